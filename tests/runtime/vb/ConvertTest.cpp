@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "Printers.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+using vb::Variant;
+
+namespace {
+
+// 0 in the error column: no error; the result column is then compared.
+struct IntegerCase {
+    Variant value;
+    int64_t expected;
+    int error;
+};
+
+TEST(Convert, CLngRoundsHalfToEvenAndChecksTheRange) {
+    const IntegerCase cases[] = {
+        {Variant(2.5), 2, 0},
+        {Variant(3.5), 4, 0},
+        {Variant(-2.5), -2, 0},
+        {Variant(-3.5), -4, 0},
+        {Variant(u"2.5"), 2, 0},
+        {Variant(u" 1,234 "), 1234, 0},
+        {Variant(vb::Currency::fromRaw(25000)), 2, 0},
+        {Variant(vb::Currency::fromRaw(35000)), 4, 0},
+        {Variant(true), -1, 0},
+        {Variant(), 0, 0},
+        {Variant(2147483647.0), 2147483647, 0},
+        {Variant(2147483647.5), 0, 6},
+        {Variant(-2147483648.5), -2147483648, 0},
+        {Variant(u"1e10"), 0, 6},
+        {Variant(u"abc"), 0, 13},
+        {Variant(u""), 0, 13},
+        {Variant::null(), 0, 94},
+        {Variant(vb::Array({{0, 1}})), 0, 13},
+    };
+    for (const IntegerCase& c : cases) {
+        int32_t result = 0;
+        EXPECT_EQ(VB_ERROR_OF(result = vb::CLng(c.value)), c.error) << testing::PrintToString(c.value);
+        if (c.error == 0) {
+            EXPECT_EQ(result, c.expected) << testing::PrintToString(c.value);
+        }
+    }
+}
+
+TEST(Convert, CIntRoundsHalfToEvenAndChecksTheRange) {
+    const IntegerCase cases[] = {
+        {Variant(0.5), 0, 0},      {Variant(1.5), 2, 0},           {Variant(32767.4), 32767, 0},
+        {Variant(32767.5), 0, 6},  {Variant(-32768.5), -32768, 0}, {Variant(-32768.6), 0, 6},
+        {Variant(u"40000"), 0, 6}, {Variant(u"12abc"), 0, 13},     {Variant::null(), 0, 94},
+    };
+    for (const IntegerCase& c : cases) {
+        int16_t result = 0;
+        EXPECT_EQ(VB_ERROR_OF(result = vb::CInt(c.value)), c.error) << testing::PrintToString(c.value);
+        if (c.error == 0) {
+            EXPECT_EQ(result, c.expected) << testing::PrintToString(c.value);
+        }
+    }
+    EXPECT_EQ(VB_ERROR_OF(vb::CByte(Variant(256))), 6);
+    EXPECT_EQ(VB_ERROR_OF(vb::CByte(Variant(-1))), 6);
+}
+
+TEST(Convert, ValReadsTheLeadingNumber) {
+    struct Case {
+        const char16_t* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {u"1,234", 1},      {u"12abc", 12}, {u" 1 2", 12}, {u"abc", 0},   {u"", 0},
+        {u"-1.5e2x", -150}, {u"1e", 1},     {u"&H1F", 31}, {u"&O17", 15}, {u"3.4.5", 3.4},
+        {u"\t- 7", -7},     {u"12.0", 12},  {u"1d2", 100}, {u"ab12", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.expected)
+            << QString::fromUtf16(c.text).toStdString();
+    }
+    EXPECT_EQ(VB_ERROR_OF(vb::Val(Variant::null())), 94);
+    EXPECT_DOUBLE_EQ(vb::Val(Variant(2.5)), 2.5);
+}
+
+TEST(Convert, CCurReadsTextsExactlyWithGrouping) {
+    struct Case {
+        Variant value;
+        int64_t raw;
+        int error;
+    };
+    const Case cases[] = {
+        {Variant(u"1,234"), 12340000, 0}, {Variant(u"1,234,567.891"), 12345678910, 0},
+        {Variant(u"-0.00005"), 0, 0},     {Variant(u"１２３"), 1230000, 0},
+        {Variant(0.1), 1000, 0},          {Variant(2.00005), 20000, 0},
+        {Variant(2.00015), 20002, 0},     {Variant(1e15), 0, 6},
+        {Variant(u"12abc"), 0, 13},       {Variant::null(), 0, 94},
+    };
+    for (const Case& c : cases) {
+        vb::Currency result;
+        EXPECT_EQ(VB_ERROR_OF(result = vb::CCur(c.value)), c.error) << testing::PrintToString(c.value);
+        if (c.error == 0) {
+            EXPECT_EQ(result.raw(), c.raw) << testing::PrintToString(c.value);
+        }
+    }
+}
+
+TEST(Convert, CStrOfEverySubtype) {
+    struct Case {
+        Variant value;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {Variant(), u""},
+        {Variant(true), u"True"},
+        {Variant(false), u"False"},
+        {Variant(int16_t{-5}), u"-5"},
+        {Variant(0.1 + 0.2), u"0.3"},
+        {Variant(1.0 / 3), u"0.333333333333333"},
+        {Variant(123456789012345.0), u"123456789012345"},
+        {Variant(1e15), u"1E+15"},
+        {Variant(0.0001), u"0.0001"},
+        {Variant(0.00001), u"1E-05"},
+        {Variant(-0.0), u"0"},
+        {Variant(1.0f / 3), u"0.3333333"},
+        {Variant(vb::Currency::fromRaw(12345000)), u"1234.5"},
+        {Variant::date(QDate(2024, 3, 5)), u"2024/03/05"},
+        {Variant::date(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))), u"2024/03/05 9:05:07"},
+        {Variant::date(0.5), u"12:00:00"},
+        {Variant::date(-1.5), u"1899/12/29 12:00:00"},
+        {Variant::missing(), u"Error 448"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vb::CStr(c.value), QString::fromUtf16(c.text));
+    }
+    EXPECT_EQ(VB_ERROR_OF(vb::CStr(Variant::null())), 94);
+}
+
+TEST(Convert, NumbersOfTexts) {
+    EXPECT_DOUBLE_EQ(vb::CDbl(Variant(u" -1,234.5e1 ")), -12345);
+    EXPECT_DOUBLE_EQ(vb::CDbl(Variant(u"&HFF")), 255);
+    EXPECT_DOUBLE_EQ(vb::CDbl(Variant(u"．５")), 0.5);
+    EXPECT_EQ(VB_ERROR_OF(vb::CDbl(Variant(u"2024/01/01"))), 13);
+    EXPECT_EQ(VB_ERROR_OF(vb::CDbl(Variant(u"1e999"))), 6);
+    EXPECT_TRUE(vb::CBool(Variant(u"true")));
+    EXPECT_FALSE(vb::CBool(Variant(u"0")));
+    EXPECT_EQ(VB_ERROR_OF(vb::CBool(Variant(u"yes"))), 13);
+}
+
+TEST(Convert, IsNumericAndIsDate) {
+    struct Case {
+        Variant value;
+        bool numeric;
+        bool date;
+    };
+    const Case cases[] = {
+        {Variant(), true, false},
+        {Variant::null(), false, false},
+        {Variant(u"1,234"), true, false},
+        {Variant(u"12abc"), false, false},
+        {Variant(u""), false, false},
+        {Variant(u"2024/02/29"), false, true},
+        {Variant(u"2023/02/29"), false, false},
+        {Variant(u"2024-02-29 13:45:00"), false, true},
+        {Variant(u"2024年2月29日"), false, true},
+        {Variant(u"13:45"), false, true},
+        {Variant(u"25:00"), false, false},
+        {Variant::date(45000.0), false, true},
+        {Variant(45000), true, false},
+        {Variant(true), true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vb::IsNumeric(c.value), c.numeric) << testing::PrintToString(c.value);
+        EXPECT_EQ(vb::IsDate(c.value), c.date) << testing::PrintToString(c.value);
+    }
+}
+
+TEST(Convert, DateTextsAndSerials) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* cstr;
+    };
+    const Case cases[] = {
+        {u"2024/1/5", u"2024/01/05"},
+        {u"24/1/5", u"2024/01/05"},
+        {u"30/1/5", u"1930/01/05"},
+        {u"2024.01.05 7:08", u"2024/01/05 7:08:00"},
+        {u"2024/01/05 午後1:02:03", u"2024/01/05 13:02:03"},
+        {u"2024/01/05 12:00:00 AM", u"2024/01/05"},
+        {u"1899/12/30", u"0:00:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vb::CStr(vb::CDate(Variant(c.text))), QString::fromUtf16(c.cstr));
+    }
+    EXPECT_DOUBLE_EQ(vb::toDateSerial(QDate(1900, 1, 1)), 2);
+    EXPECT_DOUBLE_EQ(vb::CDate(Variant(u"2024/01/05 18:00")).asDateSerial(), 45296.75);
+    EXPECT_EQ(vb::toQDate(Variant(45296.75)), QDate(2024, 1, 5));
+    EXPECT_EQ(vb::toQDateTime(Variant(-1.25)), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_EQ(VB_ERROR_OF(vb::CDate(Variant(u"2024/13/01"))), 13);
+    EXPECT_EQ(VB_ERROR_OF(vb::CDate(Variant(3e6))), 6);
+}
+
+}  // namespace
