@@ -35,6 +35,7 @@ public:
     Variant(int v) : value_(int32_t{v}) {}
     // Long when it fits, error 6 otherwise (the original has no 64-bit subtype).
     Variant(int64_t v);
+    Variant(long long v) : Variant(static_cast<int64_t>(v)) {}
     Variant(float v) : value_(v) {}
     Variant(double v) : value_(v) {}
     Variant(Currency v) : value_(v) {}

@@ -54,6 +54,7 @@ TEST(Variant, AccessorOfAnotherSubtypeIsTypeMismatch) {
     EXPECT_EQ(VB_ERROR_OF(Variant()(0)), 13);
     EXPECT_EQ(Variant(int64_t{2147483647}).asLong(), 2147483647);
     EXPECT_EQ(VB_ERROR_OF(Variant(int64_t{2147483648})), 6);
+    EXPECT_EQ(Variant(-5LL).asLong(), -5);
 }
 
 TEST(Variant, CopyOfAnArrayIsIndependent) {
