@@ -1,0 +1,7 @@
+#pragma once
+
+// The safe-procedure toolkit: result strings, Null-safe conversions, array and collection procedures,
+// and the further procedures of the module, one header per theme.
+#include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Result.h"
