@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Format.h"
+#include "runtime/vb/TextPrinting.h"
+
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(FormatNumber, PatternsOfTheScreensAndReports) {
+    const NumberCase cases[] = {
+        // amount formats
+        {1234567, "###,###,##0", "1,234,567"},
+        {0, "###,###,##0", "0"},
+        {-1234567, "###,###,##0", "-1,234,567"},
+        {1234.5, "###,###,##0", "1,235"},
+        {-1234.5, "###,###,##0", "-1,235"},
+        {1234.565, "###,###,##0.00", "1,234.57"},
+        {0, "###,###,##0.00", "0.00"},
+        {-0.005, "###,###,##0.00", "-0.01"},
+        {0, "###,###,###", ""},
+        {1234567, "###,###,###", "1,234,567"},
+        {0, "###,###,###.##", ""},
+        {1234.5, "###,###,###.##", "1,234.5"},
+        {1234, "###,###,###.##", "1,234"},
+        {0.25, "###,###,###.##", ".25"},
+        {1234567, "#,###,##0", "1,234,567"},
+        {12, "#,###,##0", "12"},
+        {0, "#,###,###", ""},
+        {123456789012.0, "#,###,###,##0", "123,456,789,012"},
+        {-5, "#,###,###,##0", "-5"},
+        {2.5, "#,###,###0", "3"},
+        {-2.5, "#,###,###0", "-3"},
+        {0.4, "#,###,###0", "0"},
+        {-0.4, "#,###,###0", "0"},
+        {1234.5, "#,##0", "1,235"},
+        {1234, "###,##0", "1,234"},
+        {1234.567, "#,###,##0.00", "1,234.57"},
+        {2.675, "#,###,##0.00", "2.68"},
+        {1.005, "0.00", "1.01"},
+        // the yen sign (the backslash shown as ¥ by the fonts) escaped in front of the digits
+        {1234, "\\\\#,###,##0", "\\1,234"},
+        {-1234, "\\\\#,###,##0", "-\\1,234"},
+        {0, "\\\\#,###,##0", "\\0"},
+        // whole numbers and codes
+        {12.9, "#0", "13"},
+        {0, "#0", "0"},
+        {7, "0000", "0007"},
+        {12345, "0000", "12345"},
+        {101, "000", "101"},
+        {5, "00", "05"},
+        {123, "0000000", "0000123"},
+        {12345, "00000000", "00012345"},
+        {987654321, "0000000000", "0987654321"},
+        {150000, "000000000000", "000000150000"},
+        {3, "000000", "000003"},
+        {1234567, "000-0000", "123-4567"},
+        {123456789, "000-0000", "12345-6789"},
+        {0, "#######", ""},
+        {1234567, "#######", "1234567"},
+        {42, "######0", "42"},
+        {0, "######0", "0"},
+        {8, "######0.00", "8.00"},
+        {2, "##年", "2年"},
+        {12, "##年", "12年"},
+        // percentages
+        {0.75, "0.00%", "75.00%"},
+        {0.12345, "0.00%", "12.35%"},
+        {0.5, "0%", "50%"},
+        // sections and scaling
+        {-5, "0;(0)", "(5)"},
+        {0, "0;(0);\"zero\"", "zero"},
+        {-5, "0;;\"zero\"", "-5"},
+        {1234567, "#,##0,", "1,235"},
+        // literals
+        {5, "\"No.\"000", "No.005"},
+    };
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(vb::formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.value << " with " << c.pattern;
+    }
+}
+
+TEST(FormatNumber, CurrencyDigitsAreExact) {
+    // 1234.5650 and 0.0050 as ten-thousandths: no binary rounding in between.
+    EXPECT_EQ(vb::formatScaled(12345650, 4, "#,###,##0.00"), "1,234.57");
+    EXPECT_EQ(vb::formatScaled(-50, 4, "0.00"), "-0.01");
+    EXPECT_EQ(vb::formatScaled(922337203685477580LL, 4, "#,##0"), "92,233,720,368,548");
+    EXPECT_EQ(vb::formatScaled(INT64_MIN, 4, "0.0000"), "-922337203685477.5808");
+    EXPECT_EQ(vb::formatScaled(15000, 4, ""), "1.5");
+}
+
+struct StringCase {
+    const char* text;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(FormatString, TextsAreReadAsTheScreensShowThem) {
+    const StringCase cases[] = {
+        // postal code: filled from the left, full-width minus between
+        {"1234567", "!&&&－&&&&", "123－4567"},
+        {"12345", "!&&&－&&&&", "123－45"},
+        {"12", "!&&&－&&&&", "12－"},
+        {"", "!&&&－&&&&", "－"},
+        {"123456789", "!&&&－&&&&", "123－456789"},
+        // right-aligned codes in list boxes
+        {"12", "@@@@@", "   12"},
+        {"123456", "@@@@@", "123456"},
+        {"7", "@@@@", "   7"},
+        {"abc", "@", "abc"},
+        {"", "@", " "},
+        {"12345", "&&&-&&&&", "1-2345"},
+        {"abc", ">", "ABC"},
+        {"ABC", "<@@@@", " abc"},
+        // number patterns on texts
+        {"1234567", "#,###,##0", "1,234,567"},
+        {"1,234", "#,###,##0", "1,234"},
+        {"-1234", "#,###,##0", "-1,234"},
+        {"\\1,234", "#,###,##0", "1,234"},
+        {"-\\1,234", "\\\\#,###,##0", "-\\1,234"},
+        {"1234.5", "#,###,##0.00", "1,234.50"},
+        {" 12 ", "0000", "0012"},
+        {"101", "0000", "0101"},
+        {"", "#,###,##0", ""},
+        {"-", "#,###,##0", "-"},
+        {"abc", "0000", "abc"},
+        {"1.2.3", "#0", "1.2.3"},
+        {"1234567", "000-0000", "123-4567"},
+        {"0", "#,###,###", ""},
+        {"******", "#,###,###", "******"},
+        // dates given as text
+        {"2024/05/17", "yyyy/mm/01", "2024/05/01"},
+        {"2024/5/7", "yyyy/mm/dd", "2024/05/07"},
+        {"2024/13/07", "yyyy/mm/dd", "2024/13/07"},
+    };
+    for (const StringCase& c : cases) {
+        EXPECT_EQ(vb::formatString(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.expected))
+            << c.text << " with " << c.pattern;
+    }
+}
+
+struct DateCase {
+    int year, month, day, hour, minute, second;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(FormatDate, PatternsOfTheScreensAndReports) {
+    const DateCase cases[] = {
+        {2024, 5, 7, 0, 0, 0, "yyyy/mm/dd", "2024/05/07"},
+        {2024, 5, 7, 0, 0, 0, "yyyy/m/d", "2024/5/7"},
+        {2024, 5, 7, 0, 0, 0, "yy/mm/dd", "24/05/07"},
+        {2024, 5, 7, 0, 0, 0, "mm/dd/yyyy", "05/07/2024"},
+        {2024, 5, 17, 0, 0, 0, "yyyy/mm/01", "2024/05/01"},
+        {2024, 5, 7, 0, 0, 0, "yyyymmdd", "20240507"},
+        {2024, 5, 7, 0, 0, 0, "mm", "05"},
+        {2024, 5, 7, 0, 0, 0, "dd", "07"},
+        {2024, 5, 7, 0, 0, 0, "YYYY/MM/DD", "2024/05/07"},
+        {2024, 5, 7, 9, 5, 3, "hh:mm", "09:05"},
+        {2024, 5, 7, 9, 5, 3, "h:mm:ss", "9:05:03"},
+        {2024, 5, 7, 21, 5, 3, "hh:nn:ss", "21:05:03"},
+        {2024, 5, 7, 21, 5, 3, "h:mm AM/PM", "9:05 PM"},
+        {2024, 5, 7, 0, 0, 0, "ggge年m月d日", "令和6年5月7日"},
+        {2019, 4, 30, 0, 0, 0, "ggge年m月d日", "平成31年4月30日"},
+        {2019, 5, 1, 0, 0, 0, "ggge年", "令和1年"},
+        {1989, 1, 7, 0, 0, 0, "ggge年", "昭和64年"},
+        {1989, 1, 8, 0, 0, 0, "gge年", "平1年"},
+        {1926, 12, 25, 0, 0, 0, "ggg", "昭和"},
+        {1912, 7, 29, 0, 0, 0, "ggg e", "明治 45"},
+        {2024, 5, 7, 0, 0, 0, "gee", "R06"},
+        {2024, 5, 5, 0, 0, 0, "(aaa)", "(日)"},
+        {2024, 5, 6, 0, 0, 0, "aaaa", "月曜日"},
+        {2024, 5, 7, 0, 0, 0, "General Date", "2024/05/07"},
+        {2024, 5, 7, 13, 5, 0, "General Date", "2024/05/07 13:05:00"},
+        {2024, 5, 7, 9, 5, 0, "General Date", "2024/05/07 9:05:00"},
+        {2024, 5, 7, 0, 0, 0, "Short Date", "2024/05/07"},
+        {2024, 5, 7, 0, 0, 0, "Long Date", "2024年5月7日"},
+        {2024, 5, 7, 0, 0, 0, "yyyy\"年\"", "2024年"},
+        {2024, 5, 7, 0, 0, 0, "q", "2"},
+    };
+    for (const DateCase& c : cases) {
+        const double serial = vb::serialFromParts({c.year, c.month, c.day, c.hour, c.minute, c.second});
+        EXPECT_EQ(vb::formatDate(serial, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.pattern;
+    }
+}
+
+TEST(FormatDate, TimeOnlyAndZeroDate) {
+    EXPECT_EQ(vb::formatDate(0.5, "General Date"), "12:00:00");
+    EXPECT_EQ(vb::formatDate(0, "General Date"), "1899/12/30");
+    EXPECT_EQ(vb::formatDate(0, "yyyy/mm/dd"), "1899/12/30");
+}
+
+TEST(FormatNumber, NumberWithDatePatternIsADaySerial) {
+    EXPECT_EQ(vb::formatNumber(45000, "yyyy/mm/dd"), "2023/03/15");
+}
+
+}  // namespace
