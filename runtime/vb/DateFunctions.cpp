@@ -1,5 +1,8 @@
 #include "runtime/vb/DateFunctions.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <cmath>
 
 #include "runtime/vb/Clock.h"
@@ -113,13 +116,23 @@ int weekOfYear(int64_t day, int firstDayOfWeek, int firstWeekOfYear) {
     return static_cast<int>((weekStart(day, firstDayOfWeek) - first) / 7) + 1;
 }
 
+// The calendar date of a serial, checked to lie in the years 100 to 9999.
+QDate checkedDate(double serial) {
+    const DateTimeParts p = splitSerial(serial);
+    return QDate(p.year, p.month, p.day);
+}
+
+double serialOfDate(const QDate& date) {
+    return serialFromParts({date.year(), date.month(), date.day(), 0, 0, 0});
+}
+
 int64_t monthNumber(double serial) {
-    const QDate date = dateFromSerial(serial);
+    const QDate date = checkedDate(serial);
     return int64_t(date.year()) * 12 + date.month();
 }
 
 int64_t quarterNumber(double serial) {
-    const QDate date = dateFromSerial(serial);
+    const QDate date = checkedDate(serial);
     return int64_t(date.year()) * 4 + (date.month() - 1) / 3;
 }
 
@@ -154,29 +167,6 @@ double serialFromParts(const DateTimeParts& parts) {
         invalidCall();
     }
     return fromDaySeconds(dayOfDate(date), parts.hour * 3600 + parts.minute * 60 + parts.second);
-}
-
-double serialFromDate(const QDate& date) {
-    if (!date.isValid()) invalidCall();
-    checkYear(date.year());
-    return static_cast<double>(dayOfDate(date));
-}
-
-double serialFromDateTime(const QDateTime& moment) {
-    const QDate date = moment.date();
-    const QTime time = moment.time();
-    return serialFromParts(
-        {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()});
-}
-
-QDate dateFromSerial(double serial) {
-    const DateTimeParts p = splitSerial(serial);
-    return QDate(p.year, p.month, p.day);
-}
-
-QDateTime dateTimeFromSerial(double serial) {
-    const DateTimeParts p = splitSerial(serial);
-    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
 }
 
 double DateSerial(int year, int month, int day) {
@@ -224,7 +214,7 @@ int64_t DateDiff(const QString& interval, double date1, double date2, int firstD
     const QString unit = interval.toLower();
     splitSerial(date1);
     splitSerial(date2);
-    if (unit == "yyyy") return dateFromSerial(date2).year() - dateFromSerial(date1).year();
+    if (unit == "yyyy") return checkedDate(date2).year() - checkedDate(date1).year();
     if (unit == "q") return quarterNumber(date2) - quarterNumber(date1);
     if (unit == "m") return monthNumber(date2) - monthNumber(date1);
     if (unit == "y" || unit == "d") return dayPart(date2) - dayPart(date1);
@@ -269,13 +259,18 @@ int Minute(double date) { return splitSerial(date).minute; }
 int Second(double date) { return splitSerial(date).second; }
 
 double MonthEnd(double date) {
-    const QDate d = dateFromSerial(date);
-    return serialFromDate(QDate(d.year(), d.month(), d.daysInMonth()));
+    const QDate d = checkedDate(date);
+    return serialOfDate(QDate(d.year(), d.month(), d.daysInMonth()));
 }
 
-double Now() { return serialFromDateTime(Clock::now()); }
+double Now() {
+    const QDateTime now = Clock::now();
+    const QTime t = now.time();
+    return serialFromParts(
+        {now.date().year(), now.date().month(), now.date().day(), t.hour(), t.minute(), t.second()});
+}
 
-double Today() { return serialFromDate(Clock::now().date()); }
+double Today() { return serialOfDate(Clock::now().date()); }
 
 double TimeOfDay() {
     const QTime t = Clock::now().time();

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDate>
-#include <QDateTime>
 #include <QString>
-#include <QTime>
 #include <cstdint>
 
 // Date values are day serials as the original keeps them: 0 is 1899-12-30 00:00, the whole part
@@ -45,11 +42,8 @@ struct DateTimeParts {
 
 DateTimeParts splitSerial(double serial);
 // The serial of an existing calendar date and time of day (no rolling over; see DateSerial for that).
+// (Qt dates and serials convert both ways with toDateSerial and qDateFromSerial of Convert.h.)
 double serialFromParts(const DateTimeParts& parts);
-double serialFromDate(const QDate& date);
-double serialFromDateTime(const QDateTime& moment);
-QDate dateFromSerial(double serial);
-QDateTime dateTimeFromSerial(double serial);
 
 // Rolls months and days over as the original does: month 13 is January of the next year, day 0 the
 // last day of the previous month. A year from 0 to 29 means 2000-2029, from 30 to 99 1930-1999.

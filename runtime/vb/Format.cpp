@@ -1,9 +1,9 @@
 #include "runtime/vb/Format.h"
 
-#include <QRegularExpression>
 #include <optional>
 
-#include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
 #include "runtime/vb/FormatPattern.h"
 
 namespace vb {
@@ -12,64 +12,75 @@ using format_detail::DecimalNumber;
 
 namespace {
 
-// A text as the Japanese settings read a number: blanks around, a sign before or after the yen
-// sign "\", "," grouping in the whole part, a decimal point and an exponent.
+// A text as the Japanese settings read a number: CDbl's reading, and also with the yen sign (the
+// backslash) in front of the digits or of their sign, as in -\1,234 or \-1,234.
 std::optional<double> readNumberText(const QString& text) {
-    static const QRegularExpression kNumber(
-        QStringLiteral(R"(^ *([+-]?)\\?([+-]?)((\d[\d,]*)?(\.\d*)?)([eE][+-]?\d+)? *$)"));
-    const QRegularExpressionMatch m = kNumber.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QString body = m.captured(3);
-    if (body.isEmpty() || body == u"." || (!m.captured(1).isEmpty() && !m.captured(2).isEmpty())) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double value = (QString(body).remove(u',') + m.captured(6)).toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return (m.captured(1) == u"-" || m.captured(2) == u"-") ? -value : value;
+    if (const auto number = parseNumber(text)) return number;
+    QString s = trimBlanks(text);
+    const qsizetype yen = s.indexOf(u'\\');
+    if (yen != 0 && !(yen == 1 && (s[0] == u'-' || s[0] == u'+'))) return std::nullopt;
+    return parseNumber(s.remove(yen, 1));
 }
 
-// A date text in the short date form, with "/" or "-", and an optional time.
-std::optional<double> readDateText(const QString& text) {
-    static const QRegularExpression kDate(QStringLiteral(
-        R"(^ *(\d{4})[/-](\d{1,2})[/-](\d{1,2})(?: +(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)? *$)"));
-    const QRegularExpressionMatch m = kDate.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid() || date.year() < 100) return std::nullopt;
-    return serialFromDateTime(QDateTime(date, time));
-}
-
-QString generalNumberText(const DecimalNumber& n) {
-    QString text = n.integerDigits();
-    if (text.isEmpty()) text = QStringLiteral("0");
-    const int decimals = std::max<int>(0, static_cast<int>(n.digits.size()) - n.pointPos);
-    if (decimals > 0) text += u'.' + n.fractionDigits(decimals);
-    return n.negative ? u'-' + text : text;
-}
-
-QString formatDecimal(const DecimalNumber& n, double asDouble, const QString& pattern) {
-    if (pattern.isEmpty()) return generalNumberText(n);
-    if (format_detail::isTextPattern(pattern)) {
-        return format_detail::formatTextPattern(generalNumberText(n), pattern);
-    }
+// general is the value's text without a pattern (CStr's).
+QString formatDecimal(const DecimalNumber& n, double asDouble, const QString& general,
+                      const QString& pattern) {
+    if (pattern.isEmpty()) return general;
+    if (format_detail::isTextPattern(pattern)) return format_detail::formatTextPattern(general, pattern);
     if (!format_detail::hasDigitPlaceholder(pattern) && format_detail::hasDateToken(pattern)) {
         return format_detail::formatDateSerial(asDouble, pattern);
     }
     return format_detail::formatNumberSections(n, pattern);
 }
 
-}  // namespace
-
-QString formatNumber(double value, const QString& pattern) {
-    return formatDecimal(DecimalNumber::fromDouble(value), value, pattern);
+QString formatSingle(float value, const QString& pattern) {
+    return formatDecimal(DecimalNumber::fromDouble(value, 7), value, CStr(Variant(value)), pattern);
 }
 
-QString formatScaled(int64_t mantissa, int scale, const QString& pattern) {
-    double asDouble = static_cast<double>(mantissa);
-    for (int i = 0; i < scale; ++i) asDouble /= 10;
-    return formatDecimal(DecimalNumber::fromScaled(mantissa, scale), asDouble, pattern);
+const Variant& dereferenced(const Variant& value, Variant& holder) {
+    if (!value.isObject()) return value;
+    if (!value.asObject()) throw Error(err::kObjectNotSet);
+    holder = value.asObject()->defaultValue();
+    return holder;
+}
+
+}  // namespace
+
+QString Format(const Variant& value, const QString& pattern) {
+    Variant holder;
+    const Variant& v = dereferenced(value, holder);
+    switch (v.type()) {
+        case VarType::Null:
+            return QString();
+        case VarType::Empty:
+            return format_detail::hasDigitPlaceholder(pattern) ? formatNumber(0, pattern) : QString();
+        case VarType::String:
+            return formatString(v.asString(), pattern);
+        case VarType::Date:
+            return formatDate(v.asDateSerial(), pattern);
+        case VarType::Currency:
+            return formatNumber(v.asCurrency(), pattern);
+        case VarType::Single:
+            return formatSingle(v.asSingle(), pattern);
+        case VarType::Boolean:
+            return pattern.isEmpty() ? CStr(v) : formatNumber(v.asBoolean() ? -1 : 0, pattern);
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Double:
+        case VarType::Byte:
+            return formatNumber(CDbl(v), pattern);
+        default:
+            return CStr(v);  // raises the original's error for what has no text
+    }
+}
+
+QString formatNumber(double value, const QString& pattern) {
+    return formatDecimal(DecimalNumber::fromDouble(value), value, CStr(Variant(value)), pattern);
+}
+
+QString formatNumber(const Currency& value, const QString& pattern) {
+    return formatDecimal(DecimalNumber::fromScaled(value.raw(), 4), value.toDouble(), CStr(Variant(value)),
+                         pattern);
 }
 
 QString formatDate(double serial, const QString& pattern) {
@@ -84,7 +95,7 @@ QString formatString(const QString& text, const QString& pattern) {
     if (format_detail::isTextPattern(pattern)) return format_detail::formatTextPattern(text, pattern);
     if (const auto number = readNumberText(text)) return formatNumber(*number, pattern);
     if (format_detail::hasDateToken(pattern)) {
-        if (const auto date = readDateText(text)) return formatDate(*date, pattern);
+        if (const auto date = parseDateText(text)) return formatDate(*date, pattern);
     }
     return text;
 }

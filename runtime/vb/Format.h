@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "runtime/vb/Variant.h"
+
 // Format as the original does it under fixed Japanese regional settings ("." decimal point, ","
 // grouping, short date yyyy/mm/dd, long time h:mm:ss):
 // - number patterns: 0 and # digit places, ".", "," (grouping, or scaling by 1000 at the end of the
@@ -18,9 +20,15 @@
 //   "<" / ">" change case. A text longer than the places keeps all its characters.
 namespace vb {
 
+// Format(value, pattern) by the value's subtype: numbers, Currency (from its exact digits) and
+// Booleans (-1 / 0) as numbers, Dates as dates, Strings as formatString says, an object through its
+// default value. Null gives "" (the original gives Null, which callers concatenate as ""); Empty is 0
+// for a number pattern and "" otherwise. Without a pattern the text is CStr's. An array raises 13.
+QString Format(const Variant& value, const QString& pattern = QString());
+
 QString formatNumber(double value, const QString& pattern);
-// A scaled integer, value = mantissa / 10^scale: Currency (scale 4) formats from its exact digits.
-QString formatScaled(int64_t mantissa, int scale, const QString& pattern);
+// Currency formats from its exact digits.
+QString formatNumber(const Currency& value, const QString& pattern);
 QString formatDate(double serial, const QString& pattern);
 // A text value: one that reads as a number (Japanese settings: blanks, sign, "\", "," grouping) is
 // formatted as that number, a date text with a date pattern as that date, any text with a text

@@ -1,6 +1,7 @@
 // The date half of Format, with the fixed Japanese regional settings: tokens y, m, d, h, n, s, w, q,
 // the Japanese era (g, gg, ggg, e, ee), weekday names (aaa, aaaa, ddd, dddd), AM/PM markers, "/" and
 // ":" separators and literal text; letters are matched without regard to case.
+#include <QDate>
 #include <array>
 
 #include "runtime/vb/DateFunctions.h"

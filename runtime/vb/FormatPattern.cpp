@@ -32,12 +32,11 @@ bool anyOutsideLiterals(const QString& pattern, Visit visit) {
 
 }  // namespace
 
-DecimalNumber DecimalNumber::fromDouble(double value) {
+DecimalNumber DecimalNumber::fromDouble(double value, int significantDigits) {
     DecimalNumber n;
     if (value == 0 || !std::isfinite(value)) return n;
     n.negative = value < 0;
-    // Fifteen significant digits, as the original converts a Double before formatting it.
-    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const QString e = QString::number(std::fabs(value), 'e', significantDigits - 1);
     const qsizetype ePos = e.indexOf(u'e');
     n.digits = e.left(ePos).remove(u'.');
     n.pointPos = e.mid(ePos + 1).toInt() + 1;

@@ -15,7 +15,9 @@ struct DecimalNumber {
     int pointPos = 0;
 
     bool isZero() const { return digits.isEmpty(); }
-    static DecimalNumber fromDouble(double value);
+    // The value taken to the given number of significant digits, as the original converts a Double
+    // (15) or a Single (7) before formatting it.
+    static DecimalNumber fromDouble(double value, int significantDigits = 15);
     // A scaled integer: value = mantissa / 10^scale (Currency is scale 4).
     static DecimalNumber fromScaled(int64_t mantissa, int scale);
     // Rounds to the given number of decimals, halves away from zero.

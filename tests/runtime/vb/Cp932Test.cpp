@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/vb/Cp932.h"
-#include "runtime/vb/TextPrinting.h"
+#include "runtime/vb/Printers.h"
 
 namespace {
 

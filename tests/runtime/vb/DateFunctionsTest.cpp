@@ -3,7 +3,7 @@
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
-#include "runtime/vb/TextPrinting.h"
+#include "runtime/vb/Printers.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ double serial(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
 }
 
 QString text(double serialValue) {
-    return vb::dateTimeFromSerial(serialValue).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return vb::qDateTimeFromSerial(serialValue).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 TEST(DateSerialNumbers, DayZeroAndTheOddRuleBeforeIt) {
@@ -39,7 +39,7 @@ TEST(DateSerialNumbers, MonthsAndDaysRollOver) {
         {2024, 2, 29, "2024-02-29"}, {2023, 2, 29, "2023-03-01"},
     };
     for (const DateSerialCase& c : cases) {
-        EXPECT_EQ(vb::dateFromSerial(vb::DateSerial(c.year, c.month, c.day)).toString(Qt::ISODate),
+        EXPECT_EQ(vb::qDateFromSerial(vb::DateSerial(c.year, c.month, c.day)).toString(Qt::ISODate),
                   c.expected)
             << c.year << "/" << c.month << "/" << c.day;
     }
@@ -189,7 +189,7 @@ TEST_F(ClockTest, FixedMomentFeedsNowTodayAndTime) {
     vb::Clock::reset();
     EXPECT_FALSE(vb::Clock::isFixed());
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const QDateTime now = vb::dateTimeFromSerial(vb::Now());
+    const QDateTime now = vb::qDateTimeFromSerial(vb::Now());
     EXPECT_GE(now, before.addSecs(-1));
     EXPECT_LE(now, QDateTime::currentDateTime().addSecs(1));
 }

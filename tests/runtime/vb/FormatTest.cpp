@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
-#include "runtime/vb/TextPrinting.h"
+#include "runtime/vb/Printers.h"
 
 namespace {
 
@@ -88,11 +92,12 @@ TEST(FormatNumber, PatternsOfTheScreensAndReports) {
 
 TEST(FormatNumber, CurrencyDigitsAreExact) {
     // 1234.5650 and 0.0050 as ten-thousandths: no binary rounding in between.
-    EXPECT_EQ(vb::formatScaled(12345650, 4, "#,###,##0.00"), "1,234.57");
-    EXPECT_EQ(vb::formatScaled(-50, 4, "0.00"), "-0.01");
-    EXPECT_EQ(vb::formatScaled(922337203685477580LL, 4, "#,##0"), "92,233,720,368,548");
-    EXPECT_EQ(vb::formatScaled(INT64_MIN, 4, "0.0000"), "-922337203685477.5808");
-    EXPECT_EQ(vb::formatScaled(15000, 4, ""), "1.5");
+    using vb::Currency;
+    EXPECT_EQ(vb::formatNumber(Currency::fromRaw(12345650), "#,###,##0.00"), "1,234.57");
+    EXPECT_EQ(vb::formatNumber(Currency::fromRaw(-50), "0.00"), "-0.01");
+    EXPECT_EQ(vb::formatNumber(Currency::fromRaw(922337203685477580LL), "#,##0"), "92,233,720,368,548");
+    EXPECT_EQ(vb::formatNumber(Currency::fromRaw(INT64_MIN), "0.0000"), "-922337203685477.5808");
+    EXPECT_EQ(vb::formatNumber(Currency::fromRaw(15000), ""), "1.5");
 }
 
 struct StringCase {
@@ -200,6 +205,44 @@ TEST(FormatDate, TimeOnlyAndZeroDate) {
 
 TEST(FormatNumber, NumberWithDatePatternIsADaySerial) {
     EXPECT_EQ(vb::formatNumber(45000, "yyyy/mm/dd"), "2023/03/15");
+}
+
+class TextObject : public vb::Object {
+public:
+    explicit TextObject(QString text) : text_(std::move(text)) {}
+    QString typeName() const override { return u"TextBox"_s; }
+    vb::Variant defaultValue() const override { return text_; }
+
+private:
+    QString text_;
+};
+
+TEST(FormatVariant, EachSubtypeAsTheOriginalFormatsIt) {
+    using vb::Variant;
+    EXPECT_EQ(vb::Format(Variant::null(), "0000"), "");
+    EXPECT_EQ(vb::Format(Variant(), "#,##0"), "0");
+    EXPECT_EQ(vb::Format(Variant(), "#,###"), "");
+    EXPECT_EQ(vb::Format(Variant(), "yyyy/mm/dd"), "");
+    EXPECT_EQ(vb::Format(Variant(), "@@@"), "");
+    EXPECT_EQ(vb::Format(Variant(int16_t{7}), "0000"), "0007");
+    EXPECT_EQ(vb::Format(Variant(1234567), "#,###,##0"), "1,234,567");
+    EXPECT_EQ(vb::Format(Variant(uint8_t{5}), "00"), "05");
+    EXPECT_EQ(vb::Format(Variant(0.1f), "0.000000000"), "0.100000000");
+    EXPECT_EQ(vb::Format(Variant(vb::Currency::fromRaw(-12345)), "\\\\#,###,##0"), "-\\1");
+    EXPECT_EQ(vb::Format(Variant(true), "0"), "-1");
+    EXPECT_EQ(vb::Format(Variant(true)), "True");
+    EXPECT_EQ(vb::Format(Variant(u"1234567"_s), "!&&&－&&&&"), "123－4567");
+    EXPECT_EQ(vb::Format(Variant(u"-\\1,234"_s), "#,##0"), "-1,234");
+    EXPECT_EQ(vb::Format(Variant::date(QDate(2024, 5, 7)), "yyyy/mm/dd"), "2024/05/07");
+    EXPECT_EQ(vb::Format(Variant::date(QDateTime(QDate(2024, 5, 7), QTime(9, 5)))), "2024/05/07 9:05:00");
+    EXPECT_EQ(vb::Format(Variant(2.5)), "2.5");
+    EXPECT_EQ(vb::Format(Variant(1e20)), vb::CStr(Variant(1e20)));
+    EXPECT_EQ(vb::Format(Variant(std::make_shared<TextObject>(u"101"_s)), "0000"), "0101");
+    EXPECT_EQ(VB_ERROR_OF(vb::Format(Variant(vb::ObjectPtr()), "0")), 91);
+}
+
+TEST(FormatVariant, MonthNumberWithTwoDigits) {
+    EXPECT_EQ(vb::Format(vb::Variant(vb::Month(vb::serialFromParts({2024, 3, 9, 0, 0, 0}))), "00"), "03");
 }
 
 }  // namespace

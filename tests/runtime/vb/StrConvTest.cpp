@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/vb/Error.h"
+#include "runtime/vb/Printers.h"
 #include "runtime/vb/StrConv.h"
-#include "runtime/vb/TextPrinting.h"
 
 namespace {
 
