@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "runtime/vb/Clock.h"
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
 namespace vb {
@@ -184,6 +185,9 @@ double DateSerial(int year, int month, int day) {
 
 double DateAdd(const QString& interval, double number, double date) {
     const QString unit = interval.toLower();
+    // Beyond this no interval can stay within the years 100 to 9999, and the arithmetic below stays
+    // far from overflowing.
+    if (!(std::fabs(number) < 1e12)) invalidCall();
     const int64_t n = static_cast<int64_t>(std::trunc(number));
     double result = 0;
     if (unit == "yyyy") {
@@ -261,6 +265,57 @@ int Second(double date) { return splitSerial(date).second; }
 double MonthEnd(double date) {
     const QDate d = checkedDate(date);
     return serialOfDate(QDate(d.year(), d.month(), d.daysInMonth()));
+}
+
+namespace {
+
+double serialOf(const Variant& date) { return CDate(date).asDateSerial(); }
+
+// A part of a date as an Integer, Null for Null.
+template <class Part>
+Variant partOf(const Variant& date, Part part) {
+    if (date.isNull()) return Variant::null();
+    return Variant(static_cast<int16_t>(part(serialOf(date))));
+}
+
+}  // namespace
+
+Variant DateAdd(const QString& interval, double number, const Variant& date) {
+    if (date.isNull()) return Variant::null();
+    return Variant::date(DateAdd(interval, number, serialOf(date)));
+}
+
+Variant DateDiff(const QString& interval, const Variant& date1, const Variant& date2, int firstDayOfWeek,
+                 int firstWeekOfYear) {
+    if (date1.isNull() || date2.isNull()) return Variant::null();
+    return Variant(DateDiff(interval, serialOf(date1), serialOf(date2), firstDayOfWeek, firstWeekOfYear));
+}
+
+Variant DatePart(const QString& interval, const Variant& date, int firstDayOfWeek, int firstWeekOfYear) {
+    return partOf(date, [&](double d) { return DatePart(interval, d, firstDayOfWeek, firstWeekOfYear); });
+}
+
+Variant Weekday(const Variant& date, int firstDayOfWeek) {
+    return partOf(date, [&](double d) { return Weekday(d, firstDayOfWeek); });
+}
+
+Variant Year(const Variant& date) {
+    return partOf(date, [](double d) { return Year(d); });
+}
+Variant Month(const Variant& date) {
+    return partOf(date, [](double d) { return Month(d); });
+}
+Variant Day(const Variant& date) {
+    return partOf(date, [](double d) { return Day(d); });
+}
+Variant Hour(const Variant& date) {
+    return partOf(date, [](double d) { return Hour(d); });
+}
+Variant Minute(const Variant& date) {
+    return partOf(date, [](double d) { return Minute(d); });
+}
+Variant Second(const Variant& date) {
+    return partOf(date, [](double d) { return Second(d); });
 }
 
 double Now() {

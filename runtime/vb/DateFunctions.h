@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "runtime/vb/Variant.h"
+
 // Date values are day serials as the original keeps them: 0 is 1899-12-30 00:00, the whole part
 // counts days and the fraction is the time of day. Before day 0 the whole part still counts days
 // (backwards) while the fraction keeps meaning the time after midnight, so -1.25 is 1899-12-29 06:00.
@@ -73,6 +75,22 @@ int Second(double date);
 
 // The last day of the date's month, without time of day.
 double MonthEnd(double date);
+
+// The same for Variants, as the original takes them: Null gives Null, anything else goes through
+// CDate (a date text or a number is accepted; other values raise its error 13). Results are Dates,
+// Longs (DateDiff) and Integers (the parts).
+Variant DateAdd(const QString& interval, double number, const Variant& date);
+Variant DateDiff(const QString& interval, const Variant& date1, const Variant& date2,
+                 int firstDayOfWeek = vbSunday, int firstWeekOfYear = vbFirstJan1);
+Variant DatePart(const QString& interval, const Variant& date, int firstDayOfWeek = vbSunday,
+                 int firstWeekOfYear = vbFirstJan1);
+Variant Weekday(const Variant& date, int firstDayOfWeek = vbSunday);
+Variant Year(const Variant& date);
+Variant Month(const Variant& date);
+Variant Day(const Variant& date);
+Variant Hour(const Variant& date);
+Variant Minute(const Variant& date);
+Variant Second(const Variant& date);
 
 // The current moment, today's date and the time of day, all read from vb::Clock.
 double Now();

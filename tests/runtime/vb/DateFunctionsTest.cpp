@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
@@ -90,6 +92,8 @@ TEST(DateAddTest, IntervalsAndMonthEnds) {
             << c.interval << " " << c.number;
     }
     EXPECT_THROW(vb::DateAdd("x", 1, 0), vb::Error);
+    EXPECT_THROW(vb::DateAdd("s", 1e18, 0), vb::Error);
+    EXPECT_THROW(vb::DateAdd("d", std::nan(""), 0), vb::Error);
     EXPECT_THROW(vb::DateAdd("yyyy", 1, serial(9999, 6, 1)), vb::Error);
 }
 
@@ -192,6 +196,25 @@ TEST_F(ClockTest, FixedMomentFeedsNowTodayAndTime) {
     const QDateTime now = vb::qDateTimeFromSerial(vb::Now());
     EXPECT_GE(now, before.addSecs(-1));
     EXPECT_LE(now, QDateTime::currentDateTime().addSecs(1));
+}
+
+TEST(DateVariants, NullPassesThroughAndTextsAreRead) {
+    using vb::Variant;
+    EXPECT_TRUE(vb::Year(Variant::null()).isNull());
+    EXPECT_TRUE(vb::DateAdd(u"m"_s, 1, Variant::null()).isNull());
+    EXPECT_TRUE(vb::DateDiff(u"d"_s, Variant::null(), Variant(1.0)).isNull());
+    EXPECT_TRUE(vb::Weekday(Variant::null()).isNull());
+    EXPECT_TRUE(vb::Year(Variant(u"2024/05/07"_s)).identical(Variant(int16_t{2024})));
+    EXPECT_TRUE(vb::Month(Variant::date(QDate(2024, 5, 7))).identical(Variant(int16_t{5})));
+    EXPECT_TRUE(vb::Day(Variant(45292.0)).identical(Variant(int16_t{1})));
+    EXPECT_TRUE(vb::DatePart(u"q"_s, Variant(u"2024/11/30"_s)).identical(Variant(int16_t{4})));
+    EXPECT_TRUE(vb::Weekday(Variant(u"2024/05/05"_s)).identical(Variant(int16_t{1})));
+    EXPECT_TRUE(
+        vb::DateDiff(u"m"_s, Variant(u"2024/01/31"_s), Variant(u"2024/03/01"_s)).identical(Variant(2)));
+    const Variant added = vb::DateAdd(u"m"_s, 1, Variant(u"2024/01/31"_s));
+    EXPECT_TRUE(added.isDate());
+    EXPECT_EQ(vb::qDateFromSerial(added.asDateSerial()), QDate(2024, 2, 29));
+    EXPECT_EQ(VB_ERROR_OF(vb::Year(Variant(u"abc"_s))), 13);
 }
 
 }  // namespace
