@@ -1,0 +1,50 @@
+#include "runtime/ado/Fields.h"
+
+#include "runtime/ado/Errors.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace ado {
+
+int Fields::indexOf(const QString& name) const {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i]->name().compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    }
+    return -1;
+}
+
+int Fields::resolve(const vb::Variant& nameOrIndex) const {
+    int index = -1;
+    if (nameOrIndex.isString()) {
+        index = indexOf(nameOrIndex.asString());
+    } else if (nameOrIndex.isNumber()) {
+        const int32_t i = vb::trapValue<int32_t>(-1, [&] { return vb::CLng(nameOrIndex); });
+        if (i >= 0 && i < int32_t(items_.size())) index = i;
+    }
+    if (index < 0) err::raise(err::kItemNotFound);
+    return index;
+}
+
+Field& Fields::item(const vb::Variant& nameOrIndex) const { return *items_[size_t(resolve(nameOrIndex))]; }
+
+std::shared_ptr<Field> Fields::itemObject(const vb::Variant& nameOrIndex) const {
+    return items_[size_t(resolve(nameOrIndex))];
+}
+
+void Fields::append(const QString& name, int32_t type, int32_t definedSize, int32_t attributes) {
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    def.definedSize = definedSize > 0 ? definedSize : fixedSizeOf(type);
+    def.attributes =
+        (attributes == adFldUnspecified ? 0 : attributes) | adFldUpdatable | adFldIsNullable | adFldMayBeNull;
+    owner_->appendField(std::move(def));
+}
+
+void Fields::rebuild(int fieldCount) {
+    items_.clear();
+    for (int i = 0; i < fieldCount; ++i) items_.push_back(std::make_shared<Field>(owner_, i));
+}
+
+}  // namespace ado

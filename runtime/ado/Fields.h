@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "runtime/ado/Constants.h"
+#include "runtime/ado/Field.h"
+#include "runtime/vb/Object.h"
+#include "runtime/vb/Variant.h"
+
+namespace ado {
+
+class Recordset;
+
+// The fields of a recordset in field order. Items are found by position (0-based, a number) or by
+// name (a text, without regard to case); a missing item raises error 3265.
+class Fields : public vb::Object {
+public:
+    explicit Fields(Recordset* owner) : owner_(owner) {}
+
+    QString typeName() const override { return QStringLiteral("Fields"); }
+
+    int count() const { return int(items_.size()); }
+    Field& item(const vb::Variant& nameOrIndex) const;
+    Field& operator[](int index) const { return item(index); }
+    Field& operator[](const QString& name) const { return item(name); }
+    // The field as an object a Variant can hold.
+    std::shared_ptr<Field> itemObject(const vb::Variant& nameOrIndex) const;
+    // Position of the field of that name (without regard to case), -1 when there is none.
+    int indexOf(const QString& name) const;
+
+    // Appends a field to a recordset that is not open (error 3219 when it is; 3367 for a name
+    // already present). Every appended field can hold Null and can be written, whatever the
+    // attributes say; a fixed-length type gets its own size when definedSize is 0.
+    void append(const QString& name, int32_t type, int32_t definedSize = 0,
+                int32_t attributes = adFldUnspecified);
+
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    friend class Recordset;
+    // Makes one Field object per definition of the owner.
+    void rebuild(int fieldCount);
+    int resolve(const vb::Variant& nameOrIndex) const;
+
+    Recordset* owner_;
+    std::vector<std::shared_ptr<Field>> items_;
+};
+
+}  // namespace ado

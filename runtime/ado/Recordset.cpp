@@ -1,0 +1,197 @@
+#include "runtime/ado/Recordset.h"
+
+#include <QFileInfo>
+
+#include "runtime/ado/ChapterSource.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Errors.h"
+#include "runtime/ado/RecordsetXml.h"
+#include "runtime/ado/ValueCoercion.h"
+
+namespace ado {
+
+namespace {
+
+// The platform's error for Save onto an existing file.
+constexpr int32_t kFileExists = -2147286816;
+
+bool isNoSource(const vb::Variant& source) {
+    return source.isEmpty() || source.isMissing() || source.isNull() ||
+           (source.isString() && source.asString().trimmed().isEmpty());
+}
+
+}  // namespace
+
+Recordset::Recordset() : fields_(std::make_unique<Fields>(this)), store_(std::make_shared<RowStore>()) {
+    view_.reset(store_);
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::requireOpen() const {
+    if (state_ != adStateOpen) err::raise(err::kObjectClosed);
+}
+
+void Recordset::requireClosed() const {
+    if (state_ == adStateOpen) err::raise(err::kObjectOpen);
+}
+
+void Recordset::setCursorType(int32_t cursorType) {
+    requireClosed();
+    cursorType_ = cursorType;
+}
+
+void Recordset::setLockType(int32_t lockType) {
+    requireClosed();
+    lockType_ = lockType;
+    lockTypeSet_ = true;
+}
+
+void Recordset::setActiveConnection(std::shared_ptr<Connection> connection) {
+    if (state_ == adStateOpen) {
+        if (connection) err::raise(err::kNotAllowedInContext);
+        store_->setSource(nullptr);
+    }
+    connection_ = std::move(connection);
+}
+
+const FieldDef& Recordset::fieldDef(int index) const { return store_->fields().at(size_t(index)); }
+
+void Recordset::appendField(FieldDef def) {
+    if (state_ == adStateOpen) err::raise(err::kNotAllowedInContext);
+    if (def.name.isEmpty()) err::raise(err::kBadArgument);
+    if (store_->fieldIndex(def.name) >= 0) err::raise(err::kNameExists);
+    store_->fields().push_back(std::move(def));
+    fields_->rebuild(int(store_->fields().size()));
+}
+
+void Recordset::open(const vb::Variant& source, std::shared_ptr<Connection> connection, int32_t cursorType,
+                     int32_t lockType, int32_t options) {
+    requireClosed();
+    if (cursorType != adOpenUnspecified) cursorType_ = cursorType;
+    if (lockType != adLockUnspecified) {
+        lockType_ = lockType;
+        lockTypeSet_ = true;
+    }
+    if (connection) connection_ = std::move(connection);
+    options_ = options;
+    if (isNoSource(source)) {
+        source_.clear();
+        openInMemory();
+        return;
+    }
+    source_ = textOf(source);
+    if (options == adCmdFile || !connection_) {
+        openRows(RecordsetXml::load(source_));
+        if (!lockTypeSet_) lockType_ = adLockBatchOptimistic;
+        if (cursorType_ == adOpenForwardOnly) cursorType_ = adOpenStatic;
+        return;
+    }
+    if (!connection_->isOpen()) err::raise(err::kConnectionUnusable);
+    openOnConnection(source_, options);
+}
+
+void Recordset::openInMemory() {
+    if (store_->fields().empty()) err::raise(err::kBadArgument);
+    if (!lockTypeSet_) lockType_ = adLockBatchOptimistic;
+    if (cursorType_ == adOpenForwardOnly) cursorType_ = adOpenStatic;
+    store_->clear();
+    openRows(store_);
+}
+
+void Recordset::openRows(std::shared_ptr<RowStore> store) {
+    store_ = std::move(store);
+    fields_->rebuild(int(store_->fields().size()));
+    view_.reset(store_);
+    sortText_.clear();
+    filterValue_ = int32_t{adFilterNone};
+    editMode_ = adEditNone;
+    editRow_.reset();
+    onConnection_ = false;
+    state_ = adStateOpen;
+}
+
+void Recordset::openOnConnection(const QString& source, int32_t options) {
+    openRows(connection_->readRows(source, options, lockType_));
+    onConnection_ = true;
+}
+
+void Recordset::close() {
+    requireOpen();
+    editMode_ = adEditNone;
+    editRow_.reset();
+    editSaved_.clear();
+    auto fresh = std::make_shared<RowStore>();
+    if (source_.isEmpty()) fresh->fields() = store_->fields();
+    store_ = fresh;
+    fields_->rebuild(int(store_->fields().size()));
+    view_.reset(store_);
+    sortText_.clear();
+    filterValue_ = int32_t{adFilterNone};
+    state_ = adStateClosed;
+}
+
+void Recordset::requery() {
+    requireOpen();
+    commitPending();
+    if (onConnection_ && connection_) {
+        store_ = connection_->readRows(source_, options_, lockType_);
+        view_.reset(store_);
+    }
+    if (!sortText_.isEmpty()) view_.setSort(SortOrder::parse(sortText_, store_->fields()));
+    view_.setFilter(criteriaOf(filterValue_));
+    view_.moveTo(0);
+}
+
+std::shared_ptr<Recordset> Recordset::clone(int32_t lockType) const {
+    requireOpen();
+    if (cursorType_ == adOpenForwardOnly) err::raise(err::kNotSupported);
+    auto copy = std::make_shared<Recordset>();
+    copy->cursorType_ = cursorType_;
+    copy->lockType_ = lockType == adLockReadOnly ? adLockReadOnly : lockType_;
+    copy->lockTypeSet_ = true;
+    copy->connection_ = connection_;
+    copy->source_ = source_;
+    copy->options_ = options_;
+    copy->openRows(store_);
+    copy->onConnection_ = onConnection_;
+    return copy;
+}
+
+void Recordset::save(const QString& path, int32_t persistFormat) {
+    requireOpen();
+    if (persistFormat != adPersistXML) err::raise(err::kNotSupported);
+    commitPending();
+    if (QFileInfo::exists(path)) err::raise(kFileExists, QStringLiteral("File already exists."));
+    std::vector<std::shared_ptr<Row>> rows;
+    for (int i = 0; i < view_.count(); ++i) rows.push_back(view_.at(i));
+    RecordsetXml::save(path, store_->fields(), rows);
+}
+
+bool Recordset::supports(int32_t options) const {
+    if (state_ != adStateOpen) return false;
+    const bool writable = lockType_ != adLockReadOnly;
+    const bool scrollable = cursorType_ != adOpenForwardOnly;
+    int32_t served = adFind;
+    if (writable) served |= adAddNew | adDelete | adUpdate;
+    if (scrollable) served |= adMovePrevious | adBookmark | adApproxPosition | adHoldRecords;
+    if (lockType_ == adLockBatchOptimistic) served |= adUpdateBatch;
+    return (options & ~served) == 0;
+}
+
+vb::Variant Recordset::readField(int index) const {
+    requireOpen();
+    const std::shared_ptr<Row> row = currentRow();
+    vb::Variant& value = row->values[size_t(index)];
+    const FieldDef& def = fieldDef(index);
+    if (def.chapter && !value.isObject()) value = vb::Variant(def.chapter->childrenOf(*row));
+    return value;
+}
+
+std::shared_ptr<Row> Recordset::currentRow() const {
+    if (std::shared_ptr<Row> row = view_.current()) return row;
+    if (view_.onDeletedRow()) err::raise(err::kDeletedRow);
+    err::raise(err::kNoCurrentRecord);
+}
+
+}  // namespace ado

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/ado/Criteria.h"
+#include "runtime/ado/RowStore.h"
+#include "runtime/ado/SortOrder.h"
+
+namespace ado {
+
+// One recordset's look at the shared rows: which rows it shows (its filter), in which order (its
+// sort, kept live: rows are re-sorted whenever committed values or the rows themselves change),
+// and where it stands. The current row is followed by identity, so a re-sort or a write through
+// a clone never moves the position to another record.
+//
+// A filter is applied when it is set: the rows that match at that moment, and the rows added
+// through this view afterwards, are shown until the filter changes (a row edited so that it no
+// longer matches stays visible, as a loop over filtered rows expects).
+class RowView {
+public:
+    void reset(std::shared_ptr<RowStore> store);
+    const std::shared_ptr<RowStore>& store() const { return store_; }
+
+    void setFilter(std::optional<Criteria> criteria);
+    bool isFiltered() const { return members_.has_value(); }
+    void setSort(SortOrder order);
+    bool isSorted() const { return !sort_.isEmpty(); }
+    // Keeps a row added through this view visible under its filter.
+    void include(const Row& row);
+
+    int count();
+    const std::shared_ptr<Row>& at(int index);
+    // Index of the row in the view, -1 when it is not shown.
+    int indexOf(const Row* row);
+
+    bool bof();
+    bool eof();
+    // The row the view stands on; null at BOF, at EOF and on a deleted row.
+    std::shared_ptr<Row> current();
+    // The view stands where a row was deleted: no current row, yet neither BOF nor EOF.
+    bool onDeletedRow();
+    // Index of the current row (or of the deleted row's place); -1 at BOF, count() at EOF.
+    int position();
+    // Moves to the row at the index; below 0 is BOF, count() and beyond is EOF.
+    void moveTo(int index);
+    // Marks the current row as deleted; the view keeps its place.
+    void markCurrentDeleted();
+
+private:
+    enum class Place { Bof, OnRow, Eof };
+    void refresh();
+
+    std::shared_ptr<RowStore> store_;
+    std::vector<std::shared_ptr<Row>> order_;
+    std::optional<std::unordered_set<uint64_t>> members_;
+    SortOrder sort_;
+    uint64_t builtStructure_ = ~uint64_t{0};
+    uint64_t builtValues_ = ~uint64_t{0};
+    Place place_ = Place::Bof;
+    int pos_ = -1;
+    std::shared_ptr<Row> current_;
+    bool deleted_ = false;
+};
+
+}  // namespace ado

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AdoTestSupport.h"
+#include "runtime/ado/Errors.h"
+
+using namespace ado;
+
+TEST(RecordsetMemory, AppendedFieldsAreNullableWritableAndSized) {
+    Recordset rs;
+    rs.fields().append(u"ID"_s, adInteger, 0, adFldFixed);
+    rs.fields().append(u"名"_s, adVarWChar, 50);
+    rs.open();
+    EXPECT_EQ(rs.fields().count(), 2);
+    const Field& id = rs.fields()[u"id"_s];  // names are found without regard to case
+    EXPECT_EQ(id.type(), adInteger);
+    EXPECT_EQ(id.definedSize(), 4);
+    EXPECT_EQ(id.attributes() & (adFldUpdatable | adFldIsNullable | adFldFixed),
+              adFldUpdatable | adFldIsNullable | adFldFixed);
+    EXPECT_EQ(rs.fields()[1].definedSize(), 50);
+    EXPECT_EQ(rs.lockType(), adLockBatchOptimistic);
+    EXPECT_TRUE(rs.supports(adAddNew));
+    EXPECT_TRUE(rs.bof() && rs.eof());
+}
+
+TEST(RecordsetMemory, RefusesWhatTheOriginalRefused) {
+    struct Case {
+        const char* what;
+        int number;
+        std::function<void(Recordset&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"append to an open recordset", err::kNotAllowedInContext,
+         [](Recordset& rs) { rs.fields().append(u"x"_s, adInteger); }},
+        {"field that does not exist", err::kItemNotFound, [](Recordset& rs) { rs.value(u"nope"_s); }},
+        {"field index past the end", err::kItemNotFound, [](Recordset& rs) { rs.value(3); }},
+        {"MoveFirst of an empty recordset", err::kNoCurrentRecord, [](Recordset& rs) { rs.moveFirst(); }},
+        {"MoveNext at EOF", err::kNoCurrentRecord, [](Recordset& rs) { rs.moveNext(); }},
+        {"reading a field at EOF", err::kNoCurrentRecord, [](Recordset& rs) { rs.value(0); }},
+        {"opening twice", err::kObjectOpen, [](Recordset& rs) { rs.open(); }},
+        {"a sort field that does not exist", err::kItemNotFound,
+         [](Recordset& rs) { rs.setSort(u"x ASC"_s); }},
+        {"a malformed filter", err::kBadArgument, [](Recordset& rs) { rs.setFilter(u"[n] = "_s); }},
+    };
+    for (const Case& c : cases) {
+        Recordset rs;
+        rs.fields().append(u"n"_s, adInteger);
+        rs.open();
+        EXPECT_EQ(VB_ERROR_OF(c.act(rs)), c.number) << c.what;
+    }
+    Recordset closed;
+    EXPECT_EQ(VB_ERROR_OF(closed.moveNext()), err::kObjectClosed);
+    EXPECT_EQ(VB_ERROR_OF(closed.open()), err::kBadArgument) << "no fields";
+}
+
+TEST(RecordsetMemory, WritingConvertsToTheFieldType) {
+    Recordset rs;
+    rs.fields().append(u"n"_s, adInteger);
+    rs.fields().append(u"d"_s, adDate);
+    rs.fields().append(u"c"_s, adCurrency);
+    rs.fields().append(u"t"_s, adVarWChar, 3);
+    rs.fields().append(u"b"_s, adBoolean);
+    rs.open();
+    rs.addNew();
+    rs.setValue(u"n"_s, u"12"_s);
+    rs.setValue(u"d"_s, u"2024/01/31"_s);
+    rs.setValue(u"c"_s, 1234.56789);
+    rs.setValue(u"t"_s, 42);
+    rs.setValue(u"b"_s, -1);
+    EXPECT_TRUE(rs.value(u"n"_s).identical(int32_t{12}));
+    EXPECT_TRUE(rs.value(u"d"_s).isDate());
+    EXPECT_EQ(vb::CStr(rs.value(u"d"_s)), u"2024/01/31"_s);
+    EXPECT_EQ(rs.value(u"c"_s).asCurrency(), vb::Currency::fromRaw(12345679));
+    EXPECT_TRUE(rs.value(u"t"_s).identical(u"42"_s));
+    EXPECT_TRUE(rs.value(u"b"_s).identical(true));
+
+    EXPECT_EQ(VB_ERROR_OF(rs.setValue(u"n"_s, u"abc"_s)), err::kMultipleStep);
+    EXPECT_EQ(VB_ERROR_OF(rs.setValue(u"t"_s, u"abcd"_s)), err::kMultipleStep) << "longer than its size";
+    rs.setValue(u"d"_s, vb::Variant::null());
+    EXPECT_TRUE(rs.value(u"d"_s).isNull());
+}
+
+TEST(RecordsetMemory, MovingSavesTheEditAndCancelUpdateUndoesIt) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    rs->setValue(u"コード"_s, u"X"_s);
+    EXPECT_EQ(rs->editMode(), adEditInProgress);
+    rs->moveNext();
+    EXPECT_EQ(rs->editMode(), adEditNone);
+    rs->setValue(u"コード"_s, u"Y"_s);
+    rs->cancelUpdate();
+    EXPECT_EQ(codes(*rs), u"XB"_s);
+}
+
+TEST(RecordsetMemory, RowsBeingAddedCountAndCancelRemovesThem) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"C"_s);
+    EXPECT_EQ(rs->recordCount(), 3) << "the row still being added counts";
+    EXPECT_EQ(rs->absolutePosition(), 3);
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(codes(*rs), u"AB"_s);
+
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"C"_s);
+    rs->addNew();  // saves the first
+    rs->setValue(u"コード"_s, u"D"_s);
+    EXPECT_EQ(codes(*rs), u"ABCD"_s);
+}
+
+TEST(RecordsetMemory, DeletedRowStaysCurrentUntilTheNextMove) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}});
+    rs->moveNext();
+    rs->deleteRecord();
+    EXPECT_FALSE(rs->bof());
+    EXPECT_FALSE(rs->eof());
+    EXPECT_EQ(VB_ERROR_OF(rs->value(0)), err::kDeletedRow);
+    rs->moveNext();
+    EXPECT_EQ(vb::CStr(rs->value(u"コード"_s)), u"C"_s) << "the row that followed the deleted one";
+
+    rs->deleteRecord();
+    rs->movePrevious();
+    EXPECT_EQ(vb::CStr(rs->value(u"コード"_s)), u"A"_s);
+    rs->deleteRecord();
+    EXPECT_TRUE(rs->bof() && rs->eof()) << "no row left";
+}
+
+TEST(RecordsetMemory, PositionsAndMoves) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}, {4, u"D"_s}});
+    rs->setAbsolutePosition(3);
+    EXPECT_EQ(vb::CStr(rs->value(u"コード"_s)), u"C"_s);
+    rs->move(-2);
+    EXPECT_EQ(rs->absolutePosition(), 1);
+    rs->move(1, adBookmarkLast);
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->absolutePosition(), adPosEOF);
+    rs->movePrevious();
+    EXPECT_EQ(vb::CStr(rs->value(u"コード"_s)), u"D"_s);
+    rs->move(-10);
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(VB_ERROR_OF(rs->movePrevious()), err::kNoCurrentRecord);
+    EXPECT_EQ(VB_ERROR_OF(rs->setAbsolutePosition(5)), err::kBadArgument);
+}
+
+TEST(RecordsetMemory, ReadOnlyCloneCannotWrite) {
+    auto rs = makeLines({{1, u"A"_s}});
+    auto readOnly = rs->clone(adLockReadOnly);
+    EXPECT_FALSE(readOnly->supports(adAddNew));
+    EXPECT_EQ(VB_ERROR_OF(readOnly->setValue(0, 5)), err::kNotSupported);
+    EXPECT_EQ(VB_ERROR_OF(readOnly->addNew()), err::kNotSupported);
+    EXPECT_TRUE(rs->clone()->supports(adAddNew | adDelete | adUpdate | adBookmark));
+}
+
+TEST(RecordsetMemory, CloseKeepsTheFieldsOfAnInMemoryRecordset) {
+    auto rs = makeLines({{1, u"A"_s}});
+    auto clone = rs->clone();
+    rs->close();
+    EXPECT_EQ(rs->state(), adStateClosed);
+    EXPECT_EQ(rs->fields().count(), 3);
+    rs->open();
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_EQ(clone->recordCount(), 1) << "a clone keeps the rows";
+}
+
+TEST(RecordsetMemory, FieldAsVariantObjectReadsItsValue) {
+    auto rs = makeLines({{7, u"A"_s}});
+    const vb::Variant field(rs->fields().itemObject(u"順番"_s));
+    EXPECT_EQ(vb::CDbl(field), 7.0);
+    EXPECT_EQ(vb::TypeName(vb::Variant(rs)), u"Recordset"_s);
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "AdoTestSupport.h"
+#include "runtime/ado/Errors.h"
+
+using namespace ado;
+
+namespace {
+
+QString currentCode(Recordset& rs) { return vb::CStr(rs.value(u"コード"_s)); }
+
+// Moves the line whose 順番 is a one place down, as the detail-line move does: on a clone sorted by
+// 順番 the line gets R + 1, the next line takes a, and the row that is then last gets the next
+// line's old number.
+void moveLineDown(Recordset& lines, int a) {
+    const int rowCount = lines.recordCount();
+    auto clone = lines.clone();
+    clone->setSort(u"順番"_s);
+    clone->find(u"順番 = "_s + QString::number(a));
+    clone->moveNext();
+    const int c = vb::CInt(clone->value(u"順番"_s));
+    clone->movePrevious();
+    clone->setValue(u"順番"_s, rowCount + 1);
+    clone->update();
+    clone->moveFirst();
+    clone->find(u"順番 = "_s + QString::number(c));
+    clone->setValue(u"順番"_s, a);
+    clone->update();
+    clone->moveLast();
+    clone->setValue(u"順番"_s, c);
+    clone->update();
+}
+
+}  // namespace
+
+TEST(RecordsetSort, LiveSortMakesTheRowNumberedRPlusOneTheLast) {
+    auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}, {4, u"D"_s}});
+    auto clone = lines->clone();
+    clone->setSort(u"順番"_s);
+    clone->moveFirst();
+    clone->moveNext();  // B, 順番 2
+    clone->setValue(u"順番"_s, 5);
+    clone->update();
+    EXPECT_EQ(currentCode(*clone), u"B"_s) << "the current row stays current";
+    clone->moveLast();
+    EXPECT_EQ(currentCode(*clone), u"B"_s);
+    EXPECT_EQ(codes(*clone), u"ACDB"_s);
+}
+
+TEST(RecordsetSort, LineMoveThroughASortedCloneKeepsTheNumbering) {
+    auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}, {4, u"D"_s}});
+    lines->moveNext();
+    const vb::Variant mark = lines->bookmark();
+    moveLineDown(*lines, 2);
+    lines->setSort(u"順番"_s);
+    lines->setBookmark(mark);
+    EXPECT_EQ(lines->absolutePosition(), 3) << "the moved line, one place lower";
+    EXPECT_EQ(codes(*lines), u"ACBD"_s);
+    lines->moveFirst();
+    for (int i = 1; i <= 4; ++i, lines->moveNext()) EXPECT_EQ(vb::CInt(lines->value(u"順番"_s)), i);
+}
+
+TEST(RecordsetSort, SortsByTextNumbersAndDescendingWithNullsFirst) {
+    auto rs = makeLines({{2, u"b"_s}, {10, u"A"_s}, {1, u"c"_s}});
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"N"_s);  // 順番 Null
+    rs->update();
+    rs->setSort(u"順番"_s);
+    EXPECT_EQ(codes(*rs), u"NcbA"_s);
+    rs->setSort(u"[順番] DESC"_s);
+    EXPECT_EQ(codes(*rs), u"AbcN"_s);
+    rs->setSort(u"コード ASC, 順番 DESC"_s);
+    EXPECT_EQ(codes(*rs), u"AbcN"_s) << "texts without regard to case";
+    rs->setSort(u""_s);
+    EXPECT_EQ(codes(*rs), u"bAcN"_s) << "back to the order of addition";
+}
+
+TEST(RecordsetClone, ClonesSeeEachOthersWritesWithTheirOwnPositions) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    auto clone = rs->clone();
+    rs->moveLast();
+    EXPECT_EQ(currentCode(*clone), u"A"_s) << "a clone starts on the first row";
+
+    clone->setValue(u"コード"_s, u"X"_s);  // not yet updated: still seen
+    rs->moveFirst();
+    EXPECT_EQ(currentCode(*rs), u"X"_s);
+    clone->update();
+
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"C"_s);
+    rs->update();
+    EXPECT_EQ(clone->recordCount(), 3);
+    clone->moveLast();
+    EXPECT_EQ(currentCode(*clone), u"C"_s);
+    clone->deleteRecord();
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(codes(*rs), u"XB"_s);
+}
+
+TEST(RecordsetClone, CloneHasNoSortOrFilterOfItsOwn) {
+    auto rs = makeLines({{3, u"A"_s}, {1, u"B"_s}, {2, u"C"_s}});
+    rs->setSort(u"順番"_s);
+    rs->setFilter(u"順番 > 1"_s);
+    auto clone = rs->clone();
+    EXPECT_EQ(clone->recordCount(), 3);
+    EXPECT_EQ(codes(*clone), u"ABC"_s);
+    EXPECT_EQ(codes(*rs), u"CA"_s);
+}
+
+TEST(RecordsetBookmark, BookmarksSurviveSortAndWorkAcrossClones) {
+    auto rs = makeLines({{3, u"A"_s}, {1, u"B"_s}, {2, u"C"_s}});
+    rs->moveNext();
+    const vb::Variant mark = rs->bookmark();
+    rs->setSort(u"順番 DESC"_s);
+    rs->setBookmark(mark);
+    EXPECT_EQ(currentCode(*rs), u"B"_s);
+    rs->movePrevious();
+    EXPECT_EQ(currentCode(*rs), u"C"_s) << "moves follow the sorted order";
+
+    auto clone = rs->clone();
+    clone->setBookmark(mark);
+    EXPECT_EQ(currentCode(*clone), u"B"_s);
+    clone->setFilter(u"コード = 'A'"_s);
+    EXPECT_EQ(VB_ERROR_OF(clone->setBookmark(mark)), err::kBadArgument) << "not shown under the filter";
+}
+
+TEST(RecordsetFilter, RecordCountAndDeleteActOnTheFilteredRows) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"A"_s}, {4, u"C"_s}});
+    rs->setFilter(u"[コード]='a'"_s);
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(vb::CInt(rs->value(u"順番"_s)), 1) << "a new filter moves to its first row";
+    rs->moveNext();
+    rs->deleteRecord();
+    EXPECT_EQ(rs->recordCount(), 1);
+    rs->setFilter(adFilterNone);
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(codes(*rs), u"ABC"_s);
+}
+
+TEST(RecordsetFilter, CriteriaForms) {
+    auto rs = makeLines({{1, u"A1"_s}, {2, u"B2"_s}, {3, u"A3"_s}, {4, u"C4"_s}});
+    rs->addNew();  // 順番 Null
+    rs->setValue(u"コード"_s, u"N"_s);
+    rs->update();
+    struct Case {
+        QString filter;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {u"[順番]=3 and [コード]='A3'"_s, u"A3"_s},
+        {u"順番 >= 2 AND 順番 < 4"_s, u"B2A3"_s},
+        {u"順番 = 1 or (順番 > 3 and コード <> 'x')"_s, u"A1C4"_s},
+        {u"コード LIKE 'a*'"_s, u"A1A3"_s},
+        {u"順番 = Null"_s, u"N"_s},
+        {u"順番 Is Not Null and not 順番 > 1"_s, u"A1"_s},
+        {u"[順番]<>2"_s, u"A1A3C4"_s},
+        {u"順番 = '3'"_s, u"A3"_s},
+        {u"コード = 'O''Neil'"_s, u""_s},
+        {u""_s, u"A1B2A3C4N"_s},
+    };
+    for (const Case& c : cases) {
+        rs->setFilter(c.filter);
+        EXPECT_EQ(codes(*rs), c.expected) << c.filter.toStdString();
+    }
+}
+
+TEST(RecordsetFilter, RowsAddedUnderAFilterStayVisible) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    rs->setFilter(u"コード = 'A'"_s);
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"Z"_s);
+    rs->update();
+    EXPECT_EQ(codes(*rs), u"AZ"_s);
+    rs->moveFirst();
+    rs->setValue(u"コード"_s, u"Q"_s);  // no longer matches, stays shown
+    rs->update();
+    EXPECT_EQ(rs->recordCount(), 2);
+}
+
+TEST(RecordsetFind, SearchesFromTheCurrentRowWithSkipDirectionAndStart) {
+    auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"A"_s}, {4, u"C"_s}});
+    rs->find(u"コード = 'A'"_s);
+    EXPECT_EQ(rs->absolutePosition(), 1) << "the current row itself counts";
+    rs->find(u"コード = 'A'"_s, 1);
+    EXPECT_EQ(rs->absolutePosition(), 3);
+    rs->find(u"コード = 'A'"_s, 1);
+    EXPECT_TRUE(rs->eof()) << "not found forward: EOF";
+    rs->find(u"コード = 'A'"_s, 0, adSearchBackward);
+    EXPECT_EQ(rs->absolutePosition(), 3) << "backward from EOF starts at the last row";
+    rs->find(u"コード = 'C'"_s, 0, adSearchBackward);
+    EXPECT_TRUE(rs->bof()) << "not found backward: BOF";
+    rs->find(u"順番 =4"_s, 0, adSearchForward, adBookmarkFirst);
+    EXPECT_EQ(currentCode(*rs), u"C"_s);
+    rs->moveFirst();
+    const vb::Variant second = (rs->moveNext(), rs->bookmark());
+    rs->moveLast();
+    rs->find(u"[順番]<>2"_s, 0, adSearchForward, second);
+    EXPECT_EQ(rs->absolutePosition(), 3);
+}
