@@ -1,0 +1,133 @@
+#include "runtime/forms/ComboBox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/OleColor.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace forms {
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), ListControl(this) {
+    setStyle(0);
+    setInsertPolicy(QComboBox::NoInsert);
+    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
+    addMembers();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { Click.raise(); });
+}
+
+int32_t ComboBox::itemData(int index) const { return QComboBox::itemData(index).toInt(); }
+
+void ComboBox::setItemData(int index, int32_t data) { QComboBox::setItemData(index, data); }
+
+void ComboBox::setStyle(int16_t style) {
+    m_style = style;
+    setEditable(style != 2);
+    connectEditor();
+}
+
+void ComboBox::connectEditor() {
+    if (QLineEdit* editor = lineEdit()) {
+        editor->setReadOnly(m_locked);
+        connect(editor, &QLineEdit::textEdited, this, [this] { Change.raise(); }, Qt::UniqueConnection);
+    }
+}
+
+void ComboBox::setLocked(bool locked) {
+    m_locked = locked;
+    if (QLineEdit* editor = lineEdit()) editor->setReadOnly(locked);
+}
+
+QString ComboBox::text() const { return lineEdit() ? lineEdit()->text() : currentText(); }
+
+void ComboBox::setText(const QString& text) {
+    if (!lineEdit()) {
+        const int found = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found < 0) throw vb::Error(383, QStringLiteral("'Text' property is read-only"));
+        setCurrentIndex(found);
+        return;
+    }
+    if (lineEdit()->text() == text) return;
+    lineEdit()->setText(text);
+    Change.raise();
+}
+
+int ComboBox::findPrefix(const QString& prefix) const { return findText(prefix, Qt::MatchStartsWith); }
+
+void ComboBox::showPopup() {
+    if (!m_locked) QComboBox::showPopup();
+}
+
+void ComboBox::addMembers() {
+    addProperty(
+        "Text", [this](const Args&) { return vb::Variant(text()); },
+        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
+    addProperty(
+        "Style", [this](const Args&) { return vb::Variant(m_style); },
+        [this](const vb::Variant& v, const Args&) { setStyle(vb::CInt(v)); });
+    addProperty(
+        "Locked", [this](const Args&) { return vb::Variant(m_locked); },
+        [this](const vb::Variant& v, const Args&) { setLocked(vb::CBool(v)); });
+    addProperty(
+        "SelStart",
+        [this](const Args&) {
+            QLineEdit* e = lineEdit();
+            return vb::Variant(static_cast<int32_t>(!e ? 0 : e->hasSelectedText() ? e->selectionStart() : e->cursorPosition()));
+        },
+        [this](const vb::Variant& v, const Args&) {
+            if (QLineEdit* e = lineEdit()) {
+                e->deselect();
+                e->setCursorPosition(vb::CLng(v));
+            }
+        });
+    addProperty(
+        "SelLength",
+        [this](const Args&) {
+            return vb::Variant(static_cast<int32_t>(lineEdit() ? lineEdit()->selectedText().size() : 0));
+        },
+        [this](const vb::Variant& v, const Args&) {
+            if (QLineEdit* e = lineEdit()) {
+                const int start = e->cursorPosition();
+                const int length = std::min<int>(vb::CLng(v), static_cast<int>(e->text().size()) - start);
+                if (length > 0) e->setSelection(start, length);
+            }
+        });
+    addProperty(
+        "SelText", [this](const Args&) { return vb::Variant(lineEdit() ? lineEdit()->selectedText() : QString()); },
+        [this](const vb::Variant& v, const Args&) {
+            if (QLineEdit* e = lineEdit()) e->insert(vb::CStr(v));
+        });
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+    const KeyOutcome outcome =
+        translateKeyPress(*event, {[this](int16_t& code, int16_t& shift) { KeyDown.raise(code, shift); },
+                                   [this](int16_t& ascii) { KeyPress.raise(ascii); }});
+    if (outcome.swallowed || (m_locked && event->key() != Qt::Key_Tab)) {
+        event->accept();
+    } else if (!outcome.replacement.isEmpty() && lineEdit()) {
+        lineEdit()->insert(outcome.replacement);
+        event->accept();
+    } else {
+        QComboBox::keyPressEvent(event);
+    }
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event) {
+    if (m_locked) return;
+    QComboBox::wheelEvent(event);
+}
+
+void ComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    GotFocus.raise();
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    LostFocus.raise();
+}
+
+}  // namespace forms

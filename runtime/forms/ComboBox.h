@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "runtime/forms/ListControl.h"
+#include "runtime/vb/Event.h"
+
+// The combo box: the list members of ListControl, Text (default member; with Style 2, the drop-down
+// list, only an entry's text may be written and it selects that entry, any other raises 383),
+// Style (0 drop-down combo, 1 simple, 2 drop-down list), Locked, SelStart, SelLength, SelText.
+// Click is raised whenever the selection changes, also by code; Change when the text is edited or
+// written.
+namespace forms {
+
+class ComboBox : public QComboBox, public ListControl {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+    QString typeName() const override { return QStringLiteral("ComboBox"); }
+
+    int listCount() const override { return count(); }
+    QString itemText(int index) const override { return QComboBox::itemText(index); }
+    int32_t itemData(int index) const override;
+    void setItemData(int index, int32_t data) override;
+    int listIndex() const override { return currentIndex(); }
+    int topIndex() const override { return m_topIndex; }
+
+    int16_t style() const { return m_style; }
+    void setStyle(int16_t style);
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked);
+    QString text() const;
+    void setText(const QString& text);
+    // Index of the first entry whose text begins with `prefix`, without regard to case; -1 if none.
+    int findPrefix(const QString& prefix) const;
+
+    vb::Event<> Click;
+    vb::Event<> Change;
+    vb::Event<int16_t&, int16_t&> KeyDown;
+    vb::Event<int16_t&> KeyPress;
+    vb::Event<> GotFocus;
+    vb::Event<> LostFocus;
+
+    void showPopup() override;
+
+protected:
+    QString defaultMemberName() const override { return QStringLiteral("Text"); }
+    void applyListIndex(int index) override { setCurrentIndex(index); }
+    void applyTopIndex(int index) override { m_topIndex = index; }
+    void insertEntry(int index, const QString& text) override { insertItem(index, text); }
+    void removeEntry(int index) override { QComboBox::removeItem(index); }
+    void removeAllEntries() override { QComboBox::clear(); }
+    void setItemText(int index, const QString& text) override { QComboBox::setItemText(index, text); }
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void addMembers();
+    void connectEditor();
+
+    int16_t m_style = 0;
+    bool m_locked = false;
+    int m_topIndex = 0;
+};
+
+}  // namespace forms

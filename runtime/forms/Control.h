@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "runtime/vb/Object.h"
+#include "runtime/vb/Variant.h"
+
+class QWidget;
+
+// The one interface through which the toolkit, the display and proxy layers and the screens reach
+// any control by name: the intrinsic controls of IntrinsicControls.h and the system's own input
+// controls alike. A control is a QWidget that also derives from forms::Control.
+//
+// Members are reached by name without regard to case. A member is a property (get, and set unless
+// read-only; either may take index arguments, as List(i) does) or a method (called with its
+// arguments by reference). Unknown members raise vb::Error 438; a write to a read-only property
+// raises 383, a read of a write-only one 394.
+//
+// Every control has: Name, Tag, Index (-1 outside a control array), Enabled, Visible, Left, Top,
+// Width, Height (twips, relative to its container), TabIndex, TabStop, ToolTipText, and the methods
+// SetFocus, ZOrder (0 to the front, 1 to the back), Refresh and Move; FontName, FontSize, FontBold.
+namespace forms {
+
+class Control : public vb::Object {
+public:
+    using Args = std::vector<vb::Variant>;
+
+    // `self` is the control's own widget (the object that derives from both).
+    explicit Control(QWidget* self);
+    ~Control() override;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    QWidget* widget() const { return m_widget; }
+
+    // The control's name on its form (shared by the members of a control array).
+    QString name() const;
+    void setName(const QString& name);
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    // Index in its control array, -1 when it is not in one.
+    int16_t index() const { return m_index; }
+    void setIndex(int16_t index) { m_index = index; }
+    // Design order of the tab key (the screens' TabIndex).
+    int16_t tabIndex() const { return m_tabIndex; }
+    void setTabIndex(int16_t tabIndex) { m_tabIndex = tabIndex; }
+
+    // Order of creation, over all controls of the program; a form walks its controls in this order.
+    uint64_t creationOrder() const { return m_creationOrder; }
+
+    // True for controls that hold other controls of the form (a frame); their children are walked
+    // as controls of the form. A composite control (an input control built of inner widgets) is not
+    // a container and counts as one control.
+    virtual bool isContainer() const { return false; }
+
+    // Called by the form when one of its ambient values changed ("BackColor", "ForeColor", "Font").
+    virtual void ambientChanged(const QString& property) {}
+
+    bool hasMember(const QString& name) const;
+    vb::Variant getMember(const QString& name, const Args& index = {});
+    void setMember(const QString& name, const vb::Variant& value, const Args& index = {});
+    vb::Variant callMember(const QString& name, Args& args);
+    vb::Variant callMember(const QString& name);
+
+    // The default member: the value of the property named by defaultMemberName().
+    vb::Variant defaultValue() const override;
+
+protected:
+    using Getter = std::function<vb::Variant(const Args& index)>;
+    using Setter = std::function<void(const vb::Variant& value, const Args& index)>;
+    using Method = std::function<vb::Variant(Args& args)>;
+
+    // Registers a property; without a getter it is write-only, without a setter read-only. A later
+    // registration under the same name replaces the earlier one.
+    void addProperty(const QString& name, Getter get, Setter set = {});
+    void addMethod(const QString& name, Method call);
+    // The property read when the control is used as a value ("Text", "Caption", "Value" ...).
+    virtual QString defaultMemberName() const { return {}; }
+
+    // Registers BackColor and ForeColor (OLE colour values) painting the given palette roles, and
+    // applies the initial values.
+    void addColorProperties(uint32_t backColor, uint32_t foreColor, bool paintsBase);
+    uint32_t backColor() const { return m_backColor; }
+    void setBackColor(uint32_t ole);
+    uint32_t foreColor() const { return m_foreColor; }
+    void setForeColor(uint32_t ole);
+
+    // The argument at `i` of a member call, error 449 when it is missing.
+    static const vb::Variant& argument(const Args& args, size_t i);
+
+private:
+    struct Member {
+        QString name;
+        Getter get;
+        Setter set;
+        Method call;
+    };
+    void addCommonMembers();
+    const Member& member(const QString& name) const;
+
+    QWidget* m_widget;
+    QString m_tag;
+    int16_t m_index = -1;
+    int16_t m_tabIndex = 0;
+    uint32_t m_backColor = 0;
+    uint32_t m_foreColor = 0;
+    bool m_paintsBase = false;
+    uint64_t m_creationOrder;
+    QHash<QString, Member> m_members;
+};
+
+// The control a widget is, or nullptr.
+Control* controlOf(QWidget* widget);
+
+}  // namespace forms

@@ -1,0 +1,157 @@
+#include "runtime/forms/FlexGrid.h"
+
+#include <QHeaderView>
+
+#include "runtime/forms/Twips.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace forms {
+
+namespace {
+constexpr int kInvalidRow = 30009;
+constexpr int kInvalidCol = 30010;
+}  // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    m_defaultWidth = horizontalHeader()->defaultSectionSize();
+    setRows(2);
+    setCols(2);
+    addMembers();
+}
+
+void FlexGrid::addMembers() {
+    addProperty(
+        "Rows", [this](const Args&) { return vb::Variant(static_cast<int32_t>(rows())); },
+        [this](const vb::Variant& v, const Args&) { setRows(vb::CLng(v)); });
+    addProperty(
+        "Cols", [this](const Args&) { return vb::Variant(static_cast<int32_t>(cols())); },
+        [this](const vb::Variant& v, const Args&) { setCols(vb::CLng(v)); });
+    addProperty(
+        "Row", [this](const Args&) { return vb::Variant(static_cast<int32_t>(m_row)); },
+        [this](const vb::Variant& v, const Args&) { setRow(vb::CLng(v)); });
+    addProperty(
+        "Col", [this](const Args&) { return vb::Variant(static_cast<int32_t>(m_col)); },
+        [this](const vb::Variant& v, const Args&) { setCol(vb::CLng(v)); });
+    addProperty(
+        "Text", [this](const Args&) { return vb::Variant(text()); },
+        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
+    addProperty(
+        "TextMatrix",
+        [this](const Args& at) {
+            return vb::Variant(textMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1))));
+        },
+        [this](const vb::Variant& v, const Args& at) {
+            setTextMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1)), vb::CStr(v));
+        });
+    addProperty(
+        "ColWidth",
+        [this](const Args& at) { return vb::Variant(static_cast<int32_t>(colWidth(vb::CLng(argument(at, 0))))); },
+        [this](const vb::Variant& v, const Args& at) { setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v)); });
+    addProperty(
+        "Redraw", [this](const Args&) { return vb::Variant(m_redraw); },
+        [this](const vb::Variant& v, const Args&) { setRedraw(vb::CBool(v)); });
+    addMethod("Clear", [this](Args&) {
+        clearTexts();
+        return vb::Variant();
+    });
+}
+
+int FlexGrid::rows() const { return rowCount() + 1; }
+
+void FlexGrid::setRows(int rows) {
+    if (rows < 1) throw vb::Error(kInvalidRow, QStringLiteral("Invalid Row value"));
+    setRowCount(rows - 1);
+    if (m_row >= rows) m_row = rows - 1;
+}
+
+int FlexGrid::cols() const { return columnCount(); }
+
+void FlexGrid::setCols(int cols) {
+    if (cols < 1) throw vb::Error(kInvalidCol, QStringLiteral("Invalid Col value"));
+    const int before = columnCount();
+    setColumnCount(cols);
+    for (int c = before; c < cols; ++c) setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    if (m_col >= cols) m_col = cols - 1;
+}
+
+void FlexGrid::setRow(int row) {
+    checkRow(row);
+    m_row = row;
+    if (row > 0) setCurrentCell(row - 1, m_col);
+}
+
+void FlexGrid::setCol(int col) {
+    checkCol(col);
+    m_col = col;
+    if (m_row > 0) setCurrentCell(m_row - 1, col);
+}
+
+QString FlexGrid::textMatrix(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const QTableWidgetItem* item = cellItem(row, col);
+    return item ? item->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    checkRow(row);
+    checkCol(col);
+    cellItem(row, col, true)->setText(text);
+}
+
+int FlexGrid::colWidth(int col) const {
+    checkCol(col);
+    return isColumnHidden(col) ? 0 : pixelsToTwips(columnWidth(col));
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    checkCol(col);
+    if (twips == 0) {
+        setColumnHidden(col, true);
+        return;
+    }
+    setColumnHidden(col, false);
+    setColumnWidth(col, twips < 0 ? m_defaultWidth : twipsToPixels(twips));
+}
+
+void FlexGrid::setRedraw(bool on) {
+    m_redraw = on;
+    setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+void FlexGrid::clearTexts() {
+    for (int c = 0; c < cols(); ++c)
+        for (int r = 0; r < rows(); ++r)
+            if (QTableWidgetItem* item = cellItem(r, c, false)) item->setText(QString());
+}
+
+void FlexGrid::checkRow(int row) const {
+    if (row < 0 || row >= rows()) throw vb::Error(kInvalidRow, QStringLiteral("Invalid Row value"));
+}
+
+void FlexGrid::checkCol(int col) const {
+    if (col < 0 || col >= cols()) throw vb::Error(kInvalidCol, QStringLiteral("Invalid Col value"));
+}
+
+QTableWidgetItem* FlexGrid::cellItem(int row, int col, bool create) {
+    QTableWidgetItem* item = row == 0 ? horizontalHeaderItem(col) : QTableWidget::item(row - 1, col);
+    if (item || !create) return item;
+    item = new QTableWidgetItem();
+    if (row == 0) {
+        setHorizontalHeaderItem(col, item);
+    } else {
+        setItem(row - 1, col, item);
+    }
+    return item;
+}
+
+const QTableWidgetItem* FlexGrid::cellItem(int row, int col) const {
+    return row == 0 ? horizontalHeaderItem(col) : QTableWidget::item(row - 1, col);
+}
+
+}  // namespace forms

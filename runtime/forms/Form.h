@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/vb/Object.h"
+
+class QMdiSubWindow;
+
+// The base of every screen and dialog: its lifecycle (load, show, QueryUnload and Unload with
+// their modes), the walk over its controls, its geometry in twips, its ambient colours and font,
+// and key preview.
+namespace forms {
+
+class Control;
+
+// Why a form is being unloaded, as QueryUnload receives it.
+namespace unloadmode {
+inline constexpr int16_t ControlMenu = 0;  // the user closed the window
+inline constexpr int16_t Code = 1;         // unload() from code
+inline constexpr int16_t AppWindows = 2;   // the session ends
+inline constexpr int16_t TaskManager = 3;
+inline constexpr int16_t MDIForm = 4;  // the MDI frame is closing
+inline constexpr int16_t FormOwner = 5;
+}  // namespace unloadmode
+
+class Form : public QWidget, public vb::Object {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // The form's class name, as TypeName reports it: its Name.
+    QString typeName() const override { return name(); }
+
+    QString name() const { return objectName(); }
+    void setName(const QString& name) { setObjectName(name); }
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // Shown as a child of the MDI workspace (see setMdiWorkspace) rather than as a window of its own.
+    bool isMdiChild() const { return m_mdiChild; }
+    void setMdiChild(bool on) { m_mdiChild = on; }
+    QMdiSubWindow* subWindow() const { return m_subWindow; }
+
+    // Geometry in twips, of the MDI sub-window when the form is shown in one.
+    int left() const;
+    int top() const;
+    int width() const;
+    int height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+
+    // Ambient values for the controls; changing one tells every control (ambientChanged).
+    uint32_t backColor() const { return m_backColor; }
+    void setBackColor(uint32_t ole);
+    uint32_t foreColor() const { return m_foreColor; }
+    void setForeColor(uint32_t ole);
+    void setFormFont(const QFont& font);
+
+    // With key preview the form's formKeyDown and formKeyPress see every key of its controls first.
+    bool keyPreview() const { return m_keyPreview; }
+    void setKeyPreview(bool on);
+
+    // ---- Lifecycle ----
+    bool isLoaded() const { return m_loaded; }
+    // Joins the forms collection and runs formLoad, once per load.
+    void load();
+    // Loads the form if needed and shows it (in the MDI workspace for an MDI child).
+    void showForm();
+    // Asks queryUnload and formUnload; either may cancel. Returns true when the form was unloaded.
+    // An unload asked while the program yields (an event handled inside doEvents or a modal box)
+    // is carried out once the program is back in its main event loop, and returns false.
+    bool unload(int16_t mode = unloadmode::Code);
+    bool isUnloadPending() const { return m_unloadPending; }
+    // Delete the form (and its sub-window) once it has been unloaded. Off by default.
+    void setDestroyOnUnload(bool on) { m_destroyOnUnload = on; }
+
+    // ---- Controls ----
+    // Every control of the form in creation order: controls inside containers (frames) included,
+    // the inner widgets of a composite control not.
+    std::vector<Control*> controls() const;
+    // The first control with the name (without regard to case) and, when index >= 0, that index.
+    Control* control(const QString& name, int16_t index = -1) const;
+    // The members of a control array, ordered by index.
+    std::vector<Control*> controlArray(const QString& name) const;
+    // Sets the Qt tab order from the controls' TabIndex values.
+    void applyTabOrder();
+
+protected:
+    virtual void formLoad() {}
+    virtual void formActivate() {}
+    virtual void formResize() {}
+    virtual void queryUnload(int16_t& cancel, int16_t unloadMode) {}
+    virtual void formUnload(int16_t& cancel) {}
+    virtual void formKeyDown(int16_t& keyCode, int16_t& shift) {}
+    virtual void formKeyPress(int16_t& keyAscii) {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* frameWidget() const;
+    void tellControls(const QString& ambient);
+    void finishUnload();
+
+    QString m_tag;
+    bool m_mdiChild = false;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_unloadPending = false;
+    bool m_destroyOnUnload = false;
+    bool m_keyPreview = false;
+    uint32_t m_backColor = 0x8000000Fu;
+    uint32_t m_foreColor = 0x80000012u;
+    QPointer<QMdiSubWindow> m_subWindow;
+};
+
+}  // namespace forms

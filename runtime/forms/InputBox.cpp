@@ -1,0 +1,43 @@
+#include "runtime/forms/InputBox.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+
+#include "runtime/forms/Yield.h"
+
+namespace forms {
+
+namespace {
+
+class QtInputBox : public InputBoxService {
+public:
+    QString show(const InputBoxRequest& request) override {
+        YieldScope yielding;
+        bool ok = false;
+        const QString text = QInputDialog::getText(nullptr, request.title, request.prompt, QLineEdit::Normal,
+                                                   request.defaultText, &ok);
+        return ok ? text : QString();
+    }
+};
+
+std::shared_ptr<InputBoxService>& installed() {
+    static std::shared_ptr<InputBoxService> service = std::make_shared<QtInputBox>();
+    return service;
+}
+
+}  // namespace
+
+InputBoxService& inputBoxService() { return *installed(); }
+
+std::shared_ptr<InputBoxService> setInputBoxService(std::shared_ptr<InputBoxService> service) {
+    auto previous = installed();
+    installed() = service ? std::move(service) : std::make_shared<QtInputBox>();
+    return previous;
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    const QString shownTitle = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    return inputBoxService().show({prompt, shownTitle, defaultText});
+}
+
+}  // namespace forms

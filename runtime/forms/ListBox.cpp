@@ -1,0 +1,75 @@
+#include "runtime/forms/ListBox.h"
+
+#include <QKeyEvent>
+
+#include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/OleColor.h"
+#include "runtime/vb/Convert.h"
+
+namespace forms {
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent), ListControl(this) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
+    addMembers();
+    connect(this, &QListWidget::currentRowChanged, this, [this] { Click.raise(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { DblClick.raise(); });
+}
+
+QString ListBox::itemText(int index) const { return item(index)->text(); }
+
+int32_t ListBox::itemData(int index) const { return item(index)->data(Qt::UserRole).toInt(); }
+
+void ListBox::setItemData(int index, int32_t data) { item(index)->setData(Qt::UserRole, data); }
+
+int ListBox::topIndex() const {
+    if (count() == 0) return 0;
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ListBox::applyListIndex(int index) {
+    setCurrentRow(index);
+    if (index < 0) clearSelection();
+}
+
+void ListBox::applyTopIndex(int index) { scrollToItem(item(index), QAbstractItemView::PositionAtTop); }
+
+void ListBox::addMembers() {
+    addProperty("Text", [this](const Args&) {
+        return vb::Variant(currentRow() >= 0 ? currentItem()->text() : QString());
+    });
+    addProperty(
+        "Selected",
+        [this](const Args& index) {
+            const int i = vb::CLng(argument(index, 0));
+            checkIndex(i);
+            return vb::Variant(item(i)->isSelected());
+        },
+        [this](const vb::Variant& v, const Args& index) {
+            const int i = vb::CLng(argument(index, 0));
+            checkIndex(i);
+            item(i)->setSelected(vb::CBool(v));
+        });
+    addProperty(
+        "MultiSelect", [this](const Args&) { return vb::Variant(m_multiSelect); },
+        [this](const vb::Variant& v, const Args&) {
+            m_multiSelect = vb::CInt(v);
+            setSelectionMode(m_multiSelect == 0   ? QAbstractItemView::SingleSelection
+                             : m_multiSelect == 1 ? QAbstractItemView::MultiSelection
+                                                  : QAbstractItemView::ExtendedSelection);
+        });
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const KeyOutcome outcome =
+        translateKeyPress(*event, {[this](int16_t& code, int16_t& shift) { KeyDown.raise(code, shift); },
+                                   [this](int16_t& ascii) { KeyPress.raise(ascii); }});
+    if (outcome.swallowed) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace forms

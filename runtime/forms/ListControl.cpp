@@ -1,0 +1,108 @@
+#include "runtime/forms/ListControl.h"
+
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace forms {
+
+namespace {
+constexpr int32_t kInvalidValue = 380;
+constexpr int32_t kInvalidIndex = 381;
+}  // namespace
+
+ListControl::ListControl(QWidget* self) : Control(self) { addListMembers(); }
+
+void ListControl::checkIndex(int index) const {
+    if (index < 0 || index >= listCount()) throw vb::Error(kInvalidIndex, QStringLiteral("Invalid property array index"));
+}
+
+void ListControl::setListIndex(int index) {
+    if (index < -1 || index >= listCount()) throw vb::Error(kInvalidValue, QStringLiteral("Invalid property value"));
+    applyListIndex(index);
+}
+
+void ListControl::setTopIndex(int index) {
+    // -1 (what a cleared selection reads) leaves the scrolling as it is.
+    if (index == -1) return;
+    if (index < 0 || index >= listCount()) throw vb::Error(kInvalidValue, QStringLiteral("Invalid property value"));
+    applyTopIndex(index);
+}
+
+int ListControl::sortedPosition(const QString& text) const {
+    int position = 0;
+    while (position < listCount() && QString::compare(itemText(position), text, Qt::CaseInsensitive) <= 0)
+        ++position;
+    return position;
+}
+
+int ListControl::addItem(const QString& text, int index) {
+    if (index < -1 || index > listCount()) throw vb::Error(vb::err::kInvalidCall);
+    const int position = index >= 0 ? index : (m_sorted ? sortedPosition(text) : listCount());
+    insertEntry(position, text);
+    setItemData(position, 0);
+    m_newIndex = position;
+    return position;
+}
+
+void ListControl::removeItem(int index) {
+    if (index < 0 || index >= listCount()) throw vb::Error(vb::err::kInvalidCall);
+    removeEntry(index);
+    m_newIndex = -1;
+}
+
+void ListControl::clearItems() {
+    removeAllEntries();
+    m_newIndex = -1;
+}
+
+void ListControl::addListMembers() {
+    addProperty(
+        "List",
+        [this](const Args& index) {
+            const int i = vb::CLng(argument(index, 0));
+            return vb::Variant(i >= 0 && i < listCount() ? itemText(i) : QString());
+        },
+        [this](const vb::Variant& v, const Args& index) {
+            const int i = vb::CLng(argument(index, 0));
+            checkIndex(i);
+            setItemText(i, vb::CStr(v));
+        });
+    addProperty(
+        "ItemData",
+        [this](const Args& index) {
+            const int i = vb::CLng(argument(index, 0));
+            checkIndex(i);
+            return vb::Variant(itemData(i));
+        },
+        [this](const vb::Variant& v, const Args& index) {
+            const int i = vb::CLng(argument(index, 0));
+            checkIndex(i);
+            setItemData(i, vb::CLng(v));
+        });
+    addProperty(
+        "ListIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listIndex())); },
+        [this](const vb::Variant& v, const Args&) { setListIndex(vb::CLng(v)); });
+    addProperty("ListCount", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listCount())); });
+    addProperty("NewIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(m_newIndex)); });
+    addProperty(
+        "TopIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(topIndex())); },
+        [this](const vb::Variant& v, const Args&) { setTopIndex(vb::CLng(v)); });
+    addProperty(
+        "Sorted", [this](const Args&) { return vb::Variant(m_sorted); },
+        [this](const vb::Variant& v, const Args&) { m_sorted = vb::CBool(v); });
+    addMethod("AddItem", [this](Args& args) {
+        const bool at = args.size() > 1 && !args[1].isMissing();
+        addItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
+        return vb::Variant();
+    });
+    addMethod("RemoveItem", [this](Args& args) {
+        removeItem(vb::CLng(argument(args, 0)));
+        return vb::Variant();
+    });
+    addMethod("Clear", [this](Args&) {
+        clearItems();
+        return vb::Variant();
+    });
+}
+
+}  // namespace forms

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "runtime/forms/Control.h"
+
+// What list boxes and combo boxes share: entries indexed from 0, each with a text (List) and a
+// 32-bit item data (ItemData); ListIndex (-1 = none, other values outside the list raise 380),
+// ListCount, NewIndex (index of the entry added last), TopIndex, Sorted, and the methods AddItem
+// (text [, index]), RemoveItem (index) and Clear.
+namespace forms {
+
+class ListControl : public Control {
+public:
+    explicit ListControl(QWidget* self);
+
+    virtual int listCount() const = 0;
+    virtual QString itemText(int index) const = 0;
+    virtual int32_t itemData(int index) const = 0;
+    virtual void setItemData(int index, int32_t data) = 0;
+    virtual int listIndex() const = 0;
+    void setListIndex(int index);
+    virtual int topIndex() const = 0;
+    void setTopIndex(int index);
+
+    // Adds an entry (at `index`, or at the end, or in sort order when Sorted) and returns its index.
+    int addItem(const QString& text, int index = -1);
+    void removeItem(int index);
+    void clearItems();
+    int newIndex() const { return m_newIndex; }
+
+    bool sorted() const { return m_sorted; }
+    void setSorted(bool sorted) { m_sorted = sorted; }
+
+protected:
+    virtual void applyListIndex(int index) = 0;
+    virtual void applyTopIndex(int index) = 0;
+    virtual void insertEntry(int index, const QString& text) = 0;
+    virtual void removeEntry(int index) = 0;
+    virtual void removeAllEntries() = 0;
+    virtual void setItemText(int index, const QString& text) = 0;
+
+    void checkIndex(int index) const;
+
+private:
+    void addListMembers();
+    int sortedPosition(const QString& text) const;
+
+    int m_newIndex = -1;
+    bool m_sorted = false;
+};
+
+}  // namespace forms
