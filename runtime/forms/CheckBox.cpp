@@ -12,7 +12,9 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent), Control(this) {
         "Value",
         [this](const Args&) {
             const auto state = checkState();
-            return vb::Variant(static_cast<int16_t>(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0));
+            return vb::Variant(static_cast<int16_t>(state == Qt::Checked            ? 1
+                                                    : state == Qt::PartiallyChecked ? 2
+                                                                                    : 0));
         },
         [this](const vb::Variant& v, const Args&) {
             const int16_t value = vb::CInt(v);

@@ -31,7 +31,8 @@ void ComboBox::setStyle(int16_t style) {
 void ComboBox::connectEditor() {
     if (QLineEdit* editor = lineEdit()) {
         editor->setReadOnly(m_locked);
-        connect(editor, &QLineEdit::textEdited, this, [this] { Change.raise(); }, Qt::UniqueConnection);
+        connect(
+            editor, &QLineEdit::textEdited, this, [this] { Change.raise(); }, Qt::UniqueConnection);
     }
 }
 
@@ -74,7 +75,9 @@ void ComboBox::addMembers() {
         "SelStart",
         [this](const Args&) {
             QLineEdit* e = lineEdit();
-            return vb::Variant(static_cast<int32_t>(!e ? 0 : e->hasSelectedText() ? e->selectionStart() : e->cursorPosition()));
+            return vb::Variant(static_cast<int32_t>(!e                     ? 0
+                                                    : e->hasSelectedText() ? e->selectionStart()
+                                                                           : e->cursorPosition()));
         },
         [this](const vb::Variant& v, const Args&) {
             if (QLineEdit* e = lineEdit()) {
@@ -95,7 +98,8 @@ void ComboBox::addMembers() {
             }
         });
     addProperty(
-        "SelText", [this](const Args&) { return vb::Variant(lineEdit() ? lineEdit()->selectedText() : QString()); },
+        "SelText",
+        [this](const Args&) { return vb::Variant(lineEdit() ? lineEdit()->selectedText() : QString()); },
         [this](const vb::Variant& v, const Args&) {
             if (QLineEdit* e = lineEdit()) e->insert(vb::CStr(v));
         });

@@ -90,8 +90,7 @@ const vb::Variant& Control::argument(const Args& args, size_t i) {
 
 void Control::addCommonMembers() {
     QWidget* w = m_widget;
-    addProperty(
-        "Name", [this](const Args&) { return vb::Variant(name()); });
+    addProperty("Name", [this](const Args&) { return vb::Variant(name()); });
     addProperty(
         "Tag", [this](const Args&) { return vb::Variant(m_tag); },
         [this](const vb::Variant& v, const Args&) { m_tag = vb::CStr(v); });

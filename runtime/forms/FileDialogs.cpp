@@ -13,8 +13,8 @@ class QtFileDialogs : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override {
         YieldScope yielding;
-        const QString start =
-            request.fileName.isEmpty() ? request.directory : QDir(request.directory).filePath(request.fileName);
+        const QString start = request.fileName.isEmpty() ? request.directory
+                                                         : QDir(request.directory).filePath(request.fileName);
         switch (request.kind) {
             case FileDialogRequest::Kind::Open:
                 return QFileDialog::getOpenFileName(nullptr, request.title, start, request.filter);

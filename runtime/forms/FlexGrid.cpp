@@ -49,8 +49,12 @@ void FlexGrid::addMembers() {
         });
     addProperty(
         "ColWidth",
-        [this](const Args& at) { return vb::Variant(static_cast<int32_t>(colWidth(vb::CLng(argument(at, 0))))); },
-        [this](const vb::Variant& v, const Args& at) { setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v)); });
+        [this](const Args& at) {
+            return vb::Variant(static_cast<int32_t>(colWidth(vb::CLng(argument(at, 0)))));
+        },
+        [this](const vb::Variant& v, const Args& at) {
+            setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v));
+        });
     addProperty(
         "Redraw", [this](const Args&) { return vb::Variant(m_redraw); },
         [this](const vb::Variant& v, const Args&) { setRedraw(vb::CBool(v)); });

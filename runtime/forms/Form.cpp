@@ -99,14 +99,13 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !m_loaded) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !(widget == this || isAncestorOf(widget))) return false;
-    // An unhandled key travels up to the parents; preview it once only.
-    static const QEvent* lastPreviewed = nullptr;
-    if (event == lastPreviewed) return false;
-    lastPreviewed = event;
-    const KeyOutcome outcome =
-        translateKeyPress(*static_cast<QKeyEvent*>(event),
-                          {[this](int16_t& code, int16_t& shift) { formKeyDown(code, shift); },
-                           [this](int16_t& ascii) { formKeyPress(ascii); }});
+    // A key goes to the focus widget first and then, unhandled, up to its parents: preview it at
+    // its first receiver only.
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : widget->window();
+    if (widget != receiver) return false;
+    const KeyOutcome outcome = translateKeyPress(
+        *static_cast<QKeyEvent*>(event), {[this](int16_t& code, int16_t& shift) { formKeyDown(code, shift); },
+                                          [this](int16_t& ascii) { formKeyPress(ascii); }});
     return outcome.swallowed;
 }
 
@@ -209,8 +208,9 @@ bool Form::event(QEvent* event) {
 std::vector<Control*> Form::controls() const {
     std::vector<Control*> found;
     collectControls(this, found);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Control* a, const Control* b) { return a->creationOrder() < b->creationOrder(); });
+    std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
     return found;
 }
 

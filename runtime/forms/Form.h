@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
 #include "runtime/vb/Object.h"
-
-class QMdiSubWindow;
 
 // The base of every screen and dialog: its lifecycle (load, show, QueryUnload and Unload with
 // their modes), the walk over its controls, its geometry in twips, its ambient colours and font,

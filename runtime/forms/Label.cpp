@@ -25,7 +25,9 @@ void Label::addMembers() {
         },
         [this](const vb::Variant& v, const Args&) {
             const int16_t value = vb::CInt(v);
-            setAlignment((value == 1 ? Qt::AlignRight : value == 2 ? Qt::AlignHCenter : Qt::AlignLeft) |
+            setAlignment((value == 1   ? Qt::AlignRight
+                          : value == 2 ? Qt::AlignHCenter
+                                       : Qt::AlignLeft) |
                          Qt::AlignTop);
         });
     addProperty(
@@ -35,11 +37,17 @@ void Label::addMembers() {
             if (m_autoSize) adjustSize();
         });
     addProperty(
-        "BackStyle", [this](const Args&) { return vb::Variant(static_cast<int16_t>(autoFillBackground() ? 1 : 0)); },
+        "BackStyle",
+        [this](const Args&) { return vb::Variant(static_cast<int16_t>(autoFillBackground() ? 1 : 0)); },
         [this](const vb::Variant& v, const Args&) { setAutoFillBackground(vb::CInt(v) != 0); });
     addProperty(
-        "BorderStyle", [this](const Args&) { return vb::Variant(static_cast<int16_t>(frameShape() == QFrame::Box ? 1 : 0)); },
-        [this](const vb::Variant& v, const Args&) { setFrameShape(vb::CInt(v) == 1 ? QFrame::Box : QFrame::NoFrame); });
+        "BorderStyle",
+        [this](const Args&) {
+            return vb::Variant(static_cast<int16_t>(frameShape() == QFrame::Box ? 1 : 0));
+        },
+        [this](const vb::Variant& v, const Args&) {
+            setFrameShape(vb::CInt(v) == 1 ? QFrame::Box : QFrame::NoFrame);
+        });
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

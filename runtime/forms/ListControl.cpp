@@ -13,18 +13,21 @@ constexpr int32_t kInvalidIndex = 381;
 ListControl::ListControl(QWidget* self) : Control(self) { addListMembers(); }
 
 void ListControl::checkIndex(int index) const {
-    if (index < 0 || index >= listCount()) throw vb::Error(kInvalidIndex, QStringLiteral("Invalid property array index"));
+    if (index < 0 || index >= listCount())
+        throw vb::Error(kInvalidIndex, QStringLiteral("Invalid property array index"));
 }
 
 void ListControl::setListIndex(int index) {
-    if (index < -1 || index >= listCount()) throw vb::Error(kInvalidValue, QStringLiteral("Invalid property value"));
+    if (index < -1 || index >= listCount())
+        throw vb::Error(kInvalidValue, QStringLiteral("Invalid property value"));
     applyListIndex(index);
 }
 
 void ListControl::setTopIndex(int index) {
     // -1 (what a cleared selection reads) leaves the scrolling as it is.
     if (index == -1) return;
-    if (index < 0 || index >= listCount()) throw vb::Error(kInvalidValue, QStringLiteral("Invalid property value"));
+    if (index < 0 || index >= listCount())
+        throw vb::Error(kInvalidValue, QStringLiteral("Invalid property value"));
     applyTopIndex(index);
 }
 
@@ -35,7 +38,7 @@ int ListControl::sortedPosition(const QString& text) const {
     return position;
 }
 
-int ListControl::addItem(const QString& text, int index) {
+int ListControl::addListItem(const QString& text, int index) {
     if (index < -1 || index > listCount()) throw vb::Error(vb::err::kInvalidCall);
     const int position = index >= 0 ? index : (m_sorted ? sortedPosition(text) : listCount());
     insertEntry(position, text);
@@ -44,7 +47,7 @@ int ListControl::addItem(const QString& text, int index) {
     return position;
 }
 
-void ListControl::removeItem(int index) {
+void ListControl::removeListItem(int index) {
     if (index < 0 || index >= listCount()) throw vb::Error(vb::err::kInvalidCall);
     removeEntry(index);
     m_newIndex = -1;
@@ -92,11 +95,11 @@ void ListControl::addListMembers() {
         [this](const vb::Variant& v, const Args&) { m_sorted = vb::CBool(v); });
     addMethod("AddItem", [this](Args& args) {
         const bool at = args.size() > 1 && !args[1].isMissing();
-        addItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
+        addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
         return vb::Variant();
     });
     addMethod("RemoveItem", [this](Args& args) {
-        removeItem(vb::CLng(argument(args, 0)));
+        removeListItem(vb::CLng(argument(args, 0)));
         return vb::Variant();
     });
     addMethod("Clear", [this](Args&) {

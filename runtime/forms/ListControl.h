@@ -22,8 +22,8 @@ public:
     void setTopIndex(int index);
 
     // Adds an entry (at `index`, or at the end, or in sort order when Sorted) and returns its index.
-    int addItem(const QString& text, int index = -1);
-    void removeItem(int index);
+    int addListItem(const QString& text, int index = -1);
+    void removeListItem(int index);
     void clearItems();
     int newIndex() const { return m_newIndex; }
 

@@ -11,23 +11,35 @@ namespace {
 
 QMessageBox::Icon iconOf(int icon) {
     switch (icon) {
-        case mb::Critical: return QMessageBox::Critical;
-        case mb::Question: return QMessageBox::Question;
-        case mb::Exclamation: return QMessageBox::Warning;
-        case mb::Information: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case mb::Critical:
+            return QMessageBox::Critical;
+        case mb::Question:
+            return QMessageBox::Question;
+        case mb::Exclamation:
+            return QMessageBox::Warning;
+        case mb::Information:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
 QMessageBox::StandardButton buttonOf(int answerCode) {
     switch (answerCode) {
-        case answer::OK: return QMessageBox::Ok;
-        case answer::Cancel: return QMessageBox::Cancel;
-        case answer::Abort: return QMessageBox::Abort;
-        case answer::Retry: return QMessageBox::Retry;
-        case answer::Ignore: return QMessageBox::Ignore;
-        case answer::Yes: return QMessageBox::Yes;
-        default: return QMessageBox::No;
+        case answer::OK:
+            return QMessageBox::Ok;
+        case answer::Cancel:
+            return QMessageBox::Cancel;
+        case answer::Abort:
+            return QMessageBox::Abort;
+        case answer::Retry:
+            return QMessageBox::Retry;
+        case answer::Ignore:
+            return QMessageBox::Ignore;
+        case answer::Yes:
+            return QMessageBox::Yes;
+        default:
+            return QMessageBox::No;
     }
 }
 
@@ -55,12 +67,18 @@ std::shared_ptr<MessageBoxService>& installed() {
 
 std::vector<int> MessageBoxRequest::answers() const {
     switch (buttonSet()) {
-        case mb::OKCancel: return {answer::OK, answer::Cancel};
-        case mb::AbortRetryIgnore: return {answer::Abort, answer::Retry, answer::Ignore};
-        case mb::YesNoCancel: return {answer::Yes, answer::No, answer::Cancel};
-        case mb::YesNo: return {answer::Yes, answer::No};
-        case mb::RetryCancel: return {answer::Retry, answer::Cancel};
-        default: return {answer::OK};
+        case mb::OKCancel:
+            return {answer::OK, answer::Cancel};
+        case mb::AbortRetryIgnore:
+            return {answer::Abort, answer::Retry, answer::Ignore};
+        case mb::YesNoCancel:
+            return {answer::Yes, answer::No, answer::Cancel};
+        case mb::YesNo:
+            return {answer::Yes, answer::No};
+        case mb::RetryCancel:
+            return {answer::Retry, answer::Cancel};
+        default:
+            return {answer::OK};
     }
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/forms/MousePointer.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace forms {
@@ -11,13 +12,20 @@ bool g_overridden = false;
 
 Qt::CursorShape shapeOf(int16_t value) {
     switch (value) {
-        case pointer::Cross: return Qt::CrossCursor;
-        case pointer::IBeam: return Qt::IBeamCursor;
-        case pointer::Hourglass: return Qt::WaitCursor;
-        case pointer::NoDrop: return Qt::ForbiddenCursor;
-        case pointer::ArrowHourglass: return Qt::BusyCursor;
-        case pointer::ArrowQuestion: return Qt::WhatsThisCursor;
-        default: return Qt::ArrowCursor;
+        case pointer::Cross:
+            return Qt::CrossCursor;
+        case pointer::IBeam:
+            return Qt::IBeamCursor;
+        case pointer::Hourglass:
+            return Qt::WaitCursor;
+        case pointer::NoDrop:
+            return Qt::ForbiddenCursor;
+        case pointer::ArrowHourglass:
+            return Qt::BusyCursor;
+        case pointer::ArrowQuestion:
+            return Qt::WhatsThisCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 

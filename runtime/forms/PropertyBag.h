@@ -24,7 +24,8 @@ public:
     bool contains(const QString& key) const;
 
     // Appends the entry unless the value equals the default (a missing default stores always).
-    void write(const QString& key, const vb::Variant& value, const vb::Variant& defaultValue = vb::Variant::missing());
+    void write(const QString& key, const vb::Variant& value,
+               const vb::Variant& defaultValue = vb::Variant::missing());
 
     const std::vector<Entry>& entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.empty(); }

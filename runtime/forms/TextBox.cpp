@@ -14,9 +14,12 @@ constexpr int kUnlimited = 32767;
 
 Qt::Alignment alignmentOf(int16_t value) {
     switch (value) {
-        case 1: return Qt::AlignRight | Qt::AlignVCenter;
-        case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case 1:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case 2:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -69,7 +72,9 @@ void TextBox::addMembers() {
         [this](const vb::Variant& v, const Args&) { setReadOnly(vb::CBool(v)); });
     addProperty(
         "MaxLength",
-        [this](const Args&) { return vb::Variant(static_cast<int32_t>(maxLength() >= kUnlimited ? 0 : maxLength())); },
+        [this](const Args&) {
+            return vb::Variant(static_cast<int32_t>(maxLength() >= kUnlimited ? 0 : maxLength()));
+        },
         [this](const vb::Variant& v, const Args&) {
             const int32_t length = vb::CLng(v);
             setMaxLength(length <= 0 ? kUnlimited : length);
@@ -79,7 +84,9 @@ void TextBox::addMembers() {
         [this](const vb::Variant& v, const Args&) { setAlignment(alignmentOf(vb::CInt(v))); });
     addProperty(
         "PasswordChar",
-        [this](const Args&) { return vb::Variant(echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString()); },
+        [this](const Args&) {
+            return vb::Variant(echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString());
+        },
         [this](const vb::Variant& v, const Args&) {
             setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         });

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "TestApp.h"
+#include "runtime/forms/CheckBox.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/ListBox.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+int32_t errorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(Control, MembersByNameWithoutRegardToCase) {
+    testApp();
+    forms::TextBox box;
+    box.setName("txtFind");
+    box.setMember("TEXT", QStringLiteral("検索"));
+    box.setMember("tag", QStringLiteral("21;ONET_主科目;FN主科目の順番;"));
+    EXPECT_EQ(box.getMember("text").asString(), QStringLiteral("検索"));
+    EXPECT_EQ(box.tag(), QStringLiteral("21;ONET_主科目;FN主科目の順番;"));
+    EXPECT_EQ(box.getMember("Name").asString(), QStringLiteral("txtFind"));
+    EXPECT_EQ(box.typeName(), QStringLiteral("TextBox"));
+    EXPECT_EQ(box.defaultValue().asString(), QStringLiteral("検索"));
+    box.setMember("Width", 1500);
+    EXPECT_EQ(box.width(), 100);
+    EXPECT_EQ(box.getMember("Width").asLong(), 1500);
+}
+
+TEST(Control, ErrorsOfUnknownAndReadOnlyMembers) {
+    testApp();
+    forms::TextBox box;
+    forms::ComboBox combo;
+    EXPECT_EQ(errorNumberOf([&] { box.getMember("MyDate"); }), 438);
+    EXPECT_EQ(errorNumberOf([&] { box.setMember("Name", QStringLiteral("x")); }), 383);
+    EXPECT_EQ(errorNumberOf([&] { box.getMember("Index"); }), 343);
+    EXPECT_EQ(errorNumberOf([&] { combo.getMember("Selected", {0}); }), 438);
+}
+
+TEST(Control, TextChangeIsRaisedOnlyForADifferentText) {
+    testApp();
+    forms::TextBox box;
+    int changes = 0;
+    box.Change.connect([&] { ++changes; });
+    box.setMember("Text", QStringLiteral("a"));
+    box.setMember("Text", QStringLiteral("a"));
+    box.setMember("Text", QStringLiteral("b"));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Control, SetFocusIsRefusedForADisabledControl) {
+    testApp();
+    QWidget window;
+    auto* box = new forms::TextBox(&window);
+    window.show();
+    box->setEnabled(false);
+    EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 5);
+    box->setEnabled(true);
+    EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 0);
+}
+
+TEST(ListControl, EntriesItemDataAndSelection) {
+    testApp();
+    forms::ListBox list;
+    forms::ComboBox combo;
+    for (forms::ListControl* l :
+         {static_cast<forms::ListControl*>(&list), static_cast<forms::ListControl*>(&combo)}) {
+        forms::Control::Args text{QStringLiteral("現金")};
+        l->callMember("AddItem", text);
+        l->setMember("ItemData", 12, {l->getMember("NewIndex")});
+        forms::Control::Args second{QStringLiteral("預金")};
+        l->callMember("AddItem", second);
+        EXPECT_EQ(l->getMember("ListCount").asInteger(), 2);
+        EXPECT_EQ(l->getMember("ItemData", {0}).asLong(), 12);
+        EXPECT_EQ(l->getMember("List", {1}).asString(), QStringLiteral("預金"));
+        l->setMember("ListIndex", 1);
+        EXPECT_EQ(l->getMember("Text").asString(), QStringLiteral("預金"));
+        l->setMember("ListIndex", -1);
+        EXPECT_EQ(l->getMember("ListIndex").asInteger(), -1);
+        EXPECT_EQ(errorNumberOf([&] { l->setMember("ListIndex", 2); }), 380);
+        EXPECT_EQ(errorNumberOf([&] { l->getMember("ItemData", {-1}); }), 381);
+        EXPECT_EQ(errorNumberOf([&] { l->setMember("TopIndex", -1); }), 0);
+        l->callMember("Clear");
+        EXPECT_EQ(l->listCount(), 0);
+    }
+}
+
+TEST(ListControl, SortedListPlacesNewEntriesInOrder) {
+    testApp();
+    forms::ComboBox combo;
+    combo.setSorted(true);
+    combo.addListItem("b");
+    combo.addListItem("d");
+    EXPECT_EQ(combo.addListItem("C"), 1);
+    EXPECT_EQ(combo.newIndex(), 1);
+}
+
+TEST(ListControl, ClickIsRaisedWhenCodeChangesTheSelection) {
+    testApp();
+    forms::ListBox list;
+    list.addListItem("a");
+    int clicks = 0;
+    list.Click.connect([&] { ++clicks; });
+    list.setListIndex(0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ComboBox, DropDownListTakesOnlyEntryTexts) {
+    testApp();
+    forms::ComboBox combo;
+    combo.setStyle(2);
+    combo.addListItem(QStringLiteral("1 期首仕訳"));
+    combo.addListItem(QStringLiteral("2 期中仕訳"));
+    combo.setMember("Text", QStringLiteral("2 期中仕訳"));
+    EXPECT_EQ(combo.listIndex(), 1);
+    EXPECT_EQ(errorNumberOf([&] { combo.setMember("Text", QStringLiteral("9")); }), 383);
+    EXPECT_EQ(combo.findPrefix(QStringLiteral("1")), 0);
+}
+
+TEST(CheckBoxAndLabel, ValuesAndCaptions) {
+    testApp();
+    forms::CheckBox check;
+    check.setMember("Value", 1);
+    EXPECT_EQ(check.getMember("value").asInteger(), 1);
+    EXPECT_EQ(errorNumberOf([&] { check.setMember("Value", 3); }), 380);
+    forms::Label label;
+    label.setMember("Caption", QStringLiteral("借方合計"));
+    EXPECT_EQ(label.defaultValue().asString(), QStringLiteral("借方合計"));
+    EXPECT_EQ(label.getMember("BackColor").asLong(), static_cast<int32_t>(0x8000000F));
+}
+
+TEST(FlexGrid, HeadingRowCurrentCellAndWidths) {
+    testApp();
+    forms::FlexGrid grid;
+    grid.setMember("Cols", 3);
+    grid.setMember("Rows", 4);
+    EXPECT_EQ(grid.rowCount(), 3);
+    grid.setTextMatrix(0, 1, QStringLiteral("勘定科目"));
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), QStringLiteral("勘定科目"));
+    grid.setMember("Row", 2);
+    grid.setMember("Col", 1);
+    grid.setMember("Text", QStringLiteral("現金"));
+    EXPECT_EQ(grid.getMember("TextMatrix", {2, 1}).asString(), QStringLiteral("現金"));
+    EXPECT_EQ(grid.item(1, 1)->text(), QStringLiteral("現金"));
+    grid.setMember("ColWidth", 0, {2});
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_EQ(grid.colWidth(2), 0);
+    grid.setColWidth(0, 1500);
+    EXPECT_EQ(grid.colWidth(0), 1500);
+    grid.setMember("Redraw", false);
+    EXPECT_FALSE(grid.updatesEnabled());
+    grid.setRedraw(true);
+    EXPECT_EQ(errorNumberOf([&] { grid.setRow(4); }), 30009);
+    EXPECT_EQ(errorNumberOf([&] { grid.setCol(3); }), 30010);
+    EXPECT_EQ(grid.typeName(), QStringLiteral("MSFlexGrid"));
+}
+
+}  // namespace

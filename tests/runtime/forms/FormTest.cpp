@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTest>
+#include <QTimer>
+
+#include "TestApp.h"
+#include "runtime/forms/Ambient.h"
+#include "runtime/forms/CommandButton.h"
+#include "runtime/forms/Form.h"
+#include "runtime/forms/Forms.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/forms/Yield.h"
+
+namespace {
+
+// A control built of inner controls, as the system's own input controls are.
+class Composite : public QWidget, public forms::Control {
+public:
+    explicit Composite(QWidget* parent) : QWidget(parent), Control(this) { new forms::TextBox(this); }
+    QString typeName() const override { return QStringLiteral("SuperTB"); }
+    std::vector<QString> ambientsSeen;
+    void ambientChanged(const QString& property) override { ambientsSeen.push_back(property); }
+};
+
+class TestForm : public forms::Form {
+public:
+    std::vector<std::pair<char, int16_t>> log;  // 'Q' QueryUnload with mode, 'U' Unload, 'L' Load
+    int16_t cancelQuery = 0;
+    std::vector<int16_t> keysPreviewed;
+
+protected:
+    void formLoad() override { log.push_back({'L', 0}); }
+    void queryUnload(int16_t& cancel, int16_t mode) override {
+        log.push_back({'Q', mode});
+        cancel = cancelQuery;
+    }
+    void formUnload(int16_t&) override { log.push_back({'U', 0}); }
+    void formKeyDown(int16_t& keyCode, int16_t&) override {
+        keysPreviewed.push_back(keyCode);
+        if (keyCode >= forms::keys::F1 && keyCode <= forms::keys::F12) keyCode = 0;
+    }
+};
+
+template <class T>
+T* named(QWidget* parent, const char* name, int16_t index = -1) {
+    auto* control = new T(parent);
+    control->setName(name);
+    control->setIndex(index);
+    return control;
+}
+
+TEST(Form, WalksControlsInCreationOrderCountingCompositesOnce) {
+    testApp();
+    TestForm form;
+    auto* frame = named<forms::Frame>(&form, "Frame1");
+    auto* first = named<forms::TextBox>(&form, "Text1");
+    auto* inFrame = named<forms::TextBox>(frame, "Text2");
+    auto* composite = named<Composite>(&form, "SuperTB1", 0);
+    auto* second = named<Composite>(&form, "SuperTB1", 1);
+    const auto controls = form.controls();
+    ASSERT_EQ(controls.size(), 5u);
+    EXPECT_EQ(controls[0], frame);
+    EXPECT_EQ(controls[1], first);
+    EXPECT_EQ(controls[2], inFrame);
+    EXPECT_EQ(controls[3], composite);
+    EXPECT_EQ(controls[4], second);
+    EXPECT_EQ(form.control("supertb1", 1), second);
+    EXPECT_EQ(form.control("TEXT2"), inFrame);
+    EXPECT_EQ(form.controlArray("SuperTB1").size(), 2u);
+    EXPECT_EQ(forms::ambientOf(*second).displayName, QStringLiteral("SuperTB1(1)"));
+}
+
+TEST(Form, AmbientChangesReachTheControls) {
+    testApp();
+    TestForm form;
+    auto* composite = named<Composite>(&form, "SuperTB1");
+    form.setBackColor(0xFFFFFF);
+    EXPECT_EQ(forms::ambientOf(*composite).backColor, 0xFFFFFFu);
+    ASSERT_EQ(composite->ambientsSeen.size(), 1u);
+    EXPECT_EQ(composite->ambientsSeen[0], QStringLiteral("BackColor"));
+    EXPECT_TRUE(forms::ambientOf(*composite).userMode);
+}
+
+TEST(Form, CollectionKeepsLoadOrderAndUnloadRemoves) {
+    testApp();
+    TestForm a, b;
+    a.setCaption("A");
+    b.load();
+    a.load();
+    ASSERT_EQ(forms::loadedForms().size(), 2u);
+    EXPECT_EQ(forms::loadedForms()[0], &b);
+    EXPECT_TRUE(b.unload());
+    EXPECT_EQ(forms::loadedForms().size(), 1u);
+    EXPECT_EQ(forms::loadedForms()[0], &a);
+    a.unload();
+}
+
+TEST(Form, QueryUnloadReceivesItsModeAndMayCancel) {
+    testApp();
+    struct Case {
+        const char* label;
+        std::function<void(TestForm&)> close;
+        int16_t mode;
+    };
+    const std::vector<Case> cases = {
+        {"code", [](TestForm& f) { f.unload(); }, forms::unloadmode::Code},
+        {"close box", [](TestForm& f) { f.close(); }, forms::unloadmode::ControlMenu},
+        {"MDI frame", [](TestForm&) { forms::unloadAll(forms::unloadmode::MDIForm); },
+         forms::unloadmode::MDIForm},
+    };
+    for (const Case& c : cases) {
+        TestForm form;
+        form.showForm();
+        form.cancelQuery = 1;
+        c.close(form);
+        EXPECT_TRUE(form.isLoaded()) << c.label;
+        EXPECT_TRUE(form.isVisible()) << c.label;
+        form.cancelQuery = 0;
+        c.close(form);
+        EXPECT_FALSE(form.isLoaded()) << c.label;
+        EXPECT_FALSE(form.isVisible()) << c.label;
+        const std::vector<std::pair<char, int16_t>> expected = {
+            {'L', 0}, {'Q', c.mode}, {'Q', c.mode}, {'U', 0}};
+        EXPECT_EQ(form.log, expected) << c.label;
+    }
+}
+
+TEST(Form, MdiChildShowsInTheWorkspaceWithTwipGeometry) {
+    testApp();
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    forms::setMdiWorkspace(&area);
+    TestForm form;
+    form.setMdiChild(true);
+    form.setCaption(QStringLiteral("振替伝票　入力(部門)"));
+    form.showForm();
+    ASSERT_NE(form.subWindow(), nullptr);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    form.setLeft(150);
+    form.setWidth(7245);
+    EXPECT_EQ(form.subWindow()->x(), 10);
+    EXPECT_EQ(form.width(), 7245);
+    form.subWindow()->close();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(form.log[1], std::make_pair('Q', forms::unloadmode::ControlMenu));
+    forms::setMdiWorkspace(nullptr);
+}
+
+// A close that arrives while work yields to the event loop must not take the form away under the
+// work; it is carried out when the work has returned to the event loop.
+TEST(Form, UnloadAskedWhileYieldingWaitsForTheWorkToEnd) {
+    testApp();
+    auto* form = new TestForm;
+    form->setDestroyOnUnload(true);
+    QPointer<TestForm> watch(form);
+    form->showForm();
+    QTimer::singleShot(0, form, [form] { form->close(); });
+    for (int row = 0; row < 5; ++row) {
+        forms::doEvents();
+        ASSERT_TRUE(watch);
+        EXPECT_TRUE(watch->isLoaded());
+    }
+    EXPECT_TRUE(watch->isUnloadPending());
+    // Back in the main loop: the close is carried out, then the form is deleted.
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(watch);
+}
+
+TEST(Form, KeyPreviewSeesKeysBeforeTheControls) {
+    testApp();
+    TestForm form;
+    auto* box = new forms::TextBox(&form);
+    form.setKeyPreview(true);
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    box->setFocus();
+    int16_t boxSaw = 0;
+    box->KeyDown.connect([&](int16_t& code, int16_t&) { boxSaw = code; });
+    QTest::keyClick(box, Qt::Key_F5);
+    QTest::keyClick(box, Qt::Key_A);
+    ASSERT_EQ(form.keysPreviewed.size(), 2u);
+    EXPECT_EQ(form.keysPreviewed[0], 116);
+    EXPECT_EQ(boxSaw, 65);  // F5 was swallowed by the form
+    EXPECT_EQ(box->text(), QStringLiteral("a"));
+    form.unload();
+}
+
+}  // namespace
