@@ -102,6 +102,9 @@ protected:
     virtual void formKeyDown(int16_t& keyCode, int16_t& shift) {}
     virtual void formKeyPress(int16_t& keyAscii) {}
 
+    // True while unload() is carrying out an unload (the window is being closed by it).
+    bool isUnloading() const { return m_unloading; }
+
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;

@@ -1,0 +1,111 @@
+#include "common/ui/CRstCopy.h"
+
+#include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/ui/RecordsetEmpty.h"
+#include "common/ui/frmキャンセル.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/Yield.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+#include "runtime/vb/Math.h"
+
+namespace {
+
+bool holdsNothing(const vb::Variant& v) { return !v.isObject() || v.isNothing(); }
+
+std::shared_ptr<ado::Recordset> recordsetOf(const vb::Variant& v) {
+    auto rst = v.objectAs<ado::Recordset>();
+    if (!rst) throw vb::Error(vb::err::kNotSupported);
+    return rst;
+}
+
+// The first target field with exactly the source field's name, or -1.
+int targetIndex(const ado::Recordset& to, const QString& name) {
+    for (int i = 0; i < to.fields().count(); ++i)
+        if (to.fields()[i].name() == name) return i;
+    return -1;
+}
+
+}  // namespace
+
+CRstCopy::~CRstCopy() { closeWindow(); }
+
+void CRstCopy::openWindow() {
+    m_frmCancel = new frmキャンセル;
+    m_frmCancel->setDestroyOnUnload(true);
+    m_frmCancel->キャンセルボタンクリック.connect([this] { m_cancel = true; });
+    m_frmCancel->setCaption(QStringLiteral("データ読込中"));
+    m_frmCancel->set非表示(m_非表示);
+    m_frmCancel->showForm();
+    m_frmCancel->setLabel経過Caption(QStringLiteral("0%"));
+}
+
+void CRstCopy::closeWindow() {
+    if (!m_frmCancel) return;
+    // A close that has to wait for the program to settle must not call back into this object.
+    m_frmCancel->キャンセルボタンクリック.disconnectAll();
+    m_frmCancel->hide();
+    m_frmCancel->unload();
+    m_frmCancel = nullptr;
+}
+
+void CRstCopy::showProgress(int32_t copied, int32_t total) {
+    // A source that cannot tell its size (RecordCount -1) shows no percentage instead of failing.
+    const double fraction = total > 0 ? std::min(1.0, static_cast<double>(copied) / total) : 0.0;
+    if (m_frmCancel) {
+        m_frmCancel->setLabel経過Caption(vb::CStr(vb::Round(fraction * 100)) + QStringLiteral("%"));
+        m_frmCancel->setProgressBar値(static_cast<float>(fraction));
+    }
+}
+
+QString CRstCopy::sfCopyRstDataWithCancel(const vb::Variant& FromRst, const vb::Variant& ToRst,
+                                          const vb::Variant& AutoFiels) {
+    if (holdsNothing(FromRst)) return QStringLiteral("FromRst Is Nothing");
+    if (holdsNothing(ToRst)) return QStringLiteral("ToRst Is Nothing");
+    try {
+        const auto from = recordsetOf(FromRst);
+        const auto to = recordsetOf(ToRst);
+        from->requery();
+        to->requery();
+        m_cancel = false;
+        if (!m_非表示) openWindow();
+        from->moveFirst();
+        if (!common_ui_detail::isEmptyRst(to)) to->moveFirst();
+        if (to->recordCount() > 0) to->moveLast();
+        const int32_t total = from->recordCount();
+        int32_t copied = 0;
+        while (!from->eof()) {
+            ++copied;
+            to->addNew();
+            for (const auto& field : from->fields()) {
+                if (sfSearchInDims(AutoFiels, field->name()) == QLatin1String("True")) continue;
+                const int target = targetIndex(*to, field->name());
+                if (target < 0) continue;
+                to->fields()[target].setValue(field->value());
+            }
+            to->update();
+            forms::doEvents();
+            from->moveNext();
+            to->moveNext();
+            if (to->eof()) to->moveLast();
+            if (!m_非表示) showProgress(copied, total);
+            if (m_cancel) {
+                closeWindow();
+                break;
+            }
+        }
+        if (!m_cancel) {
+            to->moveNext();
+            to->moveFirst();
+        }
+        closeWindow();
+        forms::doEvents();
+        return QString();
+    } catch (...) {
+        const vb::Error e = vb::currentError();
+        closeWindow();
+        forms::doEvents();
+        return dfSemCreate(QStringLiteral("sfCopyRecordsetData "), e.number(), e.description(), QString());
+    }
+}
