@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace jet {
+
+// The sort key of the text columns' collation JETTEXT: Latin letters (half- and full-width) without
+// regard to case, everything else by its Shift-JIS (code page 932) code, so that 期首 sorts before
+// 期中 and kana before kanji as they did in the Jet files. A character code page 932 cannot hold
+// sorts after all that it can, by its code point, so distinct texts never share a key.
+QByteArray collationKey(const QString& text);
+
+// The collation's comparison (<0, 0, >0).
+int collationCompare(const QString& a, const QString& b);
+
+}  // namespace jet

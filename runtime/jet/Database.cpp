@@ -1,0 +1,215 @@
+#include "runtime/jet/Database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "runtime/jet/Catalog.h"
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/SharedConnection.h"
+#include "runtime/jet/Translator.h"
+#include "runtime/vb/Error.h"
+
+namespace jet {
+
+namespace {
+
+QString canonicalExisting(const QString& path) {
+    if (path.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
+    const QFileInfo info(path);
+    if (!info.exists()) raise(err::kFailed, u"ファイル '"_qs + path + u"' が見つかりません。"_qs);
+    if (!info.isFile()) raise(err::kFailed, u"データベースの形式を認識できません。('"_qs + path + u"')"_qs);
+    return info.canonicalFilePath();
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<SharedConnection> shared) : shared_(std::move(shared)) {}
+
+Database::~Database() { close(); }
+
+Database::Database(Database&& other) noexcept : shared_(std::move(other.shared_)) {
+    // Transactions belong to the object that began them; a moved connection hands them over.
+    if (shared_) shared_->transferOwner(&other, this);
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        close();
+        shared_ = std::move(other.shared_);
+        if (shared_) shared_->transferOwner(&other, this);
+    }
+    return *this;
+}
+
+Database Database::open(const QString& path, const QString& /*password*/) {
+    return Database(SharedConnection::acquire(canonicalExisting(path), false));
+}
+
+Database Database::create(const QString& path) {
+    if (path.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        raise(err::kFailed,
+              u"ファイル '"_qs + path + u"' を作成できません。("_qs + file.errorString() + u')');
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.close();
+    try {
+        Database db(SharedConnection::acquire(canonicalExisting(path), true));
+        db.executeNative(u"PRAGMA user_version = 0"_qs);  // writes the header: the file is a database now
+        return db;
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Database::close() {
+    if (!shared_) return;
+    shared_->abandon(this);
+    shared_.reset();
+}
+
+SharedConnection& Database::shared() const {
+    if (!shared_) raise(err::kFailed, u"接続が閉じています。"_qs);
+    return *shared_;
+}
+
+QString Database::path() const { return shared_ ? shared_->path() : QString(); }
+
+sqlite3* Database::handle() const { return shared().db(); }
+
+Query Database::queryNative(const QString& sqliteSql) {
+    SharedConnection& s = shared();
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = sqliteSql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(s.db(), sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
+        raiseSqlite(s.db());
+    Query q(shared_, stmt);
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) raiseSyntax(u"文が 2 つ以上あります"_qs);
+    return q;
+}
+
+void Database::executeNative(const QString& sqliteSql) {
+    Query q = queryNative(sqliteSql);
+    while (q.next()) {
+    }
+}
+
+int Database::execute(const QString& jetSql) {
+    const Translation tr = translateCached(jetSql);
+    return run(tr);
+}
+
+Query Database::query(const QString& jetSql) {
+    const Translation tr = translateCached(jetSql);
+    if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Command)
+        return queryNative(tr.sql);
+    run(tr);
+    return Query(shared_, nullptr);
+}
+
+int Database::run(const Translation& tr) {
+    switch (tr.kind) {
+        case Translation::Kind::Query:
+            executeNative(tr.sql);
+            return 0;
+        case Translation::Kind::Command:
+            executeNative(tr.sql);
+            return changes();
+        case Translation::Kind::SelectInto:
+            return selectInto(tr);
+        case Translation::Kind::Schema:
+            Catalog(*this).apply(tr.schema);
+            return 0;
+    }
+    return 0;
+}
+
+namespace {
+
+// The Jet type of a result column nothing declares: from the expression, else from its first value.
+JetType typeOfValue(Query& rows, int column, bool haveRow, const QString& hint) {
+    if (!hint.isEmpty()) return JetType::fromDeclared(hint, false);
+    if (!haveRow) return JetType(JetType::Base::Text, 255);
+    const vb::Variant v = rows.value(column);
+    switch (v.type()) {
+        case vb::VarType::Integer:
+        case vb::VarType::Long:
+            return JetType(JetType::Base::Long);
+        case vb::VarType::Single:
+        case vb::VarType::Double:
+            return JetType(JetType::Base::Double);
+        case vb::VarType::Date:
+            return JetType(JetType::Base::DateTime);
+        case vb::VarType::Array:
+            return JetType(JetType::Base::LongBinary);
+        default:
+            return JetType(JetType::Base::Text, 255);
+    }
+}
+
+}  // namespace
+
+int Database::selectInto(const Translation& tr) {
+    const SelectShape& shape = tr.shape;
+    Transaction transaction(*this);
+    TableDef table;
+    table.name = shape.intoTable;
+    {
+        Query probe =
+            queryNative(u"SELECT "_qs + shape.probeItems.join(u", "_qs) +
+                        (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) + u" LIMIT 0"_qs);
+        Query rows = queryNative(tr.sql);
+        const bool haveRow = rows.next();
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            ColumnDef column;
+            column.name = rows.columnName(i);
+            const auto source = i < probe.columnCount() ? probe.columnType(i) : std::nullopt;
+            column.type = source && !source->isCounter() ? *source
+                          : source                       ? JetType(JetType::Base::Long)
+                                   : typeOfValue(rows, i, haveRow, shape.typeHints.value(i));
+            table.columns.append(column);
+        }
+    }
+    Catalog(*this).createTable(table);
+    QStringList names;
+    for (const ColumnDef& c : table.columns) names.append(quoteName(c.name));
+    executeNative(u"INSERT INTO "_qs + quoteName(table.name) + u" ("_qs + names.join(u", "_qs) +
+                  u") SELECT * FROM ("_qs + tr.sql + u')');
+    const int copied = changes();
+    transaction.commit();
+    return copied;
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
+
+int Database::changes() const { return sqlite3_changes(handle()); }
+
+int Database::begin() { return shared().begin(this); }
+
+void Database::commit() { shared().commit(this); }
+
+void Database::rollback() { shared().rollback(this); }
+
+int Database::transactionLevel() const { return shared_ ? shared_->depth(this) : 0; }
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        db_.rollback();
+    } catch (...) {
+        // Rolled back already (a failure ended it, or an earlier transaction of the file ended).
+    }
+}
+
+void Transaction::commit() {
+    db_.commit();
+    open_ = false;
+}
+
+}  // namespace jet

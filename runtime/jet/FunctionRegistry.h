@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "runtime/vb/Variant.h"
+
+struct sqlite3;
+struct sqlite3_value;
+
+namespace jet {
+
+// The arguments of one call of a registered function, as Variants.
+class FunctionArgs {
+public:
+    FunctionArgs(int count, sqlite3_value** values) : count_(count), values_(values) {}
+    int count() const { return count_; }
+    // Error 5 (invalid call) beyond the arguments given.
+    vb::Variant operator[](int i) const;
+    // Like operator[], an ISO date text read as a Date.
+    vb::Variant dateOrValue(int i) const;
+    bool anyNull() const;
+
+private:
+    int count_;
+    sqlite3_value** values_;
+};
+
+using ScalarFunction = vb::Variant (*)(const FunctionArgs& args);
+
+// Registers a scalar function for the argument counts from..to; a vb::Error it throws becomes the
+// statement's error. Volatile functions (Now, Date) are registered as not deterministic.
+void addScalar(sqlite3* db, const char* name, int minArgs, int maxArgs, ScalarFunction fn,
+               bool deterministic = true);
+
+// Each group registers its own functions.
+void registerOperatorFunctions(sqlite3* db);
+void registerConversionFunctions(sqlite3* db);
+void registerTextFunctions(sqlite3* db);
+void registerDateFunctions(sqlite3* db);
+void registerAggregates(sqlite3* db);
+void registerCollation(sqlite3* db);
+
+}  // namespace jet

@@ -1,0 +1,85 @@
+#include "runtime/jet/IsoDate.h"
+
+#include <QRegularExpression>
+
+namespace jet {
+
+QString toIsoText(const QDateTime& value) {
+    const QTime t = value.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return value.date().toString(u"yyyy-MM-dd");
+    return value.date().toString(u"yyyy-MM-dd") + u' ' + t.toString(u"HH:mm:ss");
+}
+
+std::optional<QDateTime> fromIsoText(QStringView text) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?: (\d{2}):(\d{2}):(\d{2}))?$)"));
+    const auto m = re.match(text.toString());
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    QTime t(0, 0, 0);
+    if (m.hasCaptured(4))
+        t = QTime(m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedView(6).toInt());
+    if (!d.isValid() || !t.isValid()) return std::nullopt;
+    return QDateTime(d, t, Qt::UTC);
+}
+
+namespace {
+
+int expandYear(const QString& digits) {
+    const int y = digits.toInt();
+    if (digits.size() > 2) return y;
+    return y < 30 ? 2000 + y : 1900 + y;
+}
+
+std::optional<QTime> readTime(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM)?$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    int h = m.captured(1).toInt();
+    const QString half = m.captured(4).toUpper();
+    if (!half.isEmpty()) {
+        if (h < 1 || h > 12) return std::nullopt;
+        h = (h % 12) + (half == u"PM" ? 12 : 0);
+    }
+    const QTime t(h, m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    if (!t.isValid()) return std::nullopt;
+    return t;
+}
+
+std::optional<QDate> readDate(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,4})[/-](\d{1,2})[/-](\d{1,4})$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
+    if (a.size() > 2) return QDate(a.toInt(), b.toInt(), c.toInt());   // year first
+    QDate d(expandYear(c), a.toInt(), b.toInt());                      // month/day/year
+    if (!d.isValid()) d = QDate(expandYear(c), b.toInt(), a.toInt());  // day/month/year, as Jet falls back
+    return d;
+}
+
+}  // namespace
+
+std::optional<QString> isoFromJetDateLiteral(const QString& literal) {
+    const QString text = literal.simplified();
+    if (text.isEmpty()) return std::nullopt;
+    const qsizetype blank = text.indexOf(u' ');
+    const QString first = blank < 0 ? text : text.left(blank);
+    const QString rest = blank < 0 ? QString() : text.mid(blank + 1);
+    if (first.contains(u':')) {
+        const auto t = readTime(text);
+        if (!t) return std::nullopt;
+        return toIsoText(QDateTime(QDate(1899, 12, 30), *t, Qt::UTC));
+    }
+    const auto d = readDate(first);
+    if (!d || !d->isValid()) return std::nullopt;
+    QTime t(0, 0, 0);
+    if (!rest.isEmpty()) {
+        const auto rt = readTime(rest);
+        if (!rt) return std::nullopt;
+        t = *rt;
+    }
+    return toIsoText(QDateTime(*d, t, Qt::UTC));
+}
+
+}  // namespace jet

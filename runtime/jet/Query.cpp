@@ -1,0 +1,104 @@
+#include "runtime/jet/Query.h"
+
+#include <sqlite3.h>
+
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/SharedConnection.h"
+#include "runtime/jet/SqliteValue.h"
+#include "runtime/vb/Error.h"
+
+namespace jet {
+
+Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt)
+    : shared_(std::move(shared)), stmt_(stmt) {}
+
+Query::~Query() { sqlite3_finalize(stmt_); }
+
+Query::Query(Query&& other) noexcept
+    : shared_(std::move(other.shared_)),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      types_(std::move(other.types_)) {}
+
+Query& Query::operator=(Query&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        shared_ = std::move(other.shared_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        types_ = std::move(other.types_);
+    }
+    return *this;
+}
+
+int Query::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+void Query::checkColumn(int column) const {
+    if (column < 0 || column >= columnCount()) throw vb::Error(vb::err::kSubscript);
+}
+
+namespace {
+QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+}  // namespace
+
+QString Query::columnName(int column) const {
+    checkColumn(column);
+    return utf8(sqlite3_column_name(stmt_, column));
+}
+
+QString Query::declaredType(int column) const {
+    checkColumn(column);
+    return utf8(sqlite3_column_decltype(stmt_, column));
+}
+
+QString Query::tableName(int column) const {
+    checkColumn(column);
+    return utf8(sqlite3_column_table_name(stmt_, column));
+}
+
+QString Query::originName(int column) const {
+    checkColumn(column);
+    return utf8(sqlite3_column_origin_name(stmt_, column));
+}
+
+std::optional<JetType> Query::columnType(int column) const {
+    checkColumn(column);
+    if (types_.size() != size_t(columnCount())) types_.assign(columnCount(), std::nullopt);
+    auto& cached = types_[column];
+    if (!cached) {
+        const char* decl = sqlite3_column_decltype(stmt_, column);
+        const char* table = sqlite3_column_table_name(stmt_, column);
+        const char* origin = sqlite3_column_origin_name(stmt_, column);
+        int autoIncrement = 0;
+        if (decl && table && origin)
+            sqlite3_table_column_metadata(shared_->db(), sqlite3_column_database_name(stmt_, column), table,
+                                          origin, nullptr, nullptr, nullptr, nullptr, &autoIncrement);
+        cached = decl ? std::optional<JetType>(JetType::fromDeclared(utf8(decl), autoIncrement != 0))
+                      : std::nullopt;
+    }
+    return *cached;
+}
+
+void Query::bind(int index, const vb::Variant& value) {
+    if (!stmt_ || index < 1 || index > sqlite3_bind_parameter_count(stmt_))
+        throw vb::Error(vb::err::kSubscript);
+    bindVariant(stmt_, index, value);
+}
+
+bool Query::next() {
+    if (!stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    raiseSqlite(shared_->db());
+}
+
+vb::Variant Query::value(int column) const {
+    checkColumn(column);
+    const auto type = columnType(column);
+    return columnVariant(stmt_, column, type ? &*type : nullptr);
+}
+
+void Query::reset() {
+    if (stmt_) sqlite3_reset(stmt_);
+}
+
+}  // namespace jet

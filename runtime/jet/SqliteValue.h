@@ -1,0 +1,27 @@
+#pragma once
+
+#include "runtime/jet/JetType.h"
+#include "runtime/vb/Variant.h"
+
+struct sqlite3_stmt;
+struct sqlite3_value;
+struct sqlite3_context;
+
+namespace jet {
+
+// Storage conventions between vb::Variant and SQLite values: Null ↔ NULL; whole numbers as
+// integers; Boolean as -1/0; Currency as an integer when whole, else a real; Date as ISO text
+// ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"); texts as text; an array of Bytes as a blob.
+
+// A column of the current row, read by the column's Jet type (nullptr: by its SQLite storage class,
+// an ISO date text giving a Date).
+vb::Variant columnVariant(sqlite3_stmt* stmt, int column, const JetType* type);
+// A function argument, by its storage class (ISO text stays text).
+vb::Variant argumentVariant(sqlite3_value* value);
+
+// Binds a parameter (1-based); error 13 for an object or an array other than Bytes.
+void bindVariant(sqlite3_stmt* stmt, int index, const vb::Variant& value);
+// Sets a function's result.
+void resultVariant(sqlite3_context* context, const vb::Variant& value);
+
+}  // namespace jet

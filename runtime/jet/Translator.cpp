@@ -1,0 +1,249 @@
+#include "runtime/jet/Translator.h"
+
+#include <QHash>
+#include <optional>
+
+#include "runtime/jet/DdlParser.h"
+#include "runtime/jet/JetError.h"
+
+namespace jet {
+
+namespace {
+
+Tokens slice(const Tokens& t, int from, int to) {
+    Tokens s = t.mid(from, to - from);
+    s.append(Token{Token::Kind::End, {}, t.value(to).position});
+    return s;
+}
+
+int endOf(const Tokens& t) { return int(t.size()) - 1; }
+
+// The first Word equal to the keyword outside parentheses, from `from` on; -1 when there is none.
+int findTopLevel(const Tokens& t, QStringView keyword, int from) {
+    int depth = 0;
+    for (int i = from; i < endOf(t); ++i) {
+        if (t[i].isSymbol(u"(")) ++depth;
+        if (t[i].isSymbol(u")")) --depth;
+        if (depth == 0 && t[i].isWord(keyword)) return i;
+    }
+    return -1;
+}
+
+QList<Tokens> splitTopLevel(const Tokens& t, QStringView symbol) {
+    QList<Tokens> parts;
+    int depth = 0, start = 0;
+    for (int i = 0; i < endOf(t); ++i) {
+        if (t[i].isSymbol(u"(")) ++depth;
+        if (t[i].isSymbol(u")")) --depth;
+        if (depth == 0 && t[i].isSymbol(symbol)) {
+            parts.append(slice(t, start, i));
+            start = i + 1;
+        }
+    }
+    parts.append(slice(t, start, endOf(t)));
+    return parts;
+}
+
+// Drops the closing ';' (Jet allows one, and nothing after it).
+Tokens withoutTerminator(Tokens t) {
+    int depth = 0;
+    for (int i = 0; i < endOf(t); ++i) {
+        if (t[i].isSymbol(u"(")) ++depth;
+        if (t[i].isSymbol(u")")) --depth;
+        if (depth == 0 && t[i].isSymbol(u";")) {
+            for (int k = i + 1; k < endOf(t); ++k)
+                if (!t[k].isSymbol(u";")) raiseSyntax(u"文の後に余分な文字があります: "_qs + t[k].text);
+            return slice(t, 0, i);
+        }
+    }
+    return t;
+}
+
+QString rewrite(const Tokens& t) { return Rewriter(t).all(); }
+
+QString rewriteExpression(const Tokens& t) { return Rewriter(t).expressionOnly(); }
+
+struct TableRef {
+    QString name;
+    QString alias;
+};
+
+// "t", "t AS a" or "t a": one table and nothing else.
+std::optional<TableRef> singleTable(const Tokens& t) {
+    const int n = endOf(t);
+    if (n == 1 && t[0].isName()) return TableRef{t[0].text, {}};
+    if (n == 3 && t[0].isName() && t[1].isWord(u"AS") && t[2].isName()) return TableRef{t[0].text, t[2].text};
+    if (n == 2 && t[0].isName() && t[1].isName()) return TableRef{t[0].text, t[1].text};
+    return std::nullopt;
+}
+
+// The table a qualifier stands for in a FROM clause: the table it aliases, or itself.
+QString tableOfQualifier(const Tokens& from, const QString& qualifier) {
+    for (int i = 0; i + 2 < endOf(from); ++i) {
+        if (from[i].isName() && from[i + 1].isWord(u"AS") && from[i + 2].isName() &&
+            from[i + 2].text.compare(qualifier, Qt::CaseInsensitive) == 0)
+            return from[i].text;
+    }
+    return qualifier;
+}
+
+struct Assignment {
+    QString qualifier;
+    QString column;
+    Tokens value;
+};
+
+QList<Assignment> assignments(const Tokens& t) {
+    QList<Assignment> list;
+    for (const Tokens& part : splitTopLevel(t, u",")) {
+        Assignment a;
+        int i = 0;
+        QStringList names;
+        while (i < endOf(part) && part[i].isName()) {
+            names.append(part[i++].text);
+            if (!part[i].isSymbol(u".")) break;
+            ++i;
+        }
+        if (names.isEmpty() || !part[i].isSymbol(u"=")) raiseSyntax(u"SET の代入が正しくありません"_qs);
+        a.column = names.takeLast();
+        a.qualifier = names.value(names.size() - 1);
+        a.value = slice(part, i + 1, endOf(part));
+        list.append(a);
+    }
+    return list;
+}
+
+Translation command(QString sql) {
+    Translation tr;
+    tr.kind = Translation::Kind::Command;
+    tr.sql = std::move(sql);
+    return tr;
+}
+
+Translation translateUpdate(const Tokens& t) {
+    const int set = findTopLevel(t, u"SET", 1);
+    if (set < 0) raiseSyntax(u"UPDATE に SET がありません"_qs);
+    const int where = findTopLevel(t, u"WHERE", set + 1);
+    const Tokens target = slice(t, 1, set);
+    const QList<Assignment> sets = assignments(slice(t, set + 1, where < 0 ? endOf(t) : where));
+    const QString condition = where < 0 ? QString() : u" WHERE "_qs + rewrite(slice(t, where + 1, endOf(t)));
+
+    if (const auto table = singleTable(target)) {
+        QString sql = u"UPDATE "_qs + quoteName(table->name);
+        if (!table->alias.isEmpty()) sql += u" AS "_qs + quoteName(table->alias);
+        QStringList pieces;
+        for (const Assignment& a : sets)
+            pieces.append(quoteName(a.column) + u" = "_qs + rewriteExpression(a.value));
+        return command(sql + u" SET "_qs + pieces.join(u", "_qs) + condition);
+    }
+
+    // A join: compute the new values over the join, then write them into the target's rows.
+    const QString qualifier = sets.first().qualifier;
+    for (const Assignment& a : sets) {
+        if (a.qualifier.isEmpty() || a.qualifier.compare(qualifier, Qt::CaseInsensitive) != 0)
+            raiseSyntax(u"結合の UPDATE では SET の列をすべて同じテーブル名で修飾してください"_qs);
+    }
+    const QString table = quoteName(tableOfQualifier(target, qualifier));
+    QString inner = u"SELECT "_qs + quoteName(qualifier) + u".rowid AS [__jet_rowid]"_qs;
+    QStringList pieces;
+    for (int i = 0; i < sets.size(); ++i) {
+        const QString value = u"[__jet_v"_qs + QString::number(i + 1) + u']';
+        inner += u", "_qs + rewriteExpression(sets[i].value) + u" AS "_qs + value;
+        pieces.append(quoteName(sets[i].column) + u" = [__jet_u]."_qs + value);
+    }
+    inner += u" FROM "_qs + rewrite(target) + condition;
+    return command(u"UPDATE "_qs + table + u" SET "_qs + pieces.join(u", "_qs) + u" FROM ("_qs + inner +
+                   u") AS [__jet_u] WHERE "_qs + table + u".rowid = [__jet_u].[__jet_rowid]"_qs);
+}
+
+// The table a DELETE list names: the first t.*, else the first qualified column.
+QString deleteQualifier(const Tokens& list) {
+    for (int i = 0; i + 2 < endOf(list); ++i)
+        if (list[i].isName() && list[i + 1].isSymbol(u".") && list[i + 2].isSymbol(u"*")) return list[i].text;
+    for (int i = 0; i + 2 < endOf(list); ++i)
+        if (list[i].isName() && list[i + 1].isSymbol(u".") && list[i + 2].isName()) return list[i].text;
+    return {};
+}
+
+Translation translateDelete(const Tokens& t) {
+    const int from = findTopLevel(t, u"FROM", 1);
+    if (from < 0) raiseSyntax(u"DELETE に FROM がありません"_qs);
+    const int where = findTopLevel(t, u"WHERE", from + 1);
+    const Tokens source = slice(t, from + 1, where < 0 ? endOf(t) : where);
+    const QString condition = where < 0 ? QString() : u" WHERE "_qs + rewrite(slice(t, where + 1, endOf(t)));
+    const QString qualifier = deleteQualifier(slice(t, 1, from));
+    const auto table = singleTable(source);
+    if (table && table->alias.isEmpty())
+        return command(u"DELETE FROM "_qs + quoteName(table->name) + condition);
+    if (qualifier.isEmpty() && !table) raiseSyntax(u"削除するテーブルを t.* で指定してください"_qs);
+    const QString q = qualifier.isEmpty() ? table->alias : qualifier;
+    const QString target = quoteName(tableOfQualifier(source, q));
+    return command(u"DELETE FROM "_qs + target + u" WHERE rowid IN (SELECT "_qs + quoteName(q) +
+                   u".rowid FROM "_qs + rewrite(source) + condition + u')');
+}
+
+Translation translateInsert(const Tokens& t) {
+    if (!t[1].isWord(u"INTO") || !t[2].isName()) raiseSyntax(u"INSERT INTO の後にテーブル名が必要です"_qs);
+    QString sql = u"INSERT INTO "_qs + quoteName(t[2].text);
+    int p = 3;
+    if (t[p].isSymbol(u"(") && !t[p + 1].isWord(u"SELECT")) {
+        QStringList columns;
+        ++p;
+        while (!t[p].isSymbol(u")")) {
+            if (!t[p].isName()) raiseSyntax(u"列名が必要です: "_qs + t[p].text);
+            QString column = t[p++].text;
+            while (t[p].isSymbol(u".") && t[p + 1].isName()) {  // t.col: the column
+                column = t[p + 1].text;
+                p += 2;
+            }
+            columns.append(quoteName(column));
+            if (t[p].isSymbol(u","))
+                ++p;
+            else if (!t[p].isSymbol(u")"))
+                raiseSyntax(u"列の一覧が正しくありません"_qs);
+        }
+        ++p;
+        sql += u" ("_qs + columns.join(u", "_qs) + u')';
+    }
+    return command(sql + u' ' + rewrite(slice(t, p, endOf(t))));
+}
+
+Translation translateSelect(const Tokens& t) {
+    Translation tr;
+    tr.sql = Rewriter(t).allWithInto(tr.shape);
+    tr.kind = tr.shape.intoTable.isEmpty() ? Translation::Kind::Query : Translation::Kind::SelectInto;
+    return tr;
+}
+
+}  // namespace
+
+Translation translate(const QString& jetSql) {
+    const Tokens t = withoutTerminator(tokenize(jetSql));
+    const Token& first = t.first();
+    if (first.is(Token::Kind::End)) raiseSyntax(u"SQL 文が空です"_qs);
+    if (first.isWord(u"SELECT") || first.isSymbol(u"(")) return translateSelect(t);
+    if (first.isWord(u"INSERT")) return translateInsert(t);
+    if (first.isWord(u"UPDATE")) return translateUpdate(t);
+    if (first.isWord(u"DELETE")) return translateDelete(t);
+    if (first.isWord(u"CREATE") || first.isWord(u"ALTER") || first.isWord(u"DROP")) {
+        Translation tr;
+        tr.kind = Translation::Kind::Schema;
+        tr.schema = parseDdl(t);
+        return tr;
+    }
+    raiseSyntax(first.text + u" 文には対応していません"_qs);
+}
+
+const Translation& translateCached(const QString& jetSql) {
+    // Statements carry their literal values, so the texts never repeat for some callers: the
+    // cache starts over when it grows large instead of growing without end.
+    static QHash<QString, Translation> cache;
+    constexpr qsizetype kLimit = 2000;
+    const auto it = cache.constFind(jetSql);
+    if (it != cache.constEnd()) return *it;
+    Translation tr = translate(jetSql);
+    if (cache.size() >= kLimit) cache.clear();
+    return *cache.insert(jetSql, std::move(tr));
+}
+
+}  // namespace jet

@@ -1,0 +1,205 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include "JetTestSupport.h"
+#include "runtime/jet/JetError.h"
+
+namespace {
+
+using jettest::errorOf;
+using jettest::rows;
+
+class DatabaseTest : public jettest::TempFile {};
+
+TEST_F(DatabaseTest, CreatesAnOwnerOnlyDatabaseThatOpensAgain) {
+    {
+        jet::Database db = createDb();
+        db.execute(u"CREATE TABLE t (a LONG)"_qs);
+        EXPECT_EQ(db.execute(u"INSERT INTO t (a) VALUES (1)"_qs), 1);
+    }
+    const QFileInfo info(path());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    jet::Database again = jet::Database::open(path(), u"any password"_qs);
+    EXPECT_EQ(rows(again, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});
+}
+
+TEST_F(DatabaseTest, RefusesWhatIsNoDatabase) {
+    QFile text(path(u"text.mdb"_qs));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("this is not a database file, only some text that is long enough to have a header");
+    text.close();
+    QFile empty(path(u"empty.mdb"_qs));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    struct Case {
+        QString path;
+        QString messagePart;
+    };
+    const QList<Case> cases{
+        {path(u"missing.mdb"_qs), u"見つかりません"_qs},
+        {path(u"text.mdb"_qs), u"形式を認識できません"_qs},
+        {path(u"empty.mdb"_qs), u"形式を認識できません"_qs},
+        {dir_.path(), u"形式を認識できません"_qs},
+        {QString(), u"ファイル名"_qs},
+    };
+    for (const Case& c : cases) {
+        try {
+            jet::Database::open(c.path);
+            ADD_FAILURE() << c.path.toStdString() << " opened";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), jet::err::kFailed);
+            EXPECT_TRUE(e.description().contains(c.messagePart)) << e.description().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path(u"missing.mdb"_qs)));  // opening never creates a file
+    EXPECT_NE(errorOf([&] { jet::Database::create(path(u"text.mdb"_qs)); }), 0);  // nor overwrites one
+}
+
+TEST_F(DatabaseTest, UsesWalAndReportsSqlErrorsWithJetNumbers) {
+    jet::Database db = createDb();
+    EXPECT_EQ(rows(db, u"SELECT 1 AS x"_qs), QStringList{u"1"_qs});
+    EXPECT_EQ(rows(db, u"SELECT * FROM pragma_journal_mode"_qs), QStringList{u"wal"_qs});
+    db.execute(u"CREATE TABLE t (ID COUNTER CONSTRAINT PrimaryKey PRIMARY KEY, name TEXT(10))"_qs);
+    db.execute(u"INSERT INTO t (name) VALUES ('a')"_qs);
+    EXPECT_EQ(db.lastInsertRowId(), 1);
+    EXPECT_EQ(errorOf([&] { db.execute(u"INSERT INTO t (ID, name) VALUES (1, 'b')"_qs); }),
+              jet::err::kFailed);
+    EXPECT_EQ(errorOf([&] { db.execute(u"SELECT * FROM nowhere"_qs); }), jet::err::kNoSuchTable);
+    EXPECT_EQ(errorOf([&] { db.execute(u"SELECT nothing FROM t"_qs); }), jet::err::kMissingValue);
+    EXPECT_EQ(errorOf([&] { db.execute(u"SELECT FROM WHERE"_qs); }), jet::err::kSyntax);
+    EXPECT_EQ(errorOf([&] { db.execute(u"SELECT 1 / 0 AS x"_qs); }), vb::err::kDivisionByZero);
+}
+
+TEST_F(DatabaseTest, ScopedTransactionRollsBackUnlessCommitted) {
+    jet::Database db = createDb();
+    db.execute(u"CREATE TABLE t (a LONG)"_qs);
+    {
+        jet::Transaction tx(db);
+        db.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
+    }
+    EXPECT_TRUE(rows(db, u"SELECT a FROM t"_qs).isEmpty());
+    {
+        jet::Transaction tx(db);
+        db.execute(u"INSERT INTO t (a) VALUES (2)"_qs);
+        tx.commit();
+    }
+    EXPECT_EQ(rows(db, u"SELECT a FROM t"_qs), QStringList{u"2"_qs});
+    EXPECT_EQ(errorOf([&] { db.commit(); }), jet::err::kNoTransaction);
+    EXPECT_EQ(db.begin(), 1);
+    EXPECT_EQ(db.begin(), 2);  // nested: a savepoint
+    db.execute(u"INSERT INTO t (a) VALUES (3)"_qs);
+    db.rollback();
+    EXPECT_EQ(db.transactionLevel(), 1);
+    db.execute(u"INSERT INTO t (a) VALUES (4)"_qs);
+    db.commit();
+    EXPECT_EQ(rows(db, u"SELECT a FROM t ORDER BY a"_qs), (QStringList{u"2"_qs, u"4"_qs}));
+}
+
+// The rule for two connections to one file inside the program: they share one SQLite handle, so
+// a write through the second while the first holds a transaction neither waits nor fails; it
+// belongs to the open transaction and is committed or rolled back with it.
+TEST_F(DatabaseTest, SecondConnectionWritesInsideTheOpenTransaction) {
+    {
+        jet::Database setup = createDb();
+        setup.execute(u"CREATE TABLE t (a LONG)"_qs);
+    }
+    jet::Database first = jet::Database::open(path());
+    first.begin();
+    first.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
+    {
+        jet::Database second = jet::Database::open(path());
+        EXPECT_EQ(second.handle(), first.handle());
+        EXPECT_EQ(rows(second, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});  // sees uncommitted rows
+        EXPECT_EQ(second.execute(u"INSERT INTO t (a) VALUES (2)"_qs), 1);
+        EXPECT_EQ(second.transactionLevel(), 0);
+    }  // closing the second connection leaves the first one's transaction alone
+    first.rollback();
+    EXPECT_TRUE(rows(first, u"SELECT a FROM t"_qs).isEmpty());
+
+    first.begin();
+    jet::Database second = jet::Database::open(path());
+    second.begin();  // a savepoint inside the first connection's transaction
+    second.execute(u"INSERT INTO t (a) VALUES (3)"_qs);
+    second.commit();
+    first.execute(u"INSERT INTO t (a) VALUES (4)"_qs);
+    first.commit();
+    second.close();
+    first.close();
+    jet::Database reader = jet::Database::open(path());
+    EXPECT_EQ(rows(reader, u"SELECT a FROM t ORDER BY a"_qs), (QStringList{u"3"_qs, u"4"_qs}));
+}
+
+TEST_F(DatabaseTest, EndingATransactionEndsThoseBegunAfterItOnTheFile) {
+    jet::Database first = createDb();
+    first.execute(u"CREATE TABLE t (a LONG)"_qs);
+    jet::Database second = jet::Database::open(path());
+    first.begin();
+    second.begin();
+    second.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
+    first.rollback();
+    EXPECT_EQ(second.transactionLevel(), 0);
+    EXPECT_EQ(errorOf([&] { second.commit(); }), jet::err::kNoTransaction);
+    EXPECT_TRUE(rows(first, u"SELECT a FROM t"_qs).isEmpty());
+}
+
+TEST_F(DatabaseTest, ClosingAConnectionRollsBackItsTransaction) {
+    jet::Database keeper = createDb();
+    keeper.execute(u"CREATE TABLE t (a LONG)"_qs);
+    {
+        jet::Database db = jet::Database::open(path());
+        db.begin();
+        db.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
+    }
+    EXPECT_TRUE(rows(keeper, u"SELECT a FROM t"_qs).isEmpty());
+    EXPECT_EQ(keeper.execute(u"INSERT INTO t (a) VALUES (2)"_qs), 1);  // not left inside a transaction
+    EXPECT_EQ(keeper.transactionLevel(), 0);
+}
+
+TEST_F(DatabaseTest, QueriesReadValuesByTheirJetTypes) {
+    jet::Database db = createDb();
+    db.execute(
+        u"CREATE TABLE t (ID COUNTER, amount CURRENCY, paid YESNO, day DATETIME, n SHORT, x DOUBLE, s TEXT(20))"_qs);
+    db.execute(
+        u"INSERT INTO t (amount, paid, day, n, x, s) VALUES (1234, True, #2024/01/31#, 7, 0.5, 'a')"_qs);
+    db.execute(
+        u"INSERT INTO t (amount, paid, day, n, x, s) VALUES (12.3456, False, #1/2/2024 10:30#, Null, 1, '')"_qs);
+    jet::Query q =
+        db.query(u"SELECT ID, amount, paid, day, n, x, s, amount * 2 AS twice FROM t ORDER BY ID"_qs);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.columnType(0)->base(), jet::JetType::Base::Counter);
+    EXPECT_EQ(q.value(0).type(), vb::VarType::Long);
+    EXPECT_EQ(q.value(1).type(), vb::VarType::Currency);
+    EXPECT_EQ(q.value(1).asCurrency(), vb::Currency(1234));
+    EXPECT_EQ(q.value(2).type(), vb::VarType::Boolean);
+    EXPECT_TRUE(q.value(2).asBoolean());
+    EXPECT_EQ(q.value(3).type(), vb::VarType::Date);
+    EXPECT_EQ(vb::CStr(q.value(3)), u"2024/01/31");
+    EXPECT_EQ(q.value(4).type(), vb::VarType::Integer);
+    EXPECT_EQ(q.value(5).type(), vb::VarType::Double);
+    EXPECT_EQ(q.value(6).asString(), u"a");
+    EXPECT_FALSE(q.columnType(7).has_value());
+    EXPECT_EQ(q.columnName(7), u"twice");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).asCurrency(), vb::Currency::fromRaw(123456));
+    EXPECT_FALSE(q.value(2).asBoolean());
+    EXPECT_EQ(vb::CStr(q.value(3)), u"2024/01/02 10:30:00");
+    EXPECT_TRUE(q.value(4).isNull());
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(DatabaseTest, BindsParameters) {
+    jet::Database db = createDb();
+    db.execute(u"CREATE TABLE t (a LONG, d DATETIME, c CURRENCY)"_qs);
+    jet::Query insert = db.query(u"INSERT INTO t (a, d, c) VALUES (?, ?, ?)"_qs);
+    insert.bind(1, 5);
+    insert.bind(2, vb::Variant::date(QDate(2024, 3, 1)));
+    insert.bind(3, vb::Currency::fromRaw(15000));
+    EXPECT_FALSE(insert.next());
+    EXPECT_EQ(rows(db, u"SELECT a, d, c FROM t WHERE d = #2024/03/01#"_qs),
+              QStringList{u"5|2024/03/01|1.5"_qs});
+}
+
+}  // namespace

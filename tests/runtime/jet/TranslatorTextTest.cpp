@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "JetTestSupport.h"
+#include "runtime/jet/Translator.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+struct TextCase {
+    const char* jet;
+    const char* sqlite;
+};
+
+// The exact SQLite text of the rewrites whose form matters (precedence, quoting, clause order).
+class TranslatorText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TranslatorText, WritesTheExpectedSqlite) {
+    EXPECT_EQ(jet::translate(QString::fromUtf8(GetParam().jet)).sql, QString::fromUtf8(GetParam().sqlite));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, TranslatorText,
+    ::testing::Values(
+        TextCase{"SELECT 1 AS 式0, #4/1/1997# AS 式2, 5 AS 式3, 3 AS 式4;",
+                 "SELECT 1 AS [式0], '1997-04-01' AS [式2], 5 AS [式3], 3 AS [式4]"},
+        TextCase{"SELECT * FROM t WHERE d = #2024/01/31 13:05:09#",
+                 "SELECT * FROM [t] WHERE [d] = '2024-01-31 13:05:09'"},
+        TextCase{"SELECT \"it's\" & 'x'", "SELECT jet_concat('it''s', 'x') AS [Expr1000]"},
+        TextCase{"SELECT [a] & 1 + 2 AS v FROM t", "SELECT jet_concat([a], jet_add(1, 2)) AS [v] FROM [t]"},
+        TextCase{"SELECT a + b * c - d / 2 \\ 3 Mod 4 AS v FROM t",
+                 "SELECT jet_sub(jet_add([a], [b] * [c]), jet_mod(jet_idiv(jet_div([d], 2), 3), 4)) AS [v] "
+                 "FROM [t]"},
+        TextCase{"UPDATE T_主科目 SET T_主科目.非表示科目 = False;",
+                 "UPDATE [T_主科目] SET [非表示科目] = 0"},
+        TextCase{"DELETE T_名簿.* FROM T_名簿;", "DELETE FROM [T_名簿]"},
+        TextCase{"DELETE * From T_x WHERE a Is Not Null", "DELETE FROM [T_x] WHERE [a] IS NOT NULL"},
+        TextCase{"SELECT TOP 1 T_仕訳伝票.ID FROM T_仕訳伝票 ORDER BY T_仕訳伝票.ID DESC;",
+                 "SELECT [T_仕訳伝票].[ID] FROM [T_仕訳伝票] ORDER BY [T_仕訳伝票].[ID] DESC LIMIT 1"},
+        TextCase{"SELECT DISTINCTROW Left([a],2), Right(b, 1) AS r FROM t",
+                 "SELECT jet_left([a], 2) AS [Expr1000], jet_right([b], 1) AS [r] FROM [t]"},
+        TextCase{"SELECT a FROM t WHERE Not a = 1 And b Between 1 And 2 Or c Like 'x*'",
+                 "SELECT [a] FROM [t] WHERE NOT [a] = 1 AND [b] BETWEEN 1 AND 2 OR [c] LIKE 'x*'"},
+        TextCase{"SELECT a FROM t WHERE (a = 1) = (b < 2)",
+                 "SELECT [a] FROM [t] WHERE ([a] = 1) = ([b] < 2)"},
+        TextCase{"SELECT a FROM t WHERE a = b < c", "SELECT [a] FROM [t] WHERE ([a] = [b]) < [c]"},
+        TextCase{"SELECT - -a AS v", "SELECT -(-[a]) AS [v]"},
+        TextCase{"SELECT a FROM t WHERE a Not In (1, 2) And b In (SELECT c FROM u)",
+                 "SELECT [a] FROM [t] WHERE [a] NOT IN (1, 2) AND [b] IN (SELECT [c] FROM [u])"},
+        TextCase{"INSERT INTO t ( a, t.b ) SELECT 1 AS x, True AS y;",
+                 "INSERT INTO [t] ([a], [b]) SELECT 1 AS [x], -1 AS [y]"},
+        TextCase{"SELECT q.x FROM [SELECT a AS x FROM t]. AS q",
+                 "SELECT [q].[x] FROM (SELECT [a] AS [x] FROM [t]) AS [q]"},
+        TextCase{
+            "SELECT IIf(IsNull(a), 0, a) AS v, Count(*) FROM t",
+            "SELECT CASE WHEN jet_truth(jet_isnull([a])) THEN 0 ELSE [a] END AS [v], Count(*) AS [Expr1000] "
+            "FROM [t]"},
+        TextCase{
+            "SELECT IIf(a > 1, 'x') AS v FROM t -- note\n/* block */ WHERE a = 1",
+            "SELECT CASE WHEN jet_truth([a] > 1) THEN 'x' ELSE NULL END AS [v] FROM [t] WHERE [a] = 1"}));
+
+struct FailCase {
+    const char* jet;
+};
+
+class TranslatorRefuses : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(TranslatorRefuses, WithJetsSyntaxError) {
+    try {
+        jet::translate(QString::fromUtf8(GetParam().jet));
+        FAIL() << "translated";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147217900);
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, TranslatorRefuses,
+                         ::testing::Values(FailCase{"SELECT 'abc"}, FailCase{"SELECT [abc FROM t"},
+                                           FailCase{"SELECT #2024/13/45# AS d"}, FailCase{"SELECT (a FROM t"},
+                                           FailCase{"SELECT a) FROM t"}, FailCase{""},
+                                           FailCase{"TRANSFORM Sum(a) SELECT b FROM t GROUP BY b PIVOT c"},
+                                           FailCase{"SELECT TOP 10 PERCENT a FROM t"},
+                                           FailCase{"SELECT a FROM t; SELECT b FROM u"},
+                                           FailCase{"UPDATE a INNER JOIN b ON a.id = b.id SET x = 1"},
+                                           FailCase{"SELECT 2 ^ 3"}));
+
+}  // namespace
