@@ -1,0 +1,161 @@
+#include <QResizeEvent>
+
+#include "controls/spoption/ControlSPOption.h"
+#include "controls/spoption/ErrorBox.h"
+#include "controls/spoption/Shape.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/Twips.h"
+#include "runtime/vb/Error.h"
+
+namespace ravisco {
+
+namespace {
+
+void checkOption(int n) {
+    if (n < 1 || n > ControlSPOption::kOptions) throw vb::Error(vb::err::kSubscript);
+}
+
+// The caption's left: computed in single precision, as the original did.
+float captionLeft(int16_t left, float ringWidth, float gap) {
+    return static_cast<float>(left) + ringWidth + gap;
+}
+
+}  // namespace
+
+void ControlSPOption::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+// The frame fills the control; each option stands where its own geometry says, whatever the size.
+void ControlSPOption::layOut() {
+    errorbox::guard([&] {
+        m_framePlace.move(0, 0, static_cast<float>(forms::pixelsToTwips(width())),
+                          static_cast<float>(forms::pixelsToTwips(height())));
+        for (int i = 0; i < kOptions; ++i) {
+            const int16_t top = m_top[i];
+            const int16_t left = m_left[i];
+            place(OptionPart::Ring, i).setTop(top);
+            place(OptionPart::Ring, i).setLeft(left);
+            place(OptionPart::Dot, i).setTop(top);
+            place(OptionPart::Dot, i).setLeft(errorbox::add16(left, 60));
+            place(OptionPart::Caption, i).setTop(errorbox::add16(top, 30));
+            place(OptionPart::Caption, i).setLeft(captionLeft(left, place(OptionPart::Ring, i).width(), 50));
+            place(OptionPart::Caption, i).setWidth(m_labelWidth[i]);
+            place(OptionPart::ClickArea, i).setTop(top);
+            place(OptionPart::ClickArea, i).setLeft(left);
+        }
+        RefreshOptions();
+    });
+}
+
+void ControlSPOption::setPartsVisible(int index, bool visible) {
+    m_caption[index]->setVisible(visible);
+    m_clickArea[index]->setVisible(visible);
+    m_ring[index]->setVisible(visible);
+    m_dot[index]->setVisible(visible);
+}
+
+// The options shown are the run of non-empty captions from the first; an empty first caption
+// leaves the count as it was.
+void ControlSPOption::RefreshOptions() {
+    errorbox::guard([&] {
+        for (int i = 0; i < kOptions; ++i) setPartsVisible(i, false);
+        if (!m_caption[0]->text().isEmpty()) {
+            m_last = 0;
+            for (int i = 1; i < kOptions && !m_caption[i]->text().isEmpty(); ++i)
+                m_last = static_cast<int16_t>(i);
+        }
+        for (int i = 0; i <= m_last; ++i) setPartsVisible(i, true);
+        Value(errorbox::add16(m_chosen, 1));
+        // A choice beyond the options shown is refused above; then no option shows the dot rather
+        // than all of them.
+        for (int i = 0; i <= m_last; ++i)
+            if (i != m_chosen) m_dot[i]->setVisible(false);
+    });
+}
+
+// ---- Geometry of the options ----
+
+int16_t ControlSPOption::OPTop(int n) {
+    return errorbox::guardValue<int16_t>(0, [&] {
+        checkOption(n);
+        return m_top[n - 1];
+    });
+}
+
+// Only the tops change: the caption stands level with the mark until the next layout.
+void ControlSPOption::OPTop(int n, int16_t top) {
+    errorbox::guard([&] {
+        checkOption(n);
+        const int i = n - 1;
+        m_top[i] = top;
+        notify(QStringLiteral("OP%1Top").arg(n));
+        place(OptionPart::Ring, i).setTop(top);
+        place(OptionPart::Dot, i).setTop(top);
+        place(OptionPart::Caption, i).setTop(top);
+        place(OptionPart::ClickArea, i).setTop(top);
+    });
+}
+
+int16_t ControlSPOption::OPLeft(int n) {
+    return errorbox::guardValue<int16_t>(0, [&] {
+        checkOption(n);
+        return m_left[n - 1];
+    });
+}
+
+// The caption follows the ring without the layout's gap until the next layout.
+void ControlSPOption::OPLeft(int n, int16_t left) {
+    errorbox::guard([&] {
+        checkOption(n);
+        const int i = n - 1;
+        m_left[i] = left;
+        notify(QStringLiteral("OP%1Left").arg(n));
+        place(OptionPart::Ring, i).setLeft(left);
+        place(OptionPart::Dot, i).setLeft(errorbox::add16(left, 60));
+        place(OptionPart::Caption, i).setLeft(captionLeft(left, place(OptionPart::Ring, i).width(), 0));
+        place(OptionPart::ClickArea, i).setLeft(left);
+    });
+}
+
+int16_t ControlSPOption::OPLabelWidth(int n) {
+    return errorbox::guardValue<int16_t>(0, [&] {
+        checkOption(n);
+        return m_labelWidth[n - 1];
+    });
+}
+
+void ControlSPOption::OPLabelWidth(int n, int16_t width) {
+    errorbox::guard([&] {
+        checkOption(n);
+        m_labelWidth[n - 1] = width;
+        notify(QStringLiteral("OP%1LabelWidth").arg(n));
+        place(OptionPart::Caption, n - 1).setWidth(width);
+    });
+}
+
+bool ControlSPOption::OPVisible(int n) {
+    return errorbox::guardValue(false, [&] {
+        checkOption(n);
+        return m_visible[n - 1];
+    });
+}
+
+// Shows or hides the option until the next refresh. An option made visible shows its dot only
+// when it is the chosen one, so that the dot always follows the choice.
+void ControlSPOption::OPVisible(int n, bool visible) {
+    errorbox::guard([&] {
+        checkOption(n);
+        const int i = n - 1;
+        m_visible[i] = visible;
+        notify(QStringLiteral("OP%1Visible").arg(n));
+        m_ring[i]->setVisible(visible);
+        m_dot[i]->setVisible(visible && i == m_chosen);
+        m_caption[i]->setVisible(visible);
+        m_clickArea[i]->setVisible(visible);
+    });
+}
+
+}  // namespace ravisco
