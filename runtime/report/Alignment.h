@@ -1,0 +1,7 @@
+#pragma once
+
+namespace report {
+
+enum class Alignment { Left, Right, Center };
+
+}  // namespace report

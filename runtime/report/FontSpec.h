@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace report {
+
+// A font as the layouts name it: face and size in points.
+struct FontSpec {
+    QString name = QStringLiteral(u"ＭＳ Ｐゴシック");
+    double size = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+// The installed face that prints for a face the layouts name: the Japanese system faces have no
+// Linux files, so they come out in the Noto CJK faces of the same kind (gothic or mincho, fixed or
+// proportional). Other faces are kept.
+QString substituteFace(const QString& face);
+
+// Japanese system faces draw the backslash as the yen sign, and layouts rely on that for the
+// currency mark of their amounts.
+bool drawsBackslashAsYen(const QString& face);
+
+// The text as it shows in the face.
+QString displayText(const FontSpec& font, const QString& text);
+
+// The font to draw with on a painter whose user unit is the twip.
+QFont fontInTwips(const FontSpec& font);
+
+}  // namespace report

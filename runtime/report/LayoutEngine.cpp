@@ -1,0 +1,361 @@
+#include "runtime/report/LayoutEngine.h"
+
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
+
+#include "runtime/report/FieldText.h"
+#include "runtime/report/PageGeometry.h"
+#include "runtime/report/Report.h"
+#include "runtime/report/SectionFormat.h"
+#include "runtime/vb/Error.h"
+
+namespace report {
+
+namespace {
+
+constexpr int kItemNotFound = 3265;
+
+vb::Error missingColumn(const QString& field) {
+    return vb::Error(kItemNotFound, QStringLiteral(u"データフィールド '%1' が見つかりません。").arg(field));
+}
+
+vb::Error missingChapter(const QString& member) {
+    return vb::Error(kItemNotFound, QStringLiteral(u"データメンバー '%1' が見つかりません。").arg(member));
+}
+
+bool breaksBefore(const Section& section) {
+    return section.forcePageBreak == PageBreak::Before || section.forcePageBreak == PageBreak::BeforeAndAfter;
+}
+
+bool breaksAfter(const Section& section) {
+    return section.forcePageBreak == PageBreak::After || section.forcePageBreak == PageBreak::BeforeAndAfter;
+}
+
+// The height the text takes when it wraps as the painter wraps it.
+int textHeight(const FontSpec& font, const QString& text, int width) {
+    QTextLayout layout(text, fontInTwips(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height);
+}
+
+}  // namespace
+
+LayoutEngine::LayoutEngine(Report& report, QDate today)
+    : report_(report), paper_(paperTwips(report.printerSetup())), today_(today) {}
+
+Document LayoutEngine::run() {
+    const PrinterSetup& setup = report_.printerSetup();
+    document_ = Document{pageSizeOfCode(setup.サイズ), orientationOfCode(setup.印刷の向き), paper_, {}};
+    const Section* footer = report_.pageFooter();
+    bodyBottom_ = paper_.height() - report_.bottomMargin - (footer && footer->visible ? footer->height : 0);
+    const auto& source = report_.dataSource();
+    const bool hasRows = source && source->rowCount() > 0;
+
+    if (hasRows) setContext(0, source, 0);
+    placeBody(report_.reportHeader(), 0);
+    if (hasRows) renderLevel(0, source);
+    if (hasRows) setContext(0, source, source->rowCount() - 1);
+    placeBody(report_.reportFooter(), 0);
+    if (document_.pages.empty()) {
+        startPage();
+        printPendingPageHeader();
+    }
+    finishPage();
+    return std::move(document_);
+}
+
+// ---- Data levels ---------------------------------------------------------------------------------
+
+int LayoutEngine::detailLevel() const { return static_cast<int>(report_.groups().size()); }
+
+QString LayoutEngine::memberOfLevel(int level) const {
+    if (level <= 0) return {};
+    if (level < detailLevel()) return report_.groups()[level].dataMember;
+    return report_.detailDataMember();
+}
+
+int LayoutEngine::levelOfMember(const QString& member) const {
+    for (int level = 0; level <= detailLevel(); ++level)
+        if (memberOfLevel(level).compare(member, Qt::CaseInsensitive) == 0) return level;
+    throw missingChapter(member);
+}
+
+void LayoutEngine::setContext(int level, const std::shared_ptr<const RowSource>& source, int row) {
+    context_.resize(level + 1);
+    context_[level] = Level{source, row};
+}
+
+std::shared_ptr<const RowSource> LayoutEngine::childOf(int level,
+                                                       const std::shared_ptr<const RowSource>& source,
+                                                       int row) const {
+    const QString member = memberOfLevel(level + 1);
+    auto child = source->chapter(row, member);
+    if (!child) throw missingChapter(member);
+    return child;
+}
+
+vb::Variant LayoutEngine::fieldValue(const QString& field, const QString& member, int level) const {
+    if (context_.empty()) return {};
+    if (!member.isEmpty()) {
+        const int named = levelOfMember(member);
+        if (named >= static_cast<int>(context_.size())) return {};
+        const Level& at = context_[named];
+        const int index = at.source->fieldIndex(field);
+        if (index < 0) throw missingColumn(field);
+        return at.source->value(at.row, index);
+    }
+    for (int i = std::min(level, static_cast<int>(context_.size()) - 1); i >= 0; --i) {
+        const int index = context_[i].source->fieldIndex(field);
+        if (index >= 0) return context_[i].source->value(context_[i].row, index);
+    }
+    throw missingColumn(field);
+}
+
+vb::Variant LayoutEngine::sumOf(const Control& function, const Section& section, int level) const {
+    const int target = function.dataMember.isEmpty() ? detailLevel() : levelOfMember(function.dataMember);
+    const auto& source = report_.dataSource();
+    if (!source) return 0;
+    // A group's bands sum over the group's rows; every other band over the whole report.
+    const bool scoped =
+        (section.kind() == SectionKind::GroupHeader || section.kind() == SectionKind::GroupFooter) &&
+        level < static_cast<int>(context_.size());
+    if (!scoped) return sumRows(source, 0, target, function.dataField);
+    if (target <= level) return fieldValue(function.dataField, function.dataMember, level);
+    const Level& at = context_[level];
+    return sumRows(childOf(level, at.source, at.row), level + 1, target, function.dataField);
+}
+
+vb::Variant LayoutEngine::sumRows(const std::shared_ptr<const RowSource>& source, int level, int target,
+                                  const QString& field) const {
+    vb::Variant total = 0;
+    if (source->rowCount() == 0) return total;
+    if (level == target) {
+        const int index = source->fieldIndex(field);
+        if (index < 0) throw missingColumn(field);
+        for (int row = 0; row < source->rowCount(); ++row) {
+            const vb::Variant value = source->value(row, index);
+            if (!value.isNull() && !value.isEmpty()) total = total + value;
+        }
+        return total;
+    }
+    for (int row = 0; row < source->rowCount(); ++row) {
+        const vb::Variant part = sumRows(childOf(level, source, row), level + 1, target, field);
+        total = total + part;
+    }
+    return total;
+}
+
+// ---- Walking the data ----------------------------------------------------------------------------
+
+void LayoutEngine::renderLevel(int level, const std::shared_ptr<const RowSource>& source) {
+    for (int row = 0; row < source->rowCount(); ++row) {
+        setContext(level, source, row);
+        if (level < detailLevel())
+            renderGroupRow(level, source, row);
+        else
+            placeBody(report_.detail(), level);
+    }
+}
+
+void LayoutEngine::renderGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row) {
+    const Group& group = report_.groups()[level];
+    if (group.keepTogether && bodyStarted_ && !breakPending_) {
+        const int height = measureGroupRow(level, source, row);
+        setContext(level, source, row);
+        const int pageBody = bodyBottom_ - report_.topMargin;
+        if (y_ + height > bodyBottom_ && height <= pageBody) breakPending_ = true;
+    }
+    placeBody(group.header, level);
+    openGroups_.push_back(level);
+    renderLevel(level + 1, childOf(level, source, row));
+    setContext(level, source, row);
+    placeBody(group.footer, level);
+    openGroups_.pop_back();
+}
+
+int LayoutEngine::measureLevel(int level, const std::shared_ptr<const RowSource>& source) {
+    int height = 0;
+    for (int row = 0; row < source->rowCount(); ++row) {
+        setContext(level, source, row);
+        height += level < detailLevel() ? measureGroupRow(level, source, row)
+                                        : measureSection(report_.detail(), level);
+    }
+    return height;
+}
+
+int LayoutEngine::measureGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row) {
+    const Group& group = report_.groups()[level];
+    int height = measureSection(group.header, level);
+    height += measureLevel(level + 1, childOf(level, source, row));
+    setContext(level, source, row);
+    return height + measureSection(group.footer, level);
+}
+
+int LayoutEngine::measureSection(Section* section, int level) {
+    if (!section || !section->visible) return 0;
+    const Occurrence occurrence = build(*section, level);
+    return occurrence.visible ? occurrence.height : 0;
+}
+
+// ---- Pages ---------------------------------------------------------------------------------------
+
+void LayoutEngine::placeBody(Section* section, int level) {
+    if (!section || !section->visible) return;
+    const Occurrence occurrence = build(*section, level);
+    if (!occurrence.visible) return;
+    if (breaksBefore(*section) && bodyStarted_) breakPending_ = true;
+    if (document_.pages.empty() || breakPending_) startPage();
+    if (section != report_.reportHeader()) printPendingPageHeader();
+    if (y_ + occurrence.height > bodyBottom_ && bodyStarted_) {
+        startPage();
+        printPendingPageHeader();
+    }
+    stamp(occurrence, y_);
+    y_ += occurrence.height;
+    bodyStarted_ = true;
+    if (breaksAfter(*section)) breakPending_ = true;
+}
+
+void LayoutEngine::startPage() {
+    finishPage();
+    document_.pages.emplace_back();
+    y_ = report_.topMargin;
+    bodyStarted_ = false;
+    breakPending_ = false;
+    headerPending_ = true;
+}
+
+void LayoutEngine::printPendingPageHeader() {
+    if (!headerPending_) return;
+    headerPending_ = false;
+    const int level = static_cast<int>(context_.size()) - 1;
+    Section* header = report_.pageHeader();
+    if (header && header->visible) {
+        const Occurrence occurrence = build(*header, level);
+        if (occurrence.visible) {
+            stamp(occurrence, y_);
+            y_ += occurrence.height;
+        }
+    }
+    for (int groupLevel : openGroups_) {
+        Section* repeated = report_.groups()[groupLevel].header;
+        if (!repeated || !repeated->visible || !repeated->repeatOnEachPage) continue;
+        const Occurrence occurrence = build(*repeated, groupLevel);
+        if (!occurrence.visible) continue;
+        stamp(occurrence, y_);
+        y_ += occurrence.height;
+    }
+    // What repeats at the top does not count as the page's content: the band that asked for the page
+    // goes on it even when it is taller than the rest.
+    bodyStarted_ = false;
+}
+
+void LayoutEngine::finishPage() {
+    if (document_.pages.empty()) return;
+    Section* footer = report_.pageFooter();
+    if (!footer || !footer->visible) return;
+    const Occurrence occurrence = build(*footer, static_cast<int>(context_.size()) - 1);
+    if (occurrence.visible) stamp(occurrence, paper_.height() - report_.bottomMargin - occurrence.height);
+}
+
+void LayoutEngine::stamp(const Occurrence& occurrence, int top) {
+    Page& page = document_.pages.back();
+    const QPoint offset(report_.leftMargin, top);
+    for (PageBox box : occurrence.items.boxes) {
+        box.rect.translate(offset);
+        page.boxes.push_back(box);
+    }
+    for (PageLine line : occurrence.items.lines) {
+        line.from += offset;
+        line.to += offset;
+        page.lines.push_back(line);
+    }
+    const QString pageNumber = QString::number(document_.pages.size());
+    for (size_t i = 0; i < occurrence.items.texts.size(); ++i) {
+        PageText text = occurrence.items.texts[i];
+        text.rect.translate(offset);
+        if (std::find(occurrence.pageNumberTexts.begin(), occurrence.pageNumberTexts.end(), i) !=
+            occurrence.pageNumberTexts.end())
+            text.text.replace(QStringLiteral("%p"), pageNumber);
+        page.texts.push_back(text);
+    }
+}
+
+// ---- One printing of a band ----------------------------------------------------------------------
+
+LayoutEngine::Occurrence LayoutEngine::build(Section& section, int level) {
+    SectionFormat format(section, [this, level](const QString& name) { return fieldValue(name, {}, level); });
+    if (section.format) section.format(format);
+    Occurrence occurrence;
+    occurrence.visible = format.visible;
+    occurrence.height = section.height;
+    if (!occurrence.visible) return occurrence;
+    for (const auto& control : section.controls())
+        if (control->visible && !format.isHidden(*control)) addControl(occurrence, *control, level, format);
+    occurrence.height += occurrence.growth;
+    return occurrence;
+}
+
+void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, int level,
+                              const SectionFormat& format) {
+    const TwipsRect& r = control.rect;
+    switch (control.kind()) {
+        case ControlKind::Line:
+            occurrence.items.lines.push_back({QPoint(r.left, r.top),
+                                              QPoint(r.left + r.width, r.top + r.height), control.lineWidth,
+                                              control.color});
+            return;
+        case ControlKind::Shape:
+            occurrence.items.boxes.push_back(
+                {QRect(r.left, r.top, r.width, r.height), control.filled, control.lineWidth, control.color});
+            return;
+        default:
+            break;
+    }
+    bool visible = true;
+    const QString text = controlText(control, level, format, visible);
+    if (!visible) return;
+    const FontSpec font = control.font.value_or(report_.font);
+    int height = r.height;
+    if (control.canGrow) {
+        height = std::max(height, textHeight(font, displayText(font, text), r.width));
+        occurrence.growth = std::max(occurrence.growth, height - r.height);
+    }
+    if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
+        occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());
+    occurrence.items.texts.push_back({QRect(r.left, r.top, r.width, height), displayText(font, text), font,
+                                      control.alignment, control.color});
+}
+
+QString LayoutEngine::controlText(const Control& control, int level, const SectionFormat& format,
+                                  bool& visible) {
+    const Section& section = format.section();
+    const vb::Variant* given = format.valueOf(control);
+    if (control.kind() == ControlKind::Label) {
+        QString caption = given ? fieldText(*given) : control.caption;
+        return caption.replace(QStringLiteral("%d"), today_.toString(QStringLiteral("yyyy/MM/dd")));
+    }
+    vb::Variant value = given ? *given
+                        : control.kind() == ControlKind::Function
+                            ? sumOf(control, section, level)
+                            : fieldValue(control.dataField, control.dataMember, level);
+    if (control.format) {
+        FieldFormat field{control, value};
+        control.format(field);
+        visible = field.visible;
+        value = field.value;
+    }
+    return formattedText(value, control.formatText);
+}
+
+}  // namespace report

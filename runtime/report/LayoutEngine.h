@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDate>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+#include "runtime/report/Page.h"
+#include "runtime/report/RowSource.h"
+
+namespace report {
+
+class Control;
+class Report;
+class Section;
+class SectionFormat;
+
+// Lays a report's bands out over its data, page by page.
+class LayoutEngine {
+public:
+    LayoutEngine(Report& report, QDate today);
+    Document run();
+
+private:
+    struct Level {
+        std::shared_ptr<const RowSource> source;
+        int row = 0;
+    };
+    // One printing of a band, built before it is placed: its items relative to the band's top left.
+    struct Occurrence {
+        bool visible = true;
+        int height = 0;
+        // How far the tallest growing control outgrew its place.
+        int growth = 0;
+        Page items;
+        std::vector<size_t> pageNumberTexts;
+    };
+
+    void renderLevel(int level, const std::shared_ptr<const RowSource>& source);
+    void renderGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row);
+    int measureLevel(int level, const std::shared_ptr<const RowSource>& source);
+    int measureGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row);
+    int measureSection(Section* section, int level);
+
+    void placeBody(Section* section, int level);
+    void startPage();
+    void finishPage();
+    void printPendingPageHeader();
+    void stamp(const Occurrence& occurrence, int top);
+
+    Occurrence build(Section& section, int level);
+    void addControl(Occurrence& occurrence, const Control& control, int level, const SectionFormat& format);
+    QString controlText(const Control& control, int level, const SectionFormat& format, bool& visible);
+
+    void setContext(int level, const std::shared_ptr<const RowSource>& source, int row);
+    QString memberOfLevel(int level) const;
+    int detailLevel() const;
+    int levelOfMember(const QString& member) const;
+    std::shared_ptr<const RowSource> childOf(int level, const std::shared_ptr<const RowSource>& source,
+                                             int row) const;
+    vb::Variant fieldValue(const QString& field, const QString& member, int level) const;
+    vb::Variant sumOf(const Control& function, const Section& section, int level) const;
+    vb::Variant sumRows(const std::shared_ptr<const RowSource>& source, int level, int target,
+                        const QString& field) const;
+
+    Report& report_;
+    QSize paper_;
+    QDate today_;
+    Document document_;
+    std::vector<Level> context_;
+    std::vector<int> openGroups_;
+    int y_ = 0;
+    int bodyBottom_ = 0;
+    bool bodyStarted_ = false;
+    bool breakPending_ = false;
+    bool headerPending_ = false;
+};
+
+}  // namespace report

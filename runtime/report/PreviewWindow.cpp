@@ -1,0 +1,174 @@
+#include "runtime/report/PreviewWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "runtime/forms/MessageBox.h"
+#include "runtime/report/PageView.h"
+#include "runtime/report/Report.h"
+#include "runtime/vb/Error.h"
+
+namespace report {
+
+namespace {
+
+QPointer<QMdiArea> g_workspace;
+
+constexpr int kZooms[] = {50, 75, 100, 150, 200};
+constexpr int kDefaultZoom = 100;
+
+QToolButton* toolButton(QWidget* parent, const QString& text) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    return button;
+}
+
+}  // namespace
+
+void PreviewWindow::setWorkspace(QMdiArea* workspace) { g_workspace = workspace; }
+
+PreviewWindow* PreviewWindow::open(std::shared_ptr<Report> report) {
+    auto* window = new PreviewWindow(std::move(report));
+    if (g_workspace) {
+        QMdiSubWindow* sub = g_workspace->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return window;
+}
+
+PreviewWindow::PreviewWindow(std::shared_ptr<Report> report) : report_(std::move(report)) {
+    setWindowTitle(report_->caption);
+    auto* bar = new QWidget(this);
+    buildToolBar(bar);
+    view_ = new PageView;
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_, 1);
+    resize(800, 600);
+}
+
+PreviewWindow::~PreviewWindow() { releaseReport(); }
+
+void PreviewWindow::buildToolBar(QWidget* bar) {
+    first_ = toolButton(bar, QStringLiteral(u"先頭"));
+    previous_ = toolButton(bar, QStringLiteral(u"前"));
+    pageLabel_ = new QLabel(bar);
+    next_ = toolButton(bar, QStringLiteral(u"次"));
+    last_ = toolButton(bar, QStringLiteral(u"最後"));
+    zoomBox_ = new QComboBox(bar);
+    for (int zoom : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(zoom), zoom);
+    zoomBox_->setCurrentIndex(zoomBox_->findData(kDefaultZoom));
+    QToolButton* printButton = toolButton(bar, QStringLiteral(u"印刷"));
+    QToolButton* closeButton = toolButton(bar, QStringLiteral(u"閉じる"));
+
+    connect(first_, &QToolButton::clicked, this, [this] { firstPage(); });
+    connect(previous_, &QToolButton::clicked, this, [this] { previousPage(); });
+    connect(next_, &QToolButton::clicked, this, [this] { nextPage(); });
+    connect(last_, &QToolButton::clicked, this, [this] { lastPage(); });
+    connect(zoomBox_, &QComboBox::activated, this,
+            [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
+    connect(printButton, &QToolButton::clicked, this, [this] { print(); });
+    connect(closeButton, &QToolButton::clicked, this, [this] { frame()->close(); });
+
+    auto* row = new QHBoxLayout(bar);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(first_), static_cast<QWidget*>(previous_), static_cast<QWidget*>(pageLabel_),
+          static_cast<QWidget*>(next_), static_cast<QWidget*>(last_), static_cast<QWidget*>(zoomBox_),
+          static_cast<QWidget*>(printButton), static_cast<QWidget*>(closeButton)})
+        row->addWidget(widget);
+    row->addStretch(1);
+}
+
+QWidget* PreviewWindow::frame() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : this;
+}
+
+int PreviewWindow::pageCount() const {
+    return report_ ? static_cast<int>(report_->document().pages.size()) : 0;
+}
+
+void PreviewWindow::showDocument() {
+    if (!report_) return;
+    setWindowTitle(report_->caption);
+    showPage(std::min(page_, pageCount() - 1));
+}
+
+void PreviewWindow::showPage(int index) {
+    if (!report_ || index < 0 || index >= pageCount()) return;
+    page_ = index;
+    const Document& document = report_->document();
+    view_->setPage(&document.pages[page_], document.paperTwips);
+    updateControls();
+}
+
+int PreviewWindow::zoom() const { return view_->zoom(); }
+
+void PreviewWindow::setZoom(int percent) {
+    view_->setZoom(percent);
+    const int index = zoomBox_->findData(percent);
+    if (index >= 0) zoomBox_->setCurrentIndex(index);
+}
+
+void PreviewWindow::updateControls() {
+    const int count = pageCount();
+    pageLabel_->setText(QStringLiteral("%1 / %2").arg(page_ + 1).arg(count));
+    first_->setEnabled(page_ > 0);
+    previous_->setEnabled(page_ > 0);
+    next_->setEnabled(page_ + 1 < count);
+    last_->setEnabled(page_ + 1 < count);
+}
+
+void PreviewWindow::present() {
+    QWidget* window = frame();
+    window->show();
+    show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    window->raise();
+    window->activateWindow();
+}
+
+void PreviewWindow::conceal() { frame()->hide(); }
+
+void PreviewWindow::print() {
+    if (!report_) return;
+    QString failure;
+    try {
+        failure = report_->printReport();
+    } catch (...) {
+        failure = vb::currentError().description();
+    }
+    if (!failure.isEmpty()) forms::msgBox(failure, forms::mb::Exclamation);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+    releaseReport();
+    event->accept();
+}
+
+void PreviewWindow::releaseReport() {
+    if (!report_) return;
+    // The report may end with the last reference, which this window can hold.
+    std::shared_ptr<Report> report = std::move(report_);
+    view_->setPage(nullptr, {});
+    report->previewClosed();
+}
+
+}  // namespace report

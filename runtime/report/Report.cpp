@@ -1,0 +1,118 @@
+#include "runtime/report/Report.h"
+
+#include <QPrinter>
+
+#include "runtime/report/DocumentWriter.h"
+#include "runtime/report/LayoutEngine.h"
+#include "runtime/report/PreviewWindow.h"
+#include "runtime/vb/Clock.h"
+#include "runtime/vb/Error.h"
+
+namespace report {
+
+Report::Report() = default;
+
+Report::~Report() = default;
+
+Section& Report::addSection(SectionKind kind, const QString& name, int height) {
+    for (const auto& section : sections_)
+        if (section->name().compare(name, Qt::CaseInsensitive) == 0) throw vb::Error(vb::err::kDuplicateKey);
+    sections_.push_back(std::make_unique<Section>(kind, name, height));
+    return *sections_.back();
+}
+
+Section& Report::addReportHeader(const QString& name, int height) {
+    reportHeader_ = &addSection(SectionKind::ReportHeader, name, height);
+    return *reportHeader_;
+}
+
+Section& Report::addPageHeader(const QString& name, int height) {
+    pageHeader_ = &addSection(SectionKind::PageHeader, name, height);
+    return *pageHeader_;
+}
+
+Group& Report::addGroup(const QString& headerName, int headerHeight, const QString& footerName,
+                        int footerHeight, const QString& dataMember) {
+    Group group;
+    group.header = &addSection(SectionKind::GroupHeader, headerName, headerHeight);
+    group.footer = &addSection(SectionKind::GroupFooter, footerName, footerHeight);
+    group.dataMember = dataMember;
+    groups_.push_back(group);
+    return groups_.back();
+}
+
+Section& Report::addDetail(const QString& name, int height, const QString& dataMember) {
+    detail_ = &addSection(SectionKind::Detail, name, height);
+    detailDataMember_ = dataMember;
+    return *detail_;
+}
+
+Section& Report::addPageFooter(const QString& name, int height) {
+    pageFooter_ = &addSection(SectionKind::PageFooter, name, height);
+    return *pageFooter_;
+}
+
+Section& Report::addReportFooter(const QString& name, int height) {
+    reportFooter_ = &addSection(SectionKind::ReportFooter, name, height);
+    return *reportFooter_;
+}
+
+Section& Report::section(const QString& name) {
+    for (const auto& section : sections_)
+        if (section->name().compare(name, Qt::CaseInsensitive) == 0) return *section;
+    throw vb::Error(vb::err::kSubscript);
+}
+
+void Report::setDataSource(std::shared_ptr<const RowSource> source) {
+    source_ = std::move(source);
+    laidOut_ = false;
+}
+
+void Report::setPrinterSetup(const PrinterSetup& setup) {
+    printer_ = setup;
+    laidOut_ = false;
+}
+
+void Report::refresh() {
+    document_ = LayoutEngine(*this, vb::Clock::now().date()).run();
+    laidOut_ = true;
+    if (preview_) preview_->showDocument();
+}
+
+const Document& Report::document() {
+    if (!laidOut_) refresh();
+    return document_;
+}
+
+void Report::show() {
+    document();
+    if (!preview_) preview_ = PreviewWindow::open(shared_from_this());
+    preview_->showDocument();
+    preview_->present();
+}
+
+void Report::hide() {
+    if (preview_) preview_->conceal();
+}
+
+QString Report::printReport() {
+    if (printer_.プリンタ名.isEmpty()) return kNoPrinterText;
+    if (!printerExists(printer_.プリンタ名)) throw vb::Error(vb::err::kSubscript);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    if (const QString refusal = applyPrinterSetup(printer_, printer); !refusal.isEmpty()) return refusal;
+    printer.setDocName(caption);
+    paintDocument(printer, document());
+    return {};
+}
+
+void Report::exportPdf(const QString& path) { writePdf(document(), path); }
+
+void Report::previewClosed() {
+    preview_ = nullptr;
+    if (terminated_) return;
+    terminated_ = true;
+    Terminate();
+}
+
+}  // namespace report

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "runtime/report/FontSpec.h"
+#include "runtime/report/Group.h"
+#include "runtime/report/Page.h"
+#include "runtime/report/PrinterSetup.h"
+#include "runtime/report/RowSource.h"
+#include "runtime/report/Section.h"
+
+namespace report {
+
+class PreviewWindow;
+
+// A banded report: its layout (report and page header and footer, nested groups, detail), its data
+// source, the printer of its document, and its outputs (preview window, printer, PDF). Layouts are
+// classes derived from it that build their bands in the constructor; create them with make_shared,
+// since an open preview keeps its report alive.
+class Report : public std::enable_shared_from_this<Report> {
+public:
+    Report();
+    virtual ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // ---- Layout, in page order. Groups nest in the order they are added.
+    Section& addReportHeader(const QString& name, int height);
+    Section& addPageHeader(const QString& name, int height);
+    Group& addGroup(const QString& headerName, int headerHeight, const QString& footerName, int footerHeight,
+                    const QString& dataMember = {});
+    // dataMember: the chapter column of the innermost group's rows that holds the detail rows.
+    Section& addDetail(const QString& name, int height, const QString& dataMember = {});
+    Section& addPageFooter(const QString& name, int height);
+    Section& addReportFooter(const QString& name, int height);
+
+    // The band of that name (without regard to case); error 9 when there is none.
+    Section& section(const QString& name);
+    Section* reportHeader() const { return reportHeader_; }
+    Section* pageHeader() const { return pageHeader_; }
+    Section* detail() const { return detail_; }
+    QString detailDataMember() const { return detailDataMember_; }
+    Section* pageFooter() const { return pageFooter_; }
+    Section* reportFooter() const { return reportFooter_; }
+    const std::deque<Group>& groups() const { return groups_; }
+
+    // The preview window's title.
+    QString caption;
+    // The layout's width in twips (the report's content from the left margin).
+    int width = 0;
+    // The font of every control that names none.
+    FontSpec font;
+    int topMargin = 1440;
+    int leftMargin = 1440;
+    int bottomMargin = 1440;
+    int rightMargin = 1440;
+
+    // ---- Data
+    void setDataSource(std::shared_ptr<const RowSource> source);
+    const std::shared_ptr<const RowSource>& dataSource() const { return source_; }
+
+    // ---- The document's printer: name, paper, orientation and bin of every print job and the paper
+    // the pages are laid out on. A4 portrait without a printer until set.
+    void setPrinterSetup(const PrinterSetup& setup);
+    const PrinterSetup& printerSetup() const { return printer_; }
+
+    // ---- Output
+    // Lays the pages out again from the data source; binding errors (a column no level has, a chapter
+    // that is missing) are raised here as run-time errors.
+    void refresh();
+    // The pages of the last refresh (refreshing first when there has been none).
+    const Document& document();
+    int pageCount() { return static_cast<int>(document().pages.size()); }
+
+    // Shows the pages in a preview window that is not modal (in the program's MDI workspace when it
+    // has one); a report already shown shows its new pages in the same window.
+    void show();
+    void hide();
+    PreviewWindow* previewWindow() const { return preview_; }
+
+    // Prints every page on the document's printer, without a dialog. Returns kNoPrinterText when the
+    // document has no printer; raises error 9 for a printer the system does not have.
+    QString printReport();
+    // Writes every page to a PDF file on the document's paper; raises error 75 when it cannot.
+    void exportPdf(const QString& path);
+
+protected:
+    // Raised once, when the operator closes the preview window: the report's end as screens see it.
+    virtual void Terminate() {}
+
+private:
+    friend class PreviewWindow;
+    Section& addSection(SectionKind kind, const QString& name, int height);
+    void previewClosed();
+
+    std::vector<std::unique_ptr<Section>> sections_;
+    std::deque<Group> groups_;
+    Section* reportHeader_ = nullptr;
+    Section* pageHeader_ = nullptr;
+    Section* detail_ = nullptr;
+    QString detailDataMember_;
+    Section* pageFooter_ = nullptr;
+    Section* reportFooter_ = nullptr;
+
+    std::shared_ptr<const RowSource> source_;
+    PrinterSetup printer_;
+    Document document_;
+    bool laidOut_ = false;
+    PreviewWindow* preview_ = nullptr;
+    bool terminated_ = false;
+};
+
+}  // namespace report

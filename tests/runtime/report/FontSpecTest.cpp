@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QStringList>
+
+#include "runtime/report/FontSpec.h"
+
+namespace {
+
+TEST(FontSpec, PrintsTheJapaneseSystemFacesInNotoFacesOfTheSameKind) {
+    struct Case {
+        const char16_t* face;
+        const char* printed;
+    };
+    for (const Case& c :
+         {Case{u"ＭＳ Ｐゴシック", "Noto Sans CJK JP"}, Case{u"ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
+          Case{u"ＭＳ Ｐ明朝", "Noto Serif CJK JP"}, Case{u"ＭＳ 明朝", "Noto Serif CJK JP"},
+          Case{u"MS PGothic", "Noto Sans CJK JP"}, Case{u"MS UI Gothic", "Noto Sans CJK JP"},
+          Case{u"Arial", "Arial"}}) {
+        EXPECT_EQ(report::substituteFace(QString::fromUtf16(c.face)), QString::fromUtf8(c.printed));
+    }
+}
+
+TEST(FontSpec, TheSubstitutesAreInstalled) {
+    const QStringList families = QFontDatabase::families();
+    for (const char* face : {"Noto Sans CJK JP", "Noto Sans Mono CJK JP", "Noto Serif CJK JP"})
+        EXPECT_TRUE(families.contains(QString::fromUtf8(face))) << face;
+}
+
+TEST(FontSpec, ShowsTheBackslashAsYenInTheJapaneseFacesOnly) {
+    report::FontSpec gothic;
+    EXPECT_EQ(report::displayText(gothic, "\\1,234"), QStringLiteral(u"¥1,234"));
+    report::FontSpec arial{"Arial", 9};
+    EXPECT_EQ(report::displayText(arial, "\\1,234"), "\\1,234");
+}
+
+TEST(FontSpec, SizesTheFontInTwips) {
+    report::FontSpec title{QStringLiteral(u"ＭＳ Ｐゴシック"), 15.75, true};
+    const QFont font = report::fontInTwips(title);
+    EXPECT_EQ(font.pixelSize(), 315);
+    EXPECT_TRUE(font.bold());
+}
+
+}  // namespace

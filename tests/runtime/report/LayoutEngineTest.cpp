@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "LayoutHelpers.h"
+#include "TableSource.h"
+#include "runtime/report/Report.h"
+#include "runtime/report/SectionFormat.h"
+#include "runtime/vb/Clock.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+using report::PageBreak;
+
+// A4 with margins that leave a body of exactly 10,000 twips from top 838.
+constexpr int kTop = 838;
+constexpr int kBodyBottom = 10838;
+
+std::shared_ptr<TableSource> rows(int count, const QString& prefix = QStringLiteral(u"行")) {
+    auto source = std::make_shared<TableSource>(QStringList{"名", "額"});
+    for (int i = 1; i <= count; ++i)
+        source->addRow({prefix + QString::number(i), vb::Currency::fromWhole(i)});
+    return source;
+}
+
+std::shared_ptr<report::Report> flatReport(int detailHeight) {
+    auto report = std::make_shared<report::Report>();
+    report->topMargin = kTop;
+    report->bottomMargin = 16838 - kBodyBottom;
+    report->leftMargin = 1000;
+    report->addDetail("Section明細", detailHeight).addTextBox("txt名", {0, 0, 2000, 240}, "名");
+    return report;
+}
+
+int pageOf(report::Report& report, const QString& text) {
+    const auto pages = pagesOf(report.document(), text);
+    return pages.size() == 1 ? pages.front() : -1;
+}
+
+TEST(LayoutEngine, PutsTheReportHeaderAboveThePageHeaderOnTheFirstPageOnly) {
+    auto report = flatReport(4000);
+    report->addReportHeader("Section4", 500)
+        .addLabel("Label表紙", {0, 0, 2000, 240}, QStringLiteral(u"表紙"));
+    report->addPageHeader("Section2", 1000).addLabel("Label頁", {0, 0, 2000, 240}, QStringLiteral(u"頁%p"));
+    report->setDataSource(rows(4));
+
+    const report::Document& document = report->document();
+    ASSERT_EQ(document.pages.size(), 2u);
+    const auto cover = placesOf(document, QStringLiteral(u"表紙"));
+    ASSERT_EQ(cover.size(), 1u);
+    EXPECT_EQ(cover[0].rect.top(), kTop);
+    EXPECT_EQ(placesOf(document, QStringLiteral(u"頁1"))[0].rect.top(), kTop + 500);
+    EXPECT_EQ(placesOf(document, QStringLiteral(u"行1"))[0].rect.top(), kTop + 1500);
+    EXPECT_EQ(placesOf(document, QStringLiteral(u"頁2"))[0].rect.top(), kTop);
+    EXPECT_EQ(placesOf(document, QStringLiteral(u"行1"))[0].rect.left(), 1000);
+}
+
+TEST(LayoutEngine, PutsThePageFooterAtTheFootOfEveryPage) {
+    auto report = flatReport(4000);
+    report->addPageFooter("Section3", 300).addLabel("Label脚", {0, 0, 2000, 240}, QStringLiteral(u"脚%p"));
+    report->setDataSource(rows(5));
+    const report::Document& document = report->document();
+    // 10,000 less the footer's 300 holds two rows of 4,000.
+    ASSERT_EQ(document.pages.size(), 3u);
+    for (int page = 0; page < 3; ++page) {
+        const auto foot = placesOf(document, QStringLiteral(u"脚%1").arg(page + 1));
+        ASSERT_EQ(foot.size(), 1u);
+        EXPECT_EQ(foot[0].page, page);
+        EXPECT_EQ(foot[0].rect.top(), kBodyBottom - 300);
+    }
+}
+
+TEST(LayoutEngine, NeverSplitsABandAcrossPages) {
+    auto report = flatReport(3000);
+    report->setDataSource(rows(7));
+    EXPECT_EQ(report->pageCount(), 3);
+    EXPECT_EQ(pageOf(*report, QStringLiteral(u"行3")), 0);
+    EXPECT_EQ(pageOf(*report, QStringLiteral(u"行4")), 1);
+    EXPECT_EQ(placesOf(report->document(), QStringLiteral(u"行4"))[0].rect.top(), kTop);
+}
+
+struct BreakCase {
+    const char* name;
+    PageBreak detailBreak;
+    bool withFooter;
+    std::vector<int> rowPages;
+    int pageCount;
+};
+
+class ForcedBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(ForcedBreaks, StartPagesWhereTheBandsAsk) {
+    const BreakCase& c = GetParam();
+    auto report = flatReport(500);
+    report->detail()->forcePageBreak = c.detailBreak;
+    report->addPageHeader("Section2", 400);
+    if (c.withFooter)
+        report->addReportFooter("Section5", 300).addLabel("Label計", {0, 0, 900, 240}, QStringLiteral(u"計"));
+    report->setDataSource(rows(3));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(pageOf(*report, QStringLiteral(u"行%1").arg(row + 1)), c.rowPages[row]) << "row " << row;
+    EXPECT_EQ(report->pageCount(), c.pageCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ForcedBreaks,
+    ::testing::Values(BreakCase{"None", PageBreak::None, true, {0, 0, 0}, 1},
+                      BreakCase{"Before", PageBreak::Before, true, {0, 1, 2}, 3},
+                      BreakCase{"AfterLeavesNoEmptyLastPage", PageBreak::After, false, {0, 1, 2}, 3},
+                      BreakCase{"AfterPutsTheFooterOnANewPage", PageBreak::After, true, {0, 1, 2}, 4},
+                      BreakCase{"BeforeAndAfter", PageBreak::BeforeAndAfter, false, {0, 1, 2}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Groups of three rows of 1,000 under a header of 500: 3,500 twips each.
+std::shared_ptr<report::Report> groupedReport(bool keepTogether, bool repeat) {
+    auto report = std::make_shared<report::Report>();
+    report->topMargin = kTop;
+    report->bottomMargin = 16838 - kBodyBottom;
+    report::Group& group = report->addGroup("Section群", 500, "Section群脚", 0);
+    group.keepTogether = keepTogether;
+    group.header->repeatOnEachPage = repeat;
+    group.header->addTextBox("txt群", {0, 0, 2000, 240}, "群");
+    report->addDetail("Section明細", 1000, "rst行").addTextBox("txt名", {0, 0, 2000, 240}, "名");
+    auto groups = std::make_shared<TableSource>(QStringList{"群"});
+    for (int g = 1; g <= 3; ++g)
+        groups->addRow({QStringLiteral(u"群%1").arg(g)})
+            .setChapter("rst行", rows(3, QStringLiteral(u"群%1行").arg(g)));
+    report->setDataSource(groups);
+    return report;
+}
+
+TEST(LayoutEngine, MovesAGroupKeptTogetherToTheNextPage) {
+    auto split = groupedReport(false, false);
+    EXPECT_EQ(pageOf(*split, QStringLiteral(u"群3")), 0);
+    EXPECT_EQ(pageOf(*split, QStringLiteral(u"群3行3")), 1);
+
+    auto kept = groupedReport(true, false);
+    EXPECT_EQ(pageOf(*kept, QStringLiteral(u"群3")), 1);
+    EXPECT_EQ(placesOf(kept->document(), QStringLiteral(u"群3"))[0].rect.top(), kTop);
+    EXPECT_EQ(pageOf(*kept, QStringLiteral(u"群3行3")), 1);
+}
+
+TEST(LayoutEngine, RepeatsAGroupHeaderOnTheNextPageOnlyWhenAsked) {
+    EXPECT_EQ(pagesOf(groupedReport(false, false)->document(), QStringLiteral(u"群3")), std::vector<int>{0});
+    auto repeated = groupedReport(false, true);
+    EXPECT_EQ(pagesOf(repeated->document(), QStringLiteral(u"群3")), (std::vector<int>{0, 1}));
+    EXPECT_EQ(placesOf(repeated->document(), QStringLiteral(u"群3"))[1].rect.top(), kTop);
+    EXPECT_EQ(placesOf(repeated->document(), QStringLiteral(u"群3行3"))[0].rect.top(), kTop + 500);
+}
+
+TEST(LayoutEngine, NestsFiveGroupLevelsAndReadsFieldsOfOuterLevels) {
+    auto report = std::make_shared<report::Report>();
+    const QStringList members{"", "rst2", "rst3", "rst4", "rst5"};
+    for (int level = 1; level <= 5; ++level) {
+        report::Group& group = report->addGroup(QStringLiteral("H%1").arg(level), 240,
+                                                QStringLiteral("F%1").arg(level), 240, members[level - 1]);
+        group.header->addTextBox(QStringLiteral("txtH%1").arg(level), {0, 0, 2000, 240},
+                                 QStringLiteral("k%1").arg(level));
+        group.footer->addLabel(QStringLiteral("LabelF%1").arg(level), {0, 0, 2000, 240},
+                               QStringLiteral("end%1").arg(level));
+    }
+    auto& detail = report->addDetail("D", 240, "rst6");
+    detail.addTextBox("txtD", {0, 0, 2000, 240}, "k6");
+    detail.addTextBox("txtOuter", {2000, 0, 2000, 240}, "k1");
+    detail.addTextBox("txtNamed", {4000, 0, 2000, 240}, "k3").dataMember = "rst3";
+
+    std::shared_ptr<TableSource> inner = std::make_shared<TableSource>(QStringList{"k6"});
+    inner->addRow({QStringLiteral("v6")});
+    for (int level = 5; level >= 1; --level) {
+        auto outer = std::make_shared<TableSource>(QStringList{QStringLiteral("k%1").arg(level)});
+        outer->addRow({QStringLiteral("v%1").arg(level)})
+            .setChapter(QStringLiteral("rst%1").arg(level + 1), inner);
+        inner = outer;
+    }
+    report->setDataSource(inner);
+
+    const QStringList printed = report->document().pages.at(0).textList();
+    EXPECT_EQ(printed, (QStringList{"v1", "v2", "v3", "v4", "v5", "v6", "v1", "v3", "end5", "end4", "end3",
+                                    "end2", "end1"}));
+}
+
+TEST(LayoutEngine, SumsPerGroupAndPerReportExactly) {
+    auto report = std::make_shared<report::Report>();
+    report::Group& group = report->addGroup("Section群", 240, "Section群脚", 240);
+    group.footer->addFunction("Function小計", {0, 0, 2000, 240}, "額", "#,##0.00");
+    group.footer->addTextBox("txt群", {2000, 0, 2000, 240}, "群");
+    report->addDetail("Section明細", 240, "rst行");
+    report->addReportFooter("Section計", 240)
+        .addFunction("Function合計", {0, 0, 2000, 240}, "額", "#,##0.00");
+
+    auto groups = std::make_shared<TableSource>(QStringList{"群"});
+    auto first = std::make_shared<TableSource>(QStringList{"額"});
+    for (int i = 0; i < 10; ++i) first->addRow({vb::Currency::fromRaw(1000)});  // ten times 0.10
+    first->addRow({vb::Variant::null()});
+    groups->addRow({QStringLiteral("A")}).setChapter("rst行", first);
+    groups->addRow({QStringLiteral("B")});
+    groups->addChapterColumn("rst行");
+    auto third = std::make_shared<TableSource>(QStringList{"額"});
+    third->addRow({vb::Currency::fromWhole(1234567)});
+    groups->addRow({QStringLiteral("C")}).setChapter("rst行", third);
+    report->setDataSource(groups);
+
+    const QStringList printed = report->document().pages.at(0).textList();
+    EXPECT_EQ(printed, (QStringList{"1.00", "A", "0.00", "B", "1,234,567.00", "C", "1,234,568.00"}));
+}
+
+TEST(LayoutEngine, RaisesBindingErrorsWhenRefreshed) {
+    struct Case {
+        QString field;
+        QString member;
+    };
+    for (const Case& c : {Case{"無い列", ""}, Case{"名", "rst無い"}}) {
+        auto report = flatReport(240);
+        report->detail()->control("txt名").dataField = c.field;
+        report->detail()->control("txt名").dataMember = c.member;
+        report->setDataSource(rows(1));
+        try {
+            report->refresh();
+            ADD_FAILURE() << c.field.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), 3265);
+            EXPECT_TRUE(e.description().contains(c.member.isEmpty() ? c.field : c.member));
+        }
+    }
+    auto report = flatReport(240);
+    EXPECT_THROW(report->section("Section無い"), vb::Error);
+    EXPECT_THROW(report->detail()->control("txt無い"), vb::Error);
+}
+
+TEST(LayoutEngine, LetsTheBandsFormatEventHideOrFillItsControls) {
+    auto report = flatReport(240);
+    report->detail()->addTextBox("txt額", {2000, 0, 2000, 240}, "額");
+    report->detail()->format = [](report::SectionFormat& band) {
+        const int amount = vb::CStr(band.field("額")).toInt();
+        if (amount == 2) band.visible = false;
+        if (amount == 3) band.hide("txt額");
+        if (amount == 4) band.setValue("txt名", QStringLiteral(u"差替"));
+    };
+    report->setDataSource(rows(4));
+    const QStringList printed = report->document().pages.at(0).textList();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral(u"行1"), "1", QStringLiteral(u"行3"),
+                                    QStringLiteral(u"差替"), "4"}));
+    const auto third = placesOf(report->document(), QStringLiteral(u"行3"));
+    EXPECT_EQ(third[0].rect.top(), kTop + 240);
+}
+
+TEST(LayoutEngine, SkipsHiddenBandsAndControls) {
+    auto report = flatReport(240);
+    report->addPageHeader("Section2", 1000).addLabel("Label頭", {0, 0, 900, 240}, QStringLiteral(u"頭"));
+    report->pageHeader()->visible = false;
+    report->detail()->addLabel("Label隠", {3000, 0, 900, 240}, QStringLiteral(u"隠")).visible = false;
+    report->setDataSource(rows(1));
+    EXPECT_EQ(report->document().pages.at(0).textList(), QStringList{QStringLiteral(u"行1")});
+    EXPECT_EQ(placesOf(report->document(), QStringLiteral(u"行1"))[0].rect.top(), kTop);
+}
+
+TEST(LayoutEngine, GrowsABandForATextThatNeedsMoreLines) {
+    auto report = flatReport(240);
+    report->detail()->control("txt名").canGrow = true;
+    report->detail()->control("txt名").rect.width = 600;
+    auto source = std::make_shared<TableSource>(QStringList{"名"});
+    source->addRow({QStringLiteral(u"とても長い摘要の文字列です")}).addRow({QStringLiteral(u"次")});
+    report->setDataSource(source);
+    const auto first = placesOf(report->document(), QStringLiteral(u"とても長い摘要の文字列です"));
+    const auto next = placesOf(report->document(), QStringLiteral(u"次"));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GT(first[0].rect.height(), 240);
+    EXPECT_EQ(next[0].rect.top(), first[0].rect.bottom() + 1);
+}
+
+TEST(LayoutEngine, PrintsThePageNumberAndTheDateOfTheClock) {
+    vb::Clock::setFixed(QDateTime(QDate(2019, 4, 30), QTime(10, 0)));
+    auto report = flatReport(6000);
+    report->addPageHeader("Section2", 300).addLabel("Label8", {0, 0, 4000, 240}, "Page : %p  %d");
+    report->setDataSource(rows(2));
+    EXPECT_EQ(pagesOf(report->document(), "Page : 1  2019/04/30"), std::vector<int>{0});
+    EXPECT_EQ(pagesOf(report->document(), "Page : 2  2019/04/30"), std::vector<int>{1});
+    vb::Clock::reset();
+}
+
+TEST(LayoutEngine, PrintsOnePageForNoRows) {
+    auto report = flatReport(240);
+    report->addPageHeader("Section2", 300).addLabel("Label8", {0, 0, 900, 240}, "%p");
+    report->setDataSource(rows(0));
+    EXPECT_EQ(report->pageCount(), 1);
+    EXPECT_EQ(report->document().pages.at(0).textList(), QStringList{"1"});
+}
+
+TEST(LayoutEngine, LaysOutOnTheDocumentsPaperTurnedAsSet) {
+    auto report = flatReport(240);
+    report::PrinterSetup setup;
+    setup.サイズ = 12;  // B4
+    setup.印刷の向き = 2;
+    report->setPrinterSetup(setup);
+    EXPECT_EQ(report->document().paperTwips, QSize(20636, 14570));
+}
+
+}  // namespace

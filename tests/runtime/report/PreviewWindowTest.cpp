@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include "TableSource.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/report/PreviewWindow.h"
+#include "runtime/report/Report.h"
+
+namespace {
+
+// A layout of one row a page that counts its ends.
+class CountingReport : public report::Report {
+public:
+    CountingReport() {
+        caption = QStringLiteral(u"伝票");
+        addDetail("Section明細", 240).addTextBox("txt名", {0, 0, 2000, 240}, "名");
+        detail()->forcePageBreak = report::PageBreak::After;
+    }
+    int terminations = 0;
+
+protected:
+    void Terminate() override { ++terminations; }
+};
+
+std::shared_ptr<TableSource> rows(int count) {
+    auto source = std::make_shared<TableSource>(QStringList{"名"});
+    for (int i = 1; i <= count; ++i) source->addRow({QString::number(i)});
+    return source;
+}
+
+class RecordingMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override {
+        prompts << request.prompt;
+        return forms::answer::OK;
+    }
+    QStringList prompts;
+};
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        area_.resize(900, 700);
+        area_.show();
+        report::PreviewWindow::setWorkspace(&area_);
+    }
+    void TearDown() override { report::PreviewWindow::setWorkspace(nullptr); }
+
+    QMdiArea area_;
+};
+
+TEST_F(PreviewWindowTest, OpensInTheWorkspaceAndPagesForwardAndBack) {
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(3));
+    report->show();
+    ASSERT_EQ(area_.subWindowList().size(), 1);
+    report::PreviewWindow* preview = report->previewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(area_.subWindowList().front()->windowTitle(), QStringLiteral(u"伝票"));
+    EXPECT_EQ(preview->pageCount(), 3);
+    EXPECT_EQ(preview->currentPage(), 0);
+    EXPECT_FALSE(preview->previousButton()->isEnabled());
+
+    QTest::mouseClick(preview->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(preview->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->currentPage(), 2);
+    EXPECT_FALSE(preview->nextButton()->isEnabled());
+    QTest::mouseClick(preview->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->currentPage(), 1);
+
+    preview->setZoom(200);
+    EXPECT_EQ(preview->zoom(), 200);
+    area_.closeAllSubWindows();
+    EXPECT_EQ(report->terminations, 1);
+}
+
+TEST_F(PreviewWindowTest, ShowsNewDataInTheSameWindow) {
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(3));
+    report->show();
+    report->hide();
+    EXPECT_FALSE(area_.subWindowList().front()->isVisible());
+    report->setDataSource(rows(5));
+    report->refresh();
+    report->show();
+    ASSERT_EQ(area_.subWindowList().size(), 1);
+    EXPECT_TRUE(area_.subWindowList().front()->isVisible());
+    EXPECT_EQ(report->previewWindow()->pageCount(), 5);
+    EXPECT_EQ(report->terminations, 0);
+}
+
+TEST_F(PreviewWindowTest, KeepsItsReportAliveUntilClosedAndThenEndsItOnce) {
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(1));
+    report->show();
+    std::weak_ptr<CountingReport> held = report;
+    report.reset();
+    ASSERT_FALSE(held.expired());
+    held.lock()->show();  // showing again neither opens a second window nor ends the report
+    EXPECT_EQ(area_.subWindowList().size(), 1);
+    EXPECT_EQ(held.lock()->terminations, 0);
+    area_.subWindowList().front()->close();
+    EXPECT_TRUE(held.expired());
+}
+
+TEST_F(PreviewWindowTest, TellsWhyItCannotPrint) {
+    auto messages = std::make_shared<RecordingMessages>();
+    auto previous = forms::setMessageBoxService(messages);
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(1));
+    report->show();
+    report->previewWindow()->print();
+    EXPECT_EQ(messages->prompts, QStringList{QStringLiteral(u"プリンターがありません")});
+    forms::setMessageBoxService(previous);
+    area_.closeAllSubWindows();
+}
+
+}  // namespace
