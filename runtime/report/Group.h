@@ -11,7 +11,8 @@ class Section;
 struct Group {
     Section* header = nullptr;
     Section* footer = nullptr;
-    // The chapter column of the level around that holds this group's rows ("" for the outermost).
+    // The chapter column of the level around that holds this group's rows. The outermost group takes
+    // the data source's rows; a name given to it is only another name of the top level for controls.
     QString dataMember;
     // The group's header, rows and footer start on a new page when they do not fit in the rest of
     // the page but fit on a page of their own.

@@ -87,6 +87,10 @@ QString LayoutEngine::memberOfLevel(int level) const {
 int LayoutEngine::levelOfMember(const QString& member) const {
     for (int level = 0; level <= detailLevel(); ++level)
         if (memberOfLevel(level).compare(member, Qt::CaseInsensitive) == 0) return level;
+    // The top level may also be named by the alias its outermost band was given.
+    const QString topAlias =
+        detailLevel() > 0 ? report_.groups().front().dataMember : report_.detailDataMember();
+    if (!topAlias.isEmpty() && topAlias.compare(member, Qt::CaseInsensitive) == 0) return 0;
     throw missingChapter(member);
 }
 

@@ -1,9 +1,11 @@
 #include "runtime/report/PreviewWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -35,11 +37,21 @@ QToolButton* toolButton(QWidget* parent, const QString& text) {
 
 void PreviewWindow::setWorkspace(QMdiArea* workspace) { g_workspace = workspace; }
 
+QMdiArea* PreviewWindow::workspace() {
+    if (g_workspace) return g_workspace;
+    // The program's frame is the main window whose central widget is the MDI workspace.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<QMainWindow*>(widget))
+            if (auto* area = qobject_cast<QMdiArea*>(frame->centralWidget())) return area;
+    return nullptr;
+}
+
 PreviewWindow* PreviewWindow::open(std::shared_ptr<Report> report) {
     auto* window = new PreviewWindow(std::move(report));
-    if (g_workspace) {
-        QMdiSubWindow* sub = g_workspace->addSubWindow(window);
+    if (QMdiArea* area = workspace()) {
+        QMdiSubWindow* sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(area->viewport()->size());
     } else {
         window->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -20,8 +20,10 @@ class Report;
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // The program's MDI workspace for the previews (nullptr: previews are windows of their own).
+    // The MDI workspace the previews open in: the one set, else the workspace of the program's main
+    // window; without either a preview is a window of its own.
     static void setWorkspace(QMdiArea* workspace);
+    static QMdiArea* workspace();
     static PreviewWindow* open(std::shared_ptr<Report> report);
 
     ~PreviewWindow() override;

@@ -27,12 +27,14 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
-    // ---- Layout, in page order. Groups nest in the order they are added.
+    // ---- Layout, in page order. Groups nest in the order they are added. The report header prints
+    // first on the first page, above the page header; a break after it leaves that page to it.
     Section& addReportHeader(const QString& name, int height);
     Section& addPageHeader(const QString& name, int height);
     Group& addGroup(const QString& headerName, int headerHeight, const QString& footerName, int footerHeight,
                     const QString& dataMember = {});
-    // dataMember: the chapter column of the innermost group's rows that holds the detail rows.
+    // dataMember: the chapter column of the innermost group's rows that holds the detail rows (in a
+    // report without groups, only another name of the data source's rows).
     Section& addDetail(const QString& name, int height, const QString& dataMember = {});
     Section& addPageFooter(const QString& name, int height);
     Section& addReportFooter(const QString& name, int height);

@@ -39,7 +39,8 @@ public:
     bool visible = true;
     // Group headers only: printed again at the top of every page that the group continues on.
     bool repeatOnEachPage = false;
-    // The band's Format event, raised for every printing of the band before its controls are filled.
+    // The band's Format event, raised for every printing of the band before its controls are filled
+    // (and once more while a group kept together is measured).
     std::function<void(SectionFormat&)> format;
 
     Control& addLabel(const QString& name, TwipsRect rect, const QString& caption,

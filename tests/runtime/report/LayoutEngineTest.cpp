@@ -152,7 +152,7 @@ TEST(LayoutEngine, RepeatsAGroupHeaderOnTheNextPageOnlyWhenAsked) {
 
 TEST(LayoutEngine, NestsFiveGroupLevelsAndReadsFieldsOfOuterLevels) {
     auto report = std::make_shared<report::Report>();
-    const QStringList members{"", "rst2", "rst3", "rst4", "rst5"};
+    const QStringList members{"rst1", "rst2", "rst3", "rst4", "rst5"};
     for (int level = 1; level <= 5; ++level) {
         report::Group& group = report->addGroup(QStringLiteral("H%1").arg(level), 240,
                                                 QStringLiteral("F%1").arg(level), 240, members[level - 1]);
@@ -165,6 +165,8 @@ TEST(LayoutEngine, NestsFiveGroupLevelsAndReadsFieldsOfOuterLevels) {
     detail.addTextBox("txtD", {0, 0, 2000, 240}, "k6");
     detail.addTextBox("txtOuter", {2000, 0, 2000, 240}, "k1");
     detail.addTextBox("txtNamed", {4000, 0, 2000, 240}, "k3").dataMember = "rst3";
+    // The outermost group's name for the top level serves its controls.
+    report->section("H1").control("txtH1").dataMember = "rst1";
 
     std::shared_ptr<TableSource> inner = std::make_shared<TableSource>(QStringList{"k6"});
     inner->addRow({QStringLiteral("v6")});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -106,6 +107,19 @@ TEST_F(PreviewWindowTest, KeepsItsReportAliveUntilClosedAndThenEndsItOnce) {
     EXPECT_EQ(held.lock()->terminations, 0);
     area_.subWindowList().front()->close();
     EXPECT_TRUE(held.expired());
+}
+
+TEST(PreviewWindow, FindsTheWorkspaceOfTheProgramsMainWindow) {
+    QMainWindow frame;
+    auto* workspace = new QMdiArea;
+    frame.setCentralWidget(workspace);
+    frame.show();
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(1));
+    report->show();
+    EXPECT_EQ(workspace->subWindowList().size(), 1);
+    workspace->closeAllSubWindows();
+    EXPECT_EQ(report->terminations, 1);
 }
 
 TEST_F(PreviewWindowTest, TellsWhyItCannotPrint) {
