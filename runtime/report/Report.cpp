@@ -5,6 +5,7 @@
 #include "runtime/report/DocumentWriter.h"
 #include "runtime/report/LayoutEngine.h"
 #include "runtime/report/PreviewWindow.h"
+#include "runtime/report/RecordsetRows.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Error.h"
 
@@ -66,6 +67,10 @@ Section& Report::section(const QString& name) {
 void Report::setDataSource(std::shared_ptr<const RowSource> source) {
     source_ = std::move(source);
     laidOut_ = false;
+}
+
+void Report::setDataSource(ado::Recordset& recordset) {
+    setDataSource(std::make_shared<RecordsetRows>(recordset));
 }
 
 void Report::setPrinterSetup(const PrinterSetup& setup) {

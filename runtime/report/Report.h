@@ -12,6 +12,10 @@
 #include "runtime/report/RowSource.h"
 #include "runtime/report/Section.h"
 
+namespace ado {
+class Recordset;
+}
+
 namespace report {
 
 class PreviewWindow;
@@ -62,6 +66,9 @@ public:
 
     // ---- Data
     void setDataSource(std::shared_ptr<const RowSource> source);
+    // The rows the recordset shows, read now (RecordsetRows); the chapter columns give the groups'
+    // and the detail's rows.
+    void setDataSource(ado::Recordset& recordset);
     const std::shared_ptr<const RowSource>& dataSource() const { return source_; }
 
     // ---- The document's printer: name, paper, orientation and bin of every print job and the paper
