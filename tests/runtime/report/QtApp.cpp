@@ -11,7 +11,10 @@ public:
         static int argc = 1;
         static char name[] = "test_report";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Left to the end of the process: tearing it down among the other statics of the test
+        // library (the pointing device of the simulated clicks) crashes.
+        static QApplication* app = new QApplication(argc, argv);
+        (void)app;
     }
 };
 
