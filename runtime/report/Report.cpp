@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 
+#include "runtime/report/CurrentPrinter.h"
 #include "runtime/report/DocumentWriter.h"
 #include "runtime/report/LayoutEngine.h"
 #include "runtime/report/PreviewWindow.h"
@@ -75,10 +76,12 @@ void Report::setDataSource(ado::Recordset& recordset) {
 
 void Report::setPrinterSetup(const PrinterSetup& setup) {
     printer_ = setup;
+    printerGiven_ = true;
     laidOut_ = false;
 }
 
 void Report::refresh() {
+    if (!printerGiven_) printer_ = currentPrinter();
     document_ = LayoutEngine(*this, vb::Clock::now().date()).run();
     laidOut_ = true;
     if (preview_) preview_->showDocument();
@@ -101,13 +104,14 @@ void Report::hide() {
 }
 
 QString Report::printReport() {
+    const Document& pages = document();
     if (printer_.プリンタ名.isEmpty()) return kNoPrinterText;
     if (!printerExists(printer_.プリンタ名)) throw vb::Error(vb::err::kSubscript);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::NativeFormat);
     if (const QString refusal = applyPrinterSetup(printer_, printer); !refusal.isEmpty()) return refusal;
     printer.setDocName(caption);
-    paintDocument(printer, document());
+    paintDocument(printer, pages);
     return {};
 }
 

@@ -72,7 +72,8 @@ public:
     const std::shared_ptr<const RowSource>& dataSource() const { return source_; }
 
     // ---- The document's printer: name, paper, orientation and bin of every print job and the paper
-    // the pages are laid out on. A4 portrait without a printer until set.
+    // the pages are laid out on. Without a setup of its own the report takes the program's current
+    // printer (CurrentPrinter.h) each time it is laid out.
     void setPrinterSetup(const PrinterSetup& setup);
     const PrinterSetup& printerSetup() const { return printer_; }
 
@@ -116,6 +117,7 @@ private:
 
     std::shared_ptr<const RowSource> source_;
     PrinterSetup printer_;
+    bool printerGiven_ = false;
     Document document_;
     bool laidOut_ = false;
     PreviewWindow* preview_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "PdfText.h"
 #include "TableSource.h"
+#include "runtime/report/CurrentPrinter.h"
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Error.h"
@@ -81,6 +82,22 @@ TEST(PrinterSetup, RefusesADocumentWithoutAPrinterAndTouchesNothing) {
     auto report = std::make_shared<report::Report>();
     report->setPrinterSetup(none);
     EXPECT_EQ(report->printReport(), QStringLiteral(u"プリンターがありません"));
+}
+
+TEST(PrinterSetup, ReportsWithoutASetupOfTheirOwnTakeTheCurrentPrinterWhenLaidOut) {
+    auto report = std::make_shared<report::Report>();
+    EXPECT_EQ(report->printReport(), QStringLiteral(u"プリンターがありません"));
+    const report::PrinterSetup before = report::currentPrinter();
+    report::setCurrentPrinter(documentSetup(8, 2, 1));
+    report->refresh();
+    EXPECT_EQ(report->printerSetup().プリンタ名, QStringLiteral(u"経理室のプリンタ"));
+    EXPECT_EQ(report->document().paperTwips, QSize(23811, 16838));  // A3 across
+
+    auto own = std::make_shared<report::Report>();
+    own->setPrinterSetup(documentSetup(9, 1, 1));
+    own->refresh();
+    EXPECT_EQ(own->document().paperTwips, QSize(11906, 16838));
+    report::setCurrentPrinter(before);
 }
 
 TEST(PrinterSetup, RaisesSubscriptErrorForAPrinterTheSystemDoesNotHave) {
