@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/report/PageView.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Error.h"
@@ -51,7 +52,12 @@ PreviewWindow* PreviewWindow::open(std::shared_ptr<Report> report) {
     if (QMdiArea* area = workspace()) {
         QMdiSubWindow* sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(area->viewport()->size());
+        const TwipsRect& place = window->report_->windowRect;
+        if (place.width > 0 && place.height > 0)
+            sub->setGeometry(forms::twipsToPixels(place.left), forms::twipsToPixels(place.top),
+                             forms::twipsToPixels(place.width), forms::twipsToPixels(place.height));
+        else
+            sub->resize(area->viewport()->size());
     } else {
         window->setAttribute(Qt::WA_DeleteOnClose);
     }

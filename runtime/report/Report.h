@@ -11,6 +11,7 @@
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/report/RowSource.h"
 #include "runtime/report/Section.h"
+#include "runtime/report/TwipsRect.h"
 
 namespace ado {
 class Recordset;
@@ -53,8 +54,9 @@ public:
     Section* reportFooter() const { return reportFooter_; }
     const std::deque<Group>& groups() const { return groups_; }
 
-    // The preview window's title.
+    // The preview window's title, and its place and size in the workspace (none: it fills it).
     QString caption;
+    TwipsRect windowRect;
     // The layout's width in twips (the report's content from the left margin).
     int width = 0;
     // The font of every control that names none.

@@ -80,6 +80,15 @@ TEST_F(PreviewWindowTest, OpensInTheWorkspaceAndPagesForwardAndBack) {
     EXPECT_EQ(report->terminations, 1);
 }
 
+TEST_F(PreviewWindowTest, OpensWhereTheLayoutPlacesItsWindow) {
+    auto report = std::make_shared<CountingReport>();
+    report->windowRect = {60, 450, 10275, 6975};
+    report->setDataSource(rows(1));
+    report->show();
+    EXPECT_EQ(area_.subWindowList().front()->geometry(), QRect(4, 30, 685, 465));
+    area_.closeAllSubWindows();
+}
+
 TEST_F(PreviewWindowTest, ShowsNewDataInTheSameWindow) {
     auto report = std::make_shared<CountingReport>();
     report->setDataSource(rows(3));
