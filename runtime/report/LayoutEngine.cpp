@@ -226,7 +226,8 @@ void LayoutEngine::placeBody(Section* section, int level) {
     }
     stamp(occurrence, y_);
     y_ += occurrence.height;
-    bodyStarted_ = true;
+    // A band of no height (the layouts' empty report headers) leaves the page as empty as it was.
+    if (occurrence.height > 0) bodyStarted_ = true;
     if (breaksAfter(*section)) breakPending_ = true;
 }
 

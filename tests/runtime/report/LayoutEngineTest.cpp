@@ -113,6 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"BeforeAndAfter", PageBreak::BeforeAndAfter, false, {0, 1, 2}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LayoutEngine, AnEmptyReportHeaderLeavesTheFirstBreakBeforeOnItsPage) {
+    auto report = flatReport(500);
+    report->addReportHeader("Section4", 0);
+    report->detail()->forcePageBreak = PageBreak::Before;
+    report->setDataSource(rows(2));
+    EXPECT_EQ(pageOf(*report, QStringLiteral(u"行1")), 0);
+    EXPECT_EQ(pageOf(*report, QStringLiteral(u"行2")), 1);
+}
+
 // Groups of three rows of 1,000 under a header of 500: 3,500 twips each.
 std::shared_ptr<report::Report> groupedReport(bool keepTogether, bool repeat) {
     auto report = std::make_shared<report::Report>();
