@@ -47,6 +47,22 @@ void renameRaw(Database& db, const QString& sql) {
     db.executeNative(u"PRAGMA legacy_alter_table = OFF"_qs);
 }
 
+// The table's AutoNumber counter (Empty when it has none).
+vb::Variant counterOf(Database& db, const QString& table) {
+    Query exists = db.queryNative(u"SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"_qs);
+    if (!exists.next()) return {};
+    Query seq = db.queryNative(u"SELECT seq FROM sqlite_sequence WHERE name = ?1"_qs);
+    seq.bind(1, table);
+    return seq.next() ? seq.value(0) : vb::Variant();
+}
+
+bool hasPlaceholder(Database& db, const QString& table) {
+    Query q = db.queryNative(u"SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"_qs);
+    q.bind(1, table);
+    q.bind(2, QString::fromUtf16(tablesql::kPlaceholder));
+    return q.next();
+}
+
 struct StoredIndex {
     QString sqlName;
     IndexDef index;
@@ -162,10 +178,7 @@ void Catalog::renameTable(const QString& from, const QString& to) {
 void Catalog::addColumns(const QString& tableName, const QList<ColumnDef>& columns) {
     Transaction tx(db_);
     TableDef def = table(tableName);
-    Query placeholder = db_.queryNative(u"SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"_qs);
-    placeholder.bind(1, def.name);
-    placeholder.bind(2, QString::fromUtf16(tablesql::kPlaceholder));
-    bool rebuild = placeholder.next();
+    bool rebuild = hasPlaceholder(db_, def.name);
     for (const ColumnDef& c : columns) {
         if (columnIndex(def, c.name) >= 0)
             raise(err::kFailed,
@@ -230,10 +243,7 @@ void Catalog::rebuildTable(const TableDef& target) {
     if (!common.isEmpty())
         db_.executeNative(u"INSERT INTO "_qs + quoteName(tmp) + u" ("_qs + common.join(u", "_qs) +
                           u") SELECT "_qs + common.join(u", "_qs) + u" FROM "_qs + quoteName(old.name));
-    Query seq = db_.queryNative(u"SELECT seq FROM sqlite_sequence WHERE name = ?1"_qs);
-    seq.bind(1, old.name);
-    const vb::Variant counted = seq.next() ? seq.value(0) : vb::Variant();
-    seq = Query();
+    const vb::Variant counted = counterOf(db_, old.name);
     db_.executeNative(u"DROP TABLE "_qs + quoteName(old.name));
     renameRaw(db_, u"ALTER TABLE "_qs + quoteName(tmp) + u" RENAME TO "_qs + quoteName(target.name));
     const bool counter = std::any_of(target.columns.begin(), target.columns.end(),
@@ -285,6 +295,7 @@ void Catalog::dropIndex(const QString& tableName, const QString& name) {
 void Catalog::resetAutoNumber(const QString& tableName) {
     Transaction tx(db_);
     const TableDef def = table(tableName);
+    if (counterOf(db_, def.name).isEmpty()) return;
     db_.executeNative(u"UPDATE sqlite_sequence SET seq = (SELECT coalesce(max(rowid), 0) FROM "_qs +
                       quoteName(def.name) + u") WHERE name = "_qs + sqlText(def.name));
     tx.commit();

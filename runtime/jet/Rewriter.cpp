@@ -89,6 +89,11 @@ QString sqlString(const QString& value) {
     return u'\'' + v.replace(u'\'', u"''"_qs) + u'\'';
 }
 
+// A comparison or logical operation used as a value: Jet's True is -1 where SQLite's is 1.
+QString asJetBoolean(const QString& text, int prec) {
+    return prec <= kPrecRelational ? u"-("_qs + text + u')' : text;
+}
+
 QString wrap(const QString& text, int prec, int needed, bool right) {
     return (prec < needed || (right && prec == needed)) ? u'(' + text + u')' : text;
 }
@@ -158,7 +163,7 @@ QString Rewriter::allWithInto(SelectShape& shape) {
 QString Rewriter::expressionOnly() {
     const Expr e = expression(0);
     if (!peek().is(Token::Kind::End)) raiseSyntax(describe(peek()) + u" の付近"_qs);
-    return e.text;
+    return asJetBoolean(e.text, e.prec);
 }
 
 QString Rewriter::sequence(SelectShape* shape) {
@@ -185,8 +190,7 @@ QString Rewriter::sequence(SelectShape* shape) {
 void Rewriter::clause(QString& out, SelectScope& scope, SelectShape* shape) {
     const Token t = take();
     const QString word = t.text.toUpper();
-    if (word == u"DISTINCTROW") return;  // one table's rows are distinct already
-    if (word == u"TOP" || word == u"INTO" || word == u"PERCENT" || word == u"WITH")
+    if (word == u"TOP" || word == u"INTO" || word == u"PERCENT" || word == u"WITH" || word == u"DISTINCTROW")
         raiseSyntax(t.text + u" の位置が正しくありません"_qs);
     const bool endsFrom =
         word == u"WHERE" || word == u"GROUP" || word == u"HAVING" || word == u"ORDER" || word == u"UNION";
@@ -206,7 +210,10 @@ void Rewriter::selectList(QString& out, SelectScope& scope, SelectShape* shape) 
         if (peek().isWord(u"DISTINCT") || peek().isWord(u"ALL")) {
             appendPiece(out, take().text.toUpper());
         } else if (peek().isWord(u"DISTINCTROW")) {
+            // Jet drops rows whose underlying records repeat; DISTINCT over the selected values is the
+            // nearest SQLite has (the same whenever the selection includes a key of each table).
             take();
+            appendPiece(out, u"DISTINCT"_qs);
         } else if (peek().isWord(u"TOP")) {
             take();
             const Token n = take();
@@ -221,7 +228,7 @@ void Rewriter::selectList(QString& out, SelectScope& scope, SelectShape* shape) 
     }
     while (!atSequenceEnd() && !isClauseKeyword(peek(), peek(1))) {
         const Expr e = expression(0);
-        QString piece = e.text;
+        QString piece = asJetBoolean(e.text, e.prec);
         if (peek().isWord(u"AS")) {
             take();
             const Token alias = take();

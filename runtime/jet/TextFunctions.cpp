@@ -115,8 +115,8 @@ QString likePattern(const QString& pattern) {
 
 vb::Variant like(const FunctionArgs& a) {
     if (a[0].isNull() || a[1].isNull()) return vb::Variant::null();
-    if (a.count() > 2) throw vb::Error(vb::err::kInvalidCall, u"LIKE の ESCAPE には対応していません。"_qs);
-    return vb::Like(text(a, 1).toUpper(), likePattern(text(a, 0)));
+    // 1 or 0 like SQLite's comparisons: the translator turns a comparison used as a value into -1/0.
+    return vb::Like(text(a, 1).toUpper(), likePattern(text(a, 0))) ? 1 : 0;
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void registerTextFunctions(sqlite3* db) {
     addScalar(db, "jet_lcase", 1, 1, lcase);
     addScalar(db, "jet_strconv", 2, 2, strconv);
     addScalar(db, "jet_format", 1, 2, format);
-    addScalar(db, "like", 2, 3, like);
+    addScalar(db, "like", 2, 2, like);  // with ESCAPE (SQLite's own statements) the built-in LIKE stays
 }
 
 }  // namespace jet

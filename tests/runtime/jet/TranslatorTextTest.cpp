@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SELECT TOP 1 T_仕訳伝票.ID FROM T_仕訳伝票 ORDER BY T_仕訳伝票.ID DESC;",
                  "SELECT [T_仕訳伝票].[ID] FROM [T_仕訳伝票] ORDER BY [T_仕訳伝票].[ID] DESC LIMIT 1"},
         TextCase{"SELECT DISTINCTROW Left([a],2), Right(b, 1) AS r FROM t",
-                 "SELECT jet_left([a], 2) AS [Expr1000], jet_right([b], 1) AS [r] FROM [t]"},
+                 "SELECT DISTINCT jet_left([a], 2) AS [Expr1000], jet_right([b], 1) AS [r] FROM [t]"},
         TextCase{"SELECT a FROM t WHERE Not a = 1 And b Between 1 And 2 Or c Like 'x*'",
                  "SELECT [a] FROM [t] WHERE NOT [a] = 1 AND [b] BETWEEN 1 AND 2 OR [c] LIKE 'x*'"},
         TextCase{"SELECT a FROM t WHERE (a = 1) = (b < 2)",
