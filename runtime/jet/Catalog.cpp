@@ -201,8 +201,9 @@ void Catalog::alterColumn(const QString& tableName, const ColumnDef& column) {
     TableDef def = table(tableName);
     const qsizetype i = columnIndex(def, column.name);
     if (i < 0) itemNotFound(column.name);
+    const QString storedName = def.columns[i].name;  // the name keeps the letter case it was made with
     def.columns[i] = column;
-    def.columns[i].name = def.columns[i].name.isEmpty() ? column.name : def.columns[i].name;
+    def.columns[i].name = storedName;
     rebuildTable(def);
     tx.commit();
 }

@@ -151,6 +151,11 @@ JetType typeOfValue(Query& rows, int column, bool haveRow, const QString& hint) 
     }
 }
 
+// An AutoNumber copies as a plain Long, as Jet's make-table query copied it.
+JetType copiedType(const JetType& source) {
+    return source.isCounter() ? JetType(JetType::Base::Long) : source;
+}
+
 }  // namespace
 
 int Database::selectInto(const Translation& tr) {
@@ -168,9 +173,8 @@ int Database::selectInto(const Translation& tr) {
             ColumnDef column;
             column.name = rows.columnName(i);
             const auto source = i < probe.columnCount() ? probe.columnType(i) : std::nullopt;
-            column.type = source && !source->isCounter() ? *source
-                          : source                       ? JetType(JetType::Base::Long)
-                                   : typeOfValue(rows, i, haveRow, shape.typeHints.value(i));
+            column.type =
+                source ? copiedType(*source) : typeOfValue(rows, i, haveRow, shape.typeHints.value(i));
             table.columns.append(column);
         }
     }

@@ -11,7 +11,8 @@ namespace jet {
 
 namespace {
 
-vb::Variant concat(const FunctionArgs& a) { return vb::concat(a[0], a[1]); }
+// A stored date joins as the text Jet shows for it (yyyy/MM/dd).
+vb::Variant concat(const FunctionArgs& a) { return vb::concat(a.dateOrValue(0), a.dateOrValue(1)); }
 
 vb::Variant add(const FunctionArgs& a) { return a.dateOrValue(0) + a.dateOrValue(1); }
 

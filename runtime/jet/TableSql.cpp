@@ -5,6 +5,7 @@
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/Rewriter.h"
 #include "runtime/jet/Tokenizer.h"
+#include "runtime/vb/Error.h"
 
 namespace jet::tablesql {
 
@@ -92,9 +93,17 @@ QList<Tokens> elements(const QString& createSql) {
 
 }  // namespace
 
+// Tables and views written by other tools may hold SQLite syntax the Jet tokenizer refuses; they
+// carry none of the catalog's own markers then.
 QSet<QString> columnsWithoutZeroLength(const QString& createSql) {
     QSet<QString> names;
-    for (const Tokens& e : elements(createSql)) {
+    QList<Tokens> parts;
+    try {
+        parts = elements(createSql);
+    } catch (const vb::Error&) {
+        return names;
+    }
+    for (const Tokens& e : parts) {
         if (e.isEmpty() || !e.first().isName()) continue;
         for (const Token& tok : e)
             if (tok.isName() && tok.text == QStringView(kNoZeroLength))
@@ -104,9 +113,13 @@ QSet<QString> columnsWithoutZeroLength(const QString& createSql) {
 }
 
 bool hasAutoIncrement(const QString& createSql) {
-    for (const Token& tok : tokenize(createSql))
-        if (tok.isWord(u"AUTOINCREMENT")) return true;
-    return false;
+    try {
+        for (const Token& tok : tokenize(createSql))
+            if (tok.isWord(u"AUTOINCREMENT")) return true;
+        return false;
+    } catch (const vb::Error&) {
+        return createSql.contains(u"AUTOINCREMENT"_qs, Qt::CaseInsensitive);
+    }
 }
 
 }  // namespace jet::tablesql

@@ -200,7 +200,8 @@ TEST_F(CatalogTest, JetDdlAlterationsAndDrops) {
     run(db_, {u"CREATE TABLE t (a LONG)"_qs, u"INSERT INTO t VALUES (1)"_qs,
               u"ALTER TABLE t ADD COLUMN b TEXT(10) DEFAULT 'z', c CURRENCY"_qs,
               u"ALTER TABLE t ADD COLUMN d LONG NOT NULL DEFAULT 7"_qs});
-    db_.executeNative(u"CREATE VIEW Q_list AS SELECT a FROM t"_qs);  // a saved query
+    db_.executeNative(
+        u"CREATE VIEW Q_list AS SELECT a FROM t WHERE a || '' <> '%'"_qs);  // SQLite's own syntax
     db_.execute(u"ALTER TABLE t ALTER COLUMN a TEXT(5)"_qs);
     EXPECT_EQ(columns(db_, u"t"_qs),
               (QStringList{u"a TEXT(5)"_qs, u"b TEXT(10) ='z'"_qs, u"c CURRENCY"_qs, u"d LONG NN =7"_qs}));
@@ -208,6 +209,7 @@ TEST_F(CatalogTest, JetDdlAlterationsAndDrops) {
     EXPECT_EQ(Catalog(db_).tableNames(), (QStringList{u"t"_qs, u"Q_list"_qs}));
     EXPECT_EQ(Catalog(db_).tableNames(false), QStringList{u"t"_qs});
     EXPECT_EQ(rows(db_, u"SELECT a FROM Q_list"_qs), QStringList{u"1"_qs});  // survives the rebuild
+    EXPECT_EQ(Catalog(db_).table(u"Q_list"_qs).columns.size(), 1);
     EXPECT_EQ(errorOf([&] { db_.execute(u"ALTER TABLE t ADD COLUMN e LONG NOT NULL"_qs); }),
               jet::err::kFailed);
     EXPECT_EQ(errorOf([&] { db_.execute(u"ALTER TABLE nowhere ADD COLUMN e LONG"_qs); }),

@@ -110,7 +110,7 @@ TEST_F(DatabaseTest, SecondConnectionWritesInsideTheOpenTransaction) {
     first.begin();
     first.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
     {
-        jet::Database second = jet::Database::open(path());
+        jet::Database second = jet::Database::open(dir_.path() + u"/./test.mdb"_qs);  // the same file
         EXPECT_EQ(second.handle(), first.handle());
         EXPECT_EQ(rows(second, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});  // sees uncommitted rows
         EXPECT_EQ(second.execute(u"INSERT INTO t (a) VALUES (2)"_qs), 1);

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"Null = 1", "Null"},
         // operators
         FunctionCase{"'a' & Null", "a"}, FunctionCase{"Null & Null", "Null"}, FunctionCase{"1 & 2", "12"},
-        FunctionCase{"1 + Null", "Null"}, FunctionCase{"'a' + 'b'", "ab"}, FunctionCase{"'1' + 2", "3"},
+        FunctionCase{"#2024/01/31# & ''", "2024/01/31"}, FunctionCase{"1 + Null", "Null"},
+        FunctionCase{"'a' + 'b'", "ab"}, FunctionCase{"'1' + 2", "3"},
         FunctionCase{"#2024/01/31# + 1", "2024/02/01"}, FunctionCase{"#2024/03/01# - #2024/02/01#", "29"},
         FunctionCase{"7 / 2", "3.5"}, FunctionCase{"5 / 0", nullptr, 11}, FunctionCase{"Null / 0", "Null"},
         FunctionCase{"7 \\ 2", "3"}, FunctionCase{"7.5 \\ 2", "4"}, FunctionCase{"7 Mod 2.5", "1"},

@@ -91,6 +91,7 @@ struct RowsCase {
     std::string statement;
     const char* check;  // the query whose rows are expected after the statement; nullptr: the statement's own
     std::vector<const char*> expected;
+    const char* before = nullptr;  // a statement run first
 };
 
 void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
@@ -114,6 +115,7 @@ TEST_P(TranslatorRows, ReturnsTheRowsJetReturned) {
     const QString statement = QString::fromStdString(c.statement);
     QStringList expected;
     for (const char* e : c.expected) expected.append(QString::fromUtf8(e));
+    if (c.before) db_.execute(QString::fromUtf8(c.before));
     if (c.check) {
         db_.execute(statement);
         EXPECT_EQ(rows(db_, QString::fromUtf8(c.check)), expected);
@@ -191,6 +193,20 @@ INSTANTIATE_TEST_SUITE_P(
             "INNER JOIN T_主科目 ON T_主科目残高.主科目ID = T_主科目.主科目ID GROUP BY T_主科目.主科目ID;",
             "SELECT 主科目ID, 残高の合計 FROM T_Kurikosi ORDER BY 主科目ID",
             {"1|1005", "3|400", "4|0"}},
+        RowsCase{
+            "UpdateFromATableMadeBySelectInto",
+            "UPDATE T_Kurikosi INNER JOIN T_主科目 ON T_Kurikosi.主科目ID = T_主科目.主科目ID SET "
+            "T_主科目.期首残高 = "
+            "[T_Kurikosi].[残高の合計];",
+            "SELECT 主科目ID, 期首残高 FROM T_主科目 ORDER BY 主科目ID",
+            {"1|1005", "2|0", "3|400", "4|0"},
+            "SELECT T_主科目.主科目ID, Sum(T_主科目残高.期首残高) AS 残高の合計 INTO T_Kurikosi FROM "
+            "T_主科目残高 "
+            "INNER JOIN T_主科目 ON T_主科目残高.主科目ID = T_主科目.主科目ID GROUP BY T_主科目.主科目ID;"},
+        RowsCase{"DeleteStarFrom",
+                 "DELETE * FROM T_税区分 WHERE T_税区分.コード = 8;",
+                 "SELECT 税区分名 FROM T_税区分",
+                 {"対象外"}},
         RowsCase{"TopOneOfADescendingOrder",
                  "SELECT TOP 1 T_仕訳伝票.ID From T_仕訳伝票 ORDER BY T_仕訳伝票.ID DESC;",
                  nullptr,
