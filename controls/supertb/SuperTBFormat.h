@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vb {
+class Variant;
+}
+
+namespace lumeno {
+
+// The number a text reads as in the screens' locale: blanks around it, a leading sign, grouping
+// commas and the currency sign "\" are accepted; nullopt when the text is no number.
+std::optional<double> readNumber(const QString& text);
+
+// The full reading: the number of the whole text, error 13 when it is none.
+double fullReading(const QString& text);
+
+// The full reading of a limit (a number, or a text that reads as one); error 13 otherwise.
+double fullReading(const vb::Variant& limit);
+
+// The leading-number reading: the longest leading part that forms a number ("," stops it); 0 when none.
+double leadingReading(const QString& text);
+
+// A number pattern ("#,###,##0", "\\#,###,##0", "#,###,##0.00", "#0") applied to a text: an empty text
+// and a text that is no number come back unchanged.
+QString formatNumberText(const QString& text, const QString& pattern);
+
+// Any pattern, as the host gives it in FormatMask, or the postal pattern.
+QString formatText(const QString& text, const QString& pattern);
+
+}  // namespace lumeno

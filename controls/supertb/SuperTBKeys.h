@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace lumeno {
+
+// Key codes the box reacts to on key-down.
+namespace keycode {
+constexpr int16_t Backspace = 8;
+constexpr int16_t Tab = 9;
+constexpr int16_t Enter = 13;
+constexpr int16_t Left = 37;
+constexpr int16_t Up = 38;
+constexpr int16_t Right = 39;
+constexpr int16_t Down = 40;
+constexpr int16_t Delete = 46;
+}  // namespace keycode
+
+// Whether a key-down leaves the field (raises Out instead of reaching the text box). The shift state and
+// the selection length play no part: only the caret, the text length and the display-only flag.
+bool isLeavingKey(int16_t keyCode, int selStart, int textLength, bool dispOnly);
+
+// The per-field-type key filter. keyAscii is the character's code in code page 932 as the key-press phase
+// reports it (a double-byte character is negative or above 255); text and selStart are as they stood
+// before the key. Returns whether the character may reach the text box.
+bool keyFilterAccepts(int32_t fieldType, int16_t keyAscii, const QString& text, int selStart, bool mainasuOK);
+
+// The characters of text that occur in allowed, in their order.
+QString FilterChars(const QString& text, const QString& allowed);
+
+}  // namespace lumeno
