@@ -1,0 +1,216 @@
+#include "controls/supertb/SuperTB.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include "controls/supertb/ErrorBox.h"
+#include "controls/supertb/InnerTextBox.h"
+#include "controls/supertb/SuperTBKeys.h"
+#include "runtime/forms/Ambient.h"
+
+namespace lumeno {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFu;
+constexpr int kSelectAll = 9999;
+
+// The box's own design, before any load or layout.
+constexpr TwipsRect kDesignSurface{0, 0, 4800, 780};
+constexpr TwipsRect kDesignText{2400, 120, 2175, 495};
+constexpr TwipsRect kDesignCaption{120, 120, 2175, 495};
+
+bool commaAt(const QString& text, int position) {
+    return position >= 1 && position <= text.size() && text.at(position - 1) == u',';
+}
+
+// The box taking the focus back after a refused value, unless another box is doing so: two boxes that
+// refuse their values must not take the focus from each other for ever.
+QPointer<SuperTB>& refocusing() {
+    static QPointer<SuperTB> box;
+    return box;
+}
+
+}  // namespace
+
+SuperTB::SuperTB(QWidget* parent)
+    : QWidget(parent), Control(this), m_text1(new InnerTextBox(this)), m_label1(new QLabel(this)) {
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAutoFillBackground(true);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label1->installEventFilter(this);
+    m_text1->installEventFilter(this);
+    setAutoFillBackground(true);
+    setFocusProxy(m_text1);
+    setFocusPolicy(m_text1->focusPolicy());
+
+    m_text1->setText(QStringLiteral("Text1"));
+    m_text1->setAcceptDrops(false);
+    setTextBackground(m_textBack);
+    setTextForeground(m_textFore);
+    setCaptionBackground(m_captionBack);
+    setCaptionForeground(m_captionFore);
+    setSurfaceBackground(m_surfaceBack);
+    m_textRect = kDesignText;
+    m_captionRect = kDesignCaption;
+    resize(forms::twipsToPixels(kDesignSurface.width), forms::twipsToPixels(kDesignSurface.height));
+    placeInnerParts();
+
+    m_text1->setHandlers({
+        [this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); },
+        [this](int16_t& ascii) { text1KeyPress(ascii); },
+        [this](int16_t& code, int16_t& shift) { text1KeyUp(code, shift); },
+        [this] { text1Change(); },
+        [this] { text1GotFocus(); },
+        [this] { text1LostFocus(); },
+        [this](int16_t& b, int16_t& s, float& x, float& y) { errorbox::handler([&] { MouseDown.raise(b, s, x, y); }); },
+        [this](int16_t& b, int16_t& s, float& x, float& y) {
+            if (errorbox::handler([&] { MouseMove.raise(b, s, x, y); })) CheckSelChange();
+        },
+        [this](int16_t& b, int16_t& s, float& x, float& y) {
+            if (errorbox::handler([&] { MouseUp.raise(b, s, x, y); })) CheckSelChange();
+        },
+        [this] { errorbox::handler([&] { Click.raise(); }); },
+        [this] { errorbox::handler([&] { DblClick.raise(); }); },
+    });
+    addMembers();
+}
+
+SuperTB::~SuperTB() = default;
+
+QLineEdit* SuperTB::Text1() const { return m_text1; }
+
+QLabel* SuperTB::Label1() const { return m_label1; }
+
+bool SuperTB::isUserMode() const { return forms::ambientOf(*this).userMode; }
+
+void SuperTB::notify(const QString& property) { PropertyChanged.raise(property); }
+
+// ---- Keyboard ----
+
+void SuperTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
+    errorbox::handler([&] {
+        CaretPending = false;
+        const QString text = m_text1->text();
+        const int selStart = m_text1->selStart();
+        if (isLeavingKey(keyCode, selStart, static_cast<int>(text.size()), m_DispOnly)) {
+            Out.raise(keyCode, shift);
+            keyCode = 0;
+            return;
+        }
+        if (m_DispOnly) {
+            keyCode = 0;
+            return;
+        }
+        if (keyCode == keycode::Delete) {
+            if (commaAt(text, selStart + 1) || commaAt(text, selStart + 2)) DeleteNextToComma = true;
+            TextBeforeKey = text;
+        } else {
+            DeleteNextToComma = false;
+        }
+        if (keyCode == keycode::Backspace && selStart > 0) {
+            if (commaAt(text, selStart)) BackspaceAfterComma = true;
+            TextBeforeKey = text;
+        } else {
+            BackspaceAfterComma = false;
+        }
+        KeyDown.raise(keyCode, shift);
+    });
+}
+
+void SuperTB::text1KeyPress(int16_t& keyAscii) {
+    errorbox::handler([&] {
+        if (keyAscii == 13) keyAscii = 0;
+        if (m_DispOnly) {
+            keyAscii = 0;
+            return;
+        }
+        if (keyAscii == '+') Enzan.raise(keyAscii);
+        if (!keyFilterAccepts(m_FieldType, keyAscii, m_text1->text(), m_text1->selStart(), m_MainasuOK))
+            keyAscii = 0;
+        KeyPress.raise(keyAscii);
+    });
+}
+
+void SuperTB::text1KeyUp(int16_t& keyCode, int16_t& shift) {
+    if (errorbox::handler([&] { KeyUp.raise(keyCode, shift); })) CheckSelChange();
+}
+
+void SuperTB::CheckSelChange() {
+    errorbox::handler([&] {
+        if (!isUserMode()) return;
+        if (m_text1->selStart() == m_LastSelStart && m_text1->selLength() == m_LastSelLength) return;
+        SelChange.raise();
+        m_LastSelStart = m_text1->selStart();
+        m_LastSelLength = m_text1->selLength();
+    });
+}
+
+// ---- Focus ----
+
+void SuperTB::text1GotFocus() {
+    FocusBusy = true;
+    CaretPending = false;
+    errorbox::handler([&] {
+        if (!m_DispOnly && !m_text1->isReadOnly()) {
+            if (m_ChangeColorOk) setTextBackground(m_ChangeColor);
+            const QString text = m_text1->text();
+            // The yen sign goes while the amount is edited; FocusBusy keeps this change quiet.
+            if (m_FieldType == 通貨 && text.contains(u'\\')) m_text1->writeText(QString(text).remove(u'\\'));
+        }
+        if (m_SelectOnEntry) {
+            m_text1->setSelStart(0);
+            m_text1->setSelLength(kSelectAll);
+        }
+    });
+    FocusBusy = false;
+}
+
+void SuperTB::text1LostFocus() {
+    leaveField();
+}
+
+void SuperTB::refocusLater() {
+    if (refocusing() && refocusing() != this) return;
+    refocusing() = this;
+    QTimer::singleShot(0, this, [this] {
+        m_text1->setFocus(Qt::OtherFocusReason);
+        refocusing() = nullptr;
+    });
+}
+
+// ---- Ambient values and the caption's clicks ----
+
+void SuperTB::ambientChanged(const QString& property) {
+    errorbox::handler([&] {
+        const forms::Ambient ambient = forms::ambientOf(*this);
+        if (property.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
+            setSurfaceBackground(ambient.backColor);
+            setCaptionBackground(ambient.backColor);
+        } else if (property.compare(QLatin1String("ForeColor"), Qt::CaseInsensitive) == 0) {
+            setCaptionForeground(ambient.foreColor);
+            setTextForeground(ambient.foreColor);
+        } else if (property.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
+            for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_label1),
+                               static_cast<QWidget*>(m_text1)}) {
+                QFont font = w->font();
+                font.setFamily(ambient.font.family());
+                w->setFont(font);
+            }
+        }
+    });
+}
+
+bool SuperTB::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text1 && relayDrop(event)) return true;
+    if (watched == m_label1) {
+        if (event->type() == QEvent::MouseButtonRelease) errorbox::handler([&] { Click.raise(); });
+        if (event->type() == QEvent::MouseButtonDblClick) errorbox::handler([&] { DblClick.raise(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace lumeno
