@@ -8,9 +8,9 @@
 namespace lumeno::errorbox {
 
 // Run-time refusals of design-time members, as the platform numbers them.
-vb::Error writeNotAtRunTime();   // 382
-vb::Error writeNotPermitted();   // 387
-vb::Error readNotAtRunTime();    // 393
+vb::Error writeNotAtRunTime();  // 382
+vb::Error writeNotPermitted();  // 387
+vb::Error readNotAtRunTime();   // 393
 // Narrowing a value to 16 bits: overflow (6) outside -32768 … 32767.
 int16_t narrow(int32_t value);
 

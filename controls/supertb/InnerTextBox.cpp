@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -32,6 +33,12 @@ bool insertsText(const QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const QString text = event->text();
     return !text.isEmpty() && text.front().isPrint();
+}
+
+// The box that has been entered and not yet left.
+QPointer<InnerTextBox>& enteredBox() {
+    static QPointer<InnerTextBox> box;
+    return box;
 }
 
 }  // namespace
@@ -84,12 +91,14 @@ void InnerTextBox::insertLimited(const QString& text) {
 void InnerTextBox::pasteLimited() {
     if (isReadOnly()) return;
     // A single-line box takes the clipboard's first line.
-    const QString pasted = forms::clipboard().text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+    const QString pasted =
+        forms::clipboard().text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
     insertLimited(pasted);
 }
 
 void InnerTextBox::keyPressEvent(QKeyEvent* event) {
-    const forms::KeyOutcome outcome = forms::translateKeyPress(*event, {m_handlers.keyDown, m_handlers.keyPress});
+    const forms::KeyOutcome outcome =
+        forms::translateKeyPress(*event, {m_handlers.keyDown, m_handlers.keyPress});
     event->accept();
     if (outcome.swallowed) return;
     if (!outcome.replacement.isEmpty()) {
@@ -144,9 +153,12 @@ void InnerTextBox::focusInEvent(QFocusEvent* event) {
     const int length = selLength();
     const int cursor = cursorPosition();
     QLineEdit::focusInEvent(event);
-    if (!isFieldFocusChange(event)) return;
+    if (enteredBox() == this) return;
+    if (enteredBox()) enteredBox()->leave();
+    enteredBox() = this;
     const auto reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
         if (selected) {
             setSelection(start, length);
         } else {
@@ -159,7 +171,12 @@ void InnerTextBox::focusInEvent(QFocusEvent* event) {
 
 void InnerTextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (isFieldFocusChange(event) && m_handlers.lostFocus) m_handlers.lostFocus();
+    if (isFieldFocusChange(event) && enteredBox() == this) leave();
+}
+
+void InnerTextBox::leave() {
+    enteredBox() = nullptr;
+    if (m_handlers.lostFocus) m_handlers.lostFocus();
 }
 
 void InnerTextBox::relayMouse(const MouseHandler& handler, QMouseEvent* event) {

@@ -10,7 +10,8 @@ namespace lumeno {
 // written against: a write of a different text puts the caret at the start and runs the change handler
 // at once, nested inside the write; a write of the same text runs nothing; the length limit holds for
 // typing and pasting but never for writes of the program; keys pass through the KeyDown and KeyPress
-// phases; focus changes from window activation and pop-up menus are not field entries or exits.
+// phases. A box is entered when it gets the focus and left when the focus moves on; losing the focus to
+// another window, a message box or a pop-up menu does not leave it, and entering another box does.
 class InnerTextBox : public QLineEdit {
 public:
     using KeyHandler = std::function<void(int16_t& keyCode, int16_t& shift)>;
@@ -70,6 +71,7 @@ private:
     void pasteLimited();
     void relayMouse(const MouseHandler& handler, QMouseEvent* event);
     static bool isFieldFocusChange(const QFocusEvent* event);
+    void leave();
 
     Handlers m_handlers;
     int32_t m_limit = 0;

@@ -59,10 +59,10 @@ RegroupPass regroupFirstPass(int32_t fieldType, const QString& s, const QString&
 
     const int point = t.indexOf(u'.');
     if (fieldType != カンマ付浮動小数点型 || point < 0) {
-        pass.written = formatNumberText(t, kGrouped);
+        pass.written = formatText(t, kGrouped);
         return pass;
     }
-    pass.written = formatNumberText(t.left(point), kGrouped) + u'.' + s.mid(point + 1).remove(u'.');
+    pass.written = formatText(t.left(point), kGrouped) + u'.' + s.mid(point + 1).remove(u'.');
     return pass;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/supertb/InnerTextBox.h"
 #include "controls/supertb/SuperTBKeys.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/Twips.h"
 
 namespace lumeno {
 
@@ -66,7 +67,9 @@ SuperTB::SuperTB(QWidget* parent)
         [this] { text1Change(); },
         [this] { text1GotFocus(); },
         [this] { text1LostFocus(); },
-        [this](int16_t& b, int16_t& s, float& x, float& y) { errorbox::handler([&] { MouseDown.raise(b, s, x, y); }); },
+        [this](int16_t& b, int16_t& s, float& x, float& y) {
+            errorbox::handler([&] { MouseDown.raise(b, s, x, y); });
+        },
         [this](int16_t& b, int16_t& s, float& x, float& y) {
             if (errorbox::handler([&] { MouseMove.raise(b, s, x, y); })) CheckSelChange();
         },
@@ -79,7 +82,13 @@ SuperTB::SuperTB(QWidget* parent)
     addMembers();
 }
 
-SuperTB::~SuperTB() = default;
+SuperTB::~SuperTB() {
+    // The inner parts outlive this object's own members while the widget is torn down; they must not
+    // call back into it (losing the focus on the way out would run the leave handling).
+    m_text1->setHandlers({});
+    m_text1->removeEventFilter(this);
+    m_label1->removeEventFilter(this);
+}
 
 QLineEdit* SuperTB::Text1() const { return m_text1; }
 
@@ -169,9 +178,7 @@ void SuperTB::text1GotFocus() {
     FocusBusy = false;
 }
 
-void SuperTB::text1LostFocus() {
-    leaveField();
-}
+void SuperTB::text1LostFocus() { leaveField(); }
 
 void SuperTB::refocusLater() {
     if (refocusing() && refocusing() != this) return;

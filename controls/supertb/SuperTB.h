@@ -13,6 +13,7 @@
 #include "runtime/vb/Variant.h"
 
 class QLabel;
+class QLineEdit;
 
 namespace forms {
 class PropertyBag;
@@ -32,7 +33,6 @@ class InnerTextBox;
 // Every member traps its own errors and shows them in a message box (the property procedures with
 // "In SuperTB" behind the description); nothing reaches the host, AfterDecimal apart.
 class SuperTB : public QWidget, public forms::Control {
-    Q_OBJECT
 public:
     explicit SuperTB(QWidget* parent = nullptr);
     ~SuperTB() override;
@@ -156,9 +156,9 @@ public:
     vb::Event<int16_t&, int16_t&, float&, float&> MouseDown;  // Button, Shift, X, Y (twips)
     vb::Event<int16_t&, int16_t&, float&, float&> MouseMove;
     vb::Event<int16_t&, int16_t&, float&, float&> MouseUp;
-    vb::Event<vb::Variant&, int32_t&> OLEStartDrag;      // Data, AllowedEffects
-    vb::Event<vb::Variant&, int16_t&> OLESetData;        // Data, DataFormat
-    vb::Event<int32_t&, bool&> OLEGiveFeedback;          // Effect, DefaultCursors
+    vb::Event<vb::Variant&, int32_t&> OLEStartDrag;  // Data, AllowedEffects
+    vb::Event<vb::Variant&, int16_t&> OLESetData;    // Data, DataFormat
+    vb::Event<int32_t&, bool&> OLEGiveFeedback;      // Effect, DefaultCursors
     vb::Event<vb::Variant&, int32_t&, int16_t&, int16_t&, float&, float&, int16_t&> OLEDragOver;
     vb::Event<vb::Variant&, int32_t&, int16_t&, int16_t&, float&, float&> OLEDragDrop;
     vb::Event<int32_t&> OLECompleteDrag;  // Effect

@@ -171,7 +171,9 @@ void SuperTB::CaptionAlignment(int32_t alignment) {
 }
 
 void SuperTB::setCaptionAlignment(int16_t alignment) {
-    const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
+                                     : alignment == 2 ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft;
     m_label1->setAlignment(horizontal | Qt::AlignTop);
 }
 

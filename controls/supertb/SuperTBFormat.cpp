@@ -35,12 +35,6 @@ double fullReading(const vb::Variant& limit) {
 
 double leadingReading(const QString& text) { return vb::Val(text); }
 
-QString formatNumberText(const QString& text, const QString& pattern) {
-    const auto number = readNumber(text);
-    if (!number) return text;
-    return vb::Format(vb::Variant(*number), pattern);
-}
-
-QString formatText(const QString& text, const QString& pattern) { return vb::Format(vb::Variant(text), pattern); }
+QString formatText(const QString& text, const QString& pattern) { return vb::formatString(text, pattern); }
 
 }  // namespace lumeno

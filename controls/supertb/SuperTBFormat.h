@@ -22,11 +22,9 @@ double fullReading(const vb::Variant& limit);
 // The leading-number reading: the longest leading part that forms a number ("," stops it); 0 when none.
 double leadingReading(const QString& text);
 
-// A number pattern ("#,###,##0", "\\#,###,##0", "#,###,##0.00", "#0") applied to a text: an empty text
-// and a text that is no number come back unchanged.
-QString formatNumberText(const QString& text, const QString& pattern);
-
-// Any pattern, as the host gives it in FormatMask, or the postal pattern.
+// A format pattern applied to a text: a text that reads as a number (currency sign and grouping
+// commas allowed) is formatted as that number, any text by a text pattern; an empty text and a text
+// that is no number under a number pattern come back unchanged.
 QString formatText(const QString& text, const QString& pattern);
 
 }  // namespace lumeno

@@ -54,7 +54,8 @@ void SuperTB::text1Change() {
         } else {
             inputReformatting();
         }
-        if (m_FieldType == 数値 && m_ZeroToNull && leadingReading(m_text1->text()) == 0) m_text1->writeText({});
+        if (m_FieldType == 数値 && m_ZeroToNull && leadingReading(m_text1->text()) == 0)
+            m_text1->writeText({});
     });
 }
 
@@ -141,16 +142,16 @@ void SuperTB::leaveField() {
                 break;
             case 通貨:
                 if (text.startsWith(u'-')) {
-                    m_text1->writeText(u'-' + formatNumberText(text.mid(1), pattern::kCurrency));
+                    m_text1->writeText(u'-' + formatText(text.mid(1), pattern::kCurrency));
                 } else {
-                    m_text1->writeText(formatNumberText(text, pattern::kCurrency));
+                    m_text1->writeText(formatText(text, pattern::kCurrency));
                 }
                 break;
             case 郵便番号:
                 m_text1->writeText(text.remove(u'－'));
                 break;
             case カンマ付数値:
-                m_text1->writeText(formatNumberText(zeroRule(text, m_ZeroToNull), pattern::kGrouped));
+                m_text1->writeText(formatText(zeroRule(text, m_ZeroToNull), pattern::kGrouped));
                 break;
             case 浮動小数点型:
             case カンマ付浮動小数点型:
@@ -204,7 +205,8 @@ void SuperTB::FormatMask(const QString& mask) {
 QString SuperTB::FormattedText() { return m_FormattedText; }
 
 void SuperTB::FormattedText(const QString&) {
-    errorbox::property([&] { throw isUserMode() ? errorbox::writeNotAtRunTime() : errorbox::writeNotPermitted(); });
+    errorbox::property(
+        [&] { throw isUserMode() ? errorbox::writeNotAtRunTime() : errorbox::writeNotPermitted(); });
 }
 
 vb::Variant SuperTB::Min() { return m_Min; }

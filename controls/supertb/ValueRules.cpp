@@ -28,7 +28,7 @@ QString groupWholePart(const QString& s) {
     const int point = s.indexOf(u'.');
     const QString whole = point < 0 ? s : s.left(point);
     const QString rest = point < 0 ? QString() : s.mid(point);
-    return formatNumberText(whole, pattern::kGrouped) + QString(rest).remove(u',');
+    return formatText(whole, pattern::kGrouped) + QString(rest).remove(u',');
 }
 
 }  // namespace
@@ -37,16 +37,16 @@ QString valueToInner(int32_t fieldType, const QString& value, const QString& for
     switch (fieldType) {
         case 数値: {
             const int point = value.indexOf(u'.');
-            return point < 0 ? value : formatNumberText(value.left(point), pattern::kWhole);
+            return point < 0 ? value : formatText(value.left(point), pattern::kWhole);
         }
         case 通貨:
-            return formatNumberText(value, pattern::kCurrency);
+            return formatText(value, pattern::kCurrency);
         case 郵便番号:
             return formatText(QString(value).remove(u'-'), pattern::kPostal);
         case カンマ付数値:
-            return formatNumberText(value, pattern::kGrouped);
+            return formatText(value, pattern::kGrouped);
         case 浮動小数点型:
-            return formatNumberText(value, pattern::kTwoDecimals);
+            return formatText(value, pattern::kTwoDecimals);
         case 数字:
             return FilterChars(value, kDigits);
         default:
@@ -76,12 +76,12 @@ QString displayFormat(int32_t fieldType, const QString& inner, int decimals, con
     if (fieldType == カンマ付浮動小数点型) s = groupWholePart(s);
     switch (fieldType) {
         case 通貨:
-            return formatNumberText(s, pattern::kCurrency);
+            return formatText(s, pattern::kCurrency);
         case 郵便番号:
             // The pattern's own "－" goes first, so that formatting a formatted code gives it back.
             return formatText(s.remove(kFullWidthMinus), pattern::kPostal);
         case カンマ付数値:
-            return formatNumberText(s, pattern::kGrouped);
+            return formatText(s, pattern::kGrouped);
         default:
             return withMask(s, formatMask);
     }

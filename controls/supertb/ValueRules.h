@@ -12,7 +12,7 @@ namespace lumeno {
 // Patterns the field types use.
 namespace pattern {
 inline const QString kGrouped = QStringLiteral("#,###,##0");
-inline const QString kCurrency = QStringLiteral("\\#,###,##0");
+inline const QString kCurrency = QStringLiteral("\\\\#,###,##0");
 inline const QString kTwoDecimals = QStringLiteral("#,###,##0.00");
 inline const QString kWhole = QStringLiteral("#0");
 inline const QString kPostal = QStringLiteral("!&&&－&&&&");

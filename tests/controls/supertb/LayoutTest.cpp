@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Printers.h"
 #include "controls/supertb/SuperTBLayout.h"
-
-namespace lumeno {
-void PrintTo(const TwipsRect& r, std::ostream* os) {
-    *os << r.left << "," << r.top << " " << r.width << "x" << r.height;
-}
-}  // namespace lumeno
 
 using namespace lumeno;
 
