@@ -2,7 +2,7 @@
 -- branches. Read only by the program; built from public code lists.
 
 CREATE TABLE T_県名 (
-  コード INTEGER NOT NULL,
+  コード SHORT NOT NULL,
   県名 TEXT(10),
   ふりがな TEXT(20),
   CONSTRAINT PrimaryKey PRIMARY KEY (コード)
@@ -19,9 +19,6 @@ CREATE TABLE T_郵便番号 (
   住所1カナ TEXT(255),
   住所2カナ TEXT(255)
 );
-CREATE INDEX 郵便番号7 ON T_郵便番号 (郵便番号7);
-CREATE INDEX 郵便番号8 ON T_郵便番号 (郵便番号8);
-CREATE INDEX 県名 ON T_郵便番号 (県名, 住所1カナ);
 
 -- フリガナ in half-width katakana, as the bank transfer file writes it.
 CREATE TABLE T_銀行コード (

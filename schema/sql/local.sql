@@ -7,12 +7,12 @@
 -- Data-source registry: the 31 fields of the data-source record in record
 -- order, then the four mirrored and extra columns. DataBaseNo comes first.
 CREATE TABLE T_Brelmar_KaimoDataBase (
-  DataBaseNo INTEGER NOT NULL,
+  DataBaseNo SHORT NOT NULL,
   DataBaseType TEXT(10),
-  M_MDBorSQL_Mirka INTEGER DEFAULT 0,
-  M_MDBorSQL_Kaimo INTEGER DEFAULT 0,
-  M_MDBorSQL_Navelo INTEGER DEFAULT 0,
-  M_MDBorSQL_Trivan INTEGER DEFAULT 0,
+  M_MDBorSQL_Mirka SHORT DEFAULT 0,
+  M_MDBorSQL_Kaimo SHORT DEFAULT 0,
+  M_MDBorSQL_Navelo SHORT DEFAULT 0,
+  M_MDBorSQL_Trivan SHORT DEFAULT 0,
   M_MDB_Dir_Mirka MEMO,
   M_SQL_SeverName_Mirka TEXT(255),
   M_SQL_DatabaseName_Mirka TEXT(255),
@@ -37,10 +37,10 @@ CREATE TABLE T_Brelmar_KaimoDataBase (
   M_ConnectionString_Kaimo MEMO,
   M_ConnectionString_Navelo MEMO,
   M_ConnectionString_Trivan MEMO,
-  CompactDatabase INTEGER DEFAULT 2,
+  CompactDatabase SHORT DEFAULT 2,
   会社名 TEXT(255),
   会計期間開始日 DATETIME,
-  決算期 INTEGER,
+  決算期 SHORT,
   BackUpPass MEMO,
   CONSTRAINT PrimaryKey PRIMARY KEY (DataBaseNo)
 );
@@ -48,7 +48,7 @@ CREATE TABLE T_Brelmar_KaimoDataBase (
 -- Window positions and persisted control values, per form caption and
 -- data-source number.
 CREATE TABLE T_Form位置 (
-  DataBaseNo INTEGER,
+  DataBaseNo SHORT,
   FormName TEXT(255),
   FTop SINGLE,
   FLeft SINGLE,
@@ -59,7 +59,7 @@ CREATE TABLE T_Form位置 (
 CREATE INDEX FormName ON T_Form位置 (DataBaseNo, FormName);
 
 CREATE TABLE T_FormControl値 (
-  DataBaseNo INTEGER,
+  DataBaseNo SHORT,
   FormName TEXT(255),
   ControlName TEXT(255),
   文字 MEMO,
@@ -72,13 +72,13 @@ CREATE INDEX FormName ON T_FormControl値 (DataBaseNo, FormName);
 CREATE TABLE T_印刷の設定 (
   文書名 TEXT(255) NOT NULL,
   プリンタ名 TEXT(255),
-  サイズ INTEGER DEFAULT 9,
-  印刷の向き INTEGER DEFAULT 1,
-  給紙方法 INTEGER DEFAULT 1,
-  Topマージン INTEGER DEFAULT 1440,
-  Leftマージン INTEGER DEFAULT 1440,
-  Bottomマージン INTEGER DEFAULT 0,
-  Rightマージン INTEGER DEFAULT 0,
+  サイズ SHORT DEFAULT 9,
+  印刷の向き SHORT DEFAULT 1,
+  給紙方法 SHORT DEFAULT 1,
+  Topマージン SHORT DEFAULT 1440,
+  Leftマージン SHORT DEFAULT 1440,
+  Bottomマージン SHORT DEFAULT 0,
+  Rightマージン SHORT DEFAULT 0,
   CONSTRAINT PrimaryKey PRIMARY KEY (文書名)
 );
 
@@ -108,8 +108,8 @@ CREATE TABLE T_仕訳データ (
   ID LONG,
   月度 LONG,
   順番 DOUBLE,
-  伝票タイプ INTEGER,
-  仕訳タイプ INTEGER,
+  伝票タイプ SHORT,
+  仕訳タイプ SHORT,
   日付 DATETIME,
   借方主科目の順番 LONG,
   借方主科目名 TEXT(255),
@@ -138,16 +138,16 @@ CREATE TABLE T_仕訳データ (
   貸方金額 CURRENCY,
   借方相手科目 TEXT(255),
   貸方相手科目 TEXT(255),
-  借方税区分コード INTEGER,
-  貸方税区分コード INTEGER,
-  借方事業区分 INTEGER,
-  貸方事業区分 INTEGER,
+  借方税区分コード SHORT,
+  貸方税区分コード SHORT,
+  借方事業区分 SHORT,
+  貸方事業区分 SHORT,
   付箋赤 TEXT(2),
   付箋青 TEXT(2),
   借方主副コード TEXT(8),
   貸方主副コード TEXT(8),
-  借方税処理 INTEGER,
-  貸方税処理 INTEGER
+  借方税処理 SHORT,
+  貸方税処理 SHORT
 );
 
 -- Slips found by a search, browsed by the slip screen.
@@ -158,18 +158,18 @@ CREATE TABLE T_仕訳ID (
 -- Slip printing: headers (the first four columns are read by position) and lines.
 CREATE TABLE T_印刷仕訳伝票 (
   ID LONG,
-  伝票タイプ INTEGER,
-  仕訳タイプ INTEGER,
+  伝票タイプ SHORT,
+  仕訳タイプ SHORT,
   日付 DATETIME,
   入力者ID LONG,
-  既印刷 INTEGER,
-  削除 INTEGER,
-  変更ロック INTEGER,
-  編集中 INTEGER,
+  既印刷 SHORT,
+  削除 SHORT,
+  変更ロック SHORT,
+  編集中 SHORT,
   定時仕訳IDTuki TEXT(255),
-  定時仕訳印 INTEGER,
-  認証 INTEGER,
-  予定 INTEGER,
+  定時仕訳印 SHORT,
+  認証 SHORT,
+  予定 SHORT,
   Page LONG,
   借方合計 TEXT(255),
   貸方合計 TEXT(255)
@@ -180,8 +180,8 @@ CREATE TABLE T_印刷仕訳伝票明細 (
   ID LONG,
   月度 LONG,
   順番 DOUBLE,
-  伝票タイプ INTEGER,
-  仕訳タイプ INTEGER,
+  伝票タイプ SHORT,
+  仕訳タイプ SHORT,
   日付 DATETIME,
   借方主科目の順番 LONG,
   借方主科目名 TEXT(255),
@@ -208,19 +208,19 @@ CREATE TABLE T_印刷仕訳伝票明細 (
   貸方カッコ TEXT(2),
   借方金額 CURRENCY,
   貸方金額 CURRENCY,
-  借方税区分コード INTEGER,
-  貸方税区分コード INTEGER,
-  借方事業区分 INTEGER,
-  貸方事業区分 INTEGER,
+  借方税区分コード SHORT,
+  貸方税区分コード SHORT,
+  借方事業区分 SHORT,
+  貸方事業区分 SHORT,
   付箋赤 TEXT(2),
   付箋青 TEXT(2),
   借方主副コード TEXT(8),
   貸方主副コード TEXT(8),
-  グループ順番 INTEGER,
-  借方N税抜 INTEGER,
-  借方N税込 INTEGER,
-  貸方N税抜 INTEGER,
-  貸方N税込 INTEGER,
+  グループ順番 SHORT,
+  借方N税抜 SHORT,
+  借方N税込 SHORT,
+  貸方N税抜 SHORT,
+  貸方N税込 SHORT,
   借方相手部門の順番 LONG,
   借方相手部門 TEXT(255),
   借方相手主科目の順番 LONG,
@@ -242,7 +242,7 @@ CREATE TABLE T_印刷仕訳伝票明細 (
 
 -- Results of the trial balance and of the sub-account summary (21 columns).
 CREATE TABLE T_試算表 (
-  Type INTEGER DEFAULT 2,
+  Type SHORT DEFAULT 2,
   部門の順番 LONG,
   部門名 TEXT(255),
   主科目ID LONG DEFAULT 0,
@@ -261,12 +261,12 @@ CREATE TABLE T_試算表 (
   貸方 CURRENCY DEFAULT 0,
   当月残高 CURRENCY DEFAULT 0,
   残高 CURRENCY DEFAULT 0,
-  副科目集計 INTEGER DEFAULT 2,
-  副科目表示 INTEGER DEFAULT 2
+  副科目集計 SHORT DEFAULT 2,
+  副科目表示 SHORT DEFAULT 2
 );
 
 CREATE TABLE T_副科目集計表 (
-  Type INTEGER DEFAULT 2,
+  Type SHORT DEFAULT 2,
   部門の順番 LONG,
   部門名 TEXT(255),
   主科目ID LONG DEFAULT 0,
@@ -285,13 +285,13 @@ CREATE TABLE T_副科目集計表 (
   貸方 CURRENCY DEFAULT 0,
   当月残高 CURRENCY DEFAULT 0,
   残高 CURRENCY DEFAULT 0,
-  副科目集計 INTEGER DEFAULT 2,
-  副科目表示 INTEGER DEFAULT 2
+  副科目集計 SHORT DEFAULT 2,
+  副科目表示 SHORT DEFAULT 2
 );
 
 -- Template of the month-stepped trial balance; never written.
 CREATE TABLE T_推移表of試算表元データ (
-  Type INTEGER DEFAULT 2,
+  Type SHORT DEFAULT 2,
   部門の順番 LONG DEFAULT 0,
   部門名 TEXT(255),
   主科目ID LONG DEFAULT 0,
@@ -310,8 +310,8 @@ CREATE TABLE T_推移表of試算表元データ (
   貸方 CURRENCY DEFAULT 0,
   当月残高 CURRENCY DEFAULT 0,
   残高 CURRENCY DEFAULT 0,
-  副科目集計 INTEGER DEFAULT 2,
-  副科目表示 INTEGER DEFAULT 2
+  副科目集計 SHORT DEFAULT 2,
+  副科目表示 SHORT DEFAULT 2
 );
 
 CREATE INDEX 部門の順番 ON T_推移表of試算表元データ (部門の順番);
@@ -320,7 +320,7 @@ CREATE INDEX 主副コード ON T_推移表of試算表元データ (主副コー
 
 -- Financial statements: the trial-balance columns, then the layout columns.
 CREATE TABLE T_決算書 (
-  Type INTEGER DEFAULT 2,
+  Type SHORT DEFAULT 2,
   部門の順番 LONG,
   部門名 TEXT(255),
   主科目ID LONG DEFAULT 0,
@@ -339,8 +339,8 @@ CREATE TABLE T_決算書 (
   貸方 CURRENCY DEFAULT 0,
   当月残高 CURRENCY DEFAULT 0,
   残高 CURRENCY DEFAULT 0,
-  副科目集計 INTEGER DEFAULT 2,
-  副科目表示 INTEGER DEFAULT 2,
+  副科目集計 SHORT DEFAULT 2,
+  副科目表示 SHORT DEFAULT 2,
   決算の部No LONG,
   摘要1 TEXT(255),
   摘要2 TEXT(255),
@@ -360,7 +360,7 @@ CREATE TABLE T_決算書 (
 -- Ledger: balance references, period lines, display rows and the rows of the
 -- ledger-style entry screen.
 CREATE TABLE T_残高参照 (
-  帳簿No INTEGER,
+  帳簿No SHORT,
   部門の順番 LONG,
   部門名 TEXT(255),
   主科目の順番 LONG,
@@ -380,8 +380,8 @@ CREATE TABLE T_帳面データ (
   ID LONG,
   月度 LONG,
   順番 DOUBLE,
-  伝票タイプ INTEGER,
-  仕訳タイプ INTEGER,
+  伝票タイプ SHORT,
+  仕訳タイプ SHORT,
   日付 DATETIME,
   借方主科目の順番 LONG,
   借方主科目名 TEXT(255),
@@ -408,19 +408,19 @@ CREATE TABLE T_帳面データ (
   貸方カッコ TEXT(2),
   借方金額 CURRENCY,
   貸方金額 CURRENCY,
-  借方税区分コード INTEGER,
-  貸方税区分コード INTEGER,
-  借方事業区分 INTEGER,
-  貸方事業区分 INTEGER,
+  借方税区分コード SHORT,
+  貸方税区分コード SHORT,
+  借方事業区分 SHORT,
+  貸方事業区分 SHORT,
   付箋赤 TEXT(2),
   付箋青 TEXT(2),
   借方主副コード TEXT(8),
   貸方主副コード TEXT(8),
-  グループ順番 INTEGER,
-  借方N税抜 INTEGER,
-  借方N税込 INTEGER,
-  貸方N税抜 INTEGER,
-  貸方N税込 INTEGER,
+  グループ順番 SHORT,
+  借方N税抜 SHORT,
+  借方N税込 SHORT,
+  貸方N税抜 SHORT,
+  貸方N税込 SHORT,
   借方相手部門の順番 LONG,
   借方相手部門 TEXT(255),
   借方相手主科目の順番 LONG,
@@ -442,12 +442,12 @@ CREATE TABLE T_帳面データ (
 );
 
 CREATE TABLE T_帳面表示データ (
-  行タイプ INTEGER DEFAULT 0,
+  行タイプ SHORT DEFAULT 0,
   明細ID LONG,
   ID LONG,
   順番 DOUBLE,
-  伝票タイプ INTEGER,
-  仕訳タイプ INTEGER,
+  伝票タイプ SHORT,
+  仕訳タイプ SHORT,
   日付 DATETIME,
   部門の順番 LONG,
   部門名 TEXT(255),
@@ -468,15 +468,15 @@ CREATE TABLE T_帳面表示データ (
   残高 CURRENCY,
   付箋赤 TEXT(2),
   付箋青 TEXT(2),
-  税区分コード INTEGER,
-  事業区分 INTEGER
+  税区分コード SHORT,
+  事業区分 SHORT
 );
 
 CREATE TABLE T_帳面入力 (
   ID LONG,
   順番 DOUBLE,
-  伝票タイプ INTEGER,
-  仕訳タイプ INTEGER,
+  伝票タイプ SHORT,
+  仕訳タイプ SHORT,
   日付 DATETIME,
   借方部門ID LONG,
   借方部門の順番 LONG,
@@ -490,19 +490,19 @@ CREATE TABLE T_帳面入力 (
   借方税区分ID LONG,
   借方税区分名 TEXT(50),
   借方税率 SINGLE,
-  借方税処理 INTEGER,
+  借方税処理 SHORT,
   借方税処理名 TEXT(20),
-  借方端数計算 INTEGER,
+  借方端数計算 SHORT,
   借方端数計算名 TEXT(20),
-  借方事業区分 INTEGER,
+  借方事業区分 SHORT,
   借方入力金額 CURRENCY,
   借方税金額 CURRENCY,
   貸方入力金額 CURRENCY,
   貸方税金額 CURRENCY,
   摘要 TEXT(255),
-  付箋 INTEGER,
+  付箋 SHORT,
   残高 CURRENCY,
-  既存データ INTEGER DEFAULT 2
+  既存データ SHORT DEFAULT 2
 );
 
 -- Periodic-journal chart: 27 columns, the month cells written by position.
@@ -510,18 +510,18 @@ CREATE TABLE T_定時仕訳表 (
   定時仕訳ID LONG,
   順番 LONG,
   コメント TEXT(255),
-  第1月 INTEGER,
-  第2月 INTEGER,
-  第3月 INTEGER,
-  第4月 INTEGER,
-  第5月 INTEGER,
-  第6月 INTEGER,
-  第7月 INTEGER,
-  第8月 INTEGER,
-  第9月 INTEGER,
-  第10月 INTEGER,
-  第11月 INTEGER,
-  第12月 INTEGER,
+  第1月 SHORT,
+  第2月 SHORT,
+  第3月 SHORT,
+  第4月 SHORT,
+  第5月 SHORT,
+  第6月 SHORT,
+  第7月 SHORT,
+  第8月 SHORT,
+  第9月 SHORT,
+  第10月 SHORT,
+  第11月 SHORT,
+  第12月 SHORT,
   第1月伝票ID LONG,
   第2月伝票ID LONG,
   第3月伝票ID LONG,
@@ -552,7 +552,7 @@ CREATE TABLE T_推移 (
 );
 
 CREATE TABLE T_推移表貸借 (
-  NO LONG,
+  [NO] LONG,
   年月 TEXT(20),
   主科目の順番 LONG,
   主科目名 TEXT(255),
@@ -578,12 +578,12 @@ CREATE TABLE T_相手科目集計 (
 
 -- Deposit transition: one movement column per picked account.
 CREATE TABLE T_預金推移表 (
-  日にち INTEGER,
+  日にち SHORT,
   主科目名 TEXT(255),
   主科目の順番 LONG,
   副科目名 TEXT(255),
   副科目のコード LONG,
-  列番号 INTEGER,
+  列番号 SHORT,
   入出金1 CURRENCY,
   入出金2 CURRENCY,
   入出金3 CURRENCY,
@@ -594,29 +594,29 @@ CREATE TABLE T_預金推移表 (
   入出金8 CURRENCY,
   入出金9 CURRENCY,
   入出金10 CURRENCY,
-  貸借 INTEGER
+  貸借 SHORT
 );
 
 -- Consumption tax: sums per category, the ratio, the statement, the return,
 -- schedule 5 of the simplified method and the taxable amounts per account.
 CREATE TABLE T_消費税集計 (
-  コード INTEGER,
+  コード SHORT,
   ID LONG,
   税区分名 TEXT(50),
-  課税区分 INTEGER,
+  課税区分 SHORT,
   貸借 TEXT(2),
-  属性 INTEGER,
+  属性 SHORT,
   税率 SINGLE,
   借方税抜金額の合計 CURRENCY DEFAULT 0,
   借方税金額の合計 CURRENCY DEFAULT 0,
   貸方税抜金額の合計 CURRENCY DEFAULT 0,
   貸方税金額の合計 CURRENCY DEFAULT 0,
-  事業区分 INTEGER
+  事業区分 SHORT
 );
 
 CREATE TABLE T_課税売上割合計算 (
   何売上 TEXT(20),
-  コード INTEGER,
+  コード SHORT,
   税区分名 TEXT(50),
   税率 SINGLE,
   売上金額 CURRENCY,
@@ -626,7 +626,7 @@ CREATE TABLE T_課税売上割合計算 (
 
 CREATE TABLE T_消費税計算書 (
   各タイトル TEXT(255),
-  コード INTEGER,
+  コード SHORT,
   税区分名 TEXT(50),
   税率 SINGLE,
   本体金額 CURRENCY,
@@ -637,12 +637,12 @@ CREATE TABLE T_消費税計算書 (
 );
 
 CREATE TABLE T_消費税申告書 (
-  No INTEGER NOT NULL,
+  [No] SHORT NOT NULL,
   項目 TEXT(50),
   式 TEXT(20),
-  番号 INTEGER,
+  番号 SHORT,
   金額 CURRENCY,
-  CONSTRAINT PrimaryKey PRIMARY KEY (No)
+  CONSTRAINT PrimaryKey PRIMARY KEY ([No])
 );
 
 CREATE TABLE T_消費税簡易付表5 (
@@ -672,9 +672,9 @@ CREATE TABLE T_消費税対象集計 (
 -- the program only rewrites the four value columns, which take amounts and
 -- fractions alike.
 CREATE TABLE T_消費税付表1 (
-  順番 INTEGER NOT NULL,
+  順番 SHORT NOT NULL,
   区分 TEXT(255),
-  番号 INTEGER,
+  番号 SHORT,
   [税率3%適用分] DOUBLE DEFAULT 0,
   [税率4%適用分] DOUBLE DEFAULT 0,
   [税率6．3%適用分] DOUBLE DEFAULT 0,
@@ -683,9 +683,9 @@ CREATE TABLE T_消費税付表1 (
 );
 
 CREATE TABLE T_消費税付表2 (
-  順番 INTEGER NOT NULL,
+  順番 SHORT NOT NULL,
   項目 TEXT(255),
-  番号 INTEGER,
+  番号 SHORT,
   [税率3%適用分] DOUBLE DEFAULT 0,
   [税率4%適用分] DOUBLE DEFAULT 0,
   [税率6．3%適用分] DOUBLE DEFAULT 0,

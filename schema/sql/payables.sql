@@ -22,13 +22,13 @@ CREATE TABLE T_名簿 (
   振込先表示名ｶﾅ TEXT(255),
   銀行NO TEXT(4),
   支店NO TEXT(3),
-  預金区分 INTEGER DEFAULT 1,
+  預金区分 SHORT DEFAULT 1,
   口座番号 TEXT(7),
   取引先名2 TEXT(255),
-  得意先 INTEGER DEFAULT 2,
-  仕入先 INTEGER DEFAULT 2,
-  外注先 INTEGER DEFAULT 2,
-  その他 INTEGER DEFAULT 2,
+  得意先 SHORT DEFAULT 2,
+  仕入先 SHORT DEFAULT 2,
+  外注先 SHORT DEFAULT 2,
+  その他 SHORT DEFAULT 2,
   関係1 LONG DEFAULT 0,
   関係2 LONG DEFAULT 0,
   関係3 LONG DEFAULT 0,
@@ -36,21 +36,21 @@ CREATE TABLE T_名簿 (
   代表者名 TEXT(255),
   部課名1 TEXT(255),
   部課名2 TEXT(255),
-  削除 INTEGER DEFAULT 2,
-  編集中 INTEGER DEFAULT 2,
+  削除 SHORT DEFAULT 2,
+  編集中 SHORT DEFAULT 2,
   郵便番号 TEXT(10),
   電話番号 TEXT(30),
   FAX番号 TEXT(30),
   住所1 TEXT(255),
   住所2 TEXT(255),
-  選択 INTEGER DEFAULT 2,
-  代表者表示 INTEGER DEFAULT 2,
-  部課名1表示 INTEGER DEFAULT 2,
-  部課名2表示 INTEGER DEFAULT 2,
-  担当者名表示 INTEGER DEFAULT 2,
-  役職名表示 INTEGER DEFAULT 2,
-  担当者以外に必ず1枚印刷 INTEGER DEFAULT 2,
-  敬称ID INTEGER DEFAULT 1,
+  選択 SHORT DEFAULT 2,
+  代表者表示 SHORT DEFAULT 2,
+  部課名1表示 SHORT DEFAULT 2,
+  部課名2表示 SHORT DEFAULT 2,
+  担当者名表示 SHORT DEFAULT 2,
+  役職名表示 SHORT DEFAULT 2,
+  担当者以外に必ず1枚印刷 SHORT DEFAULT 2,
+  敬称ID SHORT DEFAULT 1,
   在中ID LONG DEFAULT 0,
   電子メール TEXT(255),
   ホームページ TEXT(255),
@@ -70,7 +70,7 @@ CREATE TABLE T_名簿 (
   収益発生時貸方部門 LONG DEFAULT 0,
   収益発生時貸方主科目 LONG DEFAULT 0,
   収益発生時貸方副科目 LONG DEFAULT 0,
-  手数料負担 INTEGER DEFAULT 1,
+  手数料負担 SHORT DEFAULT 1,
   携帯電話 TEXT(30),
   担当者名 TEXT(255),
   登録日 DATETIME,
@@ -88,7 +88,7 @@ CREATE TABLE T_取引先担当者 (
   担当者名 TEXT(255),
   部課名 TEXT(255),
   役職名 TEXT(255),
-  印刷 INTEGER DEFAULT 2
+  印刷 SHORT DEFAULT 2
 );
 CREATE INDEX 取引先ID ON T_取引先担当者 (取引先ID);
 
@@ -112,17 +112,17 @@ CREATE TABLE T_支払方法 (
   ID COUNTER,
   順番 LONG,
   名称 TEXT(255),
-  支払区分 INTEGER DEFAULT 1,
+  支払区分 SHORT DEFAULT 1,
   銀行コード TEXT(4),
   銀行名カナ TEXT(15),
   銀行名 TEXT(255),
   支店コード TEXT(3),
   支店名カナ TEXT(15),
   支店名 TEXT(255),
-  預金区分 INTEGER DEFAULT 1,
+  預金区分 SHORT DEFAULT 1,
   口座番号 TEXT(7),
   口座名義 TEXT(40),
-  振込TYPE INTEGER DEFAULT 2,
+  振込TYPE SHORT DEFAULT 2,
   銀行採番コード TEXT(10),
   備考 TEXT(255),
   以上1 CURRENCY DEFAULT 0,
@@ -143,7 +143,7 @@ CREATE TABLE T_支払方法 (
   部門順番 LONG DEFAULT 0,
   主科目順番 LONG DEFAULT 0,
   副科目コード LONG DEFAULT 0,
-  全銀コード作成 INTEGER DEFAULT 2,
+  全銀コード作成 SHORT DEFAULT 2,
   手数料部門 LONG DEFAULT 0,
   手数料主科目 LONG DEFAULT 0,
   手数料副科目 LONG DEFAULT 0,
@@ -159,8 +159,8 @@ CREATE TABLE T_費用 (
   支払方法ID LONG,
   件数 LONG DEFAULT 0,
   合計金額 CURRENCY DEFAULT 0,
-  変更ロック INTEGER DEFAULT 2,
-  編集中 INTEGER DEFAULT 2,
+  変更ロック SHORT DEFAULT 2,
+  編集中 SHORT DEFAULT 2,
   メモ TEXT(255)
 );
 CREATE UNIQUE INDEX 順番 ON T_費用 (順番);
@@ -190,8 +190,8 @@ CREATE TABLE T_支払 (
   手数料部門 LONG DEFAULT 0,
   手数料主科目 LONG DEFAULT 0,
   手数料副科目 LONG DEFAULT 0,
-  変更ロック INTEGER DEFAULT 2,
-  編集中 INTEGER DEFAULT 2,
+  変更ロック SHORT DEFAULT 2,
+  編集中 SHORT DEFAULT 2,
   メモ TEXT(255)
 );
 CREATE UNIQUE INDEX 順番 ON T_支払 (順番);
@@ -213,7 +213,7 @@ CREATE INDEX 支払ID ON T_支払明細 (支払ID);
 CREATE TABLE T_登録費用 (
   登録費用ID COUNTER,
   順番 LONG,
-  編集中 INTEGER DEFAULT 2,
+  編集中 SHORT DEFAULT 2,
   メモ TEXT(255)
 );
 CREATE UNIQUE INDEX 順番 ON T_登録費用 (順番);
@@ -235,7 +235,7 @@ CREATE INDEX 登録費用ID ON T_登録費用明細 (登録費用ID);
 CREATE TABLE T_登録支払 (
   登録支払ID COUNTER,
   順番 LONG,
-  編集中 INTEGER DEFAULT 2,
+  編集中 SHORT DEFAULT 2,
   メモ TEXT(255)
 );
 CREATE UNIQUE INDEX 順番 ON T_登録支払 (順番);
