@@ -566,14 +566,14 @@ CREATE TABLE T_推移表貸借 (
 );
 
 CREATE TABLE T_相手科目集計 (
-  部門の順番 LONG,
-  部門名 TEXT(255),
   主科目の順番 LONG,
   主科目名 TEXT(255),
   借方税込金額 CURRENCY,
   借方税抜金額 CURRENCY,
   貸方税込金額 CURRENCY,
-  貸方税抜金額 CURRENCY
+  貸方税抜金額 CURRENCY,
+  部門の順番 LONG,
+  部門名 TEXT(255)
 );
 
 -- Deposit transition: one movement column per picked account.
