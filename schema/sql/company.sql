@@ -71,7 +71,7 @@ CREATE TABLE T_社員 (
   社員コード LONG,
   CONSTRAINT PrimaryKey PRIMARY KEY (ID)
 );
-CREATE UNIQUE INDEX 順番 ON T_社員 (順番);
+CREATE INDEX 順番 ON T_社員 (順番);
 
 -- Month locks: the first fifteen columns are read by position.
 CREATE TABLE T_月ロック (
@@ -305,7 +305,7 @@ CREATE TABLE T_部門 (
   名 TEXT(255),
   CONSTRAINT ID PRIMARY KEY (ID)
 );
-CREATE UNIQUE INDEX 順番 ON T_部門 (順番);
+CREATE INDEX 順番 ON T_部門 (順番);
 
 CREATE TABLE T_グループ (
   ID LONG NOT NULL,
@@ -316,7 +316,7 @@ CREATE TABLE T_グループ (
   名 TEXT(255),
   CONSTRAINT ID PRIMARY KEY (ID)
 );
-CREATE UNIQUE INDEX 順番 ON T_グループ (順番);
+CREATE INDEX 順番 ON T_グループ (順番);
 
 -- Allocation between departments; carried whole into the next year's file.
 CREATE TABLE T_部門間配賦 (

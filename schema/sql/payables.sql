@@ -149,7 +149,7 @@ CREATE TABLE T_支払方法 (
   手数料副科目 LONG DEFAULT 0,
   手数料金額 CURRENCY DEFAULT 0
 );
-CREATE UNIQUE INDEX 順番 ON T_支払方法 (順番);
+CREATE INDEX 順番 ON T_支払方法 (順番);
 
 -- Expenses and payments with their lines, and the pre-registered templates.
 CREATE TABLE T_費用 (
