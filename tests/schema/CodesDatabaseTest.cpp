@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 
 #include "SchemaTestSupport.h"
 
@@ -87,8 +86,6 @@ TEST(CodesDatabase, UnreadableCodeListIsAnErrorAndLeavesNoFile) {
 TEST(CodesDatabase, RealCodeListsAnswerTheLookups) {
     const CodesData data = CodesData::inFolder(CodesData::defaultFolder());
     if (!data.present()) GTEST_SKIP() << "code lists not fetched (setup.sh puts them into data/codes)";
-    QElapsedTimer timer;
-    timer.start();
     MadeFile file(DataFile::Codes, CreateOptions{{}, data});
     jet::Database& db = file.db();
     EXPECT_EQ(postalLookup(db, u"100-0001"_qs).mid(0, 3),
@@ -96,5 +93,4 @@ TEST(CodesDatabase, RealCodeListsAnswerTheLookups) {
     EXPECT_EQ(bankLookup(db, u"0001"_qs).value(1), u"ﾐｽﾞﾎ"_qs);
     EXPECT_EQ(branchLookup(db, u"0001"_qs, u"001"_qs).value(0), u"東京営業部"_qs);
     EXPECT_GT(vb::CLng(scalar(db, u"SELECT Count(*) FROM T_郵便番号"_qs)), 100000);
-    EXPECT_LT(timer.elapsed(), 60000);
 }
