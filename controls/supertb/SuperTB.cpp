@@ -176,9 +176,13 @@ void SuperTB::text1GotFocus() {
         }
     });
     FocusBusy = false;
+    errorbox::handler([&] { GotFocus.raise(); });
 }
 
-void SuperTB::text1LostFocus() { leaveField(); }
+void SuperTB::text1LostFocus() {
+    leaveField();
+    errorbox::handler([&] { LostFocus.raise(); });
+}
 
 void SuperTB::refocusLater() {
     if (refocusing() && refocusing() != this) return;

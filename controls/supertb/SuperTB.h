@@ -4,20 +4,18 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 
 #include "controls/supertb/CaretMark.h"
 #include "controls/supertb/SuperTBEnums.h"
 #include "controls/supertb/SuperTBLayout.h"
 #include "runtime/forms/Control.h"
+#include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Event.h"
 #include "runtime/vb/Variant.h"
 
 class QLabel;
 class QLineEdit;
-
-namespace forms {
-class PropertyBag;
-}
 
 namespace lumeno {
 
@@ -40,6 +38,9 @@ public:
     QString typeName() const override { return QStringLiteral("SuperTB"); }
 
     // ---- Hosting ----
+    // A box on the parent, loaded from the values of its stored design: the way screens create boxes.
+    static SuperTB* fromDesign(QWidget* parent, std::initializer_list<forms::PropertyBag::Entry> design);
+
     void InitProperties();
     void ReadProperties(const forms::PropertyBag& bag);
     void WriteProperties(forms::PropertyBag& bag);
@@ -168,6 +169,10 @@ public:
 
     // The host's change notification: the name of a property that was written.
     vb::Event<const QString&> PropertyChanged;
+    // The focus events a host has of any control, for the box as a whole: raised once the box's own
+    // entry handling, or its leave handling (conversion and limits), has run.
+    vb::Event<> GotFocus;
+    vb::Event<> LostFocus;
 
     // ---- Inner parts, for hosts that place or inspect them ----
     QLineEdit* Text1() const;

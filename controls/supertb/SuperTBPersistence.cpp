@@ -35,6 +35,14 @@ void quietly(Step&& step) {
 
 }  // namespace
 
+SuperTB* SuperTB::fromDesign(QWidget* parent, std::initializer_list<forms::PropertyBag::Entry> design) {
+    auto* box = new SuperTB(parent);
+    forms::PropertyBag bag;
+    for (const auto& entry : design) bag.write(entry.key, entry.value);
+    box->ReadProperties(bag);
+    return box;
+}
+
 void SuperTB::InitProperties() {
     const forms::Ambient ambient = forms::ambientOf(*this);
     quietly([&] {

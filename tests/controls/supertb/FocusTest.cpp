@@ -59,6 +59,24 @@ TEST_F(Focus, EnteringAnAmountRemovesTheYenSignWithoutAChange) {
     EXPECT_EQ(box->Text(), u"-1234"_qs);
 }
 
+TEST_F(Focus, TheHostsFocusEventsFollowTheBoxsOwnHandling) {
+    SuperTB* box = makeBox({{"FieldType", カンマ付数値}, {"ChangeColorOk", true}});
+    SuperTB* elsewhere = makeBox({{"FieldType", 文字}});
+    std::vector<QString> seen;
+    box->GotFocus.connect([&] { seen.push_back(u"got "_qs + QString::number(box->BackColor(), 16)); });
+    box->LostFocus.connect([&] { seen.push_back(u"lost "_qs + shown(box)); });
+    enter(box);
+    type(box, u"00"_qs);
+    QWidget other;  // another window taking the focus does not leave the field
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    form->activateWindow();
+    QCoreApplication::processEvents();
+    leaveTo(elsewhere);
+    EXPECT_EQ(seen, (std::vector<QString>{u"got ffff"_qs, u"lost 0"_qs}));
+}
+
 TEST_F(Focus, ADisplayOnlyAmountKeepsItsYenSignButIsStillSelected) {
     SuperTB* box = makeBox({{"FieldType", 通貨}, {"DispOnly", true}});
     box->Text(u"500"_qs);

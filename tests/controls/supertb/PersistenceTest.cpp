@@ -55,6 +55,19 @@ TEST_F(Persistence, AnEmptyStoreLoadsTheDefaults) {
     forms::setUserMode(true);
 }
 
+TEST_F(Persistence, AScreenPlacesABoxFromItsStoredDesign) {
+    SuperTB* box = SuperTB::fromDesign(form.get(), {{"BackColor", static_cast<int32_t>(0x80000005)},
+                                                    {"Caption", "金額"},
+                                                    {"Text", ""},
+                                                    {"FieldType", カンマ付数値},
+                                                    {"Max", "9999"}});
+    EXPECT_EQ(box->parentWidget(), form.get());
+    EXPECT_EQ(box->BackColor(), 0x80000005u);
+    EXPECT_EQ(box->Caption(), u"金額"_qs);
+    EXPECT_EQ(box->FieldType(), カンマ付数値);
+    EXPECT_TRUE(box->Max().identical(vb::Variant(u"9999"_qs)));
+}
+
 TEST_F(Persistence, TheCaptionBackgroundAlwaysComesFromTheHost) {
     form->setBackColor(0x00123456);
     forms::PropertyBag bag;
