@@ -9,13 +9,13 @@
 #include "controls/supertb/InnerTextBox.h"
 #include "controls/supertb/SuperTBKeys.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Twips.h"
 
 namespace lumeno {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFu;
 constexpr int kSelectAll = 9999;
 
 // The box's own design, before any load or layout.
@@ -114,13 +114,13 @@ void SuperTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
             keyCode = 0;
             return;
         }
-        if (keyCode == keycode::Delete) {
+        if (keyCode == forms::keys::Delete) {
             if (commaAt(text, selStart + 1) || commaAt(text, selStart + 2)) DeleteNextToComma = true;
             TextBeforeKey = text;
         } else {
             DeleteNextToComma = false;
         }
-        if (keyCode == keycode::Backspace && selStart > 0) {
+        if (keyCode == forms::keys::Back && selStart > 0) {
             if (commaAt(text, selStart)) BackspaceAfterComma = true;
             TextBeforeKey = text;
         } else {

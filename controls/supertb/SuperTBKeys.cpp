@@ -1,6 +1,7 @@
 #include "controls/supertb/SuperTBKeys.h"
 
 #include "controls/supertb/SuperTBEnums.h"
+#include "runtime/forms/KeyTranslation.h"
 
 namespace lumeno {
 
@@ -42,14 +43,14 @@ bool isControlChar(int code) { return inRange(code, 0, 31); }
 
 bool isLeavingKey(int16_t keyCode, int selStart, int textLength, bool dispOnly) {
     switch (keyCode) {
-        case keycode::Up:
-        case keycode::Down:
-        case keycode::Enter:
-        case keycode::Tab:
+        case forms::keys::Up:
+        case forms::keys::Down:
+        case forms::keys::Return:
+        case forms::keys::Tab:
             return true;
-        case keycode::Left:
+        case forms::keys::Left:
             return dispOnly || selStart == 0;
-        case keycode::Right:
+        case forms::keys::Right:
             return dispOnly || selStart == textLength;
         default:
             return false;

@@ -5,18 +5,6 @@
 
 namespace lumeno {
 
-// Key codes the box reacts to on key-down.
-namespace keycode {
-constexpr int16_t Backspace = 8;
-constexpr int16_t Tab = 9;
-constexpr int16_t Enter = 13;
-constexpr int16_t Left = 37;
-constexpr int16_t Up = 38;
-constexpr int16_t Right = 39;
-constexpr int16_t Down = 40;
-constexpr int16_t Delete = 46;
-}  // namespace keycode
-
 // Whether a key-down leaves the field (raises Out instead of reaching the text box). The shift state and
 // the selection length play no part: only the caret, the text length and the display-only flag.
 bool isLeavingKey(int16_t keyCode, int selStart, int textLength, bool dispOnly);
