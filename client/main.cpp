@@ -1,11 +1,15 @@
 #include <QApplication>
 
 #include "client/shell/MDIMain_Kaimo.h"
+#include "client/shell/ProgramFolder.h"
+#include "runtime/forms/MessageBox.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brelmar"));
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
+    const QString problem = prepareProgramFolder(programFolder());
+    if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;
     frame.show();
     return QApplication::exec();
