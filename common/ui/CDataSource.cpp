@@ -1,7 +1,7 @@
 #include "common/ui/CDataSource.h"
 
 #include "common/M安全なプロシージャ_Result.h"
-#include "common/ui/RecordsetEmpty.h"
+#include "common/M安全なプロシージャ_RstState.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Error.h"
@@ -80,7 +80,7 @@ bool CDataSource::openRecordset() {
         for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
             m_rst->open(m_sql, m_connection, ado::adOpenUnspecified, ado::adLockUnspecified,
                         ado::adCmdUnspecified);
-            if (!common_ui_detail::isEmptyRst(m_rst)) {
+            if (!dfIsEmptyRst(m_rst)) {
                 if (m_rst->lockType() == ado::adLockBatchOptimistic) {
                     m_rst->setActiveConnection(nullptr);
                     dropConnection();

@@ -1,7 +1,7 @@
 #include "common/ui/M安全なプロシージャ_Grid.h"
 
 #include "common/M安全なプロシージャ_Result.h"
-#include "common/ui/RecordsetEmpty.h"
+#include "common/M安全なプロシージャ_RstState.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Control.h"
 #include "runtime/vb/Convert.h"
@@ -31,7 +31,7 @@ QString sfShowGrid(forms::Control* grid, const std::shared_ptr<ado::Recordset>& 
     if (!grid || grid->typeName() != QLatin1String("MSFlexGrid"))
         return dfSemCreate(kName, -1, QStringLiteral("Not MSFlexGrid"), QString());
     try {
-        if (common_ui_detail::isEmptyRst(rst) || rst->recordCount() <= 0)
+        if (dfIsEmptyRst(rst) || rst->recordCount() <= 0)
             return dfSemCreate(kName, -1, QStringLiteral("RecordsetEmpty"), QString());
         rst->moveFirst();
         grid->setMember("Redraw", false);
