@@ -4,4 +4,7 @@
 // and the further procedures of the module, one header per theme.
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
 #include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
+#include "common/M安全なプロシージャ_SqlLiteral.h"

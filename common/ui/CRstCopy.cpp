@@ -1,8 +1,9 @@
 #include "common/ui/CRstCopy.h"
 
 #include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
 #include "common/M安全なプロシージャ_Result.h"
-#include "common/ui/RecordsetEmpty.h"
+#include "common/M安全なプロシージャ_RstState.h"
 #include "common/ui/frmキャンセル.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Yield.h"
@@ -71,7 +72,7 @@ QString CRstCopy::sfCopyRstDataWithCancel(const vb::Variant& FromRst, const vb::
         m_cancel = false;
         if (!m_非表示) openWindow();
         from->moveFirst();
-        if (!common_ui_detail::isEmptyRst(to)) to->moveFirst();
+        if (!dfIsEmptyRst(ToRst)) to->moveFirst();
         if (to->recordCount() > 0) to->moveLast();
         const int32_t total = from->recordCount();
         int32_t copied = 0;
@@ -82,7 +83,11 @@ QString CRstCopy::sfCopyRstDataWithCancel(const vb::Variant& FromRst, const vb::
                 if (sfSearchInDims(AutoFiels, field->name()) == QLatin1String("True")) continue;
                 const int target = targetIndex(*to, field->name());
                 if (target < 0) continue;
-                to->fields()[target].setValue(field->value());
+                const QString written = sfEditField(ToRst, target, field->value());
+                if (!written.isEmpty()) {
+                    closeWindow();
+                    return written;
+                }
             }
             to->update();
             forms::doEvents();
