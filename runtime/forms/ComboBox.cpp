@@ -31,8 +31,9 @@ void ComboBox::setStyle(int16_t style) {
 void ComboBox::connectEditor() {
     if (QLineEdit* editor = lineEdit()) {
         editor->setReadOnly(m_locked);
-        connect(
-            editor, &QLineEdit::textEdited, this, [this] { Change.raise(); }, Qt::UniqueConnection);
+        // Qt refuses a unique connection to a lambda, so an earlier one is dropped first.
+        disconnect(editor, &QLineEdit::textEdited, this, nullptr);
+        connect(editor, &QLineEdit::textEdited, this, [this] { Change.raise(); });
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "TestApp.h"
 #include "runtime/forms/CheckBox.h"
 #include "runtime/forms/ComboBox.h"
@@ -124,6 +127,16 @@ TEST(ComboBox, DropDownListTakesOnlyEntryTexts) {
     EXPECT_EQ(combo.listIndex(), 1);
     EXPECT_EQ(errorNumberOf([&] { combo.setMember("Text", QStringLiteral("9")); }), 383);
     EXPECT_EQ(combo.findPrefix(QStringLiteral("1")), 0);
+}
+
+TEST(ComboBox, TypingInTheEditorRaisesChangeOnce) {
+    testApp();
+    forms::ComboBox combo;
+    combo.setStyle(1);
+    int changes = 0;
+    combo.Change.connect([&] { ++changes; });
+    QTest::keyClick(combo.lineEdit(), Qt::Key_A);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(CheckBoxAndLabel, ValuesAndCaptions) {
