@@ -35,3 +35,12 @@ SakujyoDouble::SakujyoDouble(QWidget* parent) : QWidget(parent), forms::Control(
         "Value", [this](const Args&) { return vb::Variant(value); },
         [this](const vb::Variant& v, const Args&) { value = vb::CInt(v); });
 }
+
+OptionDouble::OptionDouble(QWidget* parent) : QWidget(parent), forms::Control(this) {
+    addProperty(
+        "Value", [this](const Args&) { return vb::Variant(value); },
+        [this](const vb::Variant& v, const Args&) {
+            const int16_t n = vb::CInt(v);
+            if (n >= 1 && n <= 3) value = n;
+        });
+}

@@ -45,3 +45,11 @@ public:
     explicit ButtonDouble(QWidget* parent) : QWidget(parent), forms::Control(this) {}
     QString typeName() const override { return QStringLiteral("CommandButton"); }
 };
+
+// The option group of three options: 1 to 3 select, any other number is ignored.
+class OptionDouble : public QWidget, public forms::Control {
+public:
+    explicit OptionDouble(QWidget* parent);
+    QString typeName() const override { return QStringLiteral("ControlOption"); }
+    int16_t value = 1;
+};
