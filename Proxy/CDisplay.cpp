@@ -4,8 +4,8 @@
 #include "Proxy/MErros.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
-#include "common/ui/RecordsetEmpty.h"
 #include "runtime/ado/Field.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
@@ -92,7 +92,7 @@ QString CDisplay::sfDatasetShow(const QString& strDataset) {
     for (forms::Control* control : m_frmTarget->controls()) {
         tag.strTag = control->tag();
         const QString parsed = tessivo_detail::parseTag(tag, QStringLiteral("sfGetTagStr "));
-        if (parsed == QLatin1String("空") || parsed == QLatin1String("異")) continue;
+        if (parsed == QStringLiteral("空") || parsed == QStringLiteral("異")) continue;
         if (!parsed.isEmpty()) {
             result =
                 chainError(parsed, procedure, -3, QStringLiteral("IDisplay_sfGetTagStrの呼び出しでエラー"));
@@ -126,7 +126,7 @@ void CDisplay::showDetail(forms::Control& control, const TagStr& tag, Marks& mar
     if (m_rstSub.isNull() || !tag.intALL) return;
     const ControlKind kind = controlKindOf(control);
     const auto rst = recordsetOf(m_rstSub);
-    if (common_ui_detail::isEmptyRst(rst)) {
+    if (dfIsEmptyRst(vb::Variant(rst))) {
         if (kind == ControlKind::List) {
             control.callMember(QStringLiteral("Clear"));
             marks.listShown = true;
@@ -184,7 +184,7 @@ void CDisplay::fillGrid(forms::Control& grid, ado::Recordset& rst, Marks& marks)
 
 QString CDisplay::showHeader(forms::Control& control, const TagStr& tag, Marks& marks) {
     const auto rst = recordsetOf(m_rstHeader);
-    if (common_ui_detail::isEmptyRst(rst)) {
+    if (dfIsEmptyRst(vb::Variant(rst))) {
         const ControlKind kind = controlKindOf(control);
         if (kind == ControlKind::TextBox) control.setMember(QStringLiteral("Text"), QString());
         if (kind == ControlKind::Label) control.setMember(QStringLiteral("Caption"), QString());

@@ -7,7 +7,7 @@
 #include "Proxy/enumType.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
-#include "common/ui/RecordsetEmpty.h"
+#include "common/M安全なプロシージャ_RstState.h"
 #include "runtime/ado/Field.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
@@ -152,7 +152,7 @@ QString CFieldWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNe
         if (type != enumHS && type != enumOne) return QString();
         const std::shared_ptr<ado::Recordset> rst = m_owner.rstHeader();
         if (!rst) throw vb::Error(vb::err::kObjectNotSet);
-        if (common_ui_detail::isEmptyRst(rst)) rst->addNew();
+        if (dfIsEmptyRst(vb::Variant(rst))) rst->addNew();
         const ado::Field* field = exactField(*rst, vb::CStr(strField));
         if (!field) return QString();
         const QString name = field->name();
