@@ -10,6 +10,10 @@
 #include "runtime/vb/Object.h"
 #include "runtime/vb/Variant.h"
 
+namespace jet {
+class Database;
+}
+
 namespace ado {
 
 class Recordset;
@@ -80,13 +84,27 @@ public:
 
     const std::vector<ProviderError>& errors() const { return errors_; }
 
+    // ---- For the layer's own classes ---------------------------------------------------------
     // The rows of a source (SQL, table or view name, SHAPE command) for Recordset::open.
-    std::shared_ptr<RowStore> readRows(const QString& source, int32_t options, int32_t lockType);
+    std::shared_ptr<RowStore> readRows(const QString& source, int32_t options);
+    // The open data file (error 3709 when closed).
+    jet::Database& database();
+    // Runs work on the data file: its errors are listed in errors() and raised on.
+    template <class Work>
+    auto guarded(Work&& work) -> decltype(work()) {
+        errors_.clear();
+        try {
+            return work();
+        } catch (const vb::Error& e) {
+            noteError(e);
+            throw;
+        }
+    }
 
 private:
     struct Impl;
     void requireOpen() const;
-    [[noreturn]] void providerFailure(const vb::Error& error);
+    void noteError(const vb::Error& error);
 
     QString connectionString_;
     QString provider_ = QStringLiteral("MSDASQL");

@@ -6,6 +6,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/RecordsetXml.h"
+#include "runtime/ado/ShapeCommand.h"
 #include "runtime/ado/ValueCoercion.h"
 
 namespace ado {
@@ -91,6 +92,17 @@ void Recordset::open(const vb::Variant& source, std::shared_ptr<Connection> conn
     openOnConnection(source_, options);
 }
 
+std::shared_ptr<Recordset> Recordset::openChapter(std::shared_ptr<RowStore> store,
+                                                  std::unordered_set<uint64_t> rows) {
+    auto chapter = std::make_shared<Recordset>();
+    chapter->cursorType_ = adOpenStatic;
+    chapter->lockType_ = adLockReadOnly;
+    chapter->lockTypeSet_ = true;
+    chapter->openRows(std::move(store));
+    chapter->view_.reset(chapter->store_, std::move(rows));
+    return chapter;
+}
+
 void Recordset::openInMemory() {
     if (store_->fields().empty()) err::raise(err::kBadArgument);
     if (!lockTypeSet_) lockType_ = adLockBatchOptimistic;
@@ -112,7 +124,9 @@ void Recordset::openRows(std::shared_ptr<RowStore> store) {
 }
 
 void Recordset::openOnConnection(const QString& source, int32_t options) {
-    openRows(connection_->readRows(source, options, lockType_));
+    // Parent/child sets are client-side and always scrollable.
+    if (ShapeCommand::isShape(source) && cursorType_ == adOpenForwardOnly) cursorType_ = adOpenStatic;
+    openRows(connection_->readRows(source, options));
     onConnection_ = true;
 }
 
@@ -135,7 +149,7 @@ void Recordset::requery() {
     requireOpen();
     commitPending();
     if (onConnection_ && connection_) {
-        store_ = connection_->readRows(source_, options_, lockType_);
+        store_ = connection_->readRows(source_, options_);
         view_.reset(store_);
     }
     if (!sortText_.isEmpty()) view_.setSort(SortOrder::parse(sortText_, store_->fields()));

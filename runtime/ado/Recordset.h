@@ -57,6 +57,10 @@ public:
 
     QString typeName() const override { return QStringLiteral("Recordset"); }
 
+    // The child rows of a parent/child set: a read-only recordset over the given rows of the store.
+    static std::shared_ptr<Recordset> openChapter(std::shared_ptr<RowStore> store,
+                                                  std::unordered_set<uint64_t> rows);
+
     // ---- Opening and closing ----------------------------------------------------------------
     Fields& fields() { return *fields_; }
     const Fields& fields() const { return *fields_; }

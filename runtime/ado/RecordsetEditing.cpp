@@ -95,7 +95,7 @@ void Recordset::deleteRecord() {
     } else {
         commitPending();
     }
-    if (!pendingAdd && writesThrough(*store_, lockType_)) store_->source()->deleteRow(*row);
+    if (!pendingAdd && writesThrough(*store_, lockType_)) store_->source()->deleteRow(*row, store_->fields());
     view_.markCurrentDeleted();
     store_->remove(row.get());
 }

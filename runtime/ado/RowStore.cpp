@@ -11,6 +11,11 @@ int RowStore::fieldIndex(const QString& name) const {
     return -1;
 }
 
+void RowStore::addField(FieldDef field) {
+    fields_.push_back(std::move(field));
+    for (const auto& row : rows_) row->values.push_back(vb::Variant::null());
+}
+
 std::shared_ptr<Row> RowStore::append(std::vector<vb::Variant> values) {
     auto row = std::make_shared<Row>();
     row->id = nextId_++;

@@ -22,6 +22,8 @@ public:
     const std::vector<FieldDef>& fields() const { return fields_; }
     // Index of the field of that name, compared without regard to case; -1 when there is none.
     int fieldIndex(const QString& name) const;
+    // Appends a field; every row gets Null in it.
+    void addField(FieldDef field);
 
     const std::vector<std::shared_ptr<Row>>& rows() const { return rows_; }
     std::shared_ptr<Row> append(std::vector<vb::Variant> values);

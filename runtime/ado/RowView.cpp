@@ -4,9 +4,10 @@
 
 namespace ado {
 
-void RowView::reset(std::shared_ptr<RowStore> store) {
+void RowView::reset(std::shared_ptr<RowStore> store, std::optional<std::unordered_set<uint64_t>> base) {
     store_ = std::move(store);
-    members_.reset();
+    base_ = std::move(base);
+    members_ = base_;
     sort_ = SortOrder();
     current_.reset();
     deleted_ = false;
@@ -16,11 +17,11 @@ void RowView::reset(std::shared_ptr<RowStore> store) {
 
 void RowView::setFilter(std::optional<Criteria> criteria) {
     if (!criteria) {
-        members_.reset();
+        members_ = base_;
     } else {
         members_.emplace();
         for (const auto& row : store_->rows()) {
-            if (criteria->matches(*row)) members_->insert(row->id);
+            if ((!base_ || base_->count(row->id)) && criteria->matches(*row)) members_->insert(row->id);
         }
     }
     builtStructure_ = ~uint64_t{0};
@@ -32,6 +33,7 @@ void RowView::setSort(SortOrder order) {
 }
 
 void RowView::include(const Row& row) {
+    if (base_) base_->insert(row.id);
     if (members_) members_->insert(row.id);
     builtStructure_ = ~uint64_t{0};
 }

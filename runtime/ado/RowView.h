@@ -21,13 +21,14 @@ namespace ado {
 // longer matches stays visible, as a loop over filtered rows expects).
 class RowView {
 public:
-    void reset(std::shared_ptr<RowStore> store);
+    // Shows all rows of the store, or only the given ones (the rows of a chapter), unsorted and
+    // unfiltered, from the first row.
+    void reset(std::shared_ptr<RowStore> store,
+               std::optional<std::unordered_set<uint64_t>> base = std::nullopt);
     const std::shared_ptr<RowStore>& store() const { return store_; }
 
     void setFilter(std::optional<Criteria> criteria);
-    bool isFiltered() const { return members_.has_value(); }
     void setSort(SortOrder order);
-    bool isSorted() const { return !sort_.isEmpty(); }
     // Keeps a row added through this view visible under its filter.
     void include(const Row& row);
 
@@ -55,6 +56,7 @@ private:
 
     std::shared_ptr<RowStore> store_;
     std::vector<std::shared_ptr<Row>> order_;
+    std::optional<std::unordered_set<uint64_t>> base_;
     std::optional<std::unordered_set<uint64_t>> members_;
     SortOrder sort_;
     uint64_t builtStructure_ = ~uint64_t{0};

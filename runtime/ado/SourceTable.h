@@ -20,7 +20,7 @@ public:
     // Writes the fields marked in `changed`; the row must still be as it was read.
     virtual void updateRow(Row& row, const std::vector<FieldDef>& fields,
                            const std::vector<bool>& changed) = 0;
-    virtual void deleteRow(const Row& row) = 0;
+    virtual void deleteRow(const Row& row, const std::vector<FieldDef>& fields) = 0;
 };
 
 }  // namespace ado

@@ -1,0 +1,111 @@
+#include "runtime/ado/ShapeRows.h"
+
+#include <QHash>
+#include <unordered_set>
+
+#include "runtime/ado/ChapterSource.h"
+#include "runtime/ado/Errors.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/ado/ShapeCommand.h"
+#include "runtime/ado/SqlRows.h"
+#include "runtime/vb/Convert.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ado {
+
+namespace {
+
+// Key text of related values: equal numbers give equal keys whatever their subtype; Null gives
+// none, as Null relates to nothing.
+bool appendKey(QString& key, const vb::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return false;
+    if (v.isString()) {
+        key += u"s:"_s + v.asString();
+    } else if (v.isDate()) {
+        key += u"d:"_s + QString::number(v.asDateSerial(), 'g', 17);
+    } else {
+        key += u"n:"_s + QString::number(vb::CDbl(v), 'g', 17);
+    }
+    key += QChar(0);
+    return true;
+}
+
+bool keyOf(const Row& row, const std::vector<int>& columns, QString& key) {
+    for (int c : columns) {
+        if (!appendKey(key, row.values[size_t(c)])) return false;
+    }
+    return true;
+}
+
+class RelatedRows : public ChapterSource {
+public:
+    RelatedRows(std::shared_ptr<RowStore> child, std::vector<int> parentColumns,
+                std::vector<int> childColumns)
+        : child_(std::move(child)),
+          parentColumns_(std::move(parentColumns)),
+          childColumns_(std::move(childColumns)) {}
+
+    std::shared_ptr<Recordset> childrenOf(const Row& parent) override {
+        if (!indexed_) buildIndex();
+        std::unordered_set<uint64_t> rows;
+        QString key;
+        if (keyOf(parent, parentColumns_, key)) {
+            for (uint64_t id : byKey_.value(key)) rows.insert(id);
+        }
+        return Recordset::openChapter(child_, std::move(rows));
+    }
+
+private:
+    void buildIndex() {
+        for (const auto& row : child_->rows()) {
+            QString key;
+            if (keyOf(*row, childColumns_, key)) byKey_[key].push_back(row->id);
+        }
+        indexed_ = true;
+    }
+
+    std::shared_ptr<RowStore> child_;
+    std::vector<int> parentColumns_;
+    std::vector<int> childColumns_;
+    QHash<QString, std::vector<uint64_t>> byKey_;
+    bool indexed_ = false;
+};
+
+int columnOf(const RowStore& store, const QString& name) {
+    const int index = store.fieldIndex(name);
+    if (index < 0) err::raise(err::kItemNotFound);
+    return index;
+}
+
+std::shared_ptr<RowStore> build(const std::shared_ptr<Connection>& connection, const ShapeCommand& cmd) {
+    std::shared_ptr<RowStore> store =
+        cmd.nested ? build(connection, *cmd.nested) : readSqlRows(connection, cmd.sql);
+    store->setSource(nullptr);  // the levels of a shape are read, not written
+    for (const ShapeCommand::Append& append : cmd.appends) {
+        std::shared_ptr<RowStore> child = build(connection, *append.child);
+        std::vector<int> parentColumns, childColumns;
+        for (const auto& [parentName, childName] : append.relations) {
+            parentColumns.push_back(columnOf(*store, parentName));
+            childColumns.push_back(columnOf(*child, childName));
+        }
+        FieldDef chapter;
+        chapter.name = append.chapterName;
+        chapter.type = adChapter;
+        chapter.definedSize = 4;
+        chapter.attributes = adFldIsChapter | adFldFixed;
+        chapter.chapter =
+            std::make_shared<RelatedRows>(child, std::move(parentColumns), std::move(childColumns));
+        store->addField(std::move(chapter));
+    }
+    return store;
+}
+
+}  // namespace
+
+std::shared_ptr<RowStore> readShapeRows(const std::shared_ptr<Connection>& connection,
+                                        const QString& command) {
+    return build(connection, ShapeCommand::parse(command));
+}
+
+}  // namespace ado

@@ -1,0 +1,217 @@
+#include "runtime/ado/SqlRows.h"
+
+#include <optional>
+#include <set>
+
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Errors.h"
+#include "runtime/ado/SqlTable.h"
+#include "runtime/ado/ValueCoercion.h"
+#include "runtime/jet/Catalog.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Translator.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ado {
+
+namespace {
+
+struct Column {
+    FieldDef def;
+    QString table;
+    QString origin;
+    bool computed = false;
+};
+
+int32_t attributesOf(int32_t type, bool nullable) {
+    int32_t a = adFldMayBeNull;
+    if (nullable) a |= adFldIsNullable;
+    if (fixedSizeOf(type) > 0) a |= adFldFixed;
+    if (type == adLongVarWChar || type == adLongVarBinary) a |= adFldLong;
+    return a;
+}
+
+void setType(FieldDef& def, const jet::JetType& type) {
+    def.type = type.adoType();
+    def.definedSize = type.definedSize();
+    if (type.base() == jet::JetType::Base::Decimal) {
+        def.precision = uint8_t(type.size());
+        def.numericScale = uint8_t(type.scale());
+    }
+}
+
+// The type a computed column's values share: text when any is text, a date when any is a date,
+// otherwise the widest number.
+jet::JetType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, size_t column) {
+    using B = jet::JetType::Base;
+    int rank = -1;  // 0 Boolean, 1 Byte, 2 Integer, 3 Long, 4 Currency, 5 Single, 6 Double
+    bool text = false, date = false;
+    for (const auto& row : rows) {
+        const vb::Variant& v = row[column];
+        switch (v.type()) {
+            case vb::VarType::String:
+                text = true;
+                break;
+            case vb::VarType::Date:
+                date = true;
+                break;
+            case vb::VarType::Boolean:
+                rank = std::max(rank, 0);
+                break;
+            case vb::VarType::Byte:
+                rank = std::max(rank, 1);
+                break;
+            case vb::VarType::Integer:
+                rank = std::max(rank, 2);
+                break;
+            case vb::VarType::Long:
+                rank = std::max(rank, 3);
+                break;
+            case vb::VarType::Currency:
+                rank = std::max(rank, 4);
+                break;
+            case vb::VarType::Single:
+                rank = std::max(rank, 5);
+                break;
+            case vb::VarType::Double:
+                rank = std::max(rank, 6);
+                break;
+            default:
+                break;
+        }
+    }
+    if (text || rank < 0) return jet::JetType(B::Text, 255);
+    if (date) return jet::JetType(B::DateTime);
+    static constexpr B kBases[] = {B::YesNo, B::Byte, B::Integer, B::Long, B::Currency, B::Single, B::Double};
+    return jet::JetType(kBases[rank]);
+}
+
+// The types the statement gives its computed columns: a type the expression is known to have, or,
+// for Sum/Min/Max/First/Last of a column, that column's type when it is not a whole number (a sum
+// of whole numbers may outgrow it).
+std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const QString& jetSql,
+                                                        int columns) {
+    std::vector<std::optional<jet::JetType>> types(static_cast<size_t>(columns));
+    const jet::SelectShape& shape = jet::translateCached(jetSql).shape;
+    if (shape.probeItems.size() != columns) return types;
+    std::optional<jet::Query> probe;
+    try {
+        probe = db.queryNative(u"SELECT "_s + shape.probeItems.join(u", "_s) +
+                               (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
+                               u" LIMIT 0"_s);
+    } catch (const vb::Error&) {
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (!shape.typeHints.at(i).isEmpty()) {
+            types[size_t(i)] = jet::JetType::fromDeclared(shape.typeHints.at(i), false);
+        } else if (probe && probe->columnType(i)) {
+            const jet::JetType t = *probe->columnType(i);
+            using B = jet::JetType::Base;
+            if (t.base() != B::Long && t.base() != B::Integer && t.base() != B::Byte && !t.isCounter()) {
+                types[size_t(i)] = t;
+            }
+        }
+    }
+    return types;
+}
+
+void typeComputedColumns(std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
+                         jet::Database& db, const QString& jetSql) {
+    const auto known = statementTypes(db, jetSql, int(columns.size()));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].computed) continue;
+        setType(columns[i].def, known[i] ? *known[i] : typeOfValues(rows, i));
+        columns[i].def.attributes = attributesOf(columns[i].def.type, true);
+        for (auto& row : rows) {
+            try {
+                row[i] = coerceToField(columns[i].def, row[i]);
+            } catch (const vb::Error&) {
+                // a value that does not fit the common type stays as it was read
+            }
+        }
+    }
+}
+
+// The only table the columns read, "" when they read none or several.
+QString singleTable(const std::vector<Column>& columns) {
+    std::set<QString> tables;
+    for (const Column& c : columns) {
+        if (!c.table.isEmpty()) tables.insert(c.table.toLower());
+    }
+    if (tables.size() != 1) return {};
+    for (const Column& c : columns) {
+        if (!c.table.isEmpty()) return c.table;
+    }
+    return {};
+}
+
+// Marks the columns of the table as written back and returns the fields of its primary key (empty
+// when the recordset does not hold all of them).
+std::vector<int> bindToTable(std::vector<Column>& columns, jet::Database& db, const QString& table) {
+    const jet::TableDef def = jet::Catalog(db).table(table);
+    for (Column& c : columns) {
+        if (c.table.compare(table, Qt::CaseInsensitive) != 0) continue;
+        const jet::ColumnDef* column = def.column(c.origin);
+        c.def.baseColumn = c.origin;
+        c.def.attributes =
+            attributesOf(c.def.type, !(column && column->required)) | adFldUpdatable | adFldUnknownUpdatable;
+    }
+    std::vector<int> keyFields;
+    for (const jet::IndexDef& index : def.indexes) {
+        if (!index.primaryKey) continue;
+        for (const QString& keyColumn : index.columns) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (columns[i].def.baseColumn.compare(keyColumn, Qt::CaseInsensitive) == 0) {
+                    keyFields.push_back(int(i));
+                    break;
+                }
+            }
+        }
+        if (keyFields.size() != size_t(index.columns.size())) keyFields.clear();
+    }
+    return keyFields;
+}
+
+}  // namespace
+
+std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
+    jet::Database& db = connection->database();
+    jet::Query query = db.query(jetSql);
+    const int count = query.columnCount();
+    if (count == 0) err::raise(err::kObjectClosed);  // an action statement: it ran, but gives no rows
+
+    std::vector<Column> columns(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Column& c = columns[size_t(i)];
+        c.def.name = query.columnName(i);
+        c.table = query.tableName(i);
+        c.origin = query.originName(i);
+        const std::optional<jet::JetType> type = query.columnType(i);
+        c.computed = !type;
+        if (type) setType(c.def, *type);
+        c.def.attributes = attributesOf(c.def.type, true);
+    }
+    std::vector<std::vector<vb::Variant>> rows;
+    while (query.next()) {
+        std::vector<vb::Variant>& row = rows.emplace_back(size_t(count));
+        for (int i = 0; i < count; ++i) row[size_t(i)] = query.value(i);
+    }
+    typeComputedColumns(columns, rows, db, jetSql);
+
+    const QString table = singleTable(columns);
+    std::vector<int> keyFields;
+    if (!table.isEmpty()) keyFields = bindToTable(columns, db, table);
+
+    auto store = std::make_shared<RowStore>();
+    for (Column& c : columns) store->fields().push_back(std::move(c.def));
+    for (auto& values : rows) {
+        const std::shared_ptr<Row> row = store->append(std::move(values));
+        SqlTable::remember(*row);
+    }
+    if (!table.isEmpty())
+        store->setSource(std::make_shared<SqlTable>(connection, table, std::move(keyFields)));
+    return store;
+}
+
+}  // namespace ado

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "runtime/ado/RowStore.h"
+
+namespace ado {
+
+class Connection;
+
+// Reads all rows of a Jet SELECT into a store. Fields take their type, size and attributes from
+// the table columns they read (the Jet type kept as the column's declared type); a computed column
+// takes the type the statement gives it, else the widest type of its values. When every column
+// that reads a table reads the same one, that table's columns are updatable and the store writes
+// changes through to it (SqlTable).
+std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql);
+
+}  // namespace ado

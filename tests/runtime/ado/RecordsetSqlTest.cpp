@@ -1,0 +1,151 @@
+#include "SqlFixture.h"
+#include "runtime/ado/Errors.h"
+#include "runtime/ado/Recordset.h"
+
+using namespace ado;
+
+using RecordsetSql = SqlFixture;
+
+TEST_F(RecordsetSql, FieldsTakeTheTypesOfTheirColumns) {
+    auto rs = open(u"SELECT T_取引先.* FROM T_取引先 ORDER BY コード"_s);
+    struct Expected {
+        const char16_t* name;
+        int32_t type;
+        int32_t size;
+    };
+    const std::vector<Expected> expected = {
+        {u"ID", adInteger, 4},    {u"コード", adVarWChar, 10}, {u"名前", adVarWChar, 50},
+        {u"残高", adCurrency, 8}, {u"登録日", adDate, 8},      {u"有効", adBoolean, 2},
+    };
+    ASSERT_EQ(rs->fields().count(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Field& f = rs->fields()[int(i)];
+        EXPECT_EQ(f.name(), QString::fromUtf16(expected[i].name));
+        EXPECT_EQ(f.type(), expected[i].type) << i;
+        EXPECT_EQ(f.definedSize(), expected[i].size) << i;
+        EXPECT_TRUE(f.attributes() & adFldUpdatable) << i;
+    }
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->value(u"残高"_s).asCurrency(), vb::Currency::fromRaw(15002500));
+    EXPECT_EQ(vb::CStr(rs->value(u"登録日"_s)), u"2024/04/01"_s);
+    EXPECT_TRUE(rs->value(u"有効"_s).identical(true));
+    rs->moveNext();
+    EXPECT_EQ(vb::CStr(rs->value(u"登録日"_s)), u"2024/05/10 9:30:00"_s);
+    rs->moveNext();
+    EXPECT_TRUE(rs->value(u"名前"_s).isNull());
+}
+
+TEST_F(RecordsetSql, UpdateAddNewAndDeleteWriteThroughAtOnce) {
+    auto rs = open(u"SELECT * FROM T_取引先 WHERE コード = 'A01'"_s);
+    rs->setValue(u"名前"_s, u"青葉商事株式会社"_s);
+    rs->setValue(u"残高"_s, vb::Currency(2000));
+    rs->update();
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT 名前 FROM T_取引先 WHERE コード = 'A01'"_s)), u"青葉商事株式会社"_s);
+
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"D04"_s);
+    rs->setValue(u"登録日"_s, u"2024/06/30"_s);
+    rs->update();
+    EXPECT_EQ(vb::CLng(rs->value(u"ID"_s)), 4) << "the numbered key is read back";
+    EXPECT_TRUE(rs->value(u"有効"_s).identical(true)) << "the column's default is read back";
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT 登録日 FROM T_取引先 WHERE ID = 4"_s)), u"2024/06/30"_s);
+
+    rs->moveFirst();
+    rs->deleteRecord();
+    EXPECT_EQ(vb::CLng(scalar(u"SELECT Count(*) FROM T_取引先"_s)), 3);
+    EXPECT_TRUE(scalar(u"SELECT ID FROM T_取引先 WHERE コード = 'A01'"_s).isEmpty());
+}
+
+TEST_F(RecordsetSql, RowChangedUnderneathIsAnOptimisticConflict) {
+    auto rs = open(u"SELECT * FROM T_取引先 ORDER BY ID"_s);
+    auto other = connect();
+    other->execute(u"UPDATE T_取引先 SET 残高 = 777 WHERE ID = 1"_s);
+
+    rs->setValue(u"名前"_s, u"上書き"_s);
+    EXPECT_EQ(VB_ERROR_OF(rs->update()), err::kRowChanged);
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT 名前 & '/' & 残高 FROM T_取引先 WHERE ID = 1"_s)), u"青葉商事/777"_s);
+    EXPECT_EQ(cn_->errors().size(), 1u);
+    rs->cancelUpdate();
+
+    other->execute(u"DELETE FROM T_取引先 WHERE ID = 2"_s);
+    rs->moveNext();
+    EXPECT_EQ(VB_ERROR_OF(rs->deleteRecord()), err::kRowChanged);
+
+    rs->requery();
+    rs->setValue(u"名前"_s, u"上書き"_s);
+    rs->update();  // read again: no conflict
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT 名前 FROM T_取引先 WHERE ID = 1"_s)), u"上書き"_s);
+}
+
+TEST_F(RecordsetSql, DuplicateKeyRaisesTheProvidersNumber) {
+    auto rs = open(u"SELECT * FROM T_取引先"_s);
+    rs->addNew();
+    rs->setValue(u"コード"_s, u"B02"_s);
+    EXPECT_EQ(VB_ERROR_OF(rs->update()), -2147467259);
+    EXPECT_EQ(rs->editMode(), adEditAdd) << "the new row waits to be corrected or cancelled";
+    rs->setValue(u"コード"_s, u"E05"_s);
+    rs->update();
+    EXPECT_EQ(vb::CLng(scalar(u"SELECT Count(*) FROM T_取引先"_s)), 4);
+}
+
+TEST_F(RecordsetSql, ForwardOnlyAndReadOnlyRecordsets) {
+    auto rs = open(u"SELECT * FROM T_取引先"_s, adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(rs->recordCount(), -1);
+    rs->moveNext();
+    EXPECT_EQ(VB_ERROR_OF(rs->moveFirst()), err::kFetchBackward);
+    EXPECT_EQ(VB_ERROR_OF(rs->clone()), err::kNotSupported);
+    EXPECT_EQ(VB_ERROR_OF(rs->setValue(u"名前"_s, u"x"_s)), err::kNotSupported);
+    EXPECT_FALSE(rs->supports(adAddNew));
+    rs->moveLast();
+    EXPECT_EQ(vb::CStr(rs->value(u"コード"_s)), u"C03"_s);
+
+    auto defaults = std::make_shared<Recordset>();
+    defaults->open(u"SELECT * FROM T_取引先"_s, cn_);
+    EXPECT_EQ(defaults->cursorType(), adOpenForwardOnly);
+    EXPECT_EQ(defaults->lockType(), adLockReadOnly);
+}
+
+TEST_F(RecordsetSql, ComputedAndJoinedColumnsCannotBeWritten) {
+    auto sums = open(u"SELECT Sum(残高) AS 合計, Count(*) AS 件数, Max(登録日) AS 最終 FROM T_取引先"_s);
+    EXPECT_EQ(sums->fields()[u"合計"_s].type(), adCurrency);
+    EXPECT_EQ(sums->value(u"合計"_s).asCurrency(), vb::Currency::fromRaw(15202500));
+    EXPECT_EQ(sums->fields()[u"件数"_s].type(), adInteger);
+    EXPECT_EQ(sums->fields()[u"最終"_s].type(), adDate);
+    EXPECT_FALSE(sums->fields()[0].attributes() & adFldUpdatable);
+    EXPECT_EQ(VB_ERROR_OF(sums->setValue(0, 1)), err::kMultipleStep);
+
+    auto joined =
+        open(u"SELECT T_伝票.ID, T_明細.金額 FROM T_伝票 INNER JOIN T_明細 ON T_伝票.ID = T_明細.ID"_s);
+    EXPECT_EQ(joined->recordCount(), 4);
+    EXPECT_EQ(VB_ERROR_OF(joined->setValue(1, 5)), err::kMultipleStep);
+}
+
+TEST_F(RecordsetSql, RequeryReadsAgainAndKeepsTheFilter) {
+    auto rs = open(u"T_取引先"_s);  // a table name alone: all its rows
+    rs->setFilter(u"残高 > 10"_s);
+    EXPECT_EQ(rs->recordCount(), 2);
+    cn_->execute(u"INSERT INTO T_取引先 (コード, 残高) VALUES ('Z99', 50)"_s);
+    EXPECT_EQ(rs->recordCount(), 2);
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 3);
+}
+
+TEST_F(RecordsetSql, BatchAndDisconnectedRecordsetsKeepChangesInMemory) {
+    auto batch = open(u"SELECT * FROM T_取引先"_s, adOpenStatic, adLockBatchOptimistic);
+    batch->setValue(u"名前"_s, u"メモリだけ"_s);
+    batch->update();
+    auto disconnected = open(u"SELECT * FROM T_取引先"_s);
+    disconnected->setActiveConnection(nullptr);
+    disconnected->deleteRecord();
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT 名前 FROM T_取引先 WHERE ID = 1"_s)), u"青葉商事"_s);
+    EXPECT_EQ(vb::CLng(scalar(u"SELECT Count(*) FROM T_取引先"_s)), 3);
+}
+
+TEST_F(RecordsetSql, ClosedConnectionAndBadStatements) {
+    auto closed = std::make_shared<Connection>();
+    Recordset rs;
+    EXPECT_EQ(VB_ERROR_OF(rs.open(u"SELECT * FROM T_取引先"_s, closed)), err::kConnectionUnusable);
+    EXPECT_EQ(VB_ERROR_OF(rs.open(u"SELECT * FROM T_無い"_s, cn_)), -2147217865);
+    EXPECT_EQ(rs.state(), adStateClosed);
+    EXPECT_EQ(cn_->errors().size(), 1u);
+}

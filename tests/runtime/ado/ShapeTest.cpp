@@ -1,0 +1,79 @@
+#include "SqlFixture.h"
+#include "runtime/ado/Errors.h"
+#include "runtime/ado/Recordset.h"
+
+using namespace ado;
+
+using ShapeTest = SqlFixture;
+
+namespace {
+
+std::shared_ptr<Recordset> chapter(Recordset& parent, const QString& name) {
+    return parent.value(name).objectAs<Recordset>();
+}
+
+QString amounts(Recordset& rs) {
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << vb::CStr(rs.value(u"金額"_s));
+    return out.join(u',');
+}
+
+}  // namespace
+
+TEST_F(ShapeTest, ChapterColumnHoldsTheRelatedChildRows) {
+    auto rs = open(
+        u" SHAPE {SELECT T_伝票.* From T_伝票 ORDER BY T_伝票.ID; }  AS rst伝票 APPEND ({SELECT "
+        u"T_明細.* From T_明細 ORDER BY T_明細.順番;}  AS rst明細 RELATE 'ID' TO 'ID','部門' TO '部門') "
+        u"AS rst明細"_s,
+        adOpenUnspecified, adLockUnspecified);
+    ASSERT_EQ(rs->fields().count(), 4);
+    EXPECT_EQ(rs->fields()[u"RST明細"_s].type(), adChapter);
+    EXPECT_EQ(rs->recordCount(), 3);
+
+    std::shared_ptr<Recordset> lines = chapter(*rs, u"rst明細"_s);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->recordCount(), 2) << "the line of another department is not related";
+    EXPECT_EQ(amounts(*lines), u"100,200"_s);
+    EXPECT_EQ(VB_ERROR_OF(lines->setValue(u"金額"_s, 1)), err::kNotSupported);
+
+    rs->moveNext();
+    EXPECT_TRUE(chapter(*rs, u"rst明細"_s)->eof()) << "a slip without lines has an empty chapter";
+    rs->moveNext();
+    EXPECT_EQ(amounts(*chapter(*rs, u"rst明細"_s)), u"300"_s);
+
+    lines->setFilter(u"金額 > 100"_s);
+    lines->setFilter(u""_s);
+    EXPECT_EQ(lines->recordCount(), 2) << "clearing a filter returns to the chapter's rows";
+}
+
+TEST_F(ShapeTest, NestedShapesGiveThreeLevels) {
+    auto rs = open(
+        u"SHAPE {SELECT 部門 FROM T_伝票 GROUP BY 部門}  AS rst部門 APPEND (( SHAPE {SELECT ID, 部門 "
+        u"FROM T_伝票 ORDER BY ID} AS rstGrID APPEND ({SELECT * FROM `T_明細`}  AS rst明細 RELATE 'ID' "
+        u"TO 'ID') AS rst明細) AS rstGrID RELATE '部門' TO '部門') AS rstGrID"_s,
+        adOpenStatic, adLockReadOnly);
+    EXPECT_EQ(rs->recordCount(), 2);
+    auto slips = chapter(*rs, u"rstGrID"_s);
+    EXPECT_EQ(slips->recordCount(), 2);
+    EXPECT_EQ(amounts(*chapter(*slips, u"rst明細"_s)), u"100,200,999"_s);
+    rs->moveLast();
+    slips = chapter(*rs, u"rstGrID"_s);
+    EXPECT_EQ(amounts(*chapter(*slips, u"rst明細"_s)), u"300"_s);
+
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 2);
+}
+
+TEST_F(ShapeTest, MalformedCommandsAndUnknownRelateColumns) {
+    Recordset rs;
+    EXPECT_EQ(VB_ERROR_OF(rs.open(u"SHAPE {SELECT * FROM T_伝票} APPEND ({SELECT * FROM T_明細} RELATE 'ID' "
+                                  u"TO 'ID'"_s,
+                                  cn_)),
+              -2147217900);
+    EXPECT_EQ(
+        VB_ERROR_OF(rs.open(u"SHAPE {SELECT * FROM T_伝票} APPEND ({SELECT * FROM T_明細} RELATE '無い' "
+                            u"TO 'ID') AS x"_s,
+                            cn_)),
+        err::kItemNotFound);
+    EXPECT_EQ(rs.state(), adStateClosed);
+}
