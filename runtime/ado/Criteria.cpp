@@ -4,6 +4,7 @@
 
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/ValueCoercion.h"
+#include "runtime/jet/Collation.h"
 #include "runtime/vb/Error.h"
 
 namespace ado {
@@ -275,7 +276,9 @@ bool compareMatches(const Criteria::Node& node, const vb::Variant& value) {
     if (!literal) return false;
     std::optional<int> c;
     try {
-        c = vb::compare(value, *literal, vb::CompareMethod::Text);
+        c = value.isString() && literal->isString()
+                ? jet::collationCompare(value.asString(), literal->asString())
+                : vb::compare(value, *literal, vb::CompareMethod::Text);
     } catch (const vb::Error&) {
         return false;
     }

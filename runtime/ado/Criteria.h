@@ -16,7 +16,8 @@ namespace ado {
 //
 // A literal meets the field's value in the field's own kind: a text literal against a number or
 // date field is read as a number or date, a number against a text field as its text. Texts compare
-// without regard to case; LIKE takes * and % for any run of characters. A Null field matches only
+// as the data files' text columns do (Latin letters without regard to case); LIKE takes * and % for
+// any run of characters. A Null field matches only
 // "= Null" (or "Is Null"); a literal that cannot be read in the field's kind matches nothing.
 class Criteria {
 public:

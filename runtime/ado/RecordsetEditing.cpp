@@ -65,8 +65,8 @@ void Recordset::update() {
             if (any) store_->source()->updateRow(row, store_->fields(), changed);
         }
     }
+    store_->valuesChanged(row);
     finishEdit();
-    store_->valuesChanged();
 }
 
 void Recordset::cancelUpdate() {
@@ -74,9 +74,13 @@ void Recordset::cancelUpdate() {
     if (editMode_ == adEditNone) return;
     const std::shared_ptr<Row> row = editRow_;
     const bool added = editMode_ == adEditAdd;
-    if (!added) row->values = editSaved_;
+    if (!added) {
+        row->values = editSaved_;
+        finishEdit();
+        store_->valuesChanged(*row);
+        return;
+    }
     finishEdit();
-    if (!added) return;
     store_->remove(row.get());
     const std::shared_ptr<Row> before =
         bookmarkBeforeAdd_.isEmpty() ? nullptr : store_->find(uint64_t(bookmarkBeforeAdd_.asDouble()));

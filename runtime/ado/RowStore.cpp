@@ -4,6 +4,11 @@
 
 namespace ado {
 
+namespace {
+// Views that fall further behind rebuild their order instead of replaying the log.
+constexpr size_t kLogLimit = 4096;
+}  // namespace
+
 int RowStore::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
@@ -16,6 +21,15 @@ void RowStore::addField(FieldDef field) {
     for (const auto& row : rows_) row->values.push_back(vb::Variant::null());
 }
 
+void RowStore::log(Change::Kind kind, uint64_t rowId) {
+    if (log_.size() >= kLogLimit) {
+        const size_t dropped = log_.size() / 2;
+        log_.erase(log_.begin(), log_.begin() + ptrdiff_t(dropped));
+        logBase_ += dropped;
+    }
+    log_.push_back({kind, rowId});
+}
+
 std::shared_ptr<Row> RowStore::append(std::vector<vb::Variant> values) {
     auto row = std::make_shared<Row>();
     row->id = nextId_++;
@@ -23,22 +37,25 @@ std::shared_ptr<Row> RowStore::append(std::vector<vb::Variant> values) {
     row->values.resize(fields_.size(), vb::Variant::null());
     rows_.push_back(row);
     byId_.emplace(row->id, row);
-    ++structureVersion_;
+    log(Change::Kind::Added, row->id);
     return row;
 }
 
 void RowStore::remove(const Row* row) {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
-    if (it == rows_.end()) return;
-    byId_.erase((*it)->id);
+    // Ids ascend with the rows, so the row is found by binary search.
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row->id,
+                               [](const auto& r, uint64_t id) { return r->id < id; });
+    if (it == rows_.end() || it->get() != row) return;
+    byId_.erase(row->id);
+    log(Change::Kind::Removed, row->id);
     rows_.erase(it);
-    ++structureVersion_;
 }
 
 void RowStore::clear() {
     rows_.clear();
     byId_.clear();
-    ++structureVersion_;
+    logBase_ += log_.size() + 1;  // every view rebuilds
+    log_.clear();
 }
 
 std::shared_ptr<Row> RowStore::find(uint64_t id) const {
@@ -46,9 +63,12 @@ std::shared_ptr<Row> RowStore::find(uint64_t id) const {
     return it == byId_.end() ? nullptr : it->second;
 }
 
-bool RowStore::contains(const Row* row) const {
-    auto it = byId_.find(row->id);
-    return it != byId_.end() && it->second.get() == row;
+void RowStore::valuesChanged(const Row& row) { log(Change::Kind::Updated, row.id); }
+
+std::optional<std::span<const RowStore::Change>> RowStore::changesSince(uint64_t version) const {
+    if (version < logBase_ || version > this->version()) return std::nullopt;
+    const size_t first = size_t(version - logBase_);
+    return std::span<const Change>(log_.data() + first, log_.size() - first);
 }
 
 }  // namespace ado

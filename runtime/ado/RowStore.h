@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -14,10 +16,16 @@ namespace ado {
 class SourceTable;
 
 // The rows and field definitions a recordset and all its clones share. Rows keep the order in
-// which they were added; every view (a recordset with its own filter, sort and position) orders
-// them by itself. The two version counters tell the views when to rebuild their order.
+// which they were added (their ids ascend in that order); every view (a recordset with its own
+// filter, sort and position) orders them by itself and follows the store's log of changes, so that
+// a row added, removed or updated costs a view one step, not a rebuild.
 class RowStore {
 public:
+    struct Change {
+        enum class Kind { Added, Removed, Updated } kind;
+        uint64_t rowId;
+    };
+
     std::vector<FieldDef>& fields() { return fields_; }
     const std::vector<FieldDef>& fields() const { return fields_; }
     // Index of the field of that name, compared without regard to case; -1 when there is none.
@@ -30,25 +38,27 @@ public:
     void remove(const Row* row);
     void clear();
     std::shared_ptr<Row> find(uint64_t id) const;
-    bool contains(const Row* row) const;
+    // Values of the row were committed.
+    void valuesChanged(const Row& row);
 
-    // Rows were added or removed.
-    uint64_t structureVersion() const { return structureVersion_; }
-    // Values of rows were committed.
-    uint64_t valueVersion() const { return valueVersion_; }
-    void valuesChanged() { ++valueVersion_; }
+    // Count of changes so far.
+    uint64_t version() const { return logBase_ + log_.size(); }
+    // The changes after the given version, or nullopt when they are no longer kept.
+    std::optional<std::span<const Change>> changesSince(uint64_t version) const;
 
     // Where committed changes are written; null for rows the recordset owns alone.
     const std::shared_ptr<SourceTable>& source() const { return source_; }
     void setSource(std::shared_ptr<SourceTable> source) { source_ = std::move(source); }
 
 private:
+    void log(Change::Kind kind, uint64_t rowId);
+
     std::vector<FieldDef> fields_;
     std::vector<std::shared_ptr<Row>> rows_;
     std::unordered_map<uint64_t, std::shared_ptr<Row>> byId_;
     uint64_t nextId_ = 1;
-    uint64_t structureVersion_ = 0;
-    uint64_t valueVersion_ = 0;
+    std::vector<Change> log_;
+    uint64_t logBase_ = 1;
     std::shared_ptr<SourceTable> source_;
 };
 

@@ -9,9 +9,10 @@ void RowView::reset(std::shared_ptr<RowStore> store, std::optional<std::unordere
     base_ = std::move(base);
     members_ = base_;
     sort_ = SortOrder();
+    place_ = Place::Bof;
     current_.reset();
     deleted_ = false;
-    builtStructure_ = builtValues_ = ~uint64_t{0};
+    built_ = 0;
     moveTo(0);
 }
 
@@ -24,48 +25,117 @@ void RowView::setFilter(std::optional<Criteria> criteria) {
             if ((!base_ || base_->count(row->id)) && criteria->matches(*row)) members_->insert(row->id);
         }
     }
-    builtStructure_ = ~uint64_t{0};
+    built_ = 0;
 }
 
 void RowView::setSort(SortOrder order) {
     sort_ = std::move(order);
-    builtStructure_ = ~uint64_t{0};
+    built_ = 0;
 }
 
 void RowView::include(const Row& row) {
     if (base_) base_->insert(row.id);
     if (members_) members_->insert(row.id);
-    builtStructure_ = ~uint64_t{0};
 }
 
-void RowView::refresh() {
-    if (!store_) return;
-    const bool structureChanged = builtStructure_ != store_->structureVersion();
-    const bool valuesChanged = !sort_.isEmpty() && builtValues_ != store_->valueVersion();
-    if (!structureChanged && !valuesChanged) return;
-    builtStructure_ = store_->structureVersion();
-    builtValues_ = store_->valueVersion();
+bool RowView::before(const Entry& a, const Entry& b) const {
+    const int c = sort_.compare(a.keys, b.keys);
+    return c != 0 ? c < 0 : a.row->id < b.row->id;
+}
 
+int RowView::find(uint64_t id) const {
+    static const SortOrder::Keys kNoKeys;
+    const SortOrder::Keys* keys = &kNoKeys;
+    if (!sort_.isEmpty()) {
+        auto found = keysById_.find(id);
+        if (found == keysById_.end()) return -1;
+        keys = &found->second;
+    }
+    auto it =
+        std::lower_bound(order_.begin(), order_.end(), id, [this, keys](const Entry& e, uint64_t probe) {
+            const int c = sort_.compare(e.keys, *keys);
+            return c != 0 ? c < 0 : e.row->id < probe;
+        });
+    return it != order_.end() && it->row->id == id ? int(it - order_.begin()) : -1;
+}
+
+int RowView::insertEntry(Entry entry) {
+    auto it = std::lower_bound(order_.begin(), order_.end(), entry,
+                               [this](const Entry& a, const Entry& b) { return before(a, b); });
+    const int index = int(it - order_.begin());
+    if (!sort_.isEmpty()) keysById_[entry.row->id] = entry.keys;
+    order_.insert(it, std::move(entry));
+    if (place_ == Place::OnRow && index <= pos_) ++pos_;
+    if (place_ == Place::Eof) pos_ = int(order_.size());
+    return index;
+}
+
+bool RowView::removeAt(int index) {
+    const bool wasCurrent = place_ == Place::OnRow && !deleted_ && index == pos_;
+    keysById_.erase(order_[size_t(index)].row->id);
+    order_.erase(order_.begin() + index);
+    if (place_ == Place::OnRow && index < pos_) --pos_;
+    if (place_ == Place::Eof) pos_ = int(order_.size());
+    return wasCurrent;
+}
+
+void RowView::apply(const RowStore::Change& change) {
+    using Kind = RowStore::Change::Kind;
+    if (change.kind == Kind::Added) {
+        std::shared_ptr<Row> row = store_->find(change.rowId);
+        if (!row || !visible(row->id) || find(row->id) >= 0) return;
+        SortOrder::Keys keys = sort_.keysOf(*row);
+        insertEntry({std::move(row), std::move(keys)});
+        return;
+    }
+    const int index = find(change.rowId);
+    if (index < 0) return;
+    if (change.kind == Kind::Removed) {
+        if (removeAt(index)) deleted_ = true;
+        return;
+    }
+    if (sort_.isEmpty()) return;
+    Entry entry = order_[size_t(index)];
+    entry.keys = sort_.keysOf(*entry.row);
+    const bool wasCurrent = removeAt(index);
+    const int moved = insertEntry(std::move(entry));
+    if (wasCurrent) pos_ = moved;
+}
+
+void RowView::rebuild() {
     order_.clear();
+    keysById_.clear();
     for (const auto& row : store_->rows()) {
-        if (!members_ || members_->count(row->id)) order_.push_back(row);
+        if (visible(row->id)) order_.push_back({row, sort_.keysOf(*row)});
     }
     if (!sort_.isEmpty()) {
-        std::stable_sort(order_.begin(), order_.end(),
-                         [this](const auto& a, const auto& b) { return sort_.less(*a, *b); });
+        std::sort(order_.begin(), order_.end(),
+                  [this](const Entry& a, const Entry& b) { return before(a, b); });
+        for (const Entry& e : order_) keysById_[e.row->id] = e.keys;
     }
     const int n = int(order_.size());
     if (place_ == Place::Eof) pos_ = n;
     if (place_ != Place::OnRow) return;
-    if (!deleted_) {
-        auto it = std::find(order_.begin(), order_.end(), current_);
-        if (it != order_.end()) {
-            pos_ = int(it - order_.begin());
-            return;
-        }
-        deleted_ = true;  // removed through another view
+    const int index = deleted_ || !current_ ? -1 : find(current_->id);
+    if (index >= 0) {
+        pos_ = index;
+    } else {
+        deleted_ = true;
+        pos_ = std::min(pos_, n);
     }
-    pos_ = std::min(pos_, n);
+}
+
+void RowView::refresh() {
+    if (!store_) return;
+    const uint64_t version = store_->version();
+    if (built_ == version) return;
+    const auto changes = store_->changesSince(built_);
+    if (changes) {
+        for (const RowStore::Change& change : *changes) apply(change);
+    } else {
+        rebuild();
+    }
+    built_ = version;
 }
 
 int RowView::count() {
@@ -75,15 +145,12 @@ int RowView::count() {
 
 const std::shared_ptr<Row>& RowView::at(int index) {
     refresh();
-    return order_.at(size_t(index));
+    return order_.at(size_t(index)).row;
 }
 
 int RowView::indexOf(const Row* row) {
     refresh();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        if (order_[i].get() == row) return int(i);
-    }
-    return -1;
+    return find(row->id);
 }
 
 bool RowView::bof() {
@@ -127,7 +194,7 @@ void RowView::moveTo(int index) {
     } else {
         place_ = Place::OnRow;
         pos_ = index;
-        current_ = order_[size_t(index)];
+        current_ = order_[size_t(index)].row;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,9 +13,9 @@
 namespace ado {
 
 // One recordset's look at the shared rows: which rows it shows (its filter), in which order (its
-// sort, kept live: rows are re-sorted whenever committed values or the rows themselves change),
-// and where it stands. The current row is followed by identity, so a re-sort or a write through
-// a clone never moves the position to another record.
+// sort, kept live: a row whose committed values change moves to its new place), and where it
+// stands. The current row is followed by identity, so a re-sort or a write through a clone never
+// moves the position to another record. Rows of equal sort values keep the order they were added in.
 //
 // A filter is applied when it is set: the rows that match at that moment, and the rows added
 // through this view afterwards, are shown until the filter changes (a row edited so that it no
@@ -52,15 +53,28 @@ public:
 
 private:
     enum class Place { Bof, OnRow, Eof };
+    struct Entry {
+        std::shared_ptr<Row> row;
+        SortOrder::Keys keys;
+    };
+
     void refresh();
+    void rebuild();
+    void apply(const RowStore::Change& change);
+    bool visible(uint64_t id) const { return !members_ || members_->count(id) > 0; }
+    bool before(const Entry& a, const Entry& b) const;
+    int find(uint64_t id) const;
+    int insertEntry(Entry entry);
+    // Removes the entry; true when it was the current row.
+    bool removeAt(int index);
 
     std::shared_ptr<RowStore> store_;
-    std::vector<std::shared_ptr<Row>> order_;
     std::optional<std::unordered_set<uint64_t>> base_;
     std::optional<std::unordered_set<uint64_t>> members_;
     SortOrder sort_;
-    uint64_t builtStructure_ = ~uint64_t{0};
-    uint64_t builtValues_ = ~uint64_t{0};
+    std::vector<Entry> order_;
+    std::unordered_map<uint64_t, SortOrder::Keys> keysById_;
+    uint64_t built_ = 0;
     Place place_ = Place::Bof;
     int pos_ = -1;
     std::shared_ptr<Row> current_;

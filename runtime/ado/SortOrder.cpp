@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "runtime/ado/Errors.h"
+#include "runtime/jet/Collation.h"
 
 namespace ado {
 
@@ -34,6 +35,19 @@ int findField(const QString& name, const std::vector<FieldDef>& fields) {
     err::raise(err::kItemNotFound);
 }
 
+int compareKey(const SortOrder::Key& a, const SortOrder::Key& b) {
+    const bool aNull = a.value.isNull() || a.value.isEmpty();
+    const bool bNull = b.value.isNull() || b.value.isEmpty();
+    if (aNull || bNull) return int(bNull) - int(aNull);
+    if (a.value.isString() && b.value.isString()) {
+        const int c = a.text.compare(b.text);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (a.value.isObject() || b.value.isObject()) return 0;
+    const std::optional<int> c = vb::compare(a.value, b.value, vb::CompareMethod::Text);
+    return c ? *c : 0;
+}
+
 }  // namespace
 
 SortOrder SortOrder::parse(const QString& text, const std::vector<FieldDef>& fields) {
@@ -52,26 +66,27 @@ SortOrder SortOrder::parse(const QString& text, const std::vector<FieldDef>& fie
         item = item.trimmed();
         if (item.startsWith(u'[') && item.endsWith(u']')) item = item.mid(1, item.size() - 2);
         if (item.isEmpty()) err::raise(err::kBadArgument);
-        order.keys_.push_back({findField(item, fields), descending});
+        order.columns_.push_back({findField(item, fields), descending});
     }
     return order;
 }
 
-bool SortOrder::less(const Row& a, const Row& b) const {
-    for (const Key& key : keys_) {
-        const int c = compareForSort(a.values[key.column], b.values[key.column]);
-        if (c != 0) return key.descending ? c > 0 : c < 0;
+SortOrder::Keys SortOrder::keysOf(const Row& row) const {
+    Keys keys;
+    keys.reserve(columns_.size());
+    for (const Column& c : columns_) {
+        const vb::Variant& v = row.values[size_t(c.index)];
+        keys.push_back({v, v.isString() ? jet::collationKey(v.asString()) : QByteArray()});
     }
-    return false;
+    return keys;
 }
 
-int compareForSort(const vb::Variant& a, const vb::Variant& b) {
-    const bool aNull = a.isNull() || a.isEmpty();
-    const bool bNull = b.isNull() || b.isEmpty();
-    if (aNull || bNull) return int(bNull) - int(aNull);
-    if (a.isObject() || b.isObject()) return 0;
-    const std::optional<int> c = vb::compare(a, b, vb::CompareMethod::Text);
-    return c ? *c : 0;
+int SortOrder::compare(const Keys& a, const Keys& b) const {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const int c = compareKey(a[i], b[i]);
+        if (c != 0) return columns_[i].descending ? -c : c;
+    }
+    return 0;
 }
 
 }  // namespace ado

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -9,25 +10,33 @@
 namespace ado {
 
 // A Sort text such as "順番", "コード ASC" or "a ASC, [b] DESC" resolved against the fields.
+//
+// Values compare as the data files' columns do: Null before every value, numbers and dates by value,
+// texts by the text columns' collation (Latin letters without regard to case, the rest by their
+// Shift-JIS codes), so that a sorted recordset agrees with ORDER BY. A row's sort keys are computed
+// once per change of the row (the text collation is costly).
 class SortOrder {
 public:
+    struct Key {
+        vb::Variant value;
+        QByteArray text;  // collation key of a text value
+    };
+    using Keys = std::vector<Key>;
+
     // Raises error 3265 for a field that does not exist and 3001 for a malformed text.
     static SortOrder parse(const QString& text, const std::vector<FieldDef>& fields);
 
-    bool isEmpty() const { return keys_.empty(); }
-    // Strict weak order of two rows; Null sorts before every value.
-    bool less(const Row& a, const Row& b) const;
+    bool isEmpty() const { return columns_.empty(); }
+    Keys keysOf(const Row& row) const;
+    // <0, 0 or >0 by the sort columns alone.
+    int compare(const Keys& a, const Keys& b) const;
 
 private:
-    struct Key {
-        int column;
+    struct Column {
+        int index;
         bool descending;
     };
-    std::vector<Key> keys_;
+    std::vector<Column> columns_;
 };
-
-// The order of two field values used by Sort: Null first, numbers and dates by value, texts without
-// regard to case.
-int compareForSort(const vb::Variant& a, const vb::Variant& b);
 
 }  // namespace ado

@@ -73,6 +73,10 @@ TEST(RecordsetSort, SortsByTextNumbersAndDescendingWithNullsFirst) {
     EXPECT_EQ(codes(*rs), u"AbcN"_s) << "texts without regard to case";
     rs->setSort(u""_s);
     EXPECT_EQ(codes(*rs), u"bAcN"_s) << "back to the order of addition";
+
+    auto japanese = makeLines({{1, u"漢字"_s}, {2, u"期中"_s}, {3, u"かな"_s}, {4, u"期首"_s}});
+    japanese->setSort(u"コード"_s);
+    EXPECT_EQ(codes(*japanese), u"かな漢字期首期中"_s) << "the order of the data files' text columns";
 }
 
 TEST(RecordsetClone, ClonesSeeEachOthersWritesWithTheirOwnPositions) {
@@ -196,4 +200,44 @@ TEST(RecordsetFind, SearchesFromTheCurrentRowWithSkipDirectionAndStart) {
     rs->moveLast();
     rs->find(u"[順番]<>2"_s, 0, adSearchForward, second);
     EXPECT_EQ(rs->absolutePosition(), 3);
+}
+
+TEST(RecordsetSort, KeepsItsOrderThroughManyChangesMadeElsewhere) {
+    auto rs = makeLines({});
+    for (int i = 0; i < 40; ++i) {
+        rs->addNew();
+        rs->setValue(u"順番"_s, (i * 7) % 10);
+        rs->setValue(u"コード"_s, QString::number(i));
+        rs->update();
+    }
+    auto sorted = rs->clone();
+    sorted->setSort(u"順番 DESC, コード"_s);
+    auto filtered = rs->clone();
+    filtered->setFilter(u"順番 < 5"_s);
+    const int filteredAtStart = filtered->recordCount();
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    for (int step = 0; step < 300; ++step) {
+        const int op = next(3);
+        rs->setAbsolutePosition(1 + next(rs->recordCount()));
+        if (op == 0) {
+            rs->setValue(u"順番"_s, next(10));
+            rs->update();
+        } else if (op == 1 && rs->recordCount() > 5) {
+            rs->deleteRecord();
+        } else {
+            rs->addNew();
+            rs->setValue(u"順番"_s, next(10));
+            rs->setValue(u"コード"_s, u"n"_s + QString::number(step));
+            rs->update();
+        }
+        // A fresh clone sorts from scratch; the long-lived one has followed every change.
+        auto fresh = rs->clone();
+        fresh->setSort(u"順番 DESC, コード"_s);
+        ASSERT_EQ(codes(*sorted), codes(*fresh)) << "step " << step;
+        ASSERT_LE(filtered->recordCount(), filteredAtStart);
+    }
 }
