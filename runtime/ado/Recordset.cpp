@@ -132,6 +132,10 @@ void Recordset::openOnConnection(const QString& source, int32_t options) {
 
 void Recordset::close() {
     requireOpen();
+    // An edit bound for a table is not dropped unseen: Update or CancelUpdate it first.
+    if (editMode_ != adEditNone && store_->source() && lockType_ != adLockBatchOptimistic) {
+        err::raise(err::kNotAllowedInContext);
+    }
     editMode_ = adEditNone;
     editRow_.reset();
     editSaved_.clear();

@@ -71,8 +71,9 @@ public:
     void open(const vb::Variant& source = vb::Variant(), std::shared_ptr<Connection> connection = nullptr,
               int32_t cursorType = adOpenUnspecified, int32_t lockType = adLockUnspecified,
               int32_t options = adCmdUnspecified);
-    // Closes the recordset (a pending edit is dropped). A recordset built in memory keeps its
-    // fields and can be opened again, empty; one opened on a source loses them.
+    // Closes the recordset. A pending edit of a recordset that writes to a table raises 3219 (update
+    // or cancel it first); one of a recordset in memory is dropped with its rows. A recordset built
+    // in memory keeps its fields and can be opened again, empty; one opened on a source loses them.
     void close();
     int32_t state() const { return state_; }
     bool isOpen() const { return state_ == adStateOpen; }

@@ -54,6 +54,12 @@ TEST_F(RecordsetSql, UpdateAddNewAndDeleteWriteThroughAtOnce) {
     rs->deleteRecord();
     EXPECT_EQ(vb::CLng(scalar(u"SELECT Count(*) FROM T_取引先"_s)), 3);
     EXPECT_TRUE(scalar(u"SELECT ID FROM T_取引先 WHERE コード = 'A01'"_s).isEmpty());
+
+    rs->moveLast();
+    rs->setValue(u"名前"_s, u"未保存"_s);
+    EXPECT_EQ(VB_ERROR_OF(rs->close()), err::kNotAllowedInContext) << "an unsaved edit is not dropped unseen";
+    rs->cancelUpdate();
+    rs->close();
 }
 
 TEST_F(RecordsetSql, RowChangedUnderneathIsAnOptimisticConflict) {
