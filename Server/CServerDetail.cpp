@@ -1,0 +1,213 @@
+#include "Server/CMeisai.h"
+#include "Server/ServerSaveContext.h"
+#include "Server/ServerSql.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+
+namespace {
+
+struct DetailRefusal {
+    int32_t step;
+    QString description;
+};
+
+bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
+
+QString tableOf(const vb::Variant& names, int16_t number) {
+    return vb::CStr(names.isArray() && names.asArray().dims() > 0 ? names(number) : names);
+}
+
+// Two sub-key values are the same line when they are equal as numbers (texts from the proxy against
+// numbers from the file), or as texts when one of them is no number.
+bool sameKey(const vb::Variant& a, const vb::Variant& b) {
+    if (isNullOrEmpty(a) || isNullOrEmpty(b)) return false;
+    if (vb::IsNumeric(a) && vb::IsNumeric(b)) return vb::CDbl(a) == vb::CDbl(b);
+    return vb::CStr(a) == vb::CStr(b);
+}
+
+// The columns of one detail table that the proxy's fields match, with the value of every line.
+struct DetailLists {
+    vb::Variant names, kinds, markers, values;
+    int32_t subKey = -1;
+    QString subKeyName, mainKeyName, secondMainKeyName;
+};
+
+}  // namespace
+
+void CServer::saveDetails(SaveContext& ctx) {
+    if (ctx.SubTableNo.isArray()) {
+        const vb::Array& numbers = ctx.SubTableNo.asArray();
+        for (int32_t i = 0; i <= numbers.ubound(1); ++i) saveDetailTable(ctx, vb::CInt(numbers(i)));
+    } else {
+        saveDetailTable(ctx, vb::CInt(ctx.SubTableNo));
+    }
+}
+
+void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
+    auto meisai = ctx.data.Meisai2->item(QString::number(number)).objectAs<CMeisai>();
+    if (!meisai) throw vb::Error(13);
+    const QString table = tableOf(ctx.SubTableName, number);
+    const vb::Variant fieldData = meisai->一次MeisaiFieldData;
+    const vb::Variant rows = meisai->一次Meisai();
+    const bool newHeader = ctx.新規編集 == QLatin1String("新規");
+    const bool secondKey = !isNullOrEmpty(ctx.secondKey);
+    if (!fieldData.isArray() || fieldData.asArray().dims() == 0) {
+        QString sql = "DELETE * From " + table;
+        if (ctx.DType == enumHS) {
+            sql += " WHERE " + headerIdName(ctx.data, 0) + " = " + dfServerSQLValue(ctx.headerKey);
+            if (secondKey)
+                sql += " and " + headerIdName(ctx.data, 1) + " = " + dfServerSQLValue(ctx.secondKey);
+        }
+        ctx.cn->execute(sql);
+        return;
+    }
+    // Matched columns, in the table's order.
+    const vb::Array& fd = fieldData.asArray();
+    const vb::Array& rowArray = rows.asArray();
+    const int32_t lineCount = rowArray.dims() == 0 ? 0 : rowArray.ubound(1) + 1;
+    std::vector<int32_t> source;
+    DetailLists lists;
+    std::vector<vb::Variant> names, kinds, markers;
+    for (const QString& column : serverColumnNames(*ctx.cn, table)) {
+        for (int32_t g = 0; g <= fd.ubound(2); ++g) {
+            if (vb::CStr(fd(2, g)) != column) continue;
+            names.emplace_back(column);
+            kinds.emplace_back(vb::CInt(fd(0, g)));
+            markers.push_back(fd(1, g));
+            source.push_back(g);
+            break;
+        }
+    }
+    const int32_t k = int32_t(names.size());
+    if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
+    vb::Array nameList({{0, k - 1}}), kindList({{0, k - 1}}), values({{0, lineCount - 1}, {0, k - 1}});
+    for (int32_t c = 0; c < k; ++c) {
+        nameList(c) = names[c];
+        kindList(c) = kinds[c];
+        const QString marker = vb::CStr(markers[c]);
+        if (marker == QLatin1String("副Key") && (lists.subKey < 0 || ctx.DType == enumHS)) {
+            lists.subKey = c;
+            lists.subKeyName = vb::CStr(names[c]);
+        }
+        if (marker == QLatin1String("主Key")) lists.mainKeyName = vb::CStr(names[c]);
+        if (marker == QLatin1String("主Key2")) lists.secondMainKeyName = vb::CStr(names[c]);
+        for (int32_t r = 0; r < lineCount; ++r) {
+            vb::Variant v = rowArray(r, source[c]);
+            if (marker == QLatin1String("主Key") && !ctx.headerKey.isNull())
+                v = ctx.headerKey;
+            else if (marker == QLatin1String("主Key2") && secondKey)
+                v = ctx.secondKey;
+            values(r, c) = v;
+        }
+    }
+    lists.names = vb::Variant(std::move(nameList));
+    lists.kinds = vb::Variant(std::move(kindList));
+    lists.values = vb::Variant(std::move(values));
+
+    auto insertLine = [&](int32_t r, const QString& numberingFailure) {
+        if (ctx.MyAutoNumber && !GetMaxNumber(*ctx.cn, lists.kinds, lists.values, lists.names,
+                                              ctx.SubTableName, number, int16_t(r))
+                                     .isEmpty()) {
+            throw DetailRefusal{-2, numberingFailure};
+        }
+        ctx.cn->execute(
+            serverInsertSql(table, lists.names, lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber));
+    };
+    auto updateLine = [&](int32_t r, const QString& extra) {
+        QString setList;
+        dfMakeSetList(table, lists.names, lists.kinds, lists.values, 2, int16_t(r), setList,
+                      ctx.MyAutoNumber);
+        vb::Variant affected;
+        ctx.cn->execute("UPDATE " + table + " SET " + setList + " WHERE " + lists.subKeyName + " = " +
+                            dfServerSQLValue(lists.values(r, lists.subKey)) + extra,
+                        &affected);
+        // A line another user deleted meanwhile must not pass for saved.
+        if (vb::CLng(affected) == 0) raiseRowGone(table);
+    };
+    auto deleteLinesNotSent = [&](const QString& existingSql) {
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->open(existingSql, ctx.cn, ado::adOpenKeyset, ado::adLockOptimistic);
+        std::vector<vb::Variant> gone;
+        for (; !rs->eof(); rs->moveNext()) {
+            const vb::Variant stored = rs->value(lists.subKeyName);
+            bool sent = false;
+            for (int32_t r = 0; r < lineCount && !sent; ++r)
+                sent = sameKey(lists.values(r, lists.subKey), stored);
+            if (!sent) gone.push_back(stored);
+        }
+        rs->close();
+        for (const vb::Variant& key : gone) {
+            ctx.cn->execute("DELETE * From " + table + " WHERE " + lists.subKeyName + " = " +
+                            dfServerSQLValue(key));
+        }
+    };
+
+    try {
+        if (newHeader) {
+            for (int32_t r = 0; r < lineCount; ++r) insertLine(r, QStringLiteral("GetMaxNumberでエラー発生"));
+            return;
+        }
+        const QString numberingFailure = QStringLiteral("MyAutoNumberでエラー発生");
+        if (ctx.DType == enumHS) {
+            if (lists.subKey < 0)
+                throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
+            QString keyCondition = lists.mainKeyName + " = " + dfServerSQLValue(ctx.headerKey);
+            QString extra;
+            if (secondKey && !lists.secondMainKeyName.isEmpty()) {
+                extra = " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
+                keyCondition += extra;
+            }
+            deleteLinesNotSent("SELECT * From " + table + " WHERE " + keyCondition);
+            for (int32_t r = 0; r < lineCount; ++r) {
+                if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
+                    updateLine(r, extra);
+                } else {
+                    insertLine(r, numberingFailure);
+                }
+            }
+            return;
+        }
+        if (lists.subKey >= 0) {
+            if (vb::CStr(ctx.AllSQL).isEmpty()) throw DetailRefusal{-2, QStringLiteral("AllSQLが空文")};
+            deleteLinesNotSent(vb::CStr(ctx.AllSQL));
+            for (int32_t r = 0; r < lineCount; ++r) {
+                if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
+                    updateLine(r, QString());
+                } else {
+                    insertLine(r, numberingFailure);
+                }
+            }
+            return;
+        }
+        if (!vb::CStr(ctx.AllSQL).isEmpty()) ctx.cn->execute(vb::CStr(ctx.AllSQL));
+        for (int32_t r = 0; r < lineCount; ++r) insertLine(r, numberingFailure);
+    } catch (const DetailRefusal& refusal) {
+        throw vb::Error(refusal.step, refusal.description);
+    }
+}
+
+QString CServer::GetMaxNumber(ado::Connection& cn, const vb::Variant& kinds, vb::Variant& values,
+                              const vb::Variant& names, const vb::Variant& table, int16_t detailNumber,
+                              int16_t row) {
+    return vb::trap(QStringLiteral("GetMaxNumber "), [&] {
+        const bool lines = values.asArray().dims() == 2;
+        const vb::Array& kindList = kinds.asArray();
+        for (int32_t k = kindList.lbound(1); k <= kindList.ubound(1); ++k) {
+            if (vb::CInt(kindList(k)) != -1) continue;
+            const QString t = tableOf(table, detailNumber);
+            const QString f = vb::CStr(names(k));
+            auto rs = std::make_shared<ado::Recordset>();
+            rs->open("SELECT TOP 1 " + t + "." + f + " From " + t + " ORDER BY " + t + "." + f + " DESC;",
+                     cn.shared_from_this(), ado::adOpenKeyset);
+            const vb::Variant next =
+                rs->recordCount() > 0 ? vb::Variant(vb::CLng(rs->value(f)) + 1) : vb::Variant(1);
+            rs->close();
+            (lines ? values.asArray()(row, k) : values.asArray()(k)) = next;
+        }
+        return QString();
+    });
+}

@@ -1,0 +1,204 @@
+#include "Server/CMeisai.h"
+#include "Server/CServer.h"
+#include "Server/ServerSql.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+
+namespace {
+
+const QString kEmpty = QStringLiteral("Recordset is Empty");
+const QString kOpenerFailed = QStringLiteral("sfOpenRecordsetBySQLの呼び出しでエラー");
+const QString kNoPath = QStringLiteral("strDBPath がありません");
+
+// The value as the proxy receives it: its text, with Null kept as Null (a Null amount or text must
+// come back as Null, not as 0 or "") and Yes/No as -1/0, the numbers the data file stores.
+vb::Variant loadedValue(const vb::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return vb::Variant::null();
+    if (value.type() == vb::VarType::Boolean)
+        return value.asBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
+    return vb::CStr(value);
+}
+
+std::shared_ptr<ado::Recordset> openKeyset(const std::shared_ptr<ado::Connection>& cn, const QString& sql) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
+    return rs;
+}
+
+bool hasNoRow(const ado::Recordset& rs) { return rs.bof() && rs.eof(); }
+
+int32_t upperDetail(const vb::Variant& strSubSQL) {
+    return strSubSQL.isArray() && strSubSQL.asArray().dims() > 0 ? strSubSQL.asArray().ubound(1) : 0;
+}
+
+QString detailSql(const vb::Variant& strSubSQL, int32_t i) {
+    return vb::CStr(strSubSQL.isArray() ? strSubSQL(i) : strSubSQL);
+}
+
+std::shared_ptr<CMeisai> meisaiOf(const ServerDataType& data, int32_t number) {
+    auto meisai = data.Meisai2->item(QString::number(number)).objectAs<CMeisai>();
+    if (!meisai) throw vb::Error(13);
+    return meisai;
+}
+
+void closeQuietly(const std::shared_ptr<ado::Connection>& cn) {
+    try {
+        if (cn && cn->isOpen()) cn->close();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+QString CServer::sfDatasetPreLoad(enumProxyType DType, const vb::Variant& strHeadSQL,
+                                  const vb::Variant& strSubSQL) {
+    const QString name = QStringLiteral("IServer_sfDatasetPreLoad ");
+    if (dbPath_.isEmpty()) return dfSemCreate(name, -1, kNoPath, QString());
+    if (mdbOrSql_ != 0) return QString();
+    std::shared_ptr<ado::Connection> cn;
+    QString result;
+    try {
+        cn = newConnection();
+        if (!openQuietly(*cn)) {
+            result = dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
+        } else if (DType == enumHS || DType == enumOne) {
+            std::shared_ptr<ado::Recordset> rs;
+            try {
+                rs = openKeyset(cn, vb::CStr(strHeadSQL));
+            } catch (const vb::Error&) {
+                result = dfSemCreate(name, -2, kOpenerFailed, QString());
+            }
+            if (rs && hasNoRow(*rs)) result = kEmpty;
+        } else if (DType == enumAll) {
+            for (int32_t i = 0; i <= upperDetail(strSubSQL) && result.isEmpty(); ++i) {
+                std::shared_ptr<ado::Recordset> rs;
+                try {
+                    rs = openKeyset(cn, detailSql(strSubSQL, i));
+                } catch (const vb::Error&) {
+                    result = dfSemCreate(name, -3, kOpenerFailed, QString());
+                }
+                if (rs && hasNoRow(*rs)) result = kEmpty;
+            }
+        }
+    } catch (...) {
+        const vb::Error e = vb::currentError();
+        result = dfSemCreate(name, e.number(), name + e.description(), QString());
+    }
+    closeQuietly(cn);
+    return result;
+}
+
+QString CServer::sfDatasetLoad(enumProxyType DType, const vb::Variant& strHeadSQL, vb::Variant& strSubSQL,
+                               ServerDataType& data, const vb::Variant& subNo) {
+    const QString name = QStringLiteral("IServer_sfDatasetLoad ");
+    if (dbPath_.isEmpty()) return dfSemCreate(name, -1, kNoPath, QString());
+    if (mdbOrSql_ != 0) return QString();
+    std::shared_ptr<ado::Connection> cn;
+    QString result;
+    try {
+        cn = newConnection();
+        if (!openQuietly(*cn)) {
+            closeQuietly(cn);
+            return dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
+        }
+        vb::Array keys;
+        if (DType == enumHS || DType == enumOne) result = loadHeader(cn, strHeadSQL, data, keys);
+        const bool withSubNo = !subNo.isMissing();
+        std::vector<int16_t> numbers;
+        if (result.isEmpty() && (DType == enumHS || DType == enumAll) && !withSubNo) {
+            for (int32_t i = 0; i <= upperDetail(strSubSQL); ++i) numbers.push_back(int16_t(i));
+        } else if (result.isEmpty() && DType == enumAll) {
+            numbers.push_back(vb::CInt(subNo));
+        }
+        bool stop = false;
+        for (int16_t i : numbers) {
+            result = loadDetail(cn, DType, strSubSQL, i, data, keys, stop);
+            if (stop) break;
+        }
+    } catch (...) {
+        const vb::Error e = vb::currentError();
+        result = dfSemCreate(name, e.number(), name + e.description(), QString());
+    }
+    closeQuietly(cn);
+    return result;
+}
+
+QString CServer::loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb::Variant& strHeadSQL,
+                            ServerDataType& data, vb::Array& keys) {
+    const bool singleName = !data.HeaderIDName.isArray();
+    keys = singleName ? vb::Array({{0, 0}}) : vb::Array({{0, -1}});
+    std::shared_ptr<ado::Recordset> rs;
+    try {
+        rs = openKeyset(cn, vb::CStr(strHeadSQL));
+    } catch (const vb::Error&) {
+        return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -2, kOpenerFailed, QString());
+    }
+    if (hasNoRow(*rs)) {
+        data.Header = vb::Variant::null();
+        return kEmpty;
+    }
+    rs->moveFirst();
+    const int n = rs->fields().count();
+    vb::Array header({{0, 3}, {0, n - 1}});
+    for (int j = 0; j < n; ++j) {
+        const ado::Field& f = rs->fields()[j];
+        const vb::Variant raw = f.value();
+        header(3, j) = loadedValue(raw);
+        if (singleName) {
+            if (data.HeaderIDName.isString() && data.HeaderIDName.asString() == f.name()) keys(0) = raw;
+            continue;
+        }
+        const vb::Array& names = data.HeaderIDName.asArray();
+        for (const vb::Variant& idName : names.elements()) {
+            if (idName.isString() && idName.asString() == f.name()) {
+                keys.redimPreserve({{0, keys.ubound(1) + 1}});
+                keys(keys.ubound(1)) = raw;
+                break;
+            }
+        }
+    }
+    data.Header = vb::Variant(std::move(header));
+    return QString();
+}
+
+QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProxyType DType,
+                            vb::Variant& strSubSQL, int16_t number, ServerDataType& data,
+                            const vb::Array& keys, bool& stop) {
+    QString sql;
+    if (DType == enumHS) {
+        // The caller's array keeps the replaced text: the field list is read from the same SQL later.
+        if (!strSubSQL.isArray()) throw vb::Error(13);
+        sql = dfReplaceSQLParam(strSubSQL.asArray()(number), vb::Variant(keys));
+    } else {
+        sql = detailSql(strSubSQL, number);
+    }
+    std::shared_ptr<ado::Recordset> rs;
+    try {
+        rs = openKeyset(cn, sql);
+    } catch (const vb::Error&) {
+        stop = true;
+        return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -3, kOpenerFailed, QString());
+    }
+    if (hasNoRow(*rs)) {
+        if (DType == enumAll) {
+            meisaiOf(data, number)->set一次Meisai(vb::Variant::null());
+            stop = true;
+            return kEmpty;
+        }
+        return QString();
+    }
+    auto meisai = meisaiOf(data, number);
+    const int n = rs->fields().count();
+    const int32_t r = rs->recordCount();
+    vb::Array rows({{0, r - 1}, {0, n - 1}});
+    rs->moveFirst();
+    for (int32_t row = 0; row < r && !rs->eof(); ++row, rs->moveNext()) {
+        for (int j = 0; j < n; ++j) rows(row, j) = loadedValue(rs->fields()[j].value());
+    }
+    meisai->set一次Meisai(vb::Variant(std::move(rows)));
+    rs->close();
+    return QString();
+}

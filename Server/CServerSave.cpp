@@ -1,0 +1,212 @@
+#include "Server/ServerSaveContext.h"
+#include "Server/ServerSql.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/jet/Database.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+
+namespace {
+
+const QString kSaveName = QStringLiteral("IServer_sfDatasetSave ");
+
+// A failure the save detects itself: its step number and description.
+struct SaveRefusal {
+    int32_t step;
+    QString description;
+};
+
+bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
+
+vb::Variant listOf(const std::vector<vb::Variant>& items) {
+    vb::Array a({{0, int32_t(items.size()) - 1}});
+    for (size_t i = 0; i < items.size(); ++i) a(int32_t(i)) = items[i];
+    return vb::Variant(std::move(a));
+}
+
+}  // namespace
+
+QStringList serverColumnNames(ado::Connection& cn, const QString& table) {
+    auto schema = cn.openSchema(
+        ado::adSchemaColumns, vb::Variant(vb::Array::of({vb::Variant(), vb::Variant(), vb::Variant(table)})));
+    QStringList columns;
+    for (; !schema->eof(); schema->moveNext())
+        columns << vb::CStr(schema->value(QStringLiteral("COLUMN_NAME")));
+    schema->close();
+    return columns;
+}
+
+QString headerIdName(const ServerDataType& data, int position) {
+    const vb::Variant& ids = data.HeaderIDName;
+    if (!ids.isArray()) return position == 0 && ids.isString() ? ids.asString() : QString();
+    const vb::Array& a = ids.asArray();
+    if (a.dims() == 0 || a.lbound(1) + position > a.ubound(1)) return QString();
+    return vb::CStr(a(a.lbound(1) + position));
+}
+
+void raiseRowGone(const QString& table) {
+    throw vb::Error(
+        -2147217864,
+        table + QStringLiteral(" の更新する行が見つかりません。他のユーザーが削除した可能性があります。"));
+}
+
+QString CServer::sfDatasetSave(enumProxyType DType, ServerDataType& data,
+                               const vb::Variant& strHeaderTableName, const vb::Variant& SubTableName,
+                               const vb::Variant& SubTableNo, QString& 新規編集, const vb::Variant& AllSQL,
+                               bool MyAutoNumber) {
+    if (mdbOrSql_ != 0) return QString();
+    SaveContext ctx{DType,    data,   QString(),    SubTableName, SubTableNo,
+                    新規編集, AllSQL, MyAutoNumber, nullptr};
+    try {
+        ctx.table = vb::CStr(strHeaderTableName);
+        ctx.cn = newConnection();
+        if (!openQuietly(*ctx.cn))
+            return dfSemCreate(kSaveName, -3, QStringLiteral("Can not cn.Open"), QString());
+        if (DType == enumHsS) {
+            ctx.cn->close();
+            return QString();
+        }
+        // The header and every detail table are one transaction: any failure leaves the file as it was.
+        ctx.cn->beginTrans();
+        try {
+            if (DType == enumHS || DType == enumOne) {
+                const QString refused = saveHeader(ctx);
+                if (!refused.isEmpty()) {
+                    ctx.cn->rollbackTrans();
+                    ctx.cn->close();
+                    return refused;
+                }
+            }
+            if (DType == enumHS || DType == enumAll) saveDetails(ctx);
+            ctx.cn->commitTrans();
+        } catch (const SaveRefusal& refusal) {
+            ctx.cn->rollbackTrans();
+            ctx.cn->close();
+            return dfSemCreate(kSaveName, refusal.step, refusal.description, QString());
+        } catch (...) {
+            const vb::Error e = vb::currentError();
+            try {
+                ctx.cn->rollbackTrans();
+            } catch (...) {
+            }
+            throw e;
+        }
+        ctx.cn->close();
+        return ctx.result;
+    } catch (...) {
+        const vb::Error e = vb::currentError();
+        try {
+            if (ctx.cn && ctx.cn->isOpen()) ctx.cn->close();
+        } catch (...) {
+        }
+        return dfSemCreate(kSaveName, e.number(), e.description(), QString());
+    }
+}
+
+QString CServer::saveHeader(SaveContext& ctx) {
+    const QStringList columns = serverColumnNames(*ctx.cn, ctx.table);
+    if (columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
+    vb::Array& header = ctx.data.Header.asArray();
+    const int32_t fieldCount = header.ubound(2) + 1;
+    std::vector<vb::Variant> names, kinds, values;
+    for (const QString& column : columns) {
+        for (int32_t f = 0; f < fieldCount; ++f) {
+            if (vb::CStr(header(2, f)) != column) continue;
+            const int16_t kind = vb::CInt(header(0, f));
+            if (kind != -1 || ctx.MyAutoNumber) {
+                names.emplace_back(column);
+                kinds.emplace_back(kind);
+                values.push_back(header(3, f));
+            }
+        }
+    }
+    ctx.names = listOf(names);
+    ctx.kinds = listOf(kinds);
+    ctx.values = listOf(values);
+    for (int32_t f = 0; f < fieldCount; ++f) {
+        if (vb::CStr(header(1, f)) == QLatin1String("Key") && isNullOrEmpty(header(3, f)))
+            ctx.新規編集 = QStringLiteral("新規");
+    }
+    try {
+        if (ctx.新規編集 == QLatin1String("新規")) {
+            insertHeader(ctx);
+        } else {
+            updateHeader(ctx);
+        }
+    } catch (const SaveRefusal& refusal) {
+        return dfSemCreate(kSaveName, refusal.step, refusal.description, QString());
+    }
+    return QString();
+}
+
+void CServer::insertHeader(SaveContext& ctx) {
+    vb::Array& header = ctx.data.Header.asArray();
+    if (jyunbanIncrement_) {
+        try {
+            auto rs = std::make_shared<ado::Recordset>();
+            rs->open("SELECT TOP 1 " + ctx.table + ".順番 From " + ctx.table + " ORDER BY " + ctx.table +
+                         ".順番 DESC;",
+                     ctx.cn, ado::adOpenKeyset);
+            if (!rs->eof()) {
+                const vb::Variant next = vb::CLng(vb::CDbl(rs->value(QStringLiteral("順番")))) + 1;
+                for (int32_t f = 0; f <= header.ubound(2); ++f) {
+                    if (vb::CStr(header(2, f)) != QLatin1String("順番")) continue;
+                    header(3, f) = next;
+                    break;
+                }
+                vb::Array& names = ctx.names.asArray();
+                for (int32_t k = 0; k <= names.ubound(1); ++k) {
+                    if (vb::CStr(names(k)) == QLatin1String("順番")) ctx.values(k) = next;
+                }
+            }
+        } catch (const vb::Error&) {
+        }
+    }
+    if (ctx.MyAutoNumber &&
+        !GetMaxNumber(*ctx.cn, ctx.kinds, ctx.values, ctx.names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
+        throw SaveRefusal{-2, QStringLiteral("MyAutoNumberでエラー発生")};
+    }
+    ctx.cn->execute(serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.values, 1, 0, ctx.MyAutoNumber));
+    if (ctx.DType != enumHS) return;
+    // The new key is that of the row just inserted, never the largest key of the table, which may be
+    // another user's row.
+    const QString keyName = headerIdName(ctx.data, 0);
+    vb::Variant key;
+    const vb::Array& names = ctx.names.asArray();
+    for (int32_t k = 0; k <= names.ubound(1); ++k) {
+        if (vb::CStr(names(k)) == keyName) key = ctx.values(k);
+    }
+    if (isNullOrEmpty(key)) key = vb::Variant(int32_t(ctx.cn->database().lastInsertRowId()));
+    ctx.headerKey = key;
+    ctx.result = QStringLiteral("ID") + vb::CStr(key);
+}
+
+void CServer::updateHeader(SaveContext& ctx) {
+    const vb::Array& header = ctx.data.Header.asArray();
+    QString setList;
+    dfMakeSetList(ctx.table, ctx.names, ctx.kinds, ctx.values, 1, 0, setList, ctx.MyAutoNumber);
+    QStringList conditions;
+    QString keyName, secondName;
+    const QString idName = headerIdName(ctx.data, 0);
+    for (int32_t f = 0; f <= header.ubound(2); ++f) {
+        const QString marker = vb::CStr(header(1, f));
+        if (marker != QLatin1String("Key") && marker != QLatin1String("Key2")) continue;
+        const QString name = vb::CStr(header(2, f));
+        const int16_t kind = vb::CInt(header(0, f));
+        if (kind > 2) throw SaveRefusal{-1, QStringLiteral("SQL文の作成中のエラー")};
+        (marker == QLatin1String("Key") ? keyName : secondName) = name;
+        conditions << name + " = " + dfKindSQLValue(header(3, f), kind < 0 ? int16_t(0) : kind);
+        (name == idName ? ctx.headerKey : ctx.secondKey) = header(3, f);
+    }
+    // Without a key the UPDATE would overwrite every row of the table.
+    if (keyName.isEmpty()) throw SaveRefusal{-1, QStringLiteral("Keyのないヘッダーは更新できません")};
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and "));
+    vb::Variant affected;
+    ctx.cn->execute("UPDATE " + ctx.table + " SET " + setList + where, &affected);
+    if (vb::CLng(affected) == 0) raiseRowGone(ctx.table);
+    try {
+        ctx.cn->execute("UPDATE " + ctx.table + " SET " + ctx.table + ".編集中 = 2" + where + ";");
+    } catch (const vb::Error&) {
+    }
+}

@@ -1,0 +1,201 @@
+#include "ServerFixture.h"
+
+namespace {
+
+class SaveTest : public ServerFixture {
+protected:
+    // Slip 1 as the proxy holds it after a load: the loaded texts with the kind codes and markers.
+    ServerDataType loadedSlip(int id) {
+        ServerDataType data;
+        data.HeaderIDName = texts({"ID"});
+        addMeisai(data, 2);
+        vb::Variant sub = vb::Variant(vb::Array::of(
+            {vb::Variant("SELECT 明細ID, ID, 順番, 科目, 金額 FROM T_明細 WHERE ID = @1 ORDER BY 順番"),
+             vb::Variant("SELECT メモID, ID, 順番, 内容 FROM T_メモ WHERE ID = @1 ORDER BY 順番")}));
+        const QString head =
+            QStringLiteral("SELECT ID, 日付, 摘要, 金額, 確定, 順番 FROM T_伝票 WHERE ID = ") +
+            QString::number(id);
+        EXPECT_EQ(server_.sfDatasetLoad(enumHS, head, sub, data), QString());
+        const vb::Array& h = data.Header.asArray();
+        data.Header = header({{-1, "Key", "ID", h(3, 0)},
+                              {2, "", "日付", h(3, 1)},
+                              {1, "", "摘要", h(3, 2)},
+                              {0, "", "金額", h(3, 3)},
+                              {0, "", "確定", h(3, 4)},
+                              {0, "", "順番", h(3, 5)}});
+        setFieldData(*meisai(data, 0), kLineFields, meisai(data, 0)->一次Meisai());
+        setFieldData(*meisai(data, 1), kNoteFields, meisai(data, 1)->一次Meisai());
+        return data;
+    }
+
+    static void setFieldData(CMeisai& block, const std::vector<DetailField>& fields,
+                             const vb::Variant& rows) {
+        std::vector<std::vector<vb::Variant>> lines;
+        if (rows.isArray()) {
+            for (int32_t r = 0; r <= rows.asArray().ubound(1); ++r) {
+                lines.emplace_back();
+                for (size_t g = 0; g < fields.size(); ++g) lines.back().push_back(rows(r, int32_t(g)));
+            }
+        }
+        setLines(block, fields, lines);
+    }
+
+    QString save(ServerDataType& data, QString 新規編集 = QStringLiteral("編集"),
+                 enumProxyType type = enumHS) {
+        return server_.sfDatasetSave(
+            type, data, QStringLiteral("T_伝票"),
+            vb::Variant(vb::Array::of({vb::Variant("T_明細"), vb::Variant("T_メモ")})),
+            vb::Variant(vb::Array::of({vb::Variant(0), vb::Variant(1)})), 新規編集, vb::Variant(QString()),
+            false);
+    }
+
+    const std::vector<DetailField> kLineFields = {
+        {-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "科目"}, {0, "", "金額"}};
+    const std::vector<DetailField> kNoteFields = {
+        {-1, "副Key", "メモID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "内容"}};
+};
+
+TEST_F(SaveTest, HeaderWithTwoDetailsRoundTripsAndReleasesTheLock) {
+    exec(QStringLiteral("UPDATE T_伝票 SET 編集中 = 1 WHERE ID = 1"));
+    ServerDataType data = loadedSlip(1);
+    data.Header(3, 2) = QStringLiteral("家賃 'O''Brien' 分");
+    EXPECT_EQ(save(data), QString());
+    ServerDataType again = loadedSlip(1);
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(vb::CStr(again.Header(3, f)), vb::CStr(data.Header(3, f))) << f;
+    EXPECT_EQ(count(QStringLiteral("SELECT 確定 FROM T_伝票 WHERE ID = 1")), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT 編集中 FROM T_伝票 WHERE ID = 1")), 2);
+    EXPECT_EQ(vb::CStr(meisai(again, 0)->一次Meisai()(1, 3)), QStringLiteral("雑費"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_メモ")), 1);
+}
+
+TEST_F(SaveTest, NullAmountAndNoStayAsTheyWere) {
+    ServerDataType data = loadedSlip(2);
+    EXPECT_EQ(save(data), QString());
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT 金額 FROM T_伝票 WHERE ID = 2")).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_伝票 WHERE ID = 2 AND 確定 = False")), 1);
+}
+
+TEST_F(SaveTest, LinesAreDeletedUpdatedAndInsertedWithTheHeadersKey) {
+    ServerDataType data = loadedSlip(1);
+    // Stored: line 1 地代, line 2 雑費. Sent: line 1 changed, a new line without its key.
+    setLines(*meisai(data, 0), kLineFields,
+             {{vb::Variant("1"), vb::Variant::null(), 1, vb::Variant("地代(改)"), 61000},
+              {vb::Variant::null(), vb::Variant::null(), 2, vb::Variant("通信費"), 3000}});
+    EXPECT_EQ(save(data), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE 明細ID = 2")), 0);
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 科目 FROM T_明細 WHERE 明細ID = 1"))),
+              QStringLiteral("地代(改)"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 1 AND 科目 = '通信費' AND 順番 = 2")),
+        1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 2")), 1);
+}
+
+TEST_F(SaveTest, NewHeaderReportsItsKeyAndItsLinesCarryIt) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(3, 0) = vb::Variant::null();
+    setLines(*meisai(data, 0), kLineFields,
+             {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant("備品"), 500},
+              {vb::Variant::null(), vb::Variant::null(), 2, vb::Variant("消耗品"), 700}});
+    QString mode = QStringLiteral("編集");
+    const QString result = save(data, mode);
+    EXPECT_EQ(result, QStringLiteral("ID3"));
+    EXPECT_EQ(mode, QStringLiteral("新規"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 3")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_メモ WHERE ID = 3")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 1")), 2);
+}
+
+TEST_F(SaveTest, NewHeaderWithAGivenKeyReportsThatKeyNotTheLargest) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(0, 0) = QStringLiteral("0");
+    data.Header(3, 0) = 7;
+    exec(QStringLiteral("INSERT INTO T_伝票 (ID, 摘要) VALUES (50, '他の利用者')"));
+    EXPECT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID7"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 7")), 2);
+}
+
+TEST_F(SaveTest, FailingDetailRollsTheHeaderBack) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(3, 2) = QStringLiteral("変更");
+    setLines(*meisai(data, 1), kNoteFields,
+             {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant::null()}});
+    EXPECT_FALSE(save(data).isEmpty());
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))),
+              QStringLiteral("家賃"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_メモ")), 1);
+}
+
+TEST_F(SaveTest, LineDeletedByAnotherUserFailsTheSave) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(3, 2) = QStringLiteral("変更");
+    // Another user deleted line 2 after our load; ours still sends it with its stored key.
+    exec(QStringLiteral("DELETE * FROM T_明細 WHERE 明細ID = 2"));
+    const QString result = save(data);
+    EXPECT_TRUE(result.contains(QStringLiteral("T_明細"))) << result.toStdString();
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))),
+              QStringLiteral("家賃"));
+}
+
+TEST_F(SaveTest, HeaderWithoutKeyIsRefused) {
+    ServerDataType data;
+    data.HeaderIDName = texts({"ID"});
+    data.Header = header({{1, "", "摘要", vb::Variant("全部")}});
+    QString mode = QStringLiteral("編集");
+    const QString result = server_.sfDatasetSave(enumOne, data, QStringLiteral("T_伝票"), vb::Variant(),
+                                                 vb::Variant(), mode, vb::Variant(), false);
+    EXPECT_TRUE(result.startsWith(QStringLiteral("IServer_sfDatasetSave\t-1\t"))) << result.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_伝票 WHERE 摘要 = '全部'")), 0);
+}
+
+TEST_F(SaveTest, OneRecordInsertedWithTheNextOrderNumber) {
+    ServerDataType data;
+    data.HeaderIDName = texts({"ID"});
+    data.Header = header({{-1, "Key", "ID", vb::Variant::null()},
+                          {1, "", "摘要", vb::Variant("O'Neil")},
+                          {0, "", "順番", vb::Variant::null()},
+                          {1, "", "計算列", vb::Variant("x")}});
+    server_.setHSJyunbanIncrimente(true);
+    QString mode = QStringLiteral("新規");
+    EXPECT_EQ(server_.sfDatasetSave(enumOne, data, QStringLiteral("T_伝票"), vb::Variant(), vb::Variant(),
+                                    mode, vb::Variant(), false),
+              QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT 順番 FROM T_伝票 WHERE 摘要 = 'O''Neil'")), 3);
+    EXPECT_EQ(vb::CLng(data.Header(3, 2)), 3);
+}
+
+TEST_F(SaveTest, AllRowsDeletesUpdatesAndInserts) {
+    ServerDataType data;
+    addMeisai(data, 1);
+    const std::vector<DetailField> fields = {{-1, "副Key", "科目ID"}, {1, "", "名前"}, {0, "", "順番"}};
+    setLines(
+        *meisai(data, 0), fields,
+        {{vb::Variant("1"), vb::Variant("現金(改)"), 1}, {vb::Variant::null(), vb::Variant("売掛金"), 2}});
+    QString mode;
+    auto saveAll = [&](const QString& allSql) {
+        return server_.sfDatasetSave(enumAll, data, vb::Variant(), QStringLiteral("T_科目"), 0, mode, allSql,
+                                     true);
+    };
+    EXPECT_TRUE(saveAll(QString()).contains(QStringLiteral("AllSQLが空文")));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_科目 WHERE 科目ID = 2")), 1);
+    EXPECT_EQ(saveAll(QStringLiteral("SELECT * FROM T_科目")), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_科目 WHERE 科目ID = 2")), 0);
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 名前 FROM T_科目 WHERE 科目ID = 1"))),
+              QStringLiteral("現金(改)"));
+    // Numbered by the server: the largest key (1) + 1.
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 名前 FROM T_科目 WHERE 科目ID = 2"))),
+              QStringLiteral("売掛金"));
+}
+
+TEST_F(SaveTest, NothingWrittenWithTheSqlSwitchOrForHsS) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(3, 2) = QStringLiteral("変更");
+    EXPECT_EQ(save(data, QStringLiteral("編集"), enumHsS), QString());
+    server_.sfSetDBPath(1, path_);
+    EXPECT_EQ(save(data), QString());
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))),
+              QStringLiteral("家賃"));
+}
+
+}  // namespace
