@@ -53,7 +53,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const QString table = tableOf(ctx.SubTableName, number);
     const vb::Variant fieldData = meisai->一次MeisaiFieldData;
     const vb::Variant rows = meisai->一次Meisai();
-    const bool newHeader = ctx.新規編集 == QLatin1String("新規");
+    const bool newHeader = ctx.新規編集 == QStringLiteral("新規");
     const bool secondKey = !isNullOrEmpty(ctx.secondKey);
     if (!fieldData.isArray() || fieldData.asArray().dims() == 0) {
         QString sql = "DELETE * From " + table;
@@ -89,17 +89,17 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         nameList(c) = names[c];
         kindList(c) = kinds[c];
         const QString marker = vb::CStr(markers[c]);
-        if (marker == QLatin1String("副Key") && (lists.subKey < 0 || ctx.DType == enumHS)) {
+        if (marker == QStringLiteral("副Key") && (lists.subKey < 0 || ctx.DType == enumHS)) {
             lists.subKey = c;
             lists.subKeyName = vb::CStr(names[c]);
         }
-        if (marker == QLatin1String("主Key")) lists.mainKeyName = vb::CStr(names[c]);
-        if (marker == QLatin1String("主Key2")) lists.secondMainKeyName = vb::CStr(names[c]);
+        if (marker == QStringLiteral("主Key")) lists.mainKeyName = vb::CStr(names[c]);
+        if (marker == QStringLiteral("主Key2")) lists.secondMainKeyName = vb::CStr(names[c]);
         for (int32_t r = 0; r < lineCount; ++r) {
             vb::Variant v = rowArray(r, source[c]);
-            if (marker == QLatin1String("主Key") && !ctx.headerKey.isNull())
+            if (marker == QStringLiteral("主Key") && !ctx.headerKey.isNull())
                 v = ctx.headerKey;
-            else if (marker == QLatin1String("主Key2") && secondKey)
+            else if (marker == QStringLiteral("主Key2") && secondKey)
                 v = ctx.secondKey;
             values(r, c) = v;
         }

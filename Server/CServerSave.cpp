@@ -129,7 +129,7 @@ QString CServer::saveHeader(SaveContext& ctx) {
             ctx.新規編集 = QStringLiteral("新規");
     }
     try {
-        if (ctx.新規編集 == QLatin1String("新規")) {
+        if (ctx.新規編集 == QStringLiteral("新規")) {
             insertHeader(ctx);
         } else {
             updateHeader(ctx);
@@ -151,13 +151,13 @@ void CServer::insertHeader(SaveContext& ctx) {
             if (!rs->eof()) {
                 const vb::Variant next = vb::CLng(vb::CDbl(rs->value(QStringLiteral("順番")))) + 1;
                 for (int32_t f = 0; f <= header.ubound(2); ++f) {
-                    if (vb::CStr(header(2, f)) != QLatin1String("順番")) continue;
+                    if (vb::CStr(header(2, f)) != QStringLiteral("順番")) continue;
                     header(3, f) = next;
                     break;
                 }
                 vb::Array& names = ctx.names.asArray();
                 for (int32_t k = 0; k <= names.ubound(1); ++k) {
-                    if (vb::CStr(names(k)) == QLatin1String("順番")) ctx.values(k) = next;
+                    if (vb::CStr(names(k)) == QStringLiteral("順番")) ctx.values(k) = next;
                 }
             }
         } catch (const vb::Error&) {

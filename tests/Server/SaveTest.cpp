@@ -40,12 +40,14 @@ protected:
         setLines(block, fields, lines);
     }
 
-    QString save(ServerDataType& data, QString 新規編集 = QStringLiteral("編集"),
-                 enumProxyType type = enumHS) {
+    QString save(ServerDataType& data, QString 新規編集 = QStringLiteral("編集"), enumProxyType type = enumHS,
+                 QString* modeAfter = nullptr) {
+        QString& mode = modeAfter ? *modeAfter : 新規編集;
+        mode = 新規編集;
         return server_.sfDatasetSave(
             type, data, QStringLiteral("T_伝票"),
             vb::Variant(vb::Array::of({vb::Variant("T_明細"), vb::Variant("T_メモ")})),
-            vb::Variant(vb::Array::of({vb::Variant(0), vb::Variant(1)})), 新規編集, vb::Variant(QString()),
+            vb::Variant(vb::Array::of({vb::Variant(0), vb::Variant(1)})), mode, vb::Variant(QString()),
             false);
     }
 
@@ -98,8 +100,8 @@ TEST_F(SaveTest, NewHeaderReportsItsKeyAndItsLinesCarryIt) {
     setLines(*meisai(data, 0), kLineFields,
              {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant("備品"), 500},
               {vb::Variant::null(), vb::Variant::null(), 2, vb::Variant("消耗品"), 700}});
-    QString mode = QStringLiteral("編集");
-    const QString result = save(data, mode);
+    QString mode;
+    const QString result = save(data, QStringLiteral("編集"), enumHS, &mode);
     EXPECT_EQ(result, QStringLiteral("ID3"));
     EXPECT_EQ(mode, QStringLiteral("新規"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 3")), 2);
@@ -180,7 +182,7 @@ TEST_F(SaveTest, AllRowsDeletesUpdatesAndInserts) {
     EXPECT_TRUE(saveAll(QString()).contains(QStringLiteral("AllSQLが空文")));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_科目 WHERE 科目ID = 2")), 1);
     EXPECT_EQ(saveAll(QStringLiteral("SELECT * FROM T_科目")), QString());
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_科目 WHERE 科目ID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_科目 WHERE 名前 = '預金'")), 0);
     EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 名前 FROM T_科目 WHERE 科目ID = 1"))),
               QStringLiteral("現金(改)"));
     // Numbered by the server: the largest key (1) + 1.

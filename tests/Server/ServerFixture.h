@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
-#include "QStringPrint.h"
 #include <memory>
 #include <vector>
 
+#include "QStringPrint.h"
 #include "Server/CMeisai.h"
 #include "Server/CServer.h"
 #include "runtime/ado/Connection.h"

@@ -3,7 +3,6 @@
 #include <QDate>
 
 #include "QStringPrint.h"
-
 #include "Server/ServerSql.h"
 #include "runtime/vb/Array.h"
 
