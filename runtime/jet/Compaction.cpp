@@ -102,8 +102,12 @@ void compactInPlace(const QString& path, const QString& workPath, const QString&
     const QFileInfo info(path);
     if (info.exists() && SharedConnection::isOpen(info.canonicalFilePath())) inUse(path);
     compactDatabase(path, workPath, password);
+    replaceWithCopy(path, workPath);
+}
+
+void replaceWithCopy(const QString& path, const QString& copyPath) {
     checkTargetFree(path);
-    if (!replacer()(workPath, path)) raise(err::kFailed, u"'"_qs + path + u"' を置き換えられません。"_qs);
+    if (!replacer()(copyPath, path)) raise(err::kFailed, u"'"_qs + path + u"' を置き換えられません。"_qs);
 }
 
 void changePassword(const QString& path, const QString& /*oldPassword*/, const QString& /*newPassword*/) {

@@ -16,6 +16,10 @@ void compactDatabase(const QString& source, const QString& target, const QString
 // step fails the file is still the uncompacted original and the work file holds the compacted copy.
 void compactInPlace(const QString& path, const QString& workPath, const QString& password = {});
 
+// Puts a finished copy in place of the file (an atomic rename): refused with error 3045 while the file
+// is open in the program; on any failure both files stay as they were.
+void replaceWithCopy(const QString& path, const QString& copyPath);
+
 // Jet's password change. SQLite files have no password: the file must open; nothing changes.
 void changePassword(const QString& path, const QString& oldPassword, const QString& newPassword);
 
