@@ -1,0 +1,254 @@
+#include "common/M安全なプロシージャ_Tables.h"
+
+#include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Notice.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
+#include "common/M安全なプロシージャ_Schema.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/jet/Catalog.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kOnlyJet = QStringLiteral("mdbのみ対応");
+const QString kEmptyText = QStringLiteral("str値 が空");
+
+// A transaction on the connection that rolls back unless committed.
+class TransactionScope {
+public:
+    explicit TransactionScope(ado::Connection& connection) : connection_(connection) {
+        connection_.beginTrans();
+    }
+    ~TransactionScope() {
+        if (!open_) return;
+        try {
+            connection_.rollbackTrans();
+        } catch (...) {
+            // The connection is going; closing it rolls back what is left.
+        }
+    }
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    void commit() {
+        connection_.commitTrans();
+        open_ = false;
+    }
+
+private:
+    ado::Connection& connection_;
+    bool open_ = true;
+};
+
+// Closes what the procedure opened, on every path; errors while closing are of no interest.
+void closeQuietly(const std::shared_ptr<ado::Recordset>& rst) {
+    try {
+        if (rst && rst->isOpen()) rst->close();
+    } catch (...) {
+    }
+}
+
+void closeQuietly(const std::shared_ptr<ado::Connection>& connection) {
+    try {
+        if (connection && connection->isOpen()) connection->close();
+    } catch (...) {
+    }
+}
+
+bool isNoColumn(const vb::Variant& column) {
+    return column.isEmpty() || column.isNull() || (column.isString() && column.asString().isEmpty());
+}
+
+QString allOf(const QString& table) { return QStringLiteral("SELECT %1.* FROM %1;").arg(table); }
+
+void showDuplicateKey(const QString& keyColumn, const QString& key, const ado::Recordset& rst) {
+    QString prompt;
+    try {
+        prompt = QStringLiteral("strKeyが重複しています ") + keyColumn + QLatin1Char(' ') + key +
+                 QLatin1Char(' ') + vb::CStr(rst.value(1));
+    } catch (...) {
+        return;  // a row without a second column: no message
+    }
+    showToolkitMessage(prompt);
+}
+
+vb::Array rowValues(const ado::Recordset& rst) {
+    const int n = rst.fields().count();
+    vb::Array row({{0, n - 1}});
+    for (int k = 0; k < n; ++k) row(k) = rst.value(k);
+    return row;
+}
+
+QString readRows(const std::shared_ptr<ado::Recordset>& rst, const QString& keyColumn,
+                 const vb::CollectionPtr& collection) {
+    if (dfIsEmptyRst(rst)) return {};
+    rst->moveFirst();
+    while (!rst->eof()) {
+        const vb::Array row = rowValues(*rst);
+        if (keyColumn.isEmpty()) {
+            collection->add(row);
+        } else {
+            const QString key = vb::CStr(rst->value(keyColumn));
+            if (dfIsCollectionKey(collection, key)) {
+                showDuplicateKey(keyColumn, key, *rst);
+                return QStringLiteral("strKeyが重複しています");
+            }
+            collection->add(row, key);
+        }
+        rst->moveNext();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString sfCnExecute(const QString& sql, int16_t kind, const QString& path, const QString& password) {
+    if (kind != 0) return kOnlyJet;
+    if (sql.isEmpty() || path.isEmpty()) return kEmptyText;
+    const QString name = QStringLiteral("sfCnExecute ");
+    std::shared_ptr<ado::Connection> connection;
+    const QString result = vb::trap(name, [&] {
+        if (!sfGetConnect(connection, path, password).isEmpty())
+            return dfSemCreate(name, -1, QStringLiteral("sfGetConnect Err"), QString());
+        connection->execute(sql, nullptr, -1);
+        return QString();
+    });
+    closeQuietly(connection);
+    return result;
+}
+
+QString sfCreateCollectionBySQL(const QString& sql, int16_t kind, const QString& path,
+                                const QString& keyColumn, vb::CollectionPtr& collection,
+                                const QString& password) {
+    if (kind != 0) return kOnlyJet;
+    if (sql.isEmpty() || path.isEmpty()) return kEmptyText;
+    const QString name = QStringLiteral("sfCreateCollectionBySQL ");
+    collection = std::make_shared<vb::Collection>();
+    std::shared_ptr<ado::Connection> connection;
+    auto rst = std::make_shared<ado::Recordset>();
+    const QString result = vb::trap(name, [&] {
+        if (!sfGetConnect(connection, path, password).isEmpty())
+            return dfSemCreate(name, -1, QStringLiteral("sfGetConnect Err"), QString());
+        if (!sfOpenRecordsetBySQL(connection, rst, ado::adLockReadOnly, ado::adOpenForwardOnly, sql)
+                 .isEmpty())
+            return dfSemCreate(name, -2, QStringLiteral("sfOpenRecordsetBySQL Err"), QString());
+        return readRows(rst, keyColumn, collection);
+    });
+    closeQuietly(rst);
+    closeQuietly(connection);
+    return result;
+}
+
+bool dfExistence(const QString& sql, int16_t kind, const QString& path, QString& failure,
+                 const QString& password) {
+    vb::CollectionPtr rows;
+    const QString result = sfCreateCollectionBySQL(sql, kind, path, QString(), rows, password);
+    failure = result.isEmpty() ? QString()
+                               : chainError(result, QStringLiteral("dfExistence "), -1,
+                                            QStringLiteral("sfCreateCollectionBySQL の呼び出しでエラー"));
+    return result.isEmpty() && rows && rows->count() > 0;
+}
+
+QString sfClearTableinJet(const QString& path, const QString& table, const vb::Variant& numberingColumn,
+                          const QString& password) {
+    const QString name = QStringLiteral("sfClearTableinJet ");
+    auto connection = std::make_shared<ado::Connection>();
+    auto rst = std::make_shared<ado::Recordset>();
+    const QString result = vb::trap(name, [&] {
+        connect_detail::prepare(*connection, path, password);
+        try {
+            connection->open(QString(), QString(), QString(), -1);
+        } catch (...) {
+            // Only the state counts, as below.
+        }
+        if (connection->state() != ado::adStateOpen)
+            return dfSemCreate(name, -1, QStringLiteral("Can not cn.Open"), QString());
+        const QString deleteAll = QStringLiteral("DELETE %1.* FROM %1;").arg(table);
+        TransactionScope transaction(*connection);
+        connection->execute(deleteAll, nullptr, ado::adCmdText);
+        if (!isNoColumn(numberingColumn)) {
+            rst->open(allOf(table), connection, ado::adOpenDynamic, ado::adLockOptimistic);
+            rst->addNew();
+            rst->setValue(vb::CStr(numberingColumn), 0);
+            rst->update();
+            connection->execute(deleteAll, nullptr, ado::adCmdText);
+        }
+        transaction.commit();
+        return QString();
+    });
+    closeQuietly(rst);
+    closeQuietly(connection);
+    return result;
+}
+
+QString sfCnCopyRecordsetData(int16_t kind, const QString& sourcePath, const QString& targetPath,
+                              const QString& table, const vb::Variant& numberingColumn,
+                              const QString& password) {
+    if (kind != 0) return kOnlyJet;
+    if (sourcePath.isEmpty() || targetPath.isEmpty() || table.isEmpty()) return kEmptyText;
+    const QString name = QStringLiteral("sfCnCopyRecordsetData ");
+    std::shared_ptr<ado::Connection> source;
+    std::shared_ptr<ado::Connection> target;
+    auto from = std::make_shared<ado::Recordset>();
+    auto to = std::make_shared<ado::Recordset>();
+    const QString result = vb::trap(name, [&] {
+        if (!sfGetConnect(source, sourcePath, password).isEmpty() ||
+            !sfGetConnect(target, targetPath, password).isEmpty())
+            return dfSemCreate(name, -1, QStringLiteral("sfGetConnect Err"), QString());
+        // Emptying and refilling are one unit: the clearing's own transaction nests in this one.
+        TransactionScope transaction(*target);
+        if (!sfClearTableinJet(targetPath, table, numberingColumn, password).isEmpty() ||
+            !sfOpenRecordsetBySQL(source, from, ado::adLockOptimistic, ado::adOpenKeyset, allOf(table))
+                 .isEmpty() ||
+            !sfOpenRecordsetBySQL(target, to, ado::adLockOptimistic, ado::adOpenKeyset, allOf(table))
+                 .isEmpty())
+            return dfSemCreate(name, -1, QStringLiteral("sfClearTableinJet Err"), QString());
+        if (!dfIsEmptyRst(from)) {
+            const QString copied = sfCopyRecordsetData(from, to, QString());
+            if (!copied.isEmpty())
+                return chainError(copied, name, -2, QStringLiteral("sfCopyRecordset の呼び出しでエラー"));
+        }
+        to->close();
+        from->close();
+        transaction.commit();
+        return QString();
+    });
+    closeQuietly(to);
+    closeQuietly(from);
+    closeQuietly(source);
+    closeQuietly(target);
+    return result;
+}
+
+bool dfDeleteTable(const QString& path, const QString& table, const QString& password) {
+    if (path.isEmpty() || table.isEmpty()) return false;
+    std::shared_ptr<ado::Connection> connection;
+    const bool deleted = vb::trapValue(false, [&] {
+        if (!sfGetConnect(connection, path, password).isEmpty()) return false;
+        if (dfIsTable(connection, table)) jet::Catalog(connection->database()).dropTable(table);
+        return !dfIsTable(connection, table);
+    });
+    closeQuietly(connection);
+    return deleted;
+}
+
+vb::Variant dfGetNewNo(const std::shared_ptr<ado::Connection>& connection, const QString& table,
+                       const QString& column) {
+    auto rst = std::make_shared<ado::Recordset>();
+    const vb::Variant next = vb::trapValue(vb::Variant(int16_t{0}), [&] {
+        const QString sql = QStringLiteral("SELECT Max(%1.%2) AS 最大 FROM %1;").arg(table, column);
+        if (!sfOpenRecordsetBySQL(connection, rst, ado::adLockReadOnly, ado::adOpenForwardOnly, sql)
+                 .isEmpty())
+            return vb::Variant(int16_t{0});
+        if (dfIsEmptyRst(rst)) return vb::Variant(int16_t{1});
+        return dfNullToZero(rst->value(QStringLiteral("最大"))) + vb::Variant(int16_t{1});
+    });
+    closeQuietly(rst);
+    return next;
+}
