@@ -1,0 +1,43 @@
+#include "common/M安全なプロシージャ_Compact.h"
+
+#include <QFileInfo>
+
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/jet/Compaction.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+constexpr int32_t kPermissionDenied = 70;
+
+}  // namespace
+
+QString sfCompactDatabase(const QString& source, const QString& target, const QString& password) {
+    return vb::trap(QStringLiteral("sfCompactDatabase "), [&] {
+        jet::compactDatabase(source, target, password);
+        return QString();
+    });
+}
+
+QString sfCompactDB(const QString& path, const QString& workPath, const QString& password) {
+    const QString name = QStringLiteral("sfCompactDB ");
+    const QString compacted = sfCompactDatabase(path, workPath, password);
+    if (!compacted.isEmpty())
+        return chainError(compacted, name, -1, QStringLiteral("sfCompactDatabase の呼び出しでエラー"));
+    return vb::trap(name, [&] {
+        // A read-only file (no write permission for its owner) was never replaced by its compacted copy.
+        if (!(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+            throw vb::Error(kPermissionDenied, QStringLiteral("Permission denied"));
+        jet::replaceWithCopy(path, workPath);
+        return QString();
+    });
+}
+
+QString sfDBNewPassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
+    if (oldPassword.isEmpty() && newPassword.isEmpty())
+        return QStringLiteral(" Passwordの設定Err in sfDBNewPassword()");
+    return vb::trap(QStringLiteral("sfDBNewPassword "), [&] {
+        jet::changePassword(path, oldPassword, newPassword);
+        return QString();
+    });
+}
