@@ -5,6 +5,7 @@
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Collation.h"
+#include "runtime/jet/IsoDate.h"
 #include "runtime/vb/Error.h"
 
 namespace ado {
@@ -203,7 +204,9 @@ private:
             case Token::Type::String:
                 return t.text;
             case Token::Type::Date: {
-                const std::optional<vb::Variant> date = parseDateText(t.text);
+                // Read as Jet reads its date literals (m/d/yyyy or yyyy/m/d).
+                const std::optional<QString> iso = jet::isoFromJetDateLiteral(t.text);
+                const std::optional<vb::Variant> date = iso ? parseDateText(*iso) : std::nullopt;
                 if (!date) err::raise(err::kBadArgument);
                 return *date;
             }

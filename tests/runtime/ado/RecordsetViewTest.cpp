@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "AdoTestSupport.h"
 #include "runtime/ado/Errors.h"
 
@@ -239,5 +241,35 @@ TEST(RecordsetSort, KeepsItsOrderThroughManyChangesMadeElsewhere) {
         fresh->setSort(u"順番 DESC, コード"_s);
         ASSERT_EQ(codes(*sorted), codes(*fresh)) << "step " << step;
         ASSERT_LE(filtered->recordCount(), filteredAtStart);
+    }
+}
+
+TEST(RecordsetFilter, DatesAndAmounts) {
+    Recordset rs;
+    rs.fields().append(u"日付"_s, adDate);
+    rs.fields().append(u"金額"_s, adCurrency);
+    rs.open();
+    const std::vector<std::pair<QDate, int>> rows = {
+        {QDate(2024, 1, 31), 100}, {QDate(2024, 2, 1), 250}, {QDate(2024, 3, 15), 1000}};
+    for (const auto& [date, amount] : rows) {
+        rs.addNew();
+        rs.setValue(u"日付"_s, vb::Variant::date(date));
+        rs.setValue(u"金額"_s, vb::Currency(amount));
+        rs.update();
+    }
+    struct Case {
+        QString filter;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {u"日付 >= #2024/02/01#"_s, 2},
+        {u"日付 = #1/31/2024#"_s, 1},
+        {u"日付 < '2024/02/01'"_s, 1},
+        {u"金額 > 100.5 and 金額 <= 1000"_s, 2},
+        {u"金額 = '250'"_s, 1},
+    };
+    for (const Case& c : cases) {
+        rs.setFilter(c.filter);
+        EXPECT_EQ(rs.recordCount(), c.count) << c.filter.toStdString();
     }
 }
