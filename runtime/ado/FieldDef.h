@@ -35,7 +35,4 @@ int32_t fixedSizeOf(int32_t type);
 // long variants).
 bool isTextType(int32_t type);
 
-// The name of an ADO type number ("adVarWChar"), "" for numbers it does not know.
-QString typeName(int32_t type);
-
 }  // namespace ado

@@ -137,6 +137,8 @@ public:
     // Searches the rows shown for the first row matching the criteria, starting at `start` (the
     // current row when Empty or adBookmarkCurrent, adBookmarkFirst, adBookmarkLast or a bookmark)
     // after skipping `skipRecords` rows; forward or backward. Not found: EOF (forward) or BOF.
+    // Note that a sorted row whose sort value was just updated has moved (and is still current):
+    // to search all rows from the top, pass adBookmarkFirst or move first.
     void find(const QString& criteria, int32_t skipRecords = 0, int32_t direction = adSearchForward,
               const vb::Variant& start = vb::Variant());
     // A recordset over the same rows (error 3251 for a forward-only one). With adLockReadOnly the

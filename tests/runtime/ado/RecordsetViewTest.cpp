@@ -262,11 +262,8 @@ TEST(RecordsetFilter, DatesAndAmounts) {
         int count;
     };
     const std::vector<Case> cases = {
-        {u"日付 >= #2024/02/01#"_s, 2},
-        {u"日付 = #1/31/2024#"_s, 1},
-        {u"日付 < '2024/02/01'"_s, 1},
-        {u"金額 > 100.5 and 金額 <= 1000"_s, 2},
-        {u"金額 = '250'"_s, 1},
+        {u"日付 >= #2024/02/01#"_s, 2},          {u"日付 = #1/31/2024#"_s, 1}, {u"日付 < '2024/02/01'"_s, 1},
+        {u"金額 > 100.5 and 金額 <= 1000"_s, 2}, {u"金額 = '250'"_s, 1},
     };
     for (const Case& c : cases) {
         rs.setFilter(c.filter);
