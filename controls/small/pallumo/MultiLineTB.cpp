@@ -24,6 +24,7 @@ MultiLineTB::MultiLineTB(QWidget* parent) : QWidget(parent), Control(this), m_te
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_text1);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
+    m_text1->setGeometry(rect());
     connectInnerBox();
     addMembers();
 }

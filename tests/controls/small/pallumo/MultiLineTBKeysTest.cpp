@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextCursor>
 
@@ -180,6 +181,23 @@ TEST_F(MultiLineTBKeys, FailingKeyDownHandlerIsReportedAndTheKeyPasses) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].prompt, QStringLiteral("失敗In MultiLineTB"));
     EXPECT_EQ(services.messages[0].buttons, 0);
+}
+
+TEST_F(MultiLineTBKeys, InputMethodTextPassesTheCharacterFilter) {
+    std::vector<int16_t> seen;
+    box.KeyPress.connect([&](int16_t& ascii) { seen.push_back(ascii); });
+    auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box.Text1(), &event);
+    };
+    place("", 0, 0);
+    commit(QStringLiteral("あい"));
+    EXPECT_EQ(box.Text(), QStringLiteral("あい"));
+    box.DispOnly(true);
+    commit(QStringLiteral("う"));
+    EXPECT_EQ(box.Text(), QStringLiteral("あい"));
+    EXPECT_EQ(seen, (std::vector<int16_t>{int16_t(0x82A0), int16_t(0x82A2), int16_t(0x82A4)}));
 }
 
 TEST_F(MultiLineTBKeys, KeyUpIsRelayed) {
