@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "controls/small/SmallTestApp.h"
+#include "controls/small/SmallTestSupport.h"
 #include "controls/small/pallumo/InnerTextBox.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "runtime/forms/ScriptedServices.h"

@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QTest>
 
-#include "controls/small/SmallTestApp.h"
+#include "controls/small/SmallTestSupport.h"
 #include "controls/small/pallumo/IME.h"
 #include "controls/small/pallumo/InnerTextBox.h"
 #include "controls/small/pallumo/MultiLineTB.h"
@@ -178,9 +178,9 @@ TEST_F(MultiLineTBMembers, ClicksAreRelayed) {
     QWidget* surface = box.Text1()->viewport();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks, 1);
-    QTest::mouseDClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+    doubleClick(surface, QPoint(5, 5));
     EXPECT_EQ(doubles, 1);
-    EXPECT_LE(clicks, 2);
+    EXPECT_EQ(clicks, 2);  // the first click of the double click
 }
 
 TEST_F(MultiLineTBMembers, InnerBoxCoversTheControl) {

@@ -1,0 +1,201 @@
+#include "controls/small/fennick/ControlSPCheck.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "controls/small/fennick/Trap.h"
+#include "runtime/forms/Ambient.h"
+#include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/Twips.h"
+
+namespace fennick {
+
+namespace {
+
+constexpr int kDesignWidth = 1800;
+constexpr int kDesignHeight = 375;
+
+bool isWindowFocusChange(const QFocusEvent* event) {
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+bool isLeavingKey(int16_t keyCode) {
+    switch (keyCode) {
+        case forms::keys::Return:
+        case forms::keys::Left:
+        case forms::keys::Up:
+        case forms::keys::Right:
+        case forms::keys::Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ControlSPCheck::ControlSPCheck(QWidget* parent)
+    : QWidget(parent), Control(this), m_caption(QStringLiteral("CtlCheck")), m_captionFont(font()) {
+    setFocusPolicy(Qt::StrongFocus);
+    const uint32_t ambientBack = forms::ambientOf(*this).backColor;
+    m_BackColor = ambientBack;
+    m_surfaceColor = ambientBack;
+    m_captionGround = ambientBack;
+    resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
+    layOut();
+    addMembers();
+}
+
+void ControlSPCheck::notify(const QString& property) { PropertyChanged.raise(property); }
+
+// ---- Members ----
+
+void ControlSPCheck::BackColor(uint32_t color) {
+    trap([&] {
+        m_BackColor = color;
+        notify(QStringLiteral("BackColor"));
+    });
+}
+
+void ControlSPCheck::ForeColor(uint32_t color) {
+    trap([&] {
+        m_ForeColor = color;
+        update();
+        notify(QStringLiteral("ForeColor"));
+    });
+}
+
+void ControlSPCheck::Font(const QFont& font) {
+    trap([&] {
+        m_captionFont = font;
+        update();
+        notify(QStringLiteral("Font"));
+    });
+}
+
+void ControlSPCheck::Caption(const QString& caption) {
+    trap([&] {
+        m_caption = caption;
+        update();
+        notify(QStringLiteral("Caption"));
+    });
+}
+
+void ControlSPCheck::Value(int16_t value) {
+    trap([&] {
+        m_Value = value == 1 ? int16_t{1} : int16_t{2};
+        m_tickShown = m_Value == 1;
+        update();
+        notify(QStringLiteral("Value"));
+    });
+}
+
+void ControlSPCheck::Enabled(bool enabled) {
+    trap([&] {
+        m_Enabled = enabled;
+        notify(QStringLiteral("Enabled"));
+    });
+}
+
+void ControlSPCheck::CaptionWidth(int16_t width) {
+    trap([&] {
+        m_CaptionWidth = width;
+        m_captionRect.setWidth(width);
+        update();
+        notify(QStringLiteral("CaptionWidth"));
+    });
+}
+
+void ControlSPCheck::CtlVisible(bool visible) {
+    trap([&] {
+        m_CtlVisible = visible;
+        notify(QStringLiteral("CtlVisible"));
+    });
+}
+
+// ---- Toggle, keys and mouse ----
+
+void ControlSPCheck::toggle() {
+    trap([&] {
+        if (!m_Enabled) return;
+        Value(m_Value == 1 ? int16_t{2} : int16_t{1});
+        Change.raise();
+    });
+}
+
+void ControlSPCheck::keyDown(int16_t keyCode) {
+    trap([&] {
+        if (!isLeavingKey(keyCode)) return;
+        int16_t code = keyCode;
+        Out.raise(code);
+    });
+}
+
+void ControlSPCheck::keyPress(int16_t keyAscii) {
+    if (keyAscii == forms::keys::Space) toggle();
+}
+
+void ControlSPCheck::keyPressEvent(QKeyEvent* event) {
+    const forms::KeyOutcome outcome = forms::translateKeyPress(
+        *event,
+        {[this](int16_t& code, int16_t&) { keyDown(code); }, [this](int16_t& ascii) { keyPress(ascii); }});
+    if (isLeavingKey(outcome.keyCode) || outcome.keyAscii == forms::keys::Space) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ControlSPCheck::mouseReleaseEvent(QMouseEvent* event) {
+    // The release that ends a double click belongs to it: the double click toggles once.
+    const bool secondOfDouble = m_afterDoubleClick;
+    m_afterDoubleClick = false;
+    if (event->button() != Qt::LeftButton || secondOfDouble) return;
+    if (rect().contains(event->position().toPoint())) toggle();
+}
+
+void ControlSPCheck::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    m_afterDoubleClick = true;
+    if (onCaption(event->position())) return;
+    trap([&] { DblClick.raise(); });
+}
+
+// ---- Focus ----
+
+void ControlSPCheck::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_entered) return;
+    m_entered = true;
+    enterFocus();
+}
+
+void ControlSPCheck::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (!m_entered || isWindowFocusChange(event)) return;
+    m_entered = false;
+    exitFocus();
+}
+
+void ControlSPCheck::enterFocus() {
+    trap([&] {
+        if (m_Enabled) {
+            m_captionFramed = true;
+            m_captionGround = kFocusGround;
+            update();
+        }
+        GotFocus.raise();
+    });
+}
+
+void ControlSPCheck::exitFocus() {
+    trap([&] {
+        m_captionFramed = false;
+        m_captionGround = forms::ambientOf(*this).backColor;
+        update();
+        LostFocus.raise();
+    });
+}
+
+}  // namespace fennick

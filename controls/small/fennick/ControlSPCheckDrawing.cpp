@@ -1,0 +1,80 @@
+#include <QPainter>
+
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/fennick/Trap.h"
+#include "runtime/forms/OleColor.h"
+#include "runtime/forms/Twips.h"
+
+namespace fennick {
+
+namespace {
+
+constexpr double kCaptionLeft = 360;
+constexpr double kCaptionHeight = 255;
+constexpr int kStrokeWidth = 2;
+
+QRect pixelsOf(const QRectF& twips) {
+    const QPoint topLeft(forms::twipsToPixels(twips.left()), forms::twipsToPixels(twips.top()));
+    const QPoint end(forms::twipsToPixels(twips.right()), forms::twipsToPixels(twips.bottom()));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+QPointF pixelsOf(const QPointF& twips) {
+    return {twips.x() / forms::kTwipsPerPixel, twips.y() / forms::kTwipsPerPixel};
+}
+
+QLineF pixelsOf(const QLineF& twips) { return {pixelsOf(twips.p1()), pixelsOf(twips.p2())}; }
+
+}  // namespace
+
+// The box and the strokes keep their design places whatever the size; what lies outside is cut off.
+void ControlSPCheck::layOut() {
+    m_tickShown = m_Value == 1;
+    m_captionRect = QRectF(kCaptionLeft, 0, m_CaptionWidth, kCaptionHeight);
+    update();
+}
+
+void ControlSPCheck::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    trap([&] { layOut(); });
+}
+
+bool ControlSPCheck::onCaption(const QPointF& pixel) const {
+    return pixelsOf(m_captionRect).contains(pixel.toPoint());
+}
+
+void ControlSPCheck::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), forms::oleToQColor(m_surfaceColor));
+
+    const QColor fore = forms::oleToQColor(m_ForeColor);
+    const QRect box = pixelsOf(boxRect());
+    painter.fillRect(box, forms::oleToQColor(forms::syscolor::WindowBackground));
+    painter.setPen(QPen(fore, 1));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    if (m_tickShown) {
+        painter.setPen(QPen(fore, kStrokeWidth, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(pixelsOf(shortStroke()));
+        painter.drawLine(pixelsOf(longStroke()));
+    }
+    paintCaption(painter);
+}
+
+void ControlSPCheck::paintCaption(QPainter& painter) const {
+    const QRect label = pixelsOf(m_captionRect);
+    if (label.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(label);
+    painter.fillRect(label, forms::oleToQColor(m_captionGround));
+    if (m_captionFramed) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(label.adjusted(0, 0, -1, -1));
+    }
+    painter.setPen(forms::oleToQColor(m_ForeColor));
+    painter.setFont(m_captionFont);
+    painter.drawText(label.adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     m_caption);
+    painter.restore();
+}
+
+}  // namespace fennick
