@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 // Screen geometry is kept in twips, as the screens' layouts give it: 15 twips to a pixel.
 namespace forms {
 
@@ -10,5 +12,9 @@ int twipsToPixels(double twips);
 
 // Pixels to twips.
 int pixelsToTwips(int pixels);
+
+// The pixels a rectangle in twips covers: each edge rounded to the nearest pixel, so that rectangles
+// that meet in twips meet in pixels.
+QRect twipsToPixels(const QRectF& twips);
 
 }  // namespace forms

@@ -13,11 +13,7 @@ constexpr double kCaptionLeft = 360;
 constexpr double kCaptionHeight = 255;
 constexpr int kStrokeWidth = 2;
 
-QRect pixelsOf(const QRectF& twips) {
-    const QPoint topLeft(forms::twipsToPixels(twips.left()), forms::twipsToPixels(twips.top()));
-    const QPoint end(forms::twipsToPixels(twips.right()), forms::twipsToPixels(twips.bottom()));
-    return QRect(topLeft, end - QPoint(1, 1));
-}
+QRect pixelsOf(const QRectF& twips) { return forms::twipsToPixels(twips); }
 
 QPointF pixelsOf(const QPointF& twips) {
     return {twips.x() / forms::kTwipsPerPixel, twips.y() / forms::kTwipsPerPixel};

@@ -1,0 +1,155 @@
+#include "controls/small/garvent/ControlCmdButton.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "controls/small/garvent/Trap.h"
+#include "runtime/forms/Ambient.h"
+#include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/Twips.h"
+#include "runtime/vb/Error.h"
+
+namespace garvent {
+
+namespace {
+
+constexpr int kDesignWidth = 1695;
+constexpr int kDesignHeight = 495;
+
+bool isWindowFocusChange(const QFocusEvent* event) {
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+bool isArrowKey(int16_t keyCode) { return keyCode >= forms::keys::Left && keyCode <= forms::keys::Down; }
+
+}  // namespace
+
+ControlCmdButton::ControlCmdButton(QWidget* parent)
+    : QWidget(parent), Control(this), m_caption(QStringLiteral("Label1")), m_captionFont(font()) {
+    setFocusPolicy(Qt::StrongFocus);
+    m_captionRect = QRectF(0, 0, 0, m_CaptionHeight);
+    resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
+    layOut();
+    addMembers();
+}
+
+void ControlCmdButton::notify(const QString& property) { PropertyChanged.raise(property); }
+
+// ---- Members ----
+
+void ControlCmdButton::Caption(const QString& caption) {
+    trap([&] {
+        m_caption = caption;
+        update();
+        notify(QStringLiteral("Caption"));
+    });
+}
+
+void ControlCmdButton::Font(const QFont& font) {
+    trap([&] {
+        m_captionFont = font;
+        update();
+        notify(QStringLiteral("Font"));
+    });
+}
+
+int16_t ControlCmdButton::CaptionHeight() {
+    return trapValue(int16_t{0}, [&] {
+        if (forms::ambientOf(*this).userMode) throw vb::Error(vb::err::kGetNotAtRunTime);
+        return m_CaptionHeight;
+    });
+}
+
+void ControlCmdButton::CaptionHeight(int16_t height) {
+    trap([&] {
+        if (forms::ambientOf(*this).userMode) throw vb::Error(vb::err::kSetNotAtRunTime);
+        m_CaptionHeight = height;
+        notify(QStringLiteral("CaptionHeight"));
+        m_captionRect.setHeight(height);
+        layOut();
+    });
+}
+
+void ControlCmdButton::Enabled(bool enabled) {
+    trap([&] {
+        m_Enabled = enabled;
+        notify(QStringLiteral("Enabled"));
+        applyCaptionColor();
+    });
+}
+
+void ControlCmdButton::applyCaptionColor() {
+    m_captionColor = m_Enabled ? kEnabledCaption : kDisabledCaption;
+    update();
+}
+
+// ---- Presses ----
+
+void ControlCmdButton::press() {
+    trap([&] {
+        if (m_Enabled) Click.raise();
+    });
+}
+
+void ControlCmdButton::keyDown(int16_t keyCode, int16_t& shift) {
+    if (keyCode == forms::keys::Return) {
+        press();
+    } else if (isArrowKey(keyCode)) {
+        trap([&] {
+            int16_t code = keyCode;
+            KeyDown.raise(code, shift);
+        });
+    }
+}
+
+void ControlCmdButton::keyPressEvent(QKeyEvent* event) {
+    const forms::KeyOutcome outcome = forms::translateKeyPress(
+        *event, {[this](int16_t& code, int16_t& shift) { keyDown(code, shift); }, {}});
+    if (outcome.keyCode == forms::keys::Return || isArrowKey(outcome.keyCode)) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ControlCmdButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The release that ends a double click is part of it: a double click is one Click.
+    const bool secondOfDouble = m_afterDoubleClick;
+    m_afterDoubleClick = false;
+    if (event->button() != Qt::LeftButton || secondOfDouble) return;
+    if (rect().contains(event->position().toPoint())) press();
+}
+
+void ControlCmdButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_afterDoubleClick = true;
+}
+
+// ---- Focus ----
+
+void ControlCmdButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_entered) return;
+    m_entered = true;
+    trap([&] {
+        showFocus(true);
+        GotFocus.raise();
+    });
+}
+
+void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (!m_entered || isWindowFocusChange(event)) return;
+    m_entered = false;
+    trap([&] {
+        showFocus(false);
+        LostFocus.raise();
+    });
+}
+
+void ControlCmdButton::showFocus(bool shown) {
+    m_focusShown = shown;
+    update();
+}
+
+}  // namespace garvent

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QWidget>
+#include <cstdint>
+
+#include "runtime/forms/Control.h"
+#include "runtime/vb/Event.h"
+
+class QPainter;
+
+namespace forms {
+class PropertyBag;
+}
+
+namespace garvent {
+
+// The four bars of the button's frame, by their index.
+enum enumSen : int16_t { Hidari = 0, Ue = 1, Sita = 2, MIgi = 3 };
+
+// The command button of every screen, drawn from a caption label framed by four flat bars (light on
+// the top and left, dark on the bottom and right), with a dotted focus rectangle while it has the
+// focus and no pressed look. A mouse click or Enter raises Click, only while Enabled; the arrow keys
+// are handed to the host through KeyDown, enabled or not; every other key (Space included) does
+// nothing. Enabled does not disable the widget: a button that is not enabled still takes the focus.
+//
+// Every operation traps its own errors and shows them in an OK-only message box, the description
+// followed by "In ControlCmdButton"; nothing reaches the host.
+class ControlCmdButton : public QWidget, public forms::Control {
+    Q_OBJECT
+public:
+    static constexpr uint32_t kEnabledCaption = 0x00000000u;   // black
+    static constexpr uint32_t kDisabledCaption = 0x00FFFFFFu;  // white
+
+    explicit ControlCmdButton(QWidget* parent = nullptr);
+
+    QString typeName() const override { return QStringLiteral("ControlCmdButton"); }
+
+    // ---- Hosting ----
+    void InitProperties();
+    void ReadProperties(const forms::PropertyBag& bag);
+    void WriteProperties(forms::PropertyBag& bag);
+
+    // ---- Members, in interface order ----
+    QString Caption() const { return m_caption; }
+    void Caption(const QString& caption);
+    QFont Font() const { return m_captionFont; }
+    void Font(const QFont& font);
+    // A design-time property: while the program runs, reading fails with 393 (reported, answers 0)
+    // and writing with 382 (reported, changes nothing).
+    int16_t CaptionHeight();
+    void CaptionHeight(int16_t height);
+    bool Enabled() const { return m_Enabled; }
+    void Enabled(bool enabled);
+
+    // ---- Events, in interface order ----
+    vb::Event<> Click;
+    vb::Event<> Resize;                     // at the start of every layout pass
+    vb::Event<int16_t&, int16_t&> KeyDown;  // KeyCode (a copy), Shift; the arrow keys only
+
+    // The container's notifications for the control as a whole: focus entry and exit.
+    vb::Event<> GotFocus;
+    vb::Event<> LostFocus;
+    // The container's change notification: the name of a property that was written.
+    vb::Event<const QString&> PropertyChanged;
+
+    // ---- The drawn elements, in twips, for hosts and tests that inspect them ----
+    QRectF bar(enumSen which) const { return m_bars[which]; }
+    QRectF captionRect() const { return m_captionRect; }
+    QRectF focusRect() const { return m_focusRect; }
+    bool focusRectShown() const { return m_focusShown; }
+    uint32_t captionColor() const { return m_captionColor; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void layOut();
+    void press();
+    void keyDown(int16_t keyCode, int16_t& shift);
+    void showFocus(bool shown);
+    void paintCaption(QPainter& painter) const;
+    void applyCaptionColor();
+    void addMembers();
+    void notify(const QString& property);
+
+    // State of the instance.
+    QString m_caption;
+    QFont m_captionFont;
+    int16_t m_CaptionHeight = 200;
+    bool m_Enabled = true;
+
+    // The drawn elements.
+    QRectF m_bars[4];
+    QRectF m_captionRect;
+    QRectF m_focusRect;
+    bool m_focusShown = false;
+    uint32_t m_captionColor = kEnabledCaption;
+
+    bool m_entered = false;
+    bool m_afterDoubleClick = false;
+};
+
+}  // namespace garvent

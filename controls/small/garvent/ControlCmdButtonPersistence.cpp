@@ -1,0 +1,61 @@
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/small/garvent/Trap.h"
+#include "runtime/forms/Ambient.h"
+#include "runtime/forms/FontValue.h"
+#include "runtime/forms/PropertyBag.h"
+#include "runtime/vb/Convert.h"
+
+namespace garvent {
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("Label1");
+constexpr int16_t kDefaultCaptionHeight = 200;
+
+}  // namespace
+
+void ControlCmdButton::addMembers() {
+    addProperty(
+        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
+        [this](const vb::Variant& v, const Args&) { trap([&] { Caption(vb::CStr(v)); }); });
+    addProperty(
+        "Font", [this](const Args&) { return forms::fontValue(Font()); },
+        [this](const vb::Variant& v, const Args&) { trap([&] { Font(forms::fontFromValue(v)); }); });
+    addProperty(
+        "CaptionHeight", [this](const Args&) { return vb::Variant(CaptionHeight()); },
+        [this](const vb::Variant& v, const Args&) { trap([&] { CaptionHeight(vb::CInt(v)); }); });
+    addProperty(
+        "Enabled", [this](const Args&) { return vb::Variant(Enabled()); },
+        [this](const vb::Variant& v, const Args&) { trap([&] { Enabled(vb::CBool(v)); }); });
+}
+
+void ControlCmdButton::InitProperties() {
+    trap([&] {
+        m_CaptionHeight = kDefaultCaptionHeight;
+        m_Enabled = true;
+        applyCaptionColor();
+    });
+}
+
+void ControlCmdButton::ReadProperties(const forms::PropertyBag& bag) {
+    trap([&] {
+        m_caption = vb::CStr(bag.read("Caption", kDesignCaption));
+        m_captionFont =
+            forms::fontFromValue(bag.read("Font", forms::fontValue(forms::ambientOf(*this).font)));
+        m_CaptionHeight = vb::CInt(bag.read("CaptionHeight", kDefaultCaptionHeight));
+        m_captionRect.setHeight(m_CaptionHeight);
+        m_Enabled = vb::CBool(bag.read("Enabled", true));
+        applyCaptionColor();
+    });
+}
+
+void ControlCmdButton::WriteProperties(forms::PropertyBag& bag) {
+    trap([&] {
+        bag.write("Caption", m_caption, kDesignCaption);
+        bag.write("Font", forms::fontValue(m_captionFont), forms::fontValue(forms::ambientOf(*this).font));
+        bag.write("CaptionHeight", m_CaptionHeight, kDefaultCaptionHeight);
+        bag.write("Enabled", m_Enabled, true);
+    });
+}
+
+}  // namespace garvent
