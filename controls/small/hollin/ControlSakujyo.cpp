@@ -1,0 +1,82 @@
+#include "controls/small/hollin/ControlSakujyo.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "controls/small/hollin/Trap.h"
+
+namespace hollin {
+
+ControlSakujyo::ControlSakujyo(QWidget* parent) : QWidget(parent), Control(this) {
+    setFocusPolicy(Qt::NoFocus);
+    m_captionFont = QFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    m_captionFont.setPointSize(18);
+    m_captionFont.setBold(true);
+    layOut();
+    addMembers();
+}
+
+void ControlSakujyo::notify(const QString& property) { PropertyChanged.raise(property); }
+
+void ControlSakujyo::Caption(const QString& caption) {
+    trap([&] {
+        m_caption = caption;
+        update();
+        notify(QStringLiteral("Caption"));
+    });
+}
+
+void ControlSakujyo::Hyoji(bool shown) {
+    trap([&] {
+        for (Element element : {FirstLine, SecondLine, RedCaption, WhiteCaption}) m_shown[element] = shown;
+        update();
+    });
+}
+
+void ControlSakujyo::ZOrderZero() {
+    trap([&] {
+        for (Element element : {WhiteCaption, RedCaption, FirstLine, SecondLine}) bringToFront(element);
+        update();
+    });
+}
+
+void ControlSakujyo::bringToFront(Element element) {
+    std::erase(m_order, element);
+    m_order.insert(m_order.begin(), element);
+}
+
+void ControlSakujyo::Visible(bool visible) {
+    trap([&] {
+        m_Visible = visible;
+        notify(QStringLiteral("Visible"));
+        Hyoji(visible);
+    });
+}
+
+void ControlSakujyo::Value(int16_t value) {
+    trap([&] {
+        m_Value = value;
+        notify(QStringLiteral("Value"));
+        if (value == 1) {
+            Hyoji(true);
+            ZOrderZero();
+        } else {
+            Hyoji(false);
+        }
+    });
+}
+
+// A click on a caption, or a release of any button on a painted line. Hidden elements take no mouse.
+void ControlSakujyo::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (!rect().contains(at)) return;
+    trap([&] {
+        if (onShownCaption(at)) {
+            if (event->button() == Qt::LeftButton) Click.raise();
+        } else if (onPaintedLine(at)) {
+            Click.raise();
+        }
+    });
+}
+
+}  // namespace hollin
