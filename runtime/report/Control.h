@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "runtime/report/Alignment.h"
-#include "runtime/report/FontSpec.h"
+#include "runtime/report/ReportFont.h"
 #include "runtime/report/TwipsRect.h"
 #include "runtime/vb/Variant.h"
 
@@ -52,7 +52,7 @@ public:
     FormatHandler format;
     Alignment alignment = Alignment::Left;
     // The report's font when unset.
-    std::optional<FontSpec> font;
+    std::optional<ReportFont> font;
     QColor color = Qt::black;
     bool visible = true;
     // A label or text box whose text needs more lines than its height grows its section.

@@ -33,7 +33,7 @@ bool breaksAfter(const Section& section) {
 }
 
 // The height the text takes when it wraps as the painter wraps it.
-int textHeight(const FontSpec& font, const QString& text, int width) {
+int textHeight(const ReportFont& font, const QString& text, int width) {
     QTextLayout layout(text, fontInTwips(font));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -330,7 +330,7 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
     bool visible = true;
     const QString text = controlText(control, level, format, visible);
     if (!visible) return;
-    const FontSpec font = control.font.value_or(report_.font);
+    const ReportFont font = control.font.value_or(report_.font);
     int height = r.height;
     if (control.canGrow) {
         height = std::max(height, textHeight(font, displayText(font, text), r.width));

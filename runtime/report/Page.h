@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/report/Alignment.h"
-#include "runtime/report/FontSpec.h"
+#include "runtime/report/ReportFont.h"
 
 namespace report {
 
@@ -17,7 +17,7 @@ namespace report {
 struct PageText {
     QRect rect;
     QString text;
-    FontSpec font;
+    ReportFont font;
     Alignment alignment = Alignment::Left;
     QColor color = Qt::black;
 };

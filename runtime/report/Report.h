@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/report/FontSpec.h"
+#include "runtime/report/ReportFont.h"
 #include "runtime/report/Group.h"
 #include "runtime/report/Page.h"
 #include "runtime/report/PrinterSetup.h"
@@ -60,7 +60,7 @@ public:
     // The layout's width in twips (the report's content from the left margin).
     int width = 0;
     // The font of every control that names none.
-    FontSpec font;
+    ReportFont font;
     int topMargin = 1440;
     int leftMargin = 1440;
     int bottomMargin = 1440;

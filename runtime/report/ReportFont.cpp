@@ -1,4 +1,4 @@
-#include "runtime/report/FontSpec.h"
+#include "runtime/report/ReportFont.h"
 
 #include "runtime/report/Units.h"
 
@@ -31,18 +31,18 @@ QString substituteFace(const QString& face) {
 
 bool drawsBackslashAsYen(const QString& face) { return isJapaneseSystemFace(faceKey(face)); }
 
-QString displayText(const FontSpec& font, const QString& text) {
+QString displayText(const ReportFont& font, const QString& text) {
     if (!drawsBackslashAsYen(font.name) || !text.contains(u'\\')) return text;
     QString shown = text;
     return shown.replace(u'\\', QChar(0x00A5));
 }
 
-QFont fontInTwips(const FontSpec& spec) {
-    QFont font(substituteFace(spec.name));
-    font.setPixelSize(qRound(pointsToTwips(spec.size)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+QFont fontInTwips(const ReportFont& desc) {
+    QFont font(substituteFace(desc.name));
+    font.setPixelSize(qRound(pointsToTwips(desc.size)));
+    font.setBold(desc.bold);
+    font.setItalic(desc.italic);
+    font.setUnderline(desc.underline);
     // Shaping picks contextual glyphs that the PDF's text map cannot name (a lone digit would be
     // lost when the text is copied or searched); the layouts' texts need no shaping.
     font.setStyleStrategy(QFont::PreferNoShaping);

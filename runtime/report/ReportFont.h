@@ -6,14 +6,14 @@
 namespace report {
 
 // A font as the layouts name it: face and size in points.
-struct FontSpec {
+struct ReportFont {
     QString name = QStringLiteral(u"ＭＳ Ｐゴシック");
     double size = 9;
     bool bold = false;
     bool italic = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const ReportFont&) const = default;
 };
 
 // The installed face that prints for a face the layouts name: the Japanese system faces have no
@@ -26,9 +26,9 @@ QString substituteFace(const QString& face);
 bool drawsBackslashAsYen(const QString& face);
 
 // The text as it shows in the face.
-QString displayText(const FontSpec& font, const QString& text);
+QString displayText(const ReportFont& font, const QString& text);
 
 // The font to draw with on a painter whose user unit is the twip.
-QFont fontInTwips(const FontSpec& font);
+QFont fontInTwips(const ReportFont& font);
 
 }  // namespace report

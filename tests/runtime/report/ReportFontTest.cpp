@@ -3,11 +3,11 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "runtime/report/FontSpec.h"
+#include "runtime/report/ReportFont.h"
 
 namespace {
 
-TEST(FontSpec, PrintsTheJapaneseSystemFacesInNotoFacesOfTheSameKind) {
+TEST(ReportFont, PrintsTheJapaneseSystemFacesInNotoFacesOfTheSameKind) {
     struct Case {
         const char16_t* face;
         const char* printed;
@@ -21,21 +21,21 @@ TEST(FontSpec, PrintsTheJapaneseSystemFacesInNotoFacesOfTheSameKind) {
     }
 }
 
-TEST(FontSpec, TheSubstitutesAreInstalled) {
+TEST(ReportFont, TheSubstitutesAreInstalled) {
     const QStringList families = QFontDatabase::families();
     for (const char* face : {"Noto Sans CJK JP", "Noto Sans Mono CJK JP", "Noto Serif CJK JP"})
         EXPECT_TRUE(families.contains(QString::fromUtf8(face))) << face;
 }
 
-TEST(FontSpec, ShowsTheBackslashAsYenInTheJapaneseFacesOnly) {
-    report::FontSpec gothic;
+TEST(ReportFont, ShowsTheBackslashAsYenInTheJapaneseFacesOnly) {
+    report::ReportFont gothic;
     EXPECT_EQ(report::displayText(gothic, "\\1,234"), QStringLiteral(u"¥1,234"));
-    report::FontSpec arial{"Arial", 9};
+    report::ReportFont arial{"Arial", 9};
     EXPECT_EQ(report::displayText(arial, "\\1,234"), "\\1,234");
 }
 
-TEST(FontSpec, SizesTheFontInTwips) {
-    report::FontSpec title{QStringLiteral(u"ＭＳ Ｐゴシック"), 15.75, true};
+TEST(ReportFont, SizesTheFontInTwips) {
+    report::ReportFont title{QStringLiteral(u"ＭＳ Ｐゴシック"), 15.75, true};
     const QFont font = report::fontInTwips(title);
     EXPECT_EQ(font.pixelSize(), 315);
     EXPECT_TRUE(font.bold());
