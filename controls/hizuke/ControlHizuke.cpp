@@ -5,10 +5,10 @@
 #include <QLineEdit>
 
 #include "controls/hizuke/ErrorBox.h"
-#include "controls/supertb/FontValue.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/CommandButton.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/PropertyBag.h"
@@ -95,11 +95,11 @@ void ControlHizuke::createBoxes() {
         box->setName(QString::fromUtf16(name));
         forms::PropertyBag design;
         design.write(QStringLiteral("BackColor"), static_cast<int32_t>(forms::syscolor::WindowBackground));
-        design.write(QStringLiteral("Font"), lumeno::fontValue(boxFont()));
+        design.write(QStringLiteral("Font"), forms::fontValue(boxFont()));
         design.write(QStringLiteral("Text"), QString());
         design.write(QStringLiteral("MaxLength"), maxLength);
         design.write(QStringLiteral("Caption"), QString());
-        design.write(QStringLiteral("CaptionFont"), lumeno::fontValue(boxFont()));
+        design.write(QStringLiteral("CaptionFont"), forms::fontValue(boxFont()));
         box->ReadProperties(design);
         box->Text1()->installEventFilter(this);
         return box;

@@ -1,5 +1,5 @@
 #include "controls/hizuke/ControlHizuke.h"
-#include "controls/supertb/FontValue.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/vb/Convert.h"
 
 namespace sorvik {
@@ -79,8 +79,8 @@ void ControlHizuke::addCaptionMembers() {
         "CaptionHeight", [this](const Args&) { return vb::Variant(CaptionHeight()); },
         [this](const vb::Variant& v, const Args&) { CaptionHeight(vb::CInt(v)); });
     addProperty(
-        "CaptionFont", [this](const Args&) { return lumeno::fontValue(CaptionFont()); },
-        [this](const vb::Variant& v, const Args&) { CaptionFont(lumeno::fontFromValue(v)); });
+        "CaptionFont", [this](const Args&) { return forms::fontValue(CaptionFont()); },
+        [this](const vb::Variant& v, const Args&) { CaptionFont(forms::fontFromValue(v)); });
 }
 
 }  // namespace sorvik

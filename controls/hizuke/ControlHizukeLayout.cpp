@@ -55,7 +55,7 @@ void ControlHizuke::layOut() {
             place(HizukePart::cmb元号).setTop(bandHeight);
         });
         quietly([&] { left0 = place(HizukePart::cmb元号).width(); });
-        quietly([&] { labelTop = errorbox::add16(bandHeight, kLabelDrop); });
+        quietly([&] { labelTop = forms::addTwips16(bandHeight, kLabelDrop); });
         quietly([&] { place(HizukePart::年).setWidth(kBoxWidth); });
         quietly([&] { place(HizukePart::月).setWidth(place(HizukePart::年).width()); });
         quietly([&] { place(HizukePart::日).setWidth(place(HizukePart::年).width()); });

@@ -1,9 +1,9 @@
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/hizuke/ErrorBox.h"
-#include "controls/supertb/FontValue.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Ambient.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/PropertyBag.h"
@@ -77,7 +77,7 @@ void ControlHizuke::readStoredValues(const forms::PropertyBag& bag) {
     m_CheckMin = vb::CBool(bag.read(QStringLiteral("CheckMin"), false));
     m_BackColor = colorFrom(bag.read(QStringLiteral("BackColor"), colorValue(kDefaultBackColor)));
     m_Label1->setFont(
-        lumeno::fontFromValue(bag.read(QStringLiteral("CaptionFont"), lumeno::fontValue(ambient.font))));
+        forms::fontFromValue(bag.read(QStringLiteral("CaptionFont"), forms::fontValue(ambient.font))));
     m_ChangeColor = colorFrom(bag.read(QStringLiteral("ChangeColor"), colorValue(kDefaultChangeColor)));
     m_ChangeColorOk = vb::CBool(bag.read(QStringLiteral("ChangeColorOk"), false));
     m_Kyou = vb::CBool(bag.read(QStringLiteral("Kyou"), true));
@@ -117,8 +117,8 @@ void ControlHizuke::WriteProperties(forms::PropertyBag& bag) {
         bag.write(QStringLiteral("CaptionAlignment"),
                   vb::CInt(m_Label1->getMember(QStringLiteral("Alignment"))), int16_t{0});
         bag.write(QStringLiteral("CaptionHeight"), m_CaptionHeight, kDefaultCaptionHeight);
-        bag.write(QStringLiteral("CaptionFont"), lumeno::fontValue(m_Label1->font()),
-                  lumeno::fontValue(ambient.font));
+        bag.write(QStringLiteral("CaptionFont"), forms::fontValue(m_Label1->font()),
+                  forms::fontValue(ambient.font));
         bag.write(QStringLiteral("MyDate"), vb::Variant::date(m_MyDateValue),
                   vb::Variant::date(kDefaultDate));
         bag.write(QStringLiteral("Max"), vb::Variant::date(m_Max), vb::Variant::date(kDefaultMax));

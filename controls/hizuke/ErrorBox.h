@@ -1,38 +1,28 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
+#include <utility>
 
-#include "runtime/vb/Error.h"
+#include "runtime/forms/ControlErrors.h"
 
 // The date control reports its own errors in a message box and goes on; nothing reaches its host.
 namespace sorvik::errorbox {
 
-// Shows the error's description, then `where` (empty for most procedures), then "In ControlHizuke",
-// with an OK button only.
-void showCurrent(const QString& where = {});
+inline QString className() { return QStringLiteral("ControlHizuke"); }
+
+// Shows the current error's description, then `where`, then "In ControlHizuke", OK button only.
+void showCurrent(const QString& where);
 
 // Runs a member, handler or procedure; an error ends it and is shown. False after an error.
 template <class Body>
 bool guard(Body&& body) {
-    try {
-        body();
-        return true;
-    } catch (...) {
-        showCurrent();
-        return false;
-    }
+    return forms::trapControl(className(), std::forward<Body>(body));
 }
 
 // A getter or a procedure with a result: the neutral value after an error.
 template <class T, class Body>
 T guardValue(T neutral, Body&& body) {
-    try {
-        return body();
-    } catch (...) {
-        showCurrent();
-        return neutral;
-    }
+    return forms::trapControlValue(className(), std::move(neutral), std::forward<Body>(body));
 }
 
 // One step of the layout: an error skips the step without a word.
@@ -45,8 +35,5 @@ bool quietly(Body&& body) {
         return false;
     }
 }
-
-// A 16-bit sum, overflow (6) outside -32768 … 32767.
-int16_t add16(int32_t a, int32_t b);
 
 }  // namespace sorvik::errorbox

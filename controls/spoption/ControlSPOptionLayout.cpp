@@ -39,8 +39,8 @@ void ControlSPOption::layOut() {
             place(OptionPart::Ring, i).setTop(top);
             place(OptionPart::Ring, i).setLeft(left);
             place(OptionPart::Dot, i).setTop(top);
-            place(OptionPart::Dot, i).setLeft(errorbox::add16(left, 60));
-            place(OptionPart::Caption, i).setTop(errorbox::add16(top, 30));
+            place(OptionPart::Dot, i).setLeft(forms::addTwips16(left, 60));
+            place(OptionPart::Caption, i).setTop(forms::addTwips16(top, 30));
             place(OptionPart::Caption, i).setLeft(captionLeft(left, place(OptionPart::Ring, i).width(), 50));
             place(OptionPart::Caption, i).setWidth(m_labelWidth[i]);
             place(OptionPart::ClickArea, i).setTop(top);
@@ -68,7 +68,7 @@ void ControlSPOption::RefreshOptions() {
                 m_last = static_cast<int16_t>(i);
         }
         for (int i = 0; i <= m_last; ++i) setPartsVisible(i, true);
-        Value(errorbox::add16(m_chosen, 1));
+        Value(forms::addTwips16(m_chosen, 1));
         // A choice beyond the options shown is refused above; then no option shows the dot rather
         // than all of them.
         for (int i = 0; i <= m_last; ++i)
@@ -114,7 +114,7 @@ void ControlSPOption::OPLeft(int n, int16_t left) {
         m_left[i] = left;
         notify(QStringLiteral("OP%1Left").arg(n));
         place(OptionPart::Ring, i).setLeft(left);
-        place(OptionPart::Dot, i).setLeft(errorbox::add16(left, 60));
+        place(OptionPart::Dot, i).setLeft(forms::addTwips16(left, 60));
         place(OptionPart::Caption, i).setLeft(captionLeft(left, place(OptionPart::Ring, i).width(), 0));
         place(OptionPart::ClickArea, i).setLeft(left);
     });

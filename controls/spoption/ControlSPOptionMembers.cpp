@@ -1,6 +1,6 @@
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/spoption/ErrorBox.h"
-#include "controls/spoption/FontValue.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
@@ -160,14 +160,14 @@ void ControlSPOption::addMembers() {
         "BackColor", [this](const Args&) { return colorValue(BackColor()); },
         [this](const vb::Variant& v, const Args&) { BackColor(colorFrom(v)); });
     addProperty(
-        "FrameFont", [this](const Args&) { return fontValue(FrameFont()); },
-        [this](const vb::Variant& v, const Args&) { FrameFont(fontFromValue(v)); });
+        "FrameFont", [this](const Args&) { return forms::fontValue(FrameFont()); },
+        [this](const vb::Variant& v, const Args&) { FrameFont(forms::fontFromValue(v)); });
     addProperty(
         "OptionColor", [this](const Args&) { return colorValue(OptionColor()); },
         [this](const vb::Variant& v, const Args&) { OptionColor(colorFrom(v)); });
     addProperty(
-        "OptionFont", [this](const Args&) { return fontValue(OptionFont()); },
-        [this](const vb::Variant& v, const Args&) { OptionFont(fontFromValue(v)); });
+        "OptionFont", [this](const Args&) { return forms::fontValue(OptionFont()); },
+        [this](const vb::Variant& v, const Args&) { OptionFont(forms::fontFromValue(v)); });
     addMethod("BorderStyleDisappear", [this](Args&) { return BorderStyleDisappear(); });
 }
 

@@ -1,11 +1,12 @@
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/spoption/ErrorBox.h"
-#include "controls/spoption/FontValue.h"
 #include "controls/spoption/Shape.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/PropertyBag.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
 
 namespace ravisco {
@@ -60,7 +61,7 @@ void ControlSPOption::ReadProperties(const forms::PropertyBag& bag) {
     errorbox::guard([&] {
         m_frame->setTitle(vb::CStr(bag.read(QStringLiteral("Caption"), QStringLiteral("Frame1"))));
         m_enabled = vb::CBool(bag.read(QStringLiteral("Enabled"), true));
-        m_chosen = errorbox::add16(vb::CInt(bag.read(QStringLiteral("Value"), int16_t{1})), -1);
+        m_chosen = forms::addTwips16(vb::CInt(bag.read(QStringLiteral("Value"), int16_t{1})), -1);
         readOptions(bag);
         m_tagTable = m_tag;
         Enabled(m_enabled);
@@ -98,11 +99,12 @@ void ControlSPOption::readAppearance(const forms::PropertyBag& bag) {
     setColor(m_frame, "BackColor", colorFrom(bag.read(backColorKey, colorValue(kDefaultBackColor))));
     for (forms::Label* caption : m_caption)
         setColor(caption, "BackColor", colorFrom(bag.read(backColorKey, colorValue(kDefaultBackColor))));
-    m_frame->setFont(fontFromValue(bag.read(QStringLiteral("FrameFont"), fontValue(ambientFont()))));
+    m_frame->setFont(
+        forms::fontFromValue(bag.read(QStringLiteral("FrameFont"), forms::fontValue(ambientFont()))));
     for (forms::Label* caption : m_caption)
-        caption->setFont(fontFromValue(bag.read(optionFont, fontValue(ambientFont()))));
+        caption->setFont(forms::fontFromValue(bag.read(optionFont, forms::fontValue(ambientFont()))));
     m_optionColor = colorFrom(bag.read(optionColor, colorValue(kDefaultOptionColor)));
-    m_optionFont = fontFromValue(bag.read(optionFont, fontValue(ambientFont())));
+    m_optionFont = forms::fontFromValue(bag.read(optionFont, forms::fontValue(ambientFont())));
 }
 
 // The option colour and font are written twice, from the first caption and from their fields, as
@@ -111,7 +113,7 @@ void ControlSPOption::WriteProperties(forms::PropertyBag& bag) {
     errorbox::guard([&] {
         bag.write(QStringLiteral("Caption"), m_frame->title(), QStringLiteral("Frame1"));
         bag.write(QStringLiteral("Enabled"), m_enabled, true);
-        bag.write(QStringLiteral("Value"), errorbox::add16(m_chosen, 1), int16_t{1});
+        bag.write(QStringLiteral("Value"), forms::addTwips16(m_chosen, 1), int16_t{1});
         for (int i = 0; i < kOptions; ++i) {
             bag.write(key(i, "Caption"), m_caption[i]->text(), defaultCaption(i));
             bag.write(key(i, "Tag"), m_tag[i], kDefaultTag);
@@ -125,10 +127,13 @@ void ControlSPOption::WriteProperties(forms::PropertyBag& bag) {
         bag.write(QStringLiteral("OptionColor"), colorValue(colorOf(m_caption[0], "ForeColor")),
                   colorValue(kDefaultOptionColor));
         bag.write(QStringLiteral("BackColor"), colorValue(backColor()), colorValue(kDefaultBackColor));
-        bag.write(QStringLiteral("FrameFont"), fontValue(m_frame->font()), fontValue(ambientFont()));
-        bag.write(QStringLiteral("OptionFont"), fontValue(m_caption[0]->font()), fontValue(ambientFont()));
+        bag.write(QStringLiteral("FrameFont"), forms::fontValue(m_frame->font()),
+                  forms::fontValue(ambientFont()));
+        bag.write(QStringLiteral("OptionFont"), forms::fontValue(m_caption[0]->font()),
+                  forms::fontValue(ambientFont()));
         bag.write(QStringLiteral("OptionColor"), colorValue(m_optionColor), colorValue(kDefaultOptionColor));
-        bag.write(QStringLiteral("OptionFont"), fontValue(m_optionFont), fontValue(ambientFont()));
+        bag.write(QStringLiteral("OptionFont"), forms::fontValue(m_optionFont),
+                  forms::fontValue(ambientFont()));
     });
 }
 

@@ -6,12 +6,13 @@
 #include "controls/spoption/Shape.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/vb/Error.h"
 
 namespace ravisco {
 
 int16_t ControlSPOption::Value() {
-    return errorbox::guardValue<int16_t>(0, [&] { return errorbox::add16(m_chosen, 1); });
+    return errorbox::guardValue<int16_t>(0, [&] { return forms::addTwips16(m_chosen, 1); });
 }
 
 // Numbers outside the options shown are refused without a word. The first two accepted sets
@@ -73,16 +74,16 @@ void ControlSPOption::keyDown(int16_t& keyCode, int16_t&) {
                 break;
             case forms::keys::Right:
             case forms::keys::Return: {
-                int16_t next = errorbox::add16(m_chosen, 1);
+                int16_t next = forms::addTwips16(m_chosen, 1);
                 if (next > m_last) next = 0;
-                Value(errorbox::add16(next, 1));
+                Value(forms::addTwips16(next, 1));
                 Change.raise();
                 break;
             }
             case forms::keys::Left: {
-                int16_t previous = errorbox::add16(m_chosen, -1);
+                int16_t previous = forms::addTwips16(m_chosen, -1);
                 if (previous < 0) previous = m_last;
-                Value(errorbox::add16(previous, 1));
+                Value(forms::addTwips16(previous, 1));
                 Change.raise();
                 break;
             }

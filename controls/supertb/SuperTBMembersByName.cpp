@@ -1,6 +1,6 @@
 // The members of the box as the display layer and the toolkit reach them: by name, with Variants.
-#include "controls/supertb/FontValue.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/vb/Convert.h"
 
 namespace lumeno {
@@ -34,8 +34,8 @@ void SuperTB::addValueMembers() {
         "Enabled", [this](const Args&) { return V(Enabled()); },
         [this](const V& v, const Args&) { Enabled(vb::CBool(v)); });
     addProperty(
-        "Font", [this](const Args&) { return fontValue(Font()); },
-        [this](const V& v, const Args&) { Font(fontFromValue(v)); });
+        "Font", [this](const Args&) { return forms::fontValue(Font()); },
+        [this](const V& v, const Args&) { Font(forms::fontFromValue(v)); });
     addProperty(
         "BorderStyle", [this](const Args&) { return V(BorderStyle()); },
         [this](const V& v, const Args&) { BorderStyle(vb::CInt(v)); });
@@ -130,8 +130,8 @@ void SuperTB::addCaptionMembers() {
         "Caption", [this](const Args&) { return V(Caption()); },
         [this](const V& v, const Args&) { Caption(vb::CStr(v)); });
     addProperty(
-        "CaptionFont", [this](const Args&) { return fontValue(CaptionFont()); },
-        [this](const V& v, const Args&) { CaptionFont(fontFromValue(v)); });
+        "CaptionFont", [this](const Args&) { return forms::fontValue(CaptionFont()); },
+        [this](const V& v, const Args&) { CaptionFont(forms::fontFromValue(v)); });
     addProperty(
         "CaptionForeColor", [this](const Args&) { return color(CaptionForeColor()); },
         [this](const V& v, const Args&) { CaptionForeColor(toColor(v)); });

@@ -3,10 +3,10 @@
 #include <QLabel>
 
 #include "controls/supertb/ErrorBox.h"
-#include "controls/supertb/FontValue.h"
 #include "controls/supertb/InnerTextBox.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Convert.h"
 
@@ -91,11 +91,11 @@ void SuperTB::ReadProperties(const forms::PropertyBag& bag) {
 
 void SuperTB::readStoredValues(const forms::PropertyBag& bag) {
     const forms::Ambient ambient = forms::ambientOf(*this);
-    const vb::Variant ambientFont = fontValue(ambient.font);
+    const vb::Variant ambientFont = forms::fontValue(ambient.font);
     setTextBackground(toColor(bag.read("BackColor", color(kButtonFace))));
     setTextForeground(toColor(bag.read("ForeColor", color(kWindowText))));
     m_text1->setEnabled(vb::CBool(bag.read("Enabled", true)));
-    m_text1->setFont(fontFromValue(bag.read("Font", ambientFont)));
+    m_text1->setFont(forms::fontFromValue(bag.read("Font", ambientFont)));
     m_borderStyle = vb::CInt(bag.read("BorderStyle", i16(1)));
     applyBorder();
     m_text1->writeText(vb::CStr(bag.read("Text", "Text1")));
@@ -112,7 +112,7 @@ void SuperTB::readStoredValues(const forms::PropertyBag& bag) {
     m_label1->setText(vb::CStr(bag.read("Caption", "Label1")));
     setTextAlignment(vb::CInt(bag.read("Alignment", i16(0))));
     m_FormatMask = vb::CStr(bag.read("FormatMask", ""));
-    m_label1->setFont(fontFromValue(bag.read("CaptionFont", ambientFont)));
+    m_label1->setFont(forms::fontFromValue(bag.read("CaptionFont", ambientFont)));
     setCaptionForeground(toColor(bag.read("CaptionForeColor", color(kButtonText))));
     m_FieldType = vb::CLng(bag.read("FieldType", 0));
     m_Cursor = vb::CBool(bag.read("Cursor", true));
@@ -144,11 +144,11 @@ void SuperTB::WriteProperties(forms::PropertyBag& bag) {
 }
 
 void SuperTB::writeStoredValues(forms::PropertyBag& bag) {
-    const vb::Variant ambientFont = fontValue(forms::ambientOf(*this).font);
+    const vb::Variant ambientFont = forms::fontValue(forms::ambientOf(*this).font);
     bag.write("BackColor", color(m_textBack), color(kButtonFace));
     bag.write("ForeColor", color(m_textFore), color(kWindowText));
     bag.write("Enabled", m_text1->isEnabled(), true);
-    bag.write("Font", fontValue(m_text1->font()), ambientFont);
+    bag.write("Font", forms::fontValue(m_text1->font()), ambientFont);
     bag.write("BorderStyle", m_borderStyle, i16(1));
     bag.write("Text", m_text1->text(), "Text1");
     bag.write("PasswordChar", m_passwordChar, "");
@@ -161,7 +161,7 @@ void SuperTB::writeStoredValues(forms::PropertyBag& bag) {
     bag.write("Caption", m_label1->text(), "Label1");
     bag.write("Alignment", Alignment(), i16(0));
     bag.write("FormatMask", m_FormatMask, "");
-    bag.write("CaptionFont", fontValue(m_label1->font()), ambientFont);
+    bag.write("CaptionFont", forms::fontValue(m_label1->font()), ambientFont);
     bag.write("CaptionForeColor", color(m_captionFore), color(kButtonText));
     bag.write("CaptionBackColor", color(m_captionBack), color(kButtonFace));
     bag.write("FieldType", m_FieldType, 0);

@@ -1,6 +1,6 @@
 #include "HizukeFixture.h"
-#include "controls/supertb/FontValue.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/FontValue.h"
 
 using HizukePersistence = HizukeTest;
 
@@ -81,7 +81,7 @@ TEST_F(HizukePersistence, WritesEveryKeyThatDiffersInOrder) {
           {"CheckMax", true},
           {"CheckMin", true},
           {"BackColor", int32_t{0xFF}},
-          {"CaptionFont", lumeno::fontValue(QFont(QStringLiteral("Serif"), 20))},
+          {"CaptionFont", forms::fontValue(QFont(QStringLiteral("Serif"), 20))},
           {"ChangeColor", int32_t{0xFF00}},
           {"ChangeColorOk", true},
           {"Kyou", false},

@@ -1,5 +1,5 @@
 #include "GroupFixture.h"
-#include "controls/spoption/FontValue.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
@@ -49,7 +49,7 @@ TEST_F(GroupPersistence, WritesOnlyWhatDiffersFromTheDefaults) {
     bag.write(QStringLiteral("Value"), int16_t{2});
     bag.write(QStringLiteral("OP2Tag"), QStringLiteral("上"));
     bag.write(QStringLiteral("OptionColor"), int32_t{0xFF});
-    bag.write(QStringLiteral("OptionFont"), ravisco::fontValue(QFont(QStringLiteral("Serif"), 14)));
+    bag.write(QStringLiteral("OptionFont"), forms::fontValue(QFont(QStringLiteral("Serif"), 14)));
     group->ReadProperties(bag);
     forms::PropertyBag saved;
     group->WriteProperties(saved);
@@ -91,8 +91,8 @@ TEST_F(GroupPersistence, ReadingAppliesTheOptionColourAndFontToTheCaptions) {
     forms::PropertyBag bag;
     bag.write(QStringLiteral("optioncolor"), int32_t{0xFF});
     const QFont font(QStringLiteral("Serif"), 15);
-    bag.write(QStringLiteral("optionfont"), ravisco::fontValue(font));
-    bag.write(QStringLiteral("optionfont"), ravisco::fontValue(font));
+    bag.write(QStringLiteral("optionfont"), forms::fontValue(font));
+    bag.write(QStringLiteral("optionfont"), forms::fontValue(font));
     group->ReadProperties(bag);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(vb::CLng(group->Label1(i)->getMember(QStringLiteral("ForeColor"))), 0xFF);

@@ -1,6 +1,6 @@
 #include "BoxFixture.h"
-#include "controls/supertb/FontValue.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/vb/Convert.h"
 
 using namespace lumeno;
@@ -105,7 +105,7 @@ forms::PropertyBag everyKey() {
     bag.write("BackColor", static_cast<int32_t>(0x80000005));
     bag.write("ForeColor", static_cast<int32_t>(0x80000012));
     bag.write("Enabled", false);
-    bag.write("Font", fontValue(font));
+    bag.write("Font", forms::fontValue(font));
     bag.write("BorderStyle", int16_t{0});
     bag.write("Text", "未確定");
     bag.write("PasswordChar", "*");
@@ -118,7 +118,7 @@ forms::PropertyBag everyKey() {
     bag.write("Caption", "金額");
     bag.write("Alignment", int16_t{1});
     bag.write("FormatMask", "@@@");
-    bag.write("CaptionFont", fontValue(font));
+    bag.write("CaptionFont", forms::fontValue(font));
     bag.write("CaptionForeColor", static_cast<int32_t>(0x000000FF));
     bag.write("CaptionBackColor", static_cast<int32_t>(0x00FFFFFF));
     bag.write("FieldType", 6);
