@@ -148,7 +148,7 @@ QString CFieldWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNe
         if (!m_owner.dfIsRstOk())
             return dfSemCreate(procedure, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー"),
                                QString());
-        const int16_t type = m_owner.PType();
+        const enumType type = m_owner.PType();
         if (type != enumHS && type != enumOne) return QString();
         const std::shared_ptr<ado::Recordset> rst = m_owner.rstHeader();
         if (!rst) throw vb::Error(vb::err::kObjectNotSet);

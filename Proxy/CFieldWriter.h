@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Proxy/enumType.h"
 #include "runtime/vb/Variant.h"
 
 namespace ado {
@@ -17,7 +18,7 @@ public:
     virtual ~IHeaderOwner() = default;
     // The dataset has been set up for the proxy's current kind.
     virtual bool dfIsRstOk() = 0;
-    virtual int16_t PType() = 0;
+    virtual enumType PType() = 0;
     virtual std::shared_ptr<ado::Recordset> rstHeader() = 0;
     // The name of an ADO type ("adVarWChar", "adDate", "adCurrency" ...), "" when it has none.
     virtual QString FieldType(int32_t adoType) = 0;

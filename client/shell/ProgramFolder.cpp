@@ -3,15 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 #include "schema/Schema.h"
-
-QString programFolder() {
-    const QString fromEnvironment = qEnvironmentVariable("ORVANTA_HOME");
-    if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
 
 QString prepareProgramFolder(const QString& folder) {
     if (!QDir().mkpath(folder)) return QStringLiteral("フォルダを作成できません: ") + folder;

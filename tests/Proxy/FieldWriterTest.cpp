@@ -15,7 +15,7 @@ QString line(const QString& name, int number, const QString& description) {
 class OwnerDouble : public IHeaderOwner {
 public:
     bool dfIsRstOk() override { return rstOk; }
-    int16_t PType() override { return type; }
+    enumType PType() override { return type; }
     std::shared_ptr<ado::Recordset> rstHeader() override { return rst; }
     QString FieldType(int32_t adoType) override {
         switch (adoType) {
@@ -35,7 +35,7 @@ public:
     }
 
     bool rstOk = true;
-    int16_t type = enumHS;
+    enumType type = enumHS;
     std::shared_ptr<ado::Recordset> rst;
 };
 
