@@ -2,12 +2,14 @@
 
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
+#include "common/ui/ToolkitMessageBox.h"
 #include "runtime/forms/MessageBox.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brelmar"));
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
+    installToolkitMessageBox();
     const QString problem = prepareProgramFolder(programFolder());
     if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;

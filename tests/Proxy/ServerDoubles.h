@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QStringList>
+
+#include "Server/IServer.h"
+#include "Server/Iテーブル.h"
+
+// A server that answers what the test sets and records what it was asked.
+class ServerDouble : public IServer {
+public:
+    QString strDBPath() const override { return QString(); }
+    void setStrDBPath(const QString&) override {}
+    int16_t MdbOrSql() const override { return 0; }
+    void setMdbOrSql(int16_t) override {}
+    bool ExecuteTrans() const override { return false; }
+    void setExecuteTrans(bool) override {}
+    bool HSJyunbanIncrimente() const override { return jyunban; }
+    void setHSJyunbanIncrimente(bool value) override { jyunban = value; }
+    void setBrelmarPassword(const QString& value) override { calls << "password:" + value; }
+
+    QString sfSetDBPath(int16_t, const QString& path) override {
+        calls << "path:" + path;
+        return answer;
+    }
+    QString sfDatasetLoad(enumProxyType, const vb::Variant&, vb::Variant&, ServerDataType&,
+                          const vb::Variant&) override {
+        return answer;
+    }
+    QString sfDatasetPreLoad(enumProxyType, const vb::Variant&, const vb::Variant&) override {
+        return answer;
+    }
+    QString sfDatasetSave(enumProxyType, ServerDataType&, const vb::Variant&, const vb::Variant&,
+                          const vb::Variant&, QString&, const vb::Variant&, bool) override {
+        return answer;
+    }
+    QString sfDatasetExecute(const vb::Variant& sql) override { return call("execute", sql); }
+    QString sf編集処理(const vb::Variant& sql, int16_t value) override {
+        return call("lock" + QString::number(value), sql);
+    }
+    QString sfExecuteTransOn() override { return call("on", QString()); }
+    QString sfExecuteTrans(const vb::Variant& sql) override { return call("trans", sql); }
+    QString sfExecuteTransOff() override { return call("off", QString()); }
+    int32_t dfisSQLRecordCount(const vb::Variant& sql) override {
+        call("count", sql);
+        return count;
+    }
+
+    QString answer;
+    bool raises = false;
+    bool jyunban = false;
+    int32_t count = 0;
+    QStringList calls;
+
+private:
+    QString call(const QString& what, const vb::Variant& sql) {
+        calls << what + ":" + (sql.isString() ? sql.asString() : QString());
+        if (raises) throw ServerError(dsServerError, QStringLiteral("Server"), QStringLiteral("落ちた"));
+        return answer;
+    }
+};
+
+// A field-list service that only records the password it was given.
+class TableServiceDouble : public Iテーブル {
+public:
+    vb::Variant GetFieldNameType(const QString&, int16_t, const vb::Variant&) override { return {}; }
+    vb::Variant GetQueryNameType(const QString&, int16_t, const vb::Variant&) override { return {}; }
+    QString FieldType(int16_t) override { return QString(); }
+    void setBrelmarPassword(const QString& value) override { passwords << value; }
+
+    QStringList passwords;
+};
