@@ -54,6 +54,16 @@ vb::Variant formReference(forms::Form* form) {
     return vb::Variant(std::shared_ptr<forms::Form>(form, [](forms::Form*) {}));
 }
 
+void CDisplay::setFrmTarget(const vb::Variant& form) {
+    if (form.isEmpty() || form.isNull() || form.isNothing()) {
+        m_frmTarget = nullptr;
+        return;
+    }
+    const auto target = form.objectAs<forms::Form>();
+    if (!target) throw vb::Error(vb::err::kTypeMismatch);
+    m_frmTarget = target.get();
+}
+
 QString CDisplay::sfSetForm(const vb::Variant& Target) {
     const QString procedure = QStringLiteral("IDisplay_sfSetForm ");
     if (Target.isNull()) return ownError(procedure, -1, QStringLiteral("Null値です"));

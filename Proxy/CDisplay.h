@@ -17,6 +17,13 @@ class Control;
 // built them, the form by its screen. It never changes a recordset's data; it only moves cursors.
 class CDisplay : public IDisplay {
 public:
+    vb::Variant frmTarget() const override { return vb::Variant::nothing(); }
+    void setFrmTarget(const vb::Variant& form) override;
+    vb::Variant rstHeader() const override { return vb::Variant(); }
+    void setRstHeader(const vb::Variant& rst) override { m_rstHeader = rst; }
+    vb::Variant rstSub() const override { return vb::Variant(); }
+    void setRstSub(const vb::Variant& rst) override { m_rstSub = rst; }
+
     QString sfSetForm(const vb::Variant& Target) override;
     QString sfSetrstHeader(const vb::Variant& rst) override;
     QString sfSetrstSub(const vb::Variant& rst) override;

@@ -6,6 +6,7 @@
 #include "Proxy/MErros.h"
 #include "Proxy/enumType.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "runtime/ado/Field.h"
@@ -29,16 +30,6 @@ ado::Field* exactField(const ado::Recordset& rst, const QString& name) {
     for (const auto& field : rst.fields())
         if (field->name() == name) return field.get();
     return nullptr;
-}
-
-// Writes one value into a field of the current record; a refusal comes back as its error line.
-QString writeField(ado::Recordset& rst, const QString& name, const vb::Variant& value) {
-    try {
-        rst.field(name).setValue(value);
-        return QString();
-    } catch (...) {
-        return trappedLine(QStringLiteral("sfEditField "));
-    }
 }
 
 // A number typed into a number field: grouped digits ("1,234") read whole, as a currency field
@@ -155,6 +146,7 @@ QString CFieldWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNe
         if (dfIsEmptyRst(vb::Variant(rst))) rst->addNew();
         const ado::Field* field = exactField(*rst, vb::CStr(strField));
         if (!field) return QString();
+        const vb::Variant header(rst);
         const QString name = field->name();
         const auto failed = [&](const QString& written, int32_t step, const QString& message) {
             return chainError(written, procedure, step, message);
@@ -162,12 +154,12 @@ QString CFieldWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNe
         switch (classOf(field->type())) {
             case FieldClass::Text: {
                 if (!strNew.isNull() && vb::CStr(strNew).isEmpty()) {
-                    const QString written = writeField(*rst, name, QString());
+                    const QString written = sfEditField(header, name, QString());
                     if (!written.isEmpty())
                         return failed(written, -2, QStringLiteral("空の文字の書き込みに失敗しました"));
                     break;
                 }
-                const QString written = writeField(*rst, name, strNew);
+                const QString written = sfEditField(header, name, strNew);
                 if (!written.isEmpty())
                     return failed(written, -3, QStringLiteral("文字の書き込みに失敗しました"));
                 break;
@@ -175,7 +167,7 @@ QString CFieldWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNe
             case FieldClass::Date: {
                 // A date input left blank clears the stored date.
                 if (strNew.isNull() || vb::CStr(strNew).isEmpty()) strNew = vb::Variant::null();
-                const QString written = writeField(*rst, name, strNew);
+                const QString written = sfEditField(header, name, strNew);
                 if (!written.isEmpty())
                     return failed(written, -4, QStringLiteral("日付の書き込みに失敗しました"));
                 break;
@@ -185,7 +177,7 @@ QString CFieldWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNe
                 if (isBlank(strNew)) strNew = int16_t(0);
                 if (classOf(field->type()) == FieldClass::Currency) strNew = vb::CCur(strNew);
                 strNew = textToNumber(strNew);
-                const QString written = writeField(*rst, name, strNew);
+                const QString written = sfEditField(header, name, strNew);
                 if (!written.isEmpty())
                     return failed(written, -5, QStringLiteral("数値データ等の書き込みに失敗しました"));
                 break;

@@ -17,6 +17,22 @@ class IDisplay {
 public:
     virtual ~IDisplay() = default;
 
+    // ---- Properties: the form and the recordsets are handed in, never handed back ----
+    // Always Nothing.
+    virtual vb::Variant frmTarget() const = 0;
+    // Stores the form (a forms::Form as an object); Nothing, Null and Empty clear it; any other
+    // value raises vb::Error 13.
+    virtual void setFrmTarget(const vb::Variant& form) = 0;
+    // Always Empty.
+    virtual vb::Variant rstHeader() const = 0;
+    // Stores the value as it is given: a recordset, or Null to show nothing.
+    virtual void setRstHeader(const vb::Variant& rst) = 0;
+    // Always Empty.
+    virtual vb::Variant rstSub() const = 0;
+    virtual void setRstSub(const vb::Variant& rst) = 0;
+
+    // ---- Operations ----
+
     // `Target` holds the form (a forms::Form as an object).
     virtual QString sfSetForm(const vb::Variant& Target) = 0;
     // Empty or Null clear the reference; otherwise the Variant must hold a recordset object.

@@ -179,3 +179,26 @@ TEST_F(DisplayFixture, UnexpectedFailureNamesTheControl) {
         result.startsWith(QStringLiteral("IDisplay_sfDatasetShow CntName:lst  Tag:;ALLD;HF無い;\t3265\t")))
         << result.toStdString();
 }
+
+// The property slots take the form and the recordsets; reading them gives nothing back.
+TEST_F(DisplayFixture, PropertiesTakeValuesInAndGiveNothingBack) {
+    display.setFrmTarget(vb::Variant::nothing());
+    EXPECT_EQ(display.sfDatasetShow(QStringLiteral("H")),
+              line(kShow, -1, QStringLiteral("表示フォームの設定がありません")));
+    EXPECT_THROW(display.setFrmTarget(QStringLiteral("x")), vb::Error);
+
+    display.setFrmTarget(formReference(form.get()));
+    display.setRstHeader(vb::Variant(filledHeader()));
+    display.setRstSub(vb::Variant::null());
+    ASSERT_EQ(display.sfDatasetShow(QStringLiteral("H")), QString());
+    EXPECT_EQ(txt->text(), QStringLiteral("山田"));
+    EXPECT_TRUE(display.frmTarget().isNothing());
+    EXPECT_TRUE(display.rstHeader().isEmpty());
+    EXPECT_TRUE(display.rstSub().isEmpty());
+
+    // Null through the property is "nothing to show", as through sfSetrstHeader.
+    txt->setText(QStringLiteral("x"));
+    display.setRstHeader(vb::Variant::null());
+    ASSERT_EQ(display.sfDatasetShow(QStringLiteral("H")), QString());
+    EXPECT_EQ(txt->text(), QStringLiteral("x"));
+}

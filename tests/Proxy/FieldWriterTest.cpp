@@ -212,3 +212,31 @@ TEST_F(FieldWriterTest, ValidateChecksOnlyOneRecordProxies) {
     EXPECT_EQ(writer.sfValidate(QStringLiteral("名前"), value),
               line(name, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー")));
 }
+
+// The header off its row: the toolkit's field writer refuses, and each class of field adds its own
+// step to that refusal.
+TEST_F(FieldWriterTest, RefusedWritesCarryTheFieldWritersLine) {
+    struct Case {
+        const char* field;
+        vb::Variant value;
+        int step;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"名前", QString(), -2, "空の文字の書き込みに失敗しました"},
+        {"名前", QStringLiteral("x"), -3, "文字の書き込みに失敗しました"},
+        {"日付", QStringLiteral("2025/04/01"), -4, "日付の書き込みに失敗しました"},
+        {"金額", QStringLiteral("5"), -5, "数値データ等の書き込みに失敗しました"},
+        {"数", 5, -5, "数値データ等の書き込みに失敗しました"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        owner.rst->moveLast();
+        owner.rst->moveNext();
+        vb::Variant value = c.value;
+        EXPECT_EQ(writer.sfSetValue(QString::fromUtf8(c.field), value),
+                  line(QStringLiteral("sfEditField"), -4, QStringLiteral("カーソルの位置が不正です")) +
+                      QStringLiteral(" | ") +
+                      line(QStringLiteral("IProxy_sfSetValue"), c.step, QString::fromUtf8(c.message)));
+    }
+}
