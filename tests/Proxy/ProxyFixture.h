@@ -78,6 +78,12 @@ protected:
         return parts.join(u' ');
     }
 
+    // Runs one statement on the company file (a table a test adds, say).
+    void execute(const QString& sql) const {
+        jet::Database db = jet::Database::open(path_);
+        db.execute(sql);
+    }
+
     vb::Variant scalar(const QString& sql) const {
         auto cn = std::make_shared<ado::Connection>();
         cn->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path_);
