@@ -7,7 +7,7 @@ namespace {
 constexpr const char* kScreenTable =
     "CREATE TABLE T_画面 (ID COUNTER PRIMARY KEY, 摘要 TEXT(50), 数量 LONG, 金額 CURRENCY, 備考 "
     "TEXT(50), 入力額 CURRENCY, 入力数 LONG, 日付 DATETIME, 区分 SHORT, 確認 SHORT, 削除 SHORT, 科目ID "
-    "LONG, 科目名 TEXT(20), 相手科目ID LONG, 編集中 SHORT)";
+    "LONG, 科目名 TEXT(20), 相手科目ID LONG, 期日 DATETIME, 編集中 SHORT)";
 constexpr const char* kScreenSQL = "SELECT T_画面.* FROM T_画面 WHERE (((T_画面.ID)=-1));";
 constexpr const char* kAccountSQL = "SELECT T_科目.* FROM T_科目 WHERE (((T_科目.科目ID)=0));";
 
@@ -45,6 +45,9 @@ void ScreenFixture::buildForm() {
                       "stb入力数", "5;ONET_画面;FN入力数;");
     hiz日付 = place(new sorvik::ControlHizuke(f), "hiz日付", "6;ONET_画面;FN日付;");
     hiz日付->ReadProperties(bagOf({{QStringLiteral("Caption"), QString()}}));
+    hiz期日 = place(new sorvik::ControlHizuke(f), "hiz期日", "6;ONET_画面;FN期日;");
+    hiz期日->ReadProperties(
+        bagOf({{QStringLiteral("Caption"), QString()}, {QStringLiteral("Reki"), int32_t(1)}}));
     opt区分 = place(new ravisco::ControlSPOption(f), "opt区分", "7;ONET_画面;FN区分;");
     opt区分->ReadProperties(bagOf({{QStringLiteral("OP1Caption"), QStringLiteral("現金")},
                                    {QStringLiteral("OP2Caption"), QStringLiteral("振替")},
@@ -104,6 +107,7 @@ void ScreenFixture::fillHeader() {
     store(QStringLiteral("入力額"), vb::CCur(5000));
     store(QStringLiteral("入力数"), 1234);
     store(QStringLiteral("日付"), vb::CDate(QStringLiteral("2024/04/01")));
+    store(QStringLiteral("期日"), vb::CDate(QStringLiteral("2019/05/01")));
     store(QStringLiteral("区分"), int16_t(2));
     store(QStringLiteral("確認"), int16_t(1));
     store(QStringLiteral("削除"), int16_t(1));

@@ -53,6 +53,7 @@ protected:
     lumeno::SuperTB* stb入力額 = nullptr;  // currency type
     lumeno::SuperTB* stb入力数 = nullptr;  // number with grouping
     sorvik::ControlHizuke* hiz日付 = nullptr;
+    sorvik::ControlHizuke* hiz期日 = nullptr;  // in era mode
     ravisco::ControlSPOption* opt区分 = nullptr;
     fennick::ControlSPCheck* chk確認 = nullptr;
     hollin::ControlSakujyo* del削除 = nullptr;

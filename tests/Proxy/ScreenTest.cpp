@@ -51,6 +51,8 @@ const std::vector<RoundTrip>& roundTrips() {
         {"date input, Null, left blank: Null", "hiz日付", "MyDate", "日付", kNull, "", kLeave, kNull},
         {"date input, date removed: Null", "hiz日付", "MyDate", "日付", date("2024/04/01"), "2024/04/01",
          QString(), kNull},
+        {"date input in era mode", "hiz期日", "MyDate", "期日", date("2019/05/01"), "2019/05/01",
+         QStringLiteral("1989/01/08"), date("1989/01/08")},
         {"option group", "opt区分", "Value", "区分", int16_t(2), "2", int16_t(3), int16_t(3)},
         {"option group, Null: the group keeps its choice", "opt区分", "Value", "区分", kNull, "1", kLeave,
          int16_t(1)},
@@ -112,10 +114,10 @@ TEST_F(Screen, UnchangedRecordSurvivesTheRoundTrip) {
     ASSERT_EQ(showAll(), QString());
     ASSERT_EQ(writeBack(), QString());
     const std::vector<std::pair<const char*, QString>> expected = {
-        {"摘要", "家賃"},     {"数量", "1234"},   {"金額", "1234"},       {"備考", "メモ"},
-        {"入力額", "5000"},   {"入力数", "1234"}, {"日付", "2024/04/01"}, {"区分", "2"},
-        {"確認", "1"},        {"削除", "1"},      {"科目ID", "20"},       {"科目名", "預金"},
-        {"相手科目ID", "30"},
+        {"摘要", "家賃"},   {"数量", "1234"},     {"金額", "1234"},       {"備考", "メモ"},
+        {"入力額", "5000"}, {"入力数", "1234"},   {"日付", "2024/04/01"}, {"期日", "2019/05/01"},
+        {"区分", "2"},      {"確認", "1"},        {"削除", "1"},          {"科目ID", "20"},
+        {"科目名", "預金"}, {"相手科目ID", "30"},
     };
     for (const auto& [field, text] : expected)
         EXPECT_EQ(vb::CStr(stored(QString::fromUtf8(field))), text) << field;
@@ -143,6 +145,8 @@ TEST_F(Screen, InputControlsShowTheirOwnFormats) {
     EXPECT_EQ(hiz日付->年()->Text(), QStringLiteral("2024"));
     EXPECT_EQ(hiz日付->月()->Text(), QStringLiteral("4"));
     EXPECT_EQ(hiz日付->日()->Text(), QStringLiteral("1"));
+    EXPECT_EQ(hiz期日->cmb元号()->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(hiz期日->年()->Text(), QStringLiteral("1"));
 }
 
 TEST_F(Screen, MarkedRecordShowsTheHiddenDeletedMark) {
