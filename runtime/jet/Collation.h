@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace jet {
@@ -11,7 +12,10 @@ namespace jet {
 // sorts after all that it can, by its code point, so distinct texts never share a key.
 QByteArray collationKey(const QString& text);
 
-// The collation's comparison (<0, 0, >0).
+// The collation's comparison (<0, 0, >0): the order of the sort keys, found without making them.
 int collationCompare(const QString& a, const QString& b);
+// The same for UTF-8 texts as SQLite hands them to the collation; bytes that are no UTF-8 are read
+// as QString::fromUtf8 reads them.
+int collationCompareUtf8(QByteArrayView a, QByteArrayView b);
 
 }  // namespace jet
