@@ -141,6 +141,9 @@ private:
     QString emptyForRefill(const std::shared_ptr<ado::Recordset>& rst, bool subRst, int16_t FrontorEnd);
     QString clearAll(const vb::Variant& rst, bool SubRst, bool fromEnd);
 
+    // Detail lines: walks the current line of detail `rstNo` to the end of its list by moves.
+    QString walkLineToEnd(int16_t rstNo, ado::Recordset& rst);
+
     std::shared_ptr<IServer> m_Server;
     std::shared_ptr<Iテーブル> m_Serverテーブル;
     vb::Variant m_テーブルHeader;
