@@ -144,6 +144,15 @@ private:
     // Detail lines: walks the current line of detail `rstNo` to the end of its list by moves.
     QString walkLineToEnd(int16_t rstNo, ado::Recordset& rst);
 
+    // Loading: empties detail table `number` and writes its raw rows back with the description given
+    // (or the table's own when that one describes another table).
+    QString refillDetail(int16_t number, const vb::Variant& description, int16_t FrontorEnd,
+                         int32_t emptyStep, int32_t setStep);
+
+    // Saving: the raw header row and the arrays of one detail table as the server reads them.
+    void buildSaveHeader();
+    void buildSaveDetail(int16_t number);
+
     std::shared_ptr<IServer> m_Server;
     std::shared_ptr<Iテーブル> m_Serverテーブル;
     vb::Variant m_テーブルHeader;

@@ -1,14 +1,271 @@
 #include "Proxy/CProxy.h"
+#include "Server/CMeisai.h"
+#include "Server/IServer.h"
+#include "Server/Iテーブル.h"
+#include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
 
 // Loading a dataset, undo from the raw rows, and writing raw rows into a recordset.
 
-QString CProxy::sfDataSetLoad(const vb::Variant&, vb::Variant&, const vb::Variant&, int16_t) {
-    return QStringLiteral("未実装");
+namespace {
+
+const QString kLoad = QStringLiteral("IProxy_sfDataSetLoad ");
+const QString kFrom一次 = QStringLiteral("IProxy_sfDataSetFrom一次 ");
+const QString kClear = QStringLiteral("IProxy_sfClear一次Data ");
+const QString kSetRst = QStringLiteral("IProxy_sfSetRst ");
+const QString kEmptyAnswer = QStringLiteral("Recordset is Empty");
+const QString kEmptyingFailed = QStringLiteral("sfAllRstDeleteFromEndが出来ません");
+const QString kSetRstFailed = QStringLiteral("内部メモリにデータを設定出来ません");
+
+bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
+
+// What sfClear一次Data leaves in a block of raw rows: one element, Empty.
+vb::Variant clearedMarker() { return vb::Variant(vb::Array({{0, 0}})); }
+
+bool isClearedMarker(const vb::Variant& data) {
+    const vb::Array& a = data.asArray();
+    if (a.dims() == 1) return a(0).isEmpty();
+    return a(0, 0).isEmpty();
 }
-QString CProxy::sfDataSetFrom一次(const vb::Variant&, const vb::Variant&, int16_t) {
-    return QStringLiteral("未実装");
+
+// An array with at least one element.
+bool hasElements(const vb::Variant& data) { return data.isArray() && data.asArray().size() > 0; }
+
+std::shared_ptr<CMeisai> meisaiAt(const ServerDataType& data, const QString& key) {
+    const auto meisai = data.Meisai2->item(key).objectAs<CMeisai>();
+    if (!meisai) throw vb::Error(vb::err::kTypeMismatch);
+    return meisai;
 }
-QString CProxy::sfClear一次Data(const vb::Variant&) { return QStringLiteral("未実装"); }
-QString CProxy::sfSetRst(const vb::Variant&, const vb::Variant&, const vb::Variant&, int16_t) {
-    return QStringLiteral("未実装");
+
+// The description (name, type, size, attributes per field) of a recordset's own fields.
+vb::Variant descriptionOf(const ado::Recordset& rst) {
+    const int count = rst.fields().count();
+    vb::Array list({{0, 4 * count - 1}});
+    for (int k = 0; k < count; ++k) {
+        const ado::Field& f = rst.fields()[k];
+        list(4 * k) = f.name();
+        list(4 * k + 1) = f.type();
+        list(4 * k + 2) = f.definedSize();
+        list(4 * k + 3) = f.attributes();
+    }
+    return vb::Variant(std::move(list));
+}
+
+// Does the description name the recordset's leading fields, in order?
+bool describes(const vb::Variant& description, const ado::Recordset& rst) {
+    if (!description.isArray() || description.asArray().dims() != 1) return false;
+    const vb::Array& list = description.asArray();
+    const int32_t groups = (list.ubound(1) - list.lbound(1) + 1) / 4;
+    if (groups > rst.fields().count()) return false;
+    for (int32_t k = 0; k < groups; ++k) {
+        if (vb::CStr(list(list.lbound(1) + 4 * k)) != rst.fields()[k].name()) return false;
+    }
+    return true;
+}
+
+// A raw value as a number: the leading number of its text, a Yes/No as the -1/0 the file stores.
+double numberOf(const vb::Variant& value) {
+    if (value.type() == vb::VarType::Boolean) return value.asBoolean() ? -1.0 : 0.0;
+    return vb::Val(vb::CStr(value));
+}
+
+struct WriteStep {
+    int32_t step = 0;
+    const char* message = nullptr;
+    vb::Variant value;
+};
+
+// Which value goes into a field of the given type, and the step that reports its failure; no step
+// when nothing is written.
+WriteStep valueToWrite(const QString& typeName, const vb::Variant& value, bool oneRecord) {
+    if (typeName == QLatin1String("adVarWChar") || typeName == QLatin1String("adLongVarWChar")) {
+        if (!value.isNull() && vb::CStr(value).isEmpty())
+            return {-2, "空の文字の書き込みに失敗しました", vb::Variant(QString())};
+        if (oneRecord)
+            return {-3, "文字の書き込みに失敗しました",
+                    vb::Variant(value.isNull() ? QString() : vb::CStr(value))};
+        if (value.isNull()) return {};
+        return {-3, "文字の書き込みに失敗しました", value};
+    }
+    if (typeName == QLatin1String("adDate")) {
+        if (value.isNull() || vb::CStr(value).isEmpty()) return {};
+        return {-4, "日付の書き込みに失敗しました", vb::Variant(vb::CStr(value))};
+    }
+    if (value.isNull()) return {};
+    return {-5, "数値データ等の書き込みに失敗しました", vb::Variant(numberOf(value))};
+}
+
+}  // namespace
+
+QString CProxy::sfDataSetLoad(const vb::Variant& strHeadSQL, vb::Variant& strSubSQL, const vb::Variant& subNo,
+                              int16_t FrontorEnd) {
+    return vb::trap(kLoad, [&] {
+        const QString preLoaded = m_Server->sfDatasetPreLoad(m_PType, strHeadSQL, strSubSQL);
+        if (preLoaded == kEmptyAnswer) return kEmptyAnswer;
+        if (!preLoaded.isEmpty())
+            return chainError(preLoaded, kLoad, -1, QStringLiteral("サーバーからデータを受け取れません"));
+        const QString cleared = sfClear一次Data(subNo);
+        if (!cleared.isEmpty())
+            return chainError(cleared, kLoad, -2, QStringLiteral("IProxy_sfClear一次Dataの呼び出しでエラー"));
+        const QString loaded = m_Server->sfDatasetLoad(m_PType, strHeadSQL, strSubSQL, m_一次Data, subNo);
+        if (!loaded.isEmpty() && loaded != kEmptyAnswer)
+            return chainError(loaded, kLoad, -3, QStringLiteral("サーバーからデータを受け取れません"));
+        const vb::Variant missing = vb::Variant::missing();
+        QString rebuilt;
+        if (m_PType == enumHS || (m_PType == enumAll && !subNo.isMissing())) {
+            rebuilt = sfDataSetFrom一次(subNo, strSubSQL, FrontorEnd);
+        } else if (m_PType == enumOne || m_PType == enumAll) {
+            rebuilt = sfDataSetFrom一次(missing, missing, FrontorEnd);
+        } else {
+            rebuilt = loaded;
+        }
+        if (!rebuilt.isEmpty())
+            return chainError(rebuilt, kLoad, -4,
+                              QStringLiteral("IProxy_sfDataSetFrom一次の呼び出しでエラー"));
+        return loaded == kEmptyAnswer ? kEmptyAnswer : QString();
+    });
+}
+
+QString CProxy::sfClear一次Data(const vb::Variant& subNo) {
+    return vb::trap(kClear, [&] {
+        if (!isNullOrEmpty(m_一次Data.Header)) m_一次Data.Header = vb::Variant(vb::Array());
+        const auto clear = [&](const QString& key) {
+            const vb::Variant& item = m_一次Data.Meisai2->item(key);
+            if (isNullOrEmpty(item)) return;
+            const auto meisai = meisaiAt(m_一次Data, key);
+            if (!isNullOrEmpty(meisai->一次Meisai())) meisai->set一次Meisai(clearedMarker());
+        };
+        if (subNo.isMissing()) {
+            for (int32_t i = 0; i < m_一次Data.Meisai2->count(); ++i) clear(QString::number(i));
+        } else if (m_PType == enumAll && m_一次Data.Meisai2->count() > 0) {
+            clear(vb::CStr(subNo));
+        }
+        return QString();
+    });
+}
+
+QString CProxy::refillDetail(int16_t number, const vb::Variant& description, int16_t FrontorEnd,
+                             int32_t emptyStep, int32_t setStep) {
+    const std::shared_ptr<ado::Recordset> rst = rstSub(number);
+    const QString emptied = emptyForRefill(rst, true, FrontorEnd);
+    if (!emptied.isEmpty()) return chainError(emptied, kFrom一次, emptyStep, kEmptyingFailed);
+    const vb::Variant rows = meisaiAt(m_一次Data, QString::number(number))->一次Meisai();
+    // Undo of one of several detail tables: the last description read may be another table's.
+    const vb::Variant& used = describes(description, *rst) ? description : descriptionOf(*rst);
+    const QString set = sfSetRst(used, rows, rst, 2);
+    if (!set.isEmpty()) return chainError(set, kFrom一次, setStep, kSetRstFailed);
+    return QString();
+}
+
+QString CProxy::sfDataSetFrom一次(const vb::Variant& subNo, const vb::Variant& strSubSQL,
+                                  int16_t FrontorEnd) {
+    return vb::trap(kFrom一次, [&] {
+        const bool withSql = !strSubSQL.isMissing();
+        if (m_PType == enumHS || m_PType == enumOne) {
+            const QString emptied = emptyForRefill(m_rstHeader, m_PType == enumOne, FrontorEnd);
+            const int32_t base = m_PType == enumHS ? -1 : -5;
+            if (!emptied.isEmpty()) return chainError(emptied, kFrom一次, base, kEmptyingFailed);
+            const QString set = sfSetRst(m_テーブルHeader, m_一次Data.Header, m_rstHeader, 1);
+            if (!set.isEmpty()) return chainError(set, kFrom一次, base - 1, kSetRstFailed);
+        }
+        if (m_PType == enumHS) {
+            for (int32_t c = 0; c < m_一次Data.Meisai2->count(); ++c) {
+                if (withSql) m_テーブルsub = describe(strSubSQL(c));
+                const QString refilled = refillDetail(int16_t(c), m_テーブルsub, FrontorEnd, -3, -4);
+                if (!refilled.isEmpty()) return refilled;
+                if (!dfIsEmptyRst(rstSub(int16_t(c)))) rstSub(int16_t(c))->moveFirst();
+            }
+        } else if (m_PType == enumAll) {
+            int16_t n = int16_t(m_一次Data.Meisai2->count() - 1);
+            if (!subNo.isMissing()) {
+                n = vb::CInt(subNo);
+                // The texts of every table may come as an array: this table's is element n.
+                if (withSql) m_テーブルsub = describe(strSubSQL.isArray() ? strSubSQL(n) : strSubSQL);
+            }
+            return refillDetail(n, m_テーブルsub, FrontorEnd, -7, -8);
+        }
+        return QString();
+    });
+}
+
+QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& data, const vb::Variant& rstVariant,
+                         int16_t 層) {
+    return vb::trap(kSetRst, [&] {
+        const std::shared_ptr<ado::Recordset> rst = rst_detail::recordsetIn(rstVariant);
+        if (isNullOrEmpty(data)) {
+            if (層 == 1) {
+                rst->addNew();
+                rst->update();
+            }
+            return QString();
+        }
+        if (rst->recordCount() == 0) rst->addNew();
+        if (!hasElements(data)) return QString();
+        const auto upperOf = [&](vb::Variant& upper) {
+            const QString answer = sfArrayUB(テーブル, upper);
+            return answer.isEmpty() ? answer
+                                    : chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
+        };
+        const auto write = [&](int32_t e, const vb::Variant& value) {
+            const QString typeName = m_Serverテーブル->FieldType(vb::CInt(テーブル(e + 1)));
+            const WriteStep w = valueToWrite(typeName, value, 層 == 1);
+            if (w.step == 0) return QString();
+            const QString written = sfEditField(rstVariant, テーブル(e), w.value);
+            return written.isEmpty() ? written
+                                     : chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
+        };
+        if (層 == 1) {
+            if (dfIsEmptyRst(rstVariant)) {
+                rst->addNew();
+            } else {
+                rst->moveFirst();
+            }
+            vb::Variant upper;
+            const QString bound = upperOf(upper);
+            if (!bound.isEmpty()) return bound;
+            const int32_t u = vb::CLng(upper);
+            for (int32_t k = 0, e = 0; e <= u && k <= data.asArray().ubound(2); ++k, e += 4) {
+                const QString written = write(e, data(3, k));
+                if (!written.isEmpty()) return written;
+            }
+            rst->update();
+            rst->moveFirst();
+            return QString();
+        }
+        if (!dfIsEmptyRst(rstVariant)) rst->moveFirst();
+        const vb::Array& rows = data.asArray();
+        for (int32_t c = 0; c <= rows.ubound(1); ++c) {
+            if (c >= rst->recordCount()) {
+                rst->addNew();
+            } else if (c > 0) {
+                rst->moveNext();
+            }
+            rst->update();
+            vb::Variant upper;
+            const QString bound = upperOf(upper);
+            if (!bound.isEmpty()) return bound;
+            const int32_t u = vb::CLng(upper);
+            for (int32_t k = 0, e = 0; e <= u; ++k, e += 4) {
+                if (isClearedMarker(data)) return QString();
+                if (k > rows.ubound(2)) break;
+                const QString written = write(e, rows(c, k));
+                if (!written.isEmpty()) return written;
+            }
+        }
+        while (rst->recordCount() > rows.ubound(1) + 1) {
+            rst->moveLast();
+            rst->deleteRecord();
+            rst->moveLast();
+        }
+        rst->moveFirst();
+        return QString();
+    });
 }

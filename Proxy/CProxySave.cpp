@@ -1,16 +1,216 @@
 #include "Proxy/CProxy.h"
+#include "Server/CMeisai.h"
+#include "Server/IServer.h"
+#include "Server/Iテーブル.h"
+#include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
 
 // Saving the dataset through the server and writing a new header key back.
 
-QString CProxy::sfSetIDName(const vb::Variant&, const vb::Variant&, const vb::Variant&, int16_t) {
-    return QStringLiteral("未実装");
+namespace {
+
+const QString kSave = QStringLiteral("IProxy_sfDataSetSave ");
+
+bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
+
+// Is the name an element of the list? A list that is no array holds nothing.
+bool listed(const vb::Variant& list, const QString& name) {
+    return sfSearchInDims(list, vb::Variant(name)) == QLatin1String("True");
 }
-QString CProxy::sfSetAutoFieldName(const vb::Variant&, const vb::Variant&, int16_t) {
-    return QStringLiteral("未実装");
+
+vb::Variant entryOf(const std::map<int16_t, vb::Variant>& lists, int16_t number) {
+    const auto found = lists.find(number);
+    return found == lists.end() ? vb::Variant() : found->second;
 }
-QString CProxy::sfRstMoveFirst(const std::shared_ptr<ado::Recordset>&) { return QStringLiteral("未実装"); }
-QString CProxy::sfCopyHeaderID() { return QStringLiteral("未実装"); }
-QString CProxy::sfDataSetSave(const QString&, const vb::Variant&, const vb::Variant&, QString&,
-                              const vb::Variant&, const vb::Variant&) {
-    return QStringLiteral("未実装");
+
+// The value compares equal to True: the Boolean True or the number -1.
+bool isTrue(const vb::Variant& value) {
+    if (value.type() == vb::VarType::Boolean) return value.asBoolean();
+    return value.isNumber() && vb::CDbl(value) == -1.0;
+}
+
+std::vector<vb::Variant> entriesOf(const vb::Variant& list) {
+    if (!list.isArray()) return {list};
+    const vb::Array& a = list.asArray();
+    std::vector<vb::Variant> entries;
+    for (int32_t k = 0; k <= a.ubound(1); ++k) entries.push_back(a(k));
+    return entries;
+}
+
+// The kind code the server reads: -1 numbered by the database, 1 text, 2 date, 0 anything else.
+QString kindCode(Iテーブル& types, const vb::Variant& autoNames, const ado::Field& field) {
+    if (listed(autoNames, field.name())) return QStringLiteral("-1");
+    const QString typeName = types.FieldType(int16_t(field.type()));
+    if (typeName == QLatin1String("adVarWChar") || typeName == QLatin1String("adLongVarWChar"))
+        return QStringLiteral("1");
+    if (typeName == QLatin1String("adDate")) return QStringLiteral("2");
+    return QStringLiteral("0");
+}
+
+// The raw row of the save keeps the new key too, so that an undo after saving a new header does
+// not bring back a header without key (whose next save would insert it a second time).
+void keepSavedKey(vb::Variant& header, const QString& keyName, const vb::Variant& key) {
+    if (!header.isArray() || header.asArray().dims() != 2) return;
+    vb::Array& rows = header.asArray();
+    for (int32_t f = 0; f <= rows.ubound(2); ++f) {
+        if (vb::CStr(rows(2, f)) == keyName) rows(3, f) = key;
+    }
+}
+
+}  // namespace
+
+QString CProxy::sfSetIDName(const vb::Variant& strHeaderIDName, const vb::Variant& Meisai主Key,
+                            const vb::Variant& Meisai副Key, int16_t MeisaiNo) {
+    return vb::trap(QStringLiteral("IProxy_sfSetIDName "), [&] {
+        m_一次Data.HeaderIDName = strHeaderIDName;
+        m_Meisai主Key[MeisaiNo] = Meisai主Key;
+        m_Meisai副Key[MeisaiNo] = Meisai副Key;
+        return QString();
+    });
+}
+
+QString CProxy::sfSetAutoFieldName(const vb::Variant& strHeaderIDName, const vb::Variant& strMeisaiIDName,
+                                   int16_t MeisaiNo) {
+    return vb::trap(QStringLiteral("IProxy_sfSetAutoFieldName "), [&] {
+        if (!strHeaderIDName.isNull()) m_一次Data.HeaderAutoFieldName = strHeaderIDName;
+        if (strMeisaiIDName.isNull() || m_一次Data.Meisai2->count() == 0) return QString();
+        if (dfIsCollectionKey(m_一次Data.Meisai2, QString::number(MeisaiNo)))
+            m_MeisaiAutoFieldName[MeisaiNo] = strMeisaiIDName;
+        return QString();
+    });
+}
+
+QString CProxy::sfRstMoveFirst(const std::shared_ptr<ado::Recordset>& rst) {
+    return vb::trap(QStringLiteral("IProxy_sfRstMoveFirst "), [&] {
+        if (!dfIsEmptyRst(rst)) rst->moveFirst();
+        return QString();
+    });
+}
+
+QString CProxy::sfCopyHeaderID() {
+    return vb::trap(QStringLiteral("IProxy_sfCopyHeaderID "), [&] {
+        if (m_PType != enumHS) return QString();
+        std::vector<std::pair<QString, vb::Variant>> keys;
+        for (int f = 0; f < m_rstHeader->fields().count(); ++f) {
+            const ado::Field& field = m_rstHeader->fields()[f];
+            if (listed(m_一次Data.HeaderIDName, field.name())) keys.emplace_back(field.name(), field.value());
+        }
+        for (int32_t n = 0; n < m_一次Data.Meisai2->count(); ++n) {
+            const std::shared_ptr<ado::Recordset> rst = rstSub(int16_t(n));
+            if (dfIsEmptyRst(rst) || rst->recordCount() <= 0) continue;
+            const vb::Variant mainKeys = entryOf(m_Meisai主Key, int16_t(n));
+            for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
+                for (int f = 0; f < rst->fields().count(); ++f) {
+                    const QString name = rst->fields()[f].name();
+                    if (!listed(mainKeys, name)) continue;
+                    const auto key = std::find_if(keys.begin(), keys.end(),
+                                                  [&](const auto& entry) { return entry.first == name; });
+                    if (key != keys.end()) rst->setValue(f, key->second);
+                }
+            }
+        }
+        return QString();
+    });
+}
+
+void CProxy::buildSaveHeader() {
+    const vb::Variant& ids = m_一次Data.HeaderIDName;
+    const int count = m_rstHeader->fields().count();
+    m_一次Data.Header = vb::Variant(vb::Array({{0, 3}, {0, count - 1}}));
+    vb::Array& header = m_一次Data.Header.asArray();
+    for (int f = 0; f < count; ++f) {
+        const ado::Field& field = m_rstHeader->fields()[f];
+        const QString name = field.name();
+        header(0, f) = kindCode(
+            *m_Serverテーブル,
+            isNullOrEmpty(m_一次Data.HeaderAutoFieldName) ? vb::Variant() : m_一次Data.HeaderAutoFieldName,
+            field);
+        if (listed(ids, name))
+            header(1, f) = vb::CStr(ids(0)) == name ? QStringLiteral("Key") : QStringLiteral("Key2");
+        header(2, f) = name;
+        header(3, f) = field.value();
+    }
+}
+
+void CProxy::buildSaveDetail(int16_t n) {
+    const std::shared_ptr<ado::Recordset> clone = rstSub(n)->clone();
+    if (clone->recordCount() == 0) {
+        clone->close();
+        return;
+    }
+    const vb::Variant autoNames = entryOf(m_MeisaiAutoFieldName, n);
+    const vb::Variant mainKeys = entryOf(m_Meisai主Key, n);
+    const vb::Variant subKeys = entryOf(m_Meisai副Key, n);
+    const int count = clone->fields().count();
+    vb::Array fieldData({{0, 2}, {0, count - 1}});
+    bool mainKeySeen = false;
+    for (int g = 0; g < count; ++g) {
+        const ado::Field& field = clone->fields()[g];
+        fieldData(0, g) = kindCode(*m_Serverテーブル, autoNames, field);
+        if (listed(mainKeys, field.name())) {
+            fieldData(1, g) = mainKeySeen ? QStringLiteral("主Key2") : QStringLiteral("主Key");
+            mainKeySeen = true;
+        } else if (listed(subKeys, field.name())) {
+            fieldData(1, g) = QStringLiteral("副Key");
+        }
+        fieldData(2, g) = field.name();
+    }
+    const int32_t rowCount = clone->recordCount();
+    vb::Array rows({{0, rowCount - 1}, {0, count - 1}});
+    clone->moveFirst();
+    for (int32_t r = 0; r < rowCount && !clone->eof(); ++r, clone->moveNext()) {
+        for (int g = 0; g < count; ++g) rows(r, g) = clone->fields()[g].value();
+    }
+    const auto meisai = m_一次Data.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
+    meisai->一次MeisaiFieldData = vb::Variant(std::move(fieldData));
+    meisai->set一次Meisai(vb::Variant(std::move(rows)));
+    clone->close();
+}
+
+QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Variant& SubTableName,
+                              const vb::Variant& SubTableNo, QString& 新規編集, const vb::Variant& AllSQL,
+                              const vb::Variant& OnlyHS) {
+    return vb::trap(kSave, [&] {
+        if (!dfIsRstOk())
+            return dfSemCreate(kSave, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー"), QString());
+        if (m_PType == enumHS || m_PType == enumOne) buildSaveHeader();
+        if (!SubTableNo.isNull() && (m_PType == enumHS || m_PType == enumAll)) {
+            const std::vector<vb::Variant> numbers = entriesOf(SubTableNo);
+            for (size_t k = 0; k < numbers.size(); ++k) {
+                const int16_t n = vb::CInt(numbers[k]);
+                const auto meisai = m_一次Data.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
+                if (!meisai) throw vb::Error(vb::err::kTypeMismatch);
+                // Erased arrays tell the server the table has no lines.
+                meisai->一次MeisaiFieldData = vb::Variant(vb::Array());
+                meisai->set一次Meisai(vb::Variant(vb::Array()));
+                if (!OnlyHS.isMissing() && isTrue(OnlyHS(int32_t(k)))) continue;
+                if (dfIsEmptyRst(rstSub(n))) continue;
+                buildSaveDetail(n);
+            }
+        }
+        const vb::Variant headerTable(strHeaderTableName);
+        const QString saved =
+            m_Server->sfDatasetSave(m_PType, m_一次Data, headerTable, SubTableName, SubTableNo, 新規編集,
+                                    AllSQL, m_AutoNumberIsMyAutoNumber);
+        if (saved.isEmpty()) return QString();
+        if (!saved.startsWith(QLatin1String("ID")))
+            return chainError(saved, kSave, -1, QStringLiteral("m_Server.sfDataSetSaveの呼び出しでエラー"));
+        if (m_PType == enumHS || m_PType == enumOne) {
+            m_rstHeader->moveFirst();
+            const QString keyName = vb::CStr(m_一次Data.HeaderIDName(0));
+            vb::Variant key(vb::Val(saved.mid(2)));
+            const QString written = sfSetValue(vb::Variant(keyName), key);
+            if (!written.isEmpty())
+                return chainError(written, kSave, -3, QStringLiteral("IProxy_sfSetValueの呼び出しでエラー"));
+            keepSavedKey(m_一次Data.Header, keyName, key);
+        }
+        return QString();
+    });
 }
