@@ -121,6 +121,19 @@ TEST_F(ProxyLoad, EmptyingFromEitherEndGivesTheSameRows) {
     }
 }
 
+TEST_F(ProxyLoad, ATableNumberOnASlipRereadsTheHeaderOnlyAndRebuildsTheLinesFromTheRawRows) {
+    createKeyedSlip(proxy_);
+    ASSERT_EQ(load(1), QString());
+    execute(QStringLiteral("UPDATE T_伝票 SET 摘要='改' WHERE ID=1"));
+    execute(QStringLiteral("UPDATE T_明細 SET 科目='改' WHERE ID=1"));
+    proxy_.rstSub(0)->setValue(QStringLiteral("科目"), QStringLiteral("書換"));
+    vb::Variant sub = texts({kLinesSQL});
+    ASSERT_EQ(proxy_.sfDataSetLoad(slipSql(1), sub, vb::Variant(int16_t(0))), QString());
+    EXPECT_EQ(header("摘要"), QStringLiteral("改"));
+    EXPECT_EQ(lines(proxy_.rstSub(0)), QStringLiteral("地代:1 雑費:2"));
+    EXPECT_EQ(vb::CStr(sub(0)), QString::fromUtf8(kLinesSQL));
+}
+
 TEST_F(ProxyLoad, UndoRebuildsHeaderAndLinesFromTheRawRowsWithoutTheDatabase) {
     createKeyedSlip(proxy_);
     ASSERT_EQ(load(1), QString());
