@@ -52,6 +52,16 @@ protected:
                   QString());
     }
 
+    // The same with a second detail table: detail 1 = T_科目.
+    void createSlipWithAccounts() {
+        ASSERT_EQ(proxy_.sfSetType(enumHS), QString());
+        int16_t no = 0;
+        ASSERT_EQ(proxy_.sfDataSetCriate(QString::fromUtf8(kHeadSQL),
+                                         texts({kLineSQL, "SELECT T_科目.* FROM T_科目 WHERE 科目ID=0"}), no,
+                                         noExtras()),
+                  QString());
+    }
+
     // Lines of detail 0 numbered as given (順番), with 科目 "L<順番>"; the cursor ends on the first.
     void fillLines(const std::vector<int>& numbers) {
         const auto rst = proxy_.rstSub(0);

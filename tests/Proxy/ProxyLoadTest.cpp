@@ -159,12 +159,7 @@ TEST_F(ProxyLoad, UndoRebuildsHeaderAndLinesFromTheRawRowsWithoutTheDatabase) {
 }
 
 TEST_F(ProxyLoad, UndoOfTwoDetailTablesGivesEachTableItsOwnFields) {
-    ASSERT_EQ(proxy_.sfSetType(enumHS), QString());
-    int16_t no = 0;
-    ASSERT_EQ(proxy_.sfDataSetCriate(QString::fromUtf8(kHeadSQL),
-                                     texts({kLineSQL, "SELECT T_科目.* FROM T_科目 WHERE 科目ID=0"}), no,
-                                     noExtras()),
-              QString());
+    createSlipWithAccounts();
     ASSERT_EQ(proxy_.sfSetIDName(texts({"ID"}), texts({"ID"}), texts({"明細ID"}), 0), QString());
     vb::Variant sub = texts({kLinesSQL, "SELECT T_科目.* FROM T_科目 ORDER BY 順番"});
     ASSERT_EQ(proxy_.sfDataSetLoad(slipSql(1), sub), QString());

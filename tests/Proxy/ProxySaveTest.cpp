@@ -1,6 +1,7 @@
 #include "ProxyFixture.h"
 #include "Server/CMeisai.h"
 #include "Server/IServer.h"
+#include "ServerDoubles.h"
 #include "runtime/ado/Field.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/vb/Currency.h"
@@ -8,50 +9,6 @@
 namespace {
 
 const char* const kLinesSQL = "SELECT T_明細.* FROM T_明細 WHERE T_明細.ID=@1 ORDER BY T_明細.順番";
-
-// Answers every save with a set text and keeps what it was sent.
-class RecordingServer : public IServer {
-public:
-    QString answer;
-    int saves = 0;
-    enumProxyType type = enumHsS;
-    vb::Variant header;
-    std::vector<std::pair<vb::Variant, vb::Variant>> blocks;  // field data, rows of "0", "1", ...
-
-    QString strDBPath() const override { return {}; }
-    void setStrDBPath(const QString&) override {}
-    int16_t MdbOrSql() const override { return 0; }
-    void setMdbOrSql(int16_t) override {}
-    bool ExecuteTrans() const override { return false; }
-    void setExecuteTrans(bool) override {}
-    bool HSJyunbanIncrimente() const override { return false; }
-    void setHSJyunbanIncrimente(bool) override {}
-    void setBrelmarPassword(const QString&) override {}
-    QString sfSetDBPath(int16_t, const QString&) override { return {}; }
-    QString sfDatasetLoad(enumProxyType, const vb::Variant&, vb::Variant&, ServerDataType&,
-                          const vb::Variant&) override {
-        return {};
-    }
-    QString sfDatasetPreLoad(enumProxyType, const vb::Variant&, const vb::Variant&) override { return {}; }
-    QString sfDatasetSave(enumProxyType DType, ServerDataType& data, const vb::Variant&, const vb::Variant&,
-                          const vb::Variant&, QString&, const vb::Variant&, bool) override {
-        ++saves;
-        type = DType;
-        header = data.Header;
-        blocks.clear();
-        for (int i = 0; i < data.Meisai2->count(); ++i) {
-            const auto m = data.Meisai2->item(QString::number(i)).objectAs<CMeisai>();
-            blocks.emplace_back(m->一次MeisaiFieldData, m->一次Meisai());
-        }
-        return answer;
-    }
-    QString sfDatasetExecute(const vb::Variant&) override { return {}; }
-    QString sf編集処理(const vb::Variant&, int16_t) override { return {}; }
-    QString sfExecuteTransOn() override { return {}; }
-    QString sfExecuteTrans(const vb::Variant&) override { return {}; }
-    QString sfExecuteTransOff() override { return {}; }
-    int32_t dfisSQLRecordCount(const vb::Variant&) override { return 0; }
-};
 
 class ProxySave : public ProxyFixture {
 protected:
@@ -124,8 +81,8 @@ protected:
         return vb::CStr(proxy.rstHeader()->value(QString::fromUtf8(field)));
     }
 
-    std::shared_ptr<RecordingServer> recordSaves() {
-        auto server = std::make_shared<RecordingServer>();
+    std::shared_ptr<ServerDouble> recordSaves() {
+        auto server = std::make_shared<ServerDouble>();
         proxy_.setServer(server);
         return server;
     }
@@ -264,12 +221,7 @@ TEST_F(ProxySave, TheRecordSentMarksKindsAndKeys) {
 }
 
 TEST_F(ProxySave, OnlyTheListedDetailTablesAreSentAndEmptyOnesGoErased) {
-    ASSERT_EQ(proxy_.sfSetType(enumHS), QString());
-    int16_t no = 0;
-    ASSERT_EQ(proxy_.sfDataSetCriate(QString::fromUtf8(kHeadSQL),
-                                     texts({kLineSQL, "SELECT T_科目.* FROM T_科目 WHERE 科目ID=0"}), no,
-                                     noExtras()),
-              QString());
+    createSlipWithAccounts();
     ASSERT_EQ(proxy_.sfSetIDName(texts({"ID"}), texts({"ID"}), texts({"明細ID"}), 0), QString());
     const auto server = recordSaves();
     writeHeader({{"ID", 1}});
@@ -333,10 +285,10 @@ TEST_F(ProxySave, TheServersAnswerDecidesTheResult) {
     };
     for (const Case& c : cases) {
         CProxy proxy;
-        auto server = std::make_shared<RecordingServer>();
-        server->answer = QString::fromUtf8(c.answer);
+        auto server = std::make_shared<ServerDouble>();
         proxy.setServer(server);
         ASSERT_EQ(proxy.sfSetDBPath(0, path_), QString());
+        server->answer = QString::fromUtf8(c.answer);
         ASSERT_EQ(proxy.sfSetType(c.type), QString());
         int16_t no = 0;
         const vb::Variant head = c.type == enumAll ? vb::Variant() : vb::Variant(QString::fromUtf8(kHeadSQL));

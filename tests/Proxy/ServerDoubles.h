@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QStringList>
+#include <utility>
+#include <vector>
 
+#include "Server/CMeisai.h"
 #include "Server/IServer.h"
 #include "Server/Iテーブル.h"
 
@@ -29,8 +32,17 @@ public:
     QString sfDatasetPreLoad(enumProxyType, const vb::Variant&, const vb::Variant&) override {
         return answer;
     }
-    QString sfDatasetSave(enumProxyType, ServerDataType&, const vb::Variant&, const vb::Variant&,
+    // Keeps what each save was sent.
+    QString sfDatasetSave(enumProxyType DType, ServerDataType& data, const vb::Variant&, const vb::Variant&,
                           const vb::Variant&, QString&, const vb::Variant&, bool) override {
+        ++saves;
+        type = DType;
+        header = data.Header;
+        blocks.clear();
+        for (int i = 0; i < data.Meisai2->count(); ++i) {
+            const auto m = data.Meisai2->item(QString::number(i)).objectAs<CMeisai>();
+            blocks.emplace_back(m->一次MeisaiFieldData, m->一次Meisai());
+        }
         return answer;
     }
     QString sfDatasetExecute(const vb::Variant& sql) override { return call("execute", sql); }
@@ -50,6 +62,11 @@ public:
     bool jyunban = false;
     int32_t count = 0;
     QStringList calls;
+    // What the last save was sent.
+    int saves = 0;
+    enumProxyType type = enumHsS;
+    vb::Variant header;
+    std::vector<std::pair<vb::Variant, vb::Variant>> blocks;  // field data, rows of "0", "1", ...
 
 private:
     QString call(const QString& what, const vb::Variant& sql) {
