@@ -102,6 +102,16 @@ int32_t CServer::dfisSQLRecordCount(const vb::Variant& strSQL) {
     return count;
 }
 
+bool CServer::rollBackOpenTrans() {
+    if (!executeTrans_) return false;
+    try {
+        transCn_->rollbackTrans();
+    } catch (...) {
+    }
+    executeTrans_ = false;
+    return true;
+}
+
 void CServer::dropTransConnection() {
     closeQuietly(transCn_.get());
     transCn_.reset();
@@ -128,13 +138,7 @@ QString CServer::sfExecuteTransOn() {
         return QString();
     } catch (...) {
         const vb::Error e = vb::currentError();
-        if (executeTrans_) {
-            try {
-                transCn_->rollbackTrans();
-            } catch (...) {
-            }
-            executeTrans_ = false;
-        }
+        rollBackOpenTrans();
         dropTransConnection();
         return dfSemCreate(name, e.number(), e.description(), QString());
     }
@@ -148,13 +152,7 @@ QString CServer::sfExecuteTrans(const vb::Variant& strSQL) {
         return QString();
     } catch (...) {
         const vb::Error e = vb::currentError();
-        if (executeTrans_) {
-            try {
-                transCn_->rollbackTrans();
-            } catch (...) {
-            }
-            executeTrans_ = false;
-        }
+        rollBackOpenTrans();
         dropTransConnection();
         return dfSemCreate(QStringLiteral("IServer_sfExecuteTrans "), e.number(), e.description(), QString());
     }
@@ -168,12 +166,7 @@ QString CServer::sfExecuteTransOff() {
         executeTrans_ = false;
     } catch (...) {
         const vb::Error e = vb::currentError();
-        if (executeTrans_) {
-            try {
-                transCn_->rollbackTrans();
-            } catch (...) {
-            }
-            executeTrans_ = false;
+        if (rollBackOpenTrans()) {
             result = dfSemCreate(QStringLiteral("IServer_sfExecuteTransOff "), e.number(), e.description(),
                                  QString());
         }

@@ -51,6 +51,8 @@ private:
     // Opens with every error ignored; true when the connection is then open.
     static bool openQuietly(ado::Connection& cn);
     [[noreturn]] static void raiseTrapped(const ado::Connection* cn, const QString& source);
+    // Rolls back the open transaction series, if any (errors ignored); true when there was one.
+    bool rollBackOpenTrans();
     void dropTransConnection();
 
     QString loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb::Variant& strHeadSQL,
