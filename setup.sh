@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev googletest libgtest-dev
-  fonts-noto-cjk poppler-utils
+  fonts-noto-cjk poppler-utils ccache libsodium-dev
 )
 # npm fetches the public code lists below; Debian's nodejs brings npm on some releases, so the
 # npm package is added only when the command is missing.

@@ -56,8 +56,15 @@ QString CServer::sfDatasetSave(enumProxyType DType, ServerDataType& data,
                                const vb::Variant& SubTableNo, QString& 新規編集, const vb::Variant& AllSQL,
                                bool MyAutoNumber) {
     if (mdbOrSql_ != 0) return QString();
-    SaveContext ctx{DType,    data,   QString(),    SubTableName, SubTableNo,
-                    新規編集, AllSQL, MyAutoNumber, nullptr};
+    SaveContext ctx{.DType = DType,
+                    .data = data,
+                    .table = QString(),
+                    .SubTableName = SubTableName,
+                    .SubTableNo = SubTableNo,
+                    .新規編集 = 新規編集,
+                    .AllSQL = AllSQL,
+                    .MyAutoNumber = MyAutoNumber,
+                    .cn = nullptr};
     try {
         ctx.table = vb::CStr(strHeaderTableName);
         ctx.cn = newConnection();

@@ -18,12 +18,12 @@ struct CServer::SaveContext {
     std::shared_ptr<ado::Connection> cn;
 
     // The header's lists of written columns: names, kind codes and values.
-    vb::Variant names;
-    vb::Variant kinds;
-    vb::Variant values;
+    vb::Variant names{};
+    vb::Variant kinds{};
+    vb::Variant values{};
     vb::Variant headerKey = vb::Variant::null();
-    vb::Variant secondKey;
-    QString result;
+    vb::Variant secondKey{};
+    QString result{};
 };
 
 // The names of a table's columns, in the order the data file keeps them.

@@ -124,7 +124,7 @@ QString sfCreateTable(const vb::Variant& path, const QString& table, const QStri
         jet::TableDef def;
         def.name = table;
         if (!keyColumn.isEmpty()) {
-            def.columns.append({keyColumn, jet::JetType(jet::JetType::Base::Counter)});
+            def.columns.append({.name = keyColumn, .type = jet::JetType(jet::JetType::Base::Counter)});
             def.indexes.append({QStringLiteral("NumIndex"), {keyColumn}, true, true});
         }
         changeSchema(file, password, [&](jet::Catalog& catalog) { catalog.createTable(def); });

@@ -9,10 +9,10 @@ namespace forms {
 struct FileDialogRequest {
     enum class Kind { Open, Save, Folder };
     Kind kind = Kind::Open;
-    QString title;
-    QString directory;  // starting folder
-    QString fileName;   // proposed file name
-    QString filter;     // Qt filter text, e.g. "テキスト (*.txt);;すべて (*)"
+    QString title{};
+    QString directory{};  // starting folder
+    QString fileName{};   // proposed file name
+    QString filter{};     // Qt filter text, e.g. "テキスト (*.txt);;すべて (*)"
 };
 
 class FileDialogService {

@@ -14,7 +14,7 @@ struct ColumnDef {
     JetType type;
     bool required = false;        // NOT NULL
     bool allowZeroLength = true;  // text only: false forbids ''
-    QString defaultValue;         // a SQLite literal ("0", "'abc'", "-1"); "" = no default
+    QString defaultValue{};       // a SQLite literal ("0", "'abc'", "-1"); "" = no default
 
     bool operator==(const ColumnDef&) const = default;
 };

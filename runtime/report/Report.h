@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/report/ReportFont.h"
 #include "runtime/report/Group.h"
 #include "runtime/report/Page.h"
 #include "runtime/report/PrinterSetup.h"
+#include "runtime/report/ReportFont.h"
 #include "runtime/report/RowSource.h"
 #include "runtime/report/Section.h"
 #include "runtime/report/TwipsRect.h"

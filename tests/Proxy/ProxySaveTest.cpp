@@ -307,7 +307,9 @@ TEST_F(ProxySave, TheServersAnswerDecidesTheResult) {
                                       QString()),
                   QString::fromUtf8(c.result))
             << c.answer;
-        if (c.type != enumAll) EXPECT_EQ(headerValue(proxy, "ID"), QString::fromUtf8(c.key)) << c.answer;
+        if (c.type != enumAll) {
+            EXPECT_EQ(headerValue(proxy, "ID"), QString::fromUtf8(c.key)) << c.answer;
+        }
     }
 }
 

@@ -36,8 +36,9 @@ TEST(ScriptedServices, InputFileAndClipboard) {
     EXPECT_EQ(forms::inputBox(QStringLiteral("番号"), QStringLiteral("入力"), QStringLiteral("1")),
               QStringLiteral("42"));
     EXPECT_EQ(forms::inputBox(QStringLiteral("番号"), {}, QStringLiteral("7")), QStringLiteral("7"));
-    EXPECT_TRUE(
-        forms::chooseFile({forms::FileDialogRequest::Kind::Folder, QStringLiteral("フォルダ")}).isEmpty());
+    EXPECT_TRUE(forms::chooseFile(
+                    {.kind = forms::FileDialogRequest::Kind::Folder, .title = QStringLiteral("フォルダ")})
+                    .isEmpty());
     ASSERT_EQ(scripted.fileDialogs.size(), 1u);
     EXPECT_EQ(scripted.fileDialogs[0].title, QStringLiteral("フォルダ"));
     forms::clipboard().setText(QStringLiteral("1,234"));

@@ -98,8 +98,8 @@ TEST_F(CatalogTest, TableWithoutColumnsGetsThemLater) {
     Catalog catalog(db_);
     catalog.createTable({u"T_empty"_qs, {}, {}});
     EXPECT_TRUE(catalog.table(u"T_empty"_qs).columns.isEmpty());
-    catalog.addColumns(u"T_empty"_qs, {ColumnDef{u"コード"_qs, JetType(Base::Text, 255)},
-                                       ColumnDef{u"金額"_qs, JetType(Base::Currency)}});
+    catalog.addColumns(u"T_empty"_qs, {ColumnDef{.name = u"コード"_qs, .type = JetType(Base::Text, 255)},
+                                       ColumnDef{.name = u"金額"_qs, .type = JetType(Base::Currency)}});
     EXPECT_EQ(columns(db_, u"T_empty"_qs), (QStringList{u"コード TEXT(255)"_qs, u"金額 CURRENCY"_qs}));
     db_.execute(u"INSERT INTO T_empty (コード, 金額) VALUES ('a', 5)"_qs);
     EXPECT_EQ(rows(db_, u"SELECT * FROM T_empty"_qs), QStringList{u"a|5"_qs});
@@ -108,7 +108,7 @@ TEST_F(CatalogTest, TableWithoutColumnsGetsThemLater) {
 TEST_F(CatalogTest, CounterKeyWithItsPrimaryIndex) {
     Catalog catalog(db_);
     catalog.createTable({u"T_new"_qs,
-                         {ColumnDef{u"ID"_qs, JetType(Base::Counter)}},
+                         {ColumnDef{.name = u"ID"_qs, .type = JetType(Base::Counter)}},
                          {IndexDef{u"NumIndex"_qs, {u"ID"_qs}, true, true}}});
     EXPECT_EQ(indexes(db_, u"T_new"_qs), QStringList{u"NumIndex(ID) PK"_qs});
     EXPECT_EQ(errorOf([&] { catalog.createTable({u"T_new"_qs, {}, {}}); }), jet::err::kFailed);
