@@ -6,6 +6,7 @@
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/ProgramFolder.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/ConnectionString.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Form.h"
 #include "runtime/vb/Convert.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kJetPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const char* const kPasswordProperty = "Jet OLEDB:Database Password";
 
 QString line(const QString& procedure, int32_t step, const QString& message) {
@@ -71,7 +71,7 @@ QString CProxy::FieldType(int32_t adoType) { return m_Serverテーブル->FieldT
 QString CProxy::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) {
     const QString procedure = QStringLiteral("sfSetDBPath ");
     // The password never goes into the string: every connection sets it as a property.
-    m_ConnectionString = kJetPrefix + strDBPath;
+    m_ConnectionString = ado::ConnectionString::forJetFile(strDBPath);
     return vb::trap(procedure, [&] {
         if (!m_Server->sfSetDBPath(MdbOrSql, strDBPath).isEmpty())
             return line(procedure, -1, QStringLiteral("Pathが設定できません"));
@@ -100,7 +100,8 @@ QString CProxy::sfOpenLocal() {
     const QString procedure = QStringLiteral("sfOpenLocal ");
     m_cn = std::make_shared<ado::Connection>();
     return vb::trap(procedure, [&] {
-        m_cn->setConnectionString(kJetPrefix + programFolder() + QStringLiteral("/local.mdb"));
+        m_cn->setConnectionString(
+            ado::ConnectionString::forJetFile(programFolder() + QStringLiteral("/local.mdb")));
         if (!m_BrelmarPassword.isEmpty()) m_cn->setProperty(kPasswordProperty, m_BrelmarPassword);
         m_cn->open();
         if (m_cn->state() != ado::adStateOpen)

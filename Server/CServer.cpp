@@ -2,12 +2,12 @@
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/ConnectionString.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Convert.h"
 
 namespace {
 
-const QString kConnectionPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString kCannotOpen = QStringLiteral("MDBコネクションが開けませんでした。");
 
 void closeQuietly(ado::Connection* cn) {
@@ -26,7 +26,7 @@ CServer::~CServer() { closeQuietly(transCn_.get()); }
 
 std::shared_ptr<ado::Connection> CServer::newConnection() const {
     auto cn = std::make_shared<ado::Connection>();
-    cn->setConnectionString(kConnectionPrefix + dbPath_);
+    cn->setConnectionString(ado::ConnectionString::forJetFile(dbPath_));
     if (!password_.isEmpty()) cn->setProperty(QStringLiteral("Jet OLEDB:Database Password"), password_);
     return cn;
 }

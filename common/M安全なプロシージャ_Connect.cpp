@@ -2,13 +2,12 @@
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/ConnectionString.h"
 #include "runtime/vb/Error.h"
 
 namespace connect_detail {
 
-QString jetConnectionString(const QString& path) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
-}
+QString jetConnectionString(const QString& path) { return ado::ConnectionString::forJetFile(path); }
 
 void prepare(ado::Connection& connection, const QString& path, const QString& password) {
     connection.setConnectionString(jetConnectionString(path));

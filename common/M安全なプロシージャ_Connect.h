@@ -7,9 +7,9 @@ namespace ado {
 class Connection;
 }
 
-// Connections to Jet data files: "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path, the password
-// (when not empty) set as the provider property before opening. The provider's reason for a failed
-// opening (missing file, not a database) is not passed on.
+// Connections to Jet data files: "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path (quoted when
+// it holds ";" or quotes), the password (when not empty) set as the provider property before
+// opening. The provider's reason for a failed opening (missing file, not a database) is not passed on.
 
 // Whether the file opens; the connection is closed again at once. "sfConnectOK Pathが空です" for an
 // empty path; the line ("sfOpenLocal", -1, "データベースが開けません") when it does not open.
