@@ -25,8 +25,6 @@ const QString kEmptyAnswer = QStringLiteral("Recordset is Empty");
 const QString kEmptyingFailed = QStringLiteral("sfAllRstDeleteFromEndが出来ません");
 const QString kSetRstFailed = QStringLiteral("内部メモリにデータを設定出来ません");
 
-bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
-
 // What sfClear一次Data leaves in a block of raw rows: one element, Empty.
 vb::Variant clearedMarker() { return vb::Variant(vb::Array({{0, 0}})); }
 

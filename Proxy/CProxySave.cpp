@@ -18,8 +18,6 @@ namespace {
 
 const QString kSave = QStringLiteral("IProxy_sfDataSetSave ");
 
-bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
-
 // Is the name an element of the list? A list that is no array holds nothing.
 bool listed(const vb::Variant& list, const QString& name) {
     return sfSearchInDims(list, vb::Variant(name)) == QLatin1String("True");

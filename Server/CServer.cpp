@@ -4,39 +4,25 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/ConnectionString.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
+#include "runtime/ado/Transaction.h"
 #include "runtime/vb/Convert.h"
 
 namespace {
 
 const QString kCannotOpen = QStringLiteral("MDBコネクションが開けませんでした。");
 
-void closeQuietly(ado::Connection* cn) {
-    if (!cn) return;
-    try {
-        if (cn->isOpen()) cn->close();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 CServer::CServer() = default;
 
-CServer::~CServer() { closeQuietly(transCn_.get()); }
+CServer::~CServer() = default;
 
 std::shared_ptr<ado::Connection> CServer::newConnection() const {
     auto cn = std::make_shared<ado::Connection>();
     cn->setConnectionString(ado::ConnectionString::forJetFile(dbPath_));
     if (!password_.isEmpty()) cn->setProperty(QStringLiteral("Jet OLEDB:Database Password"), password_);
     return cn;
-}
-
-bool CServer::openQuietly(ado::Connection& cn) {
-    try {
-        cn.open();
-    } catch (...) {
-    }
-    return cn.state() == ado::adStateOpen;
 }
 
 void CServer::raiseTrapped(const ado::Connection* cn, const QString& source) {
@@ -50,6 +36,20 @@ void CServer::raiseTrapped(const ado::Connection* cn, const QString& source) {
     throw ServerError(dsServerError, source, e.description() + QStringLiteral("In ErrHandler"));
 }
 
+void CServer::runRaising(const QString& source,
+                         const std::function<void(ado::ScopedConnection&)>& work) const {
+    std::unique_ptr<ado::ScopedConnection> cn;
+    try {
+        cn = std::make_unique<ado::ScopedConnection>(newConnection());
+        if (!cn->open()) throw ServerError(dsDataBaceError, source, kCannotOpen);
+        work(*cn);
+    } catch (const ServerError&) {
+        throw;
+    } catch (...) {
+        raiseTrapped(cn ? &**cn : nullptr, source);
+    }
+}
+
 QString CServer::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
     dbPath_ = path;
     mdbOrSql_ = mdbOrSql;
@@ -57,120 +57,72 @@ QString CServer::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
 }
 
 QString CServer::sfDatasetExecute(const vb::Variant& strSQL) {
-    const QString source = QStringLiteral("IServer_sfDatasetExecute");
     if (mdbOrSql_ != 0) return QString();
-    std::shared_ptr<ado::Connection> cn;
-    try {
-        cn = newConnection();
-        if (!openQuietly(*cn)) throw ServerError(dsDataBaceError, source, kCannotOpen);
-        cn->execute(vb::CStr(strSQL), nullptr, ado::adCmdText);
-    } catch (const ServerError&) {
-        closeQuietly(cn.get());
-        throw;
-    } catch (...) {
-        closeQuietly(cn.get());
-        raiseTrapped(cn.get(), source);
-    }
-    closeQuietly(cn.get());
+    runRaising(QStringLiteral("IServer_sfDatasetExecute"),
+               [&](ado::ScopedConnection& cn) { cn->execute(vb::CStr(strSQL), nullptr, ado::adCmdText); });
     return QString();
 }
 
 int32_t CServer::dfisSQLRecordCount(const vb::Variant& strSQL) {
-    const QString source = QStringLiteral("IServer_dfisSQLRecordCount");
     if (mdbOrSql_ != 0) return 0;
-    std::shared_ptr<ado::Connection> cn;
     int32_t count = 0;
-    try {
-        cn = newConnection();
-        if (!openQuietly(*cn)) throw ServerError(dsDataBaceError, source, kCannotOpen);
-        auto rs = std::make_shared<ado::Recordset>();
-        try {
-            rs->open(vb::CStr(strSQL), cn, ado::adOpenKeyset, ado::adLockOptimistic);
-            count = (rs->bof() && rs->eof()) ? 0 : rs->recordCount();
+    runRaising(QStringLiteral("IServer_dfisSQLRecordCount"), [&](ado::ScopedConnection& cn) {
+        // A SELECT that cannot be opened counts -1.
+        count = vb::trapValue(int32_t{-1}, [&] {
+            auto rs = std::make_shared<ado::Recordset>();
+            rs->open(vb::CStr(strSQL), cn.shared(), ado::adOpenKeyset, ado::adLockOptimistic);
+            const int32_t rows = (rs->bof() && rs->eof()) ? 0 : rs->recordCount();
             rs->close();
-        } catch (const vb::Error&) {
-            count = -1;
-        }
-    } catch (const ServerError&) {
-        closeQuietly(cn.get());
-        throw;
-    } catch (...) {
-        closeQuietly(cn.get());
-        raiseTrapped(cn.get(), source);
-    }
-    closeQuietly(cn.get());
+            return rows;
+        });
+    });
     return count;
 }
 
-bool CServer::rollBackOpenTrans() {
-    if (!executeTrans_) return false;
-    try {
-        transCn_->rollbackTrans();
-    } catch (...) {
-    }
+bool CServer::endSeries() {
+    const bool wasOpen = executeTrans_;
     executeTrans_ = false;
-    return true;
-}
-
-void CServer::dropTransConnection() {
-    closeQuietly(transCn_.get());
+    trans_.reset();
     transCn_.reset();
+    return wasOpen;
 }
 
 QString CServer::sfExecuteTransOn() {
     const QString name = QStringLiteral("IServer_sfExecuteTransOn ");
-    executeTrans_ = false;
-    // A previous series is abandoned: closing its connection rolls it back.
-    dropTransConnection();
-    if (mdbOrSql_ != 0) {
-        transCn_ = std::make_shared<ado::Connection>();
-        return QString();
-    }
-    try {
-        transCn_ = newConnection();
-        if (!openQuietly(*transCn_)) {
-            // Reported here, not left for the first statement to stumble over.
-            dropTransConnection();
-            return dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
-        }
-        transCn_->beginTrans();
+    // A previous series is abandoned: it is rolled back.
+    endSeries();
+    if (mdbOrSql_ != 0) return QString();
+    const QString result = vb::trap(name, [&] {
+        transCn_ = std::make_unique<ado::ScopedConnection>(newConnection());
+        // Reported here, not left for the first statement to stumble over.
+        if (!transCn_->open()) return dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
+        trans_ = std::make_unique<ado::Transaction>(**transCn_);
         executeTrans_ = true;
         return QString();
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        rollBackOpenTrans();
-        dropTransConnection();
-        return dfSemCreate(name, e.number(), e.description(), QString());
-    }
+    });
+    if (!result.isEmpty()) endSeries();
+    return result;
 }
 
 QString CServer::sfExecuteTrans(const vb::Variant& strSQL) {
     if (mdbOrSql_ != 0) return QString();
-    try {
-        if (!transCn_) throw vb::Error(91);
-        transCn_->execute(vb::CStr(strSQL), nullptr, ado::adCmdText);
+    const QString result = vb::trap(QStringLiteral("IServer_sfExecuteTrans "), [&] {
+        if (!trans_) throw vb::Error(vb::err::kObjectNotSet);
+        (*transCn_)->execute(vb::CStr(strSQL), nullptr, ado::adCmdText);
         return QString();
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        rollBackOpenTrans();
-        dropTransConnection();
-        return dfSemCreate(QStringLiteral("IServer_sfExecuteTrans "), e.number(), e.description(), QString());
-    }
+    });
+    // A failed step ends the series: nothing of it is kept.
+    if (!result.isEmpty()) endSeries();
+    return result;
 }
 
 QString CServer::sfExecuteTransOff() {
-    QString result;
-    try {
-        if (!transCn_) throw vb::Error(91);
-        transCn_->commitTrans();
+    const QString result = vb::trap(QStringLiteral("IServer_sfExecuteTransOff "), [&] {
+        if (!trans_) throw vb::Error(vb::err::kObjectNotSet);
+        trans_->commit();
         executeTrans_ = false;
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        if (rollBackOpenTrans()) {
-            result = dfSemCreate(QStringLiteral("IServer_sfExecuteTransOff "), e.number(), e.description(),
-                                 QString());
-        }
-    }
-    dropTransConnection();
-    return result;
+        return QString();
+    });
+    // Without an open series there was nothing to commit and nothing to report.
+    return endSeries() ? result : QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,8 @@
 namespace ado {
 class Connection;
 class Recordset;
+class ScopedConnection;
+class Transaction;
 }  // namespace ado
 
 // The server object: every operation opens its own connection to the data file and closes it again,
@@ -48,12 +51,13 @@ private:
     struct SaveContext;
 
     std::shared_ptr<ado::Connection> newConnection() const;
-    // Opens with every error ignored; true when the connection is then open.
-    static bool openQuietly(ado::Connection& cn);
+    // Runs work on a connection of its own, closed again afterwards, for the operations that raise
+    // ServerError: a file that does not open raises dsDataBaceError, any other failure raiseTrapped's error.
+    void runRaising(const QString& source, const std::function<void(ado::ScopedConnection&)>& work) const;
     [[noreturn]] static void raiseTrapped(const ado::Connection* cn, const QString& source);
-    // Rolls back the open transaction series, if any (errors ignored); true when there was one.
-    bool rollBackOpenTrans();
-    void dropTransConnection();
+    // Ends the transaction series: what is still open is rolled back and its connection closed. True
+    // when a series was open.
+    bool endSeries();
 
     QString loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb::Variant& strHeadSQL,
                        ServerDataType& data, vb::Array& keys);
@@ -61,9 +65,10 @@ private:
                        vb::Variant& strSubSQL, int16_t number, ServerDataType& data, const vb::Array& keys,
                        bool& stop);
 
-    QString saveHeader(SaveContext& ctx);
+    void saveHeader(SaveContext& ctx);
     void insertHeader(SaveContext& ctx);
     void updateHeader(SaveContext& ctx);
+    static vb::Variant nextOrder(const SaveContext& ctx);
     void saveDetails(SaveContext& ctx);
     void saveDetailTable(SaveContext& ctx, int16_t number);
     QString GetMaxNumber(ado::Connection& cn, const vb::Variant& kinds, vb::Variant& values,
@@ -75,5 +80,7 @@ private:
     bool executeTrans_ = false;
     bool jyunbanIncrement_ = false;
     QString password_;
-    std::shared_ptr<ado::Connection> transCn_;
+    // The transaction series from sfExecuteTransOn to sfExecuteTransOff (the transaction ends first).
+    std::unique_ptr<ado::ScopedConnection> transCn_;
+    std::unique_ptr<ado::Transaction> trans_;
 };

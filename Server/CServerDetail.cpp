@@ -10,13 +10,6 @@
 
 namespace {
 
-struct DetailRefusal {
-    int32_t step;
-    QString description;
-};
-
-bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
-
 QString tableOf(const vb::Variant& names, int16_t number) {
     return vb::CStr(names.isArray() && names.asArray().dims() > 0 ? names(number) : names);
 }
@@ -112,7 +105,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         if (ctx.MyAutoNumber && !GetMaxNumber(*ctx.cn, lists.kinds, lists.values, lists.names,
                                               ctx.SubTableName, number, int16_t(r))
                                      .isEmpty()) {
-            throw DetailRefusal{-2, numberingFailure};
+            throw vb::Error(-2, numberingFailure);
         }
         ctx.cn->execute(
             serverInsertSql(table, lists.names, lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber));
@@ -146,48 +139,44 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         }
     };
 
-    try {
-        if (newHeader) {
-            for (int32_t r = 0; r < lineCount; ++r) insertLine(r, QStringLiteral("GetMaxNumberでエラー発生"));
-            return;
-        }
-        const QString numberingFailure = QStringLiteral("MyAutoNumberでエラー発生");
-        if (ctx.DType == enumHS) {
-            if (lists.subKey < 0)
-                throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
-            QString keyCondition = lists.mainKeyName + " = " + dfServerSQLValue(ctx.headerKey);
-            QString extra;
-            if (secondKey && !lists.secondMainKeyName.isEmpty()) {
-                extra = " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
-                keyCondition += extra;
-            }
-            deleteLinesNotSent("SELECT * From " + table + " WHERE " + keyCondition);
-            for (int32_t r = 0; r < lineCount; ++r) {
-                if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
-                    updateLine(r, extra);
-                } else {
-                    insertLine(r, numberingFailure);
-                }
-            }
-            return;
-        }
-        if (lists.subKey >= 0) {
-            if (vb::CStr(ctx.AllSQL).isEmpty()) throw DetailRefusal{-2, QStringLiteral("AllSQLが空文")};
-            deleteLinesNotSent(vb::CStr(ctx.AllSQL));
-            for (int32_t r = 0; r < lineCount; ++r) {
-                if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
-                    updateLine(r, QString());
-                } else {
-                    insertLine(r, numberingFailure);
-                }
-            }
-            return;
-        }
-        if (!vb::CStr(ctx.AllSQL).isEmpty()) ctx.cn->execute(vb::CStr(ctx.AllSQL));
-        for (int32_t r = 0; r < lineCount; ++r) insertLine(r, numberingFailure);
-    } catch (const DetailRefusal& refusal) {
-        throw vb::Error(refusal.step, refusal.description);
+    if (newHeader) {
+        for (int32_t r = 0; r < lineCount; ++r) insertLine(r, QStringLiteral("GetMaxNumberでエラー発生"));
+        return;
     }
+    const QString numberingFailure = QStringLiteral("MyAutoNumberでエラー発生");
+    if (ctx.DType == enumHS) {
+        if (lists.subKey < 0)
+            throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
+        QString keyCondition = lists.mainKeyName + " = " + dfServerSQLValue(ctx.headerKey);
+        QString extra;
+        if (secondKey && !lists.secondMainKeyName.isEmpty()) {
+            extra = " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
+            keyCondition += extra;
+        }
+        deleteLinesNotSent("SELECT * From " + table + " WHERE " + keyCondition);
+        for (int32_t r = 0; r < lineCount; ++r) {
+            if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
+                updateLine(r, extra);
+            } else {
+                insertLine(r, numberingFailure);
+            }
+        }
+        return;
+    }
+    if (lists.subKey >= 0) {
+        if (vb::CStr(ctx.AllSQL).isEmpty()) throw vb::Error(-2, QStringLiteral("AllSQLが空文"));
+        deleteLinesNotSent(vb::CStr(ctx.AllSQL));
+        for (int32_t r = 0; r < lineCount; ++r) {
+            if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
+                updateLine(r, QString());
+            } else {
+                insertLine(r, numberingFailure);
+            }
+        }
+        return;
+    }
+    if (!vb::CStr(ctx.AllSQL).isEmpty()) ctx.cn->execute(vb::CStr(ctx.AllSQL));
+    for (int32_t r = 0; r < lineCount; ++r) insertLine(r, numberingFailure);
 }
 
 QString CServer::GetMaxNumber(ado::Connection& cn, const vb::Variant& kinds, vb::Variant& values,

@@ -1,9 +1,11 @@
 #include "Server/CMeisai.h"
 #include "Server/CServer.h"
 #include "Server/ServerSql.h"
+#include "Server/ServerTrap.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -22,10 +24,13 @@ vb::Variant loadedValue(const vb::Variant& value) {
     return vb::CStr(value);
 }
 
+// The rows of the SELECT, or nullptr when it cannot be opened.
 std::shared_ptr<ado::Recordset> openKeyset(const std::shared_ptr<ado::Connection>& cn, const QString& sql) {
-    auto rs = std::make_shared<ado::Recordset>();
-    rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
-    return rs;
+    return vb::trapValue(std::shared_ptr<ado::Recordset>(), [&] {
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
+        return rs;
+    });
 }
 
 bool hasNoRow(const ado::Recordset& rs) { return rs.bof() && rs.eof(); }
@@ -44,11 +49,13 @@ std::shared_ptr<CMeisai> meisaiOf(const ServerDataType& data, int32_t number) {
     return meisai;
 }
 
-void closeQuietly(const std::shared_ptr<ado::Connection>& cn) {
-    try {
-        if (cn && cn->isOpen()) cn->close();
-    } catch (...) {
-    }
+// "" when the SELECT has rows, "Recordset is Empty" when it has none, the step's line when it
+// cannot be opened.
+QString probe(const std::shared_ptr<ado::Connection>& cn, const QString& sql, const QString& name,
+              int32_t step) {
+    const auto rs = openKeyset(cn, sql);
+    if (!rs) return dfSemCreate(name, step, kOpenerFailed, QString());
+    return hasNoRow(*rs) ? kEmpty : QString();
 }
 
 }  // namespace
@@ -58,37 +65,17 @@ QString CServer::sfDatasetPreLoad(enumProxyType DType, const vb::Variant& strHea
     const QString name = QStringLiteral("IServer_sfDatasetPreLoad ");
     if (dbPath_.isEmpty()) return dfSemCreate(name, -1, kNoPath, QString());
     if (mdbOrSql_ != 0) return QString();
-    std::shared_ptr<ado::Connection> cn;
-    QString result;
-    try {
-        cn = newConnection();
-        if (!openQuietly(*cn)) {
-            result = dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
-        } else if (DType == enumHS || DType == enumOne) {
-            std::shared_ptr<ado::Recordset> rs;
-            try {
-                rs = openKeyset(cn, vb::CStr(strHeadSQL));
-            } catch (const vb::Error&) {
-                result = dfSemCreate(name, -2, kOpenerFailed, QString());
-            }
-            if (rs && hasNoRow(*rs)) result = kEmpty;
-        } else if (DType == enumAll) {
-            for (int32_t i = 0; i <= upperDetail(strSubSQL) && result.isEmpty(); ++i) {
-                std::shared_ptr<ado::Recordset> rs;
-                try {
-                    rs = openKeyset(cn, detailSql(strSubSQL, i));
-                } catch (const vb::Error&) {
-                    result = dfSemCreate(name, -3, kOpenerFailed, QString());
-                }
-                if (rs && hasNoRow(*rs)) result = kEmpty;
-            }
+    return trapNamed(name, [&] {
+        ado::ScopedConnection cn(newConnection());
+        if (!cn.open()) return dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
+        if (DType == enumHS || DType == enumOne) return probe(cn.shared(), vb::CStr(strHeadSQL), name, -2);
+        QString result;
+        if (DType == enumAll) {
+            for (int32_t i = 0; i <= upperDetail(strSubSQL) && result.isEmpty(); ++i)
+                result = probe(cn.shared(), detailSql(strSubSQL, i), name, -3);
         }
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        result = dfSemCreate(name, e.number(), name + e.description(), QString());
-    }
-    closeQuietly(cn);
-    return result;
+        return result;
+    });
 }
 
 QString CServer::sfDatasetLoad(enumProxyType DType, const vb::Variant& strHeadSQL, vb::Variant& strSubSQL,
@@ -96,16 +83,12 @@ QString CServer::sfDatasetLoad(enumProxyType DType, const vb::Variant& strHeadSQ
     const QString name = QStringLiteral("IServer_sfDatasetLoad ");
     if (dbPath_.isEmpty()) return dfSemCreate(name, -1, kNoPath, QString());
     if (mdbOrSql_ != 0) return QString();
-    std::shared_ptr<ado::Connection> cn;
-    QString result;
-    try {
-        cn = newConnection();
-        if (!openQuietly(*cn)) {
-            closeQuietly(cn);
-            return dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
-        }
+    return trapNamed(name, [&] {
+        ado::ScopedConnection cn(newConnection());
+        if (!cn.open()) return dfSemCreate(name, -4, QStringLiteral("Can not cn.Open"), QString());
+        QString result;
         vb::Array keys;
-        if (DType == enumHS || DType == enumOne) result = loadHeader(cn, strHeadSQL, data, keys);
+        if (DType == enumHS || DType == enumOne) result = loadHeader(cn.shared(), strHeadSQL, data, keys);
         const bool withSubNo = !subNo.isMissing();
         std::vector<int16_t> numbers;
         if (result.isEmpty() && (DType == enumHS || DType == enumAll) && !withSubNo) {
@@ -115,27 +98,19 @@ QString CServer::sfDatasetLoad(enumProxyType DType, const vb::Variant& strHeadSQ
         }
         bool stop = false;
         for (int16_t i : numbers) {
-            result = loadDetail(cn, DType, strSubSQL, i, data, keys, stop);
+            result = loadDetail(cn.shared(), DType, strSubSQL, i, data, keys, stop);
             if (stop) break;
         }
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        result = dfSemCreate(name, e.number(), name + e.description(), QString());
-    }
-    closeQuietly(cn);
-    return result;
+        return result;
+    });
 }
 
 QString CServer::loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb::Variant& strHeadSQL,
                             ServerDataType& data, vb::Array& keys) {
     const bool singleName = !data.HeaderIDName.isArray();
     keys = singleName ? vb::Array({{0, 0}}) : vb::Array({{0, -1}});
-    std::shared_ptr<ado::Recordset> rs;
-    try {
-        rs = openKeyset(cn, vb::CStr(strHeadSQL));
-    } catch (const vb::Error&) {
-        return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -2, kOpenerFailed, QString());
-    }
+    const auto rs = openKeyset(cn, vb::CStr(strHeadSQL));
+    if (!rs) return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -2, kOpenerFailed, QString());
     if (hasNoRow(*rs)) {
         data.Header = vb::Variant::null();
         return kEmpty;
@@ -175,10 +150,8 @@ QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProx
     } else {
         sql = detailSql(strSubSQL, number);
     }
-    std::shared_ptr<ado::Recordset> rs;
-    try {
-        rs = openKeyset(cn, sql);
-    } catch (const vb::Error&) {
+    const auto rs = openKeyset(cn, sql);
+    if (!rs) {
         stop = true;
         return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -3, kOpenerFailed, QString());
     }

@@ -1,7 +1,9 @@
 #include "Server/CServer.h"
+#include "Server/ServerTrap.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 
@@ -16,12 +18,13 @@ const QString kLockName = QStringLiteral("IServer_sf編集処理 ");
 QString markFirstRow(const std::shared_ptr<ado::Connection>& cn, const QString& sql, int16_t value) {
     jet::Transaction transaction(cn->database());
     auto rs = std::make_shared<ado::Recordset>();
-    try {
+    const bool opened = vb::trapValue(false, [&] {
         rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
-    } catch (const vb::Error&) {
+        return true;
+    });
+    if (!opened)
         return dfSemCreate(kLockName, -2, QStringLiteral("sfOpenRecordsetBySQLの呼び出しでエラー"),
                            QString());
-    }
     rs->fields().item(QStringLiteral("編集中"));  // a SELECT without the column is refused (3265)
     if (rs->bof() && rs->eof()) return QStringLiteral("NO");
     rs->setValue(QStringLiteral("編集中"), value);
@@ -36,16 +39,9 @@ QString CServer::sf編集処理(const vb::Variant& strHeadSQL, int16_t 値) {
     if (dbPath_.isEmpty())
         return dfSemCreate(kLockName, -1, QStringLiteral("strDBPath がありません"), QString());
     if (mdbOrSql_ != 0) return QString();
-    std::shared_ptr<ado::Connection> cn;
-    QString result;
-    try {
-        cn = newConnection();
-        result = openQuietly(*cn) ? markFirstRow(cn, vb::CStr(strHeadSQL), 値)
-                                  : dfSemCreate(kLockName, -4, QStringLiteral("Can not cn.Open"), QString());
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        result = dfSemCreate(kLockName, e.number(), kLockName + e.description(), QString());
-    }
-    if (cn && cn->isOpen()) cn->close();
-    return result;
+    return trapNamed(kLockName, [&] {
+        ado::ScopedConnection cn(newConnection());
+        return cn.open() ? markFirstRow(cn.shared(), vb::CStr(strHeadSQL), 値)
+                         : dfSemCreate(kLockName, -4, QStringLiteral("Can not cn.Open"), QString());
+    });
 }

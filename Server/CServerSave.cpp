@@ -3,6 +3,8 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
+#include "runtime/ado/Transaction.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
@@ -11,14 +13,6 @@ namespace {
 
 const QString kSaveName = QStringLiteral("IServer_sfDatasetSave ");
 
-// A failure the save detects itself: its step number and description.
-struct SaveRefusal {
-    int32_t step;
-    QString description;
-};
-
-bool isNullOrEmpty(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
-
 vb::Variant listOf(const std::vector<vb::Variant>& items) {
     vb::Array a({{0, int32_t(items.size()) - 1}});
     for (size_t i = 0; i < items.size(); ++i) a(int32_t(i)) = items[i];
@@ -26,6 +20,18 @@ vb::Variant listOf(const std::vector<vb::Variant>& items) {
 }
 
 }  // namespace
+
+// The next 順番 of the table (its largest + 1); Empty when it has no rows or the number cannot be read.
+vb::Variant CServer::nextOrder(const SaveContext& ctx) {
+    return vb::trapValue(vb::Variant(), [&] {
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->open("SELECT TOP 1 " + ctx.table + ".順番 From " + ctx.table + " ORDER BY " + ctx.table +
+                     ".順番 DESC;",
+                 ctx.cn, ado::adOpenKeyset);
+        if (rs->eof()) return vb::Variant();
+        return vb::Variant(vb::CLng(vb::CDbl(rs->value(QStringLiteral("順番")))) + 1);
+    });
+}
 
 QStringList serverColumnNames(ado::Connection& cn, const QString& table) {
     auto schema = cn.openSchema(
@@ -65,59 +71,28 @@ QString CServer::sfDatasetSave(enumProxyType DType, ServerDataType& data,
                     .AllSQL = AllSQL,
                     .MyAutoNumber = MyAutoNumber,
                     .cn = nullptr};
-    try {
+    return vb::trap(kSaveName, [&] {
         ctx.table = vb::CStr(strHeaderTableName);
-        ctx.cn = newConnection();
-        if (!openQuietly(*ctx.cn))
-            return dfSemCreate(kSaveName, -3, QStringLiteral("Can not cn.Open"), QString());
-        if (DType == enumHsS) {
-            ctx.cn->close();
-            return QString();
-        }
+        ado::ScopedConnection cn(newConnection());
+        ctx.cn = cn.shared();
+        if (!cn.open()) return dfSemCreate(kSaveName, -3, QStringLiteral("Can not cn.Open"), QString());
+        if (DType == enumHsS) return QString();
         // The header and every detail table are one transaction: any failure leaves the file as it was.
-        ctx.cn->beginTrans();
-        try {
-            if (DType == enumHS || DType == enumOne) {
-                const QString refused = saveHeader(ctx);
-                if (!refused.isEmpty()) {
-                    ctx.cn->rollbackTrans();
-                    ctx.cn->close();
-                    return refused;
-                }
-            }
-            if (DType == enumHS || DType == enumAll) saveDetails(ctx);
-            ctx.cn->commitTrans();
-        } catch (const SaveRefusal& refusal) {
-            ctx.cn->rollbackTrans();
-            ctx.cn->close();
-            return dfSemCreate(kSaveName, refusal.step, refusal.description, QString());
-        } catch (...) {
-            const vb::Error e = vb::currentError();
-            try {
-                ctx.cn->rollbackTrans();
-            } catch (...) {
-            }
-            throw e;
-        }
-        ctx.cn->close();
+        ado::Transaction transaction(*cn);
+        if (DType == enumHS || DType == enumOne) saveHeader(ctx);
+        if (DType == enumHS || DType == enumAll) saveDetails(ctx);
+        transaction.commit();
         return ctx.result;
-    } catch (...) {
-        const vb::Error e = vb::currentError();
-        try {
-            if (ctx.cn && ctx.cn->isOpen()) ctx.cn->close();
-        } catch (...) {
-        }
-        return dfSemCreate(kSaveName, e.number(), e.description(), QString());
-    }
+    });
 }
 
-QString CServer::saveHeader(SaveContext& ctx) {
-    const QStringList columns = serverColumnNames(*ctx.cn, ctx.table);
-    if (columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
+void CServer::saveHeader(SaveContext& ctx) {
+    ctx.columns = serverColumnNames(*ctx.cn, ctx.table);
+    if (ctx.columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
     vb::Array& header = ctx.data.Header.asArray();
     const int32_t fieldCount = header.ubound(2) + 1;
     std::vector<vb::Variant> names, kinds, values;
-    for (const QString& column : columns) {
+    for (const QString& column : ctx.columns) {
         for (int32_t f = 0; f < fieldCount; ++f) {
             if (vb::CStr(header(2, f)) != column) continue;
             const int16_t kind = vb::CInt(header(0, f));
@@ -135,44 +110,32 @@ QString CServer::saveHeader(SaveContext& ctx) {
         if (vb::CStr(header(1, f)) == QLatin1String("Key") && isNullOrEmpty(header(3, f)))
             ctx.新規編集 = QStringLiteral("新規");
     }
-    try {
-        if (ctx.新規編集 == QStringLiteral("新規")) {
-            insertHeader(ctx);
-        } else {
-            updateHeader(ctx);
-        }
-    } catch (const SaveRefusal& refusal) {
-        return dfSemCreate(kSaveName, refusal.step, refusal.description, QString());
+    if (ctx.新規編集 == QStringLiteral("新規")) {
+        insertHeader(ctx);
+    } else {
+        updateHeader(ctx);
     }
-    return QString();
 }
 
 void CServer::insertHeader(SaveContext& ctx) {
     vb::Array& header = ctx.data.Header.asArray();
     if (jyunbanIncrement_) {
-        try {
-            auto rs = std::make_shared<ado::Recordset>();
-            rs->open("SELECT TOP 1 " + ctx.table + ".順番 From " + ctx.table + " ORDER BY " + ctx.table +
-                         ".順番 DESC;",
-                     ctx.cn, ado::adOpenKeyset);
-            if (!rs->eof()) {
-                const vb::Variant next = vb::CLng(vb::CDbl(rs->value(QStringLiteral("順番")))) + 1;
-                for (int32_t f = 0; f <= header.ubound(2); ++f) {
-                    if (vb::CStr(header(2, f)) != QStringLiteral("順番")) continue;
-                    header(3, f) = next;
-                    break;
-                }
-                vb::Array& names = ctx.names.asArray();
-                for (int32_t k = 0; k <= names.ubound(1); ++k) {
-                    if (vb::CStr(names(k)) == QStringLiteral("順番")) ctx.values(k) = next;
-                }
+        const vb::Variant next = nextOrder(ctx);
+        if (!next.isEmpty()) {
+            for (int32_t f = 0; f <= header.ubound(2); ++f) {
+                if (vb::CStr(header(2, f)) != QStringLiteral("順番")) continue;
+                header(3, f) = next;
+                break;
             }
-        } catch (const vb::Error&) {
+            vb::Array& names = ctx.names.asArray();
+            for (int32_t k = 0; k <= names.ubound(1); ++k) {
+                if (vb::CStr(names(k)) == QStringLiteral("順番")) ctx.values(k) = next;
+            }
         }
     }
     if (ctx.MyAutoNumber &&
         !GetMaxNumber(*ctx.cn, ctx.kinds, ctx.values, ctx.names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
-        throw SaveRefusal{-2, QStringLiteral("MyAutoNumberでエラー発生")};
+        throw vb::Error(-2, QStringLiteral("MyAutoNumberでエラー発生"));
     }
     ctx.cn->execute(serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.values, 1, 0, ctx.MyAutoNumber));
     if (ctx.DType != enumHS) return;
@@ -201,19 +164,18 @@ void CServer::updateHeader(SaveContext& ctx) {
         if (marker != QLatin1String("Key") && marker != QLatin1String("Key2")) continue;
         const QString name = vb::CStr(header(2, f));
         const int16_t kind = vb::CInt(header(0, f));
-        if (kind > 2) throw SaveRefusal{-1, QStringLiteral("SQL文の作成中のエラー")};
+        if (kind > 2) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
         (marker == QLatin1String("Key") ? keyName : secondName) = name;
         conditions << name + " = " + dfKindSQLValue(header(3, f), kind < 0 ? int16_t(0) : kind);
         (name == idName ? ctx.headerKey : ctx.secondKey) = header(3, f);
     }
     // Without a key the UPDATE would overwrite every row of the table.
-    if (keyName.isEmpty()) throw SaveRefusal{-1, QStringLiteral("Keyのないヘッダーは更新できません")};
+    if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and "));
     vb::Variant affected;
     ctx.cn->execute("UPDATE " + ctx.table + " SET " + setList + where, &affected);
     if (vb::CLng(affected) == 0) raiseRowGone(ctx.table);
-    try {
+    // The edit mark is released; a table without the column keeps none.
+    if (ctx.columns.contains(QStringLiteral("編集中")))
         ctx.cn->execute("UPDATE " + ctx.table + " SET " + ctx.table + ".編集中 = 2" + where + ";");
-    } catch (const vb::Error&) {
-    }
 }

@@ -6,6 +6,7 @@
 #include "Server/ServerTypes.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -41,11 +42,8 @@ vb::Variant Cテーブル::fieldList(const QString& connectionString, int16_t md
         throw ServerError(dsServerError, errorSource,
                           trapDescription.isEmpty() ? e.description() + "In ErrHandler" : trapDescription);
     }
-    try {
-        cn->open();
-    } catch (const vb::Error&) {
-    }
-    if (cn->state() != ado::adStateOpen) {
+    ado::ScopedConnection scoped(cn);
+    if (!scoped.open()) {
         throw ServerError(dsDataBaceError, errorSource,
                           mdbOrSql == 0 ? QStringLiteral("MDBコネクションが開けませんでした。")
                                         : QStringLiteral("SQLコネクションが開けませんでした。"));
@@ -66,7 +64,6 @@ vb::Variant Cテーブル::fieldList(const QString& connectionString, int16_t md
             list(4 * k + 3) = f.attributes();
         }
         rs->close();
-        cn->close();
         return vb::Variant(std::move(list));
     } catch (const vb::Error& e) {
         throw ServerError(dsServerError, errorSource,

@@ -17,6 +17,9 @@ struct CServer::SaveContext {
     bool MyAutoNumber;
     std::shared_ptr<ado::Connection> cn;
 
+    // The header table's columns, in the order the data file keeps them.
+    QStringList columns{};
+
     // The header's lists of written columns: names, kind codes and values.
     vb::Variant names{};
     vb::Variant kinds{};

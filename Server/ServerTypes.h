@@ -21,6 +21,9 @@ enum enumTrueFalse : int32_t { enumTrue = 1, enumFalse = 2 };
 enum enumYesNo : int32_t { enumYes = 1, enumNo = 2 };
 enum enumProxyType : int32_t { enumHS = 1, enumOne = 2, enumAll = 3, enumHsS = 4 };
 
+// A dataset value that holds nothing: Null or Empty.
+inline bool isNullOrEmpty(const vb::Variant& value) { return value.isNull() || value.isEmpty(); }
+
 // The dataset as it travels between the proxy and the server.
 struct ServerDataType {
     vb::Variant Header;

@@ -66,6 +66,10 @@ TEST_F(TransactionTest, FailingStepRollsTheSeriesBack) {
 
 TEST_F(TransactionTest, TransWithoutOnFailsAndChangesNothing) {
     EXPECT_FALSE(server_.sfExecuteTrans(QStringLiteral("DELETE * FROM T_科目")).isEmpty());
+    // The switch set by hand opens no series: the step fails and ends it.
+    server_.setExecuteTrans(true);
+    EXPECT_FALSE(server_.sfExecuteTrans(QStringLiteral("DELETE * FROM T_科目")).isEmpty());
+    EXPECT_FALSE(server_.ExecuteTrans());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_科目")), 2);
 }
 
