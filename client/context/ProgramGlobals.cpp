@@ -1,0 +1,13 @@
+#include "client/context/ProgramGlobals.h"
+
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+
+DataBaseData gDataBase;
+QString gDBPassword;
+std::shared_ptr<ado::Connection> gCodeConnection;
+std::shared_ptr<ado::Connection> gLocalConnection;
+std::shared_ptr<ado::Recordset> gRstForm位置;
+std::shared_ptr<ado::Recordset> gRstFormControl値;
+vb::Variant g入力期間開始日;
+vb::Variant g入力期間終了日;
