@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QTemporaryFile>
+#include <memory>
+
+#include "runtime/forms/Form.h"
+
+class QPlainTextEdit;
+
+namespace forms {
+class CommandButton;
+class Frame;
+class TextBox;
+}  // namespace forms
+
+// The text-result viewer: shows a tab-separated file a result screen has just written, finds text in
+// it, copies all or the selection to the clipboard (closing the viewer) or saves it under a name the
+// operator chooses. The viewer takes the file over as a temporary file of its own, so that a second
+// result written under the same name never touches it, and removes it when it closes.
+class frmCSV : public forms::Form {
+public:
+    explicit frmCSV(QWidget* parent = nullptr);
+
+    // The file to show; set before the viewer is shown. Its text is read as Shift-JIS.
+    void setCsvFileName(const QString& path);
+    // Where the viewer keeps the text it shows ("" before a file was given).
+    QString shownFile() const;
+
+    QPlainTextEdit* textBox() const { return m_text; }
+    forms::TextBox* txtFind() const { return m_find; }
+    forms::CommandButton* cmdFind() const { return m_cmdFind; }
+    forms::CommandButton* cmdAllCopy() const { return m_cmdAllCopy; }
+    forms::CommandButton* cmdCopy() const { return m_cmdCopy; }
+    forms::CommandButton* cmdSaveFile() const { return m_cmdSave; }
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(int16_t& cancel) override;
+
+private:
+    void build();
+    void reload();
+    void find();
+    void copy(const QString& text);
+    void saveToFile();
+
+    QPlainTextEdit* m_text = nullptr;
+    forms::Frame* m_frame = nullptr;
+    forms::CommandButton* m_cmdFind = nullptr;
+    forms::TextBox* m_find = nullptr;
+    forms::CommandButton* m_cmdAllCopy = nullptr;
+    forms::CommandButton* m_cmdCopy = nullptr;
+    forms::CommandButton* m_cmdSave = nullptr;
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_searching = false;
+    qsizetype m_position = 0;  // 1-based; 0 when unset
+};
+
+// The system's folder chooser titled "Choose a folder": the chosen folder, or "" when cancelled.
+QString sfBrowseForFolder();
