@@ -43,28 +43,15 @@ std::shared_ptr<CMeisai> meisaiAt(const ServerDataType& data, const QString& key
     return meisai;
 }
 
-// The description (name, type, size, attributes per field) of a recordset's own fields.
-vb::Variant descriptionOf(const ado::Recordset& rst) {
-    const int count = rst.fields().count();
-    vb::Array list({{0, 4 * count - 1}});
-    for (int k = 0; k < count; ++k) {
-        const ado::Field& f = rst.fields()[k];
-        list(4 * k) = f.name();
-        list(4 * k + 1) = f.type();
-        list(4 * k + 2) = f.definedSize();
-        list(4 * k + 3) = f.attributes();
-    }
-    return vb::Variant(std::move(list));
-}
-
 // Does the description name the recordset's leading fields, in order?
 bool describes(const vb::Variant& description, const ado::Recordset& rst) {
     if (!description.isArray() || description.asArray().dims() != 1) return false;
     const vb::Array& list = description.asArray();
-    const int32_t groups = (list.ubound(1) - list.lbound(1) + 1) / 4;
+    const int32_t groups = (list.ubound(1) - list.lbound(1) + 1) / dataset::kFieldListStride;
     if (groups > rst.fields().count()) return false;
     for (int32_t k = 0; k < groups; ++k) {
-        if (vb::CStr(list(list.lbound(1) + 4 * k)) != rst.fields()[k].name()) return false;
+        const int32_t at = list.lbound(1) + dataset::kFieldListStride * k + dataset::FieldName;
+        if (vb::CStr(list(at)) != rst.fields()[k].name()) return false;
     }
     return true;
 }
@@ -157,7 +144,7 @@ QString CProxy::refillDetail(int16_t number, const vb::Variant& description, int
     if (!emptied.isEmpty()) return chainError(emptied, kFrom一次, emptyStep, kEmptyingFailed);
     const vb::Variant rows = meisaiAt(m_一次Data, QString::number(number))->一次Meisai();
     // Undo of one of several detail tables: the last description read may be another table's.
-    const vb::Variant& used = describes(description, *rst) ? description : descriptionOf(*rst);
+    const vb::Variant& used = describes(description, *rst) ? description : dataset::fieldListOf(*rst);
     const QString set = sfSetRst(used, rows, rst, 2);
     if (!set.isEmpty()) return chainError(set, kFrom一次, setStep, kSetRstFailed);
     return QString();
@@ -213,10 +200,10 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
                                     : chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
         };
         const auto write = [&](int32_t e, const vb::Variant& value) {
-            const QString typeName = m_Serverテーブル->FieldType(vb::CInt(テーブル(e + 1)));
+            const QString typeName = m_Serverテーブル->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
             const WriteStep w = valueToWrite(typeName, value, 層 == 1);
             if (w.step == 0) return QString();
-            const QString written = sfEditField(rstVariant, テーブル(e), w.value);
+            const QString written = sfEditField(rstVariant, テーブル(e + dataset::FieldName), w.value);
             return written.isEmpty() ? written
                                      : chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
         };
@@ -230,8 +217,9 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
             const QString bound = upperOf(upper);
             if (!bound.isEmpty()) return bound;
             const int32_t u = vb::CLng(upper);
-            for (int32_t k = 0, e = 0; e <= u && k <= data.asArray().ubound(2); ++k, e += 4) {
-                const QString written = write(e, data(3, k));
+            for (int32_t k = 0, e = 0; e <= u && k <= data.asArray().ubound(2);
+                 ++k, e += dataset::kFieldListStride) {
+                const QString written = write(e, data(dataset::Value, k));
                 if (!written.isEmpty()) return written;
             }
             rst->update();
@@ -251,7 +239,7 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
             const QString bound = upperOf(upper);
             if (!bound.isEmpty()) return bound;
             const int32_t u = vb::CLng(upper);
-            for (int32_t k = 0, e = 0; e <= u; ++k, e += 4) {
+            for (int32_t k = 0, e = 0; e <= u; ++k, e += dataset::kFieldListStride) {
                 if (isClearedMarker(data)) return QString();
                 if (k > rows.ubound(2)) break;
                 const QString written = write(e, rows(c, k));

@@ -42,14 +42,19 @@ std::vector<vb::Variant> entriesOf(const vb::Variant& list) {
     return entries;
 }
 
-// The kind code the server reads: -1 numbered by the database, 1 text, 2 date, 0 anything else.
-QString kindCode(Iテーブル& types, const vb::Variant& autoNames, const ado::Field& field) {
-    if (listed(autoNames, field.name())) return QStringLiteral("-1");
+// The kind the server reads: numbered by the database, text, date, or number for anything else.
+dataset::FieldKind kindOf(Iテーブル& types, const vb::Variant& autoNames, const ado::Field& field) {
+    if (listed(autoNames, field.name())) return dataset::AutoNumber;
     const QString typeName = types.FieldType(int16_t(field.type()));
     if (typeName == QLatin1String("adVarWChar") || typeName == QLatin1String("adLongVarWChar"))
-        return QStringLiteral("1");
-    if (typeName == QLatin1String("adDate")) return QStringLiteral("2");
-    return QStringLiteral("0");
+        return dataset::Text;
+    if (typeName == QLatin1String("adDate")) return dataset::Date;
+    return dataset::Number;
+}
+
+// The kind code as the dataset carries it: its number as text.
+QString kindCode(Iテーブル& types, const vb::Variant& autoNames, const ado::Field& field) {
+    return QString::number(kindOf(types, autoNames, field));
 }
 
 // The raw row of the save keeps the new key too, so that an undo after saving a new header does
@@ -58,7 +63,7 @@ void keepSavedKey(vb::Variant& header, const QString& keyName, const vb::Variant
     if (!header.isArray() || header.asArray().dims() != 2) return;
     vb::Array& rows = header.asArray();
     for (int32_t f = 0; f <= rows.ubound(2); ++f) {
-        if (vb::CStr(rows(2, f)) == keyName) rows(3, f) = key;
+        if (vb::CStr(rows(dataset::Name, f)) == keyName) rows(dataset::Value, f) = key;
     }
 }
 
@@ -121,19 +126,19 @@ QString CProxy::sfCopyHeaderID() {
 void CProxy::buildSaveHeader() {
     const vb::Variant& ids = m_一次Data.HeaderIDName;
     const int count = m_rstHeader->fields().count();
-    m_一次Data.Header = vb::Variant(vb::Array({{0, 3}, {0, count - 1}}));
+    m_一次Data.Header = vb::Variant(vb::Array({{0, dataset::kHeaderLastRow}, {0, count - 1}}));
     vb::Array& header = m_一次Data.Header.asArray();
     for (int f = 0; f < count; ++f) {
         const ado::Field& field = m_rstHeader->fields()[f];
         const QString name = field.name();
-        header(0, f) = kindCode(
+        header(dataset::Kind, f) = kindCode(
             *m_Serverテーブル,
             isNullOrEmpty(m_一次Data.HeaderAutoFieldName) ? vb::Variant() : m_一次Data.HeaderAutoFieldName,
             field);
         if (listed(ids, name))
-            header(1, f) = vb::CStr(ids(0)) == name ? QStringLiteral("Key") : QStringLiteral("Key2");
-        header(2, f) = name;
-        header(3, f) = field.value();
+            header(dataset::Marker, f) = vb::CStr(ids(0)) == name ? dataset::kKey : dataset::kKey2;
+        header(dataset::Name, f) = name;
+        header(dataset::Value, f) = field.value();
     }
 }
 
@@ -147,18 +152,18 @@ void CProxy::buildSaveDetail(int16_t n) {
     const vb::Variant mainKeys = entryOf(m_Meisai主Key, n);
     const vb::Variant subKeys = entryOf(m_Meisai副Key, n);
     const int count = clone->fields().count();
-    vb::Array fieldData({{0, 2}, {0, count - 1}});
+    vb::Array fieldData({{0, dataset::kFieldDescriptionLastRow}, {0, count - 1}});
     bool mainKeySeen = false;
     for (int g = 0; g < count; ++g) {
         const ado::Field& field = clone->fields()[g];
-        fieldData(0, g) = kindCode(*m_Serverテーブル, autoNames, field);
+        fieldData(dataset::Kind, g) = kindCode(*m_Serverテーブル, autoNames, field);
         if (listed(mainKeys, field.name())) {
-            fieldData(1, g) = mainKeySeen ? QStringLiteral("主Key2") : QStringLiteral("主Key");
+            fieldData(dataset::Marker, g) = mainKeySeen ? dataset::kMainKey2 : dataset::kMainKey;
             mainKeySeen = true;
         } else if (listed(subKeys, field.name())) {
-            fieldData(1, g) = QStringLiteral("副Key");
+            fieldData(dataset::Marker, g) = dataset::kSubKey;
         }
-        fieldData(2, g) = field.name();
+        fieldData(dataset::Name, g) = field.name();
     }
     const int32_t rowCount = clone->recordCount();
     vb::Array rows({{0, rowCount - 1}, {0, count - 1}});

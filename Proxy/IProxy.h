@@ -101,7 +101,7 @@ public:
                                        int16_t MeisaiNo) = 0;
     virtual QString sfRstMoveFirst(const std::shared_ptr<ado::Recordset>& rst) = 0;
     virtual QString sfCopyHeaderID() = 0;
-    // `新規編集` may come back as "新規" (the server decides for a header without key).
+    // `新規編集` may come back as dataset::kNewRecord (the server decides for a header without key).
     virtual QString sfDataSetSave(const QString& strHeaderTableName, const vb::Variant& SubTableName,
                                   const vb::Variant& SubTableNo, QString& 新規編集, const vb::Variant& AllSQL,
                                   const vb::Variant& OnlyHS = vb::Variant::missing()) = 0;

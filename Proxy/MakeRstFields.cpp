@@ -1,5 +1,6 @@
 #include "Proxy/MakeRstFields.h"
 
+#include "Server/ServerTypes.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Constants.h"
@@ -29,9 +30,10 @@ QString sfMakeRstFieldsByテーブル(const vb::Variant& rst, int32_t LockType, 
         vb::Variant upper;
         const QString bound = sfArrayUB(テーブル, upper);
         if (!bound.isEmpty()) return bound;
-        for (int32_t b = 0; b <= vb::CLng(upper); b += 4) {
-            recordset->fields().append(vb::CStr(テーブル(b)), vb::CLng(テーブル(b + 1)),
-                                       vb::CLng(テーブル(b + 2)), vb::CLng(テーブル(b + 3)));
+        for (int32_t b = 0; b <= vb::CLng(upper); b += dataset::kFieldListStride) {
+            recordset->fields().append(
+                vb::CStr(テーブル(b + dataset::FieldName)), vb::CLng(テーブル(b + dataset::FieldType)),
+                vb::CLng(テーブル(b + dataset::FieldSize)), vb::CLng(テーブル(b + dataset::FieldAttributes)));
         }
         return QString();
     });

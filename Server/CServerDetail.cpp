@@ -46,7 +46,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const QString table = tableOf(ctx.SubTableName, number);
     const vb::Variant fieldData = meisai->一次MeisaiFieldData;
     const vb::Variant rows = meisai->一次Meisai();
-    const bool newHeader = ctx.新規編集 == QStringLiteral("新規");
+    const bool newHeader = ctx.新規編集 == dataset::kNewRecord;
     const bool secondKey = !isNullOrEmpty(ctx.secondKey);
     if (!fieldData.isArray() || fieldData.asArray().dims() == 0) {
         QString sql = "DELETE * From " + table;
@@ -67,10 +67,10 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     std::vector<vb::Variant> names, kinds, markers;
     for (const QString& column : serverColumnNames(*ctx.cn, table)) {
         for (int32_t g = 0; g <= fd.ubound(2); ++g) {
-            if (vb::CStr(fd(2, g)) != column) continue;
+            if (vb::CStr(fd(dataset::Name, g)) != column) continue;
             names.emplace_back(column);
-            kinds.emplace_back(vb::CInt(fd(0, g)));
-            markers.push_back(fd(1, g));
+            kinds.emplace_back(vb::CInt(fd(dataset::Kind, g)));
+            markers.push_back(fd(dataset::Marker, g));
             source.push_back(g);
             break;
         }
@@ -82,17 +82,17 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         nameList(c) = names[c];
         kindList(c) = kinds[c];
         const QString marker = vb::CStr(markers[c]);
-        if (marker == QStringLiteral("副Key") && (lists.subKey < 0 || ctx.DType == enumHS)) {
+        if (marker == dataset::kSubKey && (lists.subKey < 0 || ctx.DType == enumHS)) {
             lists.subKey = c;
             lists.subKeyName = vb::CStr(names[c]);
         }
-        if (marker == QStringLiteral("主Key")) lists.mainKeyName = vb::CStr(names[c]);
-        if (marker == QStringLiteral("主Key2")) lists.secondMainKeyName = vb::CStr(names[c]);
+        if (marker == dataset::kMainKey) lists.mainKeyName = vb::CStr(names[c]);
+        if (marker == dataset::kMainKey2) lists.secondMainKeyName = vb::CStr(names[c]);
         for (int32_t r = 0; r < lineCount; ++r) {
             vb::Variant v = rowArray(r, source[c]);
-            if (marker == QStringLiteral("主Key") && !ctx.headerKey.isNull())
+            if (marker == dataset::kMainKey && !ctx.headerKey.isNull())
                 v = ctx.headerKey;
-            else if (marker == QStringLiteral("主Key2") && secondKey)
+            else if (marker == dataset::kMainKey2 && secondKey)
                 v = ctx.secondKey;
             values(r, c) = v;
         }
@@ -186,7 +186,7 @@ QString CServer::GetMaxNumber(ado::Connection& cn, const vb::Variant& kinds, vb:
         const bool lines = values.asArray().dims() == 2;
         const vb::Array& kindList = kinds.asArray();
         for (int32_t k = kindList.lbound(1); k <= kindList.ubound(1); ++k) {
-            if (vb::CInt(kindList(k)) != -1) continue;
+            if (vb::CInt(kindList(k)) != dataset::AutoNumber) continue;
             const QString t = tableOf(table, detailNumber);
             const QString f = vb::CStr(names(k));
             auto rs = std::make_shared<ado::Recordset>();

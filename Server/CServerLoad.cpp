@@ -117,11 +117,11 @@ QString CServer::loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb
     }
     rs->moveFirst();
     const int n = rs->fields().count();
-    vb::Array header({{0, 3}, {0, n - 1}});
+    vb::Array header({{0, dataset::kHeaderLastRow}, {0, n - 1}});
     for (int j = 0; j < n; ++j) {
         const ado::Field& f = rs->fields()[j];
         const vb::Variant raw = f.value();
-        header(3, j) = loadedValue(raw);
+        header(dataset::Value, j) = loadedValue(raw);
         if (singleName) {
             if (data.HeaderIDName.isString() && data.HeaderIDName.asString() == f.name()) keys(0) = raw;
             continue;

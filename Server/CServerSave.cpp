@@ -94,12 +94,12 @@ void CServer::saveHeader(SaveContext& ctx) {
     std::vector<vb::Variant> names, kinds, values;
     for (const QString& column : ctx.columns) {
         for (int32_t f = 0; f < fieldCount; ++f) {
-            if (vb::CStr(header(2, f)) != column) continue;
-            const int16_t kind = vb::CInt(header(0, f));
-            if (kind != -1 || ctx.MyAutoNumber) {
+            if (vb::CStr(header(dataset::Name, f)) != column) continue;
+            const int16_t kind = vb::CInt(header(dataset::Kind, f));
+            if (kind != dataset::AutoNumber || ctx.MyAutoNumber) {
                 names.emplace_back(column);
                 kinds.emplace_back(kind);
-                values.push_back(header(3, f));
+                values.push_back(header(dataset::Value, f));
             }
         }
     }
@@ -107,10 +107,10 @@ void CServer::saveHeader(SaveContext& ctx) {
     ctx.kinds = listOf(kinds);
     ctx.values = listOf(values);
     for (int32_t f = 0; f < fieldCount; ++f) {
-        if (vb::CStr(header(1, f)) == QLatin1String("Key") && isNullOrEmpty(header(3, f)))
-            ctx.新規編集 = QStringLiteral("新規");
+        if (vb::CStr(header(dataset::Marker, f)) == dataset::kKey && isNullOrEmpty(header(dataset::Value, f)))
+            ctx.新規編集 = dataset::kNewRecord;
     }
-    if (ctx.新規編集 == QStringLiteral("新規")) {
+    if (ctx.新規編集 == dataset::kNewRecord) {
         insertHeader(ctx);
     } else {
         updateHeader(ctx);
@@ -123,8 +123,8 @@ void CServer::insertHeader(SaveContext& ctx) {
         const vb::Variant next = nextOrder(ctx);
         if (!next.isEmpty()) {
             for (int32_t f = 0; f <= header.ubound(2); ++f) {
-                if (vb::CStr(header(2, f)) != QStringLiteral("順番")) continue;
-                header(3, f) = next;
+                if (vb::CStr(header(dataset::Name, f)) != QStringLiteral("順番")) continue;
+                header(dataset::Value, f) = next;
                 break;
             }
             vb::Array& names = ctx.names.asArray();
@@ -160,14 +160,15 @@ void CServer::updateHeader(SaveContext& ctx) {
     QString keyName, secondName;
     const QString idName = headerIdName(ctx.data, 0);
     for (int32_t f = 0; f <= header.ubound(2); ++f) {
-        const QString marker = vb::CStr(header(1, f));
-        if (marker != QLatin1String("Key") && marker != QLatin1String("Key2")) continue;
-        const QString name = vb::CStr(header(2, f));
-        const int16_t kind = vb::CInt(header(0, f));
-        if (kind > 2) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
-        (marker == QLatin1String("Key") ? keyName : secondName) = name;
-        conditions << name + " = " + dfKindSQLValue(header(3, f), kind < 0 ? int16_t(0) : kind);
-        (name == idName ? ctx.headerKey : ctx.secondKey) = header(3, f);
+        const QString marker = vb::CStr(header(dataset::Marker, f));
+        if (marker != dataset::kKey && marker != dataset::kKey2) continue;
+        const QString name = vb::CStr(header(dataset::Name, f));
+        const int16_t kind = vb::CInt(header(dataset::Kind, f));
+        if (kind > dataset::Date) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
+        (marker == dataset::kKey ? keyName : secondName) = name;
+        const vb::Variant& value = header(dataset::Value, f);
+        conditions << name + " = " + dfKindSQLValue(value, kind < 0 ? int16_t(dataset::Number) : kind);
+        (name == idName ? ctx.headerKey : ctx.secondKey) = value;
     }
     // Without a key the UPDATE would overwrite every row of the table.
     if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));

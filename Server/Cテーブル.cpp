@@ -16,6 +16,20 @@ const char* const kPasswordProperty = "Jet OLEDB:Database Password";
 
 }  // namespace
 
+vb::Variant dataset::fieldListOf(const ado::Recordset& rs) {
+    const int n = rs.fields().count();
+    vb::Array list({{0, kFieldListStride * n - 1}});
+    for (int k = 0; k < n; ++k) {
+        const ado::Field& f = rs.fields()[k];
+        const int32_t at = kFieldListStride * k;
+        list(at + FieldName) = f.name();
+        list(at + FieldType) = f.type();
+        list(at + FieldSize) = f.definedSize();
+        list(at + FieldAttributes) = f.attributes();
+    }
+    return vb::Variant(std::move(list));
+}
+
 vb::Variant Cテーブル::GetFieldNameType(const QString& ConnectionString, int16_t M_MDBorSQL_Kaimo,
                                         const vb::Variant& テーブル名) {
     const QString table = vb::CStr(テーブル名);
@@ -54,17 +68,9 @@ vb::Variant Cテーブル::fieldList(const QString& connectionString, int16_t md
         auto rs = std::make_shared<ado::Recordset>();
         rs->open(source, cn);
         if (!rs->isOpen()) throw vb::Error(3704);
-        const int n = rs->fields().count();
-        vb::Array list({{0, 4 * n - 1}});
-        for (int k = 0; k < n; ++k) {
-            const ado::Field& f = rs->fields()[k];
-            list(4 * k) = f.name();
-            list(4 * k + 1) = f.type();
-            list(4 * k + 2) = f.definedSize();
-            list(4 * k + 3) = f.attributes();
-        }
+        vb::Variant list = dataset::fieldListOf(*rs);
         rs->close();
-        return vb::Variant(std::move(list));
+        return list;
     } catch (const vb::Error& e) {
         throw ServerError(dsServerError, errorSource,
                           trapDescription.isEmpty() ? e.description() + "In ErrHandler" : trapDescription);

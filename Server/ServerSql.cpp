@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "Server/ServerTypes.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
@@ -49,7 +50,7 @@ const vb::Variant& listValue(const vb::Variant& values, int16_t dimension, int16
 }
 
 bool included(const vb::Variant& kinds, int32_t k, bool myAutoNumber) {
-    return vb::CInt(kinds(k)) != -1 || myAutoNumber;
+    return vb::CInt(kinds(k)) != dataset::AutoNumber || myAutoNumber;
 }
 
 }  // namespace
@@ -66,9 +67,9 @@ QString dfServerSQLValue(const vb::Variant& value) {
 QString dfKindSQLValue(const vb::Variant& value, int16_t kind) {
     if (value.isNull() || value.isEmpty() || value.isMissing()) return QStringLiteral("NULL");
     switch (kind) {
-        case 1:
+        case dataset::Text:
             return quoted(value.type() == vb::VarType::Boolean ? numberLiteral(value) : vb::CStr(value));
-        case 2:
+        case dataset::Date:
             if (value.isString() && value.asString().trimmed().isEmpty()) return QStringLiteral("NULL");
             if (vb::IsDate(value))
                 return vb::CDbl(vb::CDate(value)) == 0.0 ? QStringLiteral("NULL") : dateLiteral(value);
@@ -156,10 +157,10 @@ void dfMakeSetList(const QString& table, const vb::Variant& names, const vb::Var
         const int16_t kind = vb::CInt(kinds(k));
         const QString literal = dfKindSQLValue(listValue(values, dimension, row, k), kind);
         list += table + QLatin1Char('.') + vb::CStr(names(k)) + QStringLiteral(" =");
-        list +=
-            (literal == QLatin1String("NULL") && kind == 2 ? literal
-                                                           : QLatin1Char(' ') + literal + QLatin1Char(' ')) +
-            QLatin1Char(',');
+        list += (literal == QLatin1String("NULL") && kind == dataset::Date
+                     ? literal
+                     : QLatin1Char(' ') + literal + QLatin1Char(' ')) +
+                QLatin1Char(',');
     }
     list.chop(1);
 }

@@ -7,6 +7,10 @@
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Variant.h"
 
+namespace ado {
+class Recordset;
+}
+
 // The public enumerations and records of the server library.
 
 enum ServerErrors : int32_t {
@@ -20,6 +24,51 @@ enum ServerErrors : int32_t {
 enum enumTrueFalse : int32_t { enumTrue = 1, enumFalse = 2 };
 enum enumYesNo : int32_t { enumYes = 1, enumNo = 2 };
 enum enumProxyType : int32_t { enumHS = 1, enumOne = 2, enumAll = 3, enumHsS = 4 };
+
+// The format of the dataset that travels between the proxy and the server.
+namespace dataset {
+
+// The rows of the header, a two-dimensional array Header(row, field) with one column per field of the
+// header table. A detail block's field description 一次MeisaiFieldData(row, field) has the rows Kind
+// to Name; its values travel apart, one row per line.
+enum Row : int32_t {
+    Kind = 0,    // the field's kind code (FieldKind), as text
+    Marker = 1,  // its key marker (below), Empty for a field that is no key
+    Name = 2,    // its column name
+    Value = 3,   // its value (header only)
+};
+inline constexpr int32_t kHeaderLastRow = Value;
+inline constexpr int32_t kFieldDescriptionLastRow = Name;
+
+// How the server writes a field's value.
+enum FieldKind : int16_t {
+    AutoNumber = -1,  // numbered by the database: left out unless the program numbers itself
+    Number = 0,
+    Text = 1,
+    Date = 2,
+};
+
+// Key markers. The header's key (the first name of HeaderIDName) and its second key:
+inline const QString kKey = QStringLiteral("Key");
+inline const QString kKey2 = QStringLiteral("Key2");
+// A detail table's columns that hold the header's key and second key, and the line's own key:
+inline const QString kMainKey = QStringLiteral("主Key");
+inline const QString kMainKey2 = QStringLiteral("主Key2");
+inline const QString kSubKey = QStringLiteral("副Key");
+
+// 新規編集 of a save: the header is inserted as a new record (the server also answers it for a
+// header whose key is empty).
+inline const QString kNewRecord = QStringLiteral("新規");
+
+// A field list (Iテーブル's answers and the proxy's descriptions of its recordsets): four entries per
+// field, List(kFieldListStride * k + entry) for field k.
+enum FieldListEntry : int32_t { FieldName = 0, FieldType = 1, FieldSize = 2, FieldAttributes = 3 };
+inline constexpr int32_t kFieldListStride = 4;
+
+// The field list of a recordset's fields.
+vb::Variant fieldListOf(const ado::Recordset& rs);
+
+}  // namespace dataset
 
 // A dataset value that holds nothing: Null or Empty.
 inline bool isNullOrEmpty(const vb::Variant& value) { return value.isNull() || value.isEmpty(); }

@@ -66,7 +66,7 @@ TEST_F(ProxyLoad, FillsHeaderAndLinesAndKeepsTheReplacedDetailSql) {
     EXPECT_EQ(vb::CStr(proxy_.rstSub(0)->value(QStringLiteral("科目"))), QStringLiteral("地代"));
     EXPECT_TRUE(vb::CStr(sub_(0)).contains(QStringLiteral("T_明細.ID=1 ")));
     // The raw rows are the server's texts.
-    EXPECT_EQ(vb::CStr(proxy_.一次Data().Header(3, 2)), QStringLiteral("家賃"));
+    EXPECT_EQ(vb::CStr(proxy_.一次Data().Header(dataset::Value, 2)), QStringLiteral("家賃"));
 }
 
 TEST_F(ProxyLoad, AHeaderNotFoundLeavesRecordsetsAndRawRowsAsTheyWere) {
@@ -75,7 +75,7 @@ TEST_F(ProxyLoad, AHeaderNotFoundLeavesRecordsetsAndRawRowsAsTheyWere) {
     EXPECT_EQ(load(99), QStringLiteral("Recordset is Empty"));
     EXPECT_EQ(header("ID"), QStringLiteral("1"));
     EXPECT_EQ(lines(proxy_.rstSub(0)), QStringLiteral("地代:1 雑費:2"));
-    EXPECT_EQ(vb::CStr(proxy_.一次Data().Header(3, 0)), QStringLiteral("1"));
+    EXPECT_EQ(vb::CStr(proxy_.一次Data().Header(dataset::Value, 0)), QStringLiteral("1"));
     ASSERT_EQ(proxy_.sfDataSetFrom一次(), QString());
     EXPECT_EQ(lines(proxy_.rstSub(0)), QStringLiteral("地代:1 雑費:2"));
 }
@@ -267,8 +267,8 @@ TEST_F(ProxyLoad, ValuesAreWrittenByTheTypeOfTheirField) {
         ASSERT_EQ(load(1), QString());
         const QString name = QString::fromUtf8(c.field);
         const vb::Variant description(vb::Array::of({name, c.type, 0, 0}));
-        vb::Array data({{0, 3}, {0, 0}});
-        data(3, 0) = c.raw;
+        vb::Array data({{0, dataset::kHeaderLastRow}, {0, 0}});
+        data(dataset::Value, 0) = c.raw;
         ASSERT_EQ(proxy_.sfSetRst(description, vb::Variant(data), proxy_.rstHeader(), 1), QString())
             << c.field;
         EXPECT_EQ(header(c.field), QString::fromUtf8(c.expected))

@@ -201,7 +201,9 @@ TEST_F(ProxySave, TheRecordSentMarksKindsAndKeys) {
     const QStringList expected = {"0|Key2|ID|9",    "2||日付|(Null)", "1||摘要|x",       "0||金額|(Null)",
                                   "0||確定|(Null)", "-1|Key|順番|4",  "0||編集中|(Null)"};
     for (int f = 0; f <= 6; ++f) {
-        EXPECT_EQ(QStringList({text(h(0, f)), text(h(1, f)), text(h(2, f)), text(h(3, f))}).join(u'|'),
+        EXPECT_EQ(QStringList({text(h(dataset::Kind, f)), text(h(dataset::Marker, f)),
+                               text(h(dataset::Name, f)), text(h(dataset::Value, f))})
+                      .join(u'|'),
                   expected[f]);
     }
     EXPECT_TRUE(h(1, 2).isEmpty());
@@ -210,9 +212,10 @@ TEST_F(ProxySave, TheRecordSentMarksKindsAndKeys) {
     const QStringList kinds = {"-1|副Key|明細ID", "0|主Key|ID", "0|主Key2|順番",
                                "0||削除",         "1||科目",    "0||金額"};
     for (int g = 0; g <= 5; ++g) {
-        EXPECT_EQ(
-            QStringList({text(fieldData(0, g)), text(fieldData(1, g)), text(fieldData(2, g))}).join(u'|'),
-            kinds[g]);
+        EXPECT_EQ(QStringList({text(fieldData(dataset::Kind, g)), text(fieldData(dataset::Marker, g)),
+                               text(fieldData(dataset::Name, g))})
+                      .join(u'|'),
+                  kinds[g]);
     }
     const vb::Variant& rows = server->blocks[0].second;
     ASSERT_EQ(rows.asArray().ubound(1), 1);

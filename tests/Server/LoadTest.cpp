@@ -21,11 +21,11 @@ TEST_F(LoadTest, HeaderWithTwoDetailsReplacesTheKeyAndKeepsTheReplacedSql) {
     EXPECT_EQ(server_.sfDatasetPreLoad(enumHS, kHead, sub), QString());
     ASSERT_EQ(server_.sfDatasetLoad(enumHS, kHead, sub, data), QString());
     const vb::Array& h = data.Header.asArray();
-    EXPECT_TRUE(h(0, 0).isEmpty());
-    EXPECT_EQ(vb::CStr(h(3, 0)), QStringLiteral("1"));
-    EXPECT_EQ(vb::CStr(h(3, 1)), QStringLiteral("2024/04/01"));
-    EXPECT_EQ(vb::CStr(h(3, 2)), QStringLiteral("家賃"));
-    EXPECT_EQ(vb::CStr(h(3, 4)), QStringLiteral("-1"));  // Yes/No as the number it is stored as
+    EXPECT_TRUE(h(dataset::Kind, 0).isEmpty());
+    EXPECT_EQ(vb::CStr(h(dataset::Value, 0)), QStringLiteral("1"));
+    EXPECT_EQ(vb::CStr(h(dataset::Value, 1)), QStringLiteral("2024/04/01"));
+    EXPECT_EQ(vb::CStr(h(dataset::Value, 2)), QStringLiteral("家賃"));
+    EXPECT_EQ(vb::CStr(h(dataset::Value, 4)), QStringLiteral("-1"));  // Yes/No as the number it is stored as
     EXPECT_EQ(sub(0).asString(),
               QStringLiteral("SELECT 明細ID, 科目, 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"));
     const vb::Variant lines = meisai(data, 0)->一次Meisai();
@@ -41,8 +41,8 @@ TEST_F(LoadTest, NullStaysNull) {
     ASSERT_EQ(server_.sfDatasetLoad(enumOne, QStringLiteral("SELECT 金額, 摘要 FROM T_伝票 WHERE ID = 2"),
                                     sub, data),
               QString());
-    EXPECT_TRUE(data.Header(3, 0).isNull());
-    EXPECT_EQ(vb::CStr(data.Header(3, 1)), QStringLiteral("電気"));
+    EXPECT_TRUE(data.Header(dataset::Value, 0).isNull());
+    EXPECT_EQ(vb::CStr(data.Header(dataset::Value, 1)), QStringLiteral("電気"));
 }
 
 TEST_F(LoadTest, OneLoadsOnlyTheFirstRow) {
@@ -53,7 +53,7 @@ TEST_F(LoadTest, OneLoadsOnlyTheFirstRow) {
                                     sub, data),
               QString());
     EXPECT_EQ(data.Header.asArray().ubound(2), 0);
-    EXPECT_EQ(vb::CStr(data.Header(3, 0)), QStringLiteral("預金"));
+    EXPECT_EQ(vb::CStr(data.Header(dataset::Value, 0)), QStringLiteral("預金"));
 }
 
 TEST_F(LoadTest, EmptyHeaderIsAnAnswerAndLoadsNoDetail) {

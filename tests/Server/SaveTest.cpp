@@ -17,12 +17,12 @@ protected:
             QString::number(id);
         EXPECT_EQ(server_.sfDatasetLoad(enumHS, head, sub, data), QString());
         const vb::Array& h = data.Header.asArray();
-        data.Header = header({{-1, "Key", "ID", h(3, 0)},
-                              {2, "", "日付", h(3, 1)},
-                              {1, "", "摘要", h(3, 2)},
-                              {0, "", "金額", h(3, 3)},
-                              {0, "", "確定", h(3, 4)},
-                              {0, "", "順番", h(3, 5)}});
+        data.Header = header({{-1, "Key", "ID", h(dataset::Value, 0)},
+                              {2, "", "日付", h(dataset::Value, 1)},
+                              {1, "", "摘要", h(dataset::Value, 2)},
+                              {0, "", "金額", h(dataset::Value, 3)},
+                              {0, "", "確定", h(dataset::Value, 4)},
+                              {0, "", "順番", h(dataset::Value, 5)}});
         setFieldData(*meisai(data, 0), kLineFields, meisai(data, 0)->一次Meisai());
         setFieldData(*meisai(data, 1), kNoteFields, meisai(data, 1)->一次Meisai());
         return data;
@@ -60,10 +60,11 @@ protected:
 TEST_F(SaveTest, HeaderWithTwoDetailsRoundTripsAndReleasesTheLock) {
     exec(QStringLiteral("UPDATE T_伝票 SET 編集中 = 1 WHERE ID = 1"));
     ServerDataType data = loadedSlip(1);
-    data.Header(3, 2) = QStringLiteral("家賃 'O''Brien' 分");
+    data.Header(dataset::Value, 2) = QStringLiteral("家賃 'O''Brien' 分");
     EXPECT_EQ(save(data), QString());
     ServerDataType again = loadedSlip(1);
-    for (int f = 0; f < 6; ++f) EXPECT_EQ(vb::CStr(again.Header(3, f)), vb::CStr(data.Header(3, f))) << f;
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(vb::CStr(again.Header(dataset::Value, f)), vb::CStr(data.Header(dataset::Value, f))) << f;
     EXPECT_EQ(count(QStringLiteral("SELECT 確定 FROM T_伝票 WHERE ID = 1")), -1);
     EXPECT_EQ(count(QStringLiteral("SELECT 編集中 FROM T_伝票 WHERE ID = 1")), 2);
     EXPECT_EQ(vb::CStr(meisai(again, 0)->一次Meisai()(1, 3)), QStringLiteral("雑費"));
@@ -96,7 +97,7 @@ TEST_F(SaveTest, LinesAreDeletedUpdatedAndInsertedWithTheHeadersKey) {
 
 TEST_F(SaveTest, NewHeaderReportsItsKeyAndItsLinesCarryIt) {
     ServerDataType data = loadedSlip(1);
-    data.Header(3, 0) = vb::Variant::null();
+    data.Header(dataset::Value, 0) = vb::Variant::null();
     setLines(*meisai(data, 0), kLineFields,
              {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant("備品"), 500},
               {vb::Variant::null(), vb::Variant::null(), 2, vb::Variant("消耗品"), 700}});
@@ -111,8 +112,8 @@ TEST_F(SaveTest, NewHeaderReportsItsKeyAndItsLinesCarryIt) {
 
 TEST_F(SaveTest, NewHeaderWithAGivenKeyReportsThatKeyNotTheLargest) {
     ServerDataType data = loadedSlip(1);
-    data.Header(0, 0) = QStringLiteral("0");
-    data.Header(3, 0) = 7;
+    data.Header(dataset::Kind, 0) = QStringLiteral("0");
+    data.Header(dataset::Value, 0) = 7;
     exec(QStringLiteral("INSERT INTO T_伝票 (ID, 摘要) VALUES (50, '他の利用者')"));
     EXPECT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID7"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 7")), 2);
@@ -120,7 +121,7 @@ TEST_F(SaveTest, NewHeaderWithAGivenKeyReportsThatKeyNotTheLargest) {
 
 TEST_F(SaveTest, FailingDetailRollsTheHeaderBack) {
     ServerDataType data = loadedSlip(1);
-    data.Header(3, 2) = QStringLiteral("変更");
+    data.Header(dataset::Value, 2) = QStringLiteral("変更");
     setLines(*meisai(data, 1), kNoteFields,
              {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant::null()}});
     EXPECT_FALSE(save(data).isEmpty());
@@ -131,7 +132,7 @@ TEST_F(SaveTest, FailingDetailRollsTheHeaderBack) {
 
 TEST_F(SaveTest, LineDeletedByAnotherUserFailsTheSave) {
     ServerDataType data = loadedSlip(1);
-    data.Header(3, 2) = QStringLiteral("変更");
+    data.Header(dataset::Value, 2) = QStringLiteral("変更");
     // Another user deleted line 2 after our load; ours still sends it with its stored key.
     exec(QStringLiteral("DELETE * FROM T_明細 WHERE 明細ID = 2"));
     const QString result = save(data);
@@ -164,7 +165,7 @@ TEST_F(SaveTest, OneRecordInsertedWithTheNextOrderNumber) {
                                     mode, vb::Variant(), false),
               QString());
     EXPECT_EQ(count(QStringLiteral("SELECT 順番 FROM T_伝票 WHERE 摘要 = 'O''Neil'")), 3);
-    EXPECT_EQ(vb::CLng(data.Header(3, 2)), 3);
+    EXPECT_EQ(vb::CLng(data.Header(dataset::Value, 2)), 3);
 }
 
 TEST_F(SaveTest, AllRowsDeletesUpdatesAndInserts) {
@@ -192,7 +193,7 @@ TEST_F(SaveTest, AllRowsDeletesUpdatesAndInserts) {
 
 TEST_F(SaveTest, NothingWrittenWithTheSqlSwitchOrForHsS) {
     ServerDataType data = loadedSlip(1);
-    data.Header(3, 2) = QStringLiteral("変更");
+    data.Header(dataset::Value, 2) = QStringLiteral("変更");
     EXPECT_EQ(save(data, QStringLiteral("編集"), enumHsS), QString());
     server_.sfSetDBPath(1, path_);
     EXPECT_EQ(save(data), QString());

@@ -84,12 +84,13 @@ protected:
     };
     // A header as the proxy sends it: kind code, key marker, name and value per field.
     static vb::Variant header(const std::vector<HeaderField>& fields) {
-        vb::Array a({{0, 3}, {0, int32_t(fields.size()) - 1}});
+        vb::Array a({{0, dataset::kHeaderLastRow}, {0, int32_t(fields.size()) - 1}});
         for (int32_t f = 0; f < int32_t(fields.size()); ++f) {
-            a(0, f) = QString::number(fields[f].kind);
-            a(1, f) = *fields[f].marker ? vb::Variant(QString::fromUtf8(fields[f].marker)) : vb::Variant();
-            a(2, f) = QString::fromUtf8(fields[f].name);
-            a(3, f) = fields[f].value;
+            a(dataset::Kind, f) = QString::number(fields[f].kind);
+            a(dataset::Marker, f) =
+                *fields[f].marker ? vb::Variant(QString::fromUtf8(fields[f].marker)) : vb::Variant();
+            a(dataset::Name, f) = QString::fromUtf8(fields[f].name);
+            a(dataset::Value, f) = fields[f].value;
         }
         return vb::Variant(std::move(a));
     }
@@ -102,11 +103,12 @@ protected:
     // A detail block as the proxy sends it.
     static void setLines(CMeisai& block, const std::vector<DetailField>& fields,
                          const std::vector<std::vector<vb::Variant>>& lines) {
-        vb::Array fd({{0, 2}, {0, int32_t(fields.size()) - 1}});
+        vb::Array fd({{0, dataset::kFieldDescriptionLastRow}, {0, int32_t(fields.size()) - 1}});
         for (int32_t g = 0; g < int32_t(fields.size()); ++g) {
-            fd(0, g) = QString::number(fields[g].kind);
-            fd(1, g) = *fields[g].marker ? vb::Variant(QString::fromUtf8(fields[g].marker)) : vb::Variant();
-            fd(2, g) = QString::fromUtf8(fields[g].name);
+            fd(dataset::Kind, g) = QString::number(fields[g].kind);
+            fd(dataset::Marker, g) =
+                *fields[g].marker ? vb::Variant(QString::fromUtf8(fields[g].marker)) : vb::Variant();
+            fd(dataset::Name, g) = QString::fromUtf8(fields[g].name);
         }
         block.一次MeisaiFieldData = vb::Variant(std::move(fd));
         vb::Array rows({{0, int32_t(lines.size()) - 1}, {0, int32_t(fields.size()) - 1}});
