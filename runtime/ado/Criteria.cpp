@@ -6,6 +6,7 @@
 #include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Collation.h"
 #include "runtime/jet/IsoDate.h"
+#include "runtime/jet/Names.h"
 #include "runtime/vb/Error.h"
 
 namespace ado {
@@ -225,7 +226,7 @@ private:
 
     int column(const QString& name) const {
         for (size_t i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+            if (jet::sameName(fields_[i].name, name)) return int(i);
         }
         err::raise(err::kItemNotFound);
     }

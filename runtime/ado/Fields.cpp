@@ -2,6 +2,7 @@
 
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/jet/Names.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -9,7 +10,7 @@ namespace ado {
 
 int Fields::indexOf(const QString& name) const {
     for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->name().compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (jet::sameName(items_[i]->name(), name)) return int(i);
     }
     return -1;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/jet/Names.h"
+
 namespace ado {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr size_t kLogLimit = 4096;
 
 int RowStore::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (jet::sameName(fields_[i].name, name)) return int(i);
     }
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/Names.h"
 #include "runtime/vb/Convert.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,7 @@ QString restriction(const vb::Variant& restrictions, int i) {
 }
 
 bool matches(const QString& wanted, const QString& name) {
-    return wanted.isEmpty() || wanted.compare(name, Qt::CaseInsensitive) == 0;
+    return wanted.isEmpty() || jet::sameName(wanted, name);
 }
 
 std::shared_ptr<Recordset> emptyRowset() {

@@ -4,6 +4,7 @@
 
 #include "runtime/ado/Errors.h"
 #include "runtime/jet/Collation.h"
+#include "runtime/jet/Names.h"
 
 namespace ado {
 
@@ -30,7 +31,7 @@ QStringList splitItems(const QString& text) {
 
 int findField(const QString& name, const std::vector<FieldDef>& fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (jet::sameName(fields[i].name, name)) return int(i);
     }
     err::raise(err::kItemNotFound);
 }

@@ -9,6 +9,7 @@
 #include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/Names.h"
 #include "runtime/jet/Translator.h"
 
 using namespace Qt::StringLiterals;
@@ -97,9 +98,9 @@ std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const
     if (shape.probeItems.size() != columns) return types;
     std::optional<jet::Query> probe;
     try {
-        probe = db.queryNative(u"SELECT "_s + shape.probeItems.join(u", "_s) +
-                               (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
-                               u" LIMIT 0"_s);
+        probe = db.queryTranslated(u"SELECT "_s + shape.probeItems.join(u", "_s) +
+                                   (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
+                                   u" LIMIT 0"_s);
     } catch (const vb::Error&) {
     }
     for (int i = 0; i < columns; ++i) {
@@ -151,7 +152,7 @@ QString singleTable(const std::vector<Column>& columns) {
 std::vector<int> bindToTable(std::vector<Column>& columns, jet::Database& db, const QString& table) {
     const jet::TableDef def = jet::Catalog(db).table(table);
     for (Column& c : columns) {
-        if (c.table.compare(table, Qt::CaseInsensitive) != 0) continue;
+        if (!jet::sameName(c.table, table)) continue;
         const jet::ColumnDef* column = def.column(c.origin);
         c.def.baseColumn = c.origin;
         c.def.attributes =
@@ -162,7 +163,7 @@ std::vector<int> bindToTable(std::vector<Column>& columns, jet::Database& db, co
         if (!index.primaryKey) continue;
         for (const QString& keyColumn : index.columns) {
             for (size_t i = 0; i < columns.size(); ++i) {
-                if (columns[i].def.baseColumn.compare(keyColumn, Qt::CaseInsensitive) == 0) {
+                if (jet::sameName(columns[i].def.baseColumn, keyColumn)) {
                     keyFields.push_back(int(i));
                     break;
                 }

@@ -5,6 +5,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/IsoDate.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/Names.h"
 #include "runtime/jet/Rewriter.h"
 #include "runtime/jet/TableSql.h"
 #include "runtime/vb/Convert.h"
@@ -25,8 +26,6 @@ QString sqlText(const QString& value) {
 [[noreturn]] void itemNotFound(const QString& name) {
     raise(kItemNotFound, u"要求された名前 '"_qs + name + u"' は、このコレクション内に見つかりません。"_qs);
 }
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 qsizetype columnIndex(const TableDef& t, const QString& name) {
     for (qsizetype i = 0; i < t.columns.size(); ++i)

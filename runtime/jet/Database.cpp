@@ -7,6 +7,7 @@
 
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/Names.h"
 #include "runtime/jet/SharedConnection.h"
 #include "runtime/jet/Translator.h"
 #include "runtime/vb/Error.h"
@@ -14,6 +15,11 @@
 namespace jet {
 
 namespace {
+
+void runToEnd(Query query) {
+    while (query.next()) {
+    }
+}
 
 QString canonicalExisting(const QString& path) {
     if (path.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
@@ -92,6 +98,17 @@ Query Database::queryNative(const QString& sqliteSql) {
     return q;
 }
 
+Query Database::queryTranslated(const QString& sqliteSql) {
+    try {
+        return queryNative(sqliteSql);
+    } catch (const vb::Error& e) {
+        if (e.number() != err::kMissingValue && e.number() != err::kNoSuchTable) throw;
+        const QString spelled = spellNamesAsFile(handle(), sqliteSql);
+        if (spelled == sqliteSql) throw;
+        return queryNative(spelled);
+    }
+}
+
 void Database::executeNative(const QString& sqliteSql) {
     Query q = queryNative(sqliteSql);
     while (q.next()) {
@@ -106,7 +123,7 @@ int Database::execute(const QString& jetSql) {
 Query Database::query(const QString& jetSql) {
     const Translation tr = translateCached(jetSql);
     if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Command)
-        return queryNative(tr.sql);
+        return queryTranslated(tr.sql);
     run(tr);
     return Query(shared_, nullptr);
 }
@@ -114,10 +131,10 @@ Query Database::query(const QString& jetSql) {
 int Database::run(const Translation& tr) {
     switch (tr.kind) {
         case Translation::Kind::Query:
-            executeNative(tr.sql);
+            runToEnd(queryTranslated(tr.sql));
             return 0;
         case Translation::Kind::Command:
-            executeNative(tr.sql);
+            runToEnd(queryTranslated(tr.sql));
             return changes();
         case Translation::Kind::SelectInto:
             return selectInto(tr);
@@ -164,10 +181,10 @@ int Database::selectInto(const Translation& tr) {
     TableDef table;
     table.name = shape.intoTable;
     {
-        Query probe =
-            queryNative(u"SELECT "_qs + shape.probeItems.join(u", "_qs) +
-                        (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) + u" LIMIT 0"_qs);
-        Query rows = queryNative(tr.sql);
+        Query probe = queryTranslated(u"SELECT "_qs + shape.probeItems.join(u", "_qs) +
+                                      (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
+                                      u" LIMIT 0"_qs);
+        Query rows = queryTranslated(tr.sql);
         const bool haveRow = rows.next();
         for (int i = 0; i < rows.columnCount(); ++i) {
             ColumnDef column;
@@ -181,8 +198,8 @@ int Database::selectInto(const Translation& tr) {
     Catalog(*this).createTable(table);
     QStringList names;
     for (const ColumnDef& c : table.columns) names.append(quoteName(c.name));
-    executeNative(u"INSERT INTO "_qs + quoteName(table.name) + u" ("_qs + names.join(u", "_qs) +
-                  u") SELECT * FROM ("_qs + tr.sql + u')');
+    runToEnd(queryTranslated(u"INSERT INTO "_qs + quoteName(table.name) + u" ("_qs + names.join(u", "_qs) +
+                             u") SELECT * FROM ("_qs + tr.sql + u')'));
     const int copied = changes();
     transaction.commit();
     return copied;

@@ -52,6 +52,9 @@ public:
     // SQLite's own dialect, untranslated (the runtime's own statements and tests).
     void executeNative(const QString& sqliteSql);
     Query queryNative(const QString& sqliteSql);
+    // SQLite text the translator wrote: a name that differs from the file's only in case or width
+    // (FAX番号 for the column ＦＡＸ番号) is read as the file spells it.
+    Query queryTranslated(const QString& sqliteSql);
 
     // The rowid of the last row inserted through this file's handle (an AutoNumber key).
     qint64 lastInsertRowId() const;

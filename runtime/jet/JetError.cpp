@@ -50,7 +50,7 @@ void raiseSqlite(sqlite3* db, const QString& context) {
     if (message.startsWith(u"no such table"))
         raise(err::kNoSuchTable,
               u"入力テーブルまたはクエリ '"_qs + afterColon(message) + u"' が見つかりません。"_qs);
-    if (message.startsWith(u"no such column"))
+    if (message.startsWith(u"no such column") || message.contains(u" has no column named "))
         raise(err::kMissingValue,
               u"1 つ以上の必要なパラメータの値が設定されていません。("_qs + afterColon(message) + u')');
     if (message.contains(u"syntax error") || message.startsWith(u"incomplete input"))
