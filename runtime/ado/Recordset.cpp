@@ -121,6 +121,7 @@ void Recordset::openRows(std::shared_ptr<RowStore> store) {
     editRow_.reset();
     onConnection_ = false;
     state_ = adStateOpen;
+    Changed.raise();
 }
 
 void Recordset::openOnConnection(const QString& source, int32_t options) {
@@ -147,6 +148,7 @@ void Recordset::close() {
     sortText_.clear();
     filterValue_ = int32_t{adFilterNone};
     state_ = adStateClosed;
+    Changed.raise();
 }
 
 void Recordset::requery() {
@@ -159,6 +161,7 @@ void Recordset::requery() {
     if (!sortText_.isEmpty()) view_.setSort(SortOrder::parse(sortText_, store_->fields()));
     view_.setFilter(criteriaOf(filterValue_));
     view_.moveTo(0);
+    Changed.raise();
 }
 
 std::shared_ptr<Recordset> Recordset::clone(int32_t lockType) const {
@@ -205,6 +208,21 @@ vb::Variant Recordset::readField(int index) const {
     if (def.chapter && !value.isObject()) value = vb::Variant(def.chapter->childrenOf(*row));
     return value;
 }
+
+const std::shared_ptr<Row>& Recordset::shownRow(int row) const {
+    requireOpen();
+    if (row < 0 || row >= view_.count()) throw vb::Error(vb::err::kSubscript);
+    return view_.at(row);
+}
+
+vb::Variant Recordset::valueAt(int row, int field) const {
+    const std::shared_ptr<Row>& shown = shownRow(row);
+    const FieldDef& def = fieldDef(field);
+    if (def.chapter) return vb::Variant(def.chapter->childrenOf(*shown));
+    return shown->values[size_t(field)];
+}
+
+vb::Variant Recordset::bookmarkAt(int row) const { return vb::Variant(double(shownRow(row)->id)); }
 
 std::shared_ptr<Row> Recordset::currentRow() const {
     if (std::shared_ptr<Row> row = view_.current()) return row;

@@ -8,6 +8,7 @@
 #include "runtime/ado/Constants.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/RowView.h"
+#include "runtime/vb/Event.h"
 #include "runtime/vb/Object.h"
 #include "runtime/vb/Variant.h"
 
@@ -48,6 +49,9 @@ class Connection;
 // recordCount(), the moves and deleteRecord() act on the rows shown; "" or 0 shows all again.
 // Setting Sort or Filter moves to the first row. Bookmarks identify rows across sorts, filters and
 // clones of the same rows.
+//
+// A view that shows many rows at once (the repeated-row view) reads the rows shown by index without
+// moving, and follows the recordset through its Changed event.
 class Recordset : public vb::Object {
 public:
     Recordset();
@@ -145,6 +149,16 @@ public:
     // clone cannot write; otherwise it has this recordset's lock type.
     std::shared_ptr<Recordset> clone(int32_t lockType = adLockUnspecified) const;
 
+    // ---- Rows shown, read in place ---------------------------------------------------------
+    // The value of a field of the row shown at the 0-based index (under the sort and filter), and
+    // that row's bookmark, read without moving; error 9 outside the rows shown.
+    vb::Variant valueAt(int row, int field) const;
+    vb::Variant bookmarkAt(int row) const;
+    // Raised after an operation of this recordset moved it, changed the rows it shows or their
+    // order, or wrote a value of its current row. Changes made through a clone are not announced
+    // here (the clone raises its own).
+    vb::Event<> Changed;
+
     // ---- Persistence ------------------------------------------------------------------------
     // Writes the rows shown, in their order, as an XML rowset file (adPersistXML; adPersistADTG is
     // not served). An existing file is not replaced: error -2147286816.
@@ -168,7 +182,9 @@ private:
     void openRows(std::shared_ptr<RowStore> store);
     void openOnConnection(const QString& source, int32_t options);
     void commitPending();
+    void saveEdit();
     void finishEdit();
+    const std::shared_ptr<Row>& shownRow(int row) const;
     int startIndex(const vb::Variant& start) const;
     std::optional<Criteria> criteriaOf(const vb::Variant& filter) const;
 

@@ -31,6 +31,7 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     }
     row->values[size_t(index)] = std::move(converted);
     if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
+    Changed.raise();
 }
 
 void Recordset::addNew() {
@@ -46,11 +47,17 @@ void Recordset::addNew() {
     editRow_ = row;
     editSaved_ = row->values;
     assigned_.assign(store_->fields().size(), false);
+    Changed.raise();
 }
 
 void Recordset::update() {
     requireOpen();
     if (editMode_ == adEditNone) return;
+    saveEdit();
+    Changed.raise();
+}
+
+void Recordset::saveEdit() {
     Row& row = *editRow_;
     if (writesThrough(*store_, lockType_)) {
         if (editMode_ == adEditAdd) {
@@ -78,6 +85,7 @@ void Recordset::cancelUpdate() {
         row->values = editSaved_;
         finishEdit();
         store_->valuesChanged(*row);
+        Changed.raise();
         return;
     }
     finishEdit();
@@ -86,6 +94,7 @@ void Recordset::cancelUpdate() {
         bookmarkBeforeAdd_.isEmpty() ? nullptr : store_->find(uint64_t(bookmarkBeforeAdd_.asDouble()));
     const int index = before ? view_.indexOf(before.get()) : -1;
     view_.moveTo(index >= 0 ? index : view_.count());
+    Changed.raise();
 }
 
 void Recordset::deleteRecord() {
@@ -102,10 +111,11 @@ void Recordset::deleteRecord() {
     if (!pendingAdd && writesThrough(*store_, lockType_)) store_->source()->deleteRow(*row, store_->fields());
     view_.markCurrentDeleted();
     store_->remove(row.get());
+    Changed.raise();
 }
 
 void Recordset::commitPending() {
-    if (editMode_ != adEditNone) update();
+    if (editMode_ != adEditNone) saveEdit();
 }
 
 void Recordset::finishEdit() {

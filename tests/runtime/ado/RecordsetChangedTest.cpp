@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AdoTestSupport.h"
+#include "runtime/ado/Errors.h"
+
+// The rows shown read by index without moving, and the Changed event a view follows.
+
+using namespace ado;
+
+namespace {
+
+int changesOf(Recordset& rs, const std::function<void()>& operation) {
+    int count = 0;
+    const auto connection = rs.Changed.connect([&] { ++count; });
+    operation();
+    rs.Changed.disconnect(connection);
+    return count;
+}
+
+}  // namespace
+
+TEST(RecordsetRowsShown, ReadByIndexUnderSortAndFilterWithoutMoving) {
+    auto lines = makeLines({{3, u"C"_s}, {1, u"A"_s}, {2, u"B"_s}, {4, u"D"_s}});
+    lines->setSort(u"順番 DESC"_s);
+    lines->setFilter(u"順番 <> 2"_s);
+    lines->moveNext();  // C, after D
+    const vb::Variant mark = lines->bookmark();
+    ASSERT_EQ(lines->recordCount(), 3);
+    EXPECT_EQ(vb::CStr(lines->valueAt(0, 1)), u"D"_s);
+    EXPECT_EQ(vb::CStr(lines->valueAt(1, 1)), u"C"_s);
+    EXPECT_EQ(vb::CStr(lines->valueAt(2, 1)), u"A"_s);
+    EXPECT_TRUE(lines->bookmarkAt(1).identical(mark));
+    EXPECT_EQ(lines->absolutePosition(), 2) << "reading by index does not move";
+    EXPECT_EQ(vb::CStr(lines->value(u"コード"_s)), u"C"_s);
+}
+
+TEST(RecordsetRowsShown, AnIndexOutsideTheRowsRaises9) {
+    auto lines = makeLines({{1, u"A"_s}});
+    for (int row : {-1, 1}) {
+        try {
+            lines->valueAt(row, 0);
+            ADD_FAILURE() << row;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::err::kSubscript);
+        }
+    }
+}
+
+TEST(RecordsetRowsShown, APendingEditIsReadAtItsIndex) {
+    auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    lines->moveLast();
+    lines->setValue(u"コード"_s, u"X"_s);
+    EXPECT_EQ(vb::CStr(lines->valueAt(1, 1)), u"X"_s);
+}
+
+TEST(RecordsetChanged, EveryOperationThatMovesOrWritesIsAnnouncedOnce) {
+    auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}});
+    Recordset& rs = *lines;
+    const struct {
+        const char* name;
+        std::function<void()> operation;
+    } cases[] = {
+        {"MoveNext", [&] { rs.moveNext(); }},
+        {"MovePrevious", [&] { rs.movePrevious(); }},
+        {"MoveLast", [&] { rs.moveLast(); }},
+        {"MoveFirst", [&] { rs.moveFirst(); }},
+        {"Move", [&] { rs.move(2); }},
+        {"AbsolutePosition", [&] { rs.setAbsolutePosition(1); }},
+        {"Bookmark", [&] { rs.setBookmark(rs.bookmarkAt(1)); }},
+        {"Find", [&] { rs.find(u"コード = 'C'"_s, 0, adSearchForward, adBookmarkFirst); }},
+        {"field write", [&] { rs.setValue(u"コード"_s, u"Y"_s); }},
+        {"Update", [&] { rs.update(); }},
+        {"Find, not found", [&] { rs.find(u"コード = 'Z'"_s); }},
+        {"Sort", [&] { rs.setSort(u"順番 DESC"_s); }},
+        {"Filter", [&] { rs.setFilter(u"順番 > 1"_s); }},
+        {"AddNew", [&] { rs.addNew(); }},
+        {"CancelUpdate of an added row", [&] { rs.cancelUpdate(); }},
+        {"Delete", [&] { rs.deleteRecord(); }},
+        {"Requery", [&] { rs.requery(); }},
+    };
+    for (const auto& c : cases) EXPECT_EQ(changesOf(rs, c.operation), 1) << c.name;
+}
+
+TEST(RecordsetChanged, AMoveThatSavesAPendingEditIsOneChange) {
+    auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    lines->setValue(u"コード"_s, u"X"_s);
+    EXPECT_EQ(changesOf(*lines, [&] { lines->moveNext(); }), 1);
+}
+
+TEST(RecordsetChanged, ACloneAnnouncesItsOwnChangesOnly) {
+    auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+    auto clone = lines->clone();
+    EXPECT_EQ(changesOf(*lines, [&] { clone->moveNext(); }), 0);
+    EXPECT_EQ(changesOf(*clone, [&] { clone->moveFirst(); }), 1);
+}
+
+TEST(RecordsetChanged, AFailedMoveAnnouncesNothing) {
+    auto lines = makeLines({{1, u"A"_s}});
+    lines->moveNext();
+    EXPECT_EQ(changesOf(*lines,
+                        [&] {
+                            try {
+                                lines->moveNext();
+                            } catch (const vb::Error& e) {
+                                EXPECT_EQ(e.number(), err::kNoCurrentRecord);
+                            }
+                        }),
+              0);
+}
