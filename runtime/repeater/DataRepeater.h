@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/forms/Control.h"
+#include "runtime/repeater/RepeaterBindings.h"
+#include "runtime/repeater/RowControl.h"
+#include "runtime/repeater/RowPictures.h"
+#include "runtime/vb/Event.h"
+
+namespace ado {
+class Recordset;
+}
+
+// The repeated-row view: the records of a recordset shown one under another as row controls.
+//
+// The host sets DataSource to a (scrollable) recordset, then RepeatedControlName to a ProgID of the
+// row registry. The repeater creates the row control, drops its bindings and raises
+// RepeatedControlLoaded; the host then adds its bindings (RepeaterBindings), and reaches the live
+// row through RepeatedControl. Only the current record has a live row control; the other visible
+// records are pictures drawn by a second instance of the row (RowPictures), so a recordset of any
+// length costs only the rows in view.
+//
+// Binding: when the current record changes, every bound setter of the live row is called in binding
+// order with the field's value as its format shows it; when a bound field of the same record is
+// written through the recordset, only that property's setter is called. When the row announces a
+// changed property, its getter's text is written into the current record's field at once; that
+// write never shows the record again in the row, and whatever the row announces while a record is
+// being shown in it is not written back (the row only shows what the record holds).
+//
+// Moves belong to the host: the row asks through its relay, the host moves the recordset, and the
+// repeater follows the recordset (its Changed event): it shows the new record in the same live row,
+// which keeps its focused field, and scrolls it into view. A click on a drawn record moves the
+// recordset to it, puts the focus on the clicked field of the live row and hands it the click.
+//
+// Events: RepeatedControlLoaded, CurrentRecordChanged (the current record is another one), Click,
+// GotFocus and LostFocus (the focus entered or left the repeater and its live row). As a control its
+// type name is "DataRepeater", with the members DataSource, RepeatedControlName, RepeatedControl,
+// Refresh and SetFocus (into the live row).
+namespace repeater {
+
+class DataRepeater : public QAbstractScrollArea, public forms::Control {
+    Q_OBJECT
+public:
+    explicit DataRepeater(QWidget* parent = nullptr);
+    ~DataRepeater() override;
+    QString typeName() const override { return QStringLiteral("DataRepeater"); }
+
+    const std::shared_ptr<ado::Recordset>& dataSource() const { return m_source; }
+    // Error 3251 for a forward-only recordset; 3265 when a bound field is missing from it.
+    void setDataSource(std::shared_ptr<ado::Recordset> recordset);
+
+    QString repeatedControlName() const { return m_controlName; }
+    // Creates the row control of the ProgID (error 429 when none is registered) in place of the
+    // previous one, clears the bindings and raises RepeatedControlLoaded.
+    void setRepeatedControlName(const QString& progId);
+    // The live row control, on the current record; null before a row is loaded.
+    RowControl* repeatedControl() const { return m_live.get(); }
+    RepeaterBindings& repeaterBindings() { return m_bindings; }
+
+    // Shows the current record in the live row again and redraws every other record.
+    void refresh();
+    // Puts the focus into the live row: on the field that had it last, else on its first field.
+    void focusRow();
+
+    // The index of the first record in view, and the place of a record's row in the viewport.
+    int topRecord() const;
+    QRect recordRect(int record) const;
+    // Records that fit whole in the viewport (at least 1).
+    int recordsInView() const;
+
+    vb::Event<> RepeatedControlLoaded;
+    vb::Event<> CurrentRecordChanged;
+    vb::Event<> Click;
+    vb::Event<> GotFocus;
+    vb::Event<> LostFocus;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class RepeaterBindings;
+
+    void addMembers();
+    void bindingAdded(int binding);
+    void bindingsChanged();
+
+    // Follows the data source after each of its changes; CurrentRecordChanged is announced only
+    // for a move of the recordset under a loaded row.
+    void follow(bool announce);
+    int recordCount() const;
+    // 0-based index of the current record; nullopt when there is none.
+    std::optional<int> currentIndex() const;
+    std::optional<uint64_t> currentBookmark() const;
+    // Shows the current record in the live row: every binding, or only those whose value changed.
+    void showCurrent(bool all);
+    void writeBack(const QString& property);
+    void writeField(int record, int binding, const QString& text);
+
+    void updateScrollRange();
+    void ensureCurrentVisible();
+    void placeLiveRow();
+    void watchLiveRow(QWidget* widget);
+    void focusChanged(QWidget* old, QWidget* now);
+    bool contains(const QWidget* widget) const;
+    void clickRecord(const QPoint& inRow);
+    void forwardMouse(QMouseEvent* event);
+    int rowHeight() const;
+
+    std::shared_ptr<ado::Recordset> m_source;
+    int m_sourceConnection = 0;
+    QString m_controlName;
+    std::unique_ptr<RowControl> m_live;
+    std::unique_ptr<RowControl> m_painter;
+    RepeaterBindings m_bindings{*this};
+    RowPictures m_pictures;
+
+    // The record the live row shows, and the bound values it was shown with.
+    std::optional<uint64_t> m_shownBookmark;
+    std::vector<vb::Variant> m_shownValues;
+    bool m_showing = false;
+    bool m_writing = false;
+    QPointer<QWidget> m_clickTarget;
+    QPointer<QWidget> m_lastField;
+};
+
+}  // namespace repeater

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "runtime/forms/Control.h"
+#include "runtime/vb/Event.h"
+
+// The base of a row control: the control a repeater repeats for each record of its recordset. Its
+// bound properties are members reached by name (forms::Control); the repeater calls their setters
+// to show a record and their getters to write a changed value back. The row says which bound
+// property its own change handling changed by calling propertyChanged with the property's name;
+// a setter that leaves the shown text unchanged is expected to raise nothing.
+namespace repeater {
+
+class RowControl : public QWidget, public forms::Control {
+    Q_OBJECT
+public:
+    explicit RowControl(QWidget* parent = nullptr);
+
+    // Raised with the name of a bound property whose value the row changed.
+    vb::Event<const QString&> PropertyChanged;
+
+protected:
+    void propertyChanged(const QString& name) { PropertyChanged.raise(name); }
+};
+
+}  // namespace repeater

@@ -1,0 +1,137 @@
+#include <QScrollBar>
+
+#include "RepeaterFixture.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Format.h"
+
+// Moves between records: the keyboard through the row's relay, clicks on drawn records, and the
+// host's appends, deletes and filters.
+
+TEST_F(RepeaterTest, KeysMoveThroughTwoHundredRecordsAndBackInTheSameField) {
+    load(makeRecords(200));
+    live().amount()->setFocus();
+    events.clear();
+    QStringList expected;
+    for (int i = 1; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(position(), i + 1);
+        ASSERT_EQ(QApplication::focusWidget(), live().amount());
+        ASSERT_EQ(live().amount()->text(), vb::Format(vb::Variant(i * 1000), u"###,###,##0"_s));
+        ASSERT_TRUE(liveRowInView()) << i;
+        expected << u"明細MoveNext"_s << u"CurrentRecordChanged"_s;
+    }
+    for (int i = 199; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        ASSERT_EQ(position(), i);
+        ASSERT_EQ(QApplication::focusWidget(), live().amount());
+        ASSERT_EQ(live().memo()->text(), u"摘要 %1"_s.arg(i - 1));
+        ASSERT_TRUE(liveRowInView()) << i;
+        expected << u"明細MovePrevious"_s << u"CurrentRecordChanged"_s;
+    }
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(repeater->topRecord(), 0);
+}
+
+TEST_F(RepeaterTest, TheLiveRowFollowsTheRecordDownThePage) {
+    load(makeRecords(200));
+    live().memo()->setFocus();
+    for (int i = 0; i < 12; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(repeater->topRecord(), 12 - repeater->recordsInView() + 1) << "scrolled just enough";
+    EXPECT_EQ(live().pos(), repeater->recordRect(12).topLeft());
+    savePng(u"keyboard-page-two"_s);
+}
+
+TEST_F(RepeaterTest, AClickOnADrawnRecordMakesItCurrentAndFocusesTheClickedField) {
+    load(makeRecords(20));
+    live().code()->setFocus();
+    events.clear();
+    const QRect record = repeater->recordRect(3);
+    const QPoint inMemo = record.topLeft() + live().memo()->geometry().center();
+    QTest::mouseClick(repeater->viewport(), Qt::LeftButton, {}, inMemo);
+    EXPECT_EQ(position(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), live().memo());
+    EXPECT_EQ(live().pos(), record.topLeft());
+    EXPECT_EQ(live().memo()->text(), u"摘要 3"_s);
+    EXPECT_EQ(events, (QStringList{u"CurrentRecordChanged"_s, u"Click"_s}));
+    savePng(u"clicked-record"_s);
+}
+
+TEST_F(RepeaterTest, MovingDownFromTheLastRecordAppendsOne) {
+    load(makeRecords(3));
+    rs->moveLast();
+    live().amount()->setFocus();
+    QTest::keyClick(live().amount(), Qt::Key_Down);
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_EQ(position(), 4);
+    EXPECT_EQ(live().amount()->text(), QString());
+    EXPECT_EQ(live().pos(), repeater->recordRect(3).topLeft());
+    EXPECT_EQ(QApplication::focusWidget(), live().amount());
+    type(live().amount(), u"700"_s);
+    EXPECT_EQ(field(u"金額"_s), u"700"_s);
+    savePng(u"appended-record"_s);
+}
+
+TEST_F(RepeaterTest, DeletingTheCurrentRecordShowsTheNextInTheSameRow) {
+    load(makeRecords(5));
+    rs->move(2);
+    live().memo()->setFocus();
+    rs->deleteRecord();
+    rs->moveNext();
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_EQ(live().memo()->text(), u"摘要 3"_s);
+    EXPECT_EQ(live().pos(), repeater->recordRect(2).topLeft());
+    EXPECT_EQ(QApplication::focusWidget(), live().memo());
+    rs->moveLast();
+    rs->deleteRecord();
+    rs->moveLast();
+    EXPECT_EQ(live().memo()->text(), u"摘要 3"_s);
+    savePng(u"after-delete"_s);
+}
+
+TEST_F(RepeaterTest, AnEmptyRecordsetShowsNoRowUntilARecordIsAdded) {
+    load(makeRecords(0));
+    EXPECT_FALSE(live().isVisible());
+    repeater->viewport()->repaint();
+    savePng(u"empty"_s);
+    rs->addNew();
+    EXPECT_TRUE(live().isVisible());
+    EXPECT_EQ(live().pos(), repeater->recordRect(0).topLeft());
+    type(live().memo(), u"最初の行"_s);
+    EXPECT_EQ(field(u"摘要"_s), u"最初の行"_s);
+}
+
+TEST_F(RepeaterTest, AFilteredRecordsetShowsOnlyTheRecordsItShows) {
+    load(makeRecords(30));
+    rs->setFilter(u"コード >= 110 AND コード < 120"_s);
+    EXPECT_EQ(live().code()->text(), u"110"_s);
+    EXPECT_EQ(repeater->verticalScrollBar()->maximum(), 10 - repeater->recordsInView());
+    const QPoint inCode = repeater->recordRect(4).topLeft() + live().code()->geometry().center();
+    QTest::mouseClick(repeater->viewport(), Qt::LeftButton, {}, inCode);
+    EXPECT_EQ(live().code()->text(), u"114"_s);
+    EXPECT_EQ(QApplication::focusWidget(), live().code());
+    savePng(u"filtered"_s);
+    rs->setFilter(u""_s);
+    EXPECT_EQ(repeater->verticalScrollBar()->maximum(), 30 - repeater->recordsInView());
+}
+
+TEST_F(RepeaterTest, FocusEnteringAndLeavingTheRepeaterIsAnnounced) {
+    load(makeRecords(3));
+    auto* outside = form->findChild<QLineEdit*>(u"outside"_s);
+    outside->setFocus();
+    events.clear();
+    live().code()->setFocus();
+    live().amount()->setFocus();
+    outside->setFocus();
+    EXPECT_EQ(events, (QStringList{u"GotFocus"_s, u"LostFocus"_s}));
+}
+
+TEST_F(RepeaterTest, ScrollingAwayKeepsTheFocusAndAKeyBringsTheRowBack) {
+    load(makeRecords(100));
+    live().memo()->setFocus();
+    repeater->verticalScrollBar()->setValue(50);
+    EXPECT_FALSE(liveRowInView());
+    EXPECT_EQ(QApplication::focusWidget(), live().memo());
+    QTest::keyClick(live().memo(), Qt::Key_End);
+    EXPECT_TRUE(liveRowInView());
+    EXPECT_EQ(repeater->topRecord(), 0);
+}
