@@ -40,6 +40,17 @@ void deleteSurplusRows(ado::Recordset& target, int32_t copied, int32_t count) {
     }
 }
 
+// Reads the position itself, so that a closed recordset raises its error instead of counting as empty.
+bool holdsNoRows(const ado::Recordset& recordset) { return recordset.eof() && recordset.bof(); }
+
+// Deletes every row of the target, whether or not its cursor can count them.
+void deleteEveryRow(ado::Recordset& target) {
+    while (!holdsNoRows(target)) {
+        target.moveFirst();
+        target.deleteRecord();
+    }
+}
+
 }  // namespace
 
 QString sfOpenRecordsetBySQL(const std::shared_ptr<ado::Connection>& connection, const vb::Variant& recordset,
@@ -84,6 +95,10 @@ QString sfCopyRecordsetData(const vb::Variant& source, const vb::Variant& target
     return vb::trap(QStringLiteral("sfCopyRecordsetData "), [&] {
         const auto from = rst_detail::recordsetIn(source);
         const auto to = rst_detail::recordsetIn(target);
+        if (holdsNoRows(*from)) {
+            deleteEveryRow(*to);
+            return QString();
+        }
         from->moveFirst();
         if (!dfIsEmptyRst(target)) to->moveFirst();
         const int32_t count = to->recordCount();

@@ -27,9 +27,9 @@ QString sfEditField(const vb::Variant& recordset, const vb::Variant& field, cons
 
 // Copies the source rows over the target rows, field by field to the target field of exactly the
 // same name, skipping the fields named in `excluded` (an array of names; any other value copies
-// all). Surplus target rows are deleted; missing ones appended (all appended when the target cannot
-// count its rows). Ends on the target's first row. "FromRst Is Nothing" / "ToRst Is Nothing" when a
-// recordset is missing; a failure of sfEditField as it stands; other errors as the
+// all). A source without rows empties the target. Surplus target rows are deleted; missing ones appended (all
+// appended when the target cannot count its rows). Ends on the target's first row. "FromRst Is Nothing" /
+// "ToRst Is Nothing" when a recordset is missing; a failure of sfEditField as it stands; other errors as the
 // "sfCopyRecordsetData" line, the rows written so far staying written.
 QString sfCopyRecordsetData(const vb::Variant& source, const vb::Variant& target,
                             const vb::Variant& excluded);

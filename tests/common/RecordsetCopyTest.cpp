@@ -96,13 +96,34 @@ TEST(sfCopyRecordsetData, FieldNamesMatchExactly) {
     EXPECT_EQ(target->value(u"摘要"_s), u"s"_s);
 }
 
-TEST(sfCopyRecordsetData, RefusalsAndAnEmptySource) {
+TEST(sfCopyRecordsetData, Refusals) {
     auto target = lines(2, 1, u"t"_s);
+    auto closed = std::make_shared<ado::Recordset>();
+    closed->fields().append(u"摘要"_s, ado::adVarWChar, 50);
     EXPECT_EQ(sfCopyRecordsetData(Variant::nothing(), target, u""_s), u"FromRst Is Nothing"_s);
     EXPECT_EQ(sfCopyRecordsetData(target, Variant::nothing(), u""_s), u"ToRst Is Nothing"_s);
-    EXPECT_TRUE(
-        sfCopyRecordsetData(lines(0, 1, u"s"_s), target, u""_s).startsWith(u"sfCopyRecordsetData\t3021\t"_s));
+    EXPECT_TRUE(sfCopyRecordsetData(closed, target, u""_s).startsWith(u"sfCopyRecordsetData\t3704\t"_s));
     EXPECT_EQ(columnValues(*target, u"摘要"_s), (std::vector<Variant>{u"t1"_s, u"t2"_s}));
+}
+
+// Reloading settings from an empty file and pasting an empty buffer both rely on this.
+TEST(sfCopyRecordsetData, AnEmptySourceEmptiesTheTarget) {
+    struct Case {
+        const char* label;
+        std::shared_ptr<ado::Recordset> target;
+    };
+    auto onLastRow = lines(3, 1, u"t"_s);
+    onLastRow->moveLast();
+    auto atEof = lines(2, 1, u"t"_s);
+    atEof->moveLast();
+    atEof->moveNext();
+    for (const Case& c : {Case{"empty target", lines(0, 1, u"t"_s)}, Case{"one row", lines(1, 1, u"t"_s)},
+                          Case{"five rows", lines(5, 1, u"t"_s)}, Case{"on its last row", onLastRow},
+                          Case{"at EOF", atEof}}) {
+        EXPECT_EQ(sfCopyRecordsetData(lines(0, 1, u"s"_s), c.target, u""_s), u""_s) << c.label;
+        EXPECT_EQ(c.target->recordCount(), 0) << c.label;
+        EXPECT_TRUE(c.target->eof() && c.target->bof()) << c.label;
+    }
 }
 
 TEST(sfCopyRecordsetData, AFailingFieldEndsTheCopyWithItsLine) {
