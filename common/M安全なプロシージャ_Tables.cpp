@@ -9,6 +9,7 @@
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/M安全なプロシージャ_Schema.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/vb/Convert.h"
@@ -106,6 +107,14 @@ QString readRows(const std::shared_ptr<ado::Recordset>& rst, const QString& keyC
     return {};
 }
 
+// The emptied table's next automatic number becomes 1. A column the table lacks is refused, so the
+// caller's transaction rolls the emptying back.
+void restartNumbering(ado::Connection& connection, const QString& table, const QString& column) {
+    jet::Catalog catalog(connection.database());
+    if (!catalog.hasColumn(table, column)) ado::err::raise(ado::err::kItemNotFound);
+    catalog.resetAutoNumber(table);
+}
+
 }  // namespace
 
 QString sfCnExecute(const QString& sql, int16_t kind, const QString& path, const QString& password) {
@@ -159,7 +168,6 @@ QString sfClearTableinJet(const QString& path, const QString& table, const vb::V
                           const QString& password) {
     const QString name = QStringLiteral("sfClearTableinJet ");
     auto connection = std::make_shared<ado::Connection>();
-    auto rst = std::make_shared<ado::Recordset>();
     const QString result = vb::trap(name, [&] {
         connect_detail::prepare(*connection, path, password);
         try {
@@ -169,20 +177,12 @@ QString sfClearTableinJet(const QString& path, const QString& table, const vb::V
         }
         if (connection->state() != ado::adStateOpen)
             return dfSemCreate(name, -1, QStringLiteral("Can not cn.Open"), QString());
-        const QString deleteAll = QStringLiteral("DELETE %1.* FROM %1;").arg(table);
         TransactionScope transaction(*connection);
-        connection->execute(deleteAll, nullptr, ado::adCmdText);
-        if (!isNoColumn(numberingColumn)) {
-            rst->open(allOf(table), connection, ado::adOpenDynamic, ado::adLockOptimistic);
-            rst->addNew();
-            rst->setValue(vb::CStr(numberingColumn), 0);
-            rst->update();
-            connection->execute(deleteAll, nullptr, ado::adCmdText);
-        }
+        connection->execute(QStringLiteral("DELETE %1.* FROM %1;").arg(table), nullptr, ado::adCmdText);
+        if (!isNoColumn(numberingColumn)) restartNumbering(*connection, table, vb::CStr(numberingColumn));
         transaction.commit();
         return QString();
     });
-    closeQuietly(rst);
     closeQuietly(connection);
     return result;
 }

@@ -34,7 +34,8 @@ bool dfExistence(const QString& sql, int16_t kind, const QString& path, QString&
                  const QString& password = {});
 
 // Empties the table in one transaction; with a numbering column (a name; "", Empty or Null for none)
-// a row with 0 in it is written and deleted again inside the same transaction. A failure rolls back.
+// the table's automatic numbering starts again at 1, and a column the table lacks (3265) rolls the
+// emptying back.
 // Lines: -1 "Can not cn.Open", or the error met.
 QString sfClearTableinJet(const QString& path, const QString& table, const vb::Variant& numberingColumn,
                           const QString& password = {});

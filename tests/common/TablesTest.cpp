@@ -151,6 +151,35 @@ TEST_F(Tables, ClearTable) {
               u"sfClearTableinJet\t-1\tCan not cn.Open\n"_s);
 }
 
+// The next-year file empties its slip tables and expects their numbering to start again.
+TEST_F(Tables, ClearTableRestartsTheNumberingWhenAColumnIsNamed) {
+    struct Case {
+        const char* label;
+        Variant column;
+        QString resultStart;
+        int rowsLeft;
+        int nextId;
+    };
+    const Case cases[] = {
+        {"numbering column", u"ID"_s, u""_s, 0, 1},
+        {"none named: the counter goes on", Variant(), u""_s, 0, 4},
+        {"a column the table lacks", u"無い"_s, u"sfClearTableinJet\t3265\t"_s, 3, 4},
+    };
+    int fileNo = 0;
+    for (const Case& c : cases) {
+        const QString file =
+            makeFile(u"numbering%1.mdb"_s.arg(++fileNo),
+                     {u"CREATE TABLE T_科目 (ID COUNTER PRIMARY KEY, 名称 TEXT(50))",
+                      u"INSERT INTO T_科目 (名称) VALUES ('a')", u"INSERT INTO T_科目 (名称) VALUES ('b')",
+                      u"INSERT INTO T_科目 (名称) VALUES ('c')"});
+        const QString result = sfClearTableinJet(file, u"T_科目"_s, c.column);
+        EXPECT_TRUE(c.resultStart.isEmpty() ? result.isEmpty() : result.startsWith(c.resultStart)) << c.label;
+        EXPECT_EQ(rowCount(file, u"T_科目"_s), c.rowsLeft) << c.label;
+        ASSERT_EQ(sfCnExecute(u"INSERT INTO T_科目 (名称) VALUES ('新')"_s, 0, file), u""_s) << c.label;
+        EXPECT_EQ(scalar(file, u"SELECT ID FROM T_科目 WHERE 名称 = '新'"_s), c.nextId) << c.label;
+    }
+}
+
 class CopyBetweenFiles : public Tables {
 protected:
     void SetUp() override {
