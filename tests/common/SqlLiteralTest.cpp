@@ -48,6 +48,7 @@ TEST(dfSQLValue, WritesEachKindOfValue) {
         {"array", list({1, 2}), u""_s},
         {"missing", Variant::missing(), u""_s},
         {"object without a value", rst, u""_s},
+        {"Nothing", Variant::nothing(), u""_s},
     };
     for (const Case& c : cases) EXPECT_EQ(dfSQLValue(c.value), c.literal) << c.label;
 }
@@ -79,29 +80,45 @@ TEST(dfSelectConstSQL, BuildsTheInsertHalves) {
 }
 
 TEST(dfSelectConstSQL, ValuesAndKinds) {
+    auto rst = memoryRecordset({{u"金額"_s, ado::adInteger}}, {{1200}});
+    const QString refused = u"dfSelectConstSQL\t-2\t数値の列 a に数値でない値があります\n"_s;
     struct Case {
         const char* label;
         Variant kind;
         Variant value;
         QString columns;
         QString select;
+        QString result;
     };
     const Case cases[] = {
-        {"apostrophe doubled", int16_t{1}, u"it's"_s, u"(  a ) "_s, u"SELECT  'it''s' AS 式0 ;"_s},
-        {"zero is written", int16_t{0}, 0, u"(  a ) "_s, u"SELECT  0 AS 式0 ;"_s},
-        {"empty text left out", int16_t{1}, u""_s, u"() "_s, u"SELECT;"_s},
-        {"Empty left out", int16_t{0}, Variant(), u"() "_s, u"SELECT;"_s},
-        {"Null left out", int16_t{1}, Variant::null(), u"() "_s, u"SELECT;"_s},
+        {"apostrophe doubled", int16_t{1}, u"it's"_s, u"(  a ) "_s, u"SELECT  'it''s' AS 式0 ;"_s, u""_s},
+        {"zero is written", int16_t{0}, 0, u"(  a ) "_s, u"SELECT  0 AS 式0 ;"_s, u""_s},
+        {"empty text left out", int16_t{1}, u""_s, u"() "_s, u"SELECT;"_s, u""_s},
+        {"Empty left out", int16_t{0}, Variant(), u"() "_s, u"SELECT;"_s, u""_s},
+        {"Null left out", int16_t{1}, Variant::null(), u"() "_s, u"SELECT;"_s, u""_s},
         {"date text read as a date, time dropped", int16_t{2}, u"2024/1/5 10:00"_s, u"(  a ) "_s,
-         u"SELECT  #2024/01/05# AS 式0 ;"_s},
-        {"unknown kind lists the name only", int16_t{7}, 3, u"(  a ) "_s, u"SELECT;"_s},
-        {"numeric text for a number", int16_t{0}, u"12.5"_s, u"(  a ) "_s, u"SELECT  12.5 AS 式0 ;"_s},
-        {"other text for a number is quoted", int16_t{0}, u"1); DROP TABLE T_x; --"_s, u"(  a ) "_s,
-         u"SELECT  '1); DROP TABLE T_x; --' AS 式0 ;"_s},
-        {"AutoNumber with the flag as a number", int16_t{-1}, 9, u"(  a ) "_s, u"SELECT  9 AS 式0 ;"_s},
+         u"SELECT  #2024/01/05# AS 式0 ;"_s, u""_s},
+        {"unknown kind lists the name only", int16_t{7}, 3, u"(  a ) "_s, u"SELECT;"_s, u""_s},
+        {"numeric text for a number", int16_t{0}, u"12.5"_s, u"(  a ) "_s, u"SELECT  12.5 AS 式0 ;"_s, u""_s},
+        {"double", int16_t{0}, -0.25, u"(  a ) "_s, u"SELECT  -0.25 AS 式0 ;"_s, u""_s},
+        {"True for a Yes/No column", int16_t{0}, true, u"(  a ) "_s, u"SELECT  -1 AS 式0 ;"_s, u""_s},
+        {"False", int16_t{0}, false, u"(  a ) "_s, u"SELECT  0 AS 式0 ;"_s, u""_s},
+        {"the text True", int16_t{0}, u"True"_s, u"(  a ) "_s, u"SELECT  -1 AS 式0 ;"_s, u""_s},
+        {"the text false", int16_t{-1}, u"false"_s, u"(  a ) "_s, u"SELECT  0 AS 式0 ;"_s, u""_s},
+        {"a field stands for its value", int16_t{0}, Variant(rst->fields().itemObject(0)), u"(  a ) "_s,
+         u"SELECT  1200 AS 式0 ;"_s, u""_s},
+        {"other text refused", int16_t{0}, u"1); DROP TABLE T_x; --"_s, u"(  a ,"_s, u"SELECT "_s, refused},
+        {"text with a number in front refused", int16_t{0}, u"12円"_s, u"(  a ,"_s, u"SELECT "_s, refused},
+        {"a date refused for a number", int16_t{0}, date(2024, 1, 31), u"(  a ,"_s, u"SELECT "_s, refused},
+        {"AutoNumber with the flag as a number", int16_t{-1}, 9, u"(  a ) "_s, u"SELECT  9 AS 式0 ;"_s,
+         u""_s},
     };
     for (const Case& c : cases) {
-        const ConstSql out = build(list({u"a"_s}), list({c.kind}), list({c.value}), true);
+        ConstSql out;
+        EXPECT_EQ(dfSelectConstSQL(list({u"a"_s}), list({c.kind}), list({c.value}), 1, 0, out.columns,
+                                   out.select, true),
+                  c.result)
+            << c.label;
         EXPECT_EQ(out.columns, c.columns) << c.label;
         EXPECT_EQ(out.select, c.select) << c.label;
     }
@@ -120,14 +137,23 @@ TEST(dfSelectConstSQL, RowOfATwoDimensionalArrayAndLowerBound) {
 }
 
 TEST(dfSelectConstSQL, FailedChecksAndErrors) {
-    const ConstSql notArray = build(u"a"_s, list({int16_t{0}}), list({1}), false);
+    ConstSql notArray;
+    EXPECT_EQ(dfSelectConstSQL(u"a"_s, list({int16_t{0}}), list({1}), 1, 0, notArray.columns, notArray.select,
+                               false),
+              u"No Array | dfSelectConstSQL\t-1\tsfArrayUB の呼び出しでエラー\n"_s);
     EXPECT_EQ(notArray.columns, u"before"_s);
     EXPECT_EQ(notArray.select, u"before"_s);
-    const ConstSql kindsNoArray = build(list({u"a"_s}), 0, list({1}), false);
+    ConstSql kindsNoArray;
+    EXPECT_EQ(dfSelectConstSQL(list({u"a"_s}), 0, list({1}), 1, 0, kindsNoArray.columns, kindsNoArray.select,
+                               false),
+              u"No Array | dfSelectConstSQL\t-1\tsf配列の添字の範囲 の呼び出しでエラー\n"_s);
     EXPECT_EQ(kindsNoArray.columns, u"before"_s);
 
     // kinds reaches beyond names: the lists stay unfinished.
-    const ConstSql shortNames = build(list({u"a"_s}), list({int16_t{0}, int16_t{0}}), list({1, 2}), false);
+    ConstSql shortNames;
+    EXPECT_TRUE(dfSelectConstSQL(list({u"a"_s}), list({int16_t{0}, int16_t{0}}), list({1, 2}), 1, 0,
+                                 shortNames.columns, shortNames.select, false)
+                    .startsWith(u"dfSelectConstSQL\t9\t"_s));
     EXPECT_EQ(shortNames.columns, u"(  a ,"_s);
     EXPECT_EQ(shortNames.select, u"SELECT  1 AS 式0 ,"_s);
 }
