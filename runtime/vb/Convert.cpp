@@ -53,6 +53,13 @@ std::optional<double> radixNumber(const QString& digits, int radix) {
     return double(value);
 }
 
+// A hexadecimal or octal literal is an Integer while it fits in 16 bits and a Long otherwise (or
+// when it ends in "&"), its top bit being the sign: &HFFFF is -1, &HFFFF& 65535, &HFFFFFFFF -1.
+double radixLiteralValue(uint32_t bits, bool markedLong) {
+    if (!markedLong && bits <= 0xFFFFu) return static_cast<int16_t>(static_cast<uint16_t>(bits));
+    return static_cast<int32_t>(bits);
+}
+
 double asciiToDouble(const std::string& ascii) {
     double value = 0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
@@ -356,7 +363,9 @@ double Val(const QString& text) {
         if (base == 0) return 0;
         qsizetype end = 2;
         while (end < s.size() && radixDigit(s[end]) < base) ++end;
-        return radixNumber(s.mid(2, end - 2), base).value_or(0);
+        const std::optional<double> number = radixNumber(s.mid(2, end - 2), base);
+        if (!number) return 0;
+        return radixLiteralValue(static_cast<uint32_t>(*number), end < s.size() && s[end] == u'&');
     }
     std::string ascii;
     qsizetype i = 0;

@@ -34,8 +34,10 @@ Variant CDate(const Variant& v);
 bool CBool(const Variant& v);
 
 // The leading number of a text: blanks, tabs and line feeds anywhere are skipped, then an optional
-// sign, digits, one '.', digits and an exponent (E or D); "&H"/"&O" read hexadecimal/octal. Reading
-// stops at the first other character: "1,234" → 1, "12abc" → 12, " 1 2" → 12, "abc" → 0.
+// sign, digits, one '.', digits and an exponent (E or D); "&H"/"&O" read hexadecimal/octal as an
+// Integer when the digits fit in 16 bits, as a Long otherwise or when an "&" follows, the top bit
+// being the sign ("&HFFFF" → -1, "&HFFFF&" → 65535). Reading stops at the first other character:
+// "1,234" → 1, "12abc" → 12, " 1 2" → 12, "abc" → 0.
 double Val(const QString& text);
 // Val of the value's text (error 94 for Null).
 double Val(const Variant& v);

@@ -70,9 +70,35 @@ TEST(Convert, ValReadsTheLeadingNumber) {
         double expected;
     };
     const Case cases[] = {
-        {u"1,234", 1},      {u"12abc", 12}, {u" 1 2", 12}, {u"abc", 0},   {u"", 0},
-        {u"-1.5e2x", -150}, {u"1e", 1},     {u"&H1F", 31}, {u"&O17", 15}, {u"3.4.5", 3.4},
-        {u"\t- 7", -7},     {u"12.0", 12},  {u"1d2", 100}, {u"ab12", 0},
+        {u"1,234", 1},
+        {u"12abc", 12},
+        {u" 1 2", 12},
+        {u"abc", 0},
+        {u"", 0},
+        {u"-1.5e2x", -150},
+        {u"1e", 1},
+        {u"&H1F", 31},
+        {u"&O17", 15},
+        {u"3.4.5", 3.4},
+        {u"\t- 7", -7},
+        {u"12.0", 12},
+        {u"1d2", 100},
+        {u"ab12", 0},
+        // Hexadecimal and octal: an Integer while 16 bits hold the digits, a Long beyond or with "&".
+        {u"&HFFFF", -1},
+        {u"&hffff", -1},
+        {u"&H8000", -32768},
+        {u"&H7FFF", 32767},
+        {u"&HFFFF&", 65535},
+        {u"&H10000", 65536},
+        {u"&HFFFFFFFF", -1},
+        {u"&H80000000", -2147483648.0},
+        {u"&H7FFFFFFF&", 2147483647},
+        {u"&O177777", -1},
+        {u"&O177777&", 65535},
+        {u"&H1FFFFFFFF", 0},
+        {u"&H", 0},
+        {u"&HFFFFx", -1},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.expected)
