@@ -6,6 +6,7 @@
 
 #include "runtime/report/Page.h"
 #include "runtime/report/PagePainter.h"
+#include "runtime/report/PdfTextMap.h"
 #include "runtime/report/Units.h"
 #include "runtime/vb/Error.h"
 
@@ -31,14 +32,18 @@ void paintDocument(QPagedPaintDevice& device, const Document& document) {
     painter.end();
 }
 
-void writePdf(const Document& document, const QString& path) {
+void writePdf(const Document& document, const QString& path, const QString& title) {
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly)) throw vb::Error(kPathAccessError);
     probe.close();
-    QPdfWriter writer(path);
-    writer.setResolution(kTwipsPerInch);
-    writer.setPageLayout(QPageLayout(document.pageSize, document.orientation, QMarginsF()));
-    paintDocument(writer, document);
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(title);
+        writer.setResolution(kTwipsPerInch);
+        writer.setPageLayout(QPageLayout(document.pageSize, document.orientation, QMarginsF()));
+        paintDocument(writer, document);
+    }
+    repairTextMap(path, document);
 }
 
 }  // namespace report

@@ -11,7 +11,8 @@ struct Document;
 // at the paper's edge.
 void paintDocument(QPagedPaintDevice& device, const Document& document);
 
-// Writes the document as a PDF file on its own paper; raises error 75 when the file cannot be written.
-void writePdf(const Document& document, const QString& path);
+// Writes the document as a PDF file on its own paper, titled as given; raises error 75 when the file
+// cannot be written.
+void writePdf(const Document& document, const QString& path, const QString& title);
 
 }  // namespace report

@@ -1,6 +1,6 @@
 #include "runtime/report/LayoutEngine.h"
 
-#include <QTextLayout>
+#include <QFontMetricsF>
 #include <QtMath>
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "runtime/report/PageGeometry.h"
 #include "runtime/report/Report.h"
 #include "runtime/report/SectionFormat.h"
+#include "runtime/report/TextLines.h"
 #include "runtime/vb/Error.h"
 
 namespace report {
@@ -32,20 +33,16 @@ bool breaksAfter(const Section& section) {
     return section.forcePageBreak == PageBreak::After || section.forcePageBreak == PageBreak::BeforeAndAfter;
 }
 
-// The height the text takes when it wraps as the painter wraps it.
-int textHeight(const ReportFont& font, const QString& text, int width) {
-    QTextLayout layout(text, fontInTwips(font));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return qCeil(height);
+// The height of that many lines as the painter sets them.
+int linesHeight(const QFont& face, qsizetype lines) {
+    return qCeil(static_cast<double>(lines) * QFontMetricsF(face).lineSpacing());
+}
+
+// The lines that fit in the height (one at least): the text layer carries only what is seen.
+QStringList linesInHeight(const QFont& face, QStringList lines, int height) {
+    qsizetype shown = 1;
+    while (shown < lines.size() && linesHeight(face, shown + 1) <= height) ++shown;
+    return lines.first(shown);
 }
 
 }  // namespace
@@ -167,8 +164,37 @@ void LayoutEngine::renderLevel(int level, const std::shared_ptr<const RowSource>
         if (level < detailLevel())
             renderGroupRow(level, source, row);
         else
-            placeBody(report_.detail(), level);
+            renderDetailRow(level, row == source->rowCount() - 1);
     }
+}
+
+void LayoutEngine::renderDetailRow(int level, bool lastOfGroup) {
+    Section* detail = report_.detail();
+    if (!detail || !detail->visible) return;
+    const Occurrence line = build(*detail, level);
+    if (!line.visible) return;
+    if (lastOfGroup) keepWithClosingFooters(level, line.height);
+    place(*detail, line);
+}
+
+// The last detail line of a group goes to the next page with the group footers that close after it
+// when they would not fit under it, so that no footer stands alone under a repeated header. The
+// footers count with the height they were given, since measuring them would raise their Format
+// event once more.
+void LayoutEngine::keepWithClosingFooters(int level, int lineHeight) {
+    if (!bodyStarted_ || breakPending_) return;
+    int footers = 0;
+    for (int group = level - 1; group >= 0; --group) {
+        const Section* footer = report_.groups()[group].footer;
+        if (footer && footer->visible) footers += footer->height;
+        const Level& at = context_[group];
+        if (at.row != at.source->rowCount() - 1) break;  // the groups around it go on
+    }
+    const int pageBody = bodyBottom_ - report_.topMargin;
+    const bool lineFits = y_ + lineHeight <= bodyBottom_;
+    if (footers > 0 && lineFits && y_ + lineHeight + footers > bodyBottom_ &&
+        lineHeight + footers <= pageBody)
+        breakPending_ = true;
 }
 
 void LayoutEngine::renderGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row) {
@@ -216,10 +242,13 @@ int LayoutEngine::measureSection(Section* section, int level) {
 void LayoutEngine::placeBody(Section* section, int level) {
     if (!section || !section->visible) return;
     const Occurrence occurrence = build(*section, level);
-    if (!occurrence.visible) return;
-    if (breaksBefore(*section) && bodyStarted_) breakPending_ = true;
+    if (occurrence.visible) place(*section, occurrence);
+}
+
+void LayoutEngine::place(const Section& section, const Occurrence& occurrence) {
+    if (breaksBefore(section) && bodyStarted_) breakPending_ = true;
     if (document_.pages.empty() || breakPending_) startPage();
-    if (section != report_.reportHeader()) printPendingPageHeader();
+    if (&section != report_.reportHeader()) printPendingPageHeader();
     if (y_ + occurrence.height > bodyBottom_ && bodyStarted_) {
         startPage();
         printPendingPageHeader();
@@ -228,7 +257,7 @@ void LayoutEngine::placeBody(Section* section, int level) {
     y_ += occurrence.height;
     // A band of no height (the layouts' empty report headers) leaves the page as empty as it was.
     if (occurrence.height > 0) bodyStarted_ = true;
-    if (breaksAfter(*section)) breakPending_ = true;
+    if (breaksAfter(section)) breakPending_ = true;
 }
 
 void LayoutEngine::startPage() {
@@ -331,15 +360,19 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
     const QString text = controlText(control, level, format, visible);
     if (!visible) return;
     const ReportFont font = control.font.value_or(report_.font);
+    const QFont face = fontInTwips(font);
+    QStringList lines = textLines(face, displayText(font, text), r.width);
     int height = r.height;
     if (control.canGrow) {
-        height = std::max(height, textHeight(font, displayText(font, text), r.width));
+        height = std::max(height, linesHeight(face, lines.size()));
         occurrence.growth = std::max(occurrence.growth, height - r.height);
+    } else {
+        lines = linesInHeight(face, lines, height);
     }
     if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
         occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());
-    occurrence.items.texts.push_back({QRect(r.left, r.top, r.width, height), displayText(font, text), font,
-                                      control.alignment, control.color});
+    occurrence.items.texts.push_back(
+        {QRect(r.left, r.top, r.width, height), lines.join(u'\n'), font, control.alignment, control.color});
 }
 
 QString LayoutEngine::controlText(const Control& control, int level, const SectionFormat& format,

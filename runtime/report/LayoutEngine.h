@@ -42,7 +42,10 @@ private:
     int measureGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row);
     int measureSection(Section* section, int level);
 
+    void renderDetailRow(int level, bool lastOfGroup);
+    void keepWithClosingFooters(int level, int lineHeight);
     void placeBody(Section* section, int level);
+    void place(const Section& section, const Occurrence& occurrence);
     void startPage();
     void finishPage();
     void printPendingPageHeader();

@@ -16,6 +16,7 @@ namespace report {
 // What a laid-out page holds; every coordinate in twips from the paper's top left corner.
 struct PageText {
     QRect rect;
+    // The lines it prints, joined by line feeds.
     QString text;
     ReportFont font;
     Alignment alignment = Alignment::Left;

@@ -34,8 +34,9 @@ void paintBox(QPainter& painter, const PageBox& box) {
 void paintText(QPainter& painter, const PageText& text) {
     painter.setFont(fontInTwips(text.font));
     painter.setPen(text.color);
+    // The layout has broken the text into the lines that fit the box.
     QTextOption option(qtAlignment(text.alignment) | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(QTextOption::NoWrap);
     painter.save();
     painter.setClipRect(text.rect);
     painter.drawText(QRectF(text.rect), text.text, option);

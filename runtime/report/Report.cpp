@@ -115,7 +115,7 @@ QString Report::printReport() {
     return {};
 }
 
-void Report::exportPdf(const QString& path) { writePdf(document(), path); }
+void Report::exportPdf(const QString& path) { writePdf(document(), path, caption); }
 
 void Report::previewClosed() {
     preview_ = nullptr;

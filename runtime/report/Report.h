@@ -96,7 +96,8 @@ public:
     // Prints every page on the document's printer, without a dialog. Returns kNoPrinterText when the
     // document has no printer; raises error 9 for a printer the system does not have.
     QString printReport();
-    // Writes every page to a PDF file on the document's paper; raises error 75 when it cannot.
+    // Writes every page to a PDF file on the document's paper, titled with the caption; raises error 75
+    // when it cannot.
     void exportPdf(const QString& path);
 
 protected:

@@ -274,11 +274,106 @@ TEST(LayoutEngine, GrowsABandForATextThatNeedsMoreLines) {
     auto source = std::make_shared<TableSource>(QStringList{"名"});
     source->addRow({QStringLiteral(u"とても長い摘要の文字列です")}).addRow({QStringLiteral(u"次")});
     report->setDataSource(source);
-    const auto first = placesOf(report->document(), QStringLiteral(u"とても長い摘要の文字列です"));
+    const report::PageText& first = report->document().pages.at(0).texts.at(0);
+    EXPECT_EQ(first.text.split(u'\n').join(QString()), QStringLiteral(u"とても長い摘要の文字列です"));
+    EXPECT_GT(first.text.count(u'\n'), 0);
+    EXPECT_GT(first.rect.height(), 240);
     const auto next = placesOf(report->document(), QStringLiteral(u"次"));
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_GT(first[0].rect.height(), 240);
-    EXPECT_EQ(next[0].rect.top(), first[0].rect.bottom() + 1);
+    EXPECT_EQ(next[0].rect.top(), first.rect.bottom() + 1);
+}
+
+// A box that cannot grow prints the lines that fit in it, and its text is only those lines.
+TEST(LayoutEngine, KeepsTheLinesThatFitInABoxThatCannotGrow) {
+    auto report = flatReport(240);
+    report->detail()->control("txt名").rect.width = 600;
+    auto source = std::make_shared<TableSource>(QStringList{"名"});
+    source->addRow({QStringLiteral(u"とても長い摘要の文字列です")});
+    report->setDataSource(source);
+    const report::PageText& text = report->document().pages.at(0).texts.at(0);
+    EXPECT_FALSE(text.text.contains(u'\n'));
+    EXPECT_TRUE(QStringLiteral(u"とても長い摘要の文字列です").startsWith(text.text));
+    EXPECT_EQ(text.rect.height(), 240);
+}
+
+// A spreadsheet's way: a number that does not fit shows "#" across its box, never a part of it.
+TEST(LayoutEngine, FillsTheBoxOfANumberThatDoesNotFitWithHashes) {
+    struct Case {
+        const char* label;
+        int width;
+        bool canGrow;
+        QString printed;
+    };
+    const Case cases[] = {
+        {"fits", 2000, false, QStringLiteral("1,400,236")},
+        {"too narrow", 500, false, QStringLiteral("#")},
+        {"too narrow, can grow", 500, true, QStringLiteral("#")},
+    };
+    for (const Case& c : cases) {
+        auto report = flatReport(240);
+        report::Control& amount =
+            report->detail()->addTextBox("txt額", {3000, 0, c.width, 240}, "額", report::Alignment::Right);
+        amount.formatText = "#,##0";
+        amount.canGrow = c.canGrow;
+        auto source = std::make_shared<TableSource>(QStringList{"名", "額"});
+        source->addRow({QStringLiteral(u"行"), vb::Currency::fromWhole(1400236)});
+        report->setDataSource(source);
+        const report::PageText& text = report->document().pages.at(0).texts.at(1);
+        if (c.printed == QStringLiteral("#")) {
+            EXPECT_GT(text.text.size(), 1) << c.label;
+            EXPECT_EQ(text.text, QString(text.text.size(), u'#')) << c.label;
+        } else {
+            EXPECT_EQ(text.text, c.printed) << c.label;
+        }
+        EXPECT_FALSE(text.text.contains(u'\n')) << c.label;
+    }
+}
+
+// Groups of 1,000-twip lines under a 1,000-twip header, each closed by a 1,000-twip footer, on a
+// body of 10,000 twips.
+std::shared_ptr<report::Report> footedReport(const std::vector<int>& linesPerGroup) {
+    auto report = std::make_shared<report::Report>();
+    report->topMargin = kTop;
+    report->bottomMargin = 16838 - kBodyBottom;
+    report::Group& group = report->addGroup("Section群", 1000, "Section群脚", 1000);
+    group.header->repeatOnEachPage = true;
+    group.header->addTextBox("txt群", {0, 0, 2000, 240}, "群");
+    group.footer->addLabel("Label計", {0, 0, 2000, 240}, QStringLiteral(u"計"));
+    group.footer->addTextBox("txt計群", {2000, 0, 2000, 240}, "群");
+    report->addDetail("Section明細", 1000, "rst行").addTextBox("txt名", {0, 0, 2000, 240}, "名");
+    auto groups = std::make_shared<TableSource>(QStringList{"群"});
+    for (size_t g = 0; g < linesPerGroup.size(); ++g)
+        groups->addRow({QStringLiteral(u"群%1").arg(g + 1)})
+            .setChapter("rst行", rows(linesPerGroup[g], QStringLiteral(u"群%1行").arg(g + 1)));
+    report->setDataSource(groups);
+    return report;
+}
+
+TEST(LayoutEngine, KeepsAGroupFooterWithTheLastLineOfItsGroup) {
+    struct Case {
+        const char* label;
+        int lines;
+        int lastLinePage;
+    };
+    const Case cases[] = {
+        {"footer fits under the last line", 8, 0},
+        {"footer would stand alone", 9, 1},
+        {"the group ends lower on the next page", 14, 1},
+        {"footer would stand alone on the second page", 18, 2},
+    };
+    for (const Case& c : cases) {
+        auto report = footedReport({c.lines});
+        const QString last = QStringLiteral(u"群1行%1").arg(c.lines);
+        EXPECT_EQ(pageOf(*report, last), c.lastLinePage) << c.label;
+        EXPECT_EQ(pagesOf(report->document(), QStringLiteral(u"計")), std::vector<int>{c.lastLinePage})
+            << c.label;
+        // Every page holds lines of the group, not only its repeated header and footer.
+        for (const report::Page& page : report->document().pages) {
+            const QStringList texts = page.textList();
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+                return t.startsWith(QStringLiteral(u"群1行"));
+            })) << c.label;
+        }
+    }
 }
 
 TEST(LayoutEngine, PrintsThePageNumberAndTheDateOfTheClock) {

@@ -12,23 +12,31 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QString infoField(const QString& info, const QString& name) {
+    const auto match = QRegularExpression(QStringLiteral("(?m)^%1:\\s+([^\\n]*)").arg(name)).match(info);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
 }  // namespace
 
-QString PdfText::fold(const QString& text) {
-    return text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+QString PdfText::withoutBlanks(const QString& text) {
+    QString kept;
+    for (QChar c : text)
+        if (!c.isSpace()) kept += c;
+    return kept;
 }
 
 PdfText PdfText::read(const QString& path) {
     PdfText result;
     const QString info = run(QStringLiteral("pdfinfo"), {path});
-    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    if (pages.hasMatch()) result.pageCount = pages.captured(1).toInt();
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([^\\n]+)")).match(info);
-    if (size.hasMatch()) result.pageSize = size.captured(1).trimmed();
+    result.pageCount = infoField(info, QStringLiteral("Pages")).toInt();
+    result.pageSize = infoField(info, QStringLiteral("Page size"));
+    result.title = infoField(info, QStringLiteral("Title"));
     QStringList texts =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
             .split(QChar(u'\f'));
     if (!texts.isEmpty() && texts.last().trimmed().isEmpty()) texts.removeLast();
-    for (const QString& page : texts) result.pages << fold(page);
+    result.rawPages = texts;
+    for (const QString& page : texts) result.pages << withoutBlanks(page);
     return result;
 }

@@ -3,14 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// What poppler reads back from a PDF file.
+// What poppler reads back from a PDF file, taken as it stands: no character is folded or normalised,
+// so a text map that names the wrong character shows.
 struct PdfText {
     int pageCount = 0;
     QString pageSize;
-    // Each page's text, compared without blanks and with look-alike characters folded (the PDF's text
-    // map names some kanji by their radical look-alikes).
+    QString title;
+    // Each page's text as pdftotext -layout gives it.
+    QStringList rawPages;
+    // The same without blanks (any white space, the ideographic blank included).
     QStringList pages;
 
     static PdfText read(const QString& path);
-    static QString fold(const QString& text);
+    static QString withoutBlanks(const QString& text);
 };
