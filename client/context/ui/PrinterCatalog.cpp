@@ -1,0 +1,51 @@
+#include "client/context/ui/PrinterCatalog.h"
+
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <utility>
+
+#include "runtime/report/PrinterSetup.h"
+
+namespace {
+
+// Qt tells no printer's paper bins; every printer is offered the bins that all drivers take.
+const QList<PrinterChoice>& standardBins() {
+    static const QList<PrinterChoice> bins{
+        {QStringLiteral("上段"), 1}, {QStringLiteral("手差し"), 4}, {QStringLiteral("自動選択"), 7}};
+    return bins;
+}
+
+class SystemPrinters : public PrinterCatalog {
+public:
+    QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
+
+    QList<PrinterChoice> papers(const QString& printer) const override {
+        QList<PrinterChoice> out;
+        for (const QPageSize& size : QPrinterInfo::printerInfo(printer).supportedPageSizes()) {
+            const int code = report::codeOfPageSize(size);
+            if (code > 0) out.append({size.name(), static_cast<int16_t>(code)});
+        }
+        return out;
+    }
+
+    QList<PrinterChoice> bins(const QString& printer) const override {
+        return QPrinterInfo::printerInfo(printer).isNull() ? QList<PrinterChoice>{} : standardBins();
+    }
+};
+
+std::shared_ptr<PrinterCatalog>& installed() {
+    static std::shared_ptr<PrinterCatalog> catalog;
+    return catalog;
+}
+
+}  // namespace
+
+const PrinterCatalog& printerCatalog() {
+    static const SystemPrinters system;
+    const std::shared_ptr<PrinterCatalog>& catalog = installed();
+    return catalog ? static_cast<const PrinterCatalog&>(*catalog) : system;
+}
+
+std::shared_ptr<PrinterCatalog> setPrinterCatalog(std::shared_ptr<PrinterCatalog> catalog) {
+    return std::exchange(installed(), std::move(catalog));
+}

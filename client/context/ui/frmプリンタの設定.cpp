@@ -1,0 +1,242 @@
+#include "client/context/ui/frmプリンタの設定.h"
+
+#include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/PrinterCatalog.h"
+#include "client/context/ui/TwipsLayout.h"
+#include "common/ui/M安全なプロシージャ_Forms.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/ListBox.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/forms/MousePointer.h"
+#include "runtime/forms/PropertyBag.h"
+#include "runtime/report/CurrentPrinter.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+#include "runtime/vb/Math.h"
+
+namespace {
+
+forms::Label* label(QWidget* parent, const char16_t* caption, double left, double top, double width,
+                    double height) {
+    auto* l = new forms::Label(parent);
+    l->setText(QString::fromUtf16(caption));
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
+forms::Frame* frame(QWidget* parent, const char16_t* caption, double left, double top, double width,
+                    double height) {
+    auto* f = new forms::Frame(parent);
+    f->setTitle(QString::fromUtf16(caption));
+    placeTwips(f, left, top, width, height);
+    return f;
+}
+
+// A margin read from its box: the leading number, halves to the even neighbour, as a 16-bit value.
+int16_t marginOf(lumeno::SuperTB* box) { return vb::CInt(vb::Round(vb::Variant(vb::Val(box->Text())))); }
+
+}  // namespace
+
+frmプリンタの設定::frmプリンタの設定(QWidget* parent) : forms::Form(parent) {
+    setName(QStringLiteral("frmプリンタの設定"));
+    setCaption(QStringLiteral("プリンタの設定"));
+    setMdiChild(true);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    build();
+}
+
+void frmプリンタの設定::build() {
+    forms::Frame* printer = frame(this, u"プリンタ", 240, 120, 6375, 1935);
+    label(printer, u"名前", 240, 360, 735, 255);
+    m_printers = new forms::ListBox(printer);
+    m_printers->setName(QStringLiteral("List1"));
+    placeTwips(m_printers, 840, 360, 5175, 1320);
+
+    forms::Frame* paper = frame(this, u"用紙", 240, 2280, 4695, 1095);
+    label(paper, u"サイズ", 480, 360, 735, 255);
+    m_papers = new forms::ComboBox(paper);
+    m_papers->setName(QStringLiteral("Combo1"));
+    placeTwips(m_papers, 1200, 240, 3135, 300);
+    label(paper, u"給紙方法", 360, 720, 975, 255);
+    m_bins = new forms::ComboBox(paper);
+    m_bins->setName(QStringLiteral("Combo2"));
+    placeTwips(m_bins, 1200, 600, 3135, 300);
+
+    m_orientation = new ravisco::ControlSPOption(this);
+    m_orientation->setName(QStringLiteral("ControlSPOption1"));
+    m_orientation->InitProperties();
+    m_orientation->Caption(QStringLiteral("印刷の向き"));
+    // Two options one above the other; the others have no caption and are not shown.
+    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n) m_orientation->OPCaption(n, QString());
+    const char16_t* orientations[2] = {u"縦", u"横"};
+    for (int n = 1; n <= 2; ++n) {
+        m_orientation->OPCaption(n, QString::fromUtf16(orientations[n - 1]));
+        m_orientation->OPLeft(n, 240);
+        m_orientation->OPTop(n, static_cast<int16_t>(n == 1 ? 300 : 660));
+        m_orientation->OPLabelWidth(n, 600);
+    }
+    placeTwips(m_orientation, 5160, 2280, 1215, 1095);
+
+    forms::Frame* margins = frame(this, u"余白", 240, 3600, 3615, 1095);
+    struct Place {
+        const char16_t* caption;
+        double labelLeft, labelTop, labelWidth, labelHeight, boxLeft, boxTop;
+    };
+    // Element order of SuperTB1: 0 left, 1 top, 2 bottom, 3 right.
+    const Place places[4] = {{u"左：", 240, 240, 375, 375, 600, 240},
+                             {u"  上：", 1680, 240, 735, 255, 2160, 240},
+                             {u"  下：", 1680, 600, 735, 255, 2160, 600},
+                             {u"  右：", 120, 600, 735, 255, 600, 600}};
+    for (int i = 0; i < 4; ++i) {
+        const Place& p = places[i];
+        label(margins, p.caption, p.labelLeft, p.labelTop, p.labelWidth, p.labelHeight);
+        auto* box = new lumeno::SuperTB(margins);
+        forms::PropertyBag bag;
+        bag.write(QStringLiteral("Text"), vb::Variant(QString()));
+        box->ReadProperties(bag);
+        box->Caption(QString());
+        box->CaptionWidth(0);
+        box->Alignment(1);  // margins are numbers: right-aligned
+        box->setName(QStringLiteral("SuperTB1"));
+        box->setIndex(static_cast<int16_t>(i));
+        placeTwips(box, p.boxLeft, p.boxTop, 735, 255);
+        m_margins[i] = box;
+    }
+
+    const char16_t* captions[2] = {u"OK", u"キャンセル"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new garvent::ControlCmdButton(this);
+        button->setName(QStringLiteral("ControlCmdButton1"));
+        button->setIndex(static_cast<int16_t>(i));
+        button->Caption(QString::fromUtf16(captions[i]));
+        placeTwips(button, 4680, 3600 + 600 * i, 1455, 495);
+        m_buttons[i] = button;
+    }
+    m_buttons[0]->Click.connect([this] { accept(); });
+    m_buttons[1]->Click.connect([this] { unload(); });
+    m_printers->Click.connect([this] { printerClicked(); });
+
+    // Tab order: List1, Combo1, Combo2, SuperTB1(0), SuperTB1(1), OK, キャンセル, the option group,
+    // SuperTB1(2), SuperTB1(3).
+    int16_t order = 0;
+    for (forms::Control* control : std::initializer_list<forms::Control*>{
+             m_printers, m_papers, m_bins, m_margins[0], m_margins[1], m_buttons[0], m_buttons[1],
+             m_orientation, m_margins[2], m_margins[3]})
+        control->setTabIndex(order++);
+    applyTabOrder();
+}
+
+void frmプリンタの設定::formLoad() {
+    try {
+        if (printerCatalog().printerNames().isEmpty()) {
+            forms::msgBox(QStringLiteral("No printers installed"), forms::mb::Critical);
+            unload();
+            return;
+        }
+        setWidth(7065);
+        setHeight(5415);
+    } catch (const vb::Error& e) {
+        forms::setMousePointer(forms::pointer::Default);
+        forms::msgBox(e.description());
+    }
+}
+
+void frmプリンタの設定::formActivate() {
+    if (m_loaded) return;
+    forms::setMousePointer(forms::pointer::Hourglass);
+    if (const QString placed = sfSetForm位置(this); !placed.isEmpty()) {
+        forms::setMousePointer(forms::pointer::Default);
+        forms::msgBox(placed + QStringLiteral(" | Form_Load DSource.sfSetDBPathの呼び出しでエラー"),
+                      forms::mb::Exclamation);
+        return;
+    }
+    if (const QString filled = fillControls(); !filled.isEmpty()) {
+        forms::msgBox(filled + QStringLiteral(" | Form_Load Business.sfSetコントロール"),
+                      forms::mb::Exclamation);
+        forms::setMousePointer(forms::pointer::Default);
+        return;
+    }
+    m_loaded = true;
+    forms::setMousePointer(forms::pointer::Default);
+}
+
+QString frmプリンタの設定::fillControls() {
+    return vb::trap(QStringLiteral("sfSetコントロール "), [&]() -> QString {
+        if (const QString read = sfGetFrontEndプリンタ設定(m_document, m_settings); !read.isEmpty()) {
+            forms::msgBox(read, forms::mb::OKOnly);
+            return {};
+        }
+        const report::PrinterSetup current = report::currentPrinter();
+        m_printers->clearItems();
+        for (const QString& name : printerCatalog().printerNames()) m_printers->addListItem(name);
+        sfSelectListFromStrData(m_printers, current.プリンタ名);
+        if (sf用紙サイズリスト(m_papers)) {
+            sf給紙方法リスト(m_bins);
+            sfSelectListFromData(m_papers, current.サイズ);
+            sfSelectListFromData(m_bins, current.給紙方法);
+            m_orientation->Value(current.印刷の向き == 1 ? 1 : 2);
+        }
+        m_margins[0]->Text(QString::number(m_settings.Leftマージン));
+        m_margins[1]->Text(QString::number(m_settings.Topマージン));
+        m_margins[2]->Text(QString::number(m_settings.Bottomマージン));
+        m_margins[3]->Text(QString::number(m_settings.Rightマージン));
+        return {};
+    });
+}
+
+void frmプリンタの設定::printerClicked() {
+    if (!m_loaded || m_printers->listIndex() < 0) return;
+    refillPaperAndBin(m_printers->itemText(m_printers->listIndex()));
+}
+
+void frmプリンタの設定::refillPaperAndBin(const vb::Variant& device) {
+    if (!sf用紙サイズリスト(m_papers, device)) return;
+    sf給紙方法リスト(m_bins, device);
+    const report::PrinterSetup current = report::currentPrinter();
+    sfSelectListFromData(m_papers, current.サイズ);
+    sfSelectListFromData(m_bins, current.給紙方法);
+}
+
+void frmプリンタの設定::accept() {
+    if (m_printers->listIndex() < 0 || m_papers->listIndex() < 0 || m_bins->listIndex() < 0) {
+        forms::msgBox(QStringLiteral("設定が完全ではありません"), forms::mb::OKOnly);
+        return;
+    }
+    int32_t size = 0;
+    int32_t bin = 0;
+    sfGetListItemData(m_papers, size);
+    sfGetListItemData(m_bins, bin);
+    m_settings.プリンタ名 = m_printers->itemText(m_printers->listIndex());
+    m_settings.サイズ = static_cast<int16_t>(size);
+    m_settings.給紙方法 = static_cast<int16_t>(bin);
+    m_settings.印刷の向き = m_orientation->Value() == 1 ? 1 : 2;
+    // The margins are read first: a margin the record cannot hold changes nothing.
+    try {
+        m_settings.Leftマージン = marginOf(m_margins[0]);
+        m_settings.Topマージン = marginOf(m_margins[1]);
+        m_settings.Bottomマージン = marginOf(m_margins[2]);
+        m_settings.Rightマージン = marginOf(m_margins[3]);
+    } catch (const vb::Error&) {
+        forms::msgBox(QStringLiteral("余白は -32768 から 32767 までの数値で入力して下さい。"),
+                      forms::mb::OKOnly);
+        return;
+    }
+    if (const QString applied = sfSetプリンタ(m_settings); !applied.isEmpty())
+        forms::msgBox(applied, forms::mb::OKOnly);
+    if (const QString stored = sfSetFrontEndプリンタ設定(m_document, m_settings); !stored.isEmpty())
+        forms::msgBox(stored, forms::mb::OKOnly);
+    Out.raise();
+    unload();
+}
+
+void frmプリンタの設定::formUnload(int16_t& cancel) {
+    if (const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width()); !saved.isEmpty())
+        forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
+                      forms::mb::Exclamation);
+    Out.raise();
+}
