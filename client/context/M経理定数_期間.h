@@ -11,16 +11,17 @@
 // and eight months after the start month.
 
 // Journal types stored in slips.
-namespace 仕訳タイプ {
-inline constexpr int32_t 期首仕訳 = 1;
-inline constexpr int32_t 第1四半期 = 2;
-inline constexpr int32_t 第2四半期 = 3;
-inline constexpr int32_t 中間決算仕訳 = 4;
-inline constexpr int32_t 第3四半期 = 5;
-inline constexpr int32_t 第4四半期 = 6;
-inline constexpr int32_t 決算仕訳 = 7;
-inline constexpr int32_t 期中仕訳 = 8;  // the screens' code for "the quarter the date falls in"; never stored
-}  // namespace 仕訳タイプ
+struct 仕訳タイプ {
+    static constexpr int32_t 期首仕訳 = 1;
+    static constexpr int32_t 第1四半期 = 2;
+    static constexpr int32_t 第2四半期 = 3;
+    static constexpr int32_t 中間決算仕訳 = 4;
+    static constexpr int32_t 第3四半期 = 5;
+    static constexpr int32_t 第4四半期 = 6;
+    static constexpr int32_t 決算仕訳 = 7;
+    static constexpr int32_t 期中仕訳 =
+        8;  // the screens' code for "the quarter the date falls in"; never stored
+};
 
 // The quarter code (2, 3, 5 or 6) of a date; dates before the fiscal year give 2, after it 6; 0 for
 // a value that is no date.
