@@ -60,7 +60,7 @@ QString sfソリマ作成(version::IOpenCompany& company) {
     return version::runStep(u"sfソリマ作成 "_qs, [&] {
         version::StepWork work(payablesPath(company), company.password());
         if (!work.hasTable(kTable)) work.catalog().createTable({kTable, {}, {}});
-        work.addMissingColumns(kTable, {version::numberColumn(kColumn, jet::JetType::Base::Long, u"0"_qs)});
+        work.ensureColumns(kTable, {version::numberColumn(kColumn, jet::JetType::Base::Long, u"0"_qs)});
         if (!work.exists(u"SELECT ソリマ.バージョン FROM ソリマ;"_qs))
             work.db().execute(u"INSERT INTO ソリマ ( バージョン ) SELECT 1 AS 式1;"_qs);
         work.db().execute(u"UPDATE ソリマ SET ソリマ.バージョン = 1;"_qs);
@@ -79,8 +79,8 @@ QString sf名簿Version適合(version::IOpenCompany& company) {
 QString sf名簿Version適合_V5(version::IOpenCompany& company) {
     return version::runStep(u"sf名簿Version適合_V5 "_qs, [&] {
         version::StepWork work(payablesPath(company), company.password());
-        work.addMissingColumns(
-            u"T_名簿"_qs, {version::numberColumn(u"手数料持ち額"_qs, jet::JetType::Base::Long, u"0"_qs)});
+        work.ensureColumns(u"T_名簿"_qs,
+                           {version::numberColumn(u"手数料持ち額"_qs, jet::JetType::Base::Long, u"0"_qs)});
         work.fillNull(u"T_名簿"_qs, u"手数料持ち額"_qs, u"0"_qs);
         work.db().execute(u"UPDATE ソリマ SET ソリマ.バージョン = 5;"_qs);
         work.commit();

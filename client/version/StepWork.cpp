@@ -16,11 +16,18 @@ bool StepWork::exists(const QString& jetSql) {
     return q.next();
 }
 
-void StepWork::addMissingColumns(const QString& table, const QList<jet::ColumnDef>& columns) {
+void StepWork::ensureColumns(const QString& table, const QList<jet::ColumnDef>& columns) {
+    const jet::TableDef current = catalog_.table(table);
     QList<jet::ColumnDef> missing;
-    for (const jet::ColumnDef& c : columns)
-        if (!catalog_.hasColumn(table, c.name)) missing.append(c);
-    if (!missing.isEmpty()) catalog_.addColumns(table, missing);
+    for (const jet::ColumnDef& c : columns) {
+        const jet::ColumnDef* existing = current.column(c.name);
+        if (!existing) {
+            missing.append(c);
+        } else if (*existing != c) {
+            catalog_.alterColumn(current.name, c);
+        }
+    }
+    if (!missing.isEmpty()) catalog_.addColumns(current.name, missing);
 }
 
 void StepWork::fillNull(const QString& table, const QString& column, const QString& value) {

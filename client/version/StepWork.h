@@ -26,8 +26,9 @@ public:
     bool hasTable(const QString& table) const;
     // True when the Jet query returns a row.
     bool exists(const QString& jetSql);
-    // Appends each of the columns that the table lacks, in the order given.
-    void addMissingColumns(const QString& table, const QList<jet::ColumnDef>& columns);
+    // Appends each of the columns that the table lacks, in the order given, and gives a column that an
+    // earlier, interrupted run added the definition it lacks (default, required, zero length).
+    void ensureColumns(const QString& table, const QList<jet::ColumnDef>& columns);
     // Sets the column to the value (a Jet literal) in every row where it holds Null.
     void fillNull(const QString& table, const QString& column, const QString& value);
     // Writes the version into the company file's version table (adding its row when it has none)

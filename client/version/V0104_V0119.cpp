@@ -20,9 +20,9 @@ QString sfVersion適合_V0104(version::IOpenCompany& company) {
 QString sfVersion適合_V0115(version::IOpenCompany& company) {
     return version::runStep(u"sfVersion適合_V0115 "_qs, [&] {
         StepWork work(company.companyPath(), company.password());
-        work.addMissingColumns(u"T_会社情報"_qs, {version::textColumn(u"取引先MDBPath"_qs, 255),
-                                                  version::textColumn(u"取引先MDBパスワード"_qs, 255),
-                                                  version::textColumn(u"全銀データPath"_qs, 255)});
+        work.ensureColumns(u"T_会社情報"_qs, {version::textColumn(u"取引先MDBPath"_qs, 255),
+                                              version::textColumn(u"取引先MDBパスワード"_qs, 255),
+                                              version::textColumn(u"全銀データPath"_qs, 255)});
         work.commitFileVersion(1.15);
         company.FileVersion() = 1.15;
     });

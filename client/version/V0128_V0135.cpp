@@ -24,13 +24,14 @@ bool hasPrimaryKey(const jet::TableDef& table) {
     return false;
 }
 
-// T_税率 with its four columns and its key; a table that an earlier run left gets what it lacks.
+// T_税率 with its four columns, its key and the rate change of 1997; a table that an earlier run left
+// gets what it lacks.
 void ensureRateTable(StepWork& work) {
     const QString name = u"T_税率"_qs;
     if (!work.hasTable(name)) {
         work.catalog().createTable({name, rateColumns(), {}});
     } else {
-        work.addMissingColumns(name, rateColumns());
+        work.ensureColumns(name, rateColumns());
     }
     if (!hasPrimaryKey(work.catalog().table(name)))
         work.catalog().createIndex(name, {u"ID"_qs, {u"ID"_qs}, true, true});
@@ -45,7 +46,7 @@ void ensureRateTable(StepWork& work) {
 void tablePart(StepWork& work, const QString& step, const QString& partPrefix, const QString& table,
                const QList<jet::ColumnDef>& columns, const QStringList& fills) {
     version::runPart(step, partPrefix + table, [&] {
-        work.addMissingColumns(table, columns);
+        work.ensureColumns(table, columns);
         for (qsizetype i = 0; i < fills.size(); ++i) work.fillNull(table, columns[i].name, fills[i]);
     });
 }
@@ -57,9 +58,8 @@ QString sfVersion適合_V0128(version::IOpenCompany& company) {
         StepWork work(company.companyPath(), company.password());
         ensureRateTable(work);
         for (const QString& table : {u"T_仕訳伝票"_qs, u"T_自動仕訳伝票"_qs}) {
-            work.addMissingColumns(table,
-                                   {version::textColumn(u"メモ"_qs, 255),
-                                    version::numberColumn(u"内部仕訳"_qs, JetType::Base::Byte, u"2"_qs)});
+            work.ensureColumns(table, {version::textColumn(u"メモ"_qs, 255),
+                                       version::numberColumn(u"内部仕訳"_qs, JetType::Base::Byte, u"2"_qs)});
             work.fillNull(table, u"内部仕訳"_qs, u"2"_qs);
         }
         work.commitFileVersion(1.28);

@@ -30,11 +30,7 @@ TEST_P(Adaptation, BringsTheFileToTheTemplatesTablesAndColumnsAndKeepsItsRows) {
 
     EXPECT_EQ(company.version, 1.35);
     EXPECT_EQ(value(company.path, u"SELECT 対応バージョン FROM カイモ"_qs), u"1.35"_qs);
-    const QMap<QString, QString> adapted = catalogWithoutCopies(company.path);
-    const QMap<QString, QString> current = version_fixtures::columnCatalog(reference());
-    EXPECT_EQ(adapted.keys(), current.keys());
-    for (auto it = current.begin(); it != current.end(); ++it)
-        EXPECT_EQ(adapted.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    expectTemplateCatalog(company.path, reference());
 
     for (const QString& table : {u"T_仕訳伝票"_qs, u"T_仕訳伝票明細"_qs, u"T_自動仕訳伝票"_qs, u"T_部門"_qs,
                                  u"T_グループ"_qs, u"T_会社情報"_qs, u"T_決算利益処分"_qs, u"T_税区分"_qs,

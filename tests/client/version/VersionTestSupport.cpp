@@ -51,6 +51,14 @@ QMap<QString, QString> catalogWithoutCopies(const QString& path) {
     return tables;
 }
 
+void expectTemplateCatalog(const QString& adapted, const QString& reference) {
+    const QMap<QString, QString> actual = catalogWithoutCopies(adapted);
+    const QMap<QString, QString> expected = version_fixtures::columnCatalog(reference);
+    EXPECT_EQ(actual.keys(), expected.keys());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(actual.value(it.key()), it.value()) << it.key().toStdString();
+}
+
 QStringList setAsideTables(const QString& path) {
     QStringList names = version_fixtures::columnCatalog(path).keys();
     names.removeIf([](const QString& n) { return !n.startsWith(u"V0102T_"); });

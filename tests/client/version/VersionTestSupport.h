@@ -38,6 +38,9 @@ QByteArray contentDigest(const QString& path);
 // The column catalog without the tables step 1.03 sets aside.
 QMap<QString, QString> catalogWithoutCopies(const QString& path);
 QStringList setAsideTables(const QString& path);
+// Expects the adapted file to have the tables and columns of the template, the set-aside copies
+// apart; each table that differs is reported on its own.
+void expectTemplateCatalog(const QString& adapted, const QString& reference);
 
 // A company file of a layout in a folder of its own, with the company that names it.
 class CompanyFileTest : public ::testing::Test {
