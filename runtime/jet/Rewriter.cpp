@@ -5,6 +5,7 @@
 
 #include "runtime/jet/IsoDate.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/JoinRewrite.h"
 
 namespace jet {
 
@@ -454,7 +455,7 @@ Rewriter::Expr Rewriter::parenthesised() {
 Rewriter::Expr Rewriter::derivedTable() {
     const Token query = take();
     take();  // the '.' Jet writes after the bracket
-    const Tokens inner = tokenize(query.text);
+    const Tokens inner = withoutRightJoins(tokenize(query.text));
     Rewriter sub(inner);
     return {u'(' + sub.all() + u')'};
 }

@@ -5,6 +5,7 @@
 
 #include "runtime/jet/DdlParser.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/JoinRewrite.h"
 
 namespace jet {
 
@@ -218,7 +219,7 @@ Translation translateSelect(const Tokens& t) {
 }  // namespace
 
 Translation translate(const QString& jetSql) {
-    const Tokens t = withoutTerminator(tokenize(jetSql));
+    const Tokens t = withoutRightJoins(withoutTerminator(tokenize(jetSql)));
     const Token& first = t.first();
     if (first.is(Token::Kind::End)) raiseSyntax(u"SQL 文が空です"_qs);
     if (first.isWord(u"SELECT") || first.isSymbol(u"(")) return translateSelect(t);

@@ -58,6 +58,36 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT IIf(a > 1, 'x') AS v FROM t -- note\n/* block */ WHERE a = 1",
             "SELECT CASE WHEN jet_truth([a] > 1) THEN 'x' ELSE NULL END AS [v] FROM [t] WHERE [a] = 1"}));
 
+// L RIGHT JOIN R ON c is read as R LEFT JOIN (L) ON c; a bare * keeps the order of the tables as written.
+INSTANTIATE_TEST_SUITE_P(
+    RightJoins, TranslatorText,
+    ::testing::Values(
+        TextCase{"SELECT * FROM a RIGHT JOIN (b LEFT JOIN c ON b.x = c.x) ON a.id = b.id",
+                 "SELECT [a].*, [b].*, [c].* FROM ([b] LEFT JOIN [c] ON [b].[x] = [c].[x]) LEFT JOIN [a] ON "
+                 "[a].[id] "
+                 "= [b].[id]"},
+        TextCase{"SELECT * FROM a RIGHT JOIN b ON a.i = b.i RIGHT JOIN c ON b.j = c.j",
+                 "SELECT [a].*, [b].*, [c].* FROM [c] LEFT JOIN ([b] LEFT JOIN [a] ON [a].[i] = [b].[i]) ON "
+                 "[b].[j] "
+                 "= [c].[j]"},
+        TextCase{"SELECT a.x FROM d, a RIGHT JOIN b ON a.id = b.id",
+                 "SELECT [a].[x] FROM [d], [b] LEFT JOIN [a] ON [a].[id] = [b].[id]"},
+        TextCase{
+            "SELECT TOP 3 * FROM t1 AS p RIGHT JOIN t2 q ON p.i = q.i ORDER BY q.i",
+            "SELECT [p].*, [q].* FROM [t2] [q] LEFT JOIN [t1] AS [p] ON [p].[i] = [q].[i] ORDER BY [q].[i] "
+            "LIMIT 3"},
+        TextCase{"SELECT a.x FROM a RIGHT JOIN b ON Right(a.c, 1) = b.c",
+                 "SELECT [a].[x] FROM [b] LEFT JOIN [a] ON jet_right([a].[c], 1) = [b].[c]"},
+        TextCase{
+            "SELECT q.x FROM (SELECT b.x FROM a RIGHT JOIN b ON a.i = b.i) AS q WHERE q.x IN (SELECT y FROM "
+            "e "
+            "RIGHT OUTER JOIN f ON e.k = f.k)",
+            "SELECT [q].[x] FROM (SELECT [b].[x] FROM [b] LEFT JOIN [a] ON [a].[i] = [b].[i]) AS [q] WHERE "
+            "[q].[x] IN (SELECT [y] FROM [f] LEFT JOIN [e] ON [e].[k] = [f].[k])"},
+        TextCase{"SELECT DISTINCT * FROM [SELECT * FROM a RIGHT JOIN b ON a.i = b.i]. AS q",
+                 "SELECT DISTINCT * FROM (SELECT [a].*, [b].* FROM [b] LEFT JOIN [a] ON [a].[i] = [b].[i]) "
+                 "AS [q]"}));
+
 struct FailCase {
     const char* jet;
 };
