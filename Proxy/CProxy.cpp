@@ -1,5 +1,6 @@
 #include "Proxy/CProxy.h"
 
+#include "Proxy/FormBinding.h"
 #include "Server/CServer.h"
 #include "Server/Cテーブル.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -8,7 +9,6 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/ConnectionString.h"
 #include "runtime/ado/Recordset.h"
-#include "runtime/forms/Form.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Math.h"
@@ -89,7 +89,8 @@ QString CProxy::sfSetType(enumType mType) {
 QString CProxy::sfSetTargetForm(const vb::Variant& frm) {
     const QString procedure = QStringLiteral("IProxy_sfSetTargetForm ");
     return vb::trap(procedure, [&] {
-        if (!frm.objectAs<forms::Form>())
+        const IFormBinding* forms = proxyFormBinding();
+        if (!forms || !forms->isForm(frm))
             return line(procedure, -1, QStringLiteral("引数が Form ではありません"));
         m_frmTarget = frm;
         return QString();
@@ -132,11 +133,16 @@ bool CProxy::dfIsRstOk() {
     }
 }
 
-// ---- Controls and fields (the writer does the work) ------------------------------------------
+// ---- Controls and fields (the header writer and the display's form binding do the work) ----
 
 QString CProxy::sfSetDataToFieldFromControl(const vb::Variant& frmTarget, const QString& strTableName,
                                             const vb::Variant& rst, IDisplay* Display) {
-    return m_writer.sfSetDataToFieldFromControl(frmTarget, strTableName, rst, Display);
+    return vb::trap(QStringLiteral("IProxy_sfSetDataToFieldFromControl "), [&] {
+        IFormBinding* forms = proxyFormBinding();
+        // Without the display library no value is a form.
+        if (!forms) throw vb::Error(frmTarget.isObject() ? vb::err::kNotSupported : vb::err::kObjectRequired);
+        return forms->sfSetDataToFieldFromControl(m_writer, frmTarget, strTableName, rst);
+    });
 }
 
 QString CProxy::sfValidate(const vb::Variant& strField, vb::Variant& strNew) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Proxy/CFieldWriter.h"
+#include "Proxy/CHeaderWriter.h"
 #include "Proxy/IProxy.h"
 #include "Server/ServerTypes.h"
 
@@ -128,7 +128,7 @@ public:
     const ServerDataType& 一次Data() const { return m_一次Data; }
 
 private:
-    // What the field writer needs of its owner.
+    // What the header writer needs of its owner.
     QString FieldType(int32_t adoType) override;
 
     // The field description of one SELECT text from the field-list service (raises on failure).
@@ -174,5 +174,5 @@ private:
     bool m_HSJyunbanIncrimente = false;
     bool m_AutoNumberIsMyAutoNumber = false;
     QString m_BrelmarPassword;
-    CFieldWriter m_writer{*this};
+    CHeaderWriter m_writer{*this};
 };

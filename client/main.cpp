@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "Proxy/display/DisplayFormBinding.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
 #include "common/ui/ToolkitMessageBox.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Brelmar"));
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
     installToolkitMessageBox();
+    installProxyFormBinding();
     const QString problem = prepareProgramFolder(programFolder());
     if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;

@@ -1,8 +1,5 @@
 #include "ProxyFixture.h"
 #include "ServerDoubles.h"
-#include "TestApp.h"
-#include "runtime/forms/Form.h"
-#include "runtime/forms/TextBox.h"
 
 namespace {
 
@@ -84,17 +81,15 @@ TEST_F(ProxyComponent, AHeaderWithoutDetailTablesIsNotAHeaderAndLinesDataset) {
     EXPECT_FALSE(proxy_.dfIsRstOk());
 }
 
-TEST_F(ProxyComponent, OnlyAFormIsTakenAsTheTargetForm) {
-    testApp();
-    forms::Form form;
-    const vb::Variant target(std::shared_ptr<forms::Form>(&form, [](forms::Form*) {}));
-    EXPECT_EQ(proxy_.sfSetTargetForm(target), QString());
-    const QString refused =
-        line(QStringLiteral("IProxy_sfSetTargetForm"), -1, QStringLiteral("引数が Form ではありません"));
-    EXPECT_EQ(proxy_.sfSetTargetForm(QStringLiteral("Form1")), refused);
-    auto box = std::make_shared<forms::TextBox>();
-    EXPECT_EQ(proxy_.sfSetTargetForm(vb::Variant(box)), refused);
-    EXPECT_EQ(proxy_.frmTarget().objectAs<forms::Form>().get(), &form);
+// The data half alone knows no forms: without the display's binding nothing is one.
+TEST_F(ProxyComponent, WithoutTheDisplayNoValueIsAForm) {
+    EXPECT_EQ(
+        proxy_.sfSetTargetForm(QStringLiteral("Form1")),
+        line(QStringLiteral("IProxy_sfSetTargetForm"), -1, QStringLiteral("引数が Form ではありません")));
+    const QString written = proxy_.sfSetDataToFieldFromControl(QStringLiteral("Form1"), QStringLiteral("H"),
+                                                               vb::Variant(proxy_.rstHeader()), nullptr);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("IProxy_sfSetDataToFieldFromControl\t424\t")))
+        << written.toStdString();
 }
 
 TEST_F(ProxyComponent, BoundConsumersGetTheDetailRecordsetNamedByItsNumber) {

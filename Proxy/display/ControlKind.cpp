@@ -1,4 +1,4 @@
-#include "Proxy/ControlKind.h"
+#include "Proxy/display/ControlKind.h"
 
 #include <QHash>
 

@@ -8,9 +8,9 @@
 #include "runtime/vb/Variant.h"
 
 namespace ado {
+class Field;
 class Recordset;
-}
-class IDisplay;
+}  // namespace ado
 
 // What the writer needs of the proxy that owns the header record.
 class IHeaderOwner {
@@ -24,21 +24,24 @@ public:
     virtual QString FieldType(int32_t adoType) = 0;
 };
 
-// Writes the controls of a form that are bound with ONE to a dataset back into the fields of the
-// owner's header record, converting each value by its field's type. The proxy forwards its
-// members of the same names here.
-class CFieldWriter {
+// Writes values into the fields of the owner's header record, converting each value by its field's
+// type. The proxy forwards its members of the same names here; the display's write-back of bound
+// controls writes through it too.
+class CHeaderWriter {
 public:
-    explicit CFieldWriter(IHeaderOwner& owner) : m_owner(owner) {}
+    explicit CHeaderWriter(IHeaderOwner& owner) : m_owner(owner) {}
 
-    // `frmTarget` holds the form; the fields are looked up in `rst` (the owner's header recordset)
-    // and written into the owner's header record. `Display` is not used: the Tags are parsed here.
-    QString sfSetDataToFieldFromControl(const vb::Variant& frmTarget, const QString& strTableName,
-                                        const vb::Variant& rst, IDisplay* Display);
     // Checks a value against a header field of a one-record proxy: Null refused, text length.
     QString sfValidate(const vb::Variant& strField, vb::Variant& strNew);
     // Writes one value into one field of the header record; a header without rows gets one first.
     QString sfSetValue(const vb::Variant& strField, vb::Variant& strNew);
+
+    // Whether a field of this ADO type holds text (a control's text is then written, not its
+    // item data).
+    bool isTextField(int32_t adoType) { return classOf(adoType) == FieldClass::Text; }
+
+    // The first field whose name equals `name` exactly (letter case included), or nullptr.
+    static ado::Field* exactField(const ado::Recordset& rst, const QString& name);
 
 private:
     enum class FieldClass { Text, Date, Currency, Number };

@@ -1,7 +1,7 @@
-#include "Proxy/CDisplay.h"
+#include "Proxy/display/CDisplay.h"
 
-#include "Proxy/ControlKind.h"
-#include "Proxy/MErros.h"
+#include "Proxy/display/ControlKind.h"
+#include "Proxy/display/MErros.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"

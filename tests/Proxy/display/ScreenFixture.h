@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "Proxy/CDisplay.h"
-#include "ProxyFixture.h"
+#include "Proxy/ProxyFixture.h"
+#include "Proxy/display/CDisplay.h"
+#include "Proxy/display/DisplayFormBinding.h"
 #include "TestApp.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "ControlDoubles.h"
-#include "Proxy/CDisplay.h"
+#include "Proxy/HeaderRecordsets.h"
+#include "Proxy/display/CDisplay.h"
 #include "TestApp.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
@@ -18,7 +19,7 @@
 
 // A form with one control of every kind bound to the header dataset "H" and the lists bound to the
 // detail dataset "D", plus controls that must be left alone.
-class DisplayFixture : public ::testing::Test {
+class DisplayFixture : public ::testing::Test, public HeaderRecordsets {
 protected:
     void SetUp() override {
         testApp();
@@ -52,50 +53,6 @@ public:
         control->setName(QString::fromUtf8(name));
         control->setTag(QString::fromUtf8(tag));
         return control;
-    }
-
-    // The header: one row with the given values (Null where none is given).
-    static std::shared_ptr<ado::Recordset> header() {
-        auto rst = std::make_shared<ado::Recordset>();
-        rst->fields().append(QStringLiteral("名前"), ado::adVarWChar, 20);
-        rst->fields().append(QStringLiteral("金額"), ado::adCurrency);
-        rst->fields().append(QStringLiteral("科目ID"), ado::adInteger);
-        rst->fields().append(QStringLiteral("数"), ado::adDouble);
-        rst->fields().append(QStringLiteral("区分"), ado::adSmallInt);
-        rst->fields().append(QStringLiteral("日付"), ado::adDate);
-        rst->fields().append(QStringLiteral("確認"), ado::adSmallInt);
-        rst->fields().append(QStringLiteral("削除"), ado::adSmallInt);
-        rst->open();
-        return rst;
-    }
-
-    static std::shared_ptr<ado::Recordset> filledHeader() {
-        auto rst = header();
-        rst->addNew();
-        rst->setValue(QStringLiteral("名前"), QStringLiteral("山田"));
-        rst->setValue(QStringLiteral("金額"), 1234567);
-        rst->setValue(QStringLiteral("科目ID"), 20);
-        rst->setValue(QStringLiteral("数"), 12.5);
-        rst->setValue(QStringLiteral("区分"), 3);
-        rst->setValue(QStringLiteral("日付"), vb::CDate(QStringLiteral("2026/12/13")));
-        rst->setValue(QStringLiteral("確認"), 1);
-        rst->setValue(QStringLiteral("削除"), 1);
-        rst->update();
-        return rst;
-    }
-
-    static std::shared_ptr<ado::Recordset> detail(int rows) {
-        auto rst = std::make_shared<ado::Recordset>();
-        rst->fields().append(QStringLiteral("ID"), ado::adInteger);
-        rst->fields().append(QStringLiteral("氏名"), ado::adVarWChar, 20);
-        rst->open();
-        for (int i = 1; i <= rows; ++i) {
-            rst->addNew();
-            rst->setValue(QStringLiteral("ID"), i * 10);
-            rst->setValue(QStringLiteral("氏名"), QStringLiteral("社員%1").arg(i));
-            rst->update();
-        }
-        return rst;
     }
 
 protected:

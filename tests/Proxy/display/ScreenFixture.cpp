@@ -22,6 +22,7 @@ forms::PropertyBag bagOf(std::initializer_list<forms::PropertyBag::Entry> entrie
 void ScreenFixture::SetUp() {
     ProxyFixture::SetUp();
     testApp();
+    installProxyFormBinding();
     execute(QString::fromUtf8(kScreenTable));
     ASSERT_EQ(proxy_.sfSetType(enumHS), QString());
     int16_t no = 0;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Proxy/TagStr.h"
+#include "Proxy/display/TagStr.h"
 #include "runtime/vb/Variant.h"
 
 namespace forms {

@@ -1,4 +1,4 @@
-#include "Proxy/MErros.h"
+#include "Proxy/display/MErros.h"
 
 #include <optional>
 

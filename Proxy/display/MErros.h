@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Proxy/TagStr.h"
+#include "Proxy/display/TagStr.h"
 
 // The Tag grammar: ";KEYvalue;" items after an optional focus-order number. ONE and ALL name a
 // dataset; FN, FM, HF and ID are each taken from their first occurrence anywhere in the Tag.

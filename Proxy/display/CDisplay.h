@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "Proxy/IDisplay.h"
+#include "Proxy/display/IDisplay.h"
 #include "runtime/forms/Form.h"
 
 namespace ado {

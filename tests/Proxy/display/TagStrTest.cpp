@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Proxy/CDisplay.h"
-#include "Proxy/MErros.h"
+#include "Proxy/display/CDisplay.h"
+#include "Proxy/display/MErros.h"
 
 namespace {
 
