@@ -200,6 +200,37 @@ TEST_F(LedgerPdf, PrintsEveryAccountTotalUnderALineOfTheAccount) {
     EXPECT_EQ(totals, kAccounts.size());
 }
 
+// The text of a PDF names the characters printed in every face the layouts use, not the radicals or
+// blanks that share their glyphs; the title is the caption.
+TEST(TextMapPdf, NamesThePrintedCharactersAndTheCaption) {
+    const QString kanji = QStringLiteral(u"日金月長大山手支方用田目自至高戸 期 末");
+    struct Case {
+        const char* label;
+        report::ReportFont font;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"proportional gothic", {QStringLiteral(u"ＭＳ Ｐゴシック"), 9}, QStringLiteral(u"総勘定元帳")},
+        {"fixed gothic, bold",
+         {QStringLiteral(u"ＭＳ ゴシック"), 11, true},
+         QStringLiteral(u"残高試算表 2024年度")},
+        {"mincho", {QStringLiteral(u"ＭＳ 明朝"), 10}, QString()},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        auto report = std::make_shared<report::Report>();
+        report->caption = c.caption;
+        report->font = c.font;
+        report->addReportHeader("Section頭", 400).addLabel("Label字", {0, 0, 6000, 300}, kanji);
+        const QString path = dir.filePath(QStringLiteral("map%1.pdf").arg(++n));
+        report->exportPdf(path);
+        const PdfText pdf = PdfText::read(path);
+        EXPECT_EQ(pdf.rawPages.value(0).trimmed(), kanji) << c.label;
+        EXPECT_EQ(pdf.title, c.caption) << c.label;
+    }
+}
+
 // An amount wider than its box prints as "#" across the box, in the picture and in the text.
 TEST(NarrowAmountPdf, PrintsHashesInsteadOfAPartOfTheAmount) {
     struct Case {

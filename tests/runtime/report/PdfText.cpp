@@ -13,7 +13,7 @@ QString run(const QString& program, const QStringList& arguments) {
 }
 
 QString infoField(const QString& info, const QString& name) {
-    const auto match = QRegularExpression(QStringLiteral("(?m)^%1:\\s+([^\\n]*)").arg(name)).match(info);
+    const auto match = QRegularExpression(QStringLiteral("(?m)^%1:[ \\t]*([^\\n]*)").arg(name)).match(info);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
