@@ -10,7 +10,9 @@
 // bound properties are members reached by name (forms::Control); the repeater calls their setters
 // to show a record and their getters to write a changed value back. The row says which bound
 // property its own change handling changed by calling propertyChanged with the property's name;
-// a setter that leaves the shown text unchanged is expected to raise nothing.
+// a setter that leaves the shown text unchanged is expected to raise nothing. The records around
+// the current one are rendered from a second instance that is never shown, so a row must lay out
+// and paint its fields without a show event.
 namespace repeater {
 
 class RowControl : public QWidget, public forms::Control {

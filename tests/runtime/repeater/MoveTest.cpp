@@ -135,3 +135,29 @@ TEST_F(RepeaterTest, ScrollingAwayKeepsTheFocusAndAKeyBringsTheRowBack) {
     EXPECT_TRUE(liveRowInView());
     EXPECT_EQ(repeater->topRecord(), 0);
 }
+
+TEST_F(RepeaterTest, ADrawnRecordLooksLikeTheLiveRowOnIt) {
+    load(makeRecords(5));
+    form->findChild<QLineEdit*>(u"outside"_s)->setFocus();
+    const QRect second = repeater->recordRect(1);
+    const QImage drawn = repeater->viewport()->grab(second).toImage();
+    rs->moveNext();
+    ASSERT_EQ(live().pos(), second.topLeft());
+    const QImage liveRow = repeater->viewport()->grab(second).toImage();
+    EXPECT_EQ(drawn, liveRow);
+
+    // The amount stands at the right of its field: dark pixels only in its right half.
+    const QRect amount = live().amount()->geometry();
+    int leftmost = amount.right();
+    int rightmost = amount.left();
+    for (int x = amount.left() + 2; x < amount.right() - 1; ++x) {
+        for (int y = amount.top() + 3; y < amount.bottom() - 2; ++y) {
+            if (qGray(drawn.pixel(x, y)) < 128) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    EXPECT_GT(leftmost, amount.center().x()) << "1,000 is right-aligned";
+    EXPECT_GT(rightmost, amount.right() - 12);
+}
