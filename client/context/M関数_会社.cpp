@@ -1,10 +1,10 @@
 #include "client/context/M関数_会社.h"
 
-#include <utility>
-
 #include "Proxy/CProxy.h"
+#include "client/context/COpenCompany.h"
 #include "client/context/ICDRCTSetCol.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/version/M名簿Version.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Notice.h"
@@ -32,11 +32,6 @@ bool g多桁モード = false;
 namespace {
 
 const QString kCompanySql = QStringLiteral("SELECT * FROM T_会社情報");
-
-PayablesVersionStep& payablesVersionStep() {
-    static PayablesVersionStep step;
-    return step;
-}
 
 // The company row in a one-record proxy; "" or the failure chained under the loader's label.
 QString loadCompanyRow(CProxy& proxy, const QString& label) {
@@ -109,10 +104,9 @@ QString optionalText(const ado::Recordset& row, const QString& column) {
     return vb::trapValue(QString(), [&] { return text(row, column); });
 }
 
+// Brings the payables file up to date; a failure is shown and does not fail the load.
 void runPayablesVersionStep() {
-    const PayablesVersionStep& step = payablesVersionStep();
-    if (!step) return;
-    const QString answer = step();
+    const QString answer = sfSet名簿FileVersion(openCompany());
     if (!answer.isEmpty())
         showToolkitMessage(chainError(answer, QStringLiteral("sfSet名簿FileVersion"), -2,
                                       QStringLiteral("sfSet名簿FileVersion の呼び出しでエラー")));
@@ -150,10 +144,6 @@ bool sameStoredPassword(const StoredValue& payables, const StoredValue& company)
 }
 
 }  // namespace
-
-PayablesVersionStep setPayablesVersionStep(PayablesVersionStep step) {
-    return std::exchange(payablesVersionStep(), std::move(step));
-}
 
 QString sfSetUDT() {
     const QString label = QStringLiteral("sfSetUDT ");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "Server/ServerTypes.h"
 
@@ -38,8 +37,3 @@ QString sfSetUDT_2();
 // is set, or the same hash). A payables file without its password row, or a value kept in clear,
 // is refused. `ok` is True only then; the result string reports files that could not be read.
 QString sf支払パスワード検証(bool& ok);
-
-// The version step of the payables data file (its own subsystem supplies it); without one
-// installed the step does nothing. Returns the step it replaces.
-using PayablesVersionStep = std::function<QString()>;
-PayablesVersionStep setPayablesVersionStep(PayablesVersionStep step);

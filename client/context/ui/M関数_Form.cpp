@@ -11,6 +11,7 @@
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/M安全なプロシージャ_SqlLiteral.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
+#include "runtime/ado/Constants.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
@@ -34,6 +35,8 @@ public:
     }
     ~FormRows() {
         try {
+            // A row left half-written by a failure is dropped, never saved by the filter change.
+            if (rst_->editMode() != ado::adEditNone) rst_->cancelUpdate();
             rst_->setFilter(QString());
         } catch (const vb::Error&) {
             // The recordset was closed under us; there is no filter left to clear.

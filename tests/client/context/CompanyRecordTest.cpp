@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "ContextFixture.h"
 #include "common/PasswordHash.h"
 #include "runtime/jet/Catalog.h"
@@ -13,7 +15,6 @@ protected:
         g会社 = 会社DataType{};
         company_.makeCurrent();
     }
-    void TearDown() override { setPayablesVersionStep({}); }
 
     CompanyFile company_;
 };
@@ -109,13 +110,31 @@ TEST_F(CompanyRecord, OlderFileWithoutThePayablesColumnsLoadsWithThemEmpty) {
     EXPECT_EQ(g全銀データPath, QString());
 }
 
-TEST_F(CompanyRecord, AFailedPayablesVersionStepIsShownAndTheLoadSucceeds) {
+TEST_F(CompanyRecord, APayablesFileThatCannotBeBroughtUpToDateIsShownAndTheLoadSucceeds) {
     ShownMessages shown;
-    setPayablesVersionStep([] { return u"名簿\t-1\t開けません\n"_qs; });
+    const QString notADatabase = company_.folder() + u"/payables.mdb"_qs;
+    QFile file(notADatabase);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no database");
+    file.close();
+    company_.execute(u"UPDATE T_会社情報 SET 取引先MDBPath = '"_qs + notADatabase + u"'"_qs);
     ASSERT_EQ(sfSetUDT(), QString());
     EXPECT_TRUE(g会社.OK);
-    ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_TRUE(shown.texts[0].startsWith(u"名簿\t-1\t開けません\n | sfSet名簿FileVersion\t-2\t"_qs));
+    EXPECT_EQ(g取引先MDBPath, notADatabase);
+    ASSERT_FALSE(shown.texts.isEmpty());
+    EXPECT_TRUE(shown.texts.last().endsWith(
+        u" | sfSet名簿FileVersion\t-2\tsfSet名簿FileVersion の呼び出しでエラー\n"_qs))
+        << shown.texts.last().toStdString();
+}
+
+TEST_F(CompanyRecord, APayablesFileIsBroughtUpToDateWhenTheCompanyLoads) {
+    const QString payables = company_.folder() + u"/payables.mdb"_qs;
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, payables);
+    company_.execute(u"UPDATE T_会社情報 SET 取引先MDBPath = '"_qs + payables + u"'"_qs);
+    ShownMessages shown;
+    ASSERT_EQ(sfSetUDT(), QString());
+    EXPECT_TRUE(shown.texts.isEmpty());
+    EXPECT_EQ(g取引先MDBPath, payables);
 }
 
 TEST_F(CompanyRecord, CurrencyFlagsAreReadAndHandedToTheRows) {

@@ -168,6 +168,10 @@ TEST_F(Persistence, PositionRoundTripColourAndAWindowOffTheScreen) {
     EXPECT_EQ(form.width(), 4500);
     EXPECT_EQ(form.backColor(), 0x00FF8000u);  // the colour kept from the first save
     EXPECT_TRUE(filterCleared());
+    // A save that fails half-way clears its filter as well.
+    EXPECT_TRUE(
+        sfSaveForm位置(u"メインメニュー"_qs, u"上"_qs, 0, 0, 0).startsWith(u"sfSaveForm位置\t13\t"_qs));
+    EXPECT_TRUE(filterCleared());
 
     // Stored on a larger screen: restored onto this one.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
