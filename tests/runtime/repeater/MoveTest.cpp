@@ -161,3 +161,21 @@ TEST_F(RepeaterTest, ADrawnRecordLooksLikeTheLiveRowOnIt) {
     EXPECT_GT(leftmost, amount.center().x()) << "1,000 is right-aligned";
     EXPECT_GT(rightmost, amount.right() - 12);
 }
+
+TEST_F(RepeaterTest, ARowWiderThanTheViewScrollsSideways) {
+    load(makeRecords(20));
+    repeater->resize(240, repeater->height());
+    QScrollBar* sideways = repeater->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(100);
+    EXPECT_EQ(live().pos(), QPoint(-100, 0));
+    EXPECT_EQ(repeater->recordRect(2).left(), -100);
+    savePng(u"sideways"_s);
+}
+
+TEST_F(RepeaterTest, RefreshShowsTheCurrentRecordAgainThroughEverySetter) {
+    load(makeRecords(3));
+    live().log.clear();
+    repeater->callMember(u"Refresh"_s);
+    EXPECT_EQ(live().log, (QStringList{u"set 摘要=摘要 0"_s, u"set コード=100"_s, u"set 金額=0"_s}));
+}
