@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/MemoryRecordset.h"
 #include "common/M安全なプロシージャ.h"
 #include "runtime/vb/Collection.h"
+#include "tests/support/MemoryRecordset.h"
 
 using namespace Qt::StringLiterals;
 using vb::Variant;

@@ -2,9 +2,9 @@
 
 #include <QDate>
 
-#include "common/MemoryRecordset.h"
 #include "common/M安全なプロシージャ.h"
 #include "runtime/ado/Recordset.h"
+#include "tests/support/MemoryRecordset.h"
 
 using namespace Qt::StringLiterals;
 using vb::Array;

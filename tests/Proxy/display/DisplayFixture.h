@@ -7,7 +7,6 @@
 #include "ControlDoubles.h"
 #include "Proxy/HeaderRecordsets.h"
 #include "Proxy/display/CDisplay.h"
-#include "TestApp.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
@@ -16,6 +15,7 @@
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Convert.h"
+#include "tests/support/widgets/TestApp.h"
 
 // A form with one control of every kind bound to the header dataset "H" and the lists bound to the
 // detail dataset "D", plus controls that must be left alone.

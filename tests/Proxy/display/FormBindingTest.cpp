@@ -2,9 +2,9 @@
 
 #include "Proxy/CProxy.h"
 #include "Proxy/display/DisplayFormBinding.h"
-#include "TestApp.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "Proxy/ProxyFixture.h"
 #include "Proxy/display/CDisplay.h"
 #include "Proxy/display/DisplayFormBinding.h"
-#include "TestApp.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/hollin/ControlSakujyo.h"
@@ -17,8 +16,9 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 // A screen as the business classes build one: a header-and-list proxy on the company file (the
 // header a record of T_画面, detail 0 the accounts of T_科目), and a form with one control of every

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

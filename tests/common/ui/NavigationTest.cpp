@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include "TestApp.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

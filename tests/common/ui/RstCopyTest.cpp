@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include "Recordsets.h"
-#include "TestApp.h"
 #include "common/ui/CRstCopy.h"
 #include "common/ui/frmキャンセル.h"
 #include "runtime/forms/CommandButton.h"
@@ -11,6 +9,8 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/Yield.h"
 #include "runtime/vb/Array.h"
+#include "tests/support/MemoryRecordset.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ private:
 
 TEST(CRstCopy, AppendsEveryRowAndShowsThePercentages) {
     testApp();
-    auto from = memoryRecordset({"No", "科目", "摘要"}, kSource);
-    auto to = memoryRecordset({"科目", "No", "備考"}, {{QStringLiteral("既存1"), QStringLiteral("0")},
-                                                       {QStringLiteral("既存2"), QStringLiteral("0")}});
+    auto from = textRecordset({"No", "科目", "摘要"}, kSource);
+    auto to = textRecordset({"科目", "No", "備考"}, {{QStringLiteral("既存1"), QStringLiteral("0")},
+                                                     {QStringLiteral("既存2"), QStringLiteral("0")}});
     CRstCopy copy;
     ProgressWatcher watcher;
     EXPECT_EQ(copy.sfCopyRstDataWithCancel(from, to, vb::Variant::null()), QString());
@@ -86,8 +86,8 @@ TEST(CRstCopy, AppendsEveryRowAndShowsThePercentages) {
 
 TEST(CRstCopy, CancelDuringRowKKeepsRowsOneToK) {
     testApp();
-    auto from = memoryRecordset({"No", "科目"}, kSource);
-    auto to = memoryRecordset({"No", "科目"}, {});
+    auto from = textRecordset({"No", "科目"}, kSource);
+    auto to = textRecordset({"No", "科目"}, {});
     CRstCopy copy;
     ProgressWatcher watcher(QStringLiteral("67%"));
     EXPECT_EQ(copy.sfCopyRstDataWithCancel(from, to, vb::Variant::null()), QString());
@@ -97,8 +97,8 @@ TEST(CRstCopy, CancelDuringRowKKeepsRowsOneToK) {
 
 TEST(CRstCopy, TheCloseBoxCancelsLikeTheButton) {
     testApp();
-    auto from = memoryRecordset({"No"}, kSource);
-    auto to = memoryRecordset({"No"}, {});
+    auto from = textRecordset({"No"}, kSource);
+    auto to = textRecordset({"No"}, {});
     CRstCopy copy;
     QTimer closer;
     closer.setInterval(0);
@@ -113,8 +113,8 @@ TEST(CRstCopy, TheCloseBoxCancelsLikeTheButton) {
 
 TEST(CRstCopy, HiddenCopyShowsNoWindowAndExcludedFieldsKeepTheirDefault) {
     testApp();
-    auto from = memoryRecordset({"No", "科目"}, kSource);
-    auto to = memoryRecordset({"No", "科目"}, {});
+    auto from = textRecordset({"No", "科目"}, kSource);
+    auto to = textRecordset({"No", "科目"}, {});
     CRstCopy copy;
     copy.set非表示(true);
     ProgressWatcher watcher;
@@ -128,13 +128,12 @@ TEST(CRstCopy, HiddenCopyShowsNoWindowAndExcludedFieldsKeepTheirDefault) {
 TEST(CRstCopy, MissingAndEmptySources) {
     testApp();
     CRstCopy copy;
-    auto to = memoryRecordset({"No"}, {{QStringLiteral("9")}});
+    auto to = textRecordset({"No"}, {{QStringLiteral("9")}});
     EXPECT_EQ(copy.sfCopyRstDataWithCancel(vb::Variant::nothing(), to, vb::Variant::null()),
               QStringLiteral("FromRst Is Nothing"));
     EXPECT_EQ(copy.sfCopyRstDataWithCancel(to, vb::Variant::null(), vb::Variant::null()),
               QStringLiteral("ToRst Is Nothing"));
-    const QString failure =
-        copy.sfCopyRstDataWithCancel(memoryRecordset({"No"}, {}), to, vb::Variant::null());
+    const QString failure = copy.sfCopyRstDataWithCancel(textRecordset({"No"}, {}), to, vb::Variant::null());
     EXPECT_TRUE(failure.startsWith(QStringLiteral("sfCopyRecordsetData\t3021\t"))) << failure.toStdString();
     EXPECT_EQ(to->recordCount(), 1);
     forms::settlePending();
@@ -150,8 +149,8 @@ TEST(CRstCopy, OwnerScreenClosedDuringTheCopyOutlivesIt) {
     QPointer<forms::Form> watch(owner);
     QTimer::singleShot(0, owner, [owner] { owner->close(); });
     CRstCopy copy;
-    auto to = memoryRecordset({"No"}, {});
-    EXPECT_EQ(copy.sfCopyRstDataWithCancel(memoryRecordset({"No"}, kSource), to, vb::Variant::null()),
+    auto to = textRecordset({"No"}, {});
+    EXPECT_EQ(copy.sfCopyRstDataWithCancel(textRecordset({"No"}, kSource), to, vb::Variant::null()),
               QString());
     ASSERT_TRUE(watch);
     EXPECT_TRUE(watch->isLoaded());

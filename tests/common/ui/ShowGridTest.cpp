@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Recordsets.h"
-#include "TestApp.h"
 #include "common/ui/M安全なプロシージャ_Grid.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/MemoryRecordset.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::vector<std::vector<vb::Variant>> kThreeRows = {
 TEST(sfShowGrid, FillsTheColumnsHeadedByTheFieldNames) {
     testApp();
     auto grid = gridHeaded({"金額", "科目", "金額"});
-    auto rst = memoryRecordset({"科目", "金額", "摘要"}, kThreeRows);
+    auto rst = textRecordset({"科目", "金額", "摘要"}, kThreeRows);
     EXPECT_EQ(sfShowGrid(grid.get(), rst, 0), QString());
     EXPECT_EQ(grid->rows(), 4);
     EXPECT_EQ(grid->textMatrix(1, 1), QStringLiteral("現金"));
@@ -41,7 +41,7 @@ TEST(sfShowGrid, ExtraRowsComeBeforeTheRecordsAndNullLeavesOldText) {
     auto grid = gridHeaded({"科目", "金額"});
     grid->setRows(6);
     grid->setTextMatrix(4, 1, QStringLiteral("old"));
-    EXPECT_EQ(sfShowGrid(grid.get(), memoryRecordset({"科目", "金額"}, kThreeRows), 2), QString());
+    EXPECT_EQ(sfShowGrid(grid.get(), textRecordset({"科目", "金額"}, kThreeRows), 2), QString());
     EXPECT_EQ(grid->rows(), 6);
     EXPECT_EQ(grid->textMatrix(3, 0), QStringLiteral("現金"));
     EXPECT_EQ(grid->textMatrix(4, 1), QStringLiteral("old"));
@@ -52,12 +52,12 @@ TEST(sfShowGrid, RefusesAnEmptyRecordsetAndOtherControls) {
     testApp();
     auto grid = gridHeaded({"科目"});
     grid->setTextMatrix(1, 0, QStringLiteral("keep"));
-    EXPECT_EQ(sfShowGrid(grid.get(), memoryRecordset({"科目"}, {}), 0),
+    EXPECT_EQ(sfShowGrid(grid.get(), textRecordset({"科目"}, {}), 0),
               QStringLiteral("sfShowGrid\t-1\tRecordsetEmpty\n"));
     EXPECT_EQ(grid->textMatrix(1, 0), QStringLiteral("keep"));
     EXPECT_EQ(sfShowGrid(grid.get(), nullptr, 0), QStringLiteral("sfShowGrid\t-1\tRecordsetEmpty\n"));
     forms::TextBox box;
-    auto rst = memoryRecordset({"科目"}, {{QStringLiteral("現金")}});
+    auto rst = textRecordset({"科目"}, {{QStringLiteral("現金")}});
     rst->moveNext();
     EXPECT_EQ(sfShowGrid(&box, rst, 0), QStringLiteral("sfShowGrid\t-1\tNot MSFlexGrid\n"));
     EXPECT_TRUE(rst->eof());  // the recordset was not touched

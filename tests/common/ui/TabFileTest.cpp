@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "TestApp.h"
 #include "common/ui/M安全なプロシージャ_TabFile.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/MousePointer.h"
+#include "tests/support/widgets/TestApp.h"
 
 using namespace Qt::StringLiterals;
 using vb::Variant;

@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 
-#include "TestApp.h"
 #include "common/M安全なプロシージャ_Notice.h"
 #include "common/ui/ToolkitMessageBox.h"
-#include "runtime/forms/ScriptedServices.h"
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 using namespace Qt::StringLiterals;
 

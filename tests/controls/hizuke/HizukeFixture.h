@@ -16,18 +16,11 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Convert.h"
-
-inline QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "test_sorvik";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 using Stored = std::vector<forms::PropertyBag::Entry>;
 

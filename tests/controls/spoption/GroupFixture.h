@@ -14,16 +14,9 @@
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/vb/Convert.h"
-
-inline QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "test_ravisco";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 // An option group on a form, with its events and change notices recorded.
 class GroupFixture : public ::testing::Test {

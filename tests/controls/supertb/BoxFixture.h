@@ -13,18 +13,10 @@
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Error.h"
-
-// One application object per test process, never destroyed (see the forms tests).
-inline QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "test_lumeno";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 // Stored values of a box's design, in the order given.
 using Stored = std::vector<forms::PropertyBag::Entry>;

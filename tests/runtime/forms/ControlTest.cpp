@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "TestApp.h"
 #include "runtime/forms/CheckBox.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
@@ -11,6 +10,7 @@
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Error.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TestApp.h"
 #include "runtime/forms/Ambient.h"
 #include "runtime/forms/CommandButton.h"
 #include "runtime/forms/Form.h"
@@ -15,6 +14,7 @@
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Yield.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "TestApp.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 
-#include "TestApp.h"
 #include "runtime/forms/Clipboard.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/ScriptedServices.h"
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <memory>
 
-#include "TestApp.h"
 #include "TestRow.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Printers.h"
+#include "tests/support/widgets/TestApp.h"
 
 // A screen with a repeater over detail records, and a host that binds the test row when it is
 // loaded and answers the row's move requests as the screens do: the next record, or a new one

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(DateClamp, IntoTheInputPeriod) {
-    contextTestApp();
+    testApp();
     g入力期間開始日 = vb::CDate(u"2024/04/01"_qs);
     g入力期間終了日 = vb::CDate(u"2025/03/31"_qs);
     struct Case {

@@ -8,9 +8,9 @@
 #include "client/context/ui/frm月選択からまで.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/forms/Label.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Convert.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ QString text(const vb::Variant& date) { return date.isEmpty() ? QString() : vb::
 class MonthRange : public ::testing::Test {
 protected:
     void SetUp() override {
-        contextTestApp();
+        testApp();
         g会社.会計期間開始日 = vb::CDate(u"2023/04/01"_qs);
         g会社.会計期間終了日 = vb::CDate(u"2024/03/31"_qs);
         g入力期間開始日 = g会社.会計期間開始日;

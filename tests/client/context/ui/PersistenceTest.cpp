@@ -64,7 +64,7 @@ struct Screen {
 class Persistence : public ::testing::Test {
 protected:
     void SetUp() override {
-        contextTestApp();
+        testApp();
         gDataBase.DataBaseNo = 1;
     }
     static int rows(const std::shared_ptr<ado::Recordset>& rst) { return rst->recordCount(); }

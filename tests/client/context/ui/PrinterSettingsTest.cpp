@@ -16,9 +16,9 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "runtime/vb/Convert.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ public:
 class PrinterSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        contextTestApp();
+        testApp();
         gDataBase.DataBaseNo = 1;
         catalog = std::make_shared<TwoPrinters>();
         setPrinterCatalog(catalog);

@@ -7,15 +7,15 @@
 #include "client/context/ui/frm検索.h"
 #include "runtime/forms/CommandButton.h"
 #include "runtime/forms/ListBox.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
 class SearchDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        contextTestApp();
+        testApp();
         rows = std::make_shared<vb::Collection>();
         add(u"101"_qs, u"現金"_qs, 1);
         add(u"111"_qs, u"普通預金"_qs, 2);

@@ -8,15 +8,15 @@
 #include "UiTestSupport.h"
 #include "client/context/ui/frmCSV.h"
 #include "runtime/forms/CommandButton.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Cp932.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
 class TextViewer : public ::testing::Test {
 protected:
-    void SetUp() override { contextTestApp(); }
+    void SetUp() override { testApp(); }
 
     QString write(const QString& text, const QString& name = u"Brelmar試算表.csv"_qs) {
         const QString path = folder.filePath(name);
@@ -127,7 +127,7 @@ TEST_F(TextViewer, TheWindowKeepsItsSize) {
 }
 
 TEST(FolderChooser, AnswersTheChosenFolderOrNothing) {
-    contextTestApp();
+    testApp();
     forms::ScriptedServices services;
     services.fileAnswers.push_back(u"/home/kaimo/zengin"_qs);
     EXPECT_EQ(sfBrowseForFolder(), u"/home/kaimo/zengin"_qs);

@@ -7,15 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-// One application object per test process; widget tests run offscreen. It is never destroyed:
-// tearing it down among the static destructors at exit crashes inside the input-device registry.
-inline QApplication& contextTestApp() {
-    static int argc = 1;
-    static char name[] = "test_context_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+#include "tests/support/widgets/TestApp.h"
 
 // Renders the widget into build/.../png/<name>.png for a person to look at, and returns the image.
 inline QImage renderPng(QWidget* widget, const QString& name) {

@@ -8,7 +8,7 @@
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
         form.show();
     }
 
-    QApplication& app = smallTestApp();
+    QApplication& app = testApp();
     forms::ScriptedServices services;
     forms::Form form;
     ControlSPCheck* check = nullptr;

@@ -9,8 +9,8 @@
 #include "runtime/forms/Ambient.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
         bool operator==(const Key&) const = default;
     };
 
-    QApplication& app = smallTestApp();
+    QApplication& app = testApp();
     forms::ScriptedServices services;
     forms::Form form;
     ControlCmdButton* button = nullptr;

@@ -7,8 +7,8 @@
 #include "controls/small/hollin/ControlSakujyo.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/vb/Error.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         return true;
     }
 
-    QApplication& app = smallTestApp();
+    QApplication& app = testApp();
     forms::ScriptedServices services;
     forms::Form form;
     ControlSakujyo* mark = nullptr;

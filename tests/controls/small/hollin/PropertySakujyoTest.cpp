@@ -7,9 +7,9 @@
 #include "controls/small/SmallTestSupport.h"
 #include "controls/small/hollin/ControlSakujyo.h"
 #include "controls/small/hollin/PropertySakujyo.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Error.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
             });
     }
 
-    QApplication& app = smallTestApp();
+    QApplication& app = testApp();
     forms::ScriptedServices services;
     ControlSakujyo first;
     ControlSakujyo second;

@@ -7,8 +7,8 @@
 #include "controls/small/SmallTestSupport.h"
 #include "controls/small/pallumo/InnerTextBox.h"
 #include "controls/small/pallumo/MultiLineTB.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/vb/Error.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
         QTest::keyClick(box.Text1(), key, modifiers);
     }
 
-    QApplication& app = smallTestApp();
+    QApplication& app = testApp();
     forms::ScriptedServices services;
     MultiLineTB box;
     std::vector<OutRecord> outs;

@@ -8,8 +8,8 @@
 #include "controls/small/pallumo/InnerTextBox.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "runtime/forms/PropertyBag.h"
-#include "runtime/forms/ScriptedServices.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
         box.PropertyChanged.connect([this](const QString& name) { changed << name; });
     }
 
-    QApplication& app = smallTestApp();
+    QApplication& app = testApp();
     forms::ScriptedServices services;
     MultiLineTB box;
     QStringList changed;

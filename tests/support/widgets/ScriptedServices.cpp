@@ -1,4 +1,4 @@
-#include "runtime/forms/ScriptedServices.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 #include "runtime/forms/Clipboard.h"
 
