@@ -5,6 +5,7 @@
 #include "client/shell/ProgramFolder.h"
 #include "common/ui/ToolkitMessageBox.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/jet/Database.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,5 +17,7 @@ int main(int argc, char* argv[]) {
     if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;
     frame.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    jet::closeUnusedFiles();  // the data files let go, their logs folded back, before the program ends
+    return code;
 }

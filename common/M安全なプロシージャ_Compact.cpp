@@ -1,6 +1,7 @@
 #include "common/M安全なプロシージャ_Compact.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Compaction.h"
@@ -21,14 +22,20 @@ QString sfCompactDatabase(const QString& source, const QString& target, const QS
 
 QString sfCompactDB(const QString& path, const QString& workPath, const QString& password) {
     const QString name = QStringLiteral("sfCompactDB ");
-    const QString compacted = sfCompactDatabase(path, workPath, password);
+    // A read-only file (no write permission for its owner) is never replaced by its compacted copy.
+    if (QFileInfo::exists(path) && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        return dfSemCreate(name, kPermissionDenied, QStringLiteral("Permission denied"), QString());
+    // The file is held exclusively from the copy to the swap: nobody writes into it meanwhile.
+    std::optional<jet::ExclusiveFile> file;
+    const QString compacted = vb::trap(QStringLiteral("sfCompactDatabase "), [&] {
+        file.emplace(path);
+        file->compactInto(workPath);
+        return QString();
+    });
     if (!compacted.isEmpty())
         return chainError(compacted, name, -1, QStringLiteral("sfCompactDatabase の呼び出しでエラー"));
     return vb::trap(name, [&] {
-        // A read-only file (no write permission for its owner) was never replaced by its compacted copy.
-        if (!(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
-            throw vb::Error(kPermissionDenied, QStringLiteral("Permission denied"));
-        jet::replaceWithCopy(path, workPath);
+        file->replaceWith(workPath);
         return QString();
     });
 }

@@ -115,6 +115,14 @@ void restartNumbering(ado::Connection& connection, const QString& table, const Q
     catalog.resetAutoNumber(table);
 }
 
+// Empties the table on the connection, inside the caller's transaction; with a numbering column the
+// next automatic number becomes 1.
+void clearTable(const std::shared_ptr<ado::Connection>& connection, const QString& table,
+                const vb::Variant& numberingColumn) {
+    connection->execute(QStringLiteral("DELETE %1.* FROM %1;").arg(table), nullptr, ado::adCmdText);
+    if (!isNoColumn(numberingColumn)) restartNumbering(*connection, table, vb::CStr(numberingColumn));
+}
+
 }  // namespace
 
 QString sfCnExecute(const QString& sql, int16_t kind, const QString& path, const QString& password) {
@@ -178,8 +186,7 @@ QString sfClearTableinJet(const QString& path, const QString& table, const vb::V
         if (connection->state() != ado::adStateOpen)
             return dfSemCreate(name, -1, QStringLiteral("Can not cn.Open"), QString());
         TransactionScope transaction(*connection);
-        connection->execute(QStringLiteral("DELETE %1.* FROM %1;").arg(table), nullptr, ado::adCmdText);
-        if (!isNoColumn(numberingColumn)) restartNumbering(*connection, table, vb::CStr(numberingColumn));
+        clearTable(connection, table, numberingColumn);
         transaction.commit();
         return QString();
     });
@@ -201,9 +208,14 @@ QString sfCnCopyRecordsetData(int16_t kind, const QString& sourcePath, const QSt
         if (!sfGetConnect(source, sourcePath, password).isEmpty() ||
             !sfGetConnect(target, targetPath, password).isEmpty())
             return dfSemCreate(name, -1, QStringLiteral("sfGetConnect Err"), QString());
-        // Emptying and refilling are one unit: the clearing's own transaction nests in this one.
+        // Emptying and refilling are one unit: the table is emptied on the target connection, inside
+        // the copy's transaction (a second connection could not write while it is open).
         TransactionScope transaction(*target);
-        if (!sfClearTableinJet(targetPath, table, numberingColumn, password).isEmpty() ||
+        const QString cleared = vb::trap(name, [&] {
+            clearTable(target, table, numberingColumn);
+            return QString();
+        });
+        if (!cleared.isEmpty() ||
             !sfOpenRecordsetBySQL(source, from, ado::adLockOptimistic, ado::adOpenKeyset, allOf(table))
                  .isEmpty() ||
             !sfOpenRecordsetBySQL(target, to, ado::adLockOptimistic, ado::adOpenKeyset, allOf(table))

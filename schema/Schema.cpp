@@ -77,7 +77,9 @@ void createDatabase(DataFile kind, const QString& path, const CreateOptions& opt
         jet::Database db = jet::Database::create(part);
         fill(db, kind, options);
         db.close();
+        jet::closeFile(part);  // the file complete in itself before it takes its name
     } catch (...) {
+        jet::closeFile(part);
         QFile::remove(part);
         throw;
     }

@@ -1,119 +1,255 @@
 #include "runtime/jet/Compaction.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <memory>
 
 #include "runtime/jet/Database.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/Rewriter.h"
 #include "runtime/jet/SharedConnection.h"
+#include "runtime/vb/Error.h"
 
 namespace jet {
 
 namespace {
 
-// rename(2) replaces the target atomically; QFile::rename would refuse an existing target.
-bool replaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
+// How long a compaction waits for others to close the file before it refuses.
+constexpr int kExclusiveWaitMs = 2000;
 
-FileReplacer& replacer() {
-    static FileReplacer current = &replaceFile;
-    return current;
+WorkCopyHook& beforeReplace() {
+    static WorkCopyHook hook = nullptr;
+    return hook;
 }
 
 void removeWithSidecars(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + u"-wal"_qs);
-    QFile::remove(path + u"-shm"_qs);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 [[noreturn]] void inUse(const QString& path) {
     raise(err::kFileInUse, u"'"_qs + path + u"' を使用できません。ファイルは既に使用されています。"_qs);
 }
 
-// An empty file in the folder for VACUUM INTO to fill (owner-only, as every data file).
-QString reserveTemporary(const QString& target) {
-    const QFileInfo info(target);
-    QTemporaryFile file(info.absolutePath() + u"/."_qs + info.fileName() + u".compact-XXXXXX"_qs);
-    file.setAutoRemove(false);
-    if (!file.open())
-        raise(err::kFailed, u"'"_qs + target + u"' のフォルダに作業ファイルを作成できません。("_qs +
-                                file.errorString() + u')');
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.fileName();
+bool isDatabaseFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// A plain SQLite handle on a work copy, closed by scope.
+class PlainHandle {
+public:
+    PlainHandle(const QString& path, int flags) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_close_v2(db_);
+            raise(err::kFailed, u"'"_qs + path + u"' を開けません。("_qs + message + u')');
+        }
+    }
+    ~PlainHandle() { sqlite3_close_v2(db_); }
+    PlainHandle(const PlainHandle&) = delete;
+    PlainHandle& operator=(const PlainHandle&) = delete;
+    sqlite3* db() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The hidden file a compaction writes before its copy is complete, named after the file it will
+// become (".name.compact-XXXXXX" in the same folder) and locked (flock) while the compaction runs,
+// so that a copy left by a killed compaction can be told from one still being written. Removed on
+// destruction unless moved into place.
+class WorkCopy {
+public:
+    explicit WorkCopy(const QString& becomes) {
+        const QFileInfo info(becomes);
+        file_ = std::make_unique<QTemporaryFile>(info.absolutePath() + u"/."_qs + info.fileName() +
+                                                 u".compact-XXXXXX"_qs);
+        file_->setAutoRemove(false);
+        if (!file_->open())
+            raise(err::kFailed, u"'"_qs + becomes + u"' のフォルダに作業ファイルを作成できません。("_qs +
+                                    file_->errorString() + u')');
+        ::flock(file_->handle(), LOCK_EX);
+        file_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ~WorkCopy() {
+        if (!moved_) removeWithSidecars(path());
+    }
+    WorkCopy(const WorkCopy&) = delete;
+    WorkCopy& operator=(const WorkCopy&) = delete;
+
+    QString path() const { return file_->fileName(); }
+
+    // Puts the copy at the target path with rename(2), which replaces a file there atomically
+    // (QFile::rename would refuse). The program lets go of the file it replaces, and that file's
+    // log goes with it: left beside the copy it would be read as the copy's.
+    void moveTo(const QString& target) {
+        const QFileInfo info(target);
+        if (info.exists()) {
+            SharedConnection::closeUnused(info.canonicalFilePath());
+            if (SharedConnection::isOpen(info.canonicalFilePath())) inUse(target);
+        }
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(target + QLatin1String(suffix));
+        if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0)
+            raise(err::kFailed, u"'"_qs + target + u"' を置き換えられません。"_qs);
+        moved_ = true;
+    }
+
+private:
+    std::unique_ptr<QTemporaryFile> file_;
+    bool moved_ = false;
+};
+
+void vacuumInto(sqlite3* db, const QString& target) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK) raiseSqlite(db);
+    const QByteArray name = target.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) raiseSqlite(db);
 }
 
 // Jet's compaction started each AutoNumber again after the table's largest key.
-void resetCounters(const QString& path) {
-    Database db = Database::open(path);
+void resetCounters(const QString& copy) {
+    PlainHandle h(copy, SQLITE_OPEN_READWRITE);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(h.db(), "SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        raiseSqlite(h.db());
+    const bool hasCounters = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    if (!hasCounters) return;
     QStringList tables;
-    Query q = db.queryNative(u"SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'"_qs);
-    if (!q.next()) return;
-    q = db.queryNative(u"SELECT name FROM sqlite_sequence"_qs);
-    while (q.next()) tables.append(q.value(0).asString());
-    q = Query();
-    Transaction tx(db);
+    if (sqlite3_prepare_v2(h.db(), "SELECT name FROM sqlite_sequence", -1, &stmt, nullptr) != SQLITE_OK)
+        raiseSqlite(h.db());
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        tables.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    sqlite3_finalize(stmt);
+    QString sql = u"BEGIN;"_qs;
     for (const QString& t : tables) {
-        db.executeNative(u"UPDATE sqlite_sequence SET seq = (SELECT coalesce(max(rowid), 0) FROM "_qs +
-                         quoteName(t) + u") WHERE name = '"_qs + QString(t).replace(u'\'', u"''"_qs) + u'\'');
+        sql += u"UPDATE sqlite_sequence SET seq = (SELECT coalesce(max(rowid), 0) FROM "_qs + quoteName(t) +
+               u") WHERE name = '"_qs + QString(t).replace(u'\'', u"''"_qs) + u"';"_qs;
     }
-    tx.commit();
+    execOn(h.db(), (sql + u"COMMIT;"_qs).toUtf8().constData());
 }
 
-// A target that exists must be free: not open in the program, and its write-ahead log (if a
-// crash left one) folded back into it by opening and closing it once.
-void checkTargetFree(const QString& target) {
-    const QFileInfo info(target);
-    if (!info.exists()) return;
-    if (SharedConnection::isOpen(info.canonicalFilePath())) inUse(target);
-    if (QFile::exists(target + u"-wal"_qs)) {
-        Database::open(target).close();
-        if (QFile::exists(target + u"-wal"_qs)) inUse(target);
+// The compacted copy of the database open on the handle, complete, at the target path.
+void writeCompactedCopy(sqlite3* db, const QString& target) {
+    removeStaleWorkCopies(QFileInfo(target).absolutePath());
+    WorkCopy copy(target);
+    vacuumInto(db, copy.path());
+    resetCounters(copy.path());
+    copy.moveTo(target);
+}
+
+// Copies every page of the finished copy into the database on the handle, in one write transaction.
+void copyPages(sqlite3* into, const QString& copy) {
+    if (WorkCopyHook hook = beforeReplace()) hook(copy);
+    PlainHandle from(copy, SQLITE_OPEN_READONLY);
+    sqlite3_backup* backup = sqlite3_backup_init(into, "main", from.db(), "main");
+    if (!backup) raiseSqlite(into);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        if (sqlite3_errcode(from.db()) != SQLITE_OK) raiseSqlite(from.db());
+        raiseSqlite(into);
     }
 }
 
 }  // namespace
 
-void compactDatabase(const QString& source, const QString& target, const QString& /*password*/) {
-    if (target.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
-    Database db = Database::open(source);
-    if (QFileInfo(target).exists() && QFileInfo(target).canonicalFilePath() == db.path()) inUse(target);
-    const QString temporary = reserveTemporary(target);
+ExclusiveFile::ExclusiveFile(const QString& path) : path_(path) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        SharedConnection::closeUnused(info.canonicalFilePath());
+        if (SharedConnection::isOpen(info.canonicalFilePath())) inUse(path);
+    }
     try {
-        Query vacuum = db.queryNative(u"VACUUM INTO ?1"_qs);
-        vacuum.bind(1, temporary);
-        vacuum.next();
-        vacuum = Query();
-        db.close();
-        resetCounters(temporary);
-        checkTargetFree(target);
-        if (!replacer()(temporary, target))
-            raise(err::kFailed, u"'"_qs + target + u"' を置き換えられません。"_qs);
+        db_ = openDataHandle(info.exists() ? info.canonicalFilePath() : path, false);
+    } catch (const vb::Error& e) {
+        if (e.number() == err::kLocked) inUse(path);  // another compaction holds it
+        throw;
+    }
+    sqlite3_busy_timeout(db_, kExclusiveWaitMs);
+    try {
+        execOn(db_, "PRAGMA locking_mode=EXCLUSIVE");
+        // Every connection that has the file open holds a shared lock on it: the exclusive lock is
+        // granted only when there is none, and kept until the handle closes.
+        if (sqlite3_exec(db_, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY) inUse(path);
+            raiseSqlite(db_);
+        }
+        // Folds the write-ahead log into the file: the copy and the swap work on the file alone.
+        execOn(db_, "PRAGMA journal_mode=DELETE");
     } catch (...) {
-        removeWithSidecars(temporary);
+        sqlite3_close_v2(db_);
         throw;
     }
 }
 
-void compactInPlace(const QString& path, const QString& workPath, const QString& password) {
-    const QFileInfo info(path);
-    if (info.exists() && SharedConnection::isOpen(info.canonicalFilePath())) inUse(path);
-    compactDatabase(path, workPath, password);
-    replaceWithCopy(path, workPath);
+ExclusiveFile::~ExclusiveFile() { sqlite3_close_v2(db_); }
+
+void ExclusiveFile::compactInto(const QString& workPath) {
+    if (workPath.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
+    writeCompactedCopy(db_, workPath);
 }
 
-void replaceWithCopy(const QString& path, const QString& copyPath) {
-    checkTargetFree(path);
-    if (!replacer()(copyPath, path)) raise(err::kFailed, u"'"_qs + path + u"' を置き換えられません。"_qs);
+void ExclusiveFile::replaceWith(const QString& workPath) {
+    copyPages(db_, workPath);
+    removeWithSidecars(workPath);
+}
+
+void compactDatabase(const QString& source, const QString& target, const QString& /*password*/) {
+    if (target.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
+    const QFileInfo targetInfo(target);
+    removeStaleWorkCopies(targetInfo.absolutePath());
+    WorkCopy copy(target);
+    {
+        Database db = Database::open(source);
+        if (targetInfo.exists() && targetInfo.canonicalFilePath() == db.path()) inUse(target);
+        vacuumInto(db.handle(), copy.path());
+    }
+    resetCounters(copy.path());
+    if (targetInfo.exists() && isDatabaseFile(target)) {
+        ExclusiveFile(target).replaceWith(copy.path());
+    } else {
+        copy.moveTo(target);
+    }
+}
+
+void compactInPlace(const QString& path, const QString& workPath, const QString& /*password*/) {
+    ExclusiveFile file(path);
+    file.compactInto(workPath);
+    file.replaceWith(workPath);
+}
+
+void removeStaleWorkCopies(const QString& folder) {
+    static const QRegularExpression workCopy(u"^\\..+\\.compact-[A-Za-z0-9]{6}$"_qs);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({u".*.compact-*"_qs}, QDir::Files | QDir::Hidden)) {
+        if (!workCopy.match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // The compaction that writes a copy holds its lock until the end; a killed one holds none.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeWithSidecars(path);
+        ::close(fd);
+    }
 }
 
 void changePassword(const QString& path, const QString& /*oldPassword*/, const QString& /*newPassword*/) {
     Database::open(path).close();
 }
 
-void setFileReplacerForTesting(FileReplacer r) { replacer() = r ? r : &replaceFile; }
+void setBeforeReplaceForTesting(WorkCopyHook hook) { beforeReplace() = hook; }
 
 }  // namespace jet

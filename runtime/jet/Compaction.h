@@ -2,29 +2,56 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace jet {
 
-// Writes a compacted copy of the source file to the target path (VACUUM INTO a temporary file in the
-// target's folder, AutoNumber counters reset to each table's largest key, then an atomic rename onto
-// the target). A file at the target is replaced only when the copy is complete: on any failure the
-// source and the target stay as they were and the temporary file is gone. Raises vb::Error.
-// The password is accepted and protects nothing (SQLite files have none).
+// Writes a compacted copy of the source file to the target path (VACUUM INTO a hidden work copy in the
+// target's folder, AutoNumber counters reset to each table's largest key). A new target is the work
+// copy renamed; an existing database at the target must be free (error 3045 while any program has it
+// open) and receives the copy in one atomic write under an exclusive lock; any other file there is
+// replaced by the rename. On any failure the source and the target stay as they were and the work
+// copy is gone. Raises vb::Error. The password is accepted and protects nothing.
 void compactDatabase(const QString& source, const QString& target, const QString& password = {});
 
-// Compacts a file onto itself through the work file: the compacted copy is written as the work file,
-// then renamed onto the file. The file must not be open in the program (error 3045). When the last
-// step fails the file is still the uncompacted original and the work file holds the compacted copy.
+// Compacts a file onto itself: ExclusiveFile(path), compactInto(workPath), replaceWith(workPath).
 void compactInPlace(const QString& path, const QString& workPath, const QString& password = {});
 
-// Puts a finished copy in place of the file (an atomic rename): refused with error 3045 while the file
-// is open in the program; on any failure both files stay as they were.
-void replaceWithCopy(const QString& path, const QString& copyPath);
+// Exclusive use of a data file, held from construction to destruction: the file's exclusive lock on a
+// handle of its own, so no connection of this or any other program reads or writes the file
+// meanwhile (one that tries waits for its busy timeout, then fails with the "in use" error). The
+// constructor closes the program's kept handles of the file and refuses with error 3045 when a
+// connection of the program or of another program has the file open.
+class ExclusiveFile {
+public:
+    explicit ExclusiveFile(const QString& path);
+    ~ExclusiveFile();
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+    // Writes the compacted copy of the file as the work file (a work file left over is replaced only
+    // by a complete copy). The file itself is not changed.
+    void compactInto(const QString& workPath);
+    // Puts the content of the work file into the file in one atomic write (a failure or a killed
+    // program leaves the file as it was), then removes the work file.
+    void replaceWith(const QString& workPath);
+
+private:
+    QString path_;
+    sqlite3* db_ = nullptr;
+};
+
+// Removes the hidden work copies in the folder that compactions of any program left behind when they
+// were killed; a copy whose compaction is still running is kept. Runs before every compaction and
+// when the program opens a data file.
+void removeStaleWorkCopies(const QString& folder);
 
 // Jet's password change. SQLite files have no password: the file must open; nothing changes.
 void changePassword(const QString& path, const QString& oldPassword, const QString& newPassword);
 
-// Replaces the rename that puts a finished copy in place (tests make it fail); nullptr restores it.
-using FileReplacer = bool (*)(const QString& from, const QString& to);
-void setFileReplacerForTesting(FileReplacer replacer);
+// Called with the finished work copy just before it is written into an existing file (tests damage
+// it there to make the last step fail); nullptr restores the default of doing nothing.
+using WorkCopyHook = void (*)(const QString& workCopy);
+void setBeforeReplaceForTesting(WorkCopyHook hook);
 
 }  // namespace jet

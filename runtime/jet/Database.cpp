@@ -35,16 +35,19 @@ Database::Database(std::shared_ptr<SharedConnection> shared) : shared_(std::move
 
 Database::~Database() { close(); }
 
-Database::Database(Database&& other) noexcept : shared_(std::move(other.shared_)) {
-    // Transactions belong to the object that began them; a moved connection hands them over.
-    if (shared_) shared_->transferOwner(&other, this);
-}
+Database::Database(Database&& other) noexcept
+    : shared_(std::move(other.shared_)),
+      transaction_(std::exchange(other.transaction_, nullptr)),
+      depth_(std::exchange(other.depth_, 0)),
+      last_(std::exchange(other.last_, nullptr)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         shared_ = std::move(other.shared_);
-        if (shared_) shared_->transferOwner(&other, this);
+        transaction_ = std::exchange(other.transaction_, nullptr);
+        depth_ = std::exchange(other.depth_, 0);
+        last_ = std::exchange(other.last_, nullptr);
     }
     return *this;
 }
@@ -73,8 +76,14 @@ Database Database::create(const QString& path) {
 
 void Database::close() {
     if (!shared_) return;
-    shared_->abandon(this);
+    if (depth_ > 0) {
+        // A failed rollback has ended the transaction all the same: SQLite rolls back what it cannot keep.
+        sqlite3_exec(transaction_, "ROLLBACK", nullptr, nullptr, nullptr);
+        endTransaction();
+    }
+    shared_->release();
     shared_.reset();
+    last_ = nullptr;
 }
 
 SharedConnection& Database::shared() const {
@@ -84,15 +93,16 @@ SharedConnection& Database::shared() const {
 
 QString Database::path() const { return shared_ ? shared_->path() : QString(); }
 
-sqlite3* Database::handle() const { return shared().db(); }
+sqlite3* Database::handle() const { return transaction_ ? transaction_ : shared().common(); }
 
 Query Database::queryNative(const QString& sqliteSql) {
-    SharedConnection& s = shared();
+    forgetIfEnded();
+    sqlite3* db = handle();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sql = sqliteSql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(s.db(), sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
-        raiseSqlite(s.db());
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK) raiseSqlite(db);
+    last_ = db;
     Query q(shared_, stmt);
     if (tail && !QByteArray(tail).trimmed().isEmpty()) raiseSyntax(u"文が 2 つ以上あります"_qs);
     return q;
@@ -205,17 +215,72 @@ int Database::selectInto(const Translation& tr) {
     return copied;
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(last_ ? last_ : handle()); }
 
-int Database::changes() const { return sqlite3_changes(handle()); }
+int Database::changes() const { return sqlite3_changes(last_ ? last_ : handle()); }
 
-int Database::begin() { return shared().begin(this); }
+void Database::forgetIfEnded() {
+    if (depth_ > 0 && sqlite3_get_autocommit(transaction_)) endTransaction();
+}
 
-void Database::commit() { shared().commit(this); }
+void Database::endTransaction() {
+    depth_ = 0;
+    transaction_ = nullptr;
+    shared_->endTransaction();
+}
 
-void Database::rollback() { shared().rollback(this); }
+namespace {
+QByteArray savepoint(int level) { return "jet_sp" + QByteArray::number(level); }
+}  // namespace
 
-int Database::transactionLevel() const { return shared_ ? shared_->depth(this) : 0; }
+int Database::begin() {
+    SharedConnection& file = shared();
+    forgetIfEnded();
+    if (depth_ == 0) {
+        transaction_ = file.beginTransaction();
+    } else {
+        execOn(transaction_, ("SAVEPOINT " + savepoint(depth_ + 1)).constData());
+    }
+    return ++depth_;
+}
+
+void Database::commit() {
+    shared();
+    forgetIfEnded();
+    if (depth_ == 0) raise(err::kNoTransaction, u"トランザクションが開始されていません。"_qs);
+    if (depth_ > 1) {
+        execOn(transaction_, ("RELEASE " + savepoint(depth_)).constData());
+        --depth_;
+        return;
+    }
+    execOn(transaction_, "COMMIT");
+    endTransaction();
+}
+
+void Database::rollback() {
+    shared();
+    forgetIfEnded();
+    if (depth_ == 0) raise(err::kNoTransaction, u"トランザクションが開始されていません。"_qs);
+    if (depth_ > 1) {
+        const QByteArray name = savepoint(depth_--);
+        execOn(transaction_, ("ROLLBACK TO " + name).constData());
+        execOn(transaction_, ("RELEASE " + name).constData());
+        return;
+    }
+    const int rc = sqlite3_exec(transaction_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3* db = transaction_;
+    endTransaction();
+    if (rc != SQLITE_OK) raiseSqlite(db);
+}
+
+int Database::transactionLevel() const { return depth_; }
+
+void closeUnusedFiles() { SharedConnection::closeAllUnused(); }
+
+void closeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) SharedConnection::closeUnused(info.canonicalFilePath());
+}
 
 Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
 

@@ -14,10 +14,12 @@ struct Translation;
 
 // A connection to one data file: the Jet dialect on SQLite.
 //
-// Connections to the same file inside the program share one SQLite handle (docs/data-runtime.md):
-// a statement run on a second connection while a transaction is open on the first runs inside that
-// transaction, so it sees the uncommitted rows and never waits for the program's own lock.
-// Other programs reach the file through SQLite's own locking (WAL mode, busy timeout).
+// The program keeps the file's SQLite handles open while it uses the file and shares them between
+// its connections (docs/data-runtime.md). A connection's transaction is its own: it runs on the
+// file's transaction handle, which no other connection uses meanwhile, so other connections read
+// only what has been committed, and a write of theirs is refused with the "in use" error
+// (err::kLocked) instead of joining the transaction. Other programs reach the file through
+// SQLite's own locking (WAL mode, busy timeout).
 //
 // Every operation raises vb::Error on failure (numbers in JetError.h). Not thread-safe: one thread.
 class Database {
@@ -37,8 +39,8 @@ public:
     static Database create(const QString& path);
 
     bool isOpen() const { return shared_ != nullptr; }
-    // Rolls back the transactions this connection began and still holds; the file is closed when
-    // the last connection of the program to it closes.
+    // Rolls back the transactions this connection began and still holds. The file's handles stay
+    // open for the next connection until closeUnusedFiles() or a compaction closes them.
     void close();
     // The file's canonical path.
     QString path() const;
@@ -56,19 +58,22 @@ public:
     // (FAX番号 for the column ＦＡＸ番号) is read as the file spells it.
     Query queryTranslated(const QString& sqliteSql);
 
-    // The rowid of the last row inserted through this file's handle (an AutoNumber key).
+    // The rowid of the last row inserted through the handle of this connection's last statement.
     qint64 lastInsertRowId() const;
-    // Rows changed by the last INSERT, UPDATE or DELETE on this file's handle.
+    // Rows changed by the last INSERT, UPDATE or DELETE on the handle of this connection's last statement.
     int changes() const;
 
-    // BeginTrans / CommitTrans / RollbackTrans. begin() returns the nesting level of this connection.
-    // commit() and rollback() end this connection's innermost open transaction (error 3034 when it
-    // has none) and every transaction another connection began on the file after it.
+    // BeginTrans / CommitTrans / RollbackTrans. begin() returns the nesting level of this connection:
+    // the first is BEGIN IMMEDIATE on the file's transaction handle (error kLocked at once when
+    // another connection of the program holds it; after the busy timeout when another program
+    // does), the others savepoints. commit() and rollback() end the innermost level (error 3034
+    // when there is none).
     int begin();
     void commit();
     void rollback();
     int transactionLevel() const;
 
+    // The handle this connection's statements run on: its transaction's, else the file's common one.
     sqlite3* handle() const;
 
 private:
@@ -76,9 +81,22 @@ private:
     SharedConnection& shared() const;
     int run(const Translation& tr);
     int selectInto(const Translation& tr);
+    // SQLite ends a transaction by itself after some failures; the connection follows it.
+    void forgetIfEnded();
+    void endTransaction();
 
     std::shared_ptr<SharedConnection> shared_;
+    sqlite3* transaction_ = nullptr;  // the file's transaction handle while this connection holds it
+    int depth_ = 0;
+    sqlite3* last_ = nullptr;  // the handle of the last statement prepared
 };
+
+// Closes the kept handles of every data file no connection is open on: when the program switches
+// to another company and when it ends.
+void closeUnusedFiles();
+// Closes the kept handles of one file (its write-ahead log folded into it) so that it can be renamed,
+// copied or deleted; a connection still open on it keeps it open.
+void closeFile(const QString& path);
 
 // A transaction scope: begins on construction, rolls back on destruction unless committed.
 class Transaction {

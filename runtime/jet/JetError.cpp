@@ -9,6 +9,12 @@ namespace jet {
 
 void raise(int32_t number, const QString& description) { throw vb::Error(number, description); }
 
+void raiseInUse() {
+    raise(err::kLocked,
+          u"更新できません。ファイルは他のユーザーまたは他の処理が使用中です。"
+          u"しばらくしてから、もう一度実行してください。"_qs);
+}
+
 void raiseSyntax(const QString& detail) {
     raise(err::kSyntax, u"SQL ステートメントの構文エラーです。("_qs + detail + u')');
 }
@@ -27,6 +33,7 @@ void raiseSqlite(sqlite3* db, const QString& context) {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"SQLite を使えません"_qs;
     const QString where = context.isEmpty() ? QString() : u" ("_qs + context + u')';
     if (const auto fromFunction = decodeFunctionError(message)) throw *fromFunction;
+    if ((code & 0xff) == SQLITE_BUSY) raiseInUse();
     switch (code) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -37,8 +44,6 @@ void raiseSqlite(sqlite3* db, const QString& context) {
         case SQLITE_CONSTRAINT_CHECK:
             raise(err::kFailed,
                   u"このフィールドには長さ 0 の文字列を入力できません。("_qs + afterColon(message) + u')');
-        case SQLITE_BUSY:
-            raise(err::kFailed, u"ファイルは他のユーザーが使用中です。"_qs + where);
         case SQLITE_LOCKED:
         case SQLITE_LOCKED_SHAREDCACHE:
             raise(err::kFailed, u"読み取り中のテーブルは変更できません。("_qs + message + u')');

@@ -16,10 +16,15 @@ inline constexpr int32_t kMissingValue = -2147217904;  // an unknown name in the
 inline constexpr int32_t kTypeMismatch = -2147217913;  // data type mismatch in an expression
 inline constexpr int32_t kNoTransaction = 3034;        // commit or rollback without a transaction
 inline constexpr int32_t kFileInUse = 3045;            // the file is open and cannot be replaced
+inline constexpr int32_t kLocked = 3218;               // another user or transaction holds the file
 }  // namespace err
 
 // Throws vb::Error with the number and description.
 [[noreturn]] void raise(int32_t number, const QString& description);
+
+// Throws the "in use" error (kLocked): another program, or a transaction of another connection of this
+// program, holds the file; the statement changed nothing.
+[[noreturn]] void raiseInUse();
 
 // Throws the syntax error of the translator, naming what it could not read.
 [[noreturn]] void raiseSyntax(const QString& detail);

@@ -69,8 +69,9 @@ std::optional<JetType> Query::columnType(int column) const {
         const char* origin = sqlite3_column_origin_name(stmt_, column);
         int autoIncrement = 0;
         if (decl && table && origin)
-            sqlite3_table_column_metadata(shared_->db(), sqlite3_column_database_name(stmt_, column), table,
-                                          origin, nullptr, nullptr, nullptr, nullptr, &autoIncrement);
+            sqlite3_table_column_metadata(sqlite3_db_handle(stmt_),
+                                          sqlite3_column_database_name(stmt_, column), table, origin, nullptr,
+                                          nullptr, nullptr, nullptr, &autoIncrement);
         cached = decl ? std::optional<JetType>(JetType::fromDeclared(utf8(decl), autoIncrement != 0))
                       : std::nullopt;
     }
@@ -88,7 +89,7 @@ bool Query::next() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    raiseSqlite(shared_->db());
+    raiseSqlite(sqlite3_db_handle(stmt_));
 }
 
 vb::Variant Query::value(int column) const {

@@ -1,10 +1,14 @@
 #include "runtime/jet/SharedConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
+#include <iterator>
 
+#include "runtime/jet/Compaction.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/JetError.h"
 
@@ -13,29 +17,96 @@ namespace jet {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// Files no connection is open on whose handles stay open for the next connection; older ones close.
+constexpr qsizetype kKeptUnusedFiles = 8;
 
-QHash<QString, std::weak_ptr<SharedConnection>>& registry() {
-    static QHash<QString, std::weak_ptr<SharedConnection>> handles;
-    return handles;
+struct Registry {
+    QHash<QString, std::shared_ptr<SharedConnection>> files;
+    QList<QString> order;  // least recently acquired first
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
 }
 
 [[noreturn]] void notADatabase(const QString& path) {
     raise(err::kFailed, u"データベースの形式を認識できません。('"_qs + path + u"')"_qs);
 }
 
-sqlite3* openHandle(const QString& path, bool allowEmptyFile) {
+bool fileIdentity(const QString& path, quint64& device, quint64& inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
+}
+
+// SQLite's own waiting steps (milliseconds), the last one repeated until the timeout.
+int busyDelay(int attempt) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(std::size(kDelays));
+    return kDelays[attempt < kSteps ? attempt : kSteps - 1];
+}
+
+int waitedMs(int attempts) {
+    int total = 0;
+    for (int i = 0; i < attempts; ++i) total += busyDelay(i);
+    return total;
+}
+
+// Another program holds the lock: wait for it up to the busy timeout. The program itself holds it
+// (a transaction of another connection): waiting on this one thread could never end, so give up.
+int onBusy(void* file, int attempts) {
+    if (file && static_cast<const SharedConnection*>(file)->transactionHeld()) return 0;
+    if (waitedMs(attempts) >= kBusyTimeoutMs) return 0;
+    sqlite3_sleep(busyDelay(attempts));
+    return 1;
+}
+
+// A handle reads the schema again when it sees the file's schema changed, but only when a statement
+// reads the file: a schema change made through the other handle (or by another program) would stay
+// unseen by the column descriptions of the next query until then. One read of the schema table
+// brings it up to date.
+void refreshSchema(sqlite3* db) {
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+}
+
+void closeSurplusUnused() {
+    Registry& r = registry();
+    qsizetype unused = 0;
+    for (const QString& path : r.order) unused += SharedConnection::isOpen(path) ? 0 : 1;
+    for (qsizetype i = 0; i < r.order.size() && unused > kKeptUnusedFiles;) {
+        if (SharedConnection::isOpen(r.order[i])) {
+            ++i;
+            continue;
+        }
+        r.files.remove(r.order.takeAt(i));
+        --unused;
+    }
+}
+
+}  // namespace
+
+void execOn(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(db);
+}
+
+sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     if (!allowEmptyFile && QFileInfo(path).size() == 0) notADatabase(path);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
     auto fail = [&](bool format) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        const bool busy = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
         sqlite3_close_v2(db);
         if (format) notADatabase(path);
+        if (busy) raiseInUse();
         raise(err::kFailed, u"データベース '"_qs + path + u"' を開けません。("_qs + message + u')');
     };
     if (rc != SQLITE_OK) fail(false);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &onBusy, nullptr);
     // Texts in double quotes are never names: the translator has made them single-quoted strings.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -43,103 +114,99 @@ sqlite3* openHandle(const QString& path, bool allowEmptyFile) {
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail((sqlite3_extended_errcode(db) & 0xff) == SQLITE_NOTADB);
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
+    // Under WAL a commit is safe from a killed program without waiting for the disk; only a power
+    // failure can take back the last commits, never leaving the file damaged.
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
     registerJetFunctions(db);
     return db;
 }
 
-}  // namespace
+SharedConnection::SharedConnection(QString path, sqlite3* common) : path_(std::move(path)), common_(common) {
+    fileIdentity(path_, device_, inode_);
+    sqlite3_busy_handler(common_, &onBusy, this);
+}
 
 std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& canonicalPath,
                                                             bool allowEmptyFile) {
-    auto& handles = registry();
-    if (auto existing = handles.value(canonicalPath).lock()) return existing;
-    std::shared_ptr<SharedConnection> shared(
-        new SharedConnection(openHandle(canonicalPath, allowEmptyFile), canonicalPath));
-    handles.insert(canonicalPath, shared);
-    return shared;
+    Registry& r = registry();
+    std::shared_ptr<SharedConnection> file = r.files.value(canonicalPath);
+    if (file && file->isReplaced()) {
+        if (file->connections_ > 0)
+            raise(err::kFileInUse,
+                  u"'"_qs + canonicalPath +
+                      u"' は開いている間に置き換えられました。接続を閉じてから開き直してください。"_qs);
+        file->emptyLog();
+        r.files.remove(canonicalPath);
+        file.reset();
+    }
+    if (!file) {
+        file.reset(new SharedConnection(canonicalPath, openDataHandle(canonicalPath, allowEmptyFile)));
+        r.files.insert(canonicalPath, file);
+        // The program opens the file: a compaction that was killed has left its work copy behind.
+        removeStaleWorkCopies(QFileInfo(canonicalPath).absolutePath());
+    }
+    r.order.removeAll(canonicalPath);
+    r.order.append(canonicalPath);
+    ++file->connections_;
+    closeSurplusUnused();
+    return file;
 }
 
 bool SharedConnection::isOpen(const QString& canonicalPath) {
-    return !registry().value(canonicalPath).expired();
+    const std::shared_ptr<SharedConnection> file = registry().files.value(canonicalPath);
+    return file && file->connections_ > 0;
+}
+
+void SharedConnection::closeUnused(const QString& canonicalPath) {
+    if (isOpen(canonicalPath)) return;
+    Registry& r = registry();
+    r.files.remove(canonicalPath);
+    r.order.removeAll(canonicalPath);
+}
+
+void SharedConnection::closeAllUnused() {
+    const QList<QString> paths = registry().order;
+    for (const QString& path : paths) closeUnused(path);
 }
 
 SharedConnection::~SharedConnection() {
-    if (!frames_.isEmpty()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
-    auto& handles = registry();
-    if (handles.value(path_).expired()) handles.remove(path_);
+    if (transaction_) sqlite3_close_v2(transaction_);
+    sqlite3_close_v2(common_);
 }
 
-void SharedConnection::exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(db_);
+void SharedConnection::release() {
+    if (connections_ > 0) --connections_;
 }
 
-// SQLite ends a transaction by itself after some failures; the stack follows it.
-void SharedConnection::forgetIfEnded() {
-    if (sqlite3_get_autocommit(db_)) frames_.clear();
-}
-
-int SharedConnection::begin(const void* owner) {
-    forgetIfEnded();
-    Frame frame{owner, {}};
-    if (frames_.isEmpty()) {
-        exec("BEGIN IMMEDIATE");
-    } else {
-        frame.savepoint = "jet_sp" + QByteArray::number(++savepointCounter_);
-        exec(("SAVEPOINT " + frame.savepoint).constData());
+void SharedConnection::emptyLog() {
+    if (transaction_) {
+        sqlite3_close_v2(transaction_);
+        transaction_ = nullptr;
     }
-    frames_.append(frame);
-    return depth(owner);
+    sqlite3_busy_handler(common_, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(common_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-qsizetype SharedConnection::topFrameOf(const void* owner) const {
-    for (qsizetype i = frames_.size() - 1; i >= 0; --i)
-        if (frames_[i].owner == owner) return i;
-    return -1;
+bool SharedConnection::isReplaced() const {
+    quint64 device = 0, inode = 0;
+    return !fileIdentity(path_, device, inode) || device != device_ || inode != inode_;
 }
 
-void SharedConnection::commit(const void* owner) {
-    forgetIfEnded();
-    const qsizetype i = topFrameOf(owner);
-    if (i < 0) raise(err::kNoTransaction, u"トランザクションが開始されていません。"_qs);
-    const Frame frame = frames_[i];
-    exec(frame.savepoint.isEmpty() ? "COMMIT" : ("RELEASE " + frame.savepoint).constData());
-    frames_.resize(i);
-}
-
-void SharedConnection::rollback(const void* owner) {
-    forgetIfEnded();
-    const qsizetype i = topFrameOf(owner);
-    if (i < 0) raise(err::kNoTransaction, u"トランザクションが開始されていません。"_qs);
-    const Frame frame = frames_[i];
-    frames_.resize(i);
-    if (frame.savepoint.isEmpty()) {
-        exec("ROLLBACK");
-    } else {
-        exec(("ROLLBACK TO " + frame.savepoint).constData());
-        exec(("RELEASE " + frame.savepoint).constData());
+sqlite3* SharedConnection::beginTransaction() {
+    if (transactionHeld_) raiseInUse();
+    if (!transaction_) {
+        transaction_ = openDataHandle(path_, true);
+        sqlite3_busy_handler(transaction_, &onBusy, this);
     }
+    execOn(transaction_, "BEGIN IMMEDIATE");
+    transactionHeld_ = true;
+    refreshSchema(transaction_);
+    return transaction_;
 }
 
-int SharedConnection::depth(const void* owner) const {
-    int n = 0;
-    for (const Frame& f : frames_) n += f.owner == owner ? 1 : 0;
-    return n;
-}
-
-void SharedConnection::transferOwner(const void* from, const void* to) {
-    for (Frame& f : frames_)
-        if (f.owner == from) f.owner = to;
-}
-
-void SharedConnection::abandon(const void* owner) {
-    while (depth(owner) > 0) {
-        try {
-            rollback(owner);
-        } catch (...) {
-            frames_.clear();  // the handle is in autocommit again after a failed rollback
-        }
-    }
+void SharedConnection::endTransaction() {
+    transactionHeld_ = false;
+    refreshSchema(common_);
 }
 
 }  // namespace jet

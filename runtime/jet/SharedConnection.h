@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <memory>
 
@@ -8,51 +7,67 @@ struct sqlite3;
 
 namespace jet {
 
-// One SQLite handle on one file, shared by every jet::Database of this program that is open on
-// that file (keyed by the file's canonical path), with the stack of transactions begun on it.
-// Internal to the data runtime; see docs/data-runtime.md for the rule.
+// The program's SQLite handles on one data file (keyed by the file's canonical path), kept open while
+// the program uses the file (docs/data-runtime.md):
+// - the common handle, on which every connection without a transaction of its own runs its
+//   statements; it reads what has been committed;
+// - the transaction handle, which one connection at a time holds from its begin() to the end of its
+//   outermost transaction. A second connection that begins a transaction, or writes through the
+//   common handle, while it is held is refused at once with the "in use" error: it neither joins
+//   the open transaction nor waits for a lock the program itself holds.
+// Other programs reach the file through SQLite's locks: a writer waits up to the busy timeout.
+// Internal to the data runtime.
 class SharedConnection {
 public:
-    // The handle for the file, opened (WAL, busy timeout, Jet functions and collation) when no
-    // connection of the program holds it yet. The path must name an existing file.
+    // The file's handles, opened (WAL, busy handler, Jet functions and collation) when the program
+    // keeps none for it, or when the file at the path has been replaced since. The path must name an
+    // existing file. Counts one more open connection.
     static std::shared_ptr<SharedConnection> acquire(const QString& canonicalPath, bool allowEmptyFile);
     // True while any connection of the program is open on the file.
     static bool isOpen(const QString& canonicalPath);
+    // Closes the kept handles of the file when no connection is open on it (before compaction).
+    static void closeUnused(const QString& canonicalPath);
+    // Closes the kept handles of every file no connection is open on (company switch, exit).
+    static void closeAllUnused();
 
     ~SharedConnection();
     SharedConnection(const SharedConnection&) = delete;
     SharedConnection& operator=(const SharedConnection&) = delete;
 
-    sqlite3* db() const { return db_; }
     const QString& path() const { return path_; }
+    // One connection fewer.
+    void release();
 
-    // Transactions nest in the order begun, whichever connection begins them: the first is
-    // BEGIN IMMEDIATE, the others savepoints. Ending one ends those begun after it.
-    int begin(const void* owner);
-    void commit(const void* owner);
-    void rollback(const void* owner);
-    // Number of open transactions the owner began.
-    int depth(const void* owner) const;
-    // Rolls back every transaction the owner began (when it closes).
-    void abandon(const void* owner);
-    // The owner's transactions now belong to another owner (a moved connection).
-    void transferOwner(const void* from, const void* to);
-
-    void exec(const char* sql);
+    sqlite3* common() const { return common_; }
+    // Begins the outermost transaction of a connection (BEGIN IMMEDIATE) on the transaction handle
+    // and lends it the handle; the "in use" error when another connection holds it.
+    sqlite3* beginTransaction();
+    // The connection's outermost transaction has ended (committed or rolled back): the handle is free.
+    void endTransaction();
+    bool transactionHeld() const { return transactionHeld_; }
 
 private:
-    SharedConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
-    struct Frame {
-        const void* owner;
-        QByteArray savepoint;  // empty for the outermost transaction
-    };
-    qsizetype topFrameOf(const void* owner) const;
-    void forgetIfEnded();
+    SharedConnection(QString path, sqlite3* common);
+    bool isReplaced() const;
+    // The file was deleted or replaced while the handles were kept: SQLite leaves the log of a file
+    // that is gone beside the path, where the new file would read it as its own. Folding it back
+    // into the old file empties it.
+    void emptyLog();
 
-    sqlite3* db_;
     QString path_;
-    QList<Frame> frames_;
-    int savepointCounter_ = 0;
+    sqlite3* common_;
+    sqlite3* transaction_ = nullptr;  // opened at the first transaction, then kept
+    bool transactionHeld_ = false;
+    int connections_ = 0;
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
 };
+
+// Runs one statement on a handle; raises the Jet error on failure.
+void execOn(sqlite3* db, const char* sql);
+
+// Opens a handle the way every data file is opened (existing file, Jet functions and collation, WAL);
+// the caller owns and closes it. Raises the Jet error when the file is no database.
+sqlite3* openDataHandle(const QString& path, bool allowEmptyFile);
 
 }  // namespace jet

@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "common/M安全なプロシージャ.h"
 #include "runtime/jet/Compaction.h"
+#include "runtime/vb/Error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +21,7 @@ protected:
         db.execute(u"DELETE * FROM T_設定 WHERE ID > 3"_s);
         work_ = path(u"Brelmar_KaimoData_New.mdb"_s);
     }
-    void TearDown() override { jet::setFileReplacerForTesting(nullptr); }
+    void TearDown() override { jet::setBeforeReplaceForTesting(nullptr); }
 
     // The next AutoNumber: compaction starts it again after the largest key.
     QString nextKey(const QString& file) const {
@@ -62,13 +63,11 @@ TEST_F(Compact, AFailedCompactionIsChainedAndTouchesNothing) {
 }
 
 TEST_F(Compact, AFailedSwapNeverLosesTheFile) {
-    jet::setFileReplacerForTesting([](const QString& from, const QString& to) {
-        // The compacted copy reaches the work file; putting it in place fails.
-        return !to.endsWith(u"Brelmar_KaimoData.mdb"_s) &&
-               std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-    });
-    EXPECT_TRUE(sfCompactDB(file_, work_).startsWith(u"sfCompactDB\t-2147467259\t"_s));
-    jet::setFileReplacerForTesting(nullptr);
+    // The compacted copy reaches the work file; putting it in place fails.
+    jet::setBeforeReplaceForTesting(
+        [](const QString&) { throw vb::Error(-2147467259, u"書き込めません"_s); });
+    EXPECT_EQ(sfCompactDB(file_, work_), u"sfCompactDB\t-2147467259\t書き込めません\n"_s);
+    jet::setBeforeReplaceForTesting(nullptr);
     EXPECT_EQ(rowCount(file_, u"T_設定"_s), 3);
     EXPECT_EQ(nextKey(file_), u"51"_s);  // still the uncompacted original
     EXPECT_EQ(rowCount(work_, u"T_設定"_s), 3);
@@ -77,7 +76,9 @@ TEST_F(Compact, AFailedSwapNeverLosesTheFile) {
 TEST_F(Compact, AFileInUseOrReadOnlyIsNotReplaced) {
     {
         jet::Database open = jet::Database::open(file_);
-        EXPECT_TRUE(sfCompactDB(file_, work_).startsWith(u"sfCompactDB\t3045\t"_s));
+        const QString result = sfCompactDB(file_, work_);
+        EXPECT_TRUE(result.startsWith(u"sfCompactDatabase\t3045\t"_s)) << result.toStdString();
+        EXPECT_TRUE(result.endsWith(u" | sfCompactDB\t-1\tsfCompactDatabase の呼び出しでエラー\n"_s));
     }
     EXPECT_EQ(rowCount(file_, u"T_設定"_s), 3);
 

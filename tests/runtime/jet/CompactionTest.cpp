@@ -1,8 +1,14 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 
 #include "JetTestSupport.h"
 #include "runtime/jet/Compaction.h"
+#include "runtime/jet/Functions.h"
 #include "runtime/jet/JetError.h"
 
 namespace {
@@ -10,7 +16,11 @@ namespace {
 using jettest::errorOf;
 using jettest::rows;
 
-bool failingReplace(const QString&, const QString&) { return false; }
+// Spoils the finished copy just before it is written into the file: the last step fails.
+void spoil(const QString& copy) {
+    QFile file(copy);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write("no longer a database");
+}
 
 class CompactionTest : public jettest::TempFile {
 protected:
@@ -20,15 +30,17 @@ protected:
         for (int i = 1; i <= 5; ++i) db.execute(u"INSERT INTO t (name) VALUES ('row%1')"_qs.arg(i));
         db.execute(u"DELETE FROM t WHERE ID > 3"_qs);
     }
-    void TearDown() override { jet::setFileReplacerForTesting(nullptr); }
+    void TearDown() override { jet::setBeforeReplaceForTesting(nullptr); }
 
     // Files other than the data files the test made: leftovers of a failed step.
     QStringList strayFiles() const {
-        QStringList names = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
-        names.removeAll(u"data.mdb"_qs);
-        names.removeAll(u"old.mdb"_qs);
-        names.removeAll(u"work.mdb"_qs);
-        names.removeAll(u"copy.mdb"_qs);
+        QStringList names;
+        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden)) {
+            const QString file =
+                name.endsWith(u"-wal"_qs) || name.endsWith(u"-shm"_qs) ? name.chopped(4) : name;
+            if (!QStringList{u"data.mdb"_qs, u"old.mdb"_qs, u"work.mdb"_qs, u"copy.mdb"_qs}.contains(file))
+                names.append(name);
+        }
         return names;
     }
     QStringList contents(const QString& file) {
@@ -55,14 +67,13 @@ TEST_F(CompactionTest, ReplacesAnExistingTargetOnlyWhenTheCopyIsComplete) {
         run(old, {u"CREATE TABLE t (ID LONG, name TEXT(20))"_qs,
                   u"INSERT INTO t (ID, name) VALUES (9, 'old')"_qs});
     }
-    jet::setFileReplacerForTesting(&failingReplace);
-    EXPECT_EQ(errorOf([&] { jet::compactDatabase(path(u"data.mdb"_qs), path(u"old.mdb"_qs)); }),
-              jet::err::kFailed);
+    jet::setBeforeReplaceForTesting(&spoil);
+    EXPECT_NE(errorOf([&] { jet::compactDatabase(path(u"data.mdb"_qs), path(u"old.mdb"_qs)); }), 0);
     EXPECT_EQ(contents(u"old.mdb"_qs), QStringList{u"9|old"_qs});  // the target is untouched
     EXPECT_EQ(contents(u"data.mdb"_qs), kRows);
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
 
-    jet::setFileReplacerForTesting(nullptr);
+    jet::setBeforeReplaceForTesting(nullptr);
     jet::compactDatabase(path(u"data.mdb"_qs), path(u"old.mdb"_qs));
     EXPECT_EQ(contents(u"old.mdb"_qs), kRows);
 }
@@ -79,10 +90,10 @@ TEST_F(CompactionTest, ASourceThatIsNoDatabaseLeavesTheTargetAlone) {
 }
 
 TEST_F(CompactionTest, InPlaceKeepsTheOriginalWhenTheLastStepFails) {
-    jet::setFileReplacerForTesting(&failingReplace);
+    jet::setBeforeReplaceForTesting(&spoil);
     EXPECT_NE(errorOf([&] { jet::compactInPlace(path(u"data.mdb"_qs), path(u"work.mdb"_qs)); }), 0);
     EXPECT_EQ(contents(u"data.mdb"_qs), kRows);
-    jet::setFileReplacerForTesting(nullptr);
+    jet::setBeforeReplaceForTesting(nullptr);
 
     QFile leftover(path(u"work.mdb"_qs));  // a work file an earlier run left behind
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
@@ -92,6 +103,13 @@ TEST_F(CompactionTest, InPlaceKeepsTheOriginalWhenTheLastStepFails) {
     EXPECT_EQ(contents(u"data.mdb"_qs), kRows);
     EXPECT_FALSE(QFile::exists(path(u"work.mdb"_qs)));
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
+    jet::Database db = jet::Database::open(path(u"data.mdb"_qs));
+    jet::Query check = db.queryNative(u"PRAGMA integrity_check"_qs);
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(vb::CStr(check.value(0)), u"ok"_qs);
+    check = jet::Query();
+    db.execute(u"INSERT INTO t (name) VALUES ('next')"_qs);
+    EXPECT_EQ(db.lastInsertRowId(), 4);
 }
 
 TEST_F(CompactionTest, RefusesAFileThatIsOpenInTheProgram) {
@@ -102,6 +120,54 @@ TEST_F(CompactionTest, RefusesAFileThatIsOpenInTheProgram) {
     EXPECT_EQ(errorOf([&] { jet::compactDatabase(path(u"copy.mdb"_qs), path(u"data.mdb"_qs)); }),
               jet::err::kFileInUse);
     EXPECT_EQ(rows(open, u"SELECT count(*) FROM t"_qs), QStringList{u"3"_qs});
+    open.close();  // its handles stay kept for the program; the compaction lets them go
+    jet::compactInPlace(path(u"data.mdb"_qs), path(u"work.mdb"_qs));
+    EXPECT_EQ(contents(u"data.mdb"_qs), kRows);
+}
+
+// Another program's connection holds a shared lock on the file as long as it is open: the
+// compaction cannot take the file and refuses; the other program's data stays as it was.
+TEST_F(CompactionTest, RefusesAFileAnotherConnectionHasOpen) {
+    jet::closeUnusedFiles();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(path(u"data.mdb"_qs).toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    jet::registerJetFunctions(other);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(errorOf([&] { jet::compactInPlace(path(u"data.mdb"_qs), path(u"work.mdb"_qs)); }),
+              jet::err::kFileInUse);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO t (name) VALUES ('other')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(contents(u"data.mdb"_qs).size(), 4);
+    EXPECT_FALSE(QFile::exists(path(u"work.mdb"_qs)));
+}
+
+// A compaction killed midway leaves its hidden work copy; the next compaction and the next opening of
+// a file in the folder remove it, but never the copy of a compaction still running (it holds a lock).
+TEST_F(CompactionTest, RemovesWorkCopiesOfKilledCompactions) {
+    auto makeCopy = [&](const QString& name) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a copy");
+    };
+    makeCopy(u".work.mdb.compact-AbC123"_qs);
+    makeCopy(u".copy.mdb.compact-xyz789"_qs);
+    makeCopy(u".data.mdb.compact-Live01"_qs);
+    const int running = ::open(QFile::encodeName(path(u".data.mdb.compact-Live01"_qs)).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+    jet::compactInPlace(path(u"data.mdb"_qs), path(u"work.mdb"_qs));
+    EXPECT_EQ(strayFiles(), QStringList{u".data.mdb.compact-Live01"_qs});
+
+    makeCopy(u".copy.mdb.compact-Again1"_qs);
+    jet::closeUnusedFiles();
+    jet::Database::open(path(u"data.mdb"_qs)).close();  // the program opens a file of the folder
+    EXPECT_EQ(strayFiles(), QStringList{u".data.mdb.compact-Live01"_qs});
+    ::close(running);
+    jet::compactDatabase(path(u"data.mdb"_qs), path(u"copy.mdb"_qs));
+    EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
 }
 
 TEST_F(CompactionTest, PasswordChangeOpensTheFileAndChangesNothing) {

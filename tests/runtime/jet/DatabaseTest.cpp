@@ -1,5 +1,7 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "JetTestSupport.h"
 #include "runtime/jet/JetError.h"
@@ -98,51 +100,89 @@ TEST_F(DatabaseTest, ScopedTransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(rows(db, u"SELECT a FROM t ORDER BY a"_qs), (QStringList{u"2"_qs, u"4"_qs}));
 }
 
-// The rule for two connections to one file inside the program: they share one SQLite handle, so
-// a write through the second while the first holds a transaction neither waits nor fails; it
-// belongs to the open transaction and is committed or rolled back with it.
-TEST_F(DatabaseTest, SecondConnectionWritesInsideTheOpenTransaction) {
+// The rule for two connections to one file inside the program: a transaction belongs to the
+// connection that began it. Others read only what is committed, and what they would write while it is
+// open is refused at once (never joined to it, never waited for): nothing they report as done can be
+// rolled back by someone else's failure.
+TEST_F(DatabaseTest, ATransactionIsItsOwnConnectionsAlone) {
     {
         jet::Database setup = createDb();
         setup.execute(u"CREATE TABLE t (a LONG)"_qs);
+        setup.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
     }
-    jet::Database first = jet::Database::open(path());
-    first.begin();
-    first.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
-    {
-        jet::Database second = jet::Database::open(dir_.path() + u"/./test.mdb"_qs);  // the same file
-        EXPECT_EQ(second.handle(), first.handle());
-        EXPECT_EQ(rows(second, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});  // sees uncommitted rows
-        EXPECT_EQ(second.execute(u"INSERT INTO t (a) VALUES (2)"_qs), 1);
+    struct Case {
+        const char* what;
+        std::function<void(jet::Database&)> step;
+        int error;  // 0: runs
+    };
+    const QList<Case> cases{
+        {"reads the committed rows only",
+         [](jet::Database& db) {
+             EXPECT_EQ(rows(db, u"SELECT a FROM t ORDER BY a"_qs), QStringList{u"1"_qs});
+         },
+         0},
+        {"a write outside a transaction",
+         [](jet::Database& db) { db.execute(u"INSERT INTO t (a) VALUES (7)"_qs); }, jet::err::kLocked},
+        {"a transaction of its own", [](jet::Database& db) { db.begin(); }, jet::err::kLocked},
+        {"a schema change", [](jet::Database& db) { db.execute(u"CREATE TABLE u (b LONG)"_qs); },
+         jet::err::kLocked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::Database first = jet::Database::open(path());
+        first.begin();
+        first.execute(u"INSERT INTO t (a) VALUES (2)"_qs);
+        jet::Database second = jet::Database::open(path());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorOf([&] { c.step(second); }), c.error);
+        EXPECT_LT(clock.elapsed(), 1000);  // refused at once: the program never waits for itself
         EXPECT_EQ(second.transactionLevel(), 0);
-    }  // closing the second connection leaves the first one's transaction alone
-    first.rollback();
-    EXPECT_TRUE(rows(first, u"SELECT a FROM t"_qs).isEmpty());
-
-    first.begin();
-    jet::Database second = jet::Database::open(path());
-    second.begin();  // a savepoint inside the first connection's transaction
-    second.execute(u"INSERT INTO t (a) VALUES (3)"_qs);
-    second.commit();
-    first.execute(u"INSERT INTO t (a) VALUES (4)"_qs);
-    first.commit();
-    second.close();
-    first.close();
-    jet::Database reader = jet::Database::open(path());
-    EXPECT_EQ(rows(reader, u"SELECT a FROM t ORDER BY a"_qs), (QStringList{u"3"_qs, u"4"_qs}));
+        first.rollback();
+        EXPECT_EQ(rows(second, u"SELECT a FROM t ORDER BY a"_qs), QStringList{u"1"_qs});
+        second.execute(u"INSERT INTO t (a) VALUES (3)"_qs);  // free again once the transaction ends
+        second.execute(u"DELETE FROM t WHERE a = 3"_qs);
+    }
 }
 
-TEST_F(DatabaseTest, EndingATransactionEndsThoseBegunAfterItOnTheFile) {
+TEST_F(DatabaseTest, WhatAnotherConnectionCommittedSurvivesARollback) {
     jet::Database first = createDb();
     first.execute(u"CREATE TABLE t (a LONG)"_qs);
     jet::Database second = jet::Database::open(path());
-    first.begin();
     second.begin();
     second.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
+    second.commit();
+    first.begin();
+    EXPECT_EQ(rows(first, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});  // its own reads see it
+    first.execute(u"INSERT INTO t (a) VALUES (2)"_qs);
+    EXPECT_EQ(rows(first, u"SELECT a FROM t ORDER BY a"_qs), (QStringList{u"1"_qs, u"2"_qs}));
     first.rollback();
-    EXPECT_EQ(second.transactionLevel(), 0);
-    EXPECT_EQ(errorOf([&] { second.commit(); }), jet::err::kNoTransaction);
-    EXPECT_TRUE(rows(first, u"SELECT a FROM t"_qs).isEmpty());
+    EXPECT_EQ(rows(second, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});
+}
+
+// The file's handles stay open between connections (no reopening, no checkpoint per call) until the
+// program lets the file go; a file replaced at the same path is opened anew, without the old one's log.
+TEST_F(DatabaseTest, KeepsTheFileOpenUntilItIsLetGo) {
+    {
+        jet::Database db = createDb();
+        db.execute(u"CREATE TABLE t (a LONG)"_qs);
+        db.execute(u"INSERT INTO t (a) VALUES (1)"_qs);
+    }
+    EXPECT_TRUE(QFile::exists(path() + u"-wal"_qs));  // still open: the log is not folded back yet
+    ASSERT_TRUE(QFile::remove(path()));
+    {
+        jet::Database db = createDb();
+        db.execute(u"CREATE TABLE other (b LONG)"_qs);
+    }
+    {
+        jet::Database again = jet::Database::open(path());
+        EXPECT_EQ(rows(again, u"SELECT name FROM sqlite_master"_qs), QStringList{u"other"_qs});
+        jet::Query check = again.queryNative(u"PRAGMA integrity_check"_qs);
+        ASSERT_TRUE(check.next());
+        EXPECT_EQ(vb::CStr(check.value(0)), u"ok"_qs);
+    }
+    jet::closeUnusedFiles();
+    EXPECT_FALSE(QFile::exists(path() + u"-wal"_qs));
 }
 
 TEST_F(DatabaseTest, ClosingAConnectionRollsBackItsTransaction) {
