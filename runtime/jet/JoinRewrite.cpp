@@ -20,11 +20,13 @@ int matching(const Tokens& t, int open) {
     return endOf(t);
 }
 
-bool isSubquery(const Tokens& t, int open) { return t[open].isSymbol(u"(") && t.value(open + 1).isWord(u"SELECT"); }
+bool isSubquery(const Tokens& t, int open) {
+    return t[open].isSymbol(u"(") && t.value(open + 1).isWord(u"SELECT");
+}
 
 bool isRightJoin(const Tokens& t, int i) {
-    return t[i].isWord(u"RIGHT") &&
-           (t.value(i + 1).isWord(u"JOIN") || (t.value(i + 1).isWord(u"OUTER") && t.value(i + 2).isWord(u"JOIN")));
+    return t[i].isWord(u"RIGHT") && (t.value(i + 1).isWord(u"JOIN") ||
+                                     (t.value(i + 1).isWord(u"OUTER") && t.value(i + 2).isWord(u"JOIN")));
 }
 
 // A join operator begins here: INNER, LEFT, RIGHT (not the functions Left( and Right(), FULL, CROSS, JOIN.

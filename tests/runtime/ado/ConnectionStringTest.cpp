@@ -51,7 +51,7 @@ TEST(ConnectionStringParse, ReadsQuotedAndUnquotedValues) {
 
 TEST(ConnectionStringQuote, WritesWhatParseReadsBack) {
     for (const QString& path : {u"/d/a.mdb"_s, u"/d/会社;2024/a.mdb"_s, u"/d/\"q\";x/a.mdb"_s,
-                               u"/d/it's/a.mdb"_s, u" /d/blank.mdb "_s, u"/d/;"_s}) {
+                                u"/d/it's/a.mdb"_s, u" /d/blank.mdb "_s, u"/d/;"_s}) {
         const QString text = ConnectionString::forJetFile(path);
         EXPECT_EQ(ConnectionString::parse(text + u";Jet OLEDB:Database Password=pw"_s).dataSource, path)
             << text.toStdString();
