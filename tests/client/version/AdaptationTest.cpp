@@ -75,10 +75,10 @@ TEST_P(Adaptation, RunningItAgainChangesNothing) {
     makeLayout(GetParam());
     adapt();
     const QByteArray once = contentDigest(company.path);
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList files = QDir(companyFolder()).entryList(QDir::Files);
     adapt();
     EXPECT_EQ(contentDigest(company.path), once);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+    EXPECT_EQ(QDir(companyFolder()).entryList(QDir::Files), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderLayouts, Adaptation, ::testing::Values(1.02, 1.03, 1.18, 1.27, 1.33, 1.34));
@@ -144,8 +144,7 @@ TEST_F(Driver, AFileAtTheProgramsLayoutOrUpTo139RunsNothing) {
         ASSERT_EQ(sfSetUDT_FileVersion(company), QString());
         EXPECT_EQ(sfVersion適合(company), QString());
         EXPECT_EQ(contentDigest(company.path), before);
-        EXPECT_EQ(QDir(dir.path()).entryList({u"*_V*"_qs}), QStringList());
-        QFile::remove(company.path);
+        EXPECT_EQ(QDir(companyFolder()).entryList({u"*_V*"_qs}), QStringList());
     }
 }
 

@@ -40,7 +40,6 @@ TEST_F(PartlyDone, RateTableAlreadyThere) {
         EXPECT_EQ(rows(company.path, u"SELECT ID, 新税率, 旧税率, グループ FROM T_税率"_qs),
                   QStringList{u"1|5|3|1"_qs});
         EXPECT_EQ(rows(company.path, u"SELECT DISTINCT 内部仕訳 FROM T_仕訳伝票"_qs), QStringList{u"2"_qs});
-        QFile::remove(company.path);
     }
 }
 
@@ -94,7 +93,6 @@ TEST_F(PartlyDone, TablesOfStep103SetAsideByAnEarlierRun) {
         EXPECT_EQ(rows(company.path, u"SELECT ID, 名 FROM T_グループ ORDER BY ID"_qs),
                   (QStringList{u"1|全社"_qs, u"2|東日本"_qs}))
             << QString::fromUtf16(c.state).toStdString();
-        QFile::remove(company.path);
     }
 }
 
@@ -117,6 +115,5 @@ TEST_F(PartlyDone, StepsFrom115OnRunAgainOnTheirOwnResult) {
         ASSERT_EQ(sfSetUDT_FileVersion(company), QString());
         ASSERT_EQ(sfVersion適合(company), QString());
         EXPECT_EQ(contentDigest(company.path), once) << layout;
-        QFile::remove(company.path);
     }
 }

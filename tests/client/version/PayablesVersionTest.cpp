@@ -73,7 +73,8 @@ TEST_F(PayablesVersion, OlderVersionsAndHalfMadeVersionTablesEndAtVersion5) {
           u"ALTER TABLE T_名簿 ADD COLUMN 手数料持ち額 LONG"_qs}},
     };
     for (const Case& c : cases) {
-        QFile::remove(company.payables);
+        company.payables = dir.filePath(QString::fromUtf16(c.state) + u"/支払.mdb"_qs);
+        QDir().mkpath(QFileInfo(company.payables).path());
         makeWithoutSorima();
         for (const QString& s : c.statements) execute(s);
         if (QString::fromUtf16(c.state) == u"no column") {

@@ -9,8 +9,7 @@ namespace {
 class Reader : public CompanyFileTest {
 protected:
     void makeVersionTable(const QString& columnType, const QStringList& values) {
-        company.path = dir.filePath(QStringLiteral("会社.mdb"));
-        QFile::remove(company.path);
+        company.path = newFolder() + QStringLiteral("/会社.mdb");
         jet::Database db = jet::Database::create(company.path);
         db.execute(u"CREATE TABLE カイモ (対応バージョン "_qs + columnType + u')');
         for (const QString& v : values)
@@ -58,8 +57,7 @@ TEST_F(Reader, NormalisesTheStoredVersion) {
 
 TEST_F(Reader, AFileWhoseVersionCannotBeReadKeepsThePreviousVersion) {
     for (const QString& statement : {u"CREATE TABLE T_x (a LONG)"_qs, u"CREATE TABLE カイモ (別 LONG)"_qs}) {
-        company.path = dir.filePath(QStringLiteral("壊れ.mdb"));
-        QFile::remove(company.path);
+        company.path = newFolder() + QStringLiteral("/壊れ.mdb");
         jet::Database::create(company.path).execute(statement);
         company.version = 1.28;
         const QString result = sfSetUDT_FileVersion(company);

@@ -59,7 +59,6 @@ TEST_F(StepFailure, AFailedRebuildLeavesTheWholeFileAsItWas) {
         EXPECT_EQ(contentDigest(company.path), before) << QString::fromUtf16(c.change).toStdString();
         EXPECT_EQ(company.version, 1.02);
         EXPECT_TRUE(setAsideTables(company.path).isEmpty());
-        QFile::remove(company.path);
     }
 }
 
@@ -87,7 +86,7 @@ TEST_F(StepFailure, AMissingTaxColumnStopsStep119) {
 
 TEST_F(StepFailure, NoStepRunsWhenTheCopyCannotBeKept) {
     makeLayout(1.27);
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"会社_V1.27.mdb"_qs));  // the copy's name is taken by a folder
+    ASSERT_TRUE(QDir(companyFolder()).mkdir(u"会社_V1.27.mdb"_qs));  // the copy's name is taken by a folder
     const QByteArray before = contentDigest(company.path);
     const QString result = adapt();
     EXPECT_TRUE(result.contains(u"適合前の控え"_qs)) << result.toStdString();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -45,9 +46,15 @@ void expectTemplateCatalog(const QString& adapted, const QString& reference);
 // A company file of a layout in a folder of its own, with the company that names it.
 class CompanyFileTest : public ::testing::Test {
 protected:
+    // Each file made in a folder of its own, so that a test can make several in turn.
     void makeLayout(double layout, const version_fixtures::SampleRows& sample = {}) {
-        company.path = dir.filePath(QStringLiteral("会社.mdb"));
+        company.path = newFolder() + QStringLiteral("/会社.mdb");
         version_fixtures::makeCompanyFile(company.path, layout, sample);
+    }
+    QString newFolder() {
+        const QString folder = dir.filePath(QString::number(++folders_));
+        QDir().mkpath(folder);
+        return folder;
     }
     // The template with the same sample rows: what an adapted file must equal.
     QString reference() {
@@ -60,11 +67,15 @@ protected:
         db.execute(jetSql);
     }
     QString copyPath(const QString& version) const {
-        return dir.filePath(u"会社_V"_qs + version + u".mdb"_qs);
+        return QFileInfo(company.path).dir().filePath(u"会社_V"_qs + version + u".mdb"_qs);
     }
+    QString companyFolder() const { return QFileInfo(company.path).path(); }
 
     QTemporaryDir dir;
     TestCompany company;
+
+private:
+    int folders_ = 0;
 };
 
 }  // namespace version_testing
