@@ -36,9 +36,10 @@ double adaptationMs(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     const QString read = sfSetUDT_FileVersion(company);
+    const double found = company.FileVersion();
     const QString adapted = read.isEmpty() ? sfVersion適合(company) : read;
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (!adapted.isEmpty() || company.FileVersion() != 1.35) {
+    if (!adapted.isEmpty() || found != 1.02 || company.FileVersion() != 1.35) {
         std::fprintf(stderr, "adaptation failed: %s\n", adapted.toUtf8().constData());
         std::exit(1);
     }
@@ -86,6 +87,7 @@ int main() {
     QTemporaryDir dir;
     const QString generated = dir.filePath(u"generated.mdb"_qs);
     version_fixtures::makeCompanyFile(generated, 1.02, {kSlips, kLinesPerSlip});
+    jet::closeUnusedFiles();  // the log folded back into the file before it is copied
     const QString adapted = dir.filePath(u"会社.mdb"_qs);
     const QString copied = dir.filePath(u"copied_source.mdb"_qs);
     if (!QFile::copy(generated, adapted) || !QFile::copy(generated, copied)) {
