@@ -11,6 +11,13 @@ namespace ado {
 
 namespace {
 
+// Infinity and NaN are no values a number field can keep.
+template <class T>
+T finite(T number) {
+    if (!std::isfinite(number)) throw vb::Error(vb::err::kOverflow);
+    return number;
+}
+
 vb::Variant convert(const FieldDef& field, const vb::Variant& value) {
     switch (field.type) {
         case adSmallInt:
@@ -26,14 +33,14 @@ vb::Variant convert(const FieldDef& field, const vb::Variant& value) {
         case adUnsignedTinyInt:
             return vb::CByte(value);
         case adSingle:
-            return vb::CSng(value);
+            return finite(vb::CSng(value));
         case adDouble:
         case adDecimal:
         case adNumeric:
         case adBigInt:
         case adUnsignedInt:
         case adUnsignedBigInt:
-            return vb::CDbl(value);
+            return finite(vb::CDbl(value));
         case adCurrency:
             return vb::CCur(value);
         case adDate:

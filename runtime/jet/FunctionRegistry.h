@@ -39,5 +39,6 @@ void registerTextFunctions(sqlite3* db);
 void registerDateFunctions(sqlite3* db);
 void registerAggregates(sqlite3* db);
 void registerCollation(sqlite3* db);
+void registerStoreFunction(sqlite3* db);
 
 }  // namespace jet

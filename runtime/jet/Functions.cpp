@@ -62,6 +62,7 @@ void registerJetFunctions(sqlite3* db) {
     registerDateFunctions(db);
     registerAggregates(db);
     registerCollation(db);
+    registerStoreFunction(db);
 }
 
 }  // namespace jet

@@ -14,6 +14,7 @@ inline constexpr int32_t kSyntax = -2147217900;        // the statement cannot b
 inline constexpr int32_t kNoSuchTable = -2147217865;   // table or query not found
 inline constexpr int32_t kMissingValue = -2147217904;  // an unknown name in the statement
 inline constexpr int32_t kTypeMismatch = -2147217913;  // data type mismatch in an expression
+inline constexpr int32_t kFieldTooSmall = -2147217887;  // a text longer than its field
 inline constexpr int32_t kNoTransaction = 3034;        // commit or rollback without a transaction
 inline constexpr int32_t kFileInUse = 3045;            // the file is open and cannot be replaced
 inline constexpr int32_t kLocked = 3218;               // another user or transaction holds the file

@@ -114,6 +114,20 @@ QList<Assignment> assignments(const Tokens& t) {
     return list;
 }
 
+QString sqlText(const QString& value) {
+    QString v = value;
+    return u'\'' + v.replace(u'\'', u"''"_qs) + u'\'';
+}
+
+// The value checked against, and converted to, the Jet type of the column it is written into
+// (jet_store, StoreFunction.cpp). A column is named, or given by its position.
+QString stored(const QString& value, const QString& table, const QString& column) {
+    return u"jet_store("_qs + value + u", "_qs + sqlText(table) + u", "_qs + sqlText(column) + u')';
+}
+QString stored(const QString& value, const QString& table, int position) {
+    return u"jet_store("_qs + value + u", "_qs + sqlText(table) + u", "_qs + QString::number(position) + u')';
+}
+
 Translation command(QString sql) {
     Translation tr;
     tr.kind = Translation::Kind::Command;
@@ -134,7 +148,8 @@ Translation translateUpdate(const Tokens& t) {
         if (!table->alias.isEmpty()) sql += u" AS "_qs + quoteName(table->alias);
         QStringList pieces;
         for (const Assignment& a : sets)
-            pieces.append(quoteName(a.column) + u" = "_qs + rewriteExpression(a.value));
+            pieces.append(quoteName(a.column) + u" = "_qs +
+                          stored(rewriteExpression(a.value), table->name, a.column));
         return command(sql + u" SET "_qs + pieces.join(u", "_qs) + condition);
     }
 
@@ -144,13 +159,15 @@ Translation translateUpdate(const Tokens& t) {
         if (a.qualifier.isEmpty() || a.qualifier.compare(qualifier, Qt::CaseInsensitive) != 0)
             raiseSyntax(u"結合の UPDATE では SET の列をすべて同じテーブル名で修飾してください"_qs);
     }
-    const QString table = quoteName(tableOfQualifier(target, qualifier));
+    const QString tableName = tableOfQualifier(target, qualifier);
+    const QString table = quoteName(tableName);
     QString inner = u"SELECT "_qs + quoteName(qualifier) + u".rowid AS [__jet_rowid]"_qs;
     QStringList pieces;
     for (int i = 0; i < sets.size(); ++i) {
         const QString value = u"[__jet_v"_qs + QString::number(i + 1) + u']';
         inner += u", "_qs + rewriteExpression(sets[i].value) + u" AS "_qs + value;
-        pieces.append(quoteName(sets[i].column) + u" = [__jet_u]."_qs + value);
+        pieces.append(quoteName(sets[i].column) + u" = "_qs +
+                      stored(u"[__jet_u]."_qs + value, tableName, sets[i].column));
     }
     inner += u" FROM "_qs + rewrite(target) + condition;
     return command(u"UPDATE "_qs + table + u" SET "_qs + pieces.join(u", "_qs) + u" FROM ("_qs + inner +
@@ -183,12 +200,52 @@ Translation translateDelete(const Tokens& t) {
                    u".rowid FROM "_qs + rewrite(source) + condition + u')');
 }
 
+// "VALUES ( ... )" and nothing after it.
+bool isValueList(const Tokens& t) {
+    if (!t[0].isWord(u"VALUES") || !t[1].isSymbol(u"(")) return false;
+    int depth = 0;
+    for (int i = 1; i < endOf(t); ++i) {
+        if (t[i].isSymbol(u"(")) ++depth;
+        if (t[i].isSymbol(u")") && --depth == 0) return i == endOf(t) - 1;
+    }
+    return false;
+}
+
+// The values of VALUES (...), each checked against its column.
+QString insertValues(const Tokens& values, const QString& table, const QStringList& columns) {
+    QStringList items;
+    const QList<Tokens> parts = splitTopLevel(values, u",");
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString value = rewriteExpression(parts[i]);
+        // More values than columns: SQLite refuses the statement itself.
+        items << (columns.isEmpty()         ? stored(value, table, i)
+                  : i < int(columns.size()) ? stored(value, table, columns[i])
+                                            : value);
+    }
+    return u" VALUES ("_qs + items.join(u", "_qs) + u')';
+}
+
+// INSERT ... SELECT into named columns: the rows are computed first, then each value is checked
+// against its column on its way in.
+QString insertSelected(const QString& insert, const QString& select, const QString& table,
+                       const QStringList& columns) {
+    QStringList names, values;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString name = u"[__jet_"_qs + QString::number(i + 1) + u']';
+        names << name;
+        values << stored(u"[__jet_rows]."_qs + name, table, columns[i]);
+    }
+    return u"WITH [__jet_rows] ("_qs + names.join(u", "_qs) + u") AS ("_qs + select + u") "_qs + insert +
+           u" SELECT "_qs + values.join(u", "_qs) + u" FROM [__jet_rows]"_qs;
+}
+
 Translation translateInsert(const Tokens& t) {
     if (!t[1].isWord(u"INTO") || !t[2].isName()) raiseSyntax(u"INSERT INTO の後にテーブル名が必要です"_qs);
-    QString sql = u"INSERT INTO "_qs + quoteName(t[2].text);
+    const QString table = t[2].text;
+    QString sql = u"INSERT INTO "_qs + quoteName(table);
+    QStringList columns;
     int p = 3;
     if (t[p].isSymbol(u"(") && !t[p + 1].isWord(u"SELECT")) {
-        QStringList columns;
         ++p;
         while (!t[p].isSymbol(u")")) {
             if (!t[p].isName()) raiseSyntax(u"列名が必要です: "_qs + t[p].text);
@@ -197,16 +254,24 @@ Translation translateInsert(const Tokens& t) {
                 column = t[p + 1].text;
                 p += 2;
             }
-            columns.append(quoteName(column));
+            columns.append(column);
             if (t[p].isSymbol(u","))
                 ++p;
             else if (!t[p].isSymbol(u")"))
                 raiseSyntax(u"列の一覧が正しくありません"_qs);
         }
         ++p;
-        sql += u" ("_qs + columns.join(u", "_qs) + u')';
+        QStringList quoted;
+        for (const QString& c : columns) quoted << quoteName(c);
+        sql += u" ("_qs + quoted.join(u", "_qs) + u')';
     }
-    return command(sql + u' ' + rewrite(slice(t, p, endOf(t))));
+    const Tokens rest = slice(t, p, endOf(t));
+    if (isValueList(rest)) {
+        return command(sql + insertValues(slice(rest, 2, endOf(rest) - 1), table, columns));
+    }
+    // A SELECT into the table's columns in their order is not checked: its columns have no names here.
+    if (columns.isEmpty()) return command(sql + u' ' + rewrite(rest));
+    return command(insertSelected(sql, rewrite(rest), table, columns));
 }
 
 Translation translateSelect(const Tokens& t) {

@@ -30,7 +30,9 @@ struct Translation {
 // move by days), / → jet_div (always real), \ → jet_idiv, Mod → jet_mod; Jet functions → jet_<name>;
 // an expression column without alias → AS [Expr1000]...; TOP n → LIMIT n; DISTINCTROW dropped;
 // [SELECT ...]. AS q → (SELECT ...) AS q; DELETE t.* FROM ... and DELETE * FROM; SET T.col →
-// SET col; UPDATE a JOIN b ... SET → UPDATE ... FROM (SELECT rowid, new values ...); SELECT ... INTO.
+// SET col; UPDATE a JOIN b ... SET → UPDATE ... FROM (SELECT rowid, new values ...); SELECT ... INTO;
+// L RIGHT JOIN R ON c → R LEFT JOIN (L) ON c; every value an INSERT or UPDATE writes into a column →
+// jet_store(value, 'table', 'column'), which checks it against the column's Jet type and size.
 Translation translate(const QString& jetSql);
 
 // translate(), remembered per statement text for the life of the program (one thread).

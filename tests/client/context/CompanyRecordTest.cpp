@@ -77,7 +77,8 @@ TEST_F(CompanyRecord, AFailedLoadLeavesOkFalseAndTheRecordAsItWas) {
     ASSERT_TRUE(g会社.OK);
 
     // A value too large for its column and member.
-    company_.execute(u"UPDATE T_会社情報 SET 会社名 = '後の会社', 日付の書式 = 70000"_qs);
+    // Written by another tool: the data runtime itself refuses a value its column cannot hold.
+    company_.db().executeNative(u"UPDATE T_会社情報 SET 会社名 = '後の会社', 日付の書式 = 70000"_qs);
     QString failed = sfSetUDT();
     EXPECT_TRUE(failed.endsWith(u" | sfSetUDT\t-1\tProxy.sfDataSetCriateの呼び出しでエラー\n"_qs))
         << failed.toStdString();

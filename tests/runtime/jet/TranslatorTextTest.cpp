@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT jet_sub(jet_add([a], [b] * [c]), jet_mod(jet_idiv(jet_div([d], 2), 3), 4)) AS [v] "
                  "FROM [t]"},
         TextCase{"UPDATE T_主科目 SET T_主科目.非表示科目 = False;",
-                 "UPDATE [T_主科目] SET [非表示科目] = 0"},
+                 "UPDATE [T_主科目] SET [非表示科目] = jet_store(0, 'T_主科目', '非表示科目')"},
         TextCase{"DELETE T_名簿.* FROM T_名簿;", "DELETE FROM [T_名簿]"},
         TextCase{"DELETE * From T_x WHERE a Is Not Null", "DELETE FROM [T_x] WHERE [a] IS NOT NULL"},
         TextCase{"SELECT TOP 1 T_仕訳伝票.ID FROM T_仕訳伝票 ORDER BY T_仕訳伝票.ID DESC;",
@@ -46,8 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SELECT - -a AS v", "SELECT -(-[a]) AS [v]"},
         TextCase{"SELECT a FROM t WHERE a Not In (1, 2) And b In (SELECT c FROM u)",
                  "SELECT [a] FROM [t] WHERE [a] NOT IN (1, 2) AND [b] IN (SELECT [c] FROM [u])"},
-        TextCase{"INSERT INTO t ( a, t.b ) SELECT 1 AS x, True AS y;",
-                 "INSERT INTO [t] ([a], [b]) SELECT 1 AS [x], -1 AS [y]"},
+        TextCase{
+            "INSERT INTO t ( a, t.b ) SELECT 1 AS x, True AS y;",
+            "WITH [__jet_rows] ([__jet_1], [__jet_2]) AS (SELECT 1 AS [x], -1 AS [y]) INSERT INTO [t] ([a], "
+            "[b]) SELECT jet_store([__jet_rows].[__jet_1], 't', 'a'), jet_store([__jet_rows].[__jet_2], 't', "
+            "'b') FROM [__jet_rows]"},
+        TextCase{"INSERT INTO t (a, t.b) VALUES ('x', 2)",
+                 "INSERT INTO [t] ([a], [b]) VALUES (jet_store('x', 't', 'a'), jet_store(2, 't', 'b'))"},
+        TextCase{"INSERT INTO t VALUES ('x', 2)",
+                 "INSERT INTO [t] VALUES (jet_store('x', 't', 0), jet_store(2, 't', 1))"},
+        TextCase{"UPDATE a INNER JOIN b ON a.k = b.k SET b.x = a.y WHERE a.z = 1",
+                 "UPDATE [b] SET [x] = jet_store([__jet_u].[__jet_v1], 'b', 'x') FROM (SELECT [b].rowid AS "
+                 "[__jet_rowid], [a].[y] AS [__jet_v1] FROM [a] INNER JOIN [b] ON [a].[k] = [b].[k] WHERE "
+                 "[a].[z] = 1) "
+                 "AS [__jet_u] WHERE [b].rowid = [__jet_u].[__jet_rowid]"},
         TextCase{"SELECT q.x FROM [SELECT a AS x FROM t]. AS q",
                  "SELECT [q].[x] FROM (SELECT [a] AS [x] FROM [t]) AS [q]"},
         TextCase{

@@ -1,0 +1,205 @@
+#include <sqlite3.h>
+
+#include <QStringList>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+#include "runtime/jet/FunctionError.h"
+#include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/IsoDate.h"
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/JetType.h"
+#include "runtime/jet/Names.h"
+#include "runtime/jet/SqliteValue.h"
+#include "runtime/vb/Convert.h"
+
+// jet_store(value, table, column): the value as the column of that Jet type keeps it, or the
+// statement's refusal. The translator wraps every value an INSERT or UPDATE writes into a named
+// column (the column by its name, or by its position for INSERT without a column list), so a
+// value of the wrong type or size never reaches the file:
+//   numbers      a text that is no number, or a number beyond the type's range, is refused; a
+//                fraction written into a whole-number column is rounded half to even (as CLng);
+//   Currency     kept to four decimals;
+//   Date/Time    a date text in any form the value runtime reads is stored as ISO text, a number as
+//                the date of that day serial; an impossible date is refused;
+//   Yes/No       -1 or 0;
+//   Text(n)      a text longer than n characters is refused.
+namespace jet {
+
+namespace {
+
+struct Target {
+    JetType type;
+    QString label;  // "table.column" for the messages
+};
+
+QString text(sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// The column's declared type, found by name (without regard to case and width) or position: first
+// in SQLite's own schema cache by the names as written, else by reading the file's columns.
+std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_value* column) {
+    const QString tableName = text(table);
+    if (sqlite3_value_type(column) == SQLITE_TEXT) {
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(db, nullptr,
+                                          reinterpret_cast<const char*>(sqlite3_value_text(table)),
+                                          reinterpret_cast<const char*>(sqlite3_value_text(column)),
+                                          &declared, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
+            return Target{JetType::fromDeclared(QString::fromUtf8(declared ? declared : ""), false),
+                          tableName + u'.' + text(column)};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "SELECT m.name, p.name, p.type, p.cid FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
+        "WHERE m.type = 'table' ORDER BY m.name = ?1 DESC";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
+    const QByteArray name = tableName.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool byPosition = sqlite3_value_type(column) == SQLITE_INTEGER;
+    const QString columnName = byPosition ? QString() : text(column);
+    std::optional<Target> found;
+    while (!found && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (!sameName(text(sqlite3_column_value(stmt, 0)), tableName)) continue;
+        const bool match = byPosition ? sqlite3_column_int(stmt, 3) == sqlite3_value_int(column)
+                                      : sameName(text(sqlite3_column_value(stmt, 1)), columnName);
+        if (match)
+            found = Target{JetType::fromDeclared(text(sqlite3_column_value(stmt, 2)), false),
+                           tableName + u'.' + text(sqlite3_column_value(stmt, 1))};
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+QString shown(const QString& value) { return value.size() > 40 ? value.left(40) + u"…"_qs : value; }
+
+[[noreturn]] void refuse(int32_t number, const QString& what, const Target& target, const QString& value) {
+    raise(number, what + u"(フィールド '"_qs + target.label + u"' に '"_qs + shown(value) + u"')"_qs);
+}
+
+[[noreturn]] void mismatch(const Target& target, const QString& value) {
+    refuse(err::kTypeMismatch, u"データ型が一致しません。"_qs, target, value);
+}
+
+[[noreturn]] void overflow(const Target& target, const QString& value) {
+    refuse(vb::err::kOverflow, u"値がフィールドの範囲を超えています。"_qs, target, value);
+}
+
+// Runs a conversion of the value runtime, its type mismatch and overflow named for the column.
+template <class Convert>
+vb::Variant converted(const Target& target, sqlite3_value* v, Convert&& convert) {
+    const vb::Variant value = argumentVariant(v);
+    try {
+        return convert(value);
+    } catch (const vb::Error& e) {
+        if (e.number() == vb::err::kOverflow) overflow(target, vb::CStr(value));
+        mismatch(target, vb::CStr(value));
+    }
+}
+
+// The value as a number: an integer or real as it is, a text read by the value runtime.
+double numberOf(const Target& target, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return double(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        case SQLITE_BLOB:
+            mismatch(target, u"(バイナリ)"_qs);
+        default:
+            return vb::CDbl(converted(target, v, [](const vb::Variant& x) { return vb::CDbl(x); }));
+    }
+}
+
+vb::Variant wholeNumber(const Target& target, sqlite3_value* v, int32_t low, int32_t high) {
+    const double d = std::nearbyint(numberOf(target, v));  // half to even, as CLng
+    if (!std::isfinite(d) || d < double(low) || d > double(high)) overflow(target, text(v));
+    return vb::Variant(int32_t(d));
+}
+
+vb::Variant realNumber(const Target& target, sqlite3_value* v, double limit) {
+    const double d = numberOf(target, v);
+    if (!std::isfinite(d) || std::fabs(d) > limit) overflow(target, text(v));
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? vb::Variant(double(sqlite3_value_int64(v)))
+                                                   : vb::Variant(d);
+}
+
+vb::Variant dateValue(const Target& target, sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_BLOB) mismatch(target, u"(バイナリ)"_qs);
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const QString t = text(v);
+        if (fromIsoText(t)) return t;
+        if (!vb::IsDate(t)) mismatch(target, t);
+    }
+    return converted(target, v, [](const vb::Variant& x) { return vb::CDate(x); });
+}
+
+void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
+    using B = JetType::Base;
+    const JetType& type = target.type;
+    switch (type.base()) {
+        case B::Long:
+        case B::Counter:
+            return resultVariant(context, wholeNumber(target, v, INT32_MIN, INT32_MAX));
+        case B::Integer:
+            return resultVariant(context, wholeNumber(target, v, INT16_MIN, INT16_MAX));
+        case B::Byte:
+            return resultVariant(context, wholeNumber(target, v, 0, 255));
+        case B::Single:
+            return resultVariant(context, realNumber(target, v, FLT_MAX));
+        case B::Double:
+        case B::Decimal:
+            return resultVariant(context, realNumber(target, v, DBL_MAX));
+        case B::Currency:
+            if (!std::isfinite(numberOf(target, v))) overflow(target, text(v));
+            return resultVariant(context,
+                                 converted(target, v, [](const vb::Variant& x) { return vb::CCur(x); }));
+        case B::DateTime:
+            return resultVariant(context, dateValue(target, v));
+        case B::YesNo:
+            return resultVariant(context,
+                                 converted(target, v, [](const vb::Variant& x) { return vb::CBool(x); }));
+        case B::Text:
+            if (sqlite3_value_type(v) != SQLITE_BLOB && sqlite3_value_bytes(v) > type.size() &&
+                text(v).size() > type.size()) {
+                raise(err::kFieldTooSmall, u"フィールドのサイズを超える文字列です。(フィールド '"_qs +
+                                               target.label + u"' は "_qs + QString::number(type.size()) +
+                                               u" 文字まで、値は "_qs + QString::number(text(v).size()) +
+                                               u" 文字)"_qs);
+            }
+            break;
+        default:
+            break;
+    }
+    sqlite3_result_value(context, v);
+}
+
+void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
+    try {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+        auto* cached = static_cast<Target*>(sqlite3_get_auxdata(context, 2));
+        std::optional<Target> found;
+        if (!cached) {
+            found = findTarget(sqlite3_context_db_handle(context), argv[1], argv[2]);
+            if (!found)
+                return sqlite3_result_value(context, argv[0]);  // not a column of the file: SQLite says so
+            sqlite3_set_auxdata(context, 2, new Target(*found),
+                                [](void* p) { delete static_cast<Target*>(p); });
+        }
+        store(context, argv[0], cached ? *cached : *found);
+    } catch (...) {
+        reportFunctionError(context, vb::currentError());
+    }
+}
+
+}  // namespace
+
+void registerStoreFunction(sqlite3* db) {
+    if (sqlite3_create_function_v2(db, "jet_store", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &jetStore,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseSqlite(db);
+}
+
+}  // namespace jet
