@@ -1,5 +1,7 @@
 #include "client/version/M名簿Version.h"
 
+#include <optional>
+
 #include "client/version/DataFileCopy.h"
 #include "client/version/StepWork.h"
 #include "client/version/VersionNumber.h"

@@ -3,6 +3,7 @@
 #include "VersionTestSupport.h"
 #include "client/version/MVersion適合.h"
 #include "client/version/VersionNumber.h"
+#include "runtime/jet/Catalog.h"
 
 using namespace version_testing;
 
@@ -58,6 +59,34 @@ TEST_P(Adaptation, BringsTheFileToTheTemplatesTablesAndColumnsAndKeepsItsRows) {
     if (layout < 1.28) {
         EXPECT_EQ(rows(company.path, u"SELECT ID, 日付, 新税率, 旧税率, グループ FROM T_税率"_qs),
                   QStringList{u"1|1997/04/01|5|3|1"_qs});
+    }
+}
+
+namespace {
+
+// Each table's indexes as "name(columns) primary unique".
+QStringList indexesOf(const QString& path, const QString& table) {
+    jet::Database db = jet::Database::open(path);
+    QStringList list;
+    for (const jet::IndexDef& i : jet::Catalog(db).table(table).indexes)
+        list.append(i.name + u'(' + i.columns.join(u',') + u')' +
+                    (i.primaryKey ? u" primary"_qs : QString()) + (i.unique ? u" unique"_qs : QString()));
+    list.sort();
+    return list;
+}
+
+}  // namespace
+
+TEST_P(Adaptation, GivesTheTablesTheTemplatesKeysAndIndexes) {
+    const double layout = GetParam();
+    makeLayout(layout);
+    adapt();
+    for (const QString& table : catalogWithoutCopies(reference()).keys()) {
+        QStringList expected = indexesOf(reference(), table);
+        // The 1.02 layout had no unique classification code (its renumbering moves codes onto codes
+        // still in use), and no step makes one.
+        if (layout < 1.03 && table == u"T_科目分類") expected.clear();
+        EXPECT_EQ(indexesOf(company.path, table), expected) << table.toStdString();
     }
 }
 
