@@ -216,6 +216,7 @@ private:
     // brought the focus in (that press is the entry's own and sets no mark).
     Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
     lumeno::SuperTB* m_enteringPress = nullptr;
+    bool m_entered = false;
     QMetaObject::Connection m_focusConnection;
 };
 

@@ -97,19 +97,20 @@ void ControlHizuke::boxPressed(lumeno::SuperTB* box) {
 
 // ---- Focus of the control as a whole ----
 
-// Only moves inside the control's own window count: a message box or another program taking the
-// focus neither leaves the control nor, when it gives the focus back, enters it.
-void ControlHizuke::focusChanged(QWidget* old, QWidget* now) {
+// The control is entered when the focus lands in it while it is not entered, and left when the focus
+// lands elsewhere in its window. The focus going to another window (a message box, a pop-up, another
+// program) neither leaves the control nor, when it comes back, enters it again; the first focus a
+// window gives on its activation does enter it.
+void ControlHizuke::focusChanged(QWidget*, QWidget* now) {
     m_enteringPress = nullptr;
     if (!now || now->window() != window()) return;
-    const bool wasIn = old && isAncestorOf(old);
     const bool isIn = isAncestorOf(now);
-    if (wasIn && !isIn) {
+    if (m_entered && !isIn) {
+        m_entered = false;
         exitFocus();
-    } else if (!wasIn && isIn) {
-        const bool fromThisWindow =
-            old ? old->window() == window() : m_focusInReason != Qt::ActiveWindowFocusReason;
-        if (fromThisWindow) enterFocus(now);
+    } else if (!m_entered && isIn) {
+        m_entered = true;
+        enterFocus(now);
     }
 }
 

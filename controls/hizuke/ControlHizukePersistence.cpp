@@ -89,8 +89,8 @@ void ControlHizuke::readStoredValues(const forms::PropertyBag& bag) {
     Week(vb::CBool(bag.read(QStringLiteral("Week"), false)));
 }
 
-// The era combo is neither disabled nor locked here, and the boxes keep their design background,
-// until the properties are next written.
+// The era combo is locked and disabled with the boxes: a locked date must not change through its era.
+// The boxes keep their design background until BackColor is next written.
 void ControlHizuke::applyStoredValues() {
     SetGengouTable();
     ShowMydate();
@@ -104,6 +104,8 @@ void ControlHizuke::applyStoredValues() {
     m_年->DispOnly(m_DispOnlyNen);
     m_月->DispOnly(m_DispOnlyTuki);
     m_日->DispOnly(m_DispOnlyHi);
+    m_cmb元号->setLocked(m_Locked);
+    m_cmb元号->setEnabled(m_Enabled);
     for (lumeno::SuperTB* box : boxes) box->Locked(m_Locked);
     for (lumeno::SuperTB* box : boxes) box->Enabled(m_Enabled);
 }

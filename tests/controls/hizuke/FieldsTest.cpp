@@ -163,6 +163,25 @@ TEST_F(HizukeFields, FocusEntry) {
     EXPECT_EQ(focused(), ctl->日()->Text1());
 }
 
+// The first focus a window gives on its activation enters the control (an empty year takes it); the
+// focus coming back from another window does not enter it again.
+TEST_F(HizukeFields, WindowActivationEntersOnlyTheFirstTime) {
+    other->setFocusPolicy(Qt::NoFocus);
+    load();
+    showForm();
+    EXPECT_EQ(focused(), ctl->年()->Text1());
+
+    QTest::mouseClick(ctl->日()->Text1(), Qt::LeftButton);
+    ASSERT_EQ(focused(), ctl->日()->Text1());
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(focused(), ctl->日()->Text1());
+}
+
 TEST_F(HizukeFields, FocusColourOfTheBoxes) {
     load();
     ctl->ChangeColorOk(true);

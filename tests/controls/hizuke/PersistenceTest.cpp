@@ -14,21 +14,36 @@ std::vector<QString> keysOf(const forms::PropertyBag& bag) {
 
 }  // namespace
 
-// Loading passes Enabled and Locked to the boxes only; writing them passes them to the combo too.
-TEST_F(HizukePersistence, EnabledAndLockedReachTheComboOnlyWhenWritten) {
+// Loading and writing Enabled and Locked reach the era combo with the boxes; the today button keeps
+// its own state.
+TEST_F(HizukePersistence, EnabledAndLockedReachTheComboWithTheBoxes) {
     load({{"Enabled", false}});
     EXPECT_FALSE(ctl->日()->Text1()->isEnabled());
-    EXPECT_TRUE(ctl->cmb元号()->isEnabled());
-    ctl->Enabled(false);
     EXPECT_FALSE(ctl->cmb元号()->isEnabled());
     EXPECT_TRUE(ctl->Command今日()->isEnabled());
+    ctl->Enabled(true);
+    EXPECT_TRUE(ctl->cmb元号()->isEnabled());
 
     load({{"Locked", true}});
     EXPECT_TRUE(ctl->月()->Locked());
-    EXPECT_FALSE(ctl->cmb元号()->locked());
-    ctl->setMember(QStringLiteral("locked"), vb::Variant(true));
     EXPECT_TRUE(ctl->cmb元号()->locked());
+    ctl->setMember(QStringLiteral("locked"), vb::Variant(false));
+    EXPECT_FALSE(ctl->cmb元号()->locked());
     EXPECT_EQ(notices, (std::vector<QString>{"Locked"}));
+}
+
+// A date loaded locked cannot be changed through its era: Down on the combo keeps era and date.
+TEST_F(HizukePersistence, ALoadedLockedDateKeepsItsEra) {
+    load({{"Reki", int32_t{1}},
+          {"Locked", true},
+          {"MyDate", vb::Variant::date(vb::toDateSerial(QDate(2024, 2, 29)))}});
+    showForm();
+    const QString before = era();
+    ctl->cmb元号()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(ctl->cmb元号(), Qt::Key_Down);
+    QTest::keyClick(ctl->cmb元号(), Qt::Key_Up);
+    EXPECT_EQ(era(), before);
+    EXPECT_EQ(ctl->MyDate(), u"2024/02/29"_qs);
 }
 
 TEST_F(HizukePersistence, BackColorReachesTheBoxesOnlyWhenWritten) {
