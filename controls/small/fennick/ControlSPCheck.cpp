@@ -6,6 +6,7 @@
 
 #include "controls/small/fennick/Trap.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Twips.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kDesignWidth = 1800;
 constexpr int kDesignHeight = 375;
-
-bool isWindowFocusChange(const QFocusEvent* event) {
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
 
 bool isLeavingKey(int16_t keyCode) {
     switch (keyCode) {
@@ -173,7 +170,7 @@ void ControlSPCheck::focusInEvent(QFocusEvent* event) {
 
 void ControlSPCheck::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (!m_entered || isWindowFocusChange(event)) return;
+    if (!m_entered || forms::isWindowFocusChange(*event)) return;
     m_entered = false;
     exitFocus();
 }

@@ -6,6 +6,7 @@
 
 #include "controls/small/garvent/Trap.h"
 #include "runtime/forms/Ambient.h"
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Error.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kDesignWidth = 1695;
 constexpr int kDesignHeight = 495;
-
-bool isWindowFocusChange(const QFocusEvent* event) {
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
 
 bool isArrowKey(int16_t keyCode) { return keyCode >= forms::keys::Left && keyCode <= forms::keys::Down; }
 
@@ -139,7 +136,7 @@ void ControlCmdButton::focusInEvent(QFocusEvent* event) {
 
 void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (!m_entered || isWindowFocusChange(event)) return;
+    if (!m_entered || forms::isWindowFocusChange(*event)) return;
     m_entered = false;
     trap([&] {
         showFocus(false);

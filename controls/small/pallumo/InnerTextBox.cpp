@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
 
@@ -14,10 +15,6 @@ namespace pallumo {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool isWindowFocusChange(const QFocusEvent* event) {
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
 
 }  // namespace
 
@@ -146,7 +143,7 @@ void InnerTextBox::focusInEvent(QFocusEvent* event) {
 
 void InnerTextBox::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!m_entered || isWindowFocusChange(event)) return;
+    if (!m_entered || forms::isWindowFocusChange(*event)) return;
     m_entered = false;
     LostFocus.raise();
 }
