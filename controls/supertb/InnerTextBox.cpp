@@ -1,9 +1,12 @@
 #include "controls/supertb/InnerTextBox.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -11,7 +14,9 @@
 #include <limits>
 
 #include "runtime/forms/Clipboard.h"
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Error.h"
 
@@ -20,6 +25,8 @@ namespace lumeno {
 namespace {
 
 constexpr int32_t kInvalidPropertyValue = 380;
+// The character the paste key (Ctrl+V) gives in the KeyPress phase.
+constexpr int16_t kPasteKey = 22;
 
 int16_t buttonCode(Qt::MouseButtons buttons) {
     int16_t code = 0;
@@ -35,6 +42,23 @@ bool insertsText(const QKeyEvent* event) {
     return !text.isEmpty() && text.front().isPrint();
 }
 
+// System colours of the frame.
+constexpr uint32_t kWindowFrame = 0x80000006u;
+constexpr uint32_t kButtonShadow = 0x80000010u;
+constexpr uint32_t kButtonHighlight = 0x80000014u;
+constexpr uint32_t kDarkShadow = 0x80000015u;
+constexpr uint32_t kLight = 0x80000016u;
+
+// One ring of a frame: one colour on the top and left edges, another on the bottom and right.
+void drawRing(QPainter& painter, const QRect& ring, uint32_t topLeft, uint32_t bottomRight) {
+    painter.setPen(forms::oleToQColor(topLeft));
+    painter.drawLine(ring.topLeft(), ring.topRight());
+    painter.drawLine(ring.topLeft(), ring.bottomLeft());
+    painter.setPen(forms::oleToQColor(bottomRight));
+    painter.drawLine(ring.bottomLeft(), ring.bottomRight());
+    painter.drawLine(ring.topRight(), ring.bottomRight());
+}
+
 // The box that has been entered and not yet left.
 QPointer<InnerTextBox>& enteredBox() {
     static QPointer<InnerTextBox> box;
@@ -44,9 +68,33 @@ QPointer<InnerTextBox>& enteredBox() {
 }  // namespace
 
 InnerTextBox::InnerTextBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (m_handlers.change) m_handlers.change();
-    });
+    setBorder(m_borderStyle, m_appearance);
+    connect(this, &QLineEdit::textChanged, this, [this] { Change.raise(); });
+}
+
+// The line edit keeps two pixels between its text and its margins of its own; the margins here give
+// the text one pixel inside the frame on the left and let it reach the frame on the right, so that a
+// box as narrow as the designs make it (a four-digit year in 500 twips) shows its whole text.
+void InnerTextBox::setBorder(int16_t borderStyle, int16_t appearance) {
+    m_borderStyle = borderStyle;
+    m_appearance = appearance;
+    setFrame(false);
+    const int frame = borderStyle == 0 ? 0 : appearance == 0 ? 1 : 2;
+    setTextMargins(frame - 1, frame - 1, frame - 2, frame - 1);
+    update();
+}
+
+void InnerTextBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (m_borderStyle == 0) return;
+    QPainter painter(this);
+    const QRect outer = rect();
+    if (m_appearance == 0) {
+        drawRing(painter, outer, kWindowFrame, kWindowFrame);
+        return;
+    }
+    drawRing(painter, outer, kButtonShadow, kButtonHighlight);
+    drawRing(painter, outer.adjusted(1, 1, -1, -1), kDarkShadow, kLight);
 }
 
 void InnerTextBox::writeText(const QString& text) {
@@ -56,7 +104,7 @@ void InnerTextBox::writeText(const QString& text) {
         setText(text);
         setCursorPosition(0);
     }
-    if (m_handlers.change) m_handlers.change();
+    Change.raise();
 }
 
 int InnerTextBox::selStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
@@ -88,17 +136,22 @@ void InnerTextBox::insertLimited(const QString& text) {
     if (!fitting.isEmpty()) insert(fitting);
 }
 
-void InnerTextBox::pasteLimited() {
+bool InnerTextBox::pasteAccepted() {
+    int16_t ascii = kPasteKey;
+    KeyPress.raise(ascii);
+    return ascii != 0;
+}
+
+void InnerTextBox::pasteLimited(const QString& text) {
     if (isReadOnly()) return;
-    // A single-line box takes the clipboard's first line.
-    const QString pasted =
-        forms::clipboard().text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-    insertLimited(pasted);
+    // A single-line box takes the first line.
+    insertLimited(text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0));
 }
 
 void InnerTextBox::keyPressEvent(QKeyEvent* event) {
-    const forms::KeyOutcome outcome =
-        forms::translateKeyPress(*event, {m_handlers.keyDown, m_handlers.keyPress});
+    const forms::KeyOutcome outcome = forms::translateKeyPress(
+        *event, {[this](int16_t& code, int16_t& shift) { KeyDown.raise(code, shift); },
+                 [this](int16_t& ascii) { KeyPress.raise(ascii); }});
     event->accept();
     if (outcome.swallowed) return;
     if (!outcome.replacement.isEmpty()) {
@@ -106,7 +159,8 @@ void InnerTextBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        pasteLimited();
+        // Ctrl+V has passed the KeyPress phase already; the other paste keys have none of their own.
+        if (outcome.keyAscii == kPasteKey || pasteAccepted()) pasteLimited(forms::clipboard().text());
         return;
     }
     if (insertsText(event) && room() < event->text().size()) return;
@@ -114,7 +168,8 @@ void InnerTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void InnerTextBox::keyReleaseEvent(QKeyEvent* event) {
-    if (forms::translateKeyRelease(*event, m_handlers.keyUp)) {
+    if (forms::translateKeyRelease(*event,
+                                   [this](int16_t& code, int16_t& shift) { KeyUp.raise(code, shift); })) {
         event->accept();
         return;
     }
@@ -132,7 +187,7 @@ void InnerTextBox::inputMethodEvent(QInputMethodEvent* event) {
     for (const QChar ch : committed) {
         const int16_t code = forms::ansiCodeOf(ch);
         int16_t ascii = code;
-        if (m_handlers.keyPress) m_handlers.keyPress(ascii);
+        KeyPress.raise(ascii);
         if (ascii == 0) continue;
         accepted += ascii == code ? QString(ch) : forms::textOfAnsiCode(ascii);
     }
@@ -140,10 +195,6 @@ void InnerTextBox::inputMethodEvent(QInputMethodEvent* event) {
     filtered.setCommitString(isReadOnly() ? QString() : accepted.left(room()), event->replacementStart(),
                              event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
-}
-
-bool InnerTextBox::isFieldFocusChange(const QFocusEvent* event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
 void InnerTextBox::focusInEvent(QFocusEvent* event) {
@@ -166,59 +217,94 @@ void InnerTextBox::focusInEvent(QFocusEvent* event) {
             setCursorPosition(cursor);
         }
     }
-    if (m_handlers.gotFocus) m_handlers.gotFocus();
+    GotFocus.raise();
 }
 
 void InnerTextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (isFieldFocusChange(event) && enteredBox() == this) leave();
+    if (!forms::isWindowFocusChange(*event) && enteredBox() == this) leave();
 }
 
 void InnerTextBox::leave() {
     enteredBox() = nullptr;
-    if (m_handlers.lostFocus) m_handlers.lostFocus();
+    LostFocus.raise();
 }
 
-void InnerTextBox::relayMouse(const MouseHandler& handler, QMouseEvent* event) {
-    if (!handler) return;
-    const bool move = event->type() == QEvent::MouseMove;
-    int16_t button = buttonCode(move ? event->buttons() : Qt::MouseButtons(event->button()));
-    int16_t shift = forms::shiftMaskOf(event->modifiers());
-    float x = static_cast<float>(event->position().x() * forms::kTwipsPerPixel);
-    float y = static_cast<float>(event->position().y() * forms::kTwipsPerPixel);
-    handler(button, shift, x, y);
+void InnerTextBox::relayMouse(const vb::Event<int16_t&, int16_t&, float&, float&>& event,
+                              QMouseEvent* mouse) {
+    const bool move = mouse->type() == QEvent::MouseMove;
+    int16_t button = buttonCode(move ? mouse->buttons() : Qt::MouseButtons(mouse->button()));
+    int16_t shift = forms::shiftMaskOf(mouse->modifiers());
+    float x = static_cast<float>(mouse->position().x() * forms::kTwipsPerPixel);
+    float y = static_cast<float>(mouse->position().y() * forms::kTwipsPerPixel);
+    event.raise(button, shift, x, y);
 }
 
 void InnerTextBox::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    relayMouse(m_handlers.mouseDown, event);
+    relayMouse(MouseDown, event);
 }
 
 void InnerTextBox::mouseMoveEvent(QMouseEvent* event) {
     QLineEdit::mouseMoveEvent(event);
-    relayMouse(m_handlers.mouseMove, event);
+    relayMouse(MouseMove, event);
 }
 
+// The middle button pastes the selection, through the same judgement as every paste.
 void InnerTextBox::mouseReleaseEvent(QMouseEvent* event) {
-    QLineEdit::mouseReleaseEvent(event);
-    relayMouse(m_handlers.mouseUp, event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_handlers.click)
-        m_handlers.click();
+    if (event->button() == Qt::MiddleButton) {
+        if (pasteAccepted()) pasteLimited(forms::clipboard().selectionText());
+    } else {
+        QLineEdit::mouseReleaseEvent(event);
+    }
+    relayMouse(MouseUp, event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click.raise();
 }
 
 void InnerTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
-    if (m_handlers.dblClick) m_handlers.dblClick();
+    DblClick.raise();
 }
 
+// The edit menu of a text box, with the clipboard of the program's service; its paste takes the same
+// road as every other paste.
 void InnerTextBox::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { pasteLimited(); });
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText() && echoMode() == QLineEdit::Normal;
+    QMenu menu;
+    auto add = [&menu](const QString& caption, bool enabled, auto&& action) {
+        menu.addAction(caption, action)->setEnabled(enabled);
+    };
+    add(QStringLiteral("元に戻す(&U)"), editable && isUndoAvailable(), [this] { undo(); });
+    menu.addSeparator();
+    add(QStringLiteral("切り取り(&T)"), editable && selected, [this] {
+        forms::clipboard().setText(selectedText());
+        del();
+    });
+    add(QStringLiteral("コピー(&C)"), selected, [this] { forms::clipboard().setText(selectedText()); });
+    add(QStringLiteral("貼り付け(&P)"), editable && !forms::clipboard().text().isEmpty(), [this] {
+        if (pasteAccepted()) pasteLimited(forms::clipboard().text());
+    });
+    add(QStringLiteral("削除(&D)"), editable && selected, [this] { del(); });
+    menu.addSeparator();
+    add(QStringLiteral("すべて選択(&A)"), !text().isEmpty(), [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+// Text dropped from elsewhere is pasted where it is dropped; a move inside the box is the box's own.
+void InnerTextBox::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText() || !pasteAccepted()) {
+        event->ignore();
+        return;
     }
-    menu->exec(event->globalPos());
-    delete menu;
+    if (event->source() == this) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    pasteLimited(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
 }  // namespace lumeno

@@ -2,7 +2,8 @@
 
 #include <QLineEdit>
 #include <cstdint>
-#include <functional>
+
+#include "runtime/vb/Event.h"
 
 namespace lumeno {
 
@@ -12,30 +13,13 @@ namespace lumeno {
 // typing and pasting but never for writes of the program; keys pass through the KeyDown and KeyPress
 // phases. A box is entered when it gets the focus and left when the focus moves on; losing the focus to
 // another window, a message box or a pop-up menu does not leave it, and entering another box does.
+//
+// Every paste, whatever its route (Ctrl+V, Shift+Insert, the context menu, the middle button's paste
+// of the selection, a drop), is the paste key's character (22) passing the KeyPress phase: a handler
+// that leaves 0 refuses it, so the field's key filter decides about pasting as it does about typing.
 class InnerTextBox : public QLineEdit {
 public:
-    using KeyHandler = std::function<void(int16_t& keyCode, int16_t& shift)>;
-    using CharHandler = std::function<void(int16_t& keyAscii)>;
-    using MouseHandler = std::function<void(int16_t& button, int16_t& shift, float& x, float& y)>;
-    using Handler = std::function<void()>;
-
-    struct Handlers {
-        KeyHandler keyDown;
-        CharHandler keyPress;
-        KeyHandler keyUp;
-        Handler change;
-        Handler gotFocus;
-        Handler lostFocus;
-        MouseHandler mouseDown;
-        MouseHandler mouseMove;
-        MouseHandler mouseUp;
-        Handler click;
-        Handler dblClick;
-    };
-
     explicit InnerTextBox(QWidget* parent = nullptr);
-
-    void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
 
     // The program's write of the text.
     void writeText(const QString& text);
@@ -48,9 +32,26 @@ public:
     // Replaces the selection, as an operator's typing does (the change handler runs).
     void setSelText(const QString& text);
 
+    // The frame: BorderStyle 0 none, 1 fixed single; Appearance 0 flat (one line), 1 three-dimensional
+    // (sunken, two lines). The text starts one pixel inside the frame.
+    void setBorder(int16_t borderStyle, int16_t appearance);
+
     // 0: no limit.
     int32_t limit() const { return m_limit; }
     void setLimit(int32_t limit) { m_limit = limit; }
+
+    // Events of the box; every argument by reference.
+    vb::Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
+    vb::Event<int16_t&> KeyPress;           // KeyAscii
+    vb::Event<int16_t&, int16_t&> KeyUp;
+    vb::Event<> Change;
+    vb::Event<> GotFocus;
+    vb::Event<> LostFocus;
+    vb::Event<int16_t&, int16_t&, float&, float&> MouseDown;  // Button, Shift, X, Y (twips)
+    vb::Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    vb::Event<int16_t&, int16_t&, float&, float&> MouseUp;
+    vb::Event<> Click;
+    vb::Event<> DblClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,18 +64,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Room left for typed or pasted text under the length limit.
     int room() const;
     void insertLimited(const QString& text);
-    void pasteLimited();
-    void relayMouse(const MouseHandler& handler, QMouseEvent* event);
-    static bool isFieldFocusChange(const QFocusEvent* event);
+    // The KeyPress phase of the paste key: whether the paste may go on.
+    bool pasteAccepted();
+    // Inserts the first line of the text, as far as the length limit allows.
+    void pasteLimited(const QString& text);
+    void relayMouse(const vb::Event<int16_t&, int16_t&, float&, float&>& event, QMouseEvent* mouse);
     void leave();
 
-    Handlers m_handlers;
     int32_t m_limit = 0;
+    int16_t m_borderStyle = 1;
+    int16_t m_appearance = 1;
 };
 
 }  // namespace lumeno

@@ -1,15 +1,16 @@
 #include "controls/supertb/SuperTB.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
 #include "controls/supertb/ErrorBox.h"
 #include "controls/supertb/InnerTextBox.h"
+#include "controls/supertb/SuperTBFormat.h"
 #include "controls/supertb/SuperTBKeys.h"
 #include "runtime/forms/Ambient.h"
 #include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/Twips.h"
 
 namespace lumeno {
@@ -37,9 +38,12 @@ QPointer<SuperTB>& refocusing() {
 }  // namespace
 
 SuperTB::SuperTB(QWidget* parent)
-    : QWidget(parent), Control(this), m_text1(new InnerTextBox(this)), m_label1(new QLabel(this)) {
+    : QWidget(parent), Control(this), m_text1(new InnerTextBox(this)), m_label1(new forms::Label(this)) {
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_label1->setObjectName(QStringLiteral("Label1"));
+    // A label lies beneath a text box: where the two overlap (a captionless box fills the control while
+    // its caption keeps its design place) the text box shows and takes the clicks.
+    m_label1->lower();
     m_label1->setAutoFillBackground(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label1->installEventFilter(this);
@@ -60,34 +64,50 @@ SuperTB::SuperTB(QWidget* parent)
     resize(forms::twipsToPixels(kDesignSurface.width), forms::twipsToPixels(kDesignSurface.height));
     placeInnerParts();
 
-    m_text1->setHandlers({
-        [this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); },
-        [this](int16_t& ascii) { text1KeyPress(ascii); },
-        [this](int16_t& code, int16_t& shift) { text1KeyUp(code, shift); },
-        [this] { text1Change(); },
-        [this] { text1GotFocus(); },
-        [this] { text1LostFocus(); },
-        [this](int16_t& b, int16_t& s, float& x, float& y) {
-            errorbox::handler([&] { MouseDown.raise(b, s, x, y); });
-        },
-        [this](int16_t& b, int16_t& s, float& x, float& y) {
-            if (errorbox::handler([&] { MouseMove.raise(b, s, x, y); })) CheckSelChange();
-        },
-        [this](int16_t& b, int16_t& s, float& x, float& y) {
-            if (errorbox::handler([&] { MouseUp.raise(b, s, x, y); })) CheckSelChange();
-        },
-        [this] { errorbox::handler([&] { Click.raise(); }); },
-        [this] { errorbox::handler([&] { DblClick.raise(); }); },
-    });
+    connectText1();
     addMembers();
 }
 
 SuperTB::~SuperTB() {
     // The inner parts outlive this object's own members while the widget is torn down; they must not
     // call back into it (losing the focus on the way out would run the leave handling).
-    m_text1->setHandlers({});
+    disconnectText1();
     m_text1->removeEventFilter(this);
     m_label1->removeEventFilter(this);
+}
+
+void SuperTB::connectText1() {
+    m_text1->KeyDown.connect([this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); });
+    m_text1->KeyPress.connect([this](int16_t& ascii) { text1KeyPress(ascii); });
+    m_text1->KeyUp.connect([this](int16_t& code, int16_t& shift) { text1KeyUp(code, shift); });
+    m_text1->Change.connect([this] { text1Change(); });
+    m_text1->GotFocus.connect([this] { text1GotFocus(); });
+    m_text1->LostFocus.connect([this] { text1LostFocus(); });
+    m_text1->MouseDown.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
+        errorbox::handler([&] { MouseDown.raise(b, s, x, y); });
+    });
+    m_text1->MouseMove.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
+        if (errorbox::handler([&] { MouseMove.raise(b, s, x, y); })) CheckSelChange();
+    });
+    m_text1->MouseUp.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
+        if (errorbox::handler([&] { MouseUp.raise(b, s, x, y); })) CheckSelChange();
+    });
+    m_text1->Click.connect([this] { errorbox::handler([&] { Click.raise(); }); });
+    m_text1->DblClick.connect([this] { errorbox::handler([&] { DblClick.raise(); }); });
+}
+
+void SuperTB::disconnectText1() {
+    m_text1->KeyDown.disconnectAll();
+    m_text1->KeyPress.disconnectAll();
+    m_text1->KeyUp.disconnectAll();
+    m_text1->Change.disconnectAll();
+    m_text1->GotFocus.disconnectAll();
+    m_text1->LostFocus.disconnectAll();
+    m_text1->MouseDown.disconnectAll();
+    m_text1->MouseMove.disconnectAll();
+    m_text1->MouseUp.disconnectAll();
+    m_text1->Click.disconnectAll();
+    m_text1->DblClick.disconnectAll();
 }
 
 QLineEdit* SuperTB::Text1() const { return m_text1; }
@@ -114,13 +134,16 @@ void SuperTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
             keyCode = 0;
             return;
         }
-        if (keyCode == forms::keys::Delete) {
+        // A Delete or Backspace that removes a selection takes the selection alone: the digits left are
+        // regrouped as they stand, whatever separators the selection held or touched.
+        const bool removesSelection = m_text1->hasSelectedText();
+        if (keyCode == forms::keys::Delete && !removesSelection) {
             if (commaAt(text, selStart + 1) || commaAt(text, selStart + 2)) DeleteNextToComma = true;
             TextBeforeKey = text;
         } else {
             DeleteNextToComma = false;
         }
-        if (keyCode == forms::keys::Back && selStart > 0) {
+        if (keyCode == forms::keys::Back && selStart > 0 && !removesSelection) {
             if (commaAt(text, selStart)) BackspaceAfterComma = true;
             TextBeforeKey = text;
         } else {
@@ -168,7 +191,7 @@ void SuperTB::text1GotFocus() {
             if (m_ChangeColorOk) setTextBackground(m_ChangeColor);
             const QString text = m_text1->text();
             // The yen sign goes while the amount is edited; FocusBusy keeps this change quiet.
-            if (m_FieldType == 通貨 && text.contains(u'\\')) m_text1->writeText(QString(text).remove(u'\\'));
+            if (m_FieldType == 通貨) m_text1->writeText(withoutCurrencySigns(text));
         }
         if (m_SelectOnEntry) {
             m_text1->setSelStart(0);

@@ -17,6 +17,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace forms {
+class Label;
+}
+
 namespace lumeno {
 
 class InnerTextBox;
@@ -187,6 +191,8 @@ protected:
 
 private:
     // Handlers of the text box.
+    void connectText1();
+    void disconnectText1();
     void text1KeyDown(int16_t& keyCode, int16_t& shift);
     void text1KeyPress(int16_t& keyAscii);
     void text1KeyUp(int16_t& keyCode, int16_t& shift);
@@ -229,7 +235,7 @@ private:
     bool relayDrop(QEvent* event);
 
     InnerTextBox* m_text1;
-    QLabel* m_label1;
+    forms::Label* m_label1;
 
     // Values of the control's own.
     QString m_FormatMask;

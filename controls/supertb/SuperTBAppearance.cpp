@@ -1,16 +1,18 @@
 // Placing the caption and the text box, and the colours, fonts and frame of the parts.
-#include <QLabel>
 #include <QPalette>
 
 #include "controls/supertb/ErrorBox.h"
 #include "controls/supertb/InnerTextBox.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/Twips.h"
 
 namespace lumeno {
 
 namespace {
+
+constexpr uint32_t kGrayText = 0x80000011u;
 
 QRect toPixels(const TwipsRect& r) {
     return {forms::twipsToPixels(r.left), forms::twipsToPixels(r.top), forms::twipsToPixels(r.width),
@@ -68,9 +70,13 @@ void SuperTB::setTextBackground(uint32_t color) {
     paint(m_text1, QPalette::Base, color);
 }
 
+// A disabled box keeps its background and shows its text in the grey of disabled text.
 void SuperTB::setTextForeground(uint32_t color) {
     m_textFore = color;
     paint(m_text1, QPalette::Text, color);
+    QPalette palette = m_text1->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, forms::oleToQColor(kGrayText));
+    m_text1->setPalette(palette);
 }
 
 void SuperTB::setCaptionBackground(uint32_t color) {
@@ -88,7 +94,7 @@ void SuperTB::setSurfaceBackground(uint32_t color) {
     paint(this, QPalette::Window, color);
 }
 
-void SuperTB::applyBorder() { m_text1->setFrame(m_borderStyle != 0); }
+void SuperTB::applyBorder() { m_text1->setBorder(m_borderStyle, m_appearance); }
 
 // ---- Caption and layout members ----
 

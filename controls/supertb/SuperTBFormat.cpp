@@ -1,5 +1,6 @@
 #include "controls/supertb/SuperTBFormat.h"
 
+#include "controls/supertb/ValueRules.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
@@ -14,7 +15,7 @@ QString withoutCurrencySign(const QString& text) {
     QString s = text.trimmed();
     int at = 0;
     if (s.startsWith(u'-') || s.startsWith(u'+')) at = 1;
-    if (at < s.size() && s.at(at) == u'\\') s.remove(at, 1);
+    if (at < s.size() && (s.at(at) == u'\\' || s.at(at) == kYenSign)) s.remove(at, 1);
     return s;
 }
 
@@ -35,6 +36,17 @@ double fullReading(const vb::Variant& limit) {
 
 double leadingReading(const QString& text) { return vb::Val(text); }
 
-QString formatText(const QString& text, const QString& pattern) { return vb::formatString(text, pattern); }
+// The value layer reads "\" as the currency sign; the yen sign on screen is handed to it as that.
+QString formatText(const QString& text, const QString& pattern) {
+    return vb::formatString(readNumber(text) ? storedCurrencySigns(text) : text, pattern);
+}
+
+QString currencyText(const QString& text) {
+    return formatText(text, pattern::kCurrency).replace(u'\\', kYenSign);
+}
+
+QString withoutCurrencySigns(QString text) { return text.remove(u'\\').remove(kYenSign); }
+
+QString storedCurrencySigns(QString text) { return text.replace(kYenSign, u'\\'); }
 
 }  // namespace lumeno

@@ -10,8 +10,20 @@ class Variant;
 namespace lumeno {
 
 // The number a text reads as in the screens' locale: blanks around it, a leading sign, grouping
-// commas and the currency sign "\" are accepted; nullopt when the text is no number.
+// commas and the currency sign ("\" or the yen sign) are accepted; nullopt when the text is no number.
 std::optional<double> readNumber(const QString& text);
+
+// The currency sign on screen. The currency pattern and the stored texts use "\" (U+005C), which the
+// designed Japanese faces draw as a yen sign; the faces that stand in for them draw a backslash, so the
+// box shows U+00A5 in its place and reads either as the currency sign.
+inline constexpr char16_t kYenSign = u'\u00A5';
+
+// The text formatted with the currency pattern, its sign shown as the yen sign.
+QString currencyText(const QString& text);
+// The text without its currency signs.
+QString withoutCurrencySigns(QString text);
+// The text with its currency signs as the stored texts hold them.
+QString storedCurrencySigns(QString text);
 
 // The full reading: the number of the whole text, error 13 when it is none.
 double fullReading(const QString& text);

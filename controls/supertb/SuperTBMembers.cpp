@@ -1,5 +1,4 @@
 // The pass-through members of the text box, the focus colours and the clipboard methods.
-#include <QLabel>
 
 #include "controls/supertb/ErrorBox.h"
 #include "controls/supertb/InnerTextBox.h"

@@ -1,12 +1,12 @@
 // The three ways a box gets its design: the values of a new instance, the load of a stored design
 // (the screens' way) and the save of it. The order of the keys is part of the stored designs.
-#include <QLabel>
-
 #include "controls/supertb/ErrorBox.h"
 #include "controls/supertb/InnerTextBox.h"
 #include "controls/supertb/SuperTB.h"
+#include "controls/supertb/SuperTBFormat.h"
 #include "runtime/forms/Ambient.h"
 #include "runtime/forms/FontValue.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Convert.h"
 
@@ -150,7 +150,8 @@ void SuperTB::writeStoredValues(forms::PropertyBag& bag) {
     bag.write("Enabled", m_text1->isEnabled(), true);
     bag.write("Font", forms::fontValue(m_text1->font()), ambientFont);
     bag.write("BorderStyle", m_borderStyle, i16(1));
-    bag.write("Text", m_text1->text(), "Text1");
+    const QString text = m_FieldType == 通貨 ? storedCurrencySigns(m_text1->text()) : m_text1->text();
+    bag.write("Text", text, "Text1");
     bag.write("PasswordChar", m_passwordChar, "");
     bag.write("OLEDropMode", m_oleDropMode, i16(0));
     bag.write("OLEDragMode", m_oleDragMode, i16(0));

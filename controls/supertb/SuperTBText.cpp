@@ -1,6 +1,5 @@
 // The value side of the input box: the handling of every change of the text, the live regrouping while
 // typing, and the conversion and limits when the field is left.
-#include <QLabel>
 
 #include "controls/supertb/ErrorBox.h"
 #include "controls/supertb/InnerTextBox.h"
@@ -142,9 +141,9 @@ void SuperTB::leaveField() {
                 break;
             case 通貨:
                 if (text.startsWith(u'-')) {
-                    m_text1->writeText(u'-' + formatText(text.mid(1), pattern::kCurrency));
+                    m_text1->writeText(u'-' + currencyText(text.mid(1)));
                 } else {
-                    m_text1->writeText(formatText(text, pattern::kCurrency));
+                    m_text1->writeText(currencyText(text));
                 }
                 break;
             case 郵便番号:

@@ -40,7 +40,7 @@ QString valueToInner(int32_t fieldType, const QString& value, const QString& for
             return point < 0 ? value : formatText(value.left(point), pattern::kWhole);
         }
         case 通貨:
-            return formatText(value, pattern::kCurrency);
+            return currencyText(value);
         case 郵便番号:
             return formatText(QString(value).remove(u'-'), pattern::kPostal);
         case カンマ付数値:
@@ -57,7 +57,7 @@ QString valueToInner(int32_t fieldType, const QString& value, const QString& for
 QString innerToValue(int32_t fieldType, const QString& inner) {
     if (fieldType == 郵便番号) return QString(inner).remove(kFullWidthMinus).left(kPostalLength);
     if (!isNumberType(fieldType)) return inner;
-    QString value = QString(inner).remove(u'\\').remove(u',');
+    QString value = withoutCurrencySigns(inner).remove(u',');
     if (value.endsWith(u'.')) value.chop(1);
     if (value == QLatin1String("-0")) return QStringLiteral("0");
     if (value == QLatin1String("-")) return {};
@@ -76,7 +76,7 @@ QString displayFormat(int32_t fieldType, const QString& inner, int decimals, con
     if (fieldType == カンマ付浮動小数点型) s = groupWholePart(s);
     switch (fieldType) {
         case 通貨:
-            return formatText(s, pattern::kCurrency);
+            return currencyText(s);
         case 郵便番号:
             // The pattern's own "－" goes first, so that formatting a formatted code gives it back.
             return formatText(s.remove(kFullWidthMinus), pattern::kPostal);

@@ -12,6 +12,9 @@ public:
     void clear() override { QGuiApplication::clipboard()->clear(); }
     void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
     QString text() const override { return QGuiApplication::clipboard()->text(); }
+    QString selectionText() const override {
+        return QGuiApplication::clipboard()->text(QClipboard::Selection);
+    }
 };
 
 std::shared_ptr<ClipboardService>& installed() {

@@ -12,6 +12,8 @@ public:
     virtual void clear() = 0;
     virtual void setText(const QString& text) = 0;
     virtual QString text() const = 0;
+    // The text selected last, which the middle mouse button pastes where the system keeps one.
+    virtual QString selectionText() const { return {}; }
 };
 
 ClipboardService& clipboard();

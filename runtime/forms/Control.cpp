@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "runtime/forms/OleColor.h"
+#include "runtime/forms/ScreenFonts.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -25,7 +26,10 @@ QString keyOf(const QString& name) { return name.toLower(); }
 
 }  // namespace
 
-Control::Control(QWidget* self) : m_widget(self), m_creationOrder(nextCreationOrder()) { addCommonMembers(); }
+Control::Control(QWidget* self) : m_widget(self), m_creationOrder(nextCreationOrder()) {
+    installFaceSubstitutes();
+    addCommonMembers();
+}
 
 Control::~Control() = default;
 

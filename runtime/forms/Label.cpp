@@ -1,5 +1,8 @@
 #include "runtime/forms/Label.h"
 
+#include <QPainter>
+
+#include "runtime/forms/FittedText.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
 
@@ -48,6 +51,18 @@ void Label::addMembers() {
         [this](const vb::Variant& v, const Args&) {
             setFrameShape(vb::CInt(v) == 1 ? QFrame::Box : QFrame::NoFrame);
         });
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    const QRect area = contentsRect();
+    if (wordWrap() || textFormat() == Qt::RichText || !forms::needsFitting(font(), area.height())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    drawFittedText(painter, area, static_cast<int>(alignment()), text());
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 
 // The label: Caption (default member), Alignment (0 left, 1 right, 2 centre), AutoSize,
 // BackStyle (0 transparent, 1 opaque), BorderStyle (0 none, 1 single line), BackColor, ForeColor.
+// A one-line caption lower than its font's line is fitted into the label (see FittedText.h).
 namespace forms {
 
 class Label : public QLabel, public Control {
@@ -22,6 +23,7 @@ protected:
     QString defaultMemberName() const override { return QStringLiteral("Caption"); }
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void addMembers();

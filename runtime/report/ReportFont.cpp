@@ -1,35 +1,13 @@
 #include "runtime/report/ReportFont.h"
 
+#include "runtime/forms/ScreenFonts.h"
 #include "runtime/report/Units.h"
 
 namespace report {
 
-namespace {
+QString substituteFace(const QString& face) { return forms::substituteFace(face); }
 
-// The face names compared without regard to width and case ("ＭＳ Ｐゴシック" = "MS PGothic" style
-// spellings differ only there).
-QString faceKey(const QString& face) {
-    return face.normalized(QString::NormalizationForm_KC).remove(u' ').toLower();
-}
-
-bool isJapaneseSystemFace(const QString& key) {
-    return key.startsWith(u"ms") && (key.contains(u"ゴシック") || key.contains(u"明朝") ||
-                                     key.contains(u"gothic") || key.contains(u"mincho"));
-}
-
-}  // namespace
-
-QString substituteFace(const QString& face) {
-    const QString key = faceKey(face);
-    if (!isJapaneseSystemFace(key)) return face;
-    const bool mincho = key.contains(u"明朝") || key.contains(u"mincho");
-    // "MS P…" and "MS UI…" are the proportional faces; plain "MS …" are fixed pitch.
-    const bool proportional = key.startsWith(u"msp") || key.startsWith(u"msui");
-    if (mincho) return QStringLiteral("Noto Serif CJK JP");
-    return proportional ? QStringLiteral("Noto Sans CJK JP") : QStringLiteral("Noto Sans Mono CJK JP");
-}
-
-bool drawsBackslashAsYen(const QString& face) { return isJapaneseSystemFace(faceKey(face)); }
+bool drawsBackslashAsYen(const QString& face) { return forms::isJapaneseSystemFace(face); }
 
 QString displayText(const ReportFont& font, const QString& text) {
     if (!drawsBackslashAsYen(font.name) || !text.contains(u'\\')) return text;

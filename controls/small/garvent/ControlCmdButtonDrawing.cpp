@@ -2,6 +2,7 @@
 
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/small/garvent/Trap.h"
+#include "runtime/forms/FittedText.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/Twips.h"
 
@@ -64,7 +65,7 @@ void ControlCmdButton::paintCaption(QPainter& painter) const {
     painter.fillRect(label, forms::oleToQColor(forms::syscolor::ButtonFace));
     painter.setPen(forms::oleToQColor(m_captionColor));
     painter.setFont(m_captionFont);
-    painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_caption);
+    forms::drawFittedText(painter, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_caption);
     painter.restore();
 }
 

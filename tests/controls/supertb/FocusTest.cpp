@@ -49,7 +49,7 @@ TEST_F(Focus, EnteringAnAmountRemovesTheYenSignWithoutAChange) {
     enter(box);
     type(box, u"-1234"_qs);
     leaveTo(elsewhere);
-    EXPECT_EQ(shown(box), u"-\\1,234"_qs);
+    EXPECT_EQ(shown(box), u"-\u00A51,234"_qs);  // the currency sign shows as the yen sign
     EXPECT_EQ(box->Text(), u"-1234"_qs);
     int changes = 0;
     box->Change.connect([&] { ++changes; });
@@ -81,7 +81,7 @@ TEST_F(Focus, ADisplayOnlyAmountKeepsItsYenSignButIsStillSelected) {
     SuperTB* box = makeBox({{"FieldType", 通貨}, {"DispOnly", true}});
     box->Text(u"500"_qs);
     enter(box);
-    EXPECT_EQ(shown(box), u"\\500"_qs);
+    EXPECT_EQ(shown(box), u"\u00A5500"_qs);
     EXPECT_EQ(box->SelLength(), 4);
 }
 

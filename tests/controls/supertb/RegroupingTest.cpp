@@ -127,6 +127,50 @@ TEST_F(Regrouping, KeystrokeScriptsKeepTheCaretBehindTheSameDigit) {
     }
 }
 
+// A selection removed by Delete or Backspace goes as a whole, whatever separators it holds or touches;
+// the digits left are regrouped and the caret stays where the selection began.
+struct SelectionCase {
+    const char* name;
+    int32_t fieldType;
+    const char16_t* value;  // written through Text
+    int selStart;
+    int selLength;
+    Qt::Key key;
+    const char16_t* text;
+    int caret;
+};
+
+TEST_F(Regrouping, DeletingASelectionTakesExactlyTheSelection) {
+    const SelectionCase cases[] = {
+        {"\",23\" by Delete", カンマ付数値, u"1234567", 1, 3, Qt::Key_Delete, u"14,567", 1},
+        {"\",23\" by Backspace", カンマ付数値, u"1234567", 1, 3, Qt::Key_Backspace, u"14,567", 1},
+        {"a group between separators", カンマ付数値, u"1234567", 2, 3, Qt::Key_Delete, u"1,567", 1},
+        {"a group and the separator behind it", カンマ付数値, u"1234567", 2, 4, Qt::Key_Backspace, u"1,567",
+         2},
+        {"the first digit and its separator", カンマ付数値, u"1234567", 0, 2, Qt::Key_Delete, u"234,567", 0},
+        {"the last group with its separator", カンマ付数値, u"1234567", 5, 4, Qt::Key_Backspace, u"1,234", 5},
+        {"across a separator", カンマ付数値, u"1234567", 4, 3, Qt::Key_Delete, u"12,367", 4},
+        {"one digit before a separator", カンマ付数値, u"1234567", 0, 1, Qt::Key_Delete, u"234,567", 0},
+        {"a separator alone", カンマ付数値, u"1234567", 1, 1, Qt::Key_Delete, u"1,234,567", 1},
+        {"everything", カンマ付数値, u"1234567", 0, 9, Qt::Key_Delete, u"", 0},
+        {"an amount being edited", 通貨, u"1234567", 1, 3, Qt::Key_Delete, u"14,567", 1},
+        {"the whole part of a comma float", カンマ付浮動小数点型, u"1234.5", 1, 3, Qt::Key_Delete, u"14.5",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SuperTB* box = makeBox({{"FieldType", c.fieldType}});
+        enter(box);
+        box->Text(QString::fromUtf16(c.value));
+        box->SelStart(c.selStart);
+        box->SelLength(c.selLength);
+        key(box, c.key);
+        EXPECT_EQ(shown(box), QString::fromUtf16(c.text));
+        EXPECT_EQ(caret(box), c.caret);
+        delete box;
+    }
+}
+
 TEST_F(Regrouping, ChangeIsRaisedForTheEditAndAgainForTheRewrite) {
     SuperTB* box = makeBox({{"FieldType", カンマ付数値}});
     enter(box);

@@ -27,7 +27,11 @@ TEST_F(Value, WritesAndReadsByFieldType) {
         {"free text", {{"FieldType", 文字}}, u"12.9", u"12.9", u"12.9"},
         {"comma float regroups", {{"FieldType", カンマ付浮動小数点型}}, u"1234.5", u"1,234.5", u"1234.5"},
         {"empty amount", {{"FieldType", 通貨}}, u"", u"", u""},
-        {"display-only amount", {{"FieldType", 通貨}, {"DispOnly", true}}, u"-1234", u"-\\1,234", u"-1234"},
+        {"display-only amount",
+         {{"FieldType", 通貨}, {"DispOnly", true}},
+         u"-1234",
+         u"-\u00A51,234",
+         u"-1234"},
         {"display-only comma float",
          {{"FieldType", カンマ付浮動小数点型}, {"DispOnly", true}},
          u"1234",
@@ -59,7 +63,7 @@ TEST_F(Value, WritesAndReadsByFieldType) {
 TEST_F(Value, ReadingDropsSignsOfNothingAndATrailingPoint) {
     SuperTB* box = makeBox({{"FieldType", 浮動小数点型}});
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"-0", u"0"}, {u"-", u""}, {u"12.", u"12"}, {u"\\1,234", u"1234"}};
+        {u"-0", u"0"}, {u"-", u""}, {u"12.", u"12"}, {u"\\1,234", u"1234"}, {u"\u00A51,234", u"1234"}};
     for (const auto& [inner, read] : cases) {
         box->Text1()->setText(QString::fromUtf16(inner));
         EXPECT_EQ(box->Text(), QString::fromUtf16(read)) << QString::fromUtf16(inner).toStdString();
@@ -80,9 +84,9 @@ TEST_F(Value, LeavingConvertsByFieldType) {
         {"signed zero", {{"FieldType", 数値}}, u"-0", u"0", u"0"},
         {"zeros with ZeroToNull", {{"FieldType", 数値}, {"ZeroToNull", true}}, u"-00", u"", u""},
         {"a lone minus", {{"FieldType", 数値}}, u"-", u"", u""},
-        {"a lone point in an amount", {{"FieldType", 通貨}}, u".", u"\\0", u"0"},
-        {"negative amount", {{"FieldType", 通貨}}, u"-1,234", u"-\\1,234", u"-1234"},
-        {"amount", {{"FieldType", 通貨}}, u"1234", u"\\1,234", u"1234"},
+        {"a lone point in an amount", {{"FieldType", 通貨}}, u".", u"\u00A50", u"0"},
+        {"negative amount", {{"FieldType", 通貨}}, u"-1,234", u"-\u00A51,234", u"-1234"},
+        {"amount", {{"FieldType", 通貨}}, u"1234", u"\u00A51,234", u"1234"},
         {"a lone point with ZeroToNull", {{"FieldType", カンマ付数値}, {"ZeroToNull", true}}, u".", u"", u""},
         {"comma number zero", {{"FieldType", カンマ付数値}}, u"00", u"0", u"0"},
         {"comma number", {{"FieldType", カンマ付数値}}, u"1234", u"1,234", u"1234"},

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QFont;
+class QPainter;
+class QRect;
+
+namespace forms {
+
+// Draws text into an area as the painter's font allows. The screens' captions are designed for the
+// Japanese system faces, whose line is one em high; the faces that stand in for them have a taller
+// line (Noto CJK's is about 1.45 em), which a caption band of the designed height would cut at the
+// bottom. When the font's line is taller than the area, the text's em box (0.88 em above the baseline
+// and 0.12 em below it, where the Japanese faces put their glyphs) is centred in the area instead of
+// the line; otherwise the text is drawn with the flags as they stand. The geometry stays as designed.
+void drawFittedText(QPainter& painter, const QRect& area, int flags, const QString& text);
+
+// Whether the font's line is taller than an area of this height, so that drawFittedText centres the
+// em box.
+bool needsFitting(const QFont& font, int areaHeight);
+
+}  // namespace forms
