@@ -27,11 +27,12 @@ BlankFailure blankFailureOf(const QString& typeName) {
     return {-5, "数値データ等の書き込みに失敗しました"};
 }
 
-// Writes a value and forgets any refusal: tables without the column are cleared all the same.
+// Writes a value and forgets any refusal.
 void writeIgnoringErrors(ado::Recordset& rst, const QString& name, const vb::Variant& value) {
     try {
         rst.setValue(name, value);
-    } catch (...) {
+    } catch (const vb::Error&) {
+        // A table without the column, or a field that refuses the value, is cleared all the same.
     }
 }
 

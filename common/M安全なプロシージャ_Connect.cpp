@@ -3,6 +3,7 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/ConnectionString.h"
+#include "runtime/ado/ScopedConnection.h"
 #include "runtime/vb/Error.h"
 
 namespace connect_detail {
@@ -23,16 +24,6 @@ QString notOpened() {
                        QString());
 }
 
-// Opens the connection, any failure leaving it closed: only the state counts.
-bool openQuietly(ado::Connection& connection) {
-    try {
-        connection.open(QString(), QString(), QString(), -1);
-    } catch (...) {
-        // The provider's reason is not reported; the closed state tells the caller.
-    }
-    return connection.state() == ado::adStateOpen;
-}
-
 }  // namespace
 
 QString sfConnectOK(const QString& path, const QString& password) {
@@ -44,7 +35,7 @@ QString sfConnectOK(const QString& path, const QString& password) {
         return QString();
     });
     if (!prepared.isEmpty()) return prepared;
-    if (!openQuietly(*connection)) return notOpened();
+    if (!ado::openQuietly(*connection)) return notOpened();
     connection->close();
     return {};
 }
@@ -58,5 +49,5 @@ QString sfGetConnect(std::shared_ptr<ado::Connection>& connection, const QString
         return QString();
     });
     if (!prepared.isEmpty()) return prepared;
-    return openQuietly(*connection) ? QString() : notOpened();
+    return ado::openQuietly(*connection) ? QString() : notOpened();
 }

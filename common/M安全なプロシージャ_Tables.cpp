@@ -11,6 +11,8 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
+#include "runtime/ado/Transaction.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -19,48 +21,6 @@ namespace {
 
 const QString kOnlyJet = QStringLiteral("mdbのみ対応");
 const QString kEmptyText = QStringLiteral("str値 が空");
-
-// A transaction on the connection that rolls back unless committed.
-class TransactionScope {
-public:
-    explicit TransactionScope(ado::Connection& connection) : connection_(connection) {
-        connection_.beginTrans();
-    }
-    ~TransactionScope() {
-        if (!open_) return;
-        try {
-            connection_.rollbackTrans();
-        } catch (...) {
-            // The connection is going; closing it rolls back what is left.
-        }
-    }
-    TransactionScope(const TransactionScope&) = delete;
-    TransactionScope& operator=(const TransactionScope&) = delete;
-
-    void commit() {
-        connection_.commitTrans();
-        open_ = false;
-    }
-
-private:
-    ado::Connection& connection_;
-    bool open_ = true;
-};
-
-// Closes what the procedure opened, on every path; errors while closing are of no interest.
-void closeQuietly(const std::shared_ptr<ado::Recordset>& rst) {
-    try {
-        if (rst && rst->isOpen()) rst->close();
-    } catch (...) {
-    }
-}
-
-void closeQuietly(const std::shared_ptr<ado::Connection>& connection) {
-    try {
-        if (connection && connection->isOpen()) connection->close();
-    } catch (...) {
-    }
-}
 
 bool isNoColumn(const vb::Variant& column) {
     return column.isEmpty() || column.isNull() || (column.isString() && column.asString().isEmpty());
@@ -136,7 +96,7 @@ QString sfCnExecute(const QString& sql, int16_t kind, const QString& path, const
         connection->execute(sql, nullptr, -1);
         return QString();
     });
-    closeQuietly(connection);
+    ado::closeQuietly(connection);
     return result;
 }
 
@@ -157,8 +117,8 @@ QString sfCreateCollectionBySQL(const QString& sql, int16_t kind, const QString&
             return dfSemCreate(name, -2, QStringLiteral("sfOpenRecordsetBySQL Err"), QString());
         return readRows(rst, keyColumn, collection);
     });
-    closeQuietly(rst);
-    closeQuietly(connection);
+    ado::closeQuietly(rst);
+    ado::closeQuietly(connection);
     return result;
 }
 
@@ -178,19 +138,14 @@ QString sfClearTableinJet(const QString& path, const QString& table, const vb::V
     auto connection = std::make_shared<ado::Connection>();
     const QString result = vb::trap(name, [&] {
         connect_detail::prepare(*connection, path, password);
-        try {
-            connection->open(QString(), QString(), QString(), -1);
-        } catch (...) {
-            // Only the state counts, as below.
-        }
-        if (connection->state() != ado::adStateOpen)
+        if (!ado::openQuietly(*connection))
             return dfSemCreate(name, -1, QStringLiteral("Can not cn.Open"), QString());
-        TransactionScope transaction(*connection);
+        ado::Transaction transaction(*connection);
         clearTable(connection, table, numberingColumn);
         transaction.commit();
         return QString();
     });
-    closeQuietly(connection);
+    ado::closeQuietly(connection);
     return result;
 }
 
@@ -210,7 +165,7 @@ QString sfCnCopyRecordsetData(int16_t kind, const QString& sourcePath, const QSt
             return dfSemCreate(name, -1, QStringLiteral("sfGetConnect Err"), QString());
         // Emptying and refilling are one unit: the table is emptied on the target connection, inside
         // the copy's transaction (a second connection could not write while it is open).
-        TransactionScope transaction(*target);
+        ado::Transaction transaction(*target);
         const QString cleared = vb::trap(name, [&] {
             clearTable(target, table, numberingColumn);
             return QString();
@@ -231,10 +186,10 @@ QString sfCnCopyRecordsetData(int16_t kind, const QString& sourcePath, const QSt
         transaction.commit();
         return QString();
     });
-    closeQuietly(to);
-    closeQuietly(from);
-    closeQuietly(source);
-    closeQuietly(target);
+    ado::closeQuietly(to);
+    ado::closeQuietly(from);
+    ado::closeQuietly(source);
+    ado::closeQuietly(target);
     return result;
 }
 
@@ -246,7 +201,7 @@ bool dfDeleteTable(const QString& path, const QString& table, const QString& pas
         if (dfIsTable(connection, table)) jet::Catalog(connection->database()).dropTable(table);
         return !dfIsTable(connection, table);
     });
-    closeQuietly(connection);
+    ado::closeQuietly(connection);
     return deleted;
 }
 
@@ -261,6 +216,6 @@ vb::Variant dfGetNewNo(const std::shared_ptr<ado::Connection>& connection, const
         if (dfIsEmptyRst(rst)) return vb::Variant(int16_t{1});
         return dfNullToZero(rst->value(QStringLiteral("最大"))) + vb::Variant(int16_t{1});
     });
-    closeQuietly(rst);
+    ado::closeQuietly(rst);
     return next;
 }

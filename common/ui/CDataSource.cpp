@@ -4,6 +4,7 @@
 #include "common/M安全なプロシージャ_RstState.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
 #include "runtime/vb/Error.h"
 
 namespace {
@@ -40,20 +41,12 @@ int32_t CDataSource::RecordCount() const {
 }
 
 void CDataSource::rst_Close() {
-    try {
-        if (m_rst && m_rst->isOpen()) m_rst->close();
-    } catch (...) {
-        // Closing what may already be gone needs no report.
-    }
+    ado::closeQuietly(m_rst);
     m_rst.reset();
 }
 
 void CDataSource::dropConnection() {
-    try {
-        if (m_connection && m_connection->isOpen()) m_connection->close();
-    } catch (...) {
-        // As in rst_Close.
-    }
+    ado::closeQuietly(m_connection);
     m_connection.reset();
 }
 
