@@ -115,6 +115,13 @@ bool Catalog::hasColumn(const QString& table, const QString& column) const {
 }
 
 TableDef Catalog::table(const QString& name) const {
+    if (const TableDef* known = db_.knownTable(name)) return *known;
+    TableDef def = readTable(name);
+    db_.rememberTable(name, def);
+    return def;
+}
+
+TableDef Catalog::readTable(const QString& name) const {
     Query master = db_.queryNative(
         u"SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 "
         u"COLLATE NOCASE"_qs);

@@ -61,6 +61,8 @@ public:
     static QString defaultLiteral(const vb::Variant& value);
 
 private:
+    TableDef readTable(const QString& name) const;
+
     Database& db_;
 };
 

@@ -275,6 +275,14 @@ void Database::rollback() {
 
 int Database::transactionLevel() const { return depth_; }
 
+const TableDef* Database::knownTable(const QString& name) const {
+    return shared().knownTable(name, handle());
+}
+
+void Database::rememberTable(const QString& name, const TableDef& table) const {
+    if (!transaction_) shared().rememberTable(name, table);
+}
+
 void closeUnusedFiles() { SharedConnection::closeAllUnused(); }
 
 void closeFile(const QString& path) {

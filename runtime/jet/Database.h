@@ -10,6 +10,7 @@ struct sqlite3;
 namespace jet {
 
 class SharedConnection;
+struct TableDef;
 struct Translation;
 
 // A connection to one data file: the Jet dialect on SQLite.
@@ -77,7 +78,12 @@ public:
     sqlite3* handle() const;
 
 private:
+    friend class Catalog;
     explicit Database(std::shared_ptr<SharedConnection> shared);
+    // The catalog's description of a table, kept while the schema is unchanged (a transaction's own
+    // schema changes are never kept).
+    const TableDef* knownTable(const QString& name) const;
+    void rememberTable(const QString& name, const TableDef& table) const;
     SharedConnection& shared() const;
     int run(const Translation& tr);
     int selectInto(const Translation& tr);

@@ -21,8 +21,23 @@ QString foldName(QStringView name) {
     return folded.toCaseFolded();
 }
 
+namespace {
+
+// Full-width Latin letters, digits and signs, and the full-width blank: what foldName changes besides
+// the letter case.
+bool hasWideForms(QStringView name) {
+    for (const QChar c : name) {
+        if ((c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) || c.unicode() == 0x3000) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool sameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0 || foldName(a) == foldName(b);
+    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+    // Names without wide forms are equal only as the comparison above found; no folding needed.
+    return (hasWideForms(a) || hasWideForms(b)) && foldName(a) == foldName(b);
 }
 
 namespace {

@@ -170,6 +170,8 @@ void SharedConnection::closeAllUnused() {
 }
 
 SharedConnection::~SharedConnection() {
+    sqlite3_finalize(commonVersion_);
+    sqlite3_finalize(transactionVersion_);
     if (transaction_) sqlite3_close_v2(transaction_);
     sqlite3_close_v2(common_);
 }
@@ -178,7 +180,34 @@ void SharedConnection::release() {
     if (connections_ > 0) --connections_;
 }
 
+int SharedConnection::schemaVersion(sqlite3* handle) {
+    sqlite3_stmt*& stmt = handle == common_ ? commonVersion_ : transactionVersion_;
+    if (!stmt && sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_reset(stmt);
+    return version;
+}
+
+const TableDef* SharedConnection::knownTable(const QString& name, sqlite3* handle) {
+    const int version = schemaVersion(handle);
+    if (version < 0 || (handle != common_ && version != tablesVersion_)) return nullptr;
+    if (version != tablesVersion_) {
+        tables_.clear();
+        tablesVersion_ = version;
+        return nullptr;
+    }
+    const auto it = tables_.constFind(name);
+    return it == tables_.cend() ? nullptr : &*it;
+}
+
+void SharedConnection::rememberTable(const QString& name, const TableDef& table) {
+    if (tablesVersion_ >= 0) tables_.insert(name, table);
+}
+
 void SharedConnection::emptyLog() {
+    sqlite3_finalize(transactionVersion_);
+    transactionVersion_ = nullptr;
     if (transaction_) {
         sqlite3_close_v2(transaction_);
         transaction_ = nullptr;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
+#include "runtime/jet/Schema.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace jet {
 
@@ -46,9 +50,17 @@ public:
     void endTransaction();
     bool transactionHeld() const { return transactionHeld_; }
 
+    // Table descriptions as the common handle reads them, kept while the file's schema is unchanged
+    // (any change of it, by this program or another, makes them read again).
+    // A transaction's handle uses them while its schema is the one they were read from; only the
+    // common handle (committed schema) adds to them.
+    const TableDef* knownTable(const QString& name, sqlite3* handle);
+    void rememberTable(const QString& name, const TableDef& table);
+
 private:
     SharedConnection(QString path, sqlite3* common);
     bool isReplaced() const;
+    int schemaVersion(sqlite3* handle);
     // The file was deleted or replaced while the handles were kept: SQLite leaves the log of a file
     // that is gone beside the path, where the new file would read it as its own. Folding it back
     // into the old file empties it.
@@ -59,6 +71,10 @@ private:
     sqlite3* transaction_ = nullptr;  // opened at the first transaction, then kept
     bool transactionHeld_ = false;
     int connections_ = 0;
+    QHash<QString, TableDef> tables_;
+    int tablesVersion_ = -1;
+    sqlite3_stmt* commonVersion_ = nullptr;
+    sqlite3_stmt* transactionVersion_ = nullptr;
     quint64 device_ = 0;
     quint64 inode_ = 0;
 };

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "JetTestSupport.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/JetError.h"
@@ -249,6 +251,38 @@ TEST(CatalogDefaults, LiteralsFromVariants) {
     EXPECT_EQ(Catalog::defaultLiteral(u"it's"_qs), u"'it''s'");
     EXPECT_EQ(Catalog::defaultLiteral(u"\"abc\""_qs), u"'abc'");
     EXPECT_EQ(Catalog::defaultLiteral(vb::Variant::date(QDate(2024, 1, 31))), u"'2024-01-31'");
+}
+
+}  // namespace
+
+namespace {
+
+QStringList columnNames(jet::Database& db, const QString& table) {
+    QStringList names;
+    for (const ColumnDef& c : Catalog(db).table(table).columns) names.append(c.name);
+    return names;
+}
+
+// Table descriptions are kept while the schema is unchanged: a change by another program, a
+// transaction's own change and its rollback are all seen at once.
+TEST_F(CatalogTest, KeptDescriptionsFollowEverySchemaChange) {
+    jet::Database& db = db_;
+    db.execute(u"CREATE TABLE t (a LONG)"_qs);
+    EXPECT_EQ(columnNames(db, u"t"_qs), QStringList{u"a"_qs});
+
+    sqlite3* other = nullptr;  // another program's connection
+    ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE t ADD COLUMN b INTEGER", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(columnNames(db, u"t"_qs), (QStringList{u"a"_qs, u"b"_qs}));
+
+    db.begin();
+    db.execute(u"ALTER TABLE t ADD COLUMN c LONG"_qs);
+    EXPECT_EQ(columnNames(db, u"t"_qs), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+    db.rollback();
+    EXPECT_EQ(columnNames(db, u"t"_qs), (QStringList{u"a"_qs, u"b"_qs}));
 }
 
 }  // namespace
