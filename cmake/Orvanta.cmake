@@ -60,8 +60,10 @@ function(orvanta_links target library out)
 endfunction()
 
 # Precompiled headers: the Qt and standard headers nearly every file includes are
-# parsed once per target instead of once per file. Widget headers join only for
-# targets that link the widgets, so the engine's targets stay Core-only.
+# parsed once instead of once per file. Widget headers join only for targets that link
+# the widgets, so the engine's targets stay Core-only. Targets that reach the same Qt
+# modules and test libraries compile with the same definitions, so they share one
+# precompiled header (each one is over 100 MB).
 function(orvanta_precompile_headers)
   set(core_headers <cstdint> <memory> <vector> <optional> <algorithm> <functional>
       <utility> <cmath> <limits> <map> <array>
@@ -69,20 +71,38 @@ function(orvanta_precompile_headers)
       <QFileInfo> <QRegularExpression> <QVariant>)
   set(widget_headers <QApplication> <QWidget> <QLabel> <QLineEdit> <QFont> <QPainter>
       <QKeyEvent> <QFocusEvent> <QMouseEvent> <QPointer> <QTimer>)
+  set(flavour_libraries Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test GTest::gtest)
   get_property(targets GLOBAL PROPERTY ORVANTA_TARGETS)
   get_property(tests GLOBAL PROPERTY ORVANTA_TEST_TARGETS)
   foreach(t IN LISTS targets)
+    set(flavour "pch")
+    foreach(library IN LISTS flavour_libraries)
+      orvanta_links(${t} ${library} reached)
+      if(reached OR (library STREQUAL "GTest::gtest" AND t IN_LIST tests))
+        string(MAKE_C_IDENTIFIER "${library}" id)
+        string(APPEND flavour "_${id}")
+      endif()
+    endforeach()
+    if(flavour MATCHES "Qt6__Test")
+      # QtTest defines each target's own folders for its test-data lookup, which GoogleTest
+      # programs do not use; with them gone the test programs can share one header.
+      target_compile_options(${t} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+    endif()
+    get_property(owner GLOBAL PROPERTY ORVANTA_${flavour})
+    if(owner)
+      target_precompile_headers(${t} REUSE_FROM ${owner})
+      continue()
+    endif()
+    set_property(GLOBAL PROPERTY ORVANTA_${flavour} ${t})
     set(headers ${core_headers})
-    orvanta_links(${t} Qt6::Widgets widgets)
-    if(widgets)
+    if(flavour MATCHES "Qt6__Widgets")
       list(APPEND headers ${widget_headers})
     endif()
-    if(t IN_LIST tests)
+    if(flavour MATCHES "GTest__gtest")
       list(APPEND headers <gtest/gtest.h>)
-      orvanta_links(${t} Qt6::Test qtest)
-      if(qtest)
-        list(APPEND headers <QTest>)
-      endif()
+    endif()
+    if(flavour MATCHES "Qt6__Test")
+      list(APPEND headers <QTest>)
     endif()
     target_precompile_headers(${t} PRIVATE ${headers})
   endforeach()
