@@ -112,7 +112,7 @@ QString CProxy::sfOpenLocal() {
 }
 
 bool CProxy::dfIsRstOk() {
-    try {
+    return vb::trapValue(false, [this] {
         const auto lastDetailSet = [this] {
             const int32_t last = m_一次Data.Meisai2->count() - 1;
             return last >= 0 && last < int32_t(m_rstSub.size()) && m_rstSub[size_t(last)] != nullptr;
@@ -128,9 +128,7 @@ bool CProxy::dfIsRstOk() {
                 return true;
         }
         return false;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // ---- Controls and fields (the header writer and the display's form binding do the work) ----

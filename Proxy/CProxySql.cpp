@@ -62,9 +62,5 @@ QString CProxy::sfExecuteTransOff() {
 }
 
 int32_t CProxy::dfisSQLRecordCount(const vb::Variant& strSQL) {
-    try {
-        return serverOf(m_Server).dfisSQLRecordCount(strSQL);
-    } catch (...) {
-        return -1;
-    }
+    return vb::trapValue(int32_t{-1}, [&] { return serverOf(m_Server).dfisSQLRecordCount(strSQL); });
 }
