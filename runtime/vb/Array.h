@@ -11,9 +11,9 @@ namespace vb {
 
 class Variant;
 
-// An array as the original's Variants hold it: any number of dimensions, each with its own bounds.
+// An array as a Variant holds it: any number of dimensions, each with its own bounds.
 // Value semantics: copies share their elements until one of them writes (copy on write), so
-// assigning an array copies it as in the original. A reference returned by a non-const accessor is
+// assigning an array gives an independent copy. A reference returned by a non-const accessor is
 // valid until the array is copied, resized or erased.
 //
 // States: undimensioned (dims() == 0, as after Dim a() or Erase; LBound/UBound raise error 9),

@@ -12,7 +12,7 @@
 
 namespace vb {
 
-// The original's Collection: items in insertion order, positions 1 to count, optional text keys that
+// Collection: items in insertion order, positions 1 to count, optional text keys that
 // compare without regard to letter case. An index argument is a position when it is a number and a
 // key when it is a text. Errors: 9 for a position outside 1..count, 5 for a key that no item has (and
 // for a key that is neither text nor number), 457 for adding a key that is already there.

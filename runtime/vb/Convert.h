@@ -11,7 +11,7 @@ class QDateTime;
 
 namespace vb {
 
-// The conversion functions of the original, with its errors: 94 for Null, 13 for a value that is no
+// The conversion functions (CStr, CLng, CDate ...) and their errors: 94 for Null, 13 for a value that is no
 // number (or no date), 6 for a value outside the target's range. Integer targets round half to even.
 // Regional settings are fixed: short date yyyy/MM/dd, time H:mm:ss, '.' decimal, ',' grouping.
 // An object converts through its default value.

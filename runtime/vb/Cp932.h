@@ -5,7 +5,7 @@
 #include <QString>
 
 // Shift-JIS as Windows writes it (code page 932, with the NEC and IBM extensions), for the files the
-// system reads and writes and for counting bytes as the original did.
+// system reads and writes and for lengths counted in bytes (LenB, fixed-width fields).
 namespace vb {
 
 // A character that code page 932 cannot hold.

@@ -6,8 +6,8 @@
 
 namespace vb {
 
-// Money: a 64-bit count of ten-thousandths, as the original's Currency. Sums and differences are exact;
-// products round to four decimals half to even; every result outside the range raises error 6.
+// Money (Currency): a 64-bit count of ten-thousandths, so yen amounts are exact. Sums and differences are
+// exact; products round to four decimals half to even; every result outside the range raises error 6.
 class Currency {
 public:
     static constexpr int64_t kScale = 10000;
@@ -46,7 +46,7 @@ public:
     friend Currency operator*(Currency a, int64_t factor);
     // Exact quotient rounded to four decimals, half to even; error 11 for a zero divisor.
     friend Currency operator/(Currency a, int64_t divisor);
-    // Currency divided by Currency is a Double in the original.
+    // Currency divided by Currency is a ratio, not money, so it is a Double.
     friend double operator/(Currency a, Currency b);
 
     friend constexpr bool operator==(Currency a, Currency b) = default;

@@ -5,7 +5,7 @@
 
 #include "runtime/vb/Variant.h"
 
-// Date values are day serials as the original keeps them: 0 is 1899-12-30 00:00, the whole part
+// Date values are day serials: 0 is 1899-12-30 00:00, the whole part
 // counts days and the fraction is the time of day. Before day 0 the whole part still counts days
 // (backwards) while the fraction keeps meaning the time after midnight, so -1.25 is 1899-12-29 06:00.
 // Every function here throws vb::Error 5 for an argument it cannot take (an unknown interval, a
@@ -47,8 +47,9 @@ DateTimeParts splitSerial(double serial);
 // (Qt dates and serials convert both ways with toDateSerial and qDateFromSerial of Convert.h.)
 double serialFromParts(const DateTimeParts& parts);
 
-// Rolls months and days over as the original does: month 13 is January of the next year, day 0 the
-// last day of the previous month. A year from 0 to 29 means 2000-2029, from 30 to 99 1930-1999.
+// Rolls months and days over, so date arithmetic never fails on a month end: month 13 is January of the next
+// year, day 0 the last day of the previous month. A year from 0 to 29 means 2000-2029, from 30 to 99
+// 1930-1999.
 double DateSerial(int year, int month, int day);
 
 // Intervals: "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s" (any case). Adding years, quarters or
@@ -76,7 +77,7 @@ int Second(double date);
 // The last day of the date's month, without time of day.
 double MonthEnd(double date);
 
-// The same for Variants, as the original takes them: Null gives Null, anything else goes through
+// The same for Variants: Null gives Null, anything else goes through
 // CDate (a date text or a number is accepted; other values raise its error 13). Results are Dates,
 // Longs (DateDiff) and Integers (the parts).
 Variant DateAdd(const QString& interval, double number, const Variant& date);

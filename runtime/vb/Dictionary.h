@@ -26,7 +26,7 @@ public:
     int32_t count() const { return static_cast<int32_t>(entries_.size()); }
     void add(const Variant& key, const Variant& item);
     bool exists(const Variant& key) const;
-    // Reading a key that is not there adds it with an Empty item, as the original does.
+    // Reading a key that is not there adds it with an Empty item, so a read is never an error.
     const Variant& item(const Variant& key);
     // Replaces the item, or adds the pair when the key is new.
     void setItem(const Variant& key, const Variant& item);

@@ -7,7 +7,8 @@
 
 namespace vb {
 
-// The run-time error numbers the layers raise, as the original platform numbers them.
+// The run-time error numbers the layers raise. Business code and stored error lines test for these
+// numbers, so they never change.
 namespace err {
 inline constexpr int32_t kInvalidCall = 5;
 inline constexpr int32_t kOverflow = 6;
@@ -28,7 +29,8 @@ inline constexpr int32_t kDuplicateKey = 457;
 inline constexpr int32_t kElementNotFound = 32811;
 }  // namespace err
 
-// A run-time error: what the original raised and trapped with On Error.
+// A run-time error: its number and text, raised by the layers and by business code and caught where a
+// procedure traps its errors (see trap() below).
 class Error : public std::exception {
 public:
     // Uses the standard description of the number.
@@ -39,7 +41,7 @@ public:
     const QString& description() const { return description_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-    // The text the original shows for one of its own error numbers ("" when unknown).
+    // The standard text of a run-time error number ("" when unknown).
     static QString standardDescription(int32_t number);
 
 private:
@@ -60,7 +62,7 @@ QString trimBlanks(const QString& text);
 Error currentError();
 
 // Runs the body of a procedure that returns a result string; an error escaping it becomes the
-// procedure's error line, as the original's error trap did.
+// procedure's error line, so the caller always gets a result string and never an exception.
 template <class Body>
 QString trap(const QString& procedureName, Body&& body) {
     try {

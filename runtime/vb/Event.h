@@ -7,8 +7,9 @@ namespace vb {
 
 // An event of the system's own classes and controls: handlers connect, the owner raises. Declare the
 // arguments as references (Event<int16_t&, int16_t&>) when a handler may change them for the raiser,
-// as the original's ByRef event arguments. Handlers run in the order they connected; a handler may
-// connect or disconnect others while the event is raised (the change applies from the next raise).
+// so a handler can hand a value back (a Cancel flag, a key code set to 0). Handlers run in the order they
+// connected; a handler may connect or disconnect others while the event is raised (the change applies from
+// the next raise).
 template <class... Args>
 class Event {
 public:

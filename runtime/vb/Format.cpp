@@ -70,7 +70,7 @@ QString Format(const Variant& value, const QString& pattern) {
         case VarType::Byte:
             return formatNumber(CDbl(v), pattern);
         default:
-            return CStr(v);  // raises the original's error for what has no text
+            return CStr(v);  // raises CStr's error for what has no text
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "runtime/vb/Variant.h"
 
-// Format as the original does it under fixed Japanese regional settings ("." decimal point, ","
+// Format under fixed Japanese regional settings ("." decimal point, ","
 // grouping, short date yyyy/mm/dd, long time h:mm:ss):
 // - number patterns: 0 and # digit places, ".", "," (grouping, or scaling by 1000 at the end of the
 //   whole part), "%", literal text (a backslash escapes one character, double quotes a run), up to
@@ -22,7 +22,7 @@ namespace vb {
 
 // Format(value, pattern) by the value's subtype: numbers, Currency (from its exact digits) and
 // Booleans (-1 / 0) as numbers, Dates as dates, Strings as formatString says, an object through its
-// default value. Null gives "" (the original gives Null, which callers concatenate as ""); Empty is 0
+// default value. Null gives "" (what every caller makes of it when it concatenates); Empty is 0
 // for a number pattern and "" otherwise. Without a pattern the text is CStr's. An array raises 13.
 QString Format(const Variant& value, const QString& pattern = QString());
 

@@ -15,8 +15,8 @@ struct DecimalNumber {
     int pointPos = 0;
 
     bool isZero() const { return digits.isEmpty(); }
-    // The value taken to the given number of significant digits, as the original converts a Double
-    // (15) or a Single (7) before formatting it.
+    // The value taken to the given number of significant digits, which is all a Double (15) or a
+    // Single (7) holds reliably, before formatting it.
     static DecimalNumber fromDouble(double value, int significantDigits = 15);
     // A scaled integer: value = mantissa / 10^scale (Currency is scale 4).
     static DecimalNumber fromScaled(int64_t mantissa, int scale);
@@ -41,7 +41,7 @@ bool hasDateToken(const QString& pattern);
 QString formatNumberSections(const DecimalNumber& value, const QString& pattern);
 QString formatTextPattern(const QString& text, const QString& pattern);
 QString formatDateSerial(double serial, const QString& pattern);
-// The original's general texts under Japanese settings: "yyyy/mm/dd", "h:mm:ss" or both.
+// The general date texts under Japanese settings: "yyyy/mm/dd", "h:mm:ss" or both.
 QString generalDateText(double serial);
 
 }  // namespace vb::format_detail

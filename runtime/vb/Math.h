@@ -4,9 +4,9 @@
 
 namespace vb {
 
-// The numeric functions of the original on Variants. Null gives Null (Sgn: error 94), a numeric text
-// counts as a Double, a value that is no number raises error 13; the subtype is kept where the original
-// keeps it (Int of a Currency is a Currency, Abs of an Integer an Integer).
+// The numeric functions on Variants. Null gives Null (Sgn: error 94), a numeric text counts as a
+// Double, a value that is no number raises error 13; Int, Fix and Abs keep a number's subtype (Int of
+// a Currency is a Currency, Abs of an Integer an Integer).
 
 // Largest whole number not above the value: Int(-2.5) = -3.
 Variant Int(const Variant& v);

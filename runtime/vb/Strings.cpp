@@ -14,7 +14,7 @@ void checkCompare(int compare) {
     if (compare != vbBinaryCompare && compare != vbTextCompare) invalidCall();
 }
 
-// One character for one character, so positions in the folded text are positions in the original.
+// One character for one character, so positions in the folded text are positions in the given one.
 QString folded(const QString& text, int compare) {
     checkCompare(compare);
     if (compare == vbBinaryCompare) return text;

@@ -2,15 +2,15 @@
 
 #include <QString>
 
-// The text functions of the original. Positions count UTF-16 units from 1, as the original's did.
-// An argument the original refused (a negative length, a start below 1, an empty text where a
+// The text functions. Positions count UTF-16 units from 1.
+// An argument outside what a function takes (a negative length, a start below 1, an empty text where a
 // character is needed, a character code out of range) throws vb::Error 5.
 namespace vb {
 
 enum VbCompareMethod : int {
     vbBinaryCompare = 0,
-    // Without regard to case, width (ＡＢＣ / ABC, ｱ / ア) and kana set (あ / ア), as the original
-    // compares text under Japanese settings; a voiced letter only matches its one-character form.
+    // Without regard to case, width (ＡＢＣ / ABC, ｱ / ア) and kana set (あ / ア), as Japanese
+    // settings compare text; a voiced letter only matches its one-character form.
     vbTextCompare = 1,
 };
 
@@ -33,8 +33,8 @@ qsizetype InStr(qsizetype start, const QString& text, const QString& find, int c
 qsizetype InStrRev(const QString& text, const QString& find, qsizetype start = -1,
                    int compare = vbBinaryCompare);
 
-// The text from start on, with find replaced by with at most count times (-1: every time). As in the
-// original the part before start is not part of the result.
+// The text from start on, with find replaced by with at most count times (-1: every time). The part
+// before start is not part of the result.
 QString Replace(const QString& text, const QString& find, const QString& with, qsizetype start = 1,
                 qsizetype count = -1, int compare = vbBinaryCompare);
 
@@ -48,14 +48,13 @@ QString UCase(const QString& text);
 QString LCase(const QString& text);
 
 // The code page 932 code of the first character: 0-255 for one byte, lead byte × 256 + trail byte
-// for two (the original gave those as a negative Integer; this is the same code read unsigned, so it
-// compares equal to hexadecimal constants such as 0x8140). A character code page 932 cannot hold
-// gives the code of "?" (63).
+// for two (read unsigned rather than as a negative 16-bit Integer, so it compares equal to hexadecimal
+// constants such as 0x8140). A character code page 932 cannot hold gives the code of "?" (63).
 int Asc(const QString& text);
 // The UTF-16 code of the first character, 0-65535.
 int AscW(const QString& text);
 // The character of a code page 932 code: 0-255, or a double-byte code (also given as a negative
-// 16-bit number, as the original's Integer held it).
+// 16-bit number, as an Integer holds it).
 QString Chr(int code);
 // The character of a UTF-16 code, -32768 to 65535.
 QString ChrW(int code);

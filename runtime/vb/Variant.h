@@ -17,7 +17,7 @@ class QDateTime;
 
 namespace vb {
 
-// The original's Variant: one value of one of its subtypes, with value semantics (copying a Variant
+// Variant: one value of one of the subtypes below, with value semantics (copying a Variant
 // that holds an array copies the array; one that holds an object shares the object).
 //
 // Construction is implicit from the C++ types that map to a subtype: int16_t → Integer, int → Long,
@@ -26,14 +26,14 @@ namespace vb {
 // factories null(), missing(), nothing() and date().
 //
 // The as...() accessors read the value of exactly that subtype and raise error 13 for any other;
-// the conversions of the original (CStr, CLng, CDbl ...) are in Convert.h. Arithmetic and comparison
-// follow the original's rules for two Variants (see the operators below).
+// the conversions (CStr, CLng, CDbl ...) are in Convert.h. Arithmetic and comparison of two Variants
+// follow the rules given with the operators below.
 class Variant {
 public:
     Variant() = default;
     Variant(int16_t v) : value_(v) {}
     Variant(int v) : value_(int32_t{v}) {}
-    // Long when it fits, error 6 otherwise (the original has no 64-bit subtype).
+    // Long when it fits, error 6 otherwise: no subtype holds 64 bits.
     Variant(int64_t v);
     Variant(long long v) : Variant(static_cast<int64_t>(v)) {}
     Variant(float v) : value_(v) {}
@@ -103,7 +103,7 @@ public:
     const Variant& operator()(int32_t i, int32_t j) const { return asArray()(i, j); }
 
     // The same subtype and the same value (Null equals Null; objects by identity). Not the
-    // original's '=', which is operator== below; for tests and containers.
+    // comparison '=' of business code, which is operator== below; for tests and containers.
     bool identical(const Variant& other) const;
 
 private:
@@ -119,10 +119,10 @@ private:
     Storage value_;
 };
 
-// ---- Operators of the original, for two Variants -------------------------------------------------
+// ---- Operators for two Variants ------------------------------------------------------------------
 // Null in any operand gives Null (except '&'). Empty counts as 0 or "". A numeric text meets a number
 // as that number (error 13 when it is none). Integer results that outgrow their subtype widen
-// (Byte → Integer → Long → Double) as the original does for Variants; Currency results raise error 6.
+// (Byte → Integer → Long → Double) rather than overflow; Currency results raise error 6.
 
 Variant operator+(const Variant& a, const Variant& b);  // two texts concatenate; a Date stays a Date
 Variant operator-(const Variant& a, const Variant& b);  // Date - Date is a Double
@@ -138,13 +138,13 @@ Variant concat(const Variant& a, const Variant& b);
 // ---- Comparison ----------------------------------------------------------------------------------
 enum class CompareMethod { Binary, Text };
 
-// Comparison of two Variants, as the original compares them: numbers (and Dates, Booleans) as numbers,
+// Comparison of two Variants: numbers (and Dates, Booleans) as numbers,
 // texts as texts (Binary: by UTF-16 code; Text: without regard to case and width), a number is less than
 // a text, Empty is 0 against a number and "" against a text. Null on either side gives nullopt.
 std::optional<int> compare(const Variant& a, const Variant& b, CompareMethod method = CompareMethod::Binary);
 
-// The original's If a = b / If a <> b ...: true only when the comparison holds; a Null comparison is
-// false for every operator (so a != b is not !(a == b) when a side is Null).
+// The comparisons of business code (If a = b, If a <> b ...): true only when the comparison holds; a Null
+// comparison is false for every operator (so a != b is not !(a == b) when a side is Null).
 bool operator==(const Variant& a, const Variant& b);
 bool operator!=(const Variant& a, const Variant& b);
 bool operator<(const Variant& a, const Variant& b);
@@ -152,8 +152,8 @@ bool operator<=(const Variant& a, const Variant& b);
 bool operator>(const Variant& a, const Variant& b);
 bool operator>=(const Variant& a, const Variant& b);
 
-// A Variant against a typed number or text, as the original compares a Variant with a literal or a
-// typed variable: a text Variant meets a number as a number (error 13 when it is not numeric), a
+// A Variant against a typed number or text (a literal or a typed variable in business code):
+// a text Variant meets a number as a number (error 13 when it is not numeric), a
 // numeric Variant meets a text as its text.
 bool operator==(const Variant& a, int b);
 bool operator==(const Variant& a, double b);

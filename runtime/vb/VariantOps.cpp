@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void fail(int32_t number) { throw Error(number); }
 
-// Numeric operands by widening rank, as the original orders them for Variants.
+// Numeric operands by widening rank: an operation on two Variants is done in the wider one's subtype.
 enum class Rank { Byte, Integer, Long, Single, Currency, Double };
 
 struct Operand {

@@ -130,7 +130,7 @@ TEST(StringsTest, AscAndChrUseCodePage932) {
         }
     }
     EXPECT_EQ(vb::Asc(u"ABC"_s), 65);
-    EXPECT_EQ(vb::Chr(-32448), u"　"_s);  // 0x8140 as the original's Integer
+    EXPECT_EQ(vb::Chr(-32448), u"　"_s);  // 0x8140 read as a signed 16-bit Integer
     EXPECT_EQ(vb::Chr(13) + vb::Chr(10), u"\r\n"_s);
     EXPECT_EQ(VB_ERROR_OF(vb::Asc(u""_s)), 5);
     EXPECT_EQ(VB_ERROR_OF(vb::Chr(0x8540)), 5);
@@ -141,7 +141,7 @@ TEST(StringsTest, AscWAndChrW) {
     EXPECT_EQ(vb::AscW(u"ｱ"_s), 0xFF71);
     EXPECT_EQ(vb::AscW(u"あい"_s), 0x3042);
     EXPECT_EQ(vb::ChrW(0x3000), u"　"_s);
-    EXPECT_EQ(vb::ChrW(-143), u"ｱ"_s);  // 0xFF71 as the original's Integer
+    EXPECT_EQ(vb::ChrW(-143), u"ｱ"_s);  // 0xFF71 read as a signed 16-bit Integer
     EXPECT_EQ(vb::ChrW(65), u"A"_s);
     EXPECT_EQ(VB_ERROR_OF(vb::AscW(u""_s)), 5);
     EXPECT_EQ(VB_ERROR_OF(vb::ChrW(65536)), 5);
