@@ -28,8 +28,9 @@ struct ProviderError {
 
 // A connection to one data file. Create it with std::make_shared<Connection>().
 //
-// The connection string is the original's: "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>",
-// optionally with ";Jet OLEDB:Database Password=<pw>", or the data-shape form
+// The connection string has the form the settings and callers write:
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>", optionally with
+// ";Jet OLEDB:Database Password=<pw>", or the data-shape form
 // "Provider=MSDataShape.1;Data Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;...". The
 // password (also settable as the property "Jet OLEDB:Database Password" before open()) is accepted
 // and kept, but the data files have none: it protects nothing.

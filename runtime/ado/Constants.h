@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// The numbers of the data-access platform the rest of the program passes around: cursor and lock
-// types, field data types and attribute bits, positions, options. Callers use the numbers the
-// original code used, so the enumerations keep them exactly.
+// The numbers of the data-access layer the rest of the program passes around: cursor and lock
+// types, field data types and attribute bits, positions, options. Callers and stored settings
+// pass these numbers as they are, so the enumerations keep them exactly.
 namespace ado {
 
 enum CursorType : int32_t {

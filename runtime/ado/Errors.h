@@ -3,9 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-// The run-time errors of the data-access layer, with the numbers and texts the original platform
-// raised, so that callers that test a number (a duplicate slip number, a row changed by another
-// user) keep working.
+// The run-time errors of the data-access layer, with the numbers and texts callers test for (a
+// duplicate slip number, a row changed by another user); they never change.
 namespace ado::err {
 
 inline constexpr int32_t kBadArgument = 3001;
@@ -28,7 +27,7 @@ inline constexpr int32_t kProviderFailure = -2147467259;
 inline constexpr int32_t kNoTransaction = -2147168242;
 inline constexpr int32_t kTransactionExists = -2147168237;
 
-// The platform's text of one of the numbers above ("" for others).
+// The standard text of one of the numbers above ("" for others).
 QString description(int32_t number);
 
 // Throws vb::Error with the number and its standard text, or the given text.

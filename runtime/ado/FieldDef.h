@@ -28,7 +28,7 @@ struct FieldDef {
     bool isText() const;
 };
 
-// The size the platform reports for a fixed-length type (0 for variable-length ones).
+// The defined size reported for a fixed-length type (0 for variable-length ones).
 int32_t fixedSizeOf(int32_t type);
 
 // True for the types whose values are texts (adBSTR, adChar, adWChar, adVarChar, adVarWChar, the

@@ -13,7 +13,7 @@ namespace ado {
 
 namespace {
 
-// The platform's error for Save onto an existing file.
+// The error number callers test for when Save meets an existing file.
 constexpr int32_t kFileExists = -2147286816;
 
 bool isNoSource(const vb::Variant& source) {

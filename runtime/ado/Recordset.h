@@ -36,8 +36,8 @@ class Connection;
 // (cursor type 0) cannot move back (error -2147217884) and reports recordCount() -1.
 //
 // Editing: writing a field starts an edit of the current row; update() saves it, cancelUpdate()
-// undoes it, and every move, addNew(), a new Sort or Filter, find() and save() save it first, as
-// the original platform did. Values are written into the shared rows at once, so clones see them
+// undoes it, and every move, addNew(), a new Sort or Filter, find() and save() save it first, so
+// moving away never loses an edit. Values are written into the shared rows at once, so clones see them
 // before the update. addNew() appends a row (all fields Null) and makes it current; deleteRecord()
 // deletes the current row, which stays "current" (no field can be read, bof() and eof() false)
 // until the next move, which goes to the row that followed it.

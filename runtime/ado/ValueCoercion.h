@@ -9,9 +9,9 @@
 namespace ado {
 
 // The value as a field of the definition's type holds it: a text into a number or date field is
-// read as one, a number into a text field becomes its text, and so on. Raises the platform's
-// error -2147217887 when the value cannot be taken (no number, out of range, a text longer than
-// the field's defined size).
+// read as one, a number into a text field becomes its text, and so on. Raises error -2147217887
+// (err::kMultipleStep) when the value cannot be taken (no number, out of range, a text longer than the
+// field's defined size).
 vb::Variant coerceToField(const FieldDef& field, const vb::Variant& value);
 
 // The text of a value as CStr gives it; Null and Empty give "".
