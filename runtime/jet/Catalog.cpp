@@ -33,7 +33,7 @@ qsizetype columnIndex(const TableDef& t, const QString& name) {
     return -1;
 }
 
-// Runs SQLite's ALTER TABLE ... RENAME the way Jet renamed: saved queries are left as they are
+// Runs SQLite's ALTER TABLE ... RENAME as a plain rename: saved queries are left as they are
 // (and are not checked, so one that is already broken does not stop the change).
 void renameRaw(Database& db, const QString& sql) {
     db.executeNative(u"PRAGMA legacy_alter_table = ON"_qs);

@@ -33,7 +33,8 @@ CollationUnit unmappableUnit(char32_t codePoint) {
             4};
 }
 
-// One character through the shared encoder, as every sort key was once made.
+// One character through the shared code page 932 encoder, so the remembered units agree with every
+// other use of it.
 Packed encode(char16_t u) {
     const vb::Cp932Encoded encoded = vb::encodeCp932(QString(QChar(foldCase(u))));
     if (!encoded.ok()) return kKnown | kUnmappable | encoded.unmappable.first().codePoint;

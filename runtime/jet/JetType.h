@@ -6,7 +6,7 @@
 namespace jet {
 
 // A column's Jet data type. The SQLite declared type of a column is the Jet type's own name
-// (declared()), so the original type and size can be read back from the file:
+// (declared()), so the Jet type and size can be read back from the file:
 //
 //   Jet type            declared type     SQLite affinity   ADO type, defined size
 //   Text(n)             TEXT(n)           TEXT              202 adVarWChar, n

@@ -30,7 +30,7 @@ TEST_F(CollationTest, ComparesAndIndexesLatinLettersWithoutCase) {
     insert({u"abc"_qs, u"ａｂｃ"_qs});
     EXPECT_EQ(rows(db_, u"SELECT name FROM t WHERE name = 'ABC'"_qs), QStringList{u"abc"_qs});
     EXPECT_EQ(rows(db_, u"SELECT name FROM t WHERE name = 'ＡＢＣ'"_qs), QStringList{u"ａｂｃ"_qs});
-    EXPECT_NE(errorOf([&] { insert({u"ABC"_qs}); }), 0);  // the unique index sees a duplicate, as Jet did
+    EXPECT_NE(errorOf([&] { insert({u"ABC"_qs}); }), 0);  // the unique index sees a duplicate
     insert({u"😀"_qs, u"🙂"_qs});                        // characters outside code page 932 stay distinct
     EXPECT_EQ(rows(db_, u"SELECT count(*) FROM t"_qs), QStringList{u"4"_qs});
 }

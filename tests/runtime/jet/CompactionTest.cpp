@@ -55,7 +55,7 @@ TEST_F(CompactionTest, CopiesIntoANewFileAndRestartsCountersAfterTheLargestKey) 
     EXPECT_EQ(contents(u"new.mdb"_qs), kRows);
     jet::Database db = jet::Database::open(path(u"new.mdb"_qs));
     db.execute(u"INSERT INTO t (name) VALUES ('next')"_qs);
-    EXPECT_EQ(db.lastInsertRowId(), 4);  // not 6: the compaction reset the counter, as Jet's did
+    EXPECT_EQ(db.lastInsertRowId(), 4);  // not 6: the compaction resets the counter
     EXPECT_EQ(QFile::permissions(path(u"new.mdb"_qs)) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
     EXPECT_TRUE(strayFiles().filter(u"compact"_qs).isEmpty());
