@@ -6,7 +6,7 @@ namespace {
 
 bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Values are equal as the original compares them; values it cannot compare (a text and a number
+// Values are equal as Variant's '=' compares them; values it cannot compare (a text and a number
 // that is no text of it, objects) are equal only when identical.
 bool equalsDefault(const vb::Variant& value, const vb::Variant& defaultValue) {
     if (value.identical(defaultValue)) return true;

@@ -4,7 +4,8 @@ class QWidget;
 
 // The place of an inner part of a composite control, kept in twips exactly as the control set it
 // (the layouts compute with the widths they read back); the widget stands at the nearest pixels.
-// A negative width or height is refused with error 380, as the original's controls refuse it.
+// A negative width or height is refused with error 380 (invalid property value), as every control
+// refuses it.
 namespace forms {
 
 class TwipsPlacement {

@@ -40,7 +40,8 @@ bool printerExists(const QString& name);
 // Applies the document's settings to one print job's printer: printer name (when the printer prints
 // on a device, not to a file), paper, orientation, paper source and margins. The system's default
 // printer is never touched. Returns kNoPrinterText when the document has no printer; raises error 9
-// for a printer the system does not have (as the spooler's empty answer did).
+// (subscript out of range: the name is not among the system's printers) for a printer the system
+// does not have.
 QString applyPrinterSetup(const PrinterSetup& setup, QPrinter& printer);
 
 // The paper, orientation and bin that the printer took, written back into the settings.

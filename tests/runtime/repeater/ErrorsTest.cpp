@@ -3,7 +3,7 @@
 #include "runtime/repeater/RowRegistry.h"
 #include "runtime/vb/Error.h"
 
-// What a host gets wrong is refused with the platform's error, and the repeater stays as it was.
+// What a host gets wrong is refused with the run-time error for it, and the repeater stays as it was.
 
 TEST_F(RepeaterTest, AnUnknownRowNameRaises429AndKeepsTheLoadedRow) {
     load(makeRecords(2));
