@@ -33,7 +33,7 @@ QString lastBound(const vb::Variant& array, vb::Variant& bound, Bound which) {
     });
 }
 
-// The original compares an element of a typed array as that type: a text element meets the value as a
+// An element of a typed array compares as that type: a text element meets the value as a
 // text, a numeric element as a number; elements of a Variant array compare as two Variants.
 bool elementEquals(const vb::Variant& element, vb::VarType elementType, const vb::Variant& value) {
     switch (elementType) {
@@ -67,7 +67,7 @@ bool searchTwoDimensions(const vb::Array& a, const vb::Variant& value) {
 }  // namespace
 
 QString NumberOfDims(const vb::Variant& array, int16_t& count) {
-    // Only setting the count can fail the original's way; a refusal while counting ends the count.
+    // Counting cannot fail: a value that is no array counts 0, so the result is always empty.
     count = 0;
     count = dimensionsOf(array);
     return {};
@@ -94,7 +94,8 @@ QString sf配列の添字の範囲(const vb::Variant& array, vb::Variant& lowerB
 }
 
 QString sfSearchInDims(const vb::Variant& array, const vb::Variant& value) {
-    // The original labels its own check lines "sfSearchDims" and its trapped errors "sfSearchInDims".
+    // Check lines carry the label "sfSearchDims" and trapped errors "sfSearchInDims": the labels
+    // callers look for.
     const QString checkName = QStringLiteral("sfSearchDims");
     return vb::trap(QStringLiteral("sfSearchInDims"), [&] {
         vb::Variant lower;

@@ -10,8 +10,8 @@ QString sfCompactDatabase(const QString& source, const QString& target, const QS
 
 // Compacts the file through the work file, holding the file exclusively from the copy to the swap:
 // the compacted copy is written as the work file (one left over is replaced), then written into the
-// file in one atomic step and the work file removed, so the file is at every moment either the
-// original or the compacted copy and nothing saved meanwhile can be lost. A failed compaction (the
+// file in one atomic step and the work file removed, so the file is at every moment either as it
+// was or the compacted copy and nothing saved meanwhile can be lost. A failed compaction (the
 // file open in this or another program: error 3045) gives its "sfCompactDatabase" line chained with
 // ("sfCompactDB", -1, "sfCompactDatabase の呼び出しでエラー"), the file untouched; a read-only file
 // the line ("sfCompactDB", 70, "Permission denied"); a failed swap the "sfCompactDB" line, the file

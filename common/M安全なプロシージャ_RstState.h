@@ -22,7 +22,7 @@ bool dfIsEmptyRst(const vb::Variant& value);
 bool dfMoveFirst(const vb::Variant& value);
 
 namespace rst_detail {
-// The recordset a Variant holds, read late-bound as the original did: error 91 for Nothing, 424 for
-// a value that is no object, 438 for an object that is no recordset.
+// The recordset a Variant holds, found late-bound from what the value holds at run time: error 91 for
+// Nothing, 424 for a value that is no object, 438 for an object that is no recordset.
 std::shared_ptr<ado::Recordset> recordsetIn(const vb::Variant& value);
 }  // namespace rst_detail

@@ -69,7 +69,7 @@ TEST_F(Compact, AFailedSwapNeverLosesTheFile) {
     EXPECT_EQ(sfCompactDB(file_, work_), u"sfCompactDB\t-2147467259\t書き込めません\n"_s);
     jet::setBeforeReplaceForTesting(nullptr);
     EXPECT_EQ(rowCount(file_, u"T_設定"_s), 3);
-    EXPECT_EQ(nextKey(file_), u"51"_s);  // still the uncompacted original
+    EXPECT_EQ(nextKey(file_), u"51"_s);  // still the uncompacted file
     EXPECT_EQ(rowCount(work_, u"T_設定"_s), 3);
 }
 
