@@ -16,7 +16,7 @@ void checkOption(int n) {
     if (n < 1 || n > ControlSPOption::kOptions) throw vb::Error(vb::err::kSubscript);
 }
 
-// The caption's left: computed in single precision, as the original did.
+// The caption's left: computed in single precision, the precision of the widths it adds.
 float captionLeft(int16_t left, float ringWidth, float gap) {
     return static_cast<float>(left) + ringWidth + gap;
 }

@@ -7,7 +7,7 @@
 // The input box reports its own errors in a message box and goes on; nothing reaches its host.
 namespace lumeno::errorbox {
 
-// Run-time refusals of design-time members, as the platform numbers them.
+// Run-time refusals of design-time members, with the standard numbers (vb::err) and texts.
 vb::Error writeNotAtRunTime();  // 382
 vb::Error writeNotPermitted();  // 387
 vb::Error readNotAtRunTime();   // 393

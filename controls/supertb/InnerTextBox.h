@@ -7,12 +7,12 @@
 
 namespace lumeno {
 
-// The text box inside the input box. It behaves as the platform's edit control that the box was
-// written against: a write of a different text puts the caret at the start and runs the change handler
-// at once, nested inside the write; a write of the same text runs nothing; the length limit holds for
-// typing and pasting but never for writes of the program; keys pass through the KeyDown and KeyPress
-// phases. A box is entered when it gets the focus and left when the focus moves on; losing the focus to
-// another window, a message box or a pop-up menu does not leave it, and entering another box does.
+// The text box inside the input box. It behaves as the input box and its hosts rely on: a write of a
+// different text puts the caret at the start and runs the change handler at once, nested inside the write; a
+// write of the same text runs nothing; the length limit holds for typing and pasting but never for writes of
+// the program; keys pass through the KeyDown and KeyPress phases. A box is entered when it gets the focus and
+// left when the focus moves on; losing the focus to another window, a message box or a pop-up menu does not
+// leave it, and entering another box does.
 //
 // Every paste, whatever its route (Ctrl+V, Shift+Insert, the context menu, the middle button's paste
 // of the selection, a drop), is the paste key's character (22) passing the KeyPress phase: a handler
@@ -24,7 +24,7 @@ public:
     // The program's write of the text.
     void writeText(const QString& text);
 
-    // The caret (the start of the selection) and the selection length, as the platform counts them.
+    // The caret (the start of the selection) and the selection length, in UTF-16 units from 0.
     int selStart() const;
     void setSelStart(int start);
     int selLength() const;

@@ -25,7 +25,7 @@ enum emunUpDownOrRightLeft : int16_t {
     横 = 1,
 };
 
-// Input-method modes of the text box, numbered as the platform's text box numbers them.
+// Input-method modes of the text box, by the numbers hosts set and forms save.
 enum IME : int16_t {
     制御しません = 0,
     オン = 1,

@@ -35,7 +35,7 @@ public:
     // 0 none, 1 fixed single.
     int16_t borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int16_t style);
-    // Input-method mode 0 to 8; kept for the platform's input method.
+    // Input-method mode 0 to 8 (as SuperTB's IME numbers them); kept and saved with the form.
     int16_t imeMode() const { return m_imeMode; }
     void setImeMode(int16_t mode) { m_imeMode = mode; }
 
