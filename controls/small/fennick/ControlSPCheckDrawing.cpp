@@ -2,6 +2,7 @@
 
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/fennick/Trap.h"
+#include "runtime/forms/FittedText.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/Twips.h"
 
@@ -68,8 +69,8 @@ void ControlSPCheck::paintCaption(QPainter& painter) const {
     }
     painter.setPen(forms::oleToQColor(m_ForeColor));
     painter.setFont(m_captionFont);
-    painter.drawText(label.adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     m_caption);
+    forms::drawFittedText(painter, label.adjusted(1, 1, -1, -1),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_caption);
     painter.restore();
 }
 

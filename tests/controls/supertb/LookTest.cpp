@@ -2,8 +2,8 @@
 // and checked at the pixels that matter.
 #include "BoxFixture.h"
 #include "runtime/forms/OleColor.h"
-#include "runtime/forms/Screenshot.h"
 #include "runtime/vb/Convert.h"
+#include "tests/support/widgets/Screenshot.h"
 
 using namespace lumeno;
 

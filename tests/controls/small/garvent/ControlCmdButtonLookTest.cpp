@@ -1,0 +1,74 @@
+// What a person sees of the command button: its states rendered offscreen to PNGs under the build
+// folder; the caption shows whole in its 200-twip label.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "controls/small/SmallTestSupport.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/forms/Form.h"
+#include "runtime/forms/OleColor.h"
+#include "runtime/forms/Twips.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedServices.h"
+
+namespace {
+
+using garvent::ControlCmdButton;
+
+class CmdButtonLook : public ::testing::Test {
+protected:
+    CmdButtonLook() {
+        form.setFormFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+        form.resize(400, 200);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    ControlCmdButton* make(const QString& caption, int left) {
+        auto* button = new ControlCmdButton(&form);
+        button->InitProperties();
+        button->Caption(caption);
+        button->Font(form.font());
+        button->setGeometry(left, 10, forms::twipsToPixels(1695), forms::twipsToPixels(495));
+        button->show();
+        return button;
+    }
+
+    QApplication& app = testApp();
+    forms::ScriptedServices services;
+    forms::Form form;
+};
+
+TEST_F(CmdButtonLook, CaptionsShowWholeInTheirLabel) {
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        bool focused;
+        bool enabled;
+    } cases[] = {{"cmdbutton_slip", u"振替伝票 F1", false, true},
+                 {"cmdbutton_focused", u"終了 F12", true, true},
+                 {"cmdbutton_disabled", u"保存 F5", false, false}};
+    int left = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlCmdButton* button = make(QString::fromUtf16(c.caption), left);
+        left += button->width() + 4;
+        button->Enabled(c.enabled);
+        if (c.focused) {
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(button->focusRectShown());
+        }
+        const QImage picture = screenshot::save(*button, QString::fromLatin1(c.name));
+        if (!c.enabled) continue;  // a white caption on the button face: looked at, not measured
+        // The centred caption, clear of the focus rectangle's sides.
+        const QRect label = forms::twipsToPixels(button->captionRect()).adjusted(10, 0, -10, 0);
+        const QRect ink =
+            screenshot::inkBounds(picture, label, forms::oleToQColor(forms::syscolor::ButtonFace));
+        EXPECT_TRUE(label.contains(ink));
+        EXPECT_EQ(ink.height(), screenshot::uncutInkSize(button->Caption(), button->Font()).height());
+    }
+}
+
+}  // namespace
