@@ -77,7 +77,9 @@ std::optional<JetType> Query::columnType(int column) const {
         const char* table = sqlite3_column_table_name(stmt_, column);
         const char* origin = sqlite3_column_origin_name(stmt_, column);
         int autoIncrement = 0;
-        if (decl && table && origin)
+        // Only a column declared exactly INTEGER can be an AutoNumber (SQLite allows AUTOINCREMENT on
+        // an INTEGER PRIMARY KEY alone): the others need no look-up in the schema.
+        if (decl && table && origin && qstricmp(decl, "INTEGER") == 0)
             sqlite3_table_column_metadata(sqlite3_db_handle(stmt_),
                                           sqlite3_column_database_name(stmt_, column), table, origin, nullptr,
                                           nullptr, nullptr, nullptr, &autoIncrement);

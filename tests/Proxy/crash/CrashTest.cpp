@@ -28,6 +28,7 @@ int killsPerKind() {
 struct Reported {
     QHash<int, QString> saves;  // key -> token
     QHash<int, int> edits;      // key -> highest version
+    int editsSaved = 0;
     int compactions = 0;
     int refusals = 0;
     QStringList failures;
@@ -98,8 +99,10 @@ protected:
             const QStringList parts = line.split(u' ');
             if (parts.size() < 2) continue;  // a line cut by the kill reports nothing
             if (parts[0] == u"S" && parts.size() == 3) r.saves.insert(parts[1].toInt(), parts[2]);
-            if (parts[0] == u"E" && parts.size() == 3)
+            if (parts[0] == u"E" && parts.size() == 3) {
                 r.edits[parts[1].toInt()] = std::max(r.edits.value(parts[1].toInt()), parts[2].toInt());
+                ++r.editsSaved;
+            }
             if (parts[0] == u"C") (parts[1] == u"ok" ? r.compactions : r.refusals) += 1;
             if (parts[0] == u"F") r.failures << line;
         }
@@ -107,9 +110,8 @@ protected:
     }
 
     static void summary(const char* what, const Reported& r) {
-        std::printf("%s: %d kills, %lld saves, %lld slips edited, %d compactions, %d refused\n", what,
-                    killsPerKind(), qlonglong(r.saves.size()), qlonglong(r.edits.size()), r.compactions,
-                    r.refusals);
+        std::printf("%s: %d kills, %lld new slips saved, %d edits saved, %d compactions done, %d refused\n",
+                    what, killsPerKind(), qlonglong(r.saves.size()), r.editsSaved, r.compactions, r.refusals);
     }
 
     // The file is sound, every slip whole and of one version, and everything reported is there.
