@@ -9,6 +9,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
 
 namespace lumeno {
 
@@ -29,7 +30,8 @@ template <class Step>
 void quietly(Step&& step) {
     try {
         step();
-    } catch (...) {
+    } catch (const vb::Error&) {
+        // The property keeps the value it had; the other steps still run.
     }
 }
 
