@@ -3,6 +3,7 @@
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "rows/tax/M消費税計算.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
@@ -34,25 +35,7 @@ bool df入力文字検証(const QString& text) {
 }
 
 QString df税率の取得(const vb::Variant& rate, const vb::Variant& name, const vb::Variant& date) {
-    if (rate.isNull() || rate.isEmpty() || rate == 0) return QStringLiteral("0");
-    const QString own = vb::CStr(rate);
-    const QString category = dfNullToStr(name);
-    vb::Variant group = 1;
-    if (gCol税区分)
-        for (const vb::Variant& row : *gCol税区分)
-            if (dfNullToStr(row(2)) == category) {
-                group = row(8);
-                break;
-            }
-    if (!gCol税率) return own;
-    const double day = vb::CDate(date).asDateSerial();
-    for (const vb::Variant& row : *gCol税率) {
-        if (row(1).isNull() || vb::CDate(row(1)).asDateSerial() > day || !(row(4) == group)) continue;
-        if (category.contains(QStringLiteral("旧税"))) return vb::CStr(row(3));
-        if (category.contains(QStringLiteral("過去"))) return own;
-        return vb::CStr(row(2));
-    }
-    return own;
+    return df税率InForce(rate, dfNullToStr(name), date, gCol税区分, gCol税率);
 }
 
 vb::Variant df月末日(const vb::Variant& value) {

@@ -21,8 +21,8 @@ bool df入力文字検証(const QString& text);
 
 // The rate (as text) that applies to a tax category at the date: "0" for a category without rate;
 // otherwise the newest row of gCol税率 of the category's rate group whose 日付 is on or before the
-// date gives its 新税率 (its 旧税率 for a category named with "旧税", the category's own rate for
-// one named with "過去"); without such a row the category's own rate.
+// date (without a date: the group's newest row) gives its 新税率 (its 旧税率 for a category named with
+// "旧税", the category's own rate for one named with "過去"); without such a row the category's own rate.
 QString df税率の取得(const vb::Variant& rate, const vb::Variant& name, const vb::Variant& date);
 
 // The last day of the date's month; the zero date for a value that is no date.

@@ -1,0 +1,87 @@
+#include "rows/tax/M消費税計算.h"
+
+#include <cmath>
+
+#include "runtime/vb/Convert.h"
+
+namespace {
+
+// The rate as the lines hold it: a single-precision fraction, turned back into percent to four decimals.
+vb::Currency percentOf(double rate) {
+    const float fraction = static_cast<float>(rate) / 100.0f;
+    return vb::Currency::fromDouble(static_cast<double>(fraction) * 100.0);
+}
+
+// Raw tax of a non-negative amount, to four decimals.
+std::optional<vb::Currency> rawTax(vb::Currency amount, vb::Currency percent, int16_t mode) {
+    switch (static_cast<税処理>(mode)) {
+        case 税処理::税別自動:
+            return vb::Currency::fromDouble((amount * percent).toDouble() / 100.0);
+        case 税処理::税込自動: {
+            const vb::Currency divisor = percent + vb::Currency(100);
+            const vb::Currency net = vb::Currency::fromDouble((amount * 100).toDouble() / divisor.toDouble());
+            return amount - net;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<vb::Currency> rounded(vb::Currency raw, int16_t code) {
+    const int64_t whole = raw.raw() / vb::Currency::kScale;
+    const int64_t fraction = raw.raw() % vb::Currency::kScale;
+    switch (static_cast<端数計算>(code)) {
+        case 端数計算::切捨:
+            return vb::Currency::fromWhole(whole);
+        case 端数計算::四捨五入:
+            return vb::Currency::fromWhole(fraction * 2 >= vb::Currency::kScale ? whole + 1 : whole);
+        case 端数計算::切上:
+            return vb::Currency::fromWhole(fraction != 0 ? whole + 1 : whole);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int16_t 税処理コード,
+                                       int16_t 端数計算コード, const QString& 税区分名) {
+    const auto mode = static_cast<税処理>(税処理コード);
+    if (amount == vb::Currency(0) || 税区分名 == u"対象外" || mode == 税処理::なし ||
+        mode == 税処理::税別入力)
+        return vb::Currency(0);
+    const bool negative = amount < vb::Currency(0);
+    const auto raw = rawTax(negative ? -amount : amount, percentOf(rate), 税処理コード);
+    if (!raw) return std::nullopt;
+    const auto tax = rounded(*raw, 端数計算コード);
+    if (!tax) return std::nullopt;
+    return negative ? -*tax : *tax;
+}
+
+namespace {
+
+vb::Variant groupOf(const QString& name, const vb::CollectionPtr& categories) {
+    if (categories)
+        for (const vb::Variant& row : *categories)
+            if (!row(2).isNull() && vb::CStr(row(2)) == name) return row(8);
+    return 1;
+}
+
+}  // namespace
+
+QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
+                      const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
+    if (rate.isNull() || rate.isEmpty() || rate == 0) return QStringLiteral("0");
+    const QString own = vb::CStr(rate);
+    if (!rates) return own;
+    const vb::Variant group = groupOf(税区分名, categories);
+    const bool undated = date.isEmpty() || date.isNull() || (date.isString() && vb::CStr(date).isEmpty());
+    const double day = undated ? 0.0 : vb::CDate(date).asDateSerial();
+    for (const vb::Variant& row : *rates) {
+        if (!(row(4) == group) || row(1).isNull()) continue;
+        if (!undated && vb::CDate(row(1)).asDateSerial() > day) continue;
+        if (税区分名.contains(u"旧税")) return vb::CStr(row(3));
+        if (税区分名.contains(u"過去")) return own;
+        return vb::CStr(row(2));
+    }
+    return own;
+}

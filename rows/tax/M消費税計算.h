@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "runtime/vb/Collection.h"
+#include "runtime/vb/Currency.h"
+#include "runtime/vb/Variant.h"
+
+// The consumption tax of one side of a journal line, computed from the codes of 税処理 and 端数計算
+// (their names are for display only and are spelled differently in the settings and in the lines).
+
+// 税処理: how the amount of a side relates to its tax.
+enum class 税処理 : int16_t {
+    なし = 0,      // no tax treatment
+    税別入力 = 1,  // the tax is typed by the operator, never computed
+    税別自動 = 2,  // the tax comes on top: amount × rate / 100
+    税込自動 = 3,  // the amount includes the tax: amount − amount × 100 / (100 + rate)
+};
+
+// 端数計算: how the fraction of a computed tax is dropped.
+enum class 端数計算 : int16_t {
+    切捨 = 1,
+    四捨五入 = 2,  // halves go up
+    切上 = 3,
+};
+
+// The tax of one side in whole currency units. Amount 0, the category "対象外", 税処理 0 and 税別入力
+// give 0. For 税別自動 and 税込自動 the raw tax is computed on the amount's magnitude in four-decimal
+// steps (rate as a single-precision fraction, as the line control shows it) and rounded by the code;
+// a negative amount gets the negative of its magnitude's tax. nullopt when the side is to be taxed
+// but its 税処理 or 端数計算 code is none of the known ones.
+std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int16_t 税処理コード,
+                                       int16_t 端数計算コード, const QString& 税区分名);
+
+// The rate (as text) in force for a tax category at a date. "0" when the given rate is Null, Empty
+// or 0. The category's rate group is that of the first entry of `categories` (rows of T_税区分 in
+// コード order: element 2 税区分名, element 8 グループ) with that name, 1 when none has it. The row
+// taken is the first entry of `rates` (rows of T_税率, newest 日付 first: element 1 日付, 2 新税率,
+// 3 旧税率, 4 グループ) of that group whose 日付 is on or before the date; with an empty or Null date
+// the group's newest row. Its 新税率, its 旧税率 for a name containing "旧税", the given rate for a name
+// containing "過去"; the given rate when no row applies. A date that is no date raises vb::Error 13.
+QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
+                      const vb::CollectionPtr& categories, const vb::CollectionPtr& rates);

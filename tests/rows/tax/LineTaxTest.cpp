@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "rows/tax/M消費税計算.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+vb::Currency money(const char* text) {
+    vb::Currency c;
+    EXPECT_TRUE(vb::Currency::parse(QString::fromLatin1(text), c)) << text;
+    return c;
+}
+
+QString taxText(const std::optional<vb::Currency>& tax) { return tax ? tax->toString() : u"refused"_s; }
+
+}  // namespace
+
+TEST(LineTax, ByCodes) {
+    struct Case {
+        const char* amount;
+        double rate;
+        int16_t mode;
+        int16_t rounding;
+        const char16_t* category;
+        const char16_t* tax;
+    };
+    const Case cases[] = {
+        // 税込自動 1000 at 8 %: 74.0741 before rounding.
+        {"1000", 8, 3, 1, u"課税仕入", u"74"},
+        {"1000", 8, 3, 2, u"課税仕入", u"74"},
+        {"1000", 8, 3, 3, u"課税仕入", u"75"},
+        // 税別自動: exact 80, then 80.48.
+        {"1000", 8, 2, 1, u"課税仕入", u"80"},
+        {"1000", 8, 2, 3, u"課税仕入", u"80"},
+        {"1006", 8, 2, 1, u"課税仕入", u"80"},
+        {"1006", 8, 2, 2, u"課税仕入", u"80"},
+        {"1006", 8, 2, 3, u"課税仕入", u"81"},
+        // 740.7407 before rounding.
+        {"10000", 8, 3, 1, u"課税仕入", u"740"},
+        {"10000", 8, 3, 2, u"課税仕入", u"741"},
+        {"10000", 8, 3, 3, u"課税仕入", u"741"},
+        {"1100", 10, 3, 1, u"課税仕入", u"100"},
+        // A tax equal to the amount is a tax like any other.
+        {"1", 8, 3, 3, u"課税仕入", u"1"},
+        // Halves go up.
+        {"5", 10, 2, 2, u"課税仕入", u"1"},
+        {"15", 10, 2, 2, u"課税仕入", u"2"},
+        {"25", 10, 2, 2, u"課税仕入", u"3"},
+        // Negative amounts: the magnitude is rounded, the sign kept.
+        {"-1000", 8, 3, 3, u"課税仕入", u"-75"},
+        {"-1000", 8, 3, 1, u"課税仕入", u"-74"},
+        {"-74", 10, 2, 3, u"課税仕入", u"-8"},
+        {"-74", 10, 2, 2, u"課税仕入", u"-7"},
+        // Decimal amounts still give whole taxes.
+        {"12.50", 10, 2, 1, u"課税仕入", u"1"},
+        // No tax: 税別入力, no treatment, 対象外, amount 0, rate 0.
+        {"1000", 8, 1, 1, u"課税仕入", u"0"},
+        {"1000", 8, 0, 1, u"課税仕入", u"0"},
+        {"1000", 8, 3, 1, u"対象外", u"0"},
+        {"0", 8, 3, 1, u"課税仕入", u"0"},
+        {"1000", 0, 3, 3, u"課税仕入", u"0"},
+        // Unknown codes on a taxed side are refused; on an untaxed side they do not matter.
+        {"1000", 8, 3, 0, u"課税仕入", u"refused"},
+        {"1000", 8, 3, 4, u"課税仕入", u"refused"},
+        {"1000", 8, 5, 1, u"課税仕入", u"refused"},
+        {"1000", 8, 1, 9, u"課税仕入", u"0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            taxText(df消費税額(money(c.amount), c.rate, c.mode, c.rounding, QString::fromUtf16(c.category))),
+            QString::fromUtf16(c.tax))
+            << c.amount << " rate " << c.rate << " mode " << c.mode << " rounding " << c.rounding;
+}
+
+namespace {
+
+vb::Variant row(std::initializer_list<vb::Variant> values) { return vb::Array::of(values); }
+
+// T_税区分 rows in コード order: ID, コード, 税区分名, 税率, 課税区分, 属性, 削除, 貸借, グループ.
+vb::CollectionPtr categories() {
+    auto c = std::make_shared<vb::Collection>();
+    c->add(row({1, 1, u"課税仕入", 10, 1, 1, 0, u"借", 1}));
+    c->add(row({2, 2, u"軽減課税仕入", 8, 1, 1, 0, u"借", 2}));
+    c->add(row({3, 3, u"旧税課税仕入", 8, 1, 1, 0, u"借", 1}));
+    c->add(row({4, 4, u"過去課税仕入", 3, 1, 1, 0, u"借", 1}));
+    c->add(row({5, 5, u"過去旧税仕入", 3, 1, 1, 0, u"借", 1}));
+    // The same name twice: the lower コード (listed first) decides the group.
+    c->add(row({6, 6, u"同名", 8, 1, 1, 0, u"借", 2}));
+    c->add(row({7, 7, u"同名", 8, 1, 1, 0, u"借", 1}));
+    return c;
+}
+
+// T_税率 rows, newest first: ID, 日付, 新税率, 旧税率, グループ.
+vb::CollectionPtr rates() {
+    auto c = std::make_shared<vb::Collection>();
+    const auto day = [](const char16_t* text) { return vb::CDate(QString::fromUtf16(text)); };
+    c->add(row({4, day(u"2019/10/01"), 10, 8, 1}));
+    c->add(row({8, day(u"2019/10/01"), 8, 8, 2}));
+    c->add(row({3, day(u"2014/04/01"), 8, 5, 1}));
+    c->add(row({7, day(u"2014/04/01"), 8, 5, 2}));
+    c->add(row({2, day(u"1997/04/01"), 5, 3, 1}));
+    return c;
+}
+
+}  // namespace
+
+TEST(RateInForce, ByGroupDateAndName) {
+    struct Case {
+        vb::Variant rate;
+        const char16_t* category;
+        vb::Variant date;
+        const char16_t* expected;
+    };
+    const auto day = [](const char16_t* text) { return vb::CDate(QString::fromUtf16(text)); };
+    const Case cases[] = {
+        {8, u"課税仕入", day(u"2019/09/30"), u"8"},
+        {8, u"課税仕入", day(u"2019/10/01"), u"10"},
+        {8, u"軽減課税仕入", day(u"2019/10/01"), u"8"},
+        {8, u"旧税課税仕入", day(u"2019/10/01"), u"8"},
+        {8, u"旧税課税仕入", day(u"2014/04/01"), u"5"},
+        {3, u"過去課税仕入", day(u"2019/10/01"), u"3"},
+        {3, u"過去旧税仕入", day(u"2019/10/01"), u"8"},  // "旧税" is tested first
+        {7, u"課税仕入", day(u"1990/01/01"), u"7"},      // before the oldest row: the given rate
+        {8, u"同名", day(u"2019/10/01"), u"8"},          // group 2, from the lower コード
+        {8, u"未登録", day(u"2019/10/01"), u"10"},       // unknown name: group 1
+        // Without a date: the newest row of the category's group.
+        {8, u"課税仕入", vb::Variant(), u"10"},
+        {8, u"軽減課税仕入", vb::Variant::null(), u"8"},
+        {8, u"課税仕入", vb::Variant(u""_s), u"10"},
+        // No rate: "0".
+        {0, u"課税仕入", day(u"2019/10/01"), u"0"},
+        {vb::Variant::null(), u"課税仕入", day(u"2019/10/01"), u"0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(df税率InForce(c.rate, QString::fromUtf16(c.category), c.date, categories(), rates()),
+                  QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.category).toStdString() << " " << vb::CStr(c.date).toStdString();
+}
