@@ -1,0 +1,366 @@
+#include "runtime/forms/DataGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScopedValueRollback>
+#include <algorithm>
+
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Twips.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+#include "runtime/vb/Format.h"
+
+namespace forms {
+
+namespace {
+constexpr int kForwardOnly = 7004;
+constexpr int kNoSuchColumn = 6147;
+constexpr int kInvalidRow = 6148;
+
+bool isTextType(int32_t type) {
+    switch (type) {
+        case ado::adBSTR:
+        case ado::adChar:
+        case ado::adWChar:
+        case ado::adVarChar:
+        case ado::adLongVarChar:
+        case ado::adVarWChar:
+        case ado::adLongVarWChar:
+            return true;
+        default:
+            return false;
+    }
+}
+
+uint64_t bookmarkKey(const vb::Variant& bookmark) { return uint64_t(vb::CDbl(bookmark)); }
+}  // namespace
+
+// The rows of the recordset as a table: values read in place, only for the cells painted.
+class DataGridModel : public QAbstractTableModel {
+public:
+    DataGridModel(const std::vector<DataGridColumn>& columns, const std::vector<uint64_t>& selected)
+        : m_columns(columns), m_selected(selected) {}
+
+    void setSource(std::shared_ptr<ado::Recordset> source) {
+        beginResetModel();
+        m_source = std::move(source);
+        m_rows = sourceRows();
+        endResetModel();
+    }
+    const std::shared_ptr<ado::Recordset>& source() const { return m_source; }
+
+    // After a change of the recordset: a new row count rebuilds the table (nothing is read until
+    // painted); otherwise the cells in view are painted again.
+    void sourceChanged() {
+        const int rows = sourceRows();
+        if (rows != m_rows) {
+            beginResetModel();
+            m_rows = rows;
+            endResetModel();
+        } else if (m_rows > 0 && !m_columns.empty()) {
+            emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+        }
+    }
+    void columnsChanged() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= sourceRows()) return {};
+        if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+            return selectionColor(index.row(), role);
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole) return {};
+        try {
+            const vb::Variant value = m_source->valueAt(index.row(), fieldOf(index.column()));
+            if (role == Qt::TextAlignmentRole) {
+                const Qt::Alignment side = value.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
+                return QVariant::fromValue(side | Qt::AlignVCenter);
+            }
+            return textOf(value, role == Qt::EditRole ? QString() : m_columns[index.column()].dataFormat);
+        } catch (const vb::Error&) {
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        if (section < 0 || section >= int(m_columns.size())) return {};
+        return m_columns[section].caption;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.isValid() && !m_columns[index.column()].locked && m_source &&
+            m_source->supports(ado::adUpdate))
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    // Writes the typed text into the field of that row: blank is Null except in a text field.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid()) return false;
+        const int field = fieldOf(index.column());
+        const QString text = value.toString();
+        try {
+            m_source->setBookmark(m_source->bookmarkAt(index.row()));
+            const bool textField = isTextType(m_source->field(field).type());
+            m_source->setValue(
+                field, textField || !text.trimmed().isEmpty() ? vb::Variant(text) : vb::Variant::null());
+            m_source->update();
+            return true;
+        } catch (const vb::Error& e) {
+            cancelEdit();
+            msgBox(e.description(), mb::OKOnly | mb::Exclamation);
+            return false;
+        }
+    }
+
+private:
+    int sourceRows() const {
+        if (!m_source || !m_source->isOpen()) return 0;
+        return std::max(m_source->recordCount(), 0);
+    }
+    int fieldOf(int column) const { return m_source->fields().item(m_columns[column].dataField).index(); }
+
+    QVariant selectionColor(int row, int role) const {
+        if (m_selected.empty()) return {};
+        const uint64_t key = bookmarkKey(m_source->bookmarkAt(row));
+        if (std::find(m_selected.begin(), m_selected.end(), key) == m_selected.end()) return {};
+        const QPalette palette;
+        return role == Qt::BackgroundRole ? QVariant(palette.color(QPalette::Highlight))
+                                          : QVariant(palette.color(QPalette::HighlightedText));
+    }
+
+    static QString textOf(const vb::Variant& value, const QString& pattern) {
+        if (value.isNull() || value.isEmpty()) return {};
+        return pattern.isEmpty() ? vb::CStr(value) : vb::Format(value, pattern);
+    }
+
+    void cancelEdit() const {
+        try {
+            if (m_source->editMode() != ado::adEditNone) m_source->cancelUpdate();
+        } catch (const vb::Error& e) {
+            msgBox(e.description(), mb::OKOnly | mb::Exclamation);
+        }
+    }
+
+    const std::vector<DataGridColumn>& m_columns;
+    const std::vector<uint64_t>& m_selected;
+    std::shared_ptr<ado::Recordset> m_source;
+    int m_rows = 0;
+};
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), Control(this), m_model(std::make_unique<DataGridModel>(m_columns, m_selected)) {
+    setModel(m_model.get());
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    addMembers();
+}
+
+DataGrid::~DataGrid() {
+    if (dataSource()) dataSource()->Changed.disconnect(m_sourceConnection);
+}
+
+void DataGrid::addMembers() {
+    addProperty(
+        "Row", [this](const Args&) { return vb::Variant(int16_t(row())); },
+        [this](const vb::Variant& v, const Args&) { setRow(vb::CInt(v)); });
+    addProperty(
+        "Col", [this](const Args&) { return vb::Variant(int16_t(col())); },
+        [this](const vb::Variant& v, const Args&) { setCol(vb::CInt(v)); });
+    addProperty("VisibleRows", [this](const Args&) { return vb::Variant(int32_t(visibleRows())); });
+    addProperty(
+        "Bookmark", [this](const Args&) { return bookmark(); },
+        [this](const vb::Variant& v, const Args&) { setBookmark(v); });
+    addProperty("FirstRow", [this](const Args&) { return firstRow(); });
+}
+
+const std::shared_ptr<ado::Recordset>& DataGrid::dataSource() const { return m_model->source(); }
+
+void DataGrid::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
+    if (recordset && recordset->isOpen() && recordset->cursorType() == ado::adOpenForwardOnly)
+        throw vb::Error(kForwardOnly, QStringLiteral("Rowset is not bookmarkable"));
+    if (dataSource()) dataSource()->Changed.disconnect(m_sourceConnection);
+    m_selected.clear();
+    m_columns.clear();
+    if (recordset && recordset->isOpen()) {
+        for (int i = 0; i < recordset->fields().count(); ++i) {
+            const QString name = recordset->fields().item(i).name();
+            DataGridColumn column;
+            column.dataField = name;
+            column.caption = name;
+            m_columns.push_back(column);
+        }
+    }
+    m_model->setSource(recordset);
+    for (int i = 0; i < columnCount(); ++i) applyColumn(i);
+    if (recordset) m_sourceConnection = recordset->Changed.connect([this] { follow(); });
+    follow();
+}
+
+int DataGrid::columnCount() const { return int(m_columns.size()); }
+
+void DataGrid::checkColumn(int index) const {
+    if (index < 0 || index >= columnCount())
+        throw vb::Error(kNoSuchColumn, QStringLiteral("Column not found"));
+}
+
+const DataGridColumn& DataGrid::column(int index) const {
+    checkColumn(index);
+    return m_columns[index];
+}
+
+void DataGrid::setColumn(int index, const DataGridColumn& settings) {
+    checkColumn(index);
+    const QString field = m_columns[index].dataField;
+    m_columns[index] = settings;
+    m_columns[index].dataField = field;
+    applyColumn(index);
+    m_model->headerDataChanged(Qt::Horizontal, index, index);
+    viewport()->update();
+}
+
+int DataGrid::columnIndex(const QString& dataField) const {
+    for (int i = 0; i < columnCount(); ++i) {
+        if (m_columns[i].dataField.compare(dataField, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+void DataGrid::applyColumn(int index) {
+    const DataGridColumn& c = m_columns[index];
+    setColumnHidden(index, !c.visible);
+    if (c.width >= 0) QTableView::setColumnWidth(index, twipsToPixels(c.width));
+}
+
+// ---- The current row ------------------------------------------------------------------------------
+
+int DataGrid::row() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return -1;
+    const int top = rowAt(0);
+    const int place = current.row() - top;
+    return place >= 0 && place < visibleRows() ? place : -1;
+}
+
+void DataGrid::setRow(int row) {
+    if (row < 0 || row >= visibleRows()) throw vb::Error(kInvalidRow, QStringLiteral("Invalid row number"));
+    setCurrentIndex(m_model->index(rowAt(0) + row, std::max(col(), 0)));
+}
+
+int DataGrid::col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+void DataGrid::setCol(int col) {
+    checkColumn(col);
+    setCurrentIndex(m_model->index(std::max(currentIndex().row(), 0), col));
+}
+
+int DataGrid::visibleRows() const {
+    const int rows = m_model->rowCount();
+    if (rows == 0) return 0;
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height() - 1);
+    return (bottom < 0 ? rows - 1 : bottom) - top + 1;
+}
+
+vb::Variant DataGrid::bookmark() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return vb::Variant::null();
+    return dataSource()->bookmarkAt(current.row());
+}
+
+void DataGrid::setBookmark(const vb::Variant& bookmark) {
+    if (!dataSource()) throw vb::Error(kInvalidRow, QStringLiteral("Invalid row number"));
+    dataSource()->setBookmark(bookmark);
+}
+
+vb::Variant DataGrid::firstRow() const {
+    if (m_model->rowCount() == 0) return vb::Variant::null();
+    return dataSource()->bookmarkAt(rowAt(0));
+}
+
+// The grid moves to the recordset's current row (keeping its column) and paints the rows again.
+void DataGrid::follow() {
+    QScopedValueRollback<bool> following(m_following, true);
+    m_model->sourceChanged();
+    const std::shared_ptr<ado::Recordset>& source = dataSource();
+    const int position = source && source->isOpen() ? source->absolutePosition() : -1;
+    if (position < 1) {
+        setCurrentIndex({});
+    } else {
+        const QModelIndex target = m_model->index(position - 1, std::max(col(), 0));
+        if (target != currentIndex()) setCurrentIndex(target);
+        scrollTo(target);
+    }
+    showSelection();
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!m_following && current.isValid() && current.row() != previous.row()) {
+        try {
+            dataSource()->setBookmark(dataSource()->bookmarkAt(current.row()));
+        } catch (const vb::Error& e) {
+            msgBox(e.description(), mb::OKOnly | mb::Exclamation);
+            follow();
+            return;
+        }
+    }
+    if (current != previous) RowColChange.raise();
+}
+
+// ---- Selected rows --------------------------------------------------------------------------------
+
+std::vector<vb::Variant> DataGrid::selBookmarks() const {
+    std::vector<vb::Variant> bookmarks;
+    for (uint64_t key : m_selected) bookmarks.emplace_back(double(key));
+    return bookmarks;
+}
+
+void DataGrid::addSelBookmark(const vb::Variant& bookmark) {
+    const uint64_t key = bookmarkKey(bookmark);
+    if (std::find(m_selected.begin(), m_selected.end(), key) == m_selected.end()) m_selected.push_back(key);
+    showSelection();
+}
+
+void DataGrid::clearSelBookmarks() {
+    m_selected.clear();
+    showSelection();
+}
+
+// The selected rows are drawn highlighted as they are painted (the model asks for each row).
+void DataGrid::showSelection() { viewport()->update(); }
+
+// ---- Keys -------------------------------------------------------------------------------------------
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    KeyHandlers handlers;
+    handlers.keyDown = [this](int16_t& keyCode, int16_t& shift) { KeyDown.raise(keyCode, shift); };
+    if (translateKeyPress(*event, handlers).swallowed) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace forms
