@@ -6,13 +6,13 @@
 #include <QTest>
 #include <memory>
 
-#include "Screenshot.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/DataGrid.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Error.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
