@@ -24,6 +24,9 @@ void ComboBox::setItemData(int index, int32_t data) { QComboBox::setItemData(ind
 
 void ComboBox::setStyle(int16_t style) {
     m_style = style;
+    // The editor a drop-down list gives up is deleted later, and a widget deleted while it stands
+    // for the focused box (its focus proxy) takes the focus away from the box: it must let go first.
+    if (QLineEdit* editor = lineEdit(); editor && style == 2) editor->setFocusProxy(nullptr);
     setEditable(style != 2);
     connectEditor();
 }
