@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "client/context/ICDRCTSetCol.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "common/M安全なプロシージャ_Convert.h"
@@ -12,6 +11,7 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/M安全なプロシージャ_Tables.h"
+#include "rows/settings/CDRCTSetCol.h"
 #include "runtime/ado/Constants.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Array.h"
@@ -124,11 +124,9 @@ const QString kDuplicateKey = QStringLiteral("strKeyが重複しています");
 
 // ---- Hand-over ---------------------------------------------------------------------------------
 
-using Setter = void (ICDRCTSetCol::*)(const vb::CollectionPtr&);
+using Setter = void (CDRCTSetCol::*)(const vb::CollectionPtr&);
 
-void handOver(Setter setter, const vb::CollectionPtr& list) {
-    if (ICDRCTSetCol* rows = CDRCTSetCol()) (rows->*setter)(list);
-}
+void handOver(Setter setter, const vb::CollectionPtr& list) { (CDRCTSetCol::instance().*setter)(list); }
 
 bool keepsDepartments() { return g会社.部門設定 == 1; }
 bool keepsNoDepartments() { return g会社.部門設定 == 2; }
@@ -176,7 +174,7 @@ QString buildSubAccountList(const QString& label, const QString& sql, const QStr
             showToolkitMessage(kDuplicateSubAccount);
         else if (!failed.isEmpty())
             return chainError(failed, label, -2, QStringLiteral("sfCreateCollectionBySQL Err"));
-        if (hand) handOver(&ICDRCTSetCol::SetCol副科目, list);
+        if (hand) handOver(&CDRCTSetCol::SetCol副科目, list);
         return {};
     });
 }
@@ -190,7 +188,7 @@ QString buildPerDepartmentSubAccounts(const QString& label, const QString& sql) 
 }
 
 QString mainPlain(const QString& label, const QString& sql) {
-    return buildList(label, sql, QStringLiteral("主科目の順番"), gCol主科目, &ICDRCTSetCol::SetCol主科目,
+    return buildList(label, sql, QStringLiteral("主科目の順番"), gCol主科目, &CDRCTSetCol::SetCol主科目,
                      keepsNoDepartments(), -2, QStringLiteral("sfCreateCollectionBySQL Err"), true);
 }
 
@@ -234,13 +232,13 @@ std::vector<Step> standardSteps() {
 void emptyFrom(const std::vector<Step>& steps, size_t failed) {
     for (size_t i = failed; i < steps.size(); ++i)
         for (vb::CollectionPtr* list : steps[i].lists) *list = std::make_shared<vb::Collection>();
-    handOver(&ICDRCTSetCol::SetCol税区分, gCol税区分);
-    handOver(&ICDRCTSetCol::SetCol税率, gCol税率);
-    handOver(&ICDRCTSetCol::SetCol部門, gCol部門);
-    handOver(&ICDRCTSetCol::SetCol主科目, keepsDepartments() ? gCol主科目残高 : gCol主科目);
-    handOver(&ICDRCTSetCol::SetCol副科目, keepsDepartments() ? gCol副科目残高 : gCol副科目);
-    handOver(&ICDRCTSetCol::SetCol摘要, gCol摘要);
-    handOver(&ICDRCTSetCol::SetCol摘要選択, gCol摘要選択);
+    handOver(&CDRCTSetCol::SetCol税区分, gCol税区分);
+    handOver(&CDRCTSetCol::SetCol税率, gCol税率);
+    handOver(&CDRCTSetCol::SetCol部門, gCol部門);
+    handOver(&CDRCTSetCol::SetCol主科目, keepsDepartments() ? gCol主科目残高 : gCol主科目);
+    handOver(&CDRCTSetCol::SetCol副科目, keepsDepartments() ? gCol副科目残高 : gCol副科目);
+    handOver(&CDRCTSetCol::SetCol摘要, gCol摘要);
+    handOver(&CDRCTSetCol::SetCol摘要選択, gCol摘要選択);
 }
 
 }  // namespace
@@ -260,7 +258,7 @@ QString sfSetCol() {
             return chainError(failed, label, -1, steps[i].name + QStringLiteral(" Err"));
         }
         // Without departments the department list is emptied for the rows as well.
-        if (!keepsDepartments()) handOver(&ICDRCTSetCol::SetCol部門, gCol部門);
+        if (!keepsDepartments()) handOver(&CDRCTSetCol::SetCol部門, gCol部門);
         return {};
     });
 }
@@ -274,7 +272,7 @@ QString sfSetCol税区分() {
                  QStringLiteral("ID"), gCol税区分);
         if (!failed.isEmpty())
             return dfSemCreate(label, -1, QStringLiteral("sfCreateCollectionBySQL Err"), QString());
-        handOver(&ICDRCTSetCol::SetCol税区分, gCol税区分);
+        handOver(&CDRCTSetCol::SetCol税区分, gCol税区分);
         if (!sfSetCol税率().isEmpty())
             return dfSemCreate(label, -2, QStringLiteral("sfSetCol税率 Err"), QString());
         return {};
@@ -284,7 +282,7 @@ QString sfSetCol税区分() {
 QString sfSetCol税率() {
     return buildList(QStringLiteral("sfSetCol税率 "),
                      QStringLiteral("SELECT T_税率.* From T_税率 ORDER BY T_税率.日付 DESC;"),
-                     QStringLiteral("ID"), gCol税率, &ICDRCTSetCol::SetCol税率, true, -1,
+                     QStringLiteral("ID"), gCol税率, &CDRCTSetCol::SetCol税率, true, -1,
                      QStringLiteral("sfCreateCollectionBySQL Err"), false);
 }
 
@@ -297,7 +295,7 @@ QString sfSetCol部門() {
         QStringLiteral("sfSetCol部門 "),
         QStringLiteral("SELECT T_部門.順番, T_部門.ID, T_部門.名, LTrim([順番]) & \" \" & [名] AS 部門表示 "
                        "From T_部門 WHERE (((T_部門.グループ)=0)) ORDER BY T_部門.順番;"),
-        QStringLiteral("順番"), gCol部門, &ICDRCTSetCol::SetCol部門, true, -2,
+        QStringLiteral("順番"), gCol部門, &CDRCTSetCol::SetCol部門, true, -2,
         QStringLiteral("sfOpenRecordsetBySQL Err"), true);
 }
 
@@ -313,7 +311,7 @@ QString sfSetColグループ() {
 
 QString sfSetCol製造業主科目残高() {
     return buildDepartmentList(QStringLiteral("sfSetCol製造業主科目残高 "), S1 + F1 + W1 + O1,
-                               QStringLiteral("ID"), gCol主科目残高, &ICDRCTSetCol::SetCol主科目);
+                               QStringLiteral("ID"), gCol主科目残高, &CDRCTSetCol::SetCol主科目);
 }
 
 QString sfSetCol製造業副科目残高() {
@@ -331,7 +329,7 @@ QString sfSetCol製造業副科目() {
 
 QString sfSetCol非製造業主科目残高() {
     return buildDepartmentList(QStringLiteral("sfSetCol非製造業主科目残高 "), S1 + F1 + W5 + kLimit + C + O1,
-                               QStringLiteral("ID"), gCol主科目残高, &ICDRCTSetCol::SetCol主科目);
+                               QStringLiteral("ID"), gCol主科目残高, &CDRCTSetCol::SetCol主科目);
 }
 
 QString sfSetCol非製造業副科目残高() {
@@ -351,7 +349,7 @@ QString sfSetCol非製造業副科目() {
 QString sfSetCol摘要() {
     return buildList(QStringLiteral("sfSetCol摘要 "),
                      QStringLiteral("SELECT T_摘要.* From T_摘要 ORDER BY T_摘要.摘要番号;"),
-                     QStringLiteral("摘要番号"), gCol摘要, &ICDRCTSetCol::SetCol摘要, true, -2,
+                     QStringLiteral("摘要番号"), gCol摘要, &CDRCTSetCol::SetCol摘要, true, -2,
                      QStringLiteral("sfCreateCollectionBySQL Err"), false);
 }
 
@@ -359,7 +357,7 @@ QString sfSetCol摘要選択() {
     return buildList(QStringLiteral("sfSetCol摘要選択 "),
                      QStringLiteral("SELECT T_摘要登録.*, T_摘要.摘要文 FROM T_摘要登録 INNER JOIN T_摘要 ON "
                                     "T_摘要登録.摘要番号 = T_摘要.摘要番号 ORDER BY T_摘要登録.摘要番号;"),
-                     QString(), gCol摘要選択, &ICDRCTSetCol::SetCol摘要選択, true, -2,
+                     QString(), gCol摘要選択, &CDRCTSetCol::SetCol摘要選択, true, -2,
                      QStringLiteral("sfCreateCollectionBySQL Err"), false);
 }
 

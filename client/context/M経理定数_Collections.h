@@ -6,7 +6,7 @@
 
 // The open company's master data as ordered lookup lists: each element a zero-based array of the
 // query's columns (Null stays Null), most stored under the text of one key column. A build replaces
-// a list as a whole; the row library receives the lists it reads (ICDRCTSetCol) by reference.
+// a list as a whole; the row library receives the lists it reads (CDRCTSetCol) by reference.
 
 extern vb::CollectionPtr gCol税区分;  // T_税区分 without deleted rows, by コード; key ID
 extern vb::CollectionPtr gCol税率;    // T_税率, newest 日付 first; key ID

@@ -2,7 +2,6 @@
 
 #include "Proxy/CProxy.h"
 #include "client/context/COpenCompany.h"
-#include "client/context/ICDRCTSetCol.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/version/M名簿Version.h"
 #include "common/M安全なプロシージャ_Connect.h"
@@ -12,6 +11,7 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/PasswordHash.h"
+#include "rows/settings/CDRCTSetCol.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
 #include "runtime/ado/Recordset.h"
@@ -190,10 +190,8 @@ QString sfSetUDT_2() {
         gドル表示 = dollars;
         gレート = rate;
         g多桁モード = wide;
-        if (ICDRCTSetCol* rows = CDRCTSetCol()) {
-            rows->Setドル表示(gドル表示);
-            rows->Set多桁モード(g多桁モード);
-        }
+        CDRCTSetCol::instance().Setドル表示(gドル表示);
+        CDRCTSetCol::instance().Set多桁モード(g多桁モード);
         return {};
     });
 }

@@ -68,7 +68,7 @@ TEST_F(Collections, EachDepartmentSettingAndKindOfBusiness) {
         g会社.部門設定 = c.部門設定;
         g会社.業種区分 = c.業種区分;
         ASSERT_EQ(sfSetCol(), QString());
-        const RowSettingsDouble& rows = *installed.rows;
+        const RowSettingsView& rows = *installed.rows;
         EXPECT_EQ(rows.税区分, gCol税区分);
         EXPECT_EQ(rows.税率, gCol税率);
         EXPECT_EQ(rows.摘要, gCol摘要);

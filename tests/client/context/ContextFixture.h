@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "client/context/ICDRCTSetCol.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "rows/settings/CDRCTSetCol.h"
+#include "rows/settings/MDRCTKaimo定数.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Collection.h"
 #include "schema/Schema.h"
@@ -38,30 +39,36 @@ private:
     jet::Database db_;
 };
 
-// The row library's receiver, recording what it was handed.
-class RowSettingsDouble : public ICDRCTSetCol {
-public:
-    void SetCol税区分(const vb::CollectionPtr& c) override { 税区分 = c; }
-    void SetCol部門(const vb::CollectionPtr& c) override { 部門 = c; }
-    void SetCol主科目(const vb::CollectionPtr& c) override { 主科目 = c; }
-    void SetCol副科目(const vb::CollectionPtr& c) override { 副科目 = c; }
-    void SetCol摘要(const vb::CollectionPtr& c) override { 摘要 = c; }
-    void SetCol摘要選択(const vb::CollectionPtr& c) override { 摘要選択 = c; }
-    void SetCol税率(const vb::CollectionPtr& c) override { 税率 = c; }
-    void Set部門設定(bool v) override { 部門設定 = v; }
-    void Set免税(bool v) override { 免税 = v; }
-    void Setドル表示(bool v) override { ドル表示 = v; }
-    void Set多桁モード(bool v) override { 多桁モード = v; }
-
-    vb::CollectionPtr 税区分, 部門, 主科目, 副科目, 摘要, 摘要選択, 税率;
-    bool 部門設定 = false, 免税 = false, ドル表示 = false, 多桁モード = false;
+// What the row library holds of the context's hand-over: its library-wide values themselves.
+struct RowSettingsView {
+    const vb::CollectionPtr& 税区分 = gDRCol税区分;
+    const vb::CollectionPtr& 部門 = gDRCol部門;
+    const vb::CollectionPtr& 主科目 = gDRCol主科目;
+    const vb::CollectionPtr& 副科目 = gDRCol副科目;
+    const vb::CollectionPtr& 摘要 = gDRCol摘要;
+    const vb::CollectionPtr& 摘要選択 = gDRCol摘要選択;
+    const vb::CollectionPtr& 税率 = gDRCol税率;
+    const bool& 部門設定 = gDR部門設定;
+    const bool& 免税 = gDR免税;
+    const bool& ドル表示 = gDRドル表示;
+    const bool& 多桁モード = gDR多桁モード;
 };
 
-// Installs a fresh receiver for the test and removes it afterwards.
+// Empties the row library's values for the test and again afterwards.
 struct InstalledRowSettings {
-    InstalledRowSettings() : rows(std::make_shared<RowSettingsDouble>()) { setCDRCTSetCol(rows); }
-    ~InstalledRowSettings() { setCDRCTSetCol(nullptr); }
-    std::shared_ptr<RowSettingsDouble> rows;
+    InstalledRowSettings() : rows(std::make_shared<RowSettingsView>()) { clear(); }
+    ~InstalledRowSettings() { clear(); }
+    static void clear() {
+        CDRCTSetCol& set = CDRCTSetCol::instance();
+        for (auto setter : {&CDRCTSetCol::SetCol税区分, &CDRCTSetCol::SetCol部門, &CDRCTSetCol::SetCol主科目,
+                            &CDRCTSetCol::SetCol副科目, &CDRCTSetCol::SetCol摘要,
+                            &CDRCTSetCol::SetCol摘要選択, &CDRCTSetCol::SetCol税率})
+            (set.*setter)(nullptr);
+        for (auto setter : {&CDRCTSetCol::Set部門設定, &CDRCTSetCol::Set免税, &CDRCTSetCol::Setドル表示,
+                            &CDRCTSetCol::Set多桁モード})
+            (set.*setter)(false);
+    }
+    std::shared_ptr<RowSettingsView> rows;
 };
 
 // Messages the toolkit would show, collected.
