@@ -4,6 +4,7 @@
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
 #include "common/ui/ToolkitMessageBox.h"
+#include "rows/Belmoro.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
     installToolkitMessageBox();
     installProxyFormBinding();
+    registerBelmoroRows();
     const QString problem = prepareProgramFolder(programFolder());
     if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;

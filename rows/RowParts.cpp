@@ -1,0 +1,69 @@
+#include "rows/RowParts.h"
+
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/PropertyBag.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/forms/Twips.h"
+
+namespace rowparts {
+
+void place(QWidget* widget, double left, double top, double width, double height) {
+    widget->setGeometry(forms::twipsToPixels(QRectF(left, top, width, height)));
+}
+
+void setRowFont(QWidget* row, int pixels) {
+    QFont font = row->font();
+    font.setPixelSize(pixels);
+    row->setFont(font);
+}
+
+lumeno::SuperTB* inputBox(QWidget* row, int32_t fieldType, int16_t alignment) {
+    auto* box = new lumeno::SuperTB(row);
+    forms::PropertyBag bag;
+    bag.write(QStringLiteral("Text"), vb::Variant(QString()));
+    box->ReadProperties(bag);
+    box->Caption(QString());
+    box->CaptionWidth(0);
+    box->CaptionHeight(0);
+    box->FieldType(fieldType);
+    box->Alignment(alignment);
+    box->Appearance(0);
+    box->BackColor(kWindow);
+    return box;
+}
+
+forms::Label* borderedLabel(QWidget* row, int16_t alignment, uint32_t foreColor) {
+    auto* label = new forms::Label(row);
+    label->setMember(QStringLiteral("BorderStyle"), int16_t(1));
+    label->setMember(QStringLiteral("BackStyle"), int16_t(1));
+    label->setMember(QStringLiteral("BackColor"), int32_t(kWindow));
+    label->setMember(QStringLiteral("ForeColor"), int32_t(foreColor));
+    label->setMember(QStringLiteral("Alignment"), alignment);
+    // Centred in its line: the Japanese faces are taller than the line heights the rows are laid
+    // out with, and text hung from the top would lose its lower edge to the border.
+    label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    return label;
+}
+
+forms::Label* hiddenLabel(QWidget* row) {
+    auto* label = new forms::Label(row);
+    label->hide();
+    return label;
+}
+
+forms::TextBox* readOnlyBox(QWidget* row) {
+    auto* box = new forms::TextBox(row);
+    box->setReadOnly(true);
+    return box;
+}
+
+forms::ComboBox* hiddenList(QWidget* row) {
+    auto* list = new forms::ComboBox(row);
+    list->setStyle(2);
+    list->hide();
+    return list;
+}
+
+}  // namespace rowparts

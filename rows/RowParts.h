@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+namespace forms {
+class ComboBox;
+class Label;
+class TextBox;
+}  // namespace forms
+namespace lumeno {
+class SuperTB;
+}
+
+// The parts the rows are built of, at design places in twips relative to the row.
+namespace rowparts {
+
+inline constexpr uint32_t kWindow = 0x80000005u;      // system window colour
+inline constexpr uint32_t kWindowText = 0x80000008u;  // system window-text colour
+
+void place(QWidget* widget, double left, double top, double width, double height);
+
+// The rows' default font, 9 points (12 pixels) unless told, which their parts take over; rows set
+// it before creating their parts.
+void setRowFont(QWidget* row, int pixels = 12);
+
+// An input box without caption on the window colour: field type, alignment (0 left, 1 right,
+// 2 centre), flat look.
+lumeno::SuperTB* inputBox(QWidget* row, int32_t fieldType, int16_t alignment);
+// A label with a single-line border on the window colour; alignment 0 left, 1 right, 2 centre.
+forms::Label* borderedLabel(QWidget* row, int16_t alignment, uint32_t foreColor = kWindowText);
+// A label that holds a code and is never seen.
+forms::Label* hiddenLabel(QWidget* row);
+// A read-only text box.
+forms::TextBox* readOnlyBox(QWidget* row);
+// A drop-down list without free typing, hidden until the row opens it.
+forms::ComboBox* hiddenList(QWidget* row);
+
+}  // namespace rowparts

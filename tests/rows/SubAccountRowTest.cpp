@@ -1,0 +1,215 @@
+#include <QApplication>
+
+#include "RowHost.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/DR勘定科目明細.h"
+#include "rows/settings/CDRCTSetCol.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/vb/Convert.h"
+
+namespace {
+
+const QString kProgId = QStringLiteral("Belmoro.DR勘定科目明細");
+
+vb::Variant s(const char16_t* text) { return vb::Variant(QString::fromUtf16(text)); }
+
+// The chart-of-accounts host: the row's lists come from its tax categories, and it answers the
+// duplicate question from its lines unless told to stay silent.
+class SubAccountRow : public RowHost {
+protected:
+    void loadLines(bool answers = true) {
+        taxCategories = makeRecords(
+            {{QStringLiteral("ID"), ado::adInteger, {}}, {QStringLiteral("税区分名"), ado::adVarWChar, {}}},
+            {{1, s(u"課税売上")}, {2, s(u"課税仕入")}, {3, s(u"対象外")}});
+        onLoaded = [this, answers] {
+            DR勘定科目明細& row = live<DR勘定科目明細>();
+            Args args{vb::Variant(taxCategories)};
+            EXPECT_EQ(vb::CStr(row.callMember(QStringLiteral("sfSetRstCombo"), args)), QString());
+            if (answers)
+                row.relay().コードの重複検証.connect(
+                    [this](int32_t& code, int16_t& order) { answer(code, order); });
+        };
+        const QString n = QStringLiteral("#######");
+        load(kProgId,
+             {{QStringLiteral("順番"), ado::adInteger, n},
+              {QStringLiteral("コード"), ado::adInteger, n},
+              {QStringLiteral("副科目名"), ado::adVarWChar, {}},
+              {QStringLiteral("借方税区分"), ado::adInteger, n},
+              {QStringLiteral("借方税区分名"), ado::adVarWChar, {}},
+              {QStringLiteral("貸方税区分"), ado::adInteger, n},
+              {QStringLiteral("貸方税区分名"), ado::adVarWChar, {}},
+              {QStringLiteral("税処理"), ado::adInteger, n},
+              {QStringLiteral("端数計算"), ado::adInteger, n},
+              {QStringLiteral("事業区分"), ado::adInteger, n}},
+             {{1, 5, s(u"普通預金"), 1, s(u"課税売上"), 2, s(u"課税仕入"), 1, 1, 2},
+              {2, 6, s(u"当座預金"), 1, s(u"課税売上"), 2, s(u"課税仕入"), 2, 2, 3},
+              {3, 7, vb::Variant(), 1, s(u"課税売上"), 2, s(u"課税仕入"), 3, 3, 1}});
+    }
+
+    void answer(int32_t code, int16_t order) {
+        events << QStringLiteral("コードの重複検証 %1 %2").arg(code).arg(order);
+        auto copy = rs->clone();
+        bool duplicate = false;
+        for (copy->moveFirst(); !copy->eof(); copy->moveNext()) {
+            duplicate = duplicate || (vb::CLng(copy->value(QStringLiteral("コード"))) == code &&
+                                      vb::CInt(copy->value(QStringLiteral("順番"))) != order);
+        }
+        CDRCTSetCol::instance().Setコードの重複検証結果(!duplicate);
+    }
+
+    using Args = forms::Control::Args;
+    DR勘定科目明細& row() const { return live<DR勘定科目明細>(); }
+    QLineEdit* codeBox() const { return row().SuperTB1(0)->Text1(); }
+    QLineEdit* nameBox() const { return row().SuperTB1(1)->Text1(); }
+
+    std::shared_ptr<ado::Recordset> taxCategories;
+};
+
+TEST_F(SubAccountRow, ACodeOfAnotherLineIsRefusedWithTheFocusBackInTheCode) {
+    loadLines();
+    rs->moveNext();  // line 2, code 6
+    type(codeBox(), QStringLiteral("5"));
+    key(codeBox(), Qt::Key_Return);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("コード5 が重複しています")});
+    EXPECT_EQ(focused(), codeBox());
+    EXPECT_EQ(field(QStringLiteral("コード")), QStringLiteral("5"));  // kept as typed
+
+    messages.clear();
+    type(codeBox(), QStringLiteral("8"));
+    key(codeBox(), Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(focused(), nameBox());
+    EXPECT_TRUE(events.contains(QStringLiteral("コードの重複検証 8 2")));
+    savePng(QStringLiteral("DR勘定科目明細"));
+}
+
+TEST_F(SubAccountRow, AHostThatNeverAnswersMakesEveryCodeADuplicate) {
+    loadLines(false);
+    type(codeBox(), QStringLiteral("9"));
+    key(codeBox(), Qt::Key_Return);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("コード9 が重複しています")});
+    EXPECT_EQ(focused(), codeBox());
+}
+
+TEST_F(SubAccountRow, NameChecks) {
+    loadLines();
+    const QString reserved = QStringLiteral("副科目名　%1 は、システム予約語です");
+    const QString characters =
+        QStringLiteral("副科目名には、コーテーション、ダブルコーテーション、カンマ、空白は使えません");
+    const struct {
+        const char16_t* name;
+        QString message;
+    } cases[] = {
+        {u"未 定", reserved.arg(QStringLiteral("未 定"))},
+        {u"未　定", reserved.arg(QStringLiteral("未　定"))},
+        {u"未定口座", {}},
+        {u"A\u201CB", {}},
+        {u"A\u2018B", {}},
+        {u"A\u201DB", characters},
+        {u"A\u2019B", characters},
+        {u"A\uFF0CB", characters},
+        {u"A\u3000B", characters},
+        {u"A,B", characters},
+        {u"", {}},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        messages.clear();
+        row().SuperTB1(1)->Text(name);
+        nameBox()->setFocus();
+        key(nameBox(), Qt::Key_Return);
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(focused() == nameBox(), !c.message.isEmpty());
+    }
+}
+
+TEST_F(SubAccountRow, BusinessKindZeroAndOneShowUndecidedSevenLeavesTheText) {
+    loadLines();
+    const struct {
+        const char16_t* code;
+        const char16_t* shown;
+    } steps[] = {{u"3", u"小売業"}, {u"0", u"未確定"}, {u"6", u"サービス業等"}, {u"1", u"未確定"},
+                 {u"3", u"小売業"}, {u"7", u"小売業"}, {u"", u"未確定"}};
+    for (const auto& step : steps) {
+        row().setMember(QStringLiteral("事業区分"), s(step.code));
+        EXPECT_EQ(row().Text1(5)->text(), QString::fromUtf16(step.shown))
+            << QString::fromUtf16(step.code).toStdString();
+    }
+}
+
+TEST_F(SubAccountRow, AChosenTaxCategoryNoLongerInTheRecordsetEmptiesNameAndId) {
+    loadLines();
+    row().Text1(1)->setFocus();
+    QCoreApplication::processEvents();
+    forms::ComboBox* debit = row().Combo1(0);
+    ASSERT_TRUE(debit->isVisible());
+    EXPECT_EQ(focused(), debit);
+    EXPECT_EQ(debit->listIndex(), 0);  // ID 1 of the line
+
+    taxCategories->moveFirst();
+    taxCategories->find(QStringLiteral("[ID] = 2"));
+    taxCategories->deleteRecord();
+    debit->setListIndex(1);  // 課税仕入, ID 2
+    key(debit, Qt::Key_Right);
+    EXPECT_FALSE(debit->isVisible());
+    EXPECT_EQ(row().Text1(1)->text(), QString());
+    EXPECT_EQ(row().Label1(0)->text(), QString());
+    EXPECT_EQ(field(QStringLiteral("借方税区分")), QStringLiteral("Null"));
+    EXPECT_EQ(field(QStringLiteral("借方税区分名")), QString());
+
+    // A category still there is taken with its name.
+    forms::ComboBox* credit = row().Combo1(1);
+    EXPECT_EQ(focused(), credit);
+    credit->setListIndex(2);
+    key(credit, Qt::Key_Right);
+    EXPECT_EQ(row().Text1(2)->text(), QStringLiteral("対象外"));
+    EXPECT_EQ(field(QStringLiteral("貸方税区分")), QStringLiteral("3"));
+}
+
+TEST_F(SubAccountRow, MoveNextIsRefusedSilentlyWhileAFieldIsEmpty) {
+    loadLines();
+    rs->move(2);  // line 3 has no name
+    codeBox()->setFocus();
+    key(codeBox(), Qt::Key_Down);
+    EXPECT_FALSE(events.contains(QStringLiteral("MoveNext")));
+    EXPECT_TRUE(messages.isEmpty());
+    key(codeBox(), Qt::Key_Up);
+    EXPECT_TRUE(events.contains(QStringLiteral("MovePrevious")));
+    EXPECT_EQ(position(), 2);
+
+    key(codeBox(), Qt::Key_Down, Qt::ShiftModifier);
+    key(codeBox(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_TRUE(events.contains(QStringLiteral("下に行移動")));
+    EXPECT_TRUE(events.contains(QStringLiteral("上に行移動")));
+    key(codeBox(), Qt::Key_Down);
+    EXPECT_EQ(position(), 3);
+    EXPECT_EQ(events.filter(QStringLiteral("MoveNext")).size(), 1);
+}
+
+TEST_F(SubAccountRow, LeftAndRightInTheLists) {
+    loadLines();
+    row().Text1(1)->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focused(), row().Combo1(0));
+    const struct {
+        Qt::Key key;
+        QWidget* landsOn;
+    } steps[] = {
+        {Qt::Key_Right, row().Combo1(1)}, {Qt::Key_Right, row().Combo1(2)}, {Qt::Key_Right, row().Combo1(3)},
+        {Qt::Key_Right, row().Combo1(4)}, {Qt::Key_Right, row().Combo1(4)}, {Qt::Key_Left, row().Combo1(3)},
+        {Qt::Key_Left, row().Combo1(2)},  {Qt::Key_Left, row().Combo1(1)},  {Qt::Key_Left, row().Combo1(0)},
+        {Qt::Key_Left, nameBox()},
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        key(focused(), step.key);
+        EXPECT_EQ(focused(), step.landsOn) << "step " << i++;
+    }
+    EXPECT_EQ(row().Text1(3)->text(), QStringLiteral("税別入力"));  // leaving a list keeps its choice
+    EXPECT_EQ(field(QStringLiteral("税処理")), QStringLiteral("1"));
+}
+
+}  // namespace
