@@ -115,10 +115,7 @@ bool Catalog::hasColumn(const QString& table, const QString& column) const {
 }
 
 TableDef Catalog::table(const QString& name) const {
-    if (const TableDef* known = db_.knownTable(name)) return *known;
-    TableDef def = readTable(name);
-    db_.rememberTable(name, def);
-    return def;
+    return db_.describeTable(name, [&] { return readTable(name); });
 }
 
 TableDef Catalog::readTable(const QString& name) const {

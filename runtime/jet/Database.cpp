@@ -8,6 +8,7 @@
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/Names.h"
+#include "runtime/jet/Schema.h"
 #include "runtime/jet/SharedConnection.h"
 #include "runtime/jet/Translator.h"
 #include "runtime/vb/Error.h"
@@ -275,12 +276,8 @@ void Database::rollback() {
 
 int Database::transactionLevel() const { return depth_; }
 
-const TableDef* Database::knownTable(const QString& name) const {
-    return shared().knownTable(name, handle());
-}
-
-void Database::rememberTable(const QString& name, const TableDef& table) const {
-    if (!transaction_) shared().rememberTable(name, table);
+TableDef Database::describeTable(const QString& name, const std::function<TableDef()>& read) const {
+    return shared().tableDescription(name, handle(), read);
 }
 
 void closeUnusedFiles() { SharedConnection::closeAllUnused(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "runtime/jet/Query.h"
@@ -80,10 +81,8 @@ public:
 private:
     friend class Catalog;
     explicit Database(std::shared_ptr<SharedConnection> shared);
-    // The catalog's description of a table, kept while the schema is unchanged (a transaction's own
-    // schema changes are never kept).
-    const TableDef* knownTable(const QString& name) const;
-    void rememberTable(const QString& name, const TableDef& table) const;
+    // The catalog's description of a table through the file's kept descriptions (SharedConnection).
+    TableDef describeTable(const QString& name, const std::function<TableDef()>& read) const;
     SharedConnection& shared() const;
     int run(const Translation& tr);
     int selectInto(const Translation& tr);

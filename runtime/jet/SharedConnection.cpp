@@ -189,20 +189,21 @@ int SharedConnection::schemaVersion(sqlite3* handle) {
     return version;
 }
 
-const TableDef* SharedConnection::knownTable(const QString& name, sqlite3* handle) {
+TableDef SharedConnection::tableDescription(const QString& name, sqlite3* handle,
+                                            const std::function<TableDef()>& read) {
     const int version = schemaVersion(handle);
-    if (version < 0 || (handle != common_ && version != tablesVersion_)) return nullptr;
+    // A transaction sees the committed schema unless it changed the schema itself (it holds the
+    // write lock, so no one else can have changed it since it began).
+    if (version < 0 || (handle != common_ && version != schemaVersion(common_))) return read();
     if (version != tablesVersion_) {
         tables_.clear();
         tablesVersion_ = version;
-        return nullptr;
     }
     const auto it = tables_.constFind(name);
-    return it == tables_.cend() ? nullptr : &*it;
-}
-
-void SharedConnection::rememberTable(const QString& name, const TableDef& table) {
-    if (tablesVersion_ >= 0) tables_.insert(name, table);
+    if (it != tables_.cend()) return *it;
+    TableDef table = read();
+    tables_.insert(name, table);
+    return table;
 }
 
 void SharedConnection::emptyLog() {

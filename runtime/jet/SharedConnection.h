@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "runtime/jet/Schema.h"
@@ -50,12 +51,10 @@ public:
     void endTransaction();
     bool transactionHeld() const { return transactionHeld_; }
 
-    // Table descriptions as the common handle reads them, kept while the file's schema is unchanged
-    // (any change of it, by this program or another, makes them read again).
-    // A transaction's handle uses them while its schema is the one they were read from; only the
-    // common handle (committed schema) adds to them.
-    const TableDef* knownTable(const QString& name, sqlite3* handle);
-    void rememberTable(const QString& name, const TableDef& table);
+    // The description of a table: the one kept while the file's schema is unchanged (any change of
+    // it, by this program or another, makes it read again), else what `read` gives, kept when it
+    // describes the committed schema (a transaction's own schema changes are never kept).
+    TableDef tableDescription(const QString& name, sqlite3* handle, const std::function<TableDef()>& read);
 
 private:
     SharedConnection(QString path, sqlite3* common);
