@@ -22,7 +22,11 @@ forms::Label* LabelRow::addLabel(const LabelSpec& spec, bool bind) {
     label->setIndex(int16_t(spec.index));
     rowparts::place(label, spec.left, spec.top, spec.width, spec.height);
     labels_[spec.index] = label;
-    if (spec.index == kIdLabel) label->Click.connect([this] { requestSlip(); });
+    if (spec.index == kIdLabel) {
+        // Takes a click, so that the repeater hands it a click on the ID of a drawn record too.
+        label->setFocusPolicy(Qt::ClickFocus);
+        label->Click.connect([this] { requestSlip(); });
+    }
     label->DblClick.connect([this] { requestSlip(); });
     if (bind) {
         const QString property = QString::fromUtf16(spec.property);

@@ -337,12 +337,12 @@ void DataRepeater::focusRow() {
 }
 
 void DataRepeater::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // A press on the live row reaches the repeater only when the row's control left it unhandled
+    // (also the press the repeater itself hands on): handing it back to that control would loop.
+    if (m_live && m_live->isVisible() && m_live->geometry().contains(at)) return;
     m_clickTarget = nullptr;
     if (event->button() != Qt::LeftButton || !m_live) return;
-    const QPoint at = event->position().toPoint();
-    // A press on the live row reaches the repeater only when the row's control left it unhandled;
-    // handing it back to that control would loop.
-    if (m_live->isVisible() && m_live->geometry().contains(at)) return;
     const int record = topRecord() + at.y() / rowHeight();
     if (record >= recordCount()) return;
     const QPoint inRow = at - recordRect(record).topLeft();

@@ -189,4 +189,14 @@ TEST_F(DisplayRows, WideAmountsAtCreationWidenTheLedgerRowForGood) {
     savePng(QStringLiteral("DR帳面明細_wide"), &wide);
 }
 
+TEST_F(DisplayRows, AClickOnTheIdOfADrawnRecordAsksForThatSlip) {
+    loadJournal();
+    repeater->viewport()->repaint();
+    const QRect second = repeater->recordRect(1);
+    QTest::mouseClick(repeater->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(5, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(position(), 2);
+    EXPECT_EQ(events, QStringList{QStringLiteral("伝票表示 102 0")});
+}
+
 }  // namespace
