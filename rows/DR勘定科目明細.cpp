@@ -81,6 +81,7 @@ void DR勘定科目明細::build() {
     texts_[0] = own(rowparts::readOnlyBox(this), QStringLiteral("Text1"), 0, {});
     rowparts::place(texts_[0], kText0[0], 0, kText0[1], kHeight);
     texts_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    texts_[0]->setFocusPolicy(Qt::ClickFocus);  // not in the focus order
     boxes_[0] =
         own(rowparts::inputBox(this, lumeno::数値, 2), QStringLiteral("SuperTB1"), 0, QStringLiteral("11"));
     boxes_[0]->Max(QStringLiteral("9998"));
@@ -304,13 +305,18 @@ void DR勘定科目明細::nameOut(int16_t& keyCode, int16_t shift) {
     rowKey(boxes_[1], keyCode, shift);
 }
 
-// Asks the host whether another line has the code; a refused code takes the focus back.
+// Asks the host whether another line has the code; a refused code takes the focus back. A host
+// whose answer fails has not answered: the code counts as a duplicate. The message box takes the
+// focus for a moment, and that leave is no new question.
 bool DR勘定科目明細::codeAccepted() {
     if (checkingCode_) return true;
     checkingCode_ = true;
     const int32_t code = wholeNumber(boxes_[0]->Text());
-    relay_->Eventコードの重複検証(code, shortNumber(texts_[0]->text()));
-    const bool accepted = gDRコードの重複検証結果;
+    const bool answered = vb::trapValue(false, [&] {
+        relay_->Eventコードの重複検証(code, shortNumber(texts_[0]->text()));
+        return true;
+    });
+    const bool accepted = answered && gDRコードの重複検証結果;
     if (!accepted) {
         forms::msgBox(QStringLiteral("コード") + QString::number(code) + QStringLiteral(" が重複しています"));
         sfFocus(boxes_[0]);

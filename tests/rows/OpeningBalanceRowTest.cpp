@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 
 #include "RowHost.h"
@@ -80,6 +81,28 @@ TEST_F(OpeningBalanceRow, KeyTable) {
         EXPECT_EQ(position(), c.to);
         EXPECT_EQ(focused(), c.landsInUse ? static_cast<QWidget*>(row().Combo1()) : amount());
     }
+}
+
+TEST_F(OpeningBalanceRow, OtherKeysInTheClosedDropDownDoNothingAndAltDownOpensIt) {
+    goTo(2);
+    enterInUse();
+    forms::ComboBox* list = row().Combo1();
+    ASSERT_EQ(focused(), list);
+    for (Qt::Key k : {Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_A, Qt::Key_Escape}) {
+        key(list, k);
+        EXPECT_EQ(focused(), list) << int(k);
+        EXPECT_EQ(list->listIndex(), 1) << int(k);
+    }
+    EXPECT_TRUE(events.isEmpty());
+    key(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(list->view()->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_Up);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.isEmpty());
+    key(list, Qt::Key_Left);  // leaving the list writes the choice back
+    EXPECT_EQ(field(QStringLiteral("Enabled")), QStringLiteral("1"));
+    EXPECT_EQ(row().Text1()->text(), QStringLiteral("使用"));
 }
 
 TEST_F(OpeningBalanceRow, UpInTheFirstRowAsksOnceAndLeavingThenMovesNothing) {

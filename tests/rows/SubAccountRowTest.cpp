@@ -53,7 +53,8 @@ protected:
         auto copy = rs->clone();
         bool duplicate = false;
         for (copy->moveFirst(); !copy->eof(); copy->moveNext()) {
-            duplicate = duplicate || (vb::CLng(copy->value(QStringLiteral("コード"))) == code &&
+            const vb::Variant other = copy->value(QStringLiteral("コード"));
+            duplicate = duplicate || ((other.isNull() ? 0 : vb::CLng(other)) == code &&
                                       vb::CInt(copy->value(QStringLiteral("順番"))) != order);
         }
         CDRCTSetCol::instance().Setコードの重複検証結果(!duplicate);
@@ -83,6 +84,15 @@ TEST_F(SubAccountRow, ACodeOfAnotherLineIsRefusedWithTheFocusBackInTheCode) {
     EXPECT_EQ(focused(), nameBox());
     EXPECT_TRUE(events.contains(QStringLiteral("コードの重複検証 8 2")));
     savePng(QStringLiteral("DR勘定科目明細"));
+}
+
+TEST_F(SubAccountRow, AnEmptyCodeIsAskedAboutAsZeroWhenTheBoxIsLeft) {
+    loadLines();
+    type(codeBox(), QString());
+    outside->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.contains(QStringLiteral("コードの重複検証 0 1")));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SubAccountRow, AHostThatNeverAnswersMakesEveryCodeADuplicate) {
