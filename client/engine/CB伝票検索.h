@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "client/engine/検索条件DataType.h"
+#include "runtime/vb/Variant.h"
+
+class I進捗;
+namespace jet {
+class Database;
+}
+
+// The report engine: a condition screen copies one of the six condition records into it
+// (条件データ) and calls sfデータ作成, which builds the condition texts, checks the consumption-tax
+// system accounts and runs the procedure of the record's output kind. The kinds of this engine copy
+// their result rows from the open company file (gDataBase.M_MDB_Dir_Kaimo) into work tables of the
+// local database (gLocalConnection), each run in one transaction of the local database.
+//
+// Results: "" done, "RecordSet is Empty" nothing found, "Cancel" the operator stopped the copy (the
+// rows copied so far stay), or an error chain (dfSemCreate lines joined by " | ", innermost first).
+class CB伝票検索 {
+public:
+    // Refreshes the system-account IDs from T_システム科目 of the open company; a failure is shown
+    // in a message box and the engine still serves.
+    CB伝票検索();
+
+    static inline const QString kEmpty = QStringLiteral("RecordSet is Empty");
+    static inline const QString kCancel = QStringLiteral("Cancel");
+
+    // Settings a screen may make before a run; they stay until changed.
+    int16_t 試算表の結果について = 0;
+    int16_t 帳面表示条件 = 0;
+    int16_t 試算表の推移表Step = 0;
+    int16_t 集計範囲の選択 = 0;
+    // The bar and copy window of the run (not owned); nullptr shows nothing and cannot be cancelled.
+    void setProgressBar(I進捗* progress) { m_progress = progress; }
+    // False: no bar steps and a copy without window (that cannot be cancelled).
+    void setProgress(bool on) { m_progressOn = on; }
+    void SetProgressValue(int16_t step);
+
+    // Copies global record n (1-6) into the engine; the number is kept whatever it is.
+    void 条件データ(int16_t n);
+    // Checks that the data file opens. Kept for the slip search screen, which names its data source.
+    QString sfSetDBPath(int16_t mdbOrSql, const QString& path);
+    QString sfデータ作成();
+
+    // The engine's copy of the record, and the texts of the last build (read by the kind steps and
+    // their tests).
+    const 検索条件DataType& 検索条件() const { return m_検索条件; }
+    int16_t 条件番号() const { return m_条件番号; }
+    QString 条件文_期間前, 条件文_仕訳, 条件文_借方, 条件文_貸方, 条件文_帳面借方, 条件文_帳面貸方,
+        条件文_部門, 条件文_集計期末, 条件文_集計期間, 条件文_明細期末, 条件文_明細期間, 条件文_科目期末,
+        条件文_消費税日付, 条件文_消費税借方部門, 条件文_消費税貸方部門, 条件文_相手;
+    QString 税抜税込名;
+    vb::Variant 仮払消費税の順番 = vb::Variant::null();
+    vb::Variant 仮受消費税の順番 = vb::Variant::null();
+    // The description searched for, bound to the parameter @摘要文 that the condition texts hold
+    // when the record asks for a description (never pasted into the SQL); Null when they hold none.
+    vb::Variant 摘要文パラメータ = vb::Variant::null();
+
+    // The condition builder; public so that the texts can be checked without a run.
+    QString sf条件文作成();
+
+    // Copies the rows of the company-file query into the local table, which the same transaction
+    // of the local database has emptied (the caller holds it). Source columns the table lacks are
+    // skipped. "RecordSet is Empty" when the query has no rows, "Cancel" when the operator stopped.
+    QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql);
+
+private:
+    QString sfSet主科目ID();
+    QString sf各勘定科目順番の取得();
+    QString sf種別実行();
+    QString sf仕訳帳表示();
+    QString sf伝票表示();
+    QString sf伝票印刷();
+    QString sf未実装(const QString& procedure);
+
+    void build期間();
+    void build部門(QString& credit, QString& debit);
+    void build科目();
+    void build摘要();
+    void build仕訳タイプ();
+    void build相手と仕訳();
+    void build科目期末(const QString& credit, const QString& debit);
+    // Adds the piece to the side texts the record's 貸借選択 selects.
+    void applyBySide(const QString& credit, const QString& debit);
+
+    検索条件DataType m_検索条件;
+    int16_t m_条件番号 = 0;
+    I進捗* m_progress = nullptr;
+    bool m_progressOn = true;
+};
