@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 
 #include "RowHost.h"
@@ -100,6 +101,11 @@ TEST_F(Calculator, TheDisplayWhileTyping) {
     press(*calc, QStringLiteral("12"));
     EXPECT_EQ(calc->Readout()->text(), QStringLiteral("-512."));
     savePng(QStringLiteral("frm電卓"), calc.get());
+    // The display: black figures against its right edge on yellow.
+    const auto [first, last] = inkColumns(calc->Readout());
+    EXPECT_GT(first, calc->Readout()->width() / 2);
+    EXPECT_GE(last, calc->Readout()->width() - 12);
+    EXPECT_EQ(calc->Readout()->grab().toImage().pixelColor(4, 4), QColor(Qt::yellow));
 }
 
 TEST_F(Calculator, TypedCharactersActAsTheirKeys) {

@@ -153,6 +153,13 @@ TEST_F(DisplayRows, TickingAndUntickingRaiseTheHostsTotalsButNotForSlipTypeZero)
     rs->moveNext();
     EXPECT_EQ(row.Label1(7)->text(), QStringLiteral("530,000"));
     savePng(QStringLiteral("DR帳面明細"));
+    // Amounts stand against the right edge of their columns, the description at the left.
+    for (int label : {6, 7}) {
+        const auto [first, last] = inkColumns(row.Label1(label));
+        EXPECT_GE(last, row.Label1(label)->width() - 8) << label;
+        EXPECT_GT(first, row.Label1(label)->width() / 3) << label;
+    }
+    EXPECT_LE(inkColumns(row.Label1(17)).first, 6);
     click(row.ControlSPCheck1());
     click(row.ControlSPCheck1());
     EXPECT_EQ(events, (QStringList{QStringLiteral("チェッククリック 1 [30,000] []"),

@@ -179,6 +179,10 @@ TEST_F(OpeningBalanceRow, AmountTypedReachesTheFieldAndTheInputMethodIsOffWhileE
     type(amount(), QStringLiteral("-2500"));
     EXPECT_EQ(row().SuperTB1()->IMEMode(), lumeno::オフ);
     EXPECT_EQ(field(QStringLiteral("期首残高")), QStringLiteral("-2500"));
+    // The amount stands against the right edge of its box.
+    const auto [first, last] = inkColumns(amount());
+    EXPECT_GE(last, amount()->width() - 10);
+    EXPECT_GT(first, amount()->width() / 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 
 #include "rows/Belmoro.h"
 #include "rows/CEvent明細移動.h"
@@ -129,6 +130,20 @@ void RowHost::key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 }
 
 QWidget* RowHost::focused() const { return QApplication::focusWidget(); }
+
+std::pair<int, int> RowHost::inkColumns(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    std::pair<int, int> span{-1, -1};
+    for (int x = 1; x < image.width() - 1; ++x) {
+        for (int y = 1; y < image.height() - 1; ++y) {
+            if (qGray(image.pixel(x, y)) >= 96) continue;
+            if (span.first < 0) span.first = x;
+            span.second = x;
+            break;
+        }
+    }
+    return span;
+}
 
 QString RowHost::savePng(const QString& name, QWidget* widget) const {
     QDir dir(QCoreApplication::applicationDirPath());

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "runtime/ado/Recordset.h"
@@ -51,6 +52,9 @@ protected:
     static void type(QLineEdit* box, const QString& text);
     static void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QWidget* focused() const;
+    // The first and last column of a widget's picture holding text-dark pixels (its border of one
+    // pixel left out); {-1, -1} when there are none.
+    static std::pair<int, int> inkColumns(QWidget* widget);
     // Writes the screen as a PNG under the build folder and returns its path.
     QString savePng(const QString& name, QWidget* widget = nullptr) const;
 
