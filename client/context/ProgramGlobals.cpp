@@ -11,3 +11,4 @@ std::shared_ptr<ado::Recordset> gRstForm位置;
 std::shared_ptr<ado::Recordset> gRstFormControl値;
 vb::Variant g入力期間開始日;
 vb::Variant g入力期間終了日;
+int16_t g仕訳伝票数 = 0;

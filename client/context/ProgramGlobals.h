@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "Server/ServerTypes.h"
@@ -32,3 +33,6 @@ extern std::shared_ptr<ado::Recordset> gRstFormControl値;
 // The input period (Dates, Empty until the main menu sets the fiscal year).
 extern vb::Variant g入力期間開始日;
 extern vb::Variant g入力期間終了日;
+
+// 1 when the company file holds at least one slip, else 0.
+extern int16_t g仕訳伝票数;

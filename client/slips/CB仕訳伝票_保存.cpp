@@ -1,0 +1,401 @@
+#include "Proxy/IProxy.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M経理定数_期間.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/M関数_書式.h"
+#include "client/slips/CB仕訳伝票.h"
+#include "common/M安全なプロシージャ_Arrays.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
+#include "common/M安全なプロシージャ_SqlLiteral.h"
+#include "rows/tax/M消費税計算.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Error.h"
+#include "runtime/vb/Format.h"
+
+namespace {
+
+const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+
+// Refusal codes of the save-time pass beyond those of one side's check.
+constexpr int16_t kBlankOnly = 5;
+constexpr int16_t kUnbalanced = 6;
+constexpr int16_t kBadRounding = 7;
+
+vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
+bool noAccount(const vb::Variant& id) { return dfNullToLong(id) == 0; }
+QString code4(const vb::Variant& value) { return vb::Format(dfNullToZero(value), u"0000"_qs); }
+
+// The amount a side weighs in the balance: a tax entered apart or computed on top is added.
+vb::Currency grossOf(const std::shared_ptr<ado::Recordset>& line, const QString& side) {
+    const int mode = dfNullToLong(line->value(side + QStringLiteral("税処理")));
+    vb::Currency amount = money(line->value(side + QStringLiteral("入力金額")));
+    if (mode == 1 || mode == 2) amount += money(line->value(side + QStringLiteral("税金額")));
+    return amount;
+}
+
+bool isLive(const std::shared_ptr<ado::Recordset>& line) {
+    return dfNullToLong(line->value(u"削除"_qs)) != 1;
+}
+
+}  // namespace
+
+vb::Variant CB仕訳伝票::sf消費税再計算(const vb::Variant& amount, const vb::Variant& rate,
+                                       const QString& 税区分名, int16_t 税処理コード,
+                                       int16_t 端数計算コード) {
+    try {
+        vb::Array result = vb::Array::of({0, 0.0, 0.0});
+        const vb::Variant date = m日付.isEmpty() || m日付.isNull() ? m日付 : vb::CDate(m日付);
+        const double inForce = vb::Val(df税率の取得(rate, 税区分名, date));
+        result(1) = inForce;
+        if (!rate.isNull() && (rate == 0 || inForce > 0)) {
+            const auto tax = df消費税額(money(amount), inForce, 税処理コード, 端数計算コード, 税区分名);
+            if (!tax)
+                return dfSemCreate(u"sf消費税再計算"_qs, -1, QStringLiteral("税処理または端数計算が不正です"),
+                                   {});
+            result(0) = 1;
+            result(2) = tax->toDouble();
+        }
+        if (税処理コード == 1) result(0) = 0;
+        return result;
+    } catch (const vb::Error& e) {
+        return dfSemCreate(u"sf消費税再計算"_qs, e.number(), e.description(), {});
+    }
+}
+
+QString CB仕訳伝票::sfInspect_保存Sub(vb::Variant& 部門ID, vb::Variant& 主科目ID, vb::Variant& 副科目ID,
+                                      vb::Variant& 入力金額, const vb::Variant& 部門の順番,
+                                      const vb::Variant& 主科目の順番, const vb::Variant& 副科目のコード,
+                                      int16_t& code) {
+    return vb::trap(QStringLiteral("sfInspect_保存Sub "), [&] {
+        部門ID = dfNullToZero(部門ID);
+        主科目ID = dfNullToZero(主科目ID);
+        副科目ID = dfNullToZero(副科目ID);
+        入力金額 = dfNullToZero(入力金額);
+        code = 0;
+        const int32_t dept = dfNullToLong(部門ID), main = dfNullToLong(主科目ID),
+                      sub = dfNullToLong(副科目ID);
+        if (g会社.部門設定 == 1) {
+            if ((main != 0 || sub != 0) && dept == 0) return code = 1, QString();
+            if (sub != 0 && main == 0) return code = 2, QString();
+            if (dept != 0 && !dfSearchCollection(gCol部門, 1, static_cast<int16_t>(dept)))
+                return code = 1, QString();
+        } else if (sub != 0 && main == 0) {
+            return code = 2, QString();
+        }
+        if (main != 0) {
+            const int32_t deptOrder = dfNullToLong(部門の順番);
+            vb::Variant account;
+            const bool found =
+                deptOrder != 0
+                    ? dfGetCollectionItem(gCol主科目残高, QString::number(deptOrder) + code4(主科目の順番),
+                                          account)
+                    : dfGetCollectionItem(gCol主科目, vb::CStr(dfNullToZero(主科目の順番)), account);
+            if (!found) return code = 2, QString();
+            if (dfNullToLong(account(4)) == 1) {
+                vb::Variant subAccount;
+                const QString key = code4(主科目の順番) + code4(副科目のコード);
+                const bool subFound =
+                    deptOrder != 0
+                        ? dfGetCollectionItem(gCol副科目残高, QString::number(deptOrder) + key, subAccount)
+                        : dfGetCollectionItem(gCol副科目, key, subAccount);
+                if (!subFound || sub == 0) return code = 3, QString();
+            } else if (sub != 0) {
+                return code = 3, QString();
+            }
+        }
+        // Any amount, of either sign, needs an account.
+        if (money(入力金額) != vb::Currency(0) && main == 0) code = 4;
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::sfInspect_Set消費税(int16_t 税処理, vb::Currency 入力金額, vb::Currency& 税抜金額,
+                                        vb::Currency& 税込金額, vb::Currency 税金額) {
+    return vb::trap(QStringLiteral("sfInspect_Set消費税 "), [&] {
+        switch (税処理) {
+            case 0:
+                税抜金額 = 入力金額;
+                税込金額 = 入力金額;
+                return QString();
+            case 1:
+            case 2:
+                税抜金額 = 入力金額;
+                税込金額 = 入力金額 + 税金額;
+                return QString();
+            case 3:
+                税抜金額 = 入力金額 - 税金額;
+                税込金額 = 入力金額;
+                return QString();
+        }
+        return QStringLiteral("税処理値が不正です");
+    });
+}
+
+QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, const QString& side,
+                            const vb::Variant& date, bool& refused) {
+    const vb::Variant saved = m日付;
+    m日付 = date;
+    const vb::Variant result =
+        sf消費税再計算(dfNullToZero(line->value(side + QStringLiteral("入力金額"))),
+                       dfNullToZero(line->value(side + QStringLiteral("税率"))),
+                       dfNullToStr(line->value(side + QStringLiteral("税区分名"))),
+                       static_cast<int16_t>(dfNullToLong(line->value(side + QStringLiteral("税処理")))),
+                       static_cast<int16_t>(dfNullToLong(line->value(side + QStringLiteral("端数計算")))));
+    m日付 = saved;
+    if (result.isString()) {
+        refused = true;
+        return QString();
+    }
+    if (result(0) == 1) {
+        line->setValue(side + QStringLiteral("税率"), result(1));
+        line->setValue(side + QStringLiteral("税金額"), vb::CCur(result(2)));
+    }
+    vb::Currency net = money(line->value(side + QStringLiteral("税抜金額")));
+    vb::Currency gross = money(line->value(side + QStringLiteral("税込金額")));
+    const QString r =
+        sfInspect_Set消費税(static_cast<int16_t>(dfNullToLong(line->value(side + QStringLiteral("税処理")))),
+                            money(line->value(side + QStringLiteral("入力金額"))), net, gross,
+                            money(line->value(side + QStringLiteral("税金額"))));
+    if (!r.isEmpty())
+        return chainError(r, u"sfInspect_保存 "_qs, -2,
+                          QStringLiteral("sfInspect_Set消費税の呼び出しでエラー"));
+    line->setValue(side + QStringLiteral("税抜金額"), net);
+    line->setValue(side + QStringLiteral("税込金額"), gross);
+    return QString();
+}
+
+QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line, SaveRefusal& refusal,
+                                 bool& blank) {
+    for (const QString& side : kSides) {
+        vb::Variant dept = line->value(side + QStringLiteral("部門ID")),
+                    main = line->value(side + QStringLiteral("主科目ID"));
+        vb::Variant sub = line->value(side + QStringLiteral("副科目ID")),
+                    amount = line->value(side + QStringLiteral("入力金額"));
+        int16_t code = 0;
+        const QString r =
+            sfInspect_保存Sub(dept, main, sub, amount, line->value(side + QStringLiteral("部門の順番")),
+                              line->value(side + QStringLiteral("主科目の順番")),
+                              line->value(side + QStringLiteral("副科目のコード")), code);
+        if (!r.isEmpty())
+            return chainError(r, u"sfInspect_保存 "_qs, -1,
+                              QStringLiteral("sfInspect_保存Subの呼び出しでエラー"));
+        if (code != 0) {
+            refusal.code = code;
+            refusal.side = side;
+            return QString();
+        }
+        if (noAccount(main) && dfNullToLong(dept) != 0) {
+            line->setValue(side + QStringLiteral("部門ID"), 0);
+            line->setValue(side + QStringLiteral("部門の順番"), 0);
+            line->setValue(side + QStringLiteral("部門名"), u""_qs);
+        }
+    }
+    blank = noAccount(line->value(u"借方主科目ID"_qs)) && noAccount(line->value(u"貸方主科目ID"_qs));
+    if (blank && lines()->recordCount() < 2) {
+        refusal.code = kBlankOnly;
+        return QString();
+    }
+    // Taxed at the slip's own date, the header's; templates have none and use the class's.
+    const vb::Variant date = templates() ? m日付 : header()->value(u"日付"_qs);
+    for (const QString& side : kSides) {
+        bool refused = false;
+        const QString r = taxSide(line, side, date, refused);
+        if (!r.isEmpty()) return r;
+        if (refused) {
+            refusal.code = kBadRounding;
+            refusal.side = side;
+            return QString();
+        }
+    }
+    if (!templates()) {
+        line->setValue(u"日付"_qs, date);
+        const double serial = vb::CDate(date).asDateSerial();
+        line->setValue(u"月度"_qs, double(vb::Year(serial) * 100 + vb::Month(serial)));
+    }
+    line->setValue(u"伝票タイプ"_qs, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
+    line->setValue(u"仕訳タイプ"_qs, dfNullToZero(header()->value(u"仕訳タイプ"_qs)));
+    line->update();
+    return QString();
+}
+
+QString CB仕訳伝票::removeBlankLines(SaveRefusal& refusal) {
+    const auto rst = lines();
+    for (bool again = true; again;) {
+        again = false;
+        for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
+            if (!noAccount(rst->value(u"借方主科目ID"_qs)) || !noAccount(rst->value(u"貸方主科目ID"_qs)))
+                continue;
+            if (rst->recordCount() < 2) {
+                refusal = {kBlankOnly, 1, QString()};
+                return QString();
+            }
+            int16_t gridRow = 1;
+            const QString r = ProxyHS->sf明細Delete(0, gridRow);
+            if (!r.isEmpty() && r != u"No Delete" && r != u"Last Row") return r;
+            again = true;
+            break;
+        }
+    }
+    合計計算実行();
+    return QString();
+}
+
+QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
+    return vb::trap(QStringLiteral("sfInspect_保存 "), [&]() -> QString {
+        refusal = {};
+        const auto head = header();
+        const int32_t listCode = dfNullToLong(head->value(u"変換後仕訳タイプ"_qs));
+        const vb::Variant date = templates() ? vb::Variant() : head->value(u"日付"_qs);
+        head->setValue(u"仕訳タイプ"_qs, listCode == 8 ? df期間区分(date) : int16_t(listCode));
+        head->update();
+        if (dfIsEmptyRst(vb::Variant(lines()))) return QString();
+        auto clone = lines()->clone();
+        clone->setSort(u"順番"_qs);
+        bool anyBlank = false;
+        for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
+            bool blank = false;
+            const QString r = completeLine(clone, refusal, blank);
+            if (!r.isEmpty() || refusal.code != 0) return r;
+            anyBlank = anyBlank || blank;
+        }
+        refusal.line = 1;
+        if (anyBlank) {
+            const QString r = removeBlankLines(refusal);
+            if (!r.isEmpty() || refusal.code != 0) return r;
+        }
+        vb::Currency debit, credit;
+        for (clone = lines()->clone(), clone->moveFirst(); !clone->eof(); clone->moveNext()) {
+            if (!isLive(clone)) continue;
+            debit += grossOf(clone, kSides[0]);
+            credit += grossOf(clone, kSides[1]);
+        }
+        if (debit != credit) refusal.code = kUnbalanced;
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::refusalMessage(const SaveRefusal& refusal) {
+    const QString n = QString::number(refusal.line);
+    switch (refusal.code) {
+        case 1:
+            return n + QStringLiteral(" 行目の") + refusal.side + QStringLiteral("部門が不正です");
+        case 2:
+            return n + QStringLiteral(" 行目の") + refusal.side + QStringLiteral("主科目がが不正です");
+        case 3:
+            return n + QStringLiteral(" 行目の") + refusal.side + QStringLiteral("副科目が不正です");
+        case 4:
+            return n + QStringLiteral(" 行目の") + refusal.side + QStringLiteral("金額が不正です");
+        case kUnbalanced:
+            return QStringLiteral("貸借金額が不正です");
+        case kBadRounding:
+            return n + QStringLiteral(" 行目の") + refusal.side + QStringLiteral("端数計算が不正です");
+    }
+    return n + QStringLiteral(" 行目の貸借の科目が空です");
+}
+
+QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
+    const QString name = QStringLiteral("sfDatasetSave ");
+    return vb::trap(QStringLiteral("sfDatasetSave"), [&]() -> QString {
+        QString r;
+        if (mHost) {
+            r = mHost->sfSetDataToFieldFromControl(*ProxyHS, headerTable());
+            if (!r.isEmpty())
+                return chainError(r, name, -2,
+                                  QStringLiteral("Proxy.sfSetDataToFieldFromControlの呼び出しでエラー"));
+        }
+        SaveRefusal refusal;
+        r = sfInspect_保存(refusal);
+        if (!r.isEmpty()) return chainError(r, name, -1, QStringLiteral("sfInspect_保存の呼び出しでエラー"));
+        if (refusal.code != 0) return refusalMessage(refusal);
+        r = sfInspect_諸口(lines());
+        if (!r.isEmpty()) return chainError(r, name, -2, QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
+        r = ProxyHS->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
+                                 vb::Array::of({u"明細ID"_qs}), 0);
+        if (!r.isEmpty())
+            return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
+        ProxyHS->setAutoNumberIsMyAutoNumber(mAutoNumber != 0);
+        r = ProxyHS->sfSetAutoFieldName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"明細ID"_qs}), 0);
+        if (!r.isEmpty())
+            return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
+        const auto head = header();
+        ProxyHS->sfRstMoveFirst(head);
+        head->setValue(u"伝票タイプ"_qs, m伝票タイプ);
+        if (!templates()) head->setValue(u"入力者ID"_qs, m入力者ID);
+        head->update();
+        r = ProxyHS->sfDataSetSave(headerTable(), vb::Array::of({lineTable()}), vb::Array::of({0}), 新規編集,
+                                   u""_qs);
+        if (!r.isEmpty()) {
+            if (templates() && vb::Val(r.mid(22)) == -2147467259.0)
+                return QStringLiteral("仕訳番号が重複しています");
+            return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
+        }
+        if (mHost) {
+            r = mHost->sfDatasetShow(head, headerTable());
+            if (!r.isEmpty())
+                return chainError(r, u"sfDatasetSave"_qs, -7,
+                                  QStringLiteral("Display.sfDatasetShowの呼び出しでエラー"));
+        }
+        ProxyHS->sf明細Sort(0, QStringLiteral("順番 ASC"));
+        if (!templates()) {
+            m白紙日付 = dfNullToZero(head->value(u"日付"_qs));
+            m白紙仕訳タイプ = static_cast<int16_t>(dfNullToLong(head->value(u"仕訳タイプ"_qs)));
+        }
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::sfDatasetUndo() {
+    const QString name = QStringLiteral("sfDatasetUndo ");
+    return vb::trap(name, [&]() -> QString {
+        QString r = ProxyHS->sfDataSetFrom一次(vb::Variant::missing(), vb::Array::of({lineSQL(u"0"_qs)}), 0);
+        if (!r.isEmpty())
+            return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetFrom一次 の呼び出しでエラー"));
+        if (mHost) {
+            r = mHost->sfDatasetShow(header(), headerTable());
+            if (!r.isEmpty())
+                return chainError(r, name, -4, QStringLiteral("Display.sfDatasetShow の呼び出しでエラー"));
+        }
+        ProxyHS->sf明細Sort(0, QStringLiteral("順番 ASC"));
+        if (I仕訳明細Row* current = mHost ? mHost->currentRow() : nullptr) {
+            r = current->sfUserControlRefresh();
+            if (!r.isEmpty())
+                return chainError(
+                    r, name, -6,
+                    QStringLiteral(
+                        "DataRepeater明細.RepeatedControl.sfUserControlRefresh の呼び出しでエラー"));
+        }
+        合計計算実行();
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::sfDatasetDelete(const vb::Variant& ID) {
+    const QString name = QStringLiteral("sfDatasetDelete ");
+    QString failure = vb::trap(name, [&]() -> QString {
+        QString r = ProxyHS->sfExecuteTransOn();
+        if (!r.isEmpty())
+            return chainError(r, name, -1, QStringLiteral("Proxy.sfExecuteTransOn の呼び出しでエラー"));
+        const QString id = QString::number(vb::CLng(ID));
+        const QString head = headerTable(), line = lineTable();
+        r = ProxyHS->sfExecuteTrans(QStringLiteral("DELETE ") + head + QStringLiteral(".ID From ") + head +
+                                    QStringLiteral(" WHERE (((") + head + QStringLiteral(".ID)=") + id +
+                                    QStringLiteral("));"));
+        if (!r.isEmpty())
+            return chainError(r, name, -2, QStringLiteral("Proxy.sfExecuteTrans の呼び出しでエラー"));
+        r = ProxyHS->sfExecuteTrans(QStringLiteral("DELETE ") + line + QStringLiteral(".ID From ") + line +
+                                    QStringLiteral(" WHERE (((") + line + QStringLiteral(".ID)=") + id +
+                                    QStringLiteral("));"));
+        if (!r.isEmpty())
+            return chainError(r, name, -3, QStringLiteral("Proxy.sfExecuteTrans の呼び出しでエラー"));
+        return QString();
+    });
+    const QString off = ProxyHS->sfExecuteTransOff();
+    if (!failure.isEmpty()) return failure;
+    if (!off.isEmpty())
+        return chainError(off, name, -4, QStringLiteral("Proxy.sfExecuteTransOff の呼び出しでエラー"));
+    return QString();
+}

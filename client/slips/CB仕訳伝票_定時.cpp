@@ -1,0 +1,194 @@
+#include "Proxy/IProxy.h"
+#include "client/context/M経理定数_期間.h"
+#include "client/context/M関数_書式.h"
+#include "client/slips/CB仕訳伝票.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Notice.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_RstState.h"
+#include "common/M安全なプロシージャ_SqlLiteral.h"
+#include "rows/tax/M消費税計算.h"
+#include "runtime/ado/Fields.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+
+vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
+
+QString targetHeaderSQL(const QString& key) {
+    return QStringLiteral(
+               "SELECT  T_仕訳伝票.*, IIf(([仕訳タイプ]=2 Or [仕訳タイプ]=3 Or [仕訳タイプ]=5 Or "
+               "[仕訳タイプ]=6),8,[仕訳タイプ]) AS 変換後仕訳タイプ From T_仕訳伝票 WHERE "
+               "T_仕訳伝票.定時仕訳IDTuki =") +
+           dfSQLValue(key) + QStringLiteral("; ");
+}
+
+struct Failure {
+    QString text;
+};
+
+void edit(const std::shared_ptr<ado::Recordset>& rst, const QString& field, const vb::Variant& value,
+          int32_t step) {
+    const QString r = sfEditField(vb::Variant(rst), field, value);
+    if (!r.isEmpty())
+        throw Failure{chainError(r, u"sf定時仕訳Save"_qs, step, u"sfEditField の呼び出しでエラー"_qs)};
+}
+
+}  // namespace
+
+QString CB仕訳伝票::sf定時仕訳GetTarget(const QString& key, int16_t& found) {
+    const QString name = QStringLiteral("sf定時仕訳GetTarget ");
+    return vb::trap(name, [&]() -> QString {
+        if (!ProxyTarget) throw vb::Error(vb::err::kObjectNotSet);
+        // The slip line query is the class's own, on the slip tables.
+        const int16_t mode = m自動仕訳;
+        m自動仕訳 = 0;
+        const QString emptyLines = lineSQL(u"0"_qs), keyedLines = lineSQL(u"@1"_qs);
+        m自動仕訳 = mode;
+        if (!mTarget準備済) {
+            ProxyTarget->sfSetType(enumHS);
+            int16_t no = 0;
+            QString r = ProxyTarget->sfDataSetCriate(targetHeaderSQL(key), vb::Array::of({emptyLines}), no,
+                                                     vb::Array::of({}));
+            if (!r.isEmpty()) return chainError(r, name, -1, u"Proxy.sfDataSetCriateの呼び出しでエラー"_qs);
+            r = ProxyTarget->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
+                                         vb::Array::of({u"明細ID"_qs}), 0);
+            if (!r.isEmpty()) return chainError(r, name, -2, u"Proxy.sfSetIDNameの呼び出しでエラー"_qs);
+            mTarget準備済 = true;
+        }
+        vb::Variant subs = vb::Array::of({keyedLines});
+        const QString r = ProxyTarget->sfDataSetLoad(targetHeaderSQL(key), subs, vb::Variant::missing(), 0);
+        if (r == u"Recordset is Empty") {
+            // Nothing of an earlier key may be overwritten by a later "編集".
+            ProxyTarget->sfAllRstDelete(vb::Variant(ProxyTarget->rstHeader()), false);
+            ProxyTarget->sfAllRstDelete(vb::Variant(ProxyTarget->rstSub(0)), true);
+            found = 0;
+            return QString();
+        }
+        if (!r.isEmpty()) return chainError(r, name, -3, u"Proxy.sfDataSetLoadの呼び出しでエラー"_qs);
+        found = 1;
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& 新規編集,
+                                   const vb::Variant& postingDate) {
+    return vb::trap(QStringLiteral("sf定時仕訳Save"), [&]() -> QString {
+        try {
+            const vb::Variant date = vb::CDate(postingDate);
+            m日付 = date;
+            const auto templateLines = lines();
+            bool any = false;
+            if (!dfIsEmptyRst(vb::Variant(templateLines))) {
+                auto clone = templateLines->clone();
+                for (clone->moveFirst(); !clone->eof(); clone->moveNext())
+                    for (const QString& side : kSides)
+                        any =
+                            any || money(clone->value(side + QStringLiteral("入力金額"))) != vb::Currency(0);
+            }
+            if (!any) {
+                showToolkitMessage(QStringLiteral("有効な仕訳がありません"));
+                return QString();
+            }
+            const auto head = ProxyTarget->rstHeader();
+            if (新規編集 != u"新規" && !dfIsEmptyRst(vb::Variant(head)) &&
+                dfNullToLong(head->value(u"編集中"_qs)) == 1)
+                return QStringLiteral("他で編集中です");
+            if (dfIsEmptyRst(vb::Variant(head))) head->addNew();
+            edit(head, u"入力者ID"_qs, m入力者ID, -1);
+            edit(head, u"日付"_qs, date, -1);
+            if (新規編集 == u"新規") edit(head, u"定時仕訳印"_qs, 1, -1);
+            edit(head, u"伝票タイプ"_qs, header()->value(u"伝票タイプ"_qs), -1);
+            edit(head, u"仕訳タイプ"_qs, df期間区分(date), -1);
+            edit(head, u"定時仕訳IDTuki"_qs, key, -1);
+
+            const auto slipLines = ProxyTarget->rstSub(0);
+            QString r = ProxyTarget->sfAllRstDelete(vb::Variant(slipLines), true);
+            if (!r.isEmpty())
+                return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfAllRstDelete の呼び出しでエラー"_qs);
+            bool reuse = !dfIsEmptyRst(vb::Variant(slipLines));
+            if (reuse) slipLines->moveFirst();
+            int32_t i = 1;
+            const double month = vb::Month(date.asDateSerial());
+            auto source = templateLines->clone();
+            source->setSort(u"順番"_qs);
+            for (source->moveFirst(); !source->eof(); source->moveNext()) {
+                if (money(source->value(u"借方入力金額"_qs)) == vb::Currency(0) &&
+                    money(source->value(u"貸方入力金額"_qs)) == vb::Currency(0))
+                    continue;
+                if (!reuse) slipLines->addNew();
+                reuse = false;
+                const ado::Fields& fields = source->fields();
+                for (int f = 0; f < fields.count(); ++f) {
+                    const QString field = fields.item(f).name();
+                    if (field == u"明細ID" || field == u"定時仕訳ID" || field.startsWith(u"借方") ||
+                        field.startsWith(u"貸方"))
+                        continue;
+                    vb::Variant value = source->value(field);
+                    QString target = field;
+                    if (field == u"ID")
+                        target = u"定時仕訳ID"_qs;
+                    else if (field == u"日付")
+                        value = date;
+                    else if (field == u"順番")
+                        value = i;
+                    else if (field == u"仕訳タイプ")
+                        value = dfNullToZero(head->value(u"仕訳タイプ"_qs));
+                    edit(slipLines, target, value, -2);
+                }
+                for (const QString& side : kSides) {
+                    // Every side with an amount, of either sign, is posted.
+                    if (money(source->value(side + QStringLiteral("入力金額"))) == vb::Currency(0)) continue;
+                    for (int f = 0; f < fields.count(); ++f) {
+                        const QString field = fields.item(f).name();
+                        if (field.startsWith(side)) edit(slipLines, field, source->value(field), -2);
+                    }
+                    const vb::Variant oldRate = source->value(side + QStringLiteral("税率"));
+                    const QString rate = df税率の取得(
+                        oldRate, dfNullToStr(source->value(side + QStringLiteral("税区分名"))), date);
+                    if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
+                    slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
+                    const int16_t mode =
+                        static_cast<int16_t>(dfNullToLong(source->value(side + QStringLiteral("税処理"))));
+                    // A typed tax (税別入力) stays as the operator entered it.
+                    if (mode == 1) continue;
+                    const auto tax = df消費税額(
+                        money(source->value(side + QStringLiteral("入力金額"))), vb::Val(rate), mode,
+                        static_cast<int16_t>(dfNullToLong(source->value(side + QStringLiteral("端数計算")))),
+                        dfNullToStr(source->value(side + QStringLiteral("税区分名"))));
+                    if (!tax)
+                        return QString::number(i) + QStringLiteral(" 行目の") + side +
+                               QStringLiteral("端数計算が不正です");
+                    slipLines->setValue(side + QStringLiteral("税金額"), *tax);
+                }
+                edit(slipLines, u"定時仕訳月"_qs, month, -2);
+                slipLines->update();
+                ++i;
+            }
+            slipLines->moveFirst();
+            r = ProxyTarget->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
+                                         vb::Array::of({u"明細ID"_qs}), 0);
+            if (!r.isEmpty())
+                return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfSetIDNameの呼び出しでエラー"_qs);
+            r = ProxyTarget->sfSetAutoFieldName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"明細ID"_qs}), 0);
+            if (!r.isEmpty())
+                return chainError(r, u"sfDatasetSave "_qs, -1,
+                                  u"Proxy.sfSetAutoFieldNameの呼び出しでエラー"_qs);
+            ProxyTarget->sfRstMoveFirst(head);
+            QString mode = 新規編集;
+            r = ProxyTarget->sfDataSetSave(u"T_仕訳伝票"_qs, vb::Array::of({u"T_仕訳伝票明細"_qs}),
+                                           vb::Array::of({0}), mode, u""_qs);
+            if (!r.isEmpty())
+                return chainError(r, u"sfDatasetSave "_qs, -3, u"Proxy.sfDatasetSaveの呼び出しでエラー"_qs);
+            return QString();
+        } catch (const Failure& f) {
+            return f.text;
+        }
+    });
+}

@@ -1,0 +1,232 @@
+#include "SlipFixture.h"
+#include "client/context/M関数_会社.h"
+#include "runtime/vb/Convert.h"
+
+namespace {
+
+vb::Variant day(const char16_t* text) { return vb::CDate(QString::fromUtf16(text)); }
+
+class SlipSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(cb.sfSetDBPath(0, company.path()), QString());
+        ASSERT_EQ(cb.sfSetTargetForm(&host), QString());
+        int32_t state = 1;
+        ASSERT_EQ(cb.sfHSMainTable表示(u"最後"_qs, vb::Variant(), state), u"Recordset is Empty"_qs);
+    }
+    // A blank slip of the type, dated, with as many lines as sides given (debit, credit).
+    void newSlip(int16_t type, const vb::Variant& date, std::initializer_list<std::pair<Side, Side>> sides) {
+        cb.set伝票タイプ(type);
+        vb::Variant number;
+        ASSERT_EQ(cb.sfSet白紙(number), QString());
+        host.controls = {{u"日付"_qs, date}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
+        bool first = true;
+        for (const auto& [debit, credit] : sides) {
+            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
+            first = false;
+            writeSide(lines(), u"借方"_qs, debit);
+            writeSide(lines(), u"貸方"_qs, credit);
+        }
+    }
+    QString save(const QString& how = u"新規"_qs) {
+        QString mode = how;
+        return cb.sfDatasetSave(mode);
+    }
+    std::shared_ptr<ado::Recordset> lines() { return cb.ProxyHS->rstSub(0); }
+    int count(const QString& table) {
+        return vb::CLng(company.scalar(QStringLiteral("SELECT Count(*) FROM ") + table));
+    }
+
+    SlipCompany company;
+    HostDouble host;
+    CB仕訳伝票 cb;
+};
+
+}  // namespace
+
+TEST_F(SlipSave, ATransferSlipIsCompletedTaxedCutAndWritten) {
+    cb.set入力者ID(5);
+    newSlip(3, day(u"2019/10/01"), {{supplies(1100), bank(1100)}});
+    ASSERT_EQ(save(), QString());
+    EXPECT_EQ(count(u"T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(company.scalar(u"SELECT 仕訳タイプ FROM T_仕訳伝票"_qs), 5);
+    EXPECT_EQ(company.scalar(u"SELECT 入力者ID FROM T_仕訳伝票"_qs), 5);
+    const QString line = u"SELECT %1 FROM T_仕訳伝票明細"_qs;
+    EXPECT_EQ(company.scalar(line.arg(u"借方税金額"_qs)), 100);
+    EXPECT_EQ(company.scalar(line.arg(u"借方税抜金額"_qs)), 1000);
+    EXPECT_EQ(company.scalar(line.arg(u"借方税込金額"_qs)), 1100);
+    EXPECT_EQ(company.scalar(line.arg(u"貸方税金額"_qs)), 0);
+    EXPECT_EQ(company.scalar(line.arg(u"月度"_qs)), 201910);
+    EXPECT_EQ(company.scalar(line.arg(u"伝票タイプ"_qs)), 3);
+    EXPECT_EQ(company.scalar(line.arg(u"仕訳タイプ"_qs)), 5);
+    EXPECT_EQ(company.scalar(line.arg(u"借方の相手主科目ID"_qs)), 4);
+    EXPECT_EQ(company.scalar(line.arg(u"貸方の相手主科目ID"_qs)), 87);
+    EXPECT_EQ(company.scalar(line.arg(u"仕訳区切"_qs)), 1);
+    EXPECT_EQ(vb::CStr(company.scalar(line.arg(u"Format(日付,'yyyy/mm/dd')"_qs))), u"2019/10/01"_qs);
+    // The next blank slip starts from the saved one.
+    EXPECT_EQ(cb.m白紙仕訳タイプValue(), 5);
+}
+
+TEST_F(SlipSave, TaxUsesTheHeaderDateNotTheClassDate) {
+    cb.set日付(day(u"2019/10/01"));
+    newSlip(3, day(u"2019/09/30"), {{supplies(1080), bank(1080)}});
+    ASSERT_EQ(save(), QString());
+    EXPECT_EQ(company.scalar(u"SELECT 借方税率 FROM T_仕訳伝票明細"_qs), 8);
+    EXPECT_EQ(company.scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 80);
+}
+
+TEST_F(SlipSave, QuarterCodesOfAnAprilYear) {
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"2019/06/30", 2}, {u"2019/07/01", 3}, {u"2019/10/01", 5}, {u"2020/01/01", 6}};
+    for (const auto& [date, code] : cases) {
+        newSlip(3, day(date), {{bank(500), bank(500)}});
+        ASSERT_EQ(save(), QString()) << QString::fromUtf16(date).toStdString();
+        EXPECT_EQ(cb.ProxyHS->rstHeader()->value(u"仕訳タイプ"_qs), code)
+            << QString::fromUtf16(date).toStdString();
+    }
+    EXPECT_EQ(count(u"T_仕訳伝票"_qs), 4);
+}
+
+TEST_F(SlipSave, RefusalsNameLineAndSideAndWriteNothing) {
+    Side unknown = bank(100);
+    unknown.主科目ID = 9999, unknown.主科目の順番 = 9999;
+    Side amountOnly;
+    amountOnly.金額 = vb::Currency(-100);
+    Side badRounding = supplies(1100, 3, 9);
+    Side badMode = bank(100);
+    badMode.税処理 = 5;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Side, Side>> sides;
+        QString message;
+    };
+    const Case cases[] = {
+        {"unknown account",
+         {{bank(100), bank(100)}, {bank(100), bank(100)}, {bank(100), unknown}},
+         u"3 行目の貸方主科目がが不正です"_qs},
+        {"negative amount without account", {{amountOnly, bank(-100)}}, u"1 行目の借方金額が不正です"_qs},
+        {"only line blank", {{Side{}, Side{}}}, u"1 行目の貸借の科目が空です"_qs},
+        {"unbalanced", {{bank(100), bank(90)}}, u"貸借金額が不正です"_qs},
+        {"unknown rounding on a taxed side",
+         {{badRounding, bank(1100)}},
+         u"1 行目の借方端数計算が不正です"_qs},
+    };
+    for (const Case& c : cases) {
+        cb.set伝票タイプ(3);
+        vb::Variant number;
+        ASSERT_EQ(cb.sfSet白紙(number), QString());
+        host.controls = {{u"日付"_qs, day(u"2019/10/01")}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
+        bool first = true;
+        for (const auto& [debit, credit] : c.sides) {
+            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
+            first = false;
+            writeSide(lines(), u"借方"_qs, debit);
+            writeSide(lines(), u"貸方"_qs, credit);
+        }
+        EXPECT_EQ(save(), c.message) << c.what;
+        EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0) << c.what;
+        EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 0) << c.what;
+    }
+    newSlip(3, day(u"2019/10/01"), {{badMode, badMode}});
+    EXPECT_TRUE(save().contains(u"税処理値が不正です"_qs));
+    EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0);
+}
+
+TEST_F(SlipSave, SplitByTaxMode) {
+    struct Case {
+        int16_t mode;
+        int amount, tax, net, gross;
+    };
+    const Case cases[] = {{3, 10800, 800, 10000, 10800},
+                          {2, 10000, 800, 10000, 10800},
+                          {1, 10000, 800, 10000, 10800},
+                          {0, 10000, 800, 10000, 10000}};
+    for (const Case& c : cases) {
+        vb::Currency net(7), gross(7);
+        EXPECT_EQ(cb.sfInspect_Set消費税(c.mode, c.amount, net, gross, c.tax), QString());
+        EXPECT_EQ(net, vb::Currency(c.net)) << c.mode;
+        EXPECT_EQ(gross, vb::Currency(c.gross)) << c.mode;
+    }
+    vb::Currency net(7), gross(9);
+    EXPECT_EQ(cb.sfInspect_Set消費税(5, 100, net, gross, 8), u"税処理値が不正です"_qs);
+    EXPECT_EQ(net, vb::Currency(7));
+    EXPECT_EQ(gross, vb::Currency(9));
+}
+
+TEST_F(SlipSave, TypedTaxIsKeptAndBlankLinesGo) {
+    Side typed = supplies(1000, 1);
+    typed.税金額 = vb::Currency(123);
+    newSlip(3, day(u"2019/10/01"), {{typed, bank(1123)}, {Side{}, Side{}}, {Side{}, Side{}}});
+    ASSERT_EQ(save(), QString());
+    EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 1);
+    EXPECT_EQ(company.scalar(u"SELECT 順番 FROM T_仕訳伝票明細"_qs), 1);
+    EXPECT_EQ(company.scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 123);
+    EXPECT_EQ(company.scalar(u"SELECT 借方税込金額 FROM T_仕訳伝票明細"_qs), 1123);
+}
+
+TEST_F(SlipSave, TheSameTaxWithTheSettingsSpellingOfTheNames) {
+    Side s = supplies(1000, 3, 3);
+    newSlip(3, day(u"2019/10/01"), {{s, bank(1000)}});
+    lines()->setValue(u"借方税処理名"_qs, u"税抜入力"_qs);
+    lines()->setValue(u"借方端数計算名"_qs, u"切り上げ"_qs);
+    lines()->update();
+    ASSERT_EQ(save(), QString());
+    EXPECT_EQ(company.scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 91);
+}
+
+TEST_F(SlipSave, BlankSlipNumberAndSavedID) {
+    vb::Variant number;
+    cb.set伝票タイプ(3);
+    ASSERT_EQ(cb.sfSet白紙(number), QString());
+    EXPECT_EQ(number, 1);
+    company.execute(
+        u"INSERT INTO T_仕訳伝票 (ID, 日付, 仕訳タイプ, 削除, 伝票タイプ) VALUES (41, #2019/05/01#, 2, 2, 3)"_qs);
+    ASSERT_EQ(cb.sfSet白紙(number), QString());
+    EXPECT_EQ(number, 42);
+    newSlip(3, day(u"2019/10/01"), {{bank(10), bank(10)}});
+    ASSERT_EQ(save(), QString());
+    EXPECT_EQ(company.scalar(u"SELECT Max(ID) FROM T_仕訳伝票"_qs), 42);
+}
+
+TEST_F(SlipSave, DeleteTakesHeaderAndLinesTogether) {
+    newSlip(3, day(u"2019/10/01"), {{bank(10), bank(10)}, {bank(20), bank(20)}});
+    ASSERT_EQ(save(), QString());
+    const vb::Variant id = company.scalar(u"SELECT ID FROM T_仕訳伝票"_qs);
+    EXPECT_EQ(cb.sfDatasetDelete(id), QString());
+    EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0);
+    EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 0);
+    EXPECT_EQ(cb.sfDatasetDelete(999), QString());
+}
+
+TEST_F(SlipSave, UndoBringsBackTheLoadedSlip) {
+    newSlip(3, day(u"2019/10/01"), {{bank(10), bank(10)}});
+    ASSERT_EQ(save(), QString());
+    lines()->setValue(u"借方入力金額"_qs, 99);
+    lines()->update();
+    ASSERT_EQ(cb.sfDatasetUndo(), QString());
+    EXPECT_EQ(lines()->value(u"借方入力金額"_qs), 10);
+    EXPECT_EQ(host.row.refreshed, 1);
+}
+
+TEST_F(SlipSave, TemplateNumberTakenTwice) {
+    CB仕訳伝票 templates;
+    templates.set自動仕訳(-1);
+    templates.setAutoNumberIsMyAutoNumber(-1);
+    ASSERT_EQ(templates.sfSetDBPath(0, company.path()), QString());
+    ASSERT_NE(templates.ProxyTarget, nullptr);
+    HostDouble editor;
+    templates.sfSetTargetForm(&editor);
+    int32_t state = 1;
+    ASSERT_EQ(templates.sfHSMainTable表示(u"最後"_qs, vb::Variant(), state), u"Recordset is Empty"_qs);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        vb::Variant number;
+        templates.set伝票タイプ(3);
+        ASSERT_EQ(templates.sfSet白紙(number), QString());
+        editor.controls = {{u"順番"_qs, 1}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
+        writeSide(templates.ProxyHS->rstSub(0), u"借方"_qs, bank(10));
+        writeSide(templates.ProxyHS->rstSub(0), u"貸方"_qs, bank(10));
+        QString mode = u"新規"_qs;
+        EXPECT_EQ(templates.sfDatasetSave(mode), attempt == 0 ? QString() : u"仕訳番号が重複しています"_qs);
+    }
+    EXPECT_EQ(count(u"T_自動仕訳伝票"_qs), 1);
+}
