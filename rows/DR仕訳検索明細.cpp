@@ -5,7 +5,7 @@
 DR仕訳検索明細::DR仕訳検索明細() : LabelRow(12045, 495, 12) {
     constexpr uint32_t T = rowparts::kWindowText;
     // Property, label, left, top, width, height, alignment, text colour; in the interface's order.
-    const LabelSpec specs[] = {
+    const LabelPlace places[] = {
         {u"ID", 0, 0, kLower, 1095, kLine, 0, T},
         {u"日付", 18, 0, kUpper, 1095, kLine, 1, T},
         {u"付箋赤", 25, 1080, kUpper, 255, kLine, 0, kRed},
@@ -35,5 +35,5 @@ DR仕訳検索明細::DR仕訳検索明細() : LabelRow(12045, 495, 12) {
         {u"摘要", 17, 9600, kUpper, 2415, kBoth, 0, T},
         {u"伝票タイプ", 21, 12240, kUpper, 135, kLine, 1, T},
     };
-    for (const LabelSpec& spec : specs) addLabel(spec);
+    for (const LabelPlace& place : places) addLabel(place);
 }

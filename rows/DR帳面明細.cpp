@@ -20,7 +20,7 @@ DR帳面明細::DR帳面明細() : LabelRow(14730, 555, 11) {
     constexpr uint32_t T = rowparts::kWindowText;
     // Wide amounts: each amount 500 twips wider, what lies to their right moved along.
     const int wide = gDR多桁モード ? 500 : 0;
-    const LabelSpec specs[] = {
+    const LabelPlace places[] = {
         {u"ID", 0, 0, kLower, 975, kLine, 2, T},
         {u"日付", 18, 0, kUpper, 975, kLine, 2, T},
         {u"付箋赤", 25, 960, kUpper, 255, kLine, 2, kRed},
@@ -36,7 +36,7 @@ DR帳面明細::DR帳面明細() : LabelRow(14730, 555, 11) {
         {u"借方金額", kDebitLabel, 4440, kUpper, 1215 + wide, kBoth, 1, T},
         {u"貸方金額", kCreditLabel, 5640 + wide, kUpper, 1215 + wide, kBoth, 1, T},
     };
-    for (const LabelSpec& spec : specs) addLabel(spec);
+    for (const LabelPlace& place : places) addLabel(place);
     addLabel({u"残高", kBalanceLabel, 6840 + 2 * wide, kUpper, 1215 + wide, kBoth, 1, T}, false);
     addBalance();
     addLabel({u"摘要", 17, 8040 + 3 * wide, kUpper, 2415, kBoth, 0, T});

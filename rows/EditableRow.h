@@ -50,8 +50,6 @@ public:
     // Repaints the row.
     QString sfUserControlRefresh();
 
-    const std::vector<forms::Control*>& rowControls() const { return controls_; }
-
 protected:
     EditableRow(std::shared_ptr<CEvent明細移動> relay, int members);
 

@@ -16,21 +16,21 @@ LabelRow::LabelRow(int widthTwips, int heightTwips, int fontPixels) {
     addProperty(QStringLiteral("Event処理クラス実体"), [this](const Args&) { return vb::Variant(relay_); });
 }
 
-forms::Label* LabelRow::addLabel(const LabelSpec& spec, bool bind) {
-    forms::Label* label = rowparts::borderedLabel(this, spec.alignment, spec.foreColor);
+forms::Label* LabelRow::addLabel(const LabelPlace& place, bool bind) {
+    forms::Label* label = rowparts::borderedLabel(this, place.alignment, place.foreColor);
     label->setName(QStringLiteral("Label1"));
-    label->setIndex(int16_t(spec.index));
-    rowparts::place(label, spec.left, spec.top, spec.width, spec.height);
-    labels_[spec.index] = label;
-    if (spec.index == kIdLabel) {
+    label->setIndex(int16_t(place.index));
+    rowparts::place(label, place.left, place.top, place.width, place.height);
+    labels_[place.index] = label;
+    if (place.index == kIdLabel) {
         // Takes a click, so that the repeater hands it a click on the ID of a drawn record too.
         label->setFocusPolicy(Qt::ClickFocus);
         label->Click.connect([this] { requestSlip(); });
     }
     label->DblClick.connect([this] { requestSlip(); });
     if (bind) {
-        const QString property = QString::fromUtf16(spec.property);
-        const int index = spec.index;
+        const QString property = QString::fromUtf16(place.property);
+        const int index = place.index;
         addProperty(
             property, [label](const Args&) { return vb::Variant(label->text()); },
             [this, index, property](const vb::Variant& value, const Args&) {

@@ -25,7 +25,7 @@ public:
 
 protected:
     // One label at its design place in twips.
-    struct LabelSpec {
+    struct LabelPlace {
         const char16_t* property;
         int index;
         int left;
@@ -44,7 +44,7 @@ protected:
 
     LabelRow(int widthTwips, int heightTwips, int fontPixels);
     // Creates the label; with `bind` the property is registered to it.
-    forms::Label* addLabel(const LabelSpec& spec, bool bind = true);
+    forms::Label* addLabel(const LabelPlace& place, bool bind = true);
     // Sets a label's caption; announces the property when it changed.
     void setLabel(int index, const QString& property, const QString& caption);
 
