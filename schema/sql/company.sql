@@ -61,7 +61,7 @@ CREATE TABLE T_社員 (
   ID LONG NOT NULL,
   順番 LONG,
   氏名 TEXT(50),
-  パスワード TEXT(50),
+  パスワード TEXT(255),
   権限入力 SHORT DEFAULT 0,
   権限資料 SHORT DEFAULT 0,
   権限管理 SHORT DEFAULT 0,
