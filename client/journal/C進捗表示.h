@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QProgressBar>
+
+#include "client/engine/I進捗.h"
+
+class frmキャンセル;
+
+// The report engine's progress on screen: the condition screen's own bar for the steps, and the
+// window "データ読込中" with its percentage and キャンセル button while result rows are copied.
+class C進捗表示 : public I進捗 {
+public:
+    // The bar may be nullptr (no steps shown); it is not owned.
+    explicit C進捗表示(QProgressBar* bar = nullptr) : m_bar(bar) {}
+    ~C進捗表示() override;
+    C進捗表示(const C進捗表示&) = delete;
+    C進捗表示& operator=(const C進捗表示&) = delete;
+
+    void SetValue(int32_t step) override;
+    void copyStarted(int32_t total) override;
+    bool copyProgress(int32_t copied, int32_t total) override;
+    void copyEnded() override;
+
+    // The window of the copy running now; nullptr between copies.
+    frmキャンセル* window() const { return m_window; }
+
+private:
+    QPointer<QProgressBar> m_bar;
+    QPointer<frmキャンセル> m_window;
+    bool m_cancel = false;
+    int m_shownPercent = -1;
+};
