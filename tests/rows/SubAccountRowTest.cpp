@@ -222,4 +222,38 @@ TEST_F(SubAccountRow, LeftAndRightInTheLists) {
     EXPECT_EQ(field(QStringLiteral("税処理")), QStringLiteral("1"));
 }
 
+TEST_F(SubAccountRow, InputMethodFollowsTheFieldWhileTheHostEdits) {
+    loadLines();
+    const struct {
+        int16_t state;
+        int16_t code, name;
+    } cases[] = {{2, lumeno::オフ, lumeno::全角ひらがな}, {3, lumeno::オフ, lumeno::全角ひらがな}, {1, 7, 7}};
+    for (const auto& c : cases) {
+        row().setMember(QStringLiteral("Form状態"), vb::Variant(c.state));
+        outside->setFocus();
+        row().SuperTB1(0)->IMEMode(7);
+        row().SuperTB1(1)->IMEMode(7);
+        codeBox()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row().SuperTB1(0)->IMEMode(), c.code) << c.state;
+        key(codeBox(), Qt::Key_Return);
+        EXPECT_EQ(focused(), nameBox());
+        EXPECT_EQ(row().SuperTB1(1)->IMEMode(), c.name) << c.state;
+        EXPECT_EQ(row().SuperTB1(0)->IMEMode(), lumeno::オフ);  // off again on leaving
+    }
+}
+
+TEST_F(SubAccountRow, ATaxCategoryWithoutANameFailsTheListFilling) {
+    loadLines();
+    auto broken = makeRecords(
+        {{QStringLiteral("ID"), ado::adInteger, {}}, {QStringLiteral("税区分名"), ado::adVarWChar, {}}},
+        {{4, s(u"免税")}, {5, vb::Variant::null()}});
+    const QString failed = row().sfSetRstCombo(broken);
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("sfSetRstCombo\t94\t"))) << failed.toStdString();
+    EXPECT_EQ(row().Combo1(0)->listCount(), 1);  // filled up to the record that failed
+    EXPECT_EQ(row().sfSetRstCombo(makeRecords({{QStringLiteral("ID"), ado::adInteger, {}}}, {})), QString());
+    EXPECT_EQ(row().Combo1(0)->listCount(), 1);  // an empty recordset keeps the tax-category items
+    EXPECT_EQ(row().Combo1(4)->listCount(), 6);
+}
+
 }  // namespace
