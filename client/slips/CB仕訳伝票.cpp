@@ -257,7 +257,11 @@ QString CB仕訳伝票::sfSet白紙(vb::Variant& 番号) {
         if (r.isEmpty()) r = ProxyHS->sfAllRstDelete(vb::Variant(lines()), true);
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("ProxyHS.sfAllRstDeleteの呼び出しでエラー"));
-        if (dfIsEmptyRst(vb::Variant(lines()))) sf行挿入();
+        // The cleared dataset may keep one empty line: it gets the presets a new line gets.
+        if (dfIsEmptyRst(vb::Variant(lines())))
+            sf行挿入();
+        else
+            presetNewLine(true);
         if (I仕訳明細Row* current = mHost ? mHost->currentRow() : nullptr) {
             r = current->sfSet白紙();
             if (!r.isEmpty())

@@ -2,49 +2,7 @@
 #include "client/context/M関数_会社.h"
 #include "runtime/vb/Convert.h"
 
-namespace {
-
-vb::Variant day(const char16_t* text) { return vb::CDate(QString::fromUtf16(text)); }
-
-class SlipSave : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(cb.sfSetDBPath(0, company.path()), QString());
-        ASSERT_EQ(cb.sfSetTargetForm(&host), QString());
-        int32_t state = 1;
-        ASSERT_EQ(cb.sfHSMainTable表示(u"最後"_qs, vb::Variant(), state), u"Recordset is Empty"_qs);
-    }
-    // A blank slip of the type, dated, with as many lines as sides given (debit, credit).
-    void newSlip(int16_t type, const vb::Variant& date, std::initializer_list<std::pair<Side, Side>> sides) {
-        cb.set伝票タイプ(type);
-        vb::Variant number;
-        ASSERT_EQ(cb.sfSet白紙(number), QString());
-        host.controls = {{u"日付"_qs, date}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
-        bool first = true;
-        for (const auto& [debit, credit] : sides) {
-            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
-            first = false;
-            writeSide(lines(), u"借方"_qs, debit);
-            writeSide(lines(), u"貸方"_qs, credit);
-        }
-    }
-    QString save(const QString& how = u"新規"_qs) {
-        QString mode = how;
-        return cb.sfDatasetSave(mode);
-    }
-    std::shared_ptr<ado::Recordset> lines() { return cb.ProxyHS->rstSub(0); }
-    int count(const QString& table) {
-        return vb::CLng(company.scalar(QStringLiteral("SELECT Count(*) FROM ") + table));
-    }
-
-    SlipCompany company;
-    HostDouble host;
-    CB仕訳伝票 cb;
-};
-
-}  // namespace
-
-TEST_F(SlipSave, ATransferSlipIsCompletedTaxedCutAndWritten) {
+TEST_F(SlipTest, ATransferSlipIsCompletedTaxedCutAndWritten) {
     cb.set入力者ID(5);
     newSlip(3, day(u"2019/10/01"), {{supplies(1100), bank(1100)}});
     ASSERT_EQ(save(), QString());
@@ -67,7 +25,7 @@ TEST_F(SlipSave, ATransferSlipIsCompletedTaxedCutAndWritten) {
     EXPECT_EQ(cb.m白紙仕訳タイプValue(), 5);
 }
 
-TEST_F(SlipSave, TaxUsesTheHeaderDateNotTheClassDate) {
+TEST_F(SlipTest, TaxUsesTheHeaderDateNotTheClassDate) {
     cb.set日付(day(u"2019/10/01"));
     newSlip(3, day(u"2019/09/30"), {{supplies(1080), bank(1080)}});
     ASSERT_EQ(save(), QString());
@@ -75,7 +33,7 @@ TEST_F(SlipSave, TaxUsesTheHeaderDateNotTheClassDate) {
     EXPECT_EQ(company.scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 80);
 }
 
-TEST_F(SlipSave, QuarterCodesOfAnAprilYear) {
+TEST_F(SlipTest, QuarterCodesOfAnAprilYear) {
     const std::pair<const char16_t*, int> cases[] = {
         {u"2019/06/30", 2}, {u"2019/07/01", 3}, {u"2019/10/01", 5}, {u"2020/01/01", 6}};
     for (const auto& [date, code] : cases) {
@@ -87,7 +45,7 @@ TEST_F(SlipSave, QuarterCodesOfAnAprilYear) {
     EXPECT_EQ(count(u"T_仕訳伝票"_qs), 4);
 }
 
-TEST_F(SlipSave, RefusalsNameLineAndSideAndWriteNothing) {
+TEST_F(SlipTest, RefusalsNameLineAndSideAndWriteNothing) {
     Side unknown = bank(100);
     unknown.主科目ID = 9999, unknown.主科目の順番 = 9999;
     Side amountOnly;
@@ -132,7 +90,7 @@ TEST_F(SlipSave, RefusalsNameLineAndSideAndWriteNothing) {
     EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0);
 }
 
-TEST_F(SlipSave, SplitByTaxMode) {
+TEST_F(SlipTest, SplitByTaxMode) {
     struct Case {
         int16_t mode;
         int amount, tax, net, gross;
@@ -153,7 +111,7 @@ TEST_F(SlipSave, SplitByTaxMode) {
     EXPECT_EQ(gross, vb::Currency(9));
 }
 
-TEST_F(SlipSave, TypedTaxIsKeptAndBlankLinesGo) {
+TEST_F(SlipTest, TypedTaxIsKeptAndBlankLinesGo) {
     Side typed = supplies(1000, 1);
     typed.税金額 = vb::Currency(123);
     newSlip(3, day(u"2019/10/01"), {{typed, bank(1123)}, {Side{}, Side{}}, {Side{}, Side{}}});
@@ -164,7 +122,7 @@ TEST_F(SlipSave, TypedTaxIsKeptAndBlankLinesGo) {
     EXPECT_EQ(company.scalar(u"SELECT 借方税込金額 FROM T_仕訳伝票明細"_qs), 1123);
 }
 
-TEST_F(SlipSave, TheSameTaxWithTheSettingsSpellingOfTheNames) {
+TEST_F(SlipTest, TheSameTaxWithTheSettingsSpellingOfTheNames) {
     Side s = supplies(1000, 3, 3);
     newSlip(3, day(u"2019/10/01"), {{s, bank(1000)}});
     lines()->setValue(u"借方税処理名"_qs, u"税抜入力"_qs);
@@ -174,7 +132,7 @@ TEST_F(SlipSave, TheSameTaxWithTheSettingsSpellingOfTheNames) {
     EXPECT_EQ(company.scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 91);
 }
 
-TEST_F(SlipSave, BlankSlipNumberAndSavedID) {
+TEST_F(SlipTest, BlankSlipNumberAndSavedID) {
     vb::Variant number;
     cb.set伝票タイプ(3);
     ASSERT_EQ(cb.sfSet白紙(number), QString());
@@ -188,7 +146,7 @@ TEST_F(SlipSave, BlankSlipNumberAndSavedID) {
     EXPECT_EQ(company.scalar(u"SELECT Max(ID) FROM T_仕訳伝票"_qs), 42);
 }
 
-TEST_F(SlipSave, DeleteTakesHeaderAndLinesTogether) {
+TEST_F(SlipTest, DeleteTakesHeaderAndLinesTogether) {
     newSlip(3, day(u"2019/10/01"), {{bank(10), bank(10)}, {bank(20), bank(20)}});
     ASSERT_EQ(save(), QString());
     const vb::Variant id = company.scalar(u"SELECT ID FROM T_仕訳伝票"_qs);
@@ -198,7 +156,7 @@ TEST_F(SlipSave, DeleteTakesHeaderAndLinesTogether) {
     EXPECT_EQ(cb.sfDatasetDelete(999), QString());
 }
 
-TEST_F(SlipSave, UndoBringsBackTheLoadedSlip) {
+TEST_F(SlipTest, UndoBringsBackTheLoadedSlip) {
     newSlip(3, day(u"2019/10/01"), {{bank(10), bank(10)}});
     ASSERT_EQ(save(), QString());
     lines()->setValue(u"借方入力金額"_qs, 99);
@@ -208,7 +166,7 @@ TEST_F(SlipSave, UndoBringsBackTheLoadedSlip) {
     EXPECT_EQ(host.row.refreshed, 1);
 }
 
-TEST_F(SlipSave, TemplateNumberTakenTwice) {
+TEST_F(SlipTest, TemplateNumberTakenTwice) {
     CB仕訳伝票 templates;
     templates.set自動仕訳(-1);
     templates.setAutoNumberIsMyAutoNumber(-1);

@@ -12,6 +12,7 @@
 #include "client/slips/CB仕訳伝票.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
+#include "runtime/vb/Convert.h"
 
 // A company file made from the template (fiscal year from 2019/04/01, no departments), open as the
 // program's company with its record and master-data lists loaded.
@@ -137,3 +138,42 @@ void writeSide(const std::shared_ptr<ado::Recordset>& rst, const QString& side, 
 Side bank(vb::Currency amount);
 Side supplies(vb::Currency amount, int16_t mode = 3, int16_t rounding = 1);
 Side sales(vb::Currency amount, int16_t mode = 3, int16_t rounding = 1);
+
+// A slip class on the company, bound to the host double, its dataset made by a first navigation.
+inline vb::Variant day(const char16_t* text) { return vb::CDate(QString::fromUtf16(text)); }
+
+class SlipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(cb.sfSetDBPath(0, company.path()), QString());
+        ASSERT_EQ(cb.sfSetTargetForm(&host), QString());
+        int32_t state = 1;
+        ASSERT_EQ(cb.sfHSMainTable表示(u"最後"_qs, vb::Variant(), state), u"Recordset is Empty"_qs);
+    }
+    // A blank slip of the type, dated, with as many lines as sides given (debit, credit).
+    void newSlip(int16_t type, const vb::Variant& date, std::initializer_list<std::pair<Side, Side>> sides) {
+        cb.set伝票タイプ(type);
+        vb::Variant number;
+        ASSERT_EQ(cb.sfSet白紙(number), QString());
+        host.controls = {{u"日付"_qs, date}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
+        bool first = true;
+        for (const auto& [debit, credit] : sides) {
+            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
+            first = false;
+            writeSide(lines(), u"借方"_qs, debit);
+            writeSide(lines(), u"貸方"_qs, credit);
+        }
+    }
+    QString save(const QString& how = u"新規"_qs) {
+        QString mode = how;
+        return cb.sfDatasetSave(mode);
+    }
+    std::shared_ptr<ado::Recordset> lines() { return cb.ProxyHS->rstSub(0); }
+    int count(const QString& table) {
+        return vb::CLng(company.scalar(QStringLiteral("SELECT Count(*) FROM ") + table));
+    }
+
+    SlipCompany company;
+    HostDouble host;
+    CB仕訳伝票 cb;
+};

@@ -1,0 +1,83 @@
+#include "SlipFixture.h"
+
+namespace {
+
+class Entries : public SlipTest {
+protected:
+    // The fields 諸口 writes, of the line with that 順番.
+    vb::Variant at(int order, const QString& field) {
+        auto clone = lines()->clone();
+        for (clone->moveFirst(); !clone->eof(); clone->moveNext())
+            if (clone->value(u"順番"_qs) == order) return clone->value(field);
+        return vb::Variant::missing();
+    }
+    void run() { ASSERT_EQ(cb.sfInspect_諸口(lines()), QString()); }
+};
+
+}  // namespace
+
+TEST_F(Entries, OneToOne) {
+    Side sub = bank(1000);
+    newSlip(3, day(u"2019/10/01"), {{supplies(1000), sub}});
+    lines()->setValue(u"借方の相手副科目ID"_qs, 77);  // stale from an earlier save
+    lines()->update();
+    run();
+    EXPECT_EQ(at(1, u"グループ順番"_qs), 1);
+    for (const char16_t* f : {u"借方N税抜", u"借方N税込", u"貸方N税込"})
+        EXPECT_EQ(at(1, QString::fromUtf16(f)), 1);
+    EXPECT_EQ(at(1, u"借方の相手主科目ID"_qs), 4);
+    EXPECT_EQ(at(1, u"借方の相手副科目ID"_qs), 0);
+    EXPECT_EQ(at(1, u"貸方の相手主科目ID"_qs), 87);
+    EXPECT_EQ(at(1, u"仕訳区切"_qs), 1);
+}
+
+TEST_F(Entries, CompoundEntryAgainstOneLine) {
+    Side a = supplies(600), c = sales(400), b = bank(1000);
+    newSlip(3, day(u"2019/10/01"), {{a, Side{}}, {c, Side{}}, {Side{}, b}});
+    run();
+    for (int n : {1, 2, 3}) EXPECT_EQ(at(n, u"グループ順番"_qs), 1) << n;
+    EXPECT_EQ(at(1, u"借方N税込"_qs), 2);
+    EXPECT_EQ(at(2, u"借方の相手主科目ID"_qs), 4);
+    EXPECT_EQ(at(3, u"貸方N税込"_qs), 3);
+    EXPECT_EQ(at(3, u"貸方の相手主科目ID"_qs), -1);
+    EXPECT_EQ(at(3, u"貸方の相手部門ID"_qs), -1);
+    EXPECT_TRUE(at(1, u"貸方N税込"_qs).isNull());
+    EXPECT_EQ(at(1, u"貸方の相手主科目ID"_qs), 0);
+    EXPECT_EQ(at(1, u"仕訳区切"_qs), 2);
+    EXPECT_EQ(at(3, u"仕訳区切"_qs), 1);
+}
+
+TEST_F(Entries, TaxEnteredApartCountsTwoPostings) {
+    Side typed = supplies(1000, 1);
+    typed.税金額 = vb::Currency(100);
+    newSlip(3, day(u"2019/10/01"), {{typed, bank(1100)}});
+    run();
+    EXPECT_EQ(at(1, u"仕訳区切"_qs), 1);
+    EXPECT_EQ(at(1, u"借方N税抜"_qs), 2);
+    EXPECT_EQ(at(1, u"借方N税込"_qs), 1);
+}
+
+TEST_F(Entries, BlankAndDeletedLines) {
+    newSlip(3, day(u"2019/10/01"),
+            {{bank(10), bank(10)},
+             {Side{}, Side{}},
+             {bank(50), Side{}},
+             {bank(20), bank(20)},
+             {Side{}, bank(50)}});
+    // The third line is marked deleted: it takes no part, and the fifth line stays without partner.
+    auto clone = lines()->clone();
+    for (clone->moveFirst(); !clone->eof(); clone->moveNext())
+        if (clone->value(u"順番"_qs) == 3) clone->setValue(u"削除"_qs, 1), clone->update();
+    lines()->setSort(u"順番 DESC"_qs);
+    lines()->moveFirst();
+    lines()->moveNext();
+    const vb::Variant caller = lines()->value(u"順番"_qs);
+    run();
+    EXPECT_EQ(lines()->value(u"順番"_qs), caller);
+    EXPECT_EQ(at(2, u"グループ順番"_qs), 2);
+    EXPECT_EQ(at(2, u"仕訳区切"_qs), 1);
+    EXPECT_EQ(at(2, u"借方の相手主科目ID"_qs), 0);
+    EXPECT_TRUE(at(3, u"借方N税込"_qs).isNull());
+    EXPECT_EQ(at(5, u"貸方N税込"_qs), 3);
+    EXPECT_EQ(at(5, u"仕訳区切"_qs), 1);
+}
