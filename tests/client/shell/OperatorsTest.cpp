@@ -1,0 +1,68 @@
+#include "CompanyFixture.h"
+#include "ShellFixture.h"
+#include "client/shell/CBMain.h"
+
+class Operators : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        company = std::make_unique<TestCompany>(folder);
+    }
+    std::vector<QString> names() {
+        CBMain main;
+        main.sfSetDBPath(0, company->path);
+        EXPECT_EQ(main.sf入力者名表示(), QString());
+        std::vector<QString> out;
+        for (const auto& op : main.operators()) out.push_back(op.氏名);
+        return out;
+    }
+    std::unique_ptr<TestCompany> company;
+};
+
+TEST_F(Operators, OnlyOperatorsWithARightAndNotDeletedAreListedInTheirOrder) {
+    company->addOperator(1, QStringLiteral("山田"), QString(), 1, 0, 0, 2, 3);
+    company->addOperator(2, QStringLiteral("削除済"), QString(), 1, 1, 1, 1, 1);
+    company->addOperator(3, QStringLiteral("権限なし"), QString(), 0, 0, 0, 2, 2);
+    company->addOperator(4, QStringLiteral("管理者"), QStringLiteral("pw"), 0, 0, 1, 2, 1);
+    EXPECT_EQ(names(), (std::vector<QString>{QStringLiteral("管理者"), QStringLiteral("山田")}));
+}
+
+TEST_F(Operators, TheBusinessClassVerifiesByHashAndAnswersTheId) {
+    company->addOperator(1, QStringLiteral("Sato"), QStringLiteral("Secret"), 1, 1, 1);
+    company->addOperator(2, QStringLiteral("鈴木"), QString(), 1, 0, 0);
+    company->addOperator(3, QStringLiteral("鈴木"), QStringLiteral("b"), 1, 0, 1);
+    CBMain main;
+    main.sfSetDBPath(0, company->path);
+    ASSERT_EQ(main.sf入力者名表示(), QString());
+    struct Case {
+        const char* name;
+        QString user, typed;
+        std::optional<int32_t> id;
+    };
+    const Case cases[] = {
+        {"right password", QStringLiteral("Sato"), QStringLiteral("Secret"), 1},
+        {"name in other letter case", QStringLiteral("sato"), QStringLiteral("Secret"), 1},
+        {"password in other case", QStringLiteral("Sato"), QStringLiteral("secret"), std::nullopt},
+        {"empty password for a set one", QStringLiteral("Sato"), QString(), std::nullopt},
+        {"unknown name", QStringLiteral("誰"), QString(), std::nullopt},
+        {"shared name without password", QStringLiteral("鈴木"), QString(), 2},
+        {"shared name with the other's password", QStringLiteral("鈴木"), QStringLiteral("b"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(main.verify(c.user, c.typed), c.id);
+    }
+    EXPECT_FALSE(main.hasNoPassword(QStringLiteral("Sato")));
+    EXPECT_FALSE(
+        main.hasNoPassword(QStringLiteral("鈴木")));  // two operators: the name alone decides nothing
+    EXPECT_EQ(main.operatorById(3)->権限管理, 1);
+}
+
+TEST_F(Operators, APasswordKeptInClearLogsNoOneIn) {
+    company->execute(QStringLiteral(
+        "INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限入力) VALUES (1, 1, 'a', 'plain', 1);"));
+    CBMain main;
+    main.sfSetDBPath(0, company->path);
+    ASSERT_EQ(main.sf入力者名表示(), QString());
+    EXPECT_EQ(main.verify(QStringLiteral("a"), QStringLiteral("plain")), std::nullopt);
+}
