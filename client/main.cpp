@@ -3,6 +3,8 @@
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
+#include "client/shell/SingleInstance.h"
+#include "client/shell/frmSplash_Kaimo.h"
 #include "common/ui/ToolkitMessageBox.h"
 #include "rows/Belmoro.h"
 #include "runtime/forms/MessageBox.h"
@@ -12,13 +14,21 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brelmar"));
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
+    // A second copy ends here, before it has touched any file of the running one.
+    const SingleInstance instance(programFolder());
+    if (!instance.dfIsFirstInstance()) return 0;
     installToolkitMessageBox();
     installProxyFormBinding();
     registerBelmoroRows();
     const QString problem = prepareProgramFolder(programFolder());
     if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;
-    frame.show();
+    auto* splash = new frmSplash_Kaimo([&frame] {
+        frame.show();
+        frame.MDIForm_Load();
+    });
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
     const int code = QApplication::exec();
     jet::closeUnusedFiles();  // the data files let go, their logs folded back, before the program ends
     return code;

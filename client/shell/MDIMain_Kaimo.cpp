@@ -1,24 +1,240 @@
 #include "client/shell/MDIMain_Kaimo.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+
+#include "client/context/COpenCompany.h"
+#include "client/context/M経理定数_システム科目.h"
+#include "client/context/M経理定数_期間.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/shell/DataSourceRegistry.h"
+#include "client/shell/ICompanyScreens.h"
+#include "client/shell/LocalSettingsDatabase.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/WindowPlacement.h"
+#include "client/shell/frmAbout.h"
+#include "client/shell/frmLogin.h"
+#include "client/shell/frmMain.h"
+#include "client/shell/frm終了.h"
+#include "client/version/MVersion適合.h"
+#include "common/M安全なプロシージャ_Compact.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Tables.h"
+#include "common/ProgramFolder.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/Forms.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Twips.h"
+#include "runtime/jet/Database.h"
+#include "schema/Schema.h"
 
 namespace {
+
 constexpr int kTwipsPerPixel = 15;
 constexpr int kStartHeightTwips = 11000;
 constexpr int kStartWidthTwips = 16725;
+constexpr int kCloseDelayMs = 100;
+
+void warn(const QString& text, const char* context) {
+    forms::msgBox(text + QString::fromUtf8(context), forms::mb::Exclamation);
+}
+
+MDIMain_Kaimo* theFrame = nullptr;
+
+void closeQuietly(std::shared_ptr<ado::Connection>& connection) {
+    if (connection && connection->isOpen()) connection->close();
+    connection.reset();
+}
+
 }  // namespace
 
 MDIMain_Kaimo::MDIMain_Kaimo(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("カイモ"));
     setCentralWidget(m_workspace);
     resize(kStartWidthTwips / kTwipsPerPixel, kStartHeightTwips / kTwipsPerPixel);
+    forms::setMdiWorkspace(m_workspace);
+    theFrame = this;
     buildMenus();
+    m_closeTimer.setSingleShot(true);
+    connect(&m_closeTimer, &QTimer::timeout, this, &QWidget::close);
 }
+
+MDIMain_Kaimo::~MDIMain_Kaimo() {
+    if (theFrame == this) theFrame = nullptr;
+    if (forms::mdiWorkspace() == m_workspace) forms::setMdiWorkspace(nullptr);
+}
+
+MDIMain_Kaimo* MDIMain_Kaimo::instance() { return theFrame; }
 
 void MDIMain_Kaimo::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル"));
     QAction* quit = file->addAction(QStringLiteral("終了"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
-    menuBar()->addMenu(QStringLiteral("ヘルプ"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ"));
+    QAction* about = help->addAction(QStringLiteral("バージョン情報"));
+    connect(about, &QAction::triggered, this, [] { showAbout(); });
+}
+
+void MDIMain_Kaimo::MDIForm_Load() {
+    gDBPassword = databasePasswordSetting();
+    resize(kStartWidthTwips / kTwipsPerPixel, kStartHeightTwips / kTwipsPerPixel);
+    setWindowTitle(QStringLiteral("カイモ"));
+    gAppPath = programFolder();
+    QString localPath;
+    const QString opened = local_settings::open(gAppPath, gDBPassword, localPath);
+    if (!opened.isEmpty() && localPath.isEmpty()) {
+        warn(opened, " | MDIForm_Load sfGetDatabasePath");
+        return;
+    }
+    gLocalDBPath = localPath;
+    const QString row = registry::sfGetBrelmarDataBase(QStringLiteral("経理"));
+    if (row == registry::kEmpty) {
+        openOwnLogin();
+        return;
+    }
+    if (!row.isEmpty()) {
+        warn(row, " | MDIForm_Load sfGetBrelmarDataBase");
+        return;
+    }
+    if (gDataBase.M_ConnectionString_Kaimo.isEmpty()) {
+        showNotBuilt(QStringLiteral("データソースの指定"));
+        return;
+    }
+    if (!sfConnectOK(gDataBase.M_MDB_Dir_Kaimo, gDBPassword).isEmpty()) {
+        if (forms::msgBox(QStringLiteral("データベースに接続出来ません。接続を試みますか"),
+                          forms::mb::YesNo) == forms::answer::Yes)
+            showNotBuilt(QStringLiteral("データソースの指定"));
+        else
+            openOwnLogin();
+        return;
+    }
+    gConnectOK = QStringLiteral("OK");
+    if (!prepareCompany()) return;
+    if (m_menu) m_menu->unload();
+    m_menu = new frmMain;
+    m_menu->setDestroyOnUnload(true);
+    m_menu->endProgram = [this] { close(); };
+    m_menu->set起動時(false);
+    m_menu->load();
+    m_menu->activated();
+    restorePlacement();
+}
+
+// Brings the company file to the program's layout and fixes its system accounts. A file newer than
+// the program, or one whose upgrade failed, stops the opening.
+bool MDIMain_Kaimo::prepareCompany() {
+    const QString version = sfSetUDT_FileVersion(openCompany());
+    if (!version.isEmpty()) {
+        warn(version, " | Form_Activate Business.sfSetUDT_FileVersion");
+        return false;
+    }
+    if (!sfVersion適合(openCompany()).isEmpty()) {
+        forms::msgBox(QStringLiteral("バージョン適合ミス"));
+        return false;
+    }
+    QString result = sfSetシステム科目の小科目分類();
+    if (!result.isEmpty()) {
+        warn(result, " | Form_Load sfSetシステム科目の小科目分類 ");
+        return false;
+    }
+    result = registry::sfSet主科目ID();
+    if (!result.isEmpty()) {
+        warn(result, " | Form_Load Business.sfSet主科目ID ");
+        return false;
+    }
+    dfDeleteTable(gLocalDBPath, QStringLiteral("T_推移表"), gDBPassword);
+    return true;
+}
+
+void MDIMain_Kaimo::openOwnLogin() {
+    m_login = new frmLogin;
+    m_login->setDestroyOnUnload(true);
+    m_login->Out.connect([this](bool&) { ownLoginOut(); });
+    m_login->showForm();
+}
+
+void MDIMain_Kaimo::ownLoginOut() {
+    if (gLoginOK && !gLoginCancel) {
+        companyScreens().openCompanyChoice();
+        return;
+    }
+    show();
+    m_closeTimer.start(kCloseDelayMs);
+}
+
+bool MDIMain_Kaimo::workingScreenOpen() const {
+    for (QMdiSubWindow* sub : m_workspace->subWindowList())
+        if (sub->isVisible() && sub->widget() != m_menu.data()) return true;
+    return false;
+}
+
+void MDIMain_Kaimo::closeEvent(QCloseEvent* event) {
+    if (m_shutDown) {
+        event->accept();
+        return;
+    }
+    if (!gLoginCancel && !gConnectOK.isEmpty() && workingScreenOpen()) {
+        forms::msgBox(QStringLiteral("すべての作業を終えて下さい"));
+        event->ignore();
+        return;
+    }
+    shutDown();
+    event->accept();
+}
+
+void MDIMain_Kaimo::shutDown() {
+    m_shutDown = true;
+    if (gLocalConnection) {
+        registry::sfSaveBrelmarDataBase(g会社.OK);
+        local_settings::saveSettingsFiles(gAppPath);
+    }
+    gRstForm位置.reset();
+    gRstFormControl値.reset();
+    if (m_menu) m_menu->unload();
+    if (m_login) m_login->unload();
+    closeQuietly(gLocalConnection);
+    closeQuietly(gCodeConnection);
+    if (!gConnectOK.isEmpty()) sf作業テーブル削除();
+    if (gDataBase.CompactDatabase == 1 && !gLocalDBPath.isEmpty()) compactLocalDatabase();
+    storePlacement();
+}
+
+// The notice is painted before the compaction starts; a compaction that fails keeps the file.
+void MDIMain_Kaimo::compactLocalDatabase() {
+    show終了Notice();
+    QApplication::processEvents();
+    jet::closeUnusedFiles();
+    const QString local = QDir(gAppPath).filePath(orvanta::schema::kLocalFile);
+    sfCompactDB(local, QDir(gAppPath).filePath(QStringLiteral("Brelmar_KaimoData_New.mdb")), gDBPassword);
+}
+
+void MDIMain_Kaimo::restorePlacement() {
+    const WindowPlacement placement = WindowPlacement::stored();
+    if (placement.state == 2) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) screens.append(screen->availableGeometry());
+    setGeometry(restoredGeometry(placement, screens));
+}
+
+void MDIMain_Kaimo::storePlacement() const {
+    WindowPlacement p;
+    p.state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    p.top = forms::pixelsToTwips(normal.top());
+    p.left = forms::pixelsToTwips(normal.left());
+    p.height = forms::pixelsToTwips(normal.height());
+    p.width = forms::pixelsToTwips(normal.width());
+    p.store();
 }

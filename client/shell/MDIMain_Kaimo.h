@@ -1,19 +1,50 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 class QMdiArea;
+#include "client/shell/frmMain.h"
 
-// The program's MDI parent window: every business screen is a child of its workspace.
+// The program's MDI parent window: every business screen is a child of its workspace. Its start-up
+// opens the local settings database and the data source in use, brings the company file up to the
+// program's layout and hands over to the main menu and the login; closing it saves the data-source
+// row and the settings files, compacts the local database when the row asks for it, and keeps the
+// window's placement.
 class MDIMain_Kaimo : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDIMain_Kaimo(QWidget* parent = nullptr);
+    ~MDIMain_Kaimo() override;
 
     QMdiArea* workspace() const { return m_workspace; }
+    // The frame of the running program (nullptr before it is made).
+    static MDIMain_Kaimo* instance();
+
+    // The start-up, run again by the company choice once it has opened a company.
+    void MDIForm_Load();
+
+    frmMain* mainMenu() const { return m_menu; }
+    frmLogin* ownLogin() const { return m_login; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
+    bool prepareCompany();
+    void openOwnLogin();
+    void ownLoginOut();
+    bool workingScreenOpen() const;
+    void shutDown();
+    void compactLocalDatabase();
+    void restorePlacement();
+    void storePlacement() const;
 
     QMdiArea* m_workspace;
+    QPointer<frmMain> m_menu;
+    QPointer<frmLogin> m_login;
+    QTimer m_closeTimer;
+    bool m_shutDown = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <cstdint>
 
 // The program-wide values the application shell writes at start-up and the screens read.
 
@@ -23,3 +25,10 @@ extern QString g入力者名;
 // settings store); the data files are protected by their owner-only permissions, so its default
 // is empty.
 QString databasePasswordSetting();
+
+// The ID of the operator who logged in and the company file whose operators verified it (0 and ""
+// before the first login, and after a login that no operator list checked).
+extern int32_t g入力者ID;
+extern QString g入力者会社;
+// The month locks of the open company: 期首, months 1 to 12, 決算月, 中間決算月 (1 = locked).
+extern std::array<int16_t, 15> g月ロック;

@@ -48,3 +48,11 @@ protected:
     QString folder;
     forms::ScriptedServices services;
 };
+
+#include "client/shell/LocalSettingsDatabase.h"
+
+// Opens the folder's local settings database as the start-up does.
+inline QString local_settings_open(const QString& folder) {
+    QString path;
+    return local_settings::open(folder, QString(), path);
+}

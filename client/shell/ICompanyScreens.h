@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// The screens of the companies subsystem that the shell opens: the company choice (from which a
+// new company is made), the operator register, the company information and the month locks. The
+// program installs the real screens; until one is installed every opening tells the user that the
+// screen is not there yet and changes nothing.
+class ICompanyScreens {
+public:
+    virtual ~ICompanyScreens() = default;
+    // The company choice for the accounting system (DBType "経理"). When it has opened a company it
+    // restarts the frame's start-up (MDIMain_Kaimo::MDIForm_Load).
+    virtual void openCompanyChoice() = 0;
+    virtual void openOperators() = 0;
+    virtual void openCompanyInformation() = 0;
+    virtual void openMonthLocks() = 0;
+};
+
+ICompanyScreens& companyScreens();
+// Installs the screens in use; nullptr brings back the stand-in.
+void setCompanyScreens(std::shared_ptr<ICompanyScreens> screens);
+
+// Tells the user that the screen of the caption is not built yet (OK only); nothing changes.
+void showNotBuilt(const QString& caption);

@@ -1,0 +1,529 @@
+#include "client/shell/frmMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+#include "client/context/COpenCompany.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M関数_コード検索.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/context/ui/TwipsLayout.h"
+#include "client/shell/ICompanyScreens.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/frmLogin.h"
+#include "client/shell/frmメモ.h"
+#include "client/version/MVersion適合.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_Tables.h"
+#include "common/ui/M安全なプロシージャ_Forms.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FontValue.h"
+#include "runtime/forms/Forms.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/forms/MousePointer.h"
+#include "runtime/forms/PropertyBag.h"
+#include "runtime/vb/Collection.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+#include "runtime/vb/Format.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kHeight = 2925;
+constexpr int kWidth = 15720;
+constexpr int16_t kF1 = 112;
+constexpr int16_t kF11 = 122;
+constexpr int16_t kF12 = 123;
+const QString kQuit = QStringLiteral("cmd終了");
+
+// The buttons of each page, in F-key order (F1 first); an empty name leaves the key without a button.
+struct Page {
+    const char16_t* caption;
+    std::vector<std::pair<QString, QString>> buttons;  // name, caption
+};
+
+const std::vector<Page>& pages() {
+    static const std::vector<Page> list = {
+        {u"&1設定",
+         {{u"cmd会社選択"_qs, u"会社選択 F1"_qs},
+          {u"cmd接続"_qs, u"接続 F2"_qs},
+          {u"cmd会社情報"_qs, u"会社情報 F3"_qs}}},
+        {u"&2基本登録",
+         {{u"cmd社員登録"_qs, u"オペレータ F1"_qs},
+          {u"cmd勘定科目登録"_qs, u"勘定科目登録 F2"_qs},
+          {u"cmd部門登録"_qs, u"部門登録 F3"_qs},
+          {u"cmdグループ登録"_qs, u"グループ登録 F4"_qs},
+          {u"cmd残高登録"_qs, u"残高登録 F5"_qs},
+          {u"cmd摘要登録"_qs, u"摘要登録 F6"_qs},
+          {u"cmd自動仕訳登録"_qs, u"自動仕訳登録 F7"_qs}}},
+        {u"&3伝票入力",
+         {{u"cmd振替伝票"_qs, u"振替伝票 F1"_qs},
+          {u"cmd入金伝票"_qs, u"入金伝票 F2"_qs},
+          {u"cmd出金伝票"_qs, u"出金伝票 F3"_qs},
+          {u"cmd定時仕訳"_qs, u"定時仕訳 F4"_qs},
+          {u"cmd定時仕訳一覧表"_qs, u"定時仕訳一覧表 F5"_qs},
+          {u"cmd伝票検索"_qs, u"伝票検索 F6"_qs}}},
+        {u"&4帳面",
+         {{u"cmd仕訳帳印刷"_qs, u"仕訳帳印刷 F1"_qs},
+          {u"cmd帳面"_qs, u"帳面 F2"_qs},
+          {u"cmd帳面印刷"_qs, u"帳面印刷 F3"_qs},
+          {u"cmd試算表"_qs, u"試算表 F4"_qs},
+          {u"cmd決算書"_qs, u"決算書 F5"_qs},
+          {u"cmd消費税"_qs, u"消費税 F6"_qs},
+          {u"cmd消費税V2"_qs, u"消費税V2 F7"_qs}}},
+        {u"&5分析",
+         {{u"cmd推移表"_qs, u"推移表 F1"_qs},
+          {u"cmd相手科目集計"_qs, u"相手科目集計 F2"_qs},
+          {u"cmd預金推移表"_qs, u"預金推移表 F3"_qs},
+          {u"cmd資料せん"_qs, u"資料せん F4"_qs}}},
+        {u"&6支払業務",
+         {{u"cmd支払方法"_qs, u"支払方法 F1"_qs},
+          {u"cmd取引先登録"_qs, u"取引先登録 F2"_qs},
+          {u"cmd費用登録"_qs, u"費用登録 F3"_qs},
+          {u"cmd支払登録"_qs, u"支払登録 F4"_qs},
+          {u"cmd費用事前登録"_qs, u"費用事前登録 F5"_qs},
+          {u"cmd支払事前登録"_qs, u"支払事前登録 F6"_qs},
+          {u"cmd支払設定"_qs, u"支払設定 F7"_qs}}},
+        {u"&7特殊作業",
+         {{u"cmd初期化"_qs, u"初期化 F1"_qs},
+          {u"cmdデータ読込"_qs, u"データ読込 F2"_qs},
+          {u"cmd年度繰越処理"_qs, u"年度繰越処理 F3"_qs},
+          {u"cmd残高を繰越す"_qs, u"残高を繰越す F4"_qs},
+          {u"cmd最適化"_qs, u"データベースの最適化 F5"_qs},
+          {u"cmd変更ロック"_qs, u"変更ロック F6"_qs},
+          {u"cmdバックアップ"_qs, u"バックアップ F7"_qs}}},
+    };
+    return list;
+}
+
+// The caption of a button without its key ("会社選択 F1" -> "会社選択").
+QString plainCaption(const QString& caption) {
+    const int blank = caption.lastIndexOf(QLatin1Char(' '));
+    return blank > 0 ? caption.left(blank) : caption;
+}
+
+// The buttons' captions: 9 points on the design's 96 dpi (12 pixels).
+QFont buttonFont() {
+    QFont f;
+    f.setPixelSize(12);
+    return f;
+}
+
+// A command button as designed: its caption in the button font, the caption band tall enough for it.
+garvent::ControlCmdButton* commandButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new garvent::ControlCmdButton(parent);
+    button->setName(name);
+    forms::PropertyBag design;
+    design.write(QStringLiteral("Caption"), caption);
+    design.write(QStringLiteral("Font"), forms::fontValue(buttonFont()));
+    design.write(QStringLiteral("CaptionHeight"), int16_t(270));
+    button->ReadProperties(design);
+    return button;
+}
+
+void warn(const QString& text, const char* context) {
+    forms::msgBox(text + QString::fromUtf8(context), forms::mb::Exclamation);
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : forms::Form(parent) {
+    setName(QStringLiteral("frmMain"));
+    setCaption(QStringLiteral("カイモ"));
+    setMdiChild(true);
+    setKeyPreview(true);
+    setBackColor(0x00FFFFC0u);
+    build();
+    defineCommands();
+}
+
+void frmMain::build() {
+    m_operatorFrame = new forms::Frame(this);
+    m_operatorFrame->setName(QStringLiteral("Frame入力者名"));
+    m_operatorFrame->setTitle(QStringLiteral("入力者名"));
+    placeTwips(m_operatorFrame, 120, 120, 2175, 735);
+    m_operators = new forms::ComboBox(m_operatorFrame);
+    m_operators->setName(QStringLiteral("cmb入力者名"));
+    m_operators->setStyle(2);
+    m_operators->setLocked(true);
+    m_operators->setEnabled(false);
+    placeTwips(m_operators, 120, 240, 1935, 300);
+    // 15.75 points on the design's 96 dpi: 21 pixels, fitted to the labels' 25-pixel height.
+    QFont labelFont = font();
+    labelFont.setPixelSize(18);
+    m_company = new forms::Label(this);
+    m_company->setName(QStringLiteral("Label会社名"));
+    m_company->setAlignment(Qt::AlignCenter);
+    m_company->setFrameShape(QFrame::Box);
+    m_company->setAutoFillBackground(true);
+    m_company->setFont(labelFont);
+    placeTwips(m_company, 2400, 240, 6615, 375);
+    labelFont.setBold(true);
+    m_period = new forms::Label(this);
+    m_period->setName(QStringLiteral("Label会計期間"));
+    m_period->setAlignment(Qt::AlignCenter);
+    m_period->setFrameShape(QFrame::Box);
+    m_period->setAutoFillBackground(true);
+    m_period->setFont(labelFont);
+    placeTwips(m_period, 9120, 240, 5535, 375);
+    QFont noticeFont = font();
+    noticeFont.setPixelSize(15);
+    noticeFont.setBold(true);
+    m_fileVersion = new forms::Label(this);
+    m_fileVersion->setName(QStringLiteral("LabelFileVersion"));
+    m_fileVersion->setFont(noticeFont);
+    m_fileVersion->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    m_fileVersion->setVisible(false);
+    placeTwips(m_fileVersion, 2400, 645, 12255, 255);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setEnabled(false);
+    placeTwips(m_tabs, 0, 960, 15615, 1095 + 300);
+    for (int page = 0; page < static_cast<int>(pages().size()); ++page)
+        buildPage(page, QString::fromUtf16(pages()[page].caption), pages()[page].buttons);
+    m_memo = commandButton(this, QStringLiteral("cmdメモ"), QStringLiteral("メモ"));
+    placeTwips(m_memo, 14760, 120, 735, 495);
+    m_memo->Click.connect([this] { run(QStringLiteral("cmdメモ")); });
+}
+
+void frmMain::buildPage(int page, const QString& caption,
+                        const std::vector<std::pair<QString, QString>>& buttons) {
+    auto* sheet = new QWidget;
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        auto* button = commandButton(sheet, buttons[k].first, buttons[k].second);
+        const bool wide = buttons[k].first == QStringLiteral("cmd定時仕訳一覧表") ||
+                          buttons[k].first == QStringLiteral("cmd最適化");
+        placeTwips(button,
+                   240 + 1680 * static_cast<int>(k) +
+                       (k > 0 && buttons[k - 1].first == QStringLiteral("cmd定時仕訳一覧表") ? 360 : 0) +
+                       (k > 0 && buttons[k - 1].first == QStringLiteral("cmd最適化") ? 600 : 0) +
+                       (k > 5 && page == 6 ? 600 : 0),
+                   420 - 300, wide ? 2295 : 1695, 495);
+        const QString name = buttons[k].first;
+        button->Click.connect([this, name] { run(name); });
+    }
+    auto* quitButton = commandButton(sheet, kQuit, QStringLiteral("終了 F12"));
+    quitButton->setIndex(static_cast<int16_t>(page));
+    placeTwips(quitButton, 14280, 120, 1215, 495);
+    quitButton->Click.connect([this] { run(kQuit); });
+    m_tabs->addTab(sheet, caption);
+}
+
+QString frmMain::氏名() const { return m_operators->currentText(); }
+
+void frmMain::defineCommands() {
+    // Every command of the pages; a screen that is not built yet says so.
+    for (const Page& page : pages())
+        for (const auto& [name, caption] : page.buttons) {
+            const QString plain = plainCaption(caption);
+            m_commands[name] = {0, [plain] { showNotBuilt(plain); }};
+        }
+    const int admin = Admin;
+    for (const char16_t* name :
+         {u"cmd勘定科目登録", u"cmd部門登録", u"cmdグループ登録", u"cmd支払設定", u"cmd初期化",
+          u"cmd年度繰越処理", u"cmd残高を繰越す", u"cmd最適化", u"cmdバックアップ"})
+        m_commands[QString::fromUtf16(name)].checks = admin;
+    for (const char16_t* name : {u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2"})
+        m_commands[QString::fromUtf16(name)].checks = Docs;
+    for (const char16_t* name :
+         {u"cmd残高登録", u"cmd自動仕訳登録", u"cmd伝票検索", u"cmd仕訳帳印刷", u"cmd資料せん",
+          u"cmd取引先登録", u"cmdデータ読込", u"cmd振替伝票", u"cmd入金伝票", u"cmd出金伝票"})
+        m_commands[QString::fromUtf16(name)].checks |= Ready;
+    m_commands[QStringLiteral("cmd初期化")].checks |= Ready;
+    m_commands[QStringLiteral("cmdバックアップ")].checks |= Ready;
+    m_commands[QStringLiteral("cmd勘定科目登録")].checks |= Ready;
+    m_commands[QStringLiteral("cmd最適化")].checks |= Idle;
+    m_commands[QStringLiteral("cmdデータ読込")].checks |= Idle;
+
+    m_commands[QStringLiteral("cmd会社選択")] = {Idle, [this] { openCompanyChoice(); }};
+    // Changing the data source under open screens would leave them on the old data.
+    m_commands[QStringLiteral("cmd接続")] = {Admin | Idle, [] { showNotBuilt(QStringLiteral("接続")); }};
+    m_commands[QStringLiteral("cmd会社情報")] = {Admin | Idle,
+                                                 [] { companyScreens().openCompanyInformation(); }};
+    m_commands[QStringLiteral("cmd社員登録")] = {Admin | Ready, [] { companyScreens().openOperators(); }};
+    m_commands[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
+    m_commands[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
+    m_commands[kQuit] = {0, [this] { 終了(); }};
+}
+
+bool frmMain::passes(int checks) {
+    if ((checks & Admin) && m_入力者権限管理 == 0) {
+        forms::msgBox(QStringLiteral("権限がありません"));
+        return false;
+    }
+    if ((checks & Docs) && m_入力者権限資料 == 0) {
+        forms::msgBox(QStringLiteral("権限がありません"));
+        return false;
+    }
+    if ((checks & Ready) && !m_起動完了) {
+        sfFocus(m_operators);
+        return false;
+    }
+    if ((checks & Idle) && otherScreenVisible()) {
+        forms::msgBox(QStringLiteral("すべての作業を終えて下さい"));
+        return false;
+    }
+    return true;
+}
+
+void frmMain::run(const QString& name) {
+    const auto found = m_commands.find(name);
+    if (found == m_commands.end()) return;
+    try {
+        if (passes(found->second.checks)) found->second.action();
+    } catch (const vb::Error& e) {
+        forms::setMousePointer(forms::pointer::Default);
+        forms::msgBox(e.description());
+    }
+}
+
+bool frmMain::otherScreenVisible() const {
+    QMdiArea* workspace = forms::mdiWorkspace();
+    if (!workspace) return false;
+    for (QMdiSubWindow* sub : workspace->subWindowList())
+        if (sub->isVisible() && sub->widget() != this) return true;
+    return false;
+}
+
+vb::Variant frmMain::dfFキーボタン名(int16_t keyCode) const {
+    if (keyCode == kF12) return vb::Variant(kQuit);
+    if (keyCode < kF1 || keyCode > kF11) return vb::Variant::null();
+    const int page = m_tabs->currentIndex();
+    const int k = keyCode - kF1;
+    if (page < 0 || page >= static_cast<int>(pages().size())) return vb::Variant();
+    const auto& buttons = pages()[page].buttons;
+    if (k >= static_cast<int>(buttons.size())) return vb::Variant();
+    // 消費税V2 carries "F7" in its caption, but F7 on its page presses nothing.
+    if (buttons[k].first == QStringLiteral("cmd消費税V2")) return vb::Variant();
+    return vb::Variant(buttons[k].first);
+}
+
+garvent::ControlCmdButton* frmMain::pageButton(const QString& name) const {
+    QWidget* sheet = m_tabs->currentWidget();
+    if (!sheet) return nullptr;
+    for (auto* button : sheet->findChildren<garvent::ControlCmdButton*>())
+        if (button->name() == name) return button;
+    return nullptr;
+}
+
+void frmMain::formKeyDown(int16_t& keyCode, int16_t& shift) {
+    const vb::Variant answer = dfFキーボタン名(keyCode);
+    if (answer.isNull()) return;
+    keyCode = 0;
+    if (answer.isEmpty()) return;
+    garvent::ControlCmdButton* button = pageButton(vb::CStr(answer));
+    if (!button || !button->Enabled()) return;
+    // The command runs as a click would; the focus stays on the operator box, so the same key works again.
+    if (m_operators->isEnabled()) sfFocus(m_operators);
+    run(button->name());
+}
+
+void frmMain::formResize() {
+    if (height() != kHeight) setHeight(kHeight);
+    if (width() != kWidth) setWidth(kWidth);
+}
+
+void frmMain::queryUnload(int16_t& cancel, int16_t unloadMode) {
+    if (unloadMode == forms::unloadmode::ControlMenu) cancel = 1;
+}
+
+void frmMain::決算期() {
+    m_company->setText(g会社.会社名 + QStringLiteral("  第") + QString::number(g会社.決算期) +
+                       QStringLiteral("期"));
+}
+
+void frmMain::会計期間() {
+    const auto shortDate = [](const vb::Variant& date) {
+        return vb::Format(date, QStringLiteral("yyyy/mm/dd"));
+    };
+    m_period->setText(shortDate(g会社.会計期間開始日) + QStringLiteral(" ～ ") +
+                      shortDate(g会社.会計期間終了日));
+}
+
+void frmMain::activated() {
+    m_起動完了 = false;
+    if (!m_起動時) {
+        firstActivation();
+        return;
+    }
+    if (gLoginCancel && !gLoginOK) {
+        quit();
+        return;
+    }
+    if (gLoginOtherData && !gLoginOK) {
+        openCompanyChoice();
+        return;
+    }
+    m_起動完了 = true;
+}
+
+void frmMain::firstActivation() {
+    m_起動時 = true;
+    forms::setMousePointer(forms::pointer::Hourglass);
+    const bool loaded = loadCompany();
+    forms::setMousePointer(forms::pointer::Default);
+    if (!loaded) return;
+    startLogin();
+}
+
+// The company's record, version, settings and lists; false (after its message) when the opening stops.
+bool frmMain::loadCompany() {
+    m_business.sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
+    const QString operators = m_business.sf入力者名表示();
+    if (!operators.isEmpty()) {
+        warn(operators, " | Form_Load Business.sf入力者名表示");
+        return false;
+    }
+    m_business.dfInspect_仕訳伝票数();
+    m_business.sf非表示科目の設定();
+    QString result = sfSetUDT();
+    if (!result.isEmpty()) {
+        warn(result, " | Form_Activate Business.sfSetUDT");
+        return false;
+    }
+    // A file newer than this program, or one whose upgrade failed, is not opened.
+    result = sfSetUDT_FileVersion(openCompany());
+    if (!result.isEmpty()) {
+        warn(result, " | Form_Activate Business.sfSetUDT_FileVersion");
+        return false;
+    }
+    m_fileVersion->setVisible(false);
+    if (!sfVersion適合(openCompany()).isEmpty()) {
+        forms::msgBox(QStringLiteral("バージョン適合ミス"));
+        return false;
+    }
+    result = sfSetUDT_2();
+    if (!result.isEmpty()) {
+        warn(result, " | Form_Activate Business.sfSetUDT_2");
+        return false;
+    }
+    result = m_business.sfGetForm情報();
+    if (!result.isEmpty()) {
+        warn(result, " | Form_Activate Business.sfGetForm情報");
+        return false;
+    }
+    決算期();
+    会計期間();
+    m_operators->setEnabled(true);
+    m_tabs->setEnabled(true);
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
+    result = sfSetCol();
+    if (!result.isEmpty()) {
+        forms::msgBox(
+            result + QStringLiteral(" | ") +
+            dfSemCreate(QStringLiteral("FormControlInit "), -1, QStringLiteral("sfGetCol Err"), QString()));
+        return false;
+    }
+    Set月ロック();
+    if (gLocalConnection) gLocalConnection->execute(QStringLiteral("DELETE T_残高参照.* FROM T_残高参照;"));
+    m_operators->clear();
+    for (const auto& op : m_business.operators()) {
+        m_operators->addItem(op.氏名);
+        m_operators->setItemData(m_operators->count() - 1, op.ID);
+    }
+    return true;
+}
+
+void frmMain::startLogin() {
+    // A login carries over only when this company's operators verified it: a name taken without an
+    // operator list (the frame's own login) grants no rights here.
+    const bool verifiedHere =
+        gLoginOK && g入力者会社 == gDataBase.M_MDB_Dir_Kaimo && m_business.operatorById(g入力者ID) != nullptr;
+    if (verifiedHere) {
+        selectOperator(g入力者ID);
+        showForm();
+        m_起動完了 = true;
+        return;
+    }
+    if (m_business.operators().empty()) {
+        forms::msgBox(QStringLiteral("不正なデータベースです(社員登録がありません)"));
+        if (forms::msgBox(QStringLiteral("他のデータベースを選択しますか"), forms::mb::YesNo) ==
+            forms::answer::Yes)
+            openCompanyChoice();
+        else
+            quit();
+        return;
+    }
+    m_login = new frmLogin;
+    m_login->setDestroyOnUnload(true);
+    m_login->setOperators(&m_business);
+    frmLogin* login = m_login;
+    m_login->Out.connect([this, login](bool& accepted) {
+        g入力者ID = login->loggedInId();
+        g入力者会社 = accepted ? gDataBase.M_MDB_Dir_Kaimo : QString();
+        loginOut(accepted);
+    });
+    m_login->showForm();
+    m_起動完了 = true;
+}
+
+void frmMain::loginOut(bool accepted) {
+    if (!gLoginOK) {
+        activated();
+        return;
+    }
+    showForm();
+    selectOperator(g入力者ID);
+    if (dfGetメモ表示()) showMemo();
+}
+
+void frmMain::selectOperator(int32_t id) {
+    for (int i = 0; i < m_operators->count(); ++i)
+        if (m_operators->itemData(i) == id) m_operators->setCurrentIndex(i);
+    const CBMain::Operator* op = m_business.operatorById(id);
+    m_入力者No = op ? op->ID : 0;
+    m_入力者権限入力 = op ? op->権限入力 : 0;
+    m_入力者権限資料 = op ? op->権限資料 : 0;
+    m_入力者権限管理 = op ? op->権限管理 : 0;
+}
+
+void frmMain::Set月ロック() {
+    vb::CollectionPtr rows;
+    const QString read = sfCreateCollectionBySQL(QStringLiteral("SELECT T_月ロック.* FROM T_月ロック;"),
+                                                 gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo,
+                                                 QString(), rows, gDBPassword);
+    if (!read.isEmpty()) {
+        forms::msgBox(read + QStringLiteral(" | ") +
+                      dfSemCreate(QStringLiteral("FormControlInit "), -1,
+                                  QStringLiteral("sfCreateCollectionBySQL Err"), QString()) +
+                      QStringLiteral("  in  Set月ロック"));
+        return;
+    }
+    if (!rows || rows->count() == 0) return;
+    const vb::Array& first = rows->item(1).asArray();
+    for (int i = 0; i < 15; ++i) g月ロック[i] = vb::CInt(first(i));
+}
+
+void frmMain::openCompanyChoice() {
+    unload();
+    companyScreens().openCompanyChoice();
+}
+
+void frmMain::quit() {
+    if (endProgram) endProgram();
+}
+
+void frmMain::終了() {
+    if (gLoginCancel) {
+        quit();
+        return;
+    }
+    if (!m_起動完了) {
+        sfFocus(m_operators);
+        return;
+    }
+    if (otherScreenVisible()) {
+        forms::msgBox(QStringLiteral("すべての作業を終えて下さい"));
+        return;
+    }
+    quit();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "client/shell/CBMain.h"
+#include "runtime/forms/Form.h"
+
+class QTabWidget;
+#include "client/shell/frmLogin.h"
+namespace forms {
+class ComboBox;
+class Frame;
+class Label;
+}  // namespace forms
+namespace garvent {
+class ControlCmdButton;
+}
+
+// The main menu: the strip at the top of the frame that shows the operator, the company and its
+// period, and seven tabs of command buttons that F1 to F7 and F12 press. Its first activation for a
+// company loads the company record and the master data, checks the file's version, loads the month
+// locks and hands over to the login; the operator's rights then decide which commands run.
+class frmMain : public forms::Form {
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    // The operator who logged in, and the rights read from T_社員 at the login.
+    int32_t 入力者ID() const { return m_入力者No; }
+    QString 氏名() const;
+    int16_t m_入力者権限入力 = 0;
+    int16_t m_入力者権限資料 = 0;
+    int16_t m_入力者権限管理 = 0;
+    int16_t 入力者権限管理() const { return m_入力者権限管理; }
+
+    // False makes the next activation run the first-activation work again.
+    void set起動時(bool started) { m_起動時 = started; }
+    // Redraw the company label and the period label from the company record.
+    void 決算期();
+    void 会計期間();
+    bool 起動完了() const { return m_起動完了; }
+
+    // The first or a later activation, as the frame or a screen brings the menu up.
+    void activated();
+    // The button of the name on the page shown (nullptr when it has none).
+    garvent::ControlCmdButton* pageButton(const QString& name) const;
+    QTabWidget* tabs() const { return m_tabs; }
+    forms::ComboBox* operatorBox() const { return m_operators; }
+    forms::Label* versionLabel() const { return m_fileVersion; }
+    frmLogin* loginDialog() const { return m_login; }
+    // The button name that a key presses on the page shown: Empty for none, Null for a key that is no
+    // F-key.
+    vb::Variant dfFキーボタン名(int16_t keyCode) const;
+
+    // Set by the frame: ends the program (unloads the frame).
+    std::function<void()> endProgram;
+
+protected:
+    void formKeyDown(int16_t& keyCode, int16_t& shift) override;
+    void formResize() override;
+    void queryUnload(int16_t& cancel, int16_t unloadMode) override;
+
+private:
+    enum Check { Admin = 1, Docs = 2, Ready = 4, Idle = 8 };
+    struct Command {
+        int checks = 0;
+        std::function<void()> action;
+    };
+
+    void build();
+    void buildPage(int page, const QString& caption, const std::vector<std::pair<QString, QString>>& buttons);
+    void defineCommands();
+    void run(const QString& name);
+    bool passes(int checks);
+    void firstActivation();
+    bool loadCompany();
+    void startLogin();
+    void loginOut(bool accepted);
+    void selectOperator(int32_t id);
+    void Set月ロック();
+    void openCompanyChoice();
+    void quit();
+    void 終了();
+    bool otherScreenVisible() const;
+
+    CBMain m_business;
+    forms::Frame* m_operatorFrame = nullptr;
+    forms::ComboBox* m_operators = nullptr;
+    forms::Label* m_company = nullptr;
+    forms::Label* m_period = nullptr;
+    forms::Label* m_fileVersion = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    garvent::ControlCmdButton* m_memo = nullptr;
+    std::map<QString, Command> m_commands;
+    QPointer<frmLogin> m_login;
+    int32_t m_入力者No = 0;
+    bool m_起動時 = false;
+    bool m_起動完了 = false;
+};
