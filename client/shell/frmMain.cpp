@@ -10,6 +10,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/shell/CommandButtons.h"
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/frmLogin.h"
@@ -21,13 +22,11 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/forms/ComboBox.h"
-#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -108,25 +107,6 @@ const std::vector<Page>& pages() {
 QString plainCaption(const QString& caption) {
     const int blank = caption.lastIndexOf(QLatin1Char(' '));
     return blank > 0 ? caption.left(blank) : caption;
-}
-
-// The buttons' captions: 9 points on the design's 96 dpi (12 pixels).
-QFont buttonFont() {
-    QFont f;
-    f.setPixelSize(12);
-    return f;
-}
-
-// A command button as designed: its caption in the button font, the caption band tall enough for it.
-garvent::ControlCmdButton* commandButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* button = new garvent::ControlCmdButton(parent);
-    button->setName(name);
-    forms::PropertyBag design;
-    design.write(QStringLiteral("Caption"), caption);
-    design.write(QStringLiteral("Font"), forms::fontValue(buttonFont()));
-    design.write(QStringLiteral("CaptionHeight"), int16_t(270));
-    button->ReadProperties(design);
-    return button;
 }
 
 void warn(const QString& text, const char* context) {

@@ -6,6 +6,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/shell/CommandButtons.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_SqlLiteral.h"
@@ -48,10 +49,9 @@ frmメモ::frmメモ(QWidget* parent) : forms::Form(parent) {
     const char16_t* captions[2] = {u"保存", u"閉じる"};
     const int lefts[2] = {1080, 4200};
     for (int i = 0; i < 2; ++i) {
-        auto* button = new garvent::ControlCmdButton(this);
-        button->setName(QStringLiteral("ControlCmdButton1"));
+        auto* button =
+            commandButton(this, QStringLiteral("ControlCmdButton1"), QString::fromUtf16(captions[i]));
         button->setIndex(static_cast<int16_t>(i));
-        button->Caption(QString::fromUtf16(captions[i]));
         placeTwips(button, lefts[i], 4560, 1575, 495);
         m_buttons[i] = button;
     }
@@ -145,4 +145,4 @@ void showMemo() {
     instance()->readOnce();
 }
 
-frmメモ* openMemo() { return instance(); }
+frmメモ* openMemo() { return instance() && instance()->isLoaded() ? instance().data() : nullptr; }

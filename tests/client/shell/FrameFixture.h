@@ -27,6 +27,7 @@ public:
             QStringLiteral("UPDATE T_会社情報 SET 会社名='テスト商事', 会計期間開始日=#2026/04/01#, "
                            "会計期間終了日=#2027/03/31#, 決算期=5, 部門設定=2;"));
         company->addOperator(1, QStringLiteral("kanri"), QStringLiteral("Pass1"), 1, 1, 1);
+        if (afterCreate) afterCreate(*company);
         gLocalConnection->execute(
             QStringLiteral("INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, DataBaseType, M_MDB_Dir_Kaimo, "
                            "M_ConnectionString_Kaimo, CompactDatabase) VALUES (1, 'A', '%1', "
@@ -39,6 +40,7 @@ public:
     void openMonthLocks() override { ++locks; }
 
     bool makeCompany = true;
+    std::function<void(const TestCompany&)> afterCreate;
     int choices = 0, operators = 0, information = 0, locks = 0;
     std::unique_ptr<TestCompany> company;
 

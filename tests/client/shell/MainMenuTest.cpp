@@ -1,0 +1,131 @@
+#include <QTabWidget>
+
+#include "FrameFixture.h"
+#include "client/shell/ShellGlobals.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Screenshot.h"
+
+// A company with an administrator (kanri / Pass1) and a clerk with the entry right only (tanto, no
+// password), logged in through the keyboard.
+class MainMenu : public FrameTest {
+protected:
+    void logIn(const QString& name, const QString& password) {
+        wizard->afterCreate = [](const TestCompany& company) {
+            company.addOperator(2, QStringLiteral("tanto"), QString(), 1, 0, 0);
+            company.execute(QStringLiteral("UPDATE T_月ロック SET [0]=1, [3]=1, [13]=1;"));
+        };
+        frame->MDIForm_Load();
+        logInByKeyboard(QStringLiteral("someone"), QString());
+        logInByKeyboard(name, password);
+        ASSERT_TRUE(menu() && menu()->isVisible());
+        menu()->operatorBox()->setFocus();
+        QApplication::processEvents();
+        services.messages.clear();
+    }
+    // A key pressed where the focus is, as the operator would.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        QApplication::processEvents();
+    }
+    void page(int number) { press(Qt::Key_0 + number, Qt::AltModifier); }
+    QString notBuilt(const char16_t* caption) {
+        return QStringLiteral("「") + QString::fromUtf16(caption) +
+               QStringLiteral("」の画面はまだ用意されていません。");
+    }
+};
+
+TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    struct Case {
+        const char* name;
+        int page;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString message;  // the message shown, "" for none
+        int information, operators, locks;
+    };
+    const Case cases[] = {
+        {"設定 F3: company information", 1, Qt::Key_F3, {}, QString(), 1, 0, 0},
+        {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
+        {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
+        {"基本登録 F2: not built", 2, Qt::Key_F2, {}, notBuilt(u"勘定科目登録"), 1, 2, 0},
+        {"伝票入力 F4: periodic journals", 3, Qt::Key_F4, {}, notBuilt(u"定時仕訳"), 1, 2, 0},
+        {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
+        {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
+        {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
+        {"分析 F4: 資料せん", 5, Qt::Key_F4, {}, notBuilt(u"資料せん"), 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        page(c.page);
+        ASSERT_EQ(menu()->tabs()->currentIndex(), c.page - 1);
+        press(c.key, c.modifiers);
+        EXPECT_EQ(services.prompts(),
+                  c.message.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.message});
+        EXPECT_EQ(wizard->information, c.information);
+        EXPECT_EQ(wizard->operators, c.operators);
+        EXPECT_EQ(wizard->locks, c.locks);
+        EXPECT_TRUE(menu()->operatorBox()->hasFocus()) << "the focus stays on the operator box";
+    }
+    page(3);
+    screenshot::save(*menu(), QStringLiteral("main_menu_page3"));
+}
+
+TEST_F(MainMenu, ADisabledButtonsKeyDoesNothing) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    page(2);
+    menu()->pageButton(QStringLiteral("cmd社員登録"))->Enabled(false);
+    press(Qt::Key_F1);
+    EXPECT_EQ(wizard->operators, 0);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(MainMenu, ANonAdministratorCannotReachTheAdministrationCommands) {
+    logIn(QStringLiteral("tanto"), QString());
+    EXPECT_EQ(menu()->入力者ID(), 2);
+    EXPECT_EQ(menu()->m_入力者権限管理, 0);
+    struct Case {
+        const char* name;
+        int page;
+        int key;
+    };
+    const Case cases[] = {
+        {"会社情報", 1, Qt::Key_F3},   {"接続", 1, Qt::Key_F2},   {"オペレータ", 2, Qt::Key_F1},
+        {"変更ロック", 7, Qt::Key_F6}, {"初期化", 7, Qt::Key_F1}, {"試算表 (documents right)", 4, Qt::Key_F4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        page(c.page);
+        press(c.key);
+        EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("権限がありません")});
+    }
+    EXPECT_EQ(wizard->information + wizard->operators + wizard->locks, 0);
+}
+
+TEST_F(MainMenu, MonthLocksAreLoadedAsStored) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    const std::array<int16_t, 15> expected{1, 2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2};
+    EXPECT_EQ(g月ロック, expected);
+}
+
+TEST_F(MainMenu, F12EndsTheProgramUnlessAScreenIsOpen) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    auto* other = new forms::Form;
+    other->setMdiChild(true);
+    other->setDestroyOnUnload(true);
+    other->showForm();
+    menu()->operatorBox()->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_F12);
+    EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("すべての作業を終えて下さい")});
+    EXPECT_TRUE(frame->isVisible());
+    other->unload();
+    QApplication::processEvents();
+    menu()->operatorBox()->setFocus();
+    page(4);
+    press(Qt::Key_F12);
+    EXPECT_FALSE(frame->isVisible());
+}
