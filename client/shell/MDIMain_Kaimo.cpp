@@ -22,6 +22,7 @@
 #include "client/shell/frmAbout.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmMain.h"
+#include "client/shell/frmデータソースの指定.h"
 #include "client/shell/frm終了.h"
 #include "client/version/MVersion適合.h"
 #include "common/M安全なプロシージャ_Compact.h"
@@ -105,13 +106,17 @@ void MDIMain_Kaimo::MDIForm_Load() {
         return;
     }
     if (gDataBase.M_ConnectionString_Kaimo.isEmpty()) {
-        showNotBuilt(QStringLiteral("データソースの指定"));
+        showDataSourceDialog();
         return;
     }
+    openDataSource();
+}
+
+void MDIMain_Kaimo::openDataSource() {
     if (!sfConnectOK(gDataBase.M_MDB_Dir_Kaimo, gDBPassword).isEmpty()) {
         if (forms::msgBox(QStringLiteral("データベースに接続出来ません。接続を試みますか"),
                           forms::mb::YesNo) == forms::answer::Yes)
-            showNotBuilt(QStringLiteral("データソースの指定"));
+            showDataSourceDialog();
         else
             openOwnLogin();
         return;
@@ -126,6 +131,14 @@ void MDIMain_Kaimo::MDIForm_Load() {
     m_menu->load();
     m_menu->activated();
     restorePlacement();
+}
+
+void MDIMain_Kaimo::showDataSourceDialog() {
+    auto* dialog = new frmデータソースの指定;
+    dialog->setDestroyOnUnload(true);
+    dialog->setデータソース名(QStringLiteral("カイモ"));
+    dialog->setカイモコール(true);
+    dialog->showForm();
 }
 
 // Brings the company file to the program's layout and fixes its system accounts. A file newer than
@@ -155,6 +168,7 @@ bool MDIMain_Kaimo::prepareCompany() {
 }
 
 void MDIMain_Kaimo::openOwnLogin() {
+    if (m_login && m_login->isLoaded()) return;
     m_login = new frmLogin;
     m_login->setDestroyOnUnload(true);
     m_login->Out.connect([this](bool&) { ownLoginOut(); });

@@ -24,6 +24,12 @@ public:
 
     // The start-up, run again by the company choice once it has opened a company.
     void MDIForm_Load();
+    // The part of the start-up that opens the data source held in gDataBase: the connection test,
+    // the company file's layout and the main menu. The data-source dialog runs it when it closes.
+    void openDataSource();
+    void showDataSourceDialog();
+    // The frame's own login (no operator list), leading to the company choice or the end.
+    void openOwnLogin();
 
     frmMain* mainMenu() const { return m_menu; }
     frmLogin* ownLogin() const { return m_login; }
@@ -34,7 +40,6 @@ protected:
 private:
     void buildMenus();
     bool prepareCompany();
-    void openOwnLogin();
     void ownLoginOut();
     bool workingScreenOpen() const;
     void shutDown();

@@ -12,6 +12,7 @@
 #include "client/context/ui/TwipsLayout.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/ICompanyScreens.h"
+#include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
@@ -225,7 +226,11 @@ void frmMain::defineCommands() {
 
     m_commands[QStringLiteral("cmd会社選択")] = {Idle, [this] { openCompanyChoice(); }};
     // Changing the data source under open screens would leave them on the old data.
-    m_commands[QStringLiteral("cmd接続")] = {Admin | Idle, [] { showNotBuilt(QStringLiteral("接続")); }};
+    m_commands[QStringLiteral("cmd接続")] = {Admin | Idle, [this] {
+                                                 unload();
+                                                 if (auto* frame = MDIMain_Kaimo::instance())
+                                                     frame->showDataSourceDialog();
+                                             }};
     m_commands[QStringLiteral("cmd会社情報")] = {Admin | Idle,
                                                  [] { companyScreens().openCompanyInformation(); }};
     m_commands[QStringLiteral("cmd社員登録")] = {Admin | Ready, [] { companyScreens().openOperators(); }};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+
+#include "runtime/forms/Form.h"
+
+class QPushButton;
+namespace forms {
+class Frame;
+class OptionButton;
+class TextBox;
+}  // namespace forms
+
+// Where the accounting data lives: a data file (MDB) named by its path. The choice page also names
+// the SQL Server kind, which this build does not serve: choosing it says so and stores nothing; no
+// server field or password is ever kept. 完了 stores the path in gDataBase and closes once the
+// file opens; the main menu then starts again on it. キャンセル (or the close box) closes when the
+// stored data source opens, and otherwise offers to end the program, so the dialog never traps the
+// operator.
+class frmデータソースの指定 : public forms::Form {
+public:
+    explicit frmデータソースの指定(QWidget* parent = nullptr);
+
+    void setデータソース名(const QString& name);
+    void setミルカコール(bool on) { m_ミルカコール = on; }
+    void setカイモコール(bool on) { m_カイモコール = on; }
+    void setナベロコール(bool on) { m_ナベロコール = on; }
+    void setトリバンコール(bool on) { m_トリバンコール = on; }
+
+    // Builds the data-file connection strings of the four systems from their paths.
+    void コネクション文字作成();
+
+    forms::OptionButton* option(int index) const { return m_options[index]; }
+    forms::TextBox* fileNameBox() const { return m_fileName; }
+    QPushButton* button(const QString& name) const;
+    int pageShown() const;  // 0 choice, 1 data file, 2 server
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void formResize() override;
+    void queryUnload(int16_t& cancel, int16_t unloadMode) override;
+
+private:
+    void build();
+    void showPage(int page);
+    void next();
+    void browse();
+    void finishFile();
+    bool passesClosingCheck();
+    void fill();
+
+    std::array<forms::Frame*, 3> m_pages{};
+    std::array<forms::OptionButton*, 2> m_options{};
+    forms::TextBox* m_fileName = nullptr;
+    QString m_データソース名;
+    bool m_ミルカコール = false;
+    bool m_カイモコール = false;
+    bool m_ナベロコール = false;
+    bool m_トリバンコール = false;
+    bool m_checked = false;
+};
