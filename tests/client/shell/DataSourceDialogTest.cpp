@@ -3,7 +3,7 @@
 #include "FrameFixture.h"
 #include "client/shell/frmデータソースの指定.h"
 #include "runtime/forms/OptionButton.h"
-#include "runtime/forms/Screenshot.h"
+#include "support/widgets/Screenshot.h"
 #include "runtime/forms/TextBox.h"
 
 class DataSourceDialog : public FrameTest {

@@ -7,7 +7,7 @@
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
-#include "runtime/forms/Screenshot.h"
+#include "support/widgets/Screenshot.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/forms/ComboBox.h"
-#include "runtime/forms/Screenshot.h"
+#include "support/widgets/Screenshot.h"
 
 // A company with an administrator (kanri / Pass1) and a clerk with the entry right only (tanto, no
 // password), logged in through the keyboard.

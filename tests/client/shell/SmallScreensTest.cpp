@@ -14,7 +14,7 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
-#include "runtime/forms/Screenshot.h"
+#include "support/widgets/Screenshot.h"
 #include "runtime/vb/Convert.h"
 
 TEST(VersionText, MinorAndRevisionRunTogether) {
