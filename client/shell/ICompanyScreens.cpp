@@ -2,16 +2,24 @@
 
 #include <QString>
 
+#include "client/company/frm変更ロック.h"
+#include "client/shell/ShellGlobals.h"
 #include "runtime/forms/MessageBox.h"
 
 namespace {
 
+// The screens that are built open; the others say that they are not there yet.
 class NotBuilt : public ICompanyScreens {
 public:
     void openCompanyChoice() override { showNotBuilt(QStringLiteral("会社選択")); }
     void openOperators() override { showNotBuilt(QStringLiteral("オペレータ")); }
     void openCompanyInformation() override { showNotBuilt(QStringLiteral("会社情報")); }
-    void openMonthLocks() override { showNotBuilt(QStringLiteral("変更ロック")); }
+    void openMonthLocks() override {
+        auto* screen = new frm変更ロック(g月ロック);
+        screen->setMdiChild(true);
+        screen->setDestroyOnUnload(true);
+        screen->showForm();
+    }
 };
 
 std::shared_ptr<ICompanyScreens>& installed() {

@@ -5,8 +5,8 @@
 
 // The screens of the companies subsystem that the shell opens: the company choice (from which a
 // new company is made), the operator register, the company information and the month locks. The
-// program installs the real screens; until one is installed every opening tells the user that the
-// screen is not there yet and changes nothing.
+// stand-in in use until the program installs others opens the screens that are built (the month
+// locks) and tells the user of each other one that it is not there yet, changing nothing.
 class ICompanyScreens {
 public:
     virtual ~ICompanyScreens() = default;

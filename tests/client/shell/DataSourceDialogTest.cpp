@@ -3,8 +3,8 @@
 #include "FrameFixture.h"
 #include "client/shell/frmデータソースの指定.h"
 #include "runtime/forms/OptionButton.h"
-#include "support/widgets/Screenshot.h"
 #include "runtime/forms/TextBox.h"
+#include "support/widgets/Screenshot.h"
 
 class DataSourceDialog : public FrameTest {
 protected:

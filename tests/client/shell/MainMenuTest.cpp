@@ -1,3 +1,5 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 
 #include "FrameFixture.h"
@@ -128,4 +130,16 @@ TEST_F(MainMenu, F12EndsTheProgramUnlessAScreenIsOpen) {
     page(4);
     press(Qt::Key_F12);
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainMenu, TheStandInOpensTheMonthLockScreenOnTheLocksInMemory) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    setCompanyScreens(nullptr);
+    page(7);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(services.messages.empty());
+    bool found = false;
+    for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+        found |= sub->widget() && sub->widget()->objectName() == QStringLiteral("frm変更ロック");
+    EXPECT_TRUE(found);
 }

@@ -9,8 +9,8 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
-#include "support/widgets/Screenshot.h"
 #include "runtime/vb/Convert.h"
+#include "support/widgets/Screenshot.h"
 
 class StartUp : public FrameTest {};
 
