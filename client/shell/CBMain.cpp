@@ -13,8 +13,6 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
-int16_t g仕訳伝票数 = 0;
-
 namespace {
 
 const QString kOperatorsSql = QStringLiteral(
@@ -107,6 +105,12 @@ QString CBMain::sf非表示科目の設定() {
     return vb::trap(QStringLiteral("sf非表示科目の設定 "), [&] {
         auto connection = openCompany(m_kind, m_path);
         ado::ScopedConnection scope(connection);
+        // The marks are written only when one differs from what the system accounts ask for.
+        const auto differing = connection->execute(QStringLiteral(
+            "SELECT TOP 1 T_主科目.主科目ID FROM T_主科目 WHERE (T_主科目.非表示科目 <> False) <> EXISTS "
+            "(SELECT * FROM T_システム科目 WHERE T_システム科目.主科目ID = T_主科目.主科目ID AND "
+            "T_システム科目.非表示科目 = True);"));
+        if (differing->eof()) return QString();
         ado::Transaction transaction(*connection);
         connection->execute(QStringLiteral("UPDATE T_主科目 SET T_主科目.非表示科目 = False;"));
         connection->execute(QStringLiteral(

@@ -48,6 +48,3 @@ private:
     std::vector<Operator> m_operators;
     std::vector<Stored> m_stored;
 };
-
-// 1 when the open company holds at least one slip, 0 when none, -1 when the count failed.
-extern int16_t g仕訳伝票数;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "client/company/frmオペレータ.h"
 #include "client/company/frm変更ロック.h"
 #include "client/shell/ShellGlobals.h"
 #include "runtime/forms/MessageBox.h"
@@ -12,10 +13,12 @@ namespace {
 class NotBuilt : public ICompanyScreens {
 public:
     void openCompanyChoice() override { showNotBuilt(QStringLiteral("会社選択")); }
-    void openOperators() override { showNotBuilt(QStringLiteral("オペレータ")); }
+    void openOperators(int16_t 入力者権限管理) override { show(new frmオペレータ(入力者権限管理)); }
     void openCompanyInformation() override { showNotBuilt(QStringLiteral("会社情報")); }
-    void openMonthLocks() override {
-        auto* screen = new frm変更ロック(g月ロック);
+    void openMonthLocks() override { show(new frm変更ロック(g月ロック)); }
+
+private:
+    static void show(forms::Form* screen) {
         screen->setMdiChild(true);
         screen->setDestroyOnUnload(true);
         screen->showForm();

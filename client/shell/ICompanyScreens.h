@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 // The screens of the companies subsystem that the shell opens: the company choice (from which a
 // new company is made), the operator register, the company information and the month locks. The
 // stand-in in use until the program installs others opens the screens that are built (the month
-// locks) and tells the user of each other one that it is not there yet, changing nothing.
+// locks, the operators) and tells the user of each other one that it is not there yet, changing nothing.
 class ICompanyScreens {
 public:
     virtual ~ICompanyScreens() = default;
     // The company choice for the accounting system (DBType "経理"). When it has opened a company it
     // restarts the frame's start-up (MDIMain_Kaimo::MDIForm_Load).
     virtual void openCompanyChoice() = 0;
-    virtual void openOperators() = 0;
+    // The operator register, for an operator with that administration value.
+    virtual void openOperators(int16_t 入力者権限管理) = 0;
     virtual void openCompanyInformation() = 0;
     virtual void openMonthLocks() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 
 #include "schema/Schema.h"
@@ -11,6 +12,8 @@ QString prepareProgramFolder(const QString& folder) {
     // The data files hold the company's books: no one but the user may read them.
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     orvanta::schema::ProgramFileOptions options;
-    options.printerName = QPrinterInfo::defaultPrinterName();
+    // The printer goes into a new spare database only; asking the print system costs every start.
+    if (!QFileInfo::exists(QDir(folder).filePath(orvanta::schema::kSpareLocalFile)))
+        options.printerName = QPrinterInfo::defaultPrinterName();
     return orvanta::schema::ensureProgramFiles(folder, options);
 }

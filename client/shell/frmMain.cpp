@@ -169,15 +169,20 @@ void frmMain::build() {
     m_tabs->setEnabled(false);
     placeTwips(m_tabs, 0, 960, 15615, 1095 + 300);
     for (int page = 0; page < static_cast<int>(pages().size()); ++page)
-        buildPage(page, QString::fromUtf16(pages()[page].caption), pages()[page].buttons);
+        m_tabs->addTab(new QWidget, QString::fromUtf16(pages()[page].caption));
+    // A page's buttons are made when the page is first shown: most runs use a few pages only.
+    fillPage(0);
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) { fillPage(page); });
     m_memo = commandButton(this, QStringLiteral("cmdメモ"), QStringLiteral("メモ"));
     placeTwips(m_memo, 14760, 120, 735, 495);
     m_memo->Click.connect([this] { run(QStringLiteral("cmdメモ")); });
 }
 
-void frmMain::buildPage(int page, const QString& caption,
-                        const std::vector<std::pair<QString, QString>>& buttons) {
-    auto* sheet = new QWidget;
+void frmMain::fillPage(int page) {
+    if (page < 0 || page >= static_cast<int>(pages().size())) return;
+    QWidget* sheet = m_tabs->widget(page);
+    if (!sheet->findChildren<garvent::ControlCmdButton*>().isEmpty()) return;
+    const auto& buttons = pages()[page].buttons;
     for (size_t k = 0; k < buttons.size(); ++k) {
         auto* button = commandButton(sheet, buttons[k].first, buttons[k].second);
         const bool wide = buttons[k].first == QStringLiteral("cmd定時仕訳一覧表") ||
@@ -190,12 +195,13 @@ void frmMain::buildPage(int page, const QString& caption,
                    420 - 300, wide ? 2295 : 1695, 495);
         const QString name = buttons[k].first;
         button->Click.connect([this, name] { run(name); });
+        button->show();
     }
     auto* quitButton = commandButton(sheet, kQuit, QStringLiteral("終了 F12"));
     quitButton->setIndex(static_cast<int16_t>(page));
     placeTwips(quitButton, 14280, 120, 1215, 495);
     quitButton->Click.connect([this] { run(kQuit); });
-    m_tabs->addTab(sheet, caption);
+    quitButton->show();
 }
 
 QString frmMain::氏名() const { return m_operators->currentText(); }
@@ -233,7 +239,8 @@ void frmMain::defineCommands() {
                                              }};
     m_commands[QStringLiteral("cmd会社情報")] = {Admin | Idle,
                                                  [] { companyScreens().openCompanyInformation(); }};
-    m_commands[QStringLiteral("cmd社員登録")] = {Admin | Ready, [] { companyScreens().openOperators(); }};
+    m_commands[QStringLiteral("cmd社員登録")] = {
+        Admin | Ready, [this] { companyScreens().openOperators(m_入力者権限管理); }};
     m_commands[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
     m_commands[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
     m_commands[kQuit] = {0, [this] { 終了(); }};

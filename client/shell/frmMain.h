@@ -69,7 +69,7 @@ private:
     };
 
     void build();
-    void buildPage(int page, const QString& caption, const std::vector<std::pair<QString, QString>>& buttons);
+    void fillPage(int page);
     void defineCommands();
     void run(const QString& name);
     bool passes(int checks);

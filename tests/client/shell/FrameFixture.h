@@ -35,7 +35,7 @@ public:
                 .arg(company->path));
         MDIMain_Kaimo::instance()->MDIForm_Load();
     }
-    void openOperators() override { ++operators; }
+    void openOperators(int16_t) override { ++operators; }
     void openCompanyInformation() override { ++information; }
     void openMonthLocks() override { ++locks; }
 

@@ -1,6 +1,8 @@
 #include "CompanyFixture.h"
 #include "ShellFixture.h"
 #include "client/shell/CBMain.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
 
 class Operators : public ShellTest {
 protected:
@@ -65,4 +67,28 @@ TEST_F(Operators, APasswordKeptInClearLogsNoOneIn) {
     main.sfSetDBPath(0, company->path);
     ASSERT_EQ(main.sf入力者名表示(), QString());
     EXPECT_EQ(main.verify(QStringLiteral("a"), QStringLiteral("plain")), std::nullopt);
+}
+
+TEST_F(Operators, MainAccountsAreHiddenExactlyWhenAHiddenSystemAccountRefersToThem) {
+    company->execute(QStringLiteral("UPDATE T_主科目 SET 非表示科目 = True;"));
+    company->execute(QStringLiteral("UPDATE T_システム科目 SET 非表示科目 = False;"));
+    company->execute(
+        QStringLiteral("UPDATE T_システム科目 SET 非表示科目 = True WHERE 勘定科目 = '当期未処分利益';"));
+    CBMain main;
+    main.sfSetDBPath(0, company->path);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass finds nothing to change
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(main.sf非表示科目の設定(), QString());
+        auto db = jet::Database::open(company->path);
+        const auto count = [&](const QString& sql) {
+            auto q = db.query(sql);
+            return q.next() ? vb::CLng(q.value(0)) : -1;
+        };
+        const int32_t hidden =
+            count(QStringLiteral("SELECT Count(*) FROM T_主科目 WHERE 非表示科目 = True AND 主科目ID IN "
+                                 "(SELECT 主科目ID FROM T_システム科目 "
+                                 "WHERE 勘定科目 = '当期未処分利益');"));
+        EXPECT_GT(hidden, 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_主科目 WHERE 非表示科目 = True;")), hidden);
+    }
 }
