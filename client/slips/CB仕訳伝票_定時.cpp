@@ -1,6 +1,7 @@
 #include "Proxy/IProxy.h"
 #include "client/context/M経理定数_期間.h"
 #include "client/context/M関数_書式.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/slips/CB仕訳伝票.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Notice.h"
@@ -8,6 +9,7 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/M安全なプロシージャ_SqlLiteral.h"
+#include "common/M安全なプロシージャ_Tables.h"
 #include "rows/tax/M消費税計算.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
@@ -27,6 +29,16 @@ QString targetHeaderSQL(const QString& key) {
                "[仕訳タイプ]=6),8,[仕訳タイプ]) AS 変換後仕訳タイプ From T_仕訳伝票 WHERE "
                "T_仕訳伝票.定時仕訳IDTuki =") +
            dfSQLValue(key) + QStringLiteral("; ");
+}
+
+// Whether the calendar month of the date is closed in T_月ロック (columns 1 to 12, 1 = locked).
+bool monthLocked(const vb::Variant& date, QString& failure) {
+    vb::CollectionPtr flags;
+    failure = sfCreateCollectionBySQL(u"SELECT T_月ロック.* FROM T_月ロック;"_qs, gDataBase.M_MDBorSQL_Kaimo,
+                                      gDataBase.M_MDB_Dir_Kaimo, QString(), flags, gDBPassword);
+    if (!failure.isEmpty() || !flags || flags->count() == 0) return false;
+    const int month = vb::Month(vb::CDate(date).asDateSerial());
+    return dfNullToLong((*flags->begin())(month)) == 1;
 }
 
 struct Failure {
@@ -100,6 +112,11 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             if (新規編集 != u"新規" && !dfIsEmptyRst(vb::Variant(head)) &&
                 dfNullToLong(head->value(u"編集中"_qs)) == 1)
                 return QStringLiteral("他で編集中です");
+            QString failure;
+            if (monthLocked(date, failure)) return QStringLiteral("この月は、ロックされています");
+            if (!failure.isEmpty())
+                return chainError(failure, u"sf定時仕訳Save"_qs, -3,
+                                  u"sfCreateCollectionBySQL の呼び出しでエラー"_qs);
             if (dfIsEmptyRst(vb::Variant(head))) head->addNew();
             edit(head, u"入力者ID"_qs, m入力者ID, -1);
             edit(head, u"日付"_qs, date, -1);

@@ -1,0 +1,120 @@
+#include "SlipFixture.h"
+#include "common/M安全なプロシージャ_Notice.h"
+
+namespace {
+
+// A template editor's class holding template 12 (順番 1) with the lines given.
+class Periodic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cb.set自動仕訳(-1);
+        cb.setAutoNumberIsMyAutoNumber(-1);
+        ASSERT_EQ(cb.sfSetDBPath(0, company.path()), QString());
+        cb.sfSetTargetForm(&editor);
+        setToolkitMessageSink([this](const QString& text) { messages.append(text); });
+    }
+    void TearDown() override { setToolkitMessageSink({}); }
+    void templateWith(std::initializer_list<std::pair<Side, Side>> sides) {
+        company.execute(
+            u"INSERT INTO T_自動仕訳伝票 (ID, 順番, 伝票タイプ, 仕訳タイプ) VALUES (12, 1, 3, 7)"_qs);
+        int order = 1;
+        for (const auto& [debit, credit] : sides) {
+            company.execute(
+                QStringLiteral(
+                    "INSERT INTO T_自動仕訳伝票明細 (ID, 順番, 削除, 借方主科目ID, 借方入力金額, "
+                    "借方税区分ID, 借方税率, 借方税処理, 借方端数計算, 借方税金額, 貸方主科目ID, "
+                    "貸方入力金額, 貸方税区分ID, 貸方税率, 貸方税処理, 貸方端数計算, 貸方税金額) "
+                    "VALUES (12, %1, 2, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15)")
+                    .arg(order++)
+                    .arg(debit.主科目ID)
+                    .arg(debit.金額.toString())
+                    .arg(debit.税区分ID)
+                    .arg(debit.税率)
+                    .arg(debit.税処理)
+                    .arg(debit.端数計算)
+                    .arg(debit.税金額.toString())
+                    .arg(credit.主科目ID)
+                    .arg(credit.金額.toString())
+                    .arg(credit.税区分ID)
+                    .arg(credit.税率)
+                    .arg(credit.税処理)
+                    .arg(credit.端数計算)
+                    .arg(credit.税金額.toString()));
+        }
+        int32_t state = 1;
+        ASSERT_EQ(cb.sfHSMainTable表示(u"GoToZero"_qs, 1, state), QString());
+    }
+    QString post(const QString& key, const vb::Variant& date) {
+        int16_t found = -1;
+        const QString r = cb.sf定時仕訳GetTarget(key, found);
+        if (!r.isEmpty()) return r;
+        return cb.sf定時仕訳Save(key, found > 0 ? u"編集"_qs : u"新規"_qs, date);
+    }
+    vb::Variant scalar(const QString& sql) { return company.scalar(sql); }
+
+    SlipCompany company;
+    HostDouble editor;
+    CB仕訳伝票 cb;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(Periodic, PostedAndPostedAgain) {
+    Side typed = supplies(1000, 1);
+    typed.税率 = 8, typed.税金額 = vb::Currency(77);
+    Side included = supplies(1080, 3);
+    included.税率 = 8, included.税金額 = vb::Currency(80);
+    templateWith({{Side{}, Side{}}, {typed, bank(1077)}, {included, bank(1080)}});
+    ASSERT_EQ(post(u"12-4"_qs, day(u"2019/10/15")), QString());
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(scalar(u"SELECT 定時仕訳IDTuki FROM T_仕訳伝票"_qs), u"12-4"_qs);
+    EXPECT_EQ(scalar(u"SELECT 定時仕訳印 FROM T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(scalar(u"SELECT 仕訳タイプ FROM T_仕訳伝票"_qs), 5);
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 2);
+    // Lines renumbered without the skipped one; the new rate taxes the computed side, the typed tax stays.
+    EXPECT_EQ(scalar(u"SELECT 借方税率 FROM T_仕訳伝票明細 WHERE 順番 = 1"_qs), 10);
+    EXPECT_EQ(scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細 WHERE 順番 = 1"_qs), 77);
+    EXPECT_EQ(scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細 WHERE 順番 = 2"_qs), 98);
+    EXPECT_EQ(scalar(u"SELECT 定時仕訳ID FROM T_仕訳伝票明細 WHERE 順番 = 2"_qs), 12);
+    EXPECT_EQ(scalar(u"SELECT 定時仕訳月 FROM T_仕訳伝票明細 WHERE 順番 = 2"_qs), 10);
+
+    company.execute(u"UPDATE T_仕訳伝票 SET 定時仕訳印 = 3"_qs);
+    company.execute(u"DELETE FROM T_自動仕訳伝票明細 WHERE 順番 = 3"_qs);
+    int32_t state = 1;
+    ASSERT_EQ(cb.sfHSMainTable表示(u"GoToZero"_qs, 1, state), QString());
+    ASSERT_EQ(post(u"12-4"_qs, day(u"2019/10/20")), QString());
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(scalar(u"SELECT 定時仕訳印 FROM T_仕訳伝票"_qs), 3);
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 1);
+}
+
+TEST_F(Periodic, NegativeSidesAreCopiedAndEmptyTemplatesRefused) {
+    templateWith({{bank(-500), bank(-500)}});
+    ASSERT_EQ(post(u"12-5"_qs, day(u"2019/05/10")), QString());
+    EXPECT_EQ(scalar(u"SELECT 借方入力金額 FROM T_仕訳伝票明細"_qs), -500);
+    EXPECT_EQ(scalar(u"SELECT 仕訳タイプ FROM T_仕訳伝票"_qs), 2);
+    company.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方入力金額 = 0, 貸方入力金額 = 0"_qs);
+    int32_t state = 1;
+    ASSERT_EQ(cb.sfHSMainTable表示(u"GoToZero"_qs, 1, state), QString());
+    ASSERT_EQ(post(u"12-6"_qs, day(u"2019/06/10")), QString());
+    EXPECT_EQ(messages, QStringList{u"有効な仕訳がありません"_qs});
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
+}
+
+TEST_F(Periodic, ASlipMarkedElsewhereIsNotOverwritten) {
+    templateWith({{bank(100), bank(100)}});
+    ASSERT_EQ(post(u"12-4"_qs, day(u"2019/04/10")), QString());
+    company.execute(u"UPDATE T_仕訳伝票 SET 編集中 = 1"_qs);
+    EXPECT_EQ(post(u"12-4"_qs, day(u"2019/04/11")), u"他で編集中です"_qs);
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT Format(日付,'yyyy/mm/dd') FROM T_仕訳伝票"_qs)), u"2019/04/10"_qs);
+}
+
+TEST_F(Periodic, ALockedMonthIsRefused) {
+    templateWith({{bank(100), bank(100)}});
+    company.execute(u"UPDATE T_月ロック SET [4] = 1"_qs);
+    EXPECT_EQ(post(u"12-4"_qs, day(u"2019/04/10")), u"この月は、ロックされています"_qs);
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 0);
+    EXPECT_EQ(post(u"12-5"_qs, day(u"2019/05/10")), QString());
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
+}
