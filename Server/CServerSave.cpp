@@ -5,7 +5,9 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/ado/Transaction.h"
+#include "runtime/jet/Catalog.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/JetError.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -34,9 +36,19 @@ vb::Variant CServer::nextOrder(const SaveContext& ctx) {
 }
 
 QStringList serverColumnNames(ado::Connection& cn, const QString& table) {
+    QStringList columns;
+    // The file's kept description of the table answers without reading the schema while it is
+    // unchanged; a name that matches the file's only with another letter width is looked up in the
+    // schema rowset, which compares names as Jet does.
+    try {
+        const jet::TableDef def = cn.guarded([&] { return jet::Catalog(cn.database()).table(table); });
+        for (const jet::ColumnDef& column : def.columns) columns << column.name;
+        return columns;
+    } catch (const vb::Error& e) {
+        if (e.number() != jet::err::kNoSuchTable) throw;
+    }
     auto schema = cn.openSchema(
         ado::adSchemaColumns, vb::Variant(vb::Array::of({vb::Variant(), vb::Variant(), vb::Variant(table)})));
-    QStringList columns;
     for (; !schema->eof(); schema->moveNext())
         columns << vb::CStr(schema->value(QStringLiteral("COLUMN_NAME")));
     schema->close();

@@ -35,6 +35,9 @@ bool hasWideForms(QStringView name) {
 }  // namespace
 
 bool sameName(QStringView a, QStringView b) {
+    // Case and width folding keep a name's length: names of different lengths never match.
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;
     if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
     // Names without wide forms are equal only as the comparison above found; no folding needed.
     return (hasWideForms(a) || hasWideForms(b)) && foldName(a) == foldName(b);
