@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QTest>
+
+#include "CompanyFixture.h"
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/company/frm会社情報.h"
+#include "client/context/ui/LocalDatabase.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Label.h"
+#include "runtime/vb/Convert.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+class CompanyInformation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        installProxyFormBinding();
+        g仕訳伝票数 = 0;
+        gDataBase.DataBaseNo = 3;
+        gLocalConnection->execute(QStringLiteral(
+            "INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, 会社名, 決算期) VALUES (3, '旧名', 1)"));
+        file.execute(QStringLiteral(
+            "INSERT INTO T_社員 (ID, 順番, 氏名, 権限管理, 削除) VALUES (1, 1, '山田', 1, 2)"));
+        file.execute(
+            QStringLiteral("UPDATE T_会社情報 SET 会社名 = '東西商事', 会計期間開始日 = #2025/04/01#, "
+                           "会計期間終了日 = #2026/03/31#, 決算期 = 5, 日付の書式 = 1, 業者区分 = 1, "
+                           "中間決算 = 1, 事業区分 = 2"));
+    }
+    void TearDown() override { screen.reset(); }
+
+    void open() {
+        screen = std::make_unique<frm会社情報>();
+        screen->showForm();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        QApplication::processEvents();
+    }
+    void press(int index) { QTest::mouseClick(screen->button(index), Qt::LeftButton); }
+    vb::Variant stored(const QString& column) {
+        return file.scalar(QStringLiteral("SELECT %1 FROM T_会社情報").arg(column));
+    }
+
+    LocalDatabase local;
+    CompanyFile file;
+    InstalledMessages messages;
+    std::unique_ptr<frm会社情報> screen;
+};
+
+vb::Variant registry(const QString& column) {
+    return gLocalConnection
+        ->execute(QStringLiteral("SELECT %1 FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 3").arg(column))
+        ->value(0);
+}
+
+TEST_F(CompanyInformation, TheRowIsShownAndSavedAndMirroredIntoTheRegistry) {
+    open();
+    EXPECT_EQ(screen->box(0)->Text(), QStringLiteral("東西商事"));
+    EXPECT_EQ(screen->date(0)->MyDate(), QStringLiteral("2025/04/01"));
+    EXPECT_EQ(screen->approver(0)->count(), 1);
+    EXPECT_FALSE(screen->slipMessage()->isVisible());
+    screenshot::save(*screen, QStringLiteral("company_information_opened"));
+    screen->box(0)->Text(QStringLiteral("東西'商事"));
+    screen->box(6)->Text(QStringLiteral("6"));
+    press(0);
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << messages.boxes->prompts.join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(stored(QStringLiteral("会社名"))), QStringLiteral("東西'商事"));
+    EXPECT_EQ(vb::CStr(registry(QStringLiteral("会社名"))), QStringLiteral("東西'商事"));
+    EXPECT_EQ(vb::CLng(registry(QStringLiteral("決算期"))), 6);
+    EXPECT_FALSE(screen->isLoaded()) << "a good save closes the screen";
+}
+
+TEST_F(CompanyInformation, TheStartDateProposesTheEndOfTheFiscalYear) {
+    open();
+    const std::pair<const char*, const char*> cases[] = {{"2024/04/01", "2025/03/31"},
+                                                         {"2024/01/01", "2024/12/31"}};
+    for (const auto& [start, end] : cases) {
+        screen->date(0)->MyDate(QString::fromLatin1(start));
+        EXPECT_EQ(screen->date(1)->MyDate(), QString::fromLatin1(end)) << start;
+    }
+}
+
+TEST_F(CompanyInformation, ChecksComeInTheirOrderAndNothingIsStored) {
+    open();
+    screen->box(0)->Text(QString());
+    screen->date(0)->MyDate(QString());
+    screen->box(6)->Text(QString());
+    press(0);
+    EXPECT_EQ(messages.boxes->prompts.value(0), QStringLiteral("会社名が空白です"));
+    screen->box(0)->Text(QStringLiteral("南北物産"));
+    press(0);
+    EXPECT_EQ(messages.boxes->prompts.value(1),
+              QStringLiteral(
+                  "会計期間が空白でしたので、今月が入りました。正しい日付を入れなおし、保存して下さい。"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(screen->date(0)->MyDate(),
+              QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy/MM/dd")));
+    press(0);
+    EXPECT_EQ(messages.boxes->prompts.value(2), QStringLiteral("決算期が空白です"));
+    EXPECT_EQ(vb::CStr(stored(QStringLiteral("会社名"))), QStringLiteral("東西商事"));
+    EXPECT_TRUE(screen->isLoaded());
+}
+
+TEST_F(CompanyInformation, InterimSettlementCannotBeDroppedWhileInterimSlipsExist) {
+    file.execute(QStringLiteral("INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ) VALUES (3, 4)"));
+    open();
+    screen->option(5)->Value(2);
+    press(0);
+    EXPECT_EQ(messages.boxes->prompts.value(0), QStringLiteral("中間決算仕訳が登録されています"));
+    EXPECT_EQ(vb::CLng(stored(QStringLiteral("中間決算"))), 1);
+}
+
+TEST_F(CompanyInformation, SlipsLockThePeriodAndTheKinds) {
+    g仕訳伝票数 = 1;
+    open();
+    EXPECT_FALSE(screen->date(0)->isEnabled());
+    EXPECT_FALSE(screen->date(1)->isEnabled());
+    for (int i : {1, 2, 3}) EXPECT_FALSE(screen->option(i)->isEnabled()) << i;
+    EXPECT_TRUE(screen->option(5)->isEnabled());
+    EXPECT_TRUE(screen->slipMessage()->isVisible());
+    screenshot::save(*screen, QStringLiteral("company_information_slip_lock"));
+}
+
+TEST_F(CompanyInformation, TheBusinessCategoryReachesTheAccountsOnlyWhenItChanged) {
+    file.execute(QStringLiteral("UPDATE T_主科目 SET 事業区分 = 3"));
+    open();
+    press(0);
+    EXPECT_EQ(vb::CLng(file.scalar(QStringLiteral("SELECT Max(事業区分) FROM T_主科目"))), 3)
+        << "the accounts keep their own categories";
+    open();
+    screen->setTax(frm会社情報::事業区分, 5);
+    press(0);
+    EXPECT_EQ(vb::CLng(stored(QStringLiteral("事業区分"))), 5);
+    EXPECT_EQ(vb::CLng(file.scalar(QStringLiteral("SELECT Min(事業区分) FROM T_主科目"))), 5);
+}
+
+TEST_F(CompanyInformation, TaxSettingsAreRefusedForATaxExemptCompany) {
+    open();
+    int requests = 0;
+    screen->消費税基本登録要求.connect([&] { ++requests; });
+    screen->option(2)->Value(2);
+    press(3);
+    EXPECT_EQ(messages.boxes->prompts.value(0), QStringLiteral("免税業者の場合は、設定できません"));
+    EXPECT_EQ(requests, 0);
+    screen->option(2)->Value(1);
+    press(3);
+    EXPECT_EQ(requests, 1);
+}
+
+}  // namespace
