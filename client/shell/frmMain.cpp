@@ -13,6 +13,7 @@
 #include "client/shell/CommandButtons.h"
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/MDIMain_Kaimo.h"
+#include "client/shell/MasterLists.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
@@ -402,6 +403,25 @@ bool frmMain::loadCompany() {
         warn(result, " | Form_Activate Business.sfGetForm情報");
         return false;
     }
+    const std::pair<QString (*)(), const char*> lists[] = {
+        {sfSet科目分類, " | Form_Activate Business.sfSet科目分類"},
+        {sfSet税区分, " | Form_Activate Business.sfSet税区分"},
+        {sfSet主科目, " | Form_Activate Business.sfSet主科目"},
+        {sfSet部門, " | Form_Activate Business.sfSet部門"},
+    };
+    for (const auto& [load, context] : lists) {
+        result = load();
+        if (!result.isEmpty()) {
+            warn(result, context);
+            return false;
+        }
+    }
+    // Departments are in use when one entry is a department rather than a group folder.
+    g会社.実際部門設定 = false;
+    if (g部門一覧)
+        for (int i = 1; i <= g部門一覧->count(); ++i)
+            if (const auto d = g部門一覧->item(i).objectAs<C部門データタイプ>(); d && d->グループ == 0)
+                g会社.実際部門設定 = true;
     決算期();
     会計期間();
     m_operators->setEnabled(true);
