@@ -272,11 +272,28 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
                 break;
             }
         }
-        QStringList marks;
-        for (qsizetype i = 0; i < targets.size(); ++i) marks << QStringLiteral("?");
-        jet::Query insert = local.query(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
-                .arg(table, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        // The rows are gathered in a scratch table of the transaction first and written into the work
+        // table by one statement, which checks each value against its column.
+        QStringList marks, stageColumns;
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            marks << QStringLiteral("?");
+            stageColumns << QStringLiteral("c%1").arg(i);
+        }
+        const QString stage = QStringLiteral("temp.T_複写中");
+        local.executeNative(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(stage));
+        local.executeNative(
+            QStringLiteral("CREATE TABLE %1 (%2);").arg(stage, stageColumns.join(QStringLiteral(", "))));
+        struct StageDrop {
+            jet::Database& db;
+            QString name;
+            ~StageDrop() {
+                vb::trapValue(false, [&] {
+                    return db.executeNative(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(name)), true;
+                });
+            }
+        } dropStage{local, stage};
+        jet::Query insert = local.queryNative(
+            QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(stage, marks.join(QStringLiteral(", "))));
 
         I進捗* progress = m_progressOn ? m_progress : nullptr;
         int32_t total = 0;
@@ -294,13 +311,17 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         } closeWindow{progress};
 
         int32_t copied = 0;
+        bool cancelled = false;
         do {
             insert.reset();
             for (size_t i = 0; i < from.size(); ++i) insert.bind(int(i) + 1, source.value(from[i]));
             insert.next();
             ++copied;
-            if (progress && !progress->copyProgress(copied, total)) return kCancel;
-        } while (source.next());
-        return QString();
+            cancelled = progress && !progress->copyProgress(copied, total);
+        } while (!cancelled && source.next());
+        local.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4;")
+                          .arg(table, targets.join(QStringLiteral(", ")),
+                               stageColumns.join(QStringLiteral(", ")), stage));
+        return cancelled ? kCancel : QString();
     });
 }
