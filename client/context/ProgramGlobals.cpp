@@ -12,3 +12,4 @@ std::shared_ptr<ado::Recordset> gRstFormControl値;
 vb::Variant g入力期間開始日;
 vb::Variant g入力期間終了日;
 int16_t g仕訳伝票数 = 0;
+bool g科目変更フラグ = false;

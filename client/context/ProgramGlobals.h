@@ -36,3 +36,6 @@ extern vb::Variant g入力期間終了日;
 
 // 1 when the company file holds at least one slip, else 0.
 extern int16_t g仕訳伝票数;
+
+// Set when an account was saved or deleted: slip entry reloads its account lists on it.
+extern bool g科目変更フラグ;
