@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+#include "runtime/vb/Variant.h"
+
+namespace ado {
+class Recordset;
+}
+
+// What the payables business classes share: argument arrays for the proxy, the failure chain of a
+// callee, number literals, and reading the payables file on a connection of their own.
+namespace payables_data {
+
+// A String array (0-based) of the texts.
+vb::Variant texts(std::initializer_list<QString> items);
+// The empty array of extra fields.
+vb::Variant noExtras();
+// The callee's failure, " | " and the caller's line: its name, the step and "<callee>の呼び出しでエラー".
+QString chain(const QString& inner, const QString& procedure, int step, const QString& callee);
+// A whole number as an SQL literal; Empty and Null as NULL, which matches no row. Raises error 13
+// for a value that is no number, so that typed text never reaches a statement.
+QString numberLiteral(const vb::Variant& value);
+// The first column of the first row of a query on the payables file (g取引先MDBPath); raises on failure.
+vb::Variant scalar(const QString& sql);
+// The values of the current row, by column.
+std::vector<vb::Variant> rowValues(const ado::Recordset& row);
+// For a save of an existing row: "" when the stored row (the query reads it by its key) still holds
+// the values loaded, "他で削除されています" when it is gone, else the text that it was changed. The
+// column `ignored` (the edit lock, which the screen itself sets) is not compared.
+QString staleRow(const QString& sql, const std::vector<vb::Variant>& loaded, const QString& ignored = {});
+
+}  // namespace payables_data
