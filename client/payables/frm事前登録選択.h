@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "runtime/forms/Form.h"
+#include "runtime/vb/Collection.h"
+#include "runtime/vb/Event.h"
+
+namespace forms {
+class Label;
+class ListBox;
+}  // namespace forms
+namespace lumeno {
+class SuperTB;
+}
+namespace garvent {
+class ControlCmdButton;
+}
+
+// The template number last chosen in the picker, per kind; written only by the picker and read by
+// the transaction screen when the picker raises Done.
+extern int16_t g事前登録No費用;
+extern int16_t g事前登録No支払;
+
+// The picker of a pre-registered template: a list of [順番, メモ] given by the caller, a number box
+// and 実行 and キャンセル. 実行 with a number above 0 stores it in the global of the kind and raises
+// Done; the window closes for any number, and raises Unload whenever it closes. A number outside the
+// 16-bit range is refused with a message and the window stays open. The caller creates one per offer,
+// sets Col and キャプション, then calls showForm().
+class frm事前登録選択 : public forms::Form {
+public:
+    explicit frm事前登録選択(QWidget* parent = nullptr);
+
+    void setキャプション(const QString& kind);
+    void setCol(vb::CollectionPtr templates) { m_col = std::move(templates); }
+    QString sfSetTag();
+    QString sfSetListData();
+
+    lumeno::SuperTB* numberBox() const { return m_number; }
+    forms::ListBox* list() const { return m_list; }
+    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+
+    vb::Event<> Done;
+    vb::Event<> Unload;
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void formResize() override;
+    void formUnload(int16_t& cancel) override;
+
+private:
+    void build();
+    void run();
+    void listClicked();
+    void numberChanged();
+    void listKeyDown(int16_t& keyCode);
+
+    QString m_kind;
+    vb::CollectionPtr m_col;
+    forms::Label* m_title = nullptr;
+    lumeno::SuperTB* m_number = nullptr;
+    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
+    forms::ListBox* m_list = nullptr;
+    int32_t m_first = -1;
+    int32_t m_last = -1;
+    bool m_listClicking = false;
+    bool m_numberChanging = false;
+    bool m_activated = false;
+};
