@@ -23,6 +23,7 @@
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Frame.h"
@@ -436,7 +437,10 @@ bool frmMain::loadCompany() {
         return false;
     }
     Set月ロック();
-    if (gLocalConnection) gLocalConnection->execute(QStringLiteral("DELETE T_残高参照.* FROM T_残高参照;"));
+    // The ledger's balance references of an earlier company go; an empty table is not written.
+    if (gLocalConnection &&
+        !gLocalConnection->execute(QStringLiteral("SELECT TOP 1 * FROM T_残高参照;"))->eof())
+        gLocalConnection->execute(QStringLiteral("DELETE T_残高参照.* FROM T_残高参照;"));
     m_operators->clear();
     for (const auto& op : m_business.operators()) {
         m_operators->addItem(op.氏名);
@@ -472,6 +476,7 @@ void frmMain::startLogin() {
     m_login->Out.connect([this, login](bool& accepted) {
         g入力者ID = login->loggedInId();
         g入力者会社 = accepted ? gDataBase.M_MDB_Dir_Kaimo : QString();
+        m_login = nullptr;
         loginOut(accepted);
     });
     m_login->showForm();

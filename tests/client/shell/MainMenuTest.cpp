@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "support/widgets/Screenshot.h"
 
@@ -142,4 +143,18 @@ TEST_F(MainMenu, TheStandInOpensTheMonthLockScreenOnTheLocksInMemory) {
     for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
         found |= sub->widget() && sub->widget()->objectName() == QStringLiteral("frm変更ロック");
     EXPECT_TRUE(found);
+}
+
+TEST_F(MainMenu, ReopeningTheCompanyRepeatsTheFirstActivationWithoutAnotherLogin) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    gLocalConnection->execute(
+        QStringLiteral("INSERT INTO T_残高参照 (帳簿No, 主科目名) VALUES (1, '現金');"));
+    wizard->company->execute(QStringLiteral("UPDATE T_月ロック SET [5]=1;"));
+    menu()->set起動時(false);
+    menu()->activated();
+    EXPECT_EQ(menu()->loginDialog(), nullptr) << "the operator this company verified stays logged in";
+    EXPECT_TRUE(menu()->起動完了());
+    EXPECT_EQ(menu()->入力者ID(), 1);
+    EXPECT_EQ(g月ロック[5], 1);
+    EXPECT_TRUE(gLocalConnection->execute(QStringLiteral("SELECT * FROM T_残高参照;"))->eof());
 }
