@@ -43,6 +43,8 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kStartHeightTwips = 11000;
 constexpr int kStartWidthTwips = 16725;
 constexpr int kCloseDelayMs = 100;
+// The newest data-file layout this program reads.
+constexpr double kNewestVersion = 1.39;
 
 void warn(const QString& text, const char* context) {
     forms::msgBox(text + QString::fromUtf8(context), forms::mb::Exclamation);
@@ -146,7 +148,13 @@ void MDIMain_Kaimo::showDataSourceDialog() {
 bool MDIMain_Kaimo::prepareCompany() {
     const QString version = sfSetUDT_FileVersion(openCompany());
     if (!version.isEmpty()) {
-        warn(version, " | Form_Activate Business.sfSetUDT_FileVersion");
+        if (g会社.FileVersion > kNewestVersion)
+            forms::msgBox(QStringLiteral("この会計データは、このプログラムより新しいバージョンのものです。開"
+                                         "くことはできません。\n") +
+                              version,
+                          forms::mb::Exclamation);
+        else
+            warn(version, " | Form_Activate Business.sfSetUDT_FileVersion");
         return false;
     }
     if (!sfVersion適合(openCompany()).isEmpty()) {

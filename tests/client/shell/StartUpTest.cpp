@@ -75,8 +75,10 @@ TEST_F(StartUp, AFileNewerThanTheProgramIsRefused) {
     frame->MDIForm_Load();
     EXPECT_EQ(menu(), nullptr);
     ASSERT_FALSE(services.messages.empty());
-    EXPECT_TRUE(services.messages.back().prompt.contains(QStringLiteral("1.45")))
-        << services.messages.back().prompt.toStdString();
+    const QString prompt = services.messages.back().prompt;
+    EXPECT_TRUE(prompt.startsWith(
+        QStringLiteral("この会計データは、このプログラムより新しいバージョンのものです。")));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("1.45"))) << prompt.toStdString();
 }
 
 TEST_F(StartUp, ASecondInstanceStopsWhileTheFirstHoldsTheFolder) {
