@@ -3,7 +3,9 @@
 #include <QString>
 
 #include "client/company/frmオペレータ.h"
+#include "client/company/frm会社情報.h"
 #include "client/company/frm変更ロック.h"
+#include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ShellGlobals.h"
 #include "runtime/forms/MessageBox.h"
 
@@ -14,7 +16,18 @@ class NotBuilt : public ICompanyScreens {
 public:
     void openCompanyChoice() override { showNotBuilt(QStringLiteral("会社選択")); }
     void openOperators(int16_t 入力者権限管理) override { show(new frmオペレータ(入力者権限管理)); }
-    void openCompanyInformation() override { showNotBuilt(QStringLiteral("会社情報")); }
+    void openCompanyInformation() override {
+        auto* screen = new frm会社情報;
+        // A saved company row redraws the main menu's company and period labels.
+        screen->メニュー更新.connect([] {
+            if (MDIMain_Kaimo* frame = MDIMain_Kaimo::instance(); frame && frame->mainMenu()) {
+                frame->mainMenu()->決算期();
+                frame->mainMenu()->会計期間();
+            }
+        });
+        screen->消費税基本登録要求.connect([] { showNotBuilt(QStringLiteral("消費税基本登録")); });
+        show(screen);
+    }
     void openMonthLocks() override { show(new frm変更ロック(g月ロック)); }
 
 private:

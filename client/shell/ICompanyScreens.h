@@ -7,7 +7,8 @@
 // The screens of the companies subsystem that the shell opens: the company choice (from which a
 // new company is made), the operator register, the company information and the month locks. The
 // stand-in in use until the program installs others opens the screens that are built (the month
-// locks, the operators) and tells the user of each other one that it is not there yet, changing nothing.
+// locks, the operators, the company information) and tells the user of each other one that it is not there
+// yet, changing nothing.
 class ICompanyScreens {
 public:
     virtual ~ICompanyScreens() = default;

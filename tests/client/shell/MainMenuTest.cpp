@@ -158,3 +158,15 @@ TEST_F(MainMenu, ReopeningTheCompanyRepeatsTheFirstActivationWithoutAnotherLogin
     EXPECT_EQ(g月ロック[5], 1);
     EXPECT_TRUE(gLocalConnection->execute(QStringLiteral("SELECT * FROM T_残高参照;"))->eof());
 }
+
+TEST_F(MainMenu, TheStandInOpensTheCompanyInformation) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    setCompanyScreens(nullptr);
+    page(1);
+    press(Qt::Key_F3);
+    bool found = false;
+    for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+        found |=
+            sub->widget() && sub->widget()->objectName() == QStringLiteral("frm会社情報") && sub->isVisible();
+    EXPECT_TRUE(found);
+}
