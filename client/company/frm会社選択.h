@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "runtime/forms/Form.h"
+#include "runtime/vb/Event.h"
+
+class IProxy;
+namespace ado {
+class Recordset;
+}
+namespace forms {
+class DataGrid;
+class Frame;
+class Label;
+class TextBox;
+}  // namespace forms
+namespace lumeno {
+class SuperTB;
+}
+namespace ravisco {
+class ControlSPOption;
+}
+namespace sorvik {
+class ControlHizuke;
+}
+namespace garvent {
+class ControlCmdButton;
+}
+
+// What the company choice screen needs of the application shell.
+struct CompanyChoiceHost {
+    QString programFolder;
+    // gLoginCancel: true while no company can be used (the list is empty, a login was cancelled, or
+    // the company in use was deleted); キャンセル then ends the program.
+    bool* loginCancel = nullptr;
+    // The operator's name and password for a check against a company file; false when the operator
+    // gave none (the shell asks through its login dialog or answers from the login in force).
+    std::function<bool(QString& name, QString& password)> credentials;
+};
+
+// The company choice screen: the companies of the data-source registry in a DataGrid (by name,
+// the latest 決算期 first), 選択 to open the current one after the operator check, 新規作成 for the
+// four-step wizard (a new file from the template, or an existing file registered), 削除 (for an
+// operator with the administration right in that company) and キャンセル.
+class frm会社選択 : public forms::Form {
+public:
+    frm会社選択(CompanyChoiceHost host, QWidget* parent = nullptr);
+    ~frm会社選択() override;
+
+    void setDBType(const QString& type) { m_dbType = type; }
+    int 新規作成状態() const { return m_state; }
+
+    forms::DataGrid* grid() const { return m_grid; }
+    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    lumeno::SuperTB* wizardBox(int index) const { return m_wizardBoxes[index]; }
+    sorvik::ControlHizuke* wizardDate() const { return m_wizardDate; }
+    ravisco::ControlSPOption* wizardOption(int index) const { return m_wizardOptions[index]; }
+    forms::TextBox* fileNameBox() const { return m_fileName; }
+    forms::Label* newFileLabel() const { return m_newFile; }
+    std::shared_ptr<ado::Recordset> list() const;
+
+    // The company was opened: gDataBase holds it; the shell starts the main menu for it.
+    vb::Event<> 会社を開いた;
+    // The chosen company has no connection string: the shell shows the data-source dialog.
+    vb::Event<> データソース指定;
+    // The operator asked to log in again (after a refused check); 選択 then repeats the check.
+    vb::Event<> ログイン要求;
+    // キャンセル while no company can be used: the program ends.
+    vb::Event<> プログラム終了;
+
+protected:
+    void formLoad() override;
+    void formResize() override;
+
+private:
+    void build();
+    bool refreshList();
+    void selectCurrentRow();
+    void choose();
+    void deleteCompany();
+    void cancel();
+    void wizardClicked();
+    void showPanel(int panel);
+    void registerExisting();
+    void createNew();
+    void finishWizard();
+    bool checked(int16_t mdbOrSql, const QString& path, bool administrator);
+
+    CompanyChoiceHost m_host;
+    QString m_dbType = QStringLiteral("経理");
+    std::shared_ptr<IProxy> m_proxy;
+    bool m_datasetCreated = false;
+    int m_state = 0;
+    forms::DataGrid* m_grid = nullptr;
+    std::array<garvent::ControlCmdButton*, 5> m_buttons{};
+    std::array<forms::Frame*, 4> m_frames{};
+    std::array<lumeno::SuperTB*, 2> m_wizardBoxes{};
+    std::array<ravisco::ControlSPOption*, 2> m_wizardOptions{};
+    sorvik::ControlHizuke* m_wizardDate = nullptr;
+    forms::TextBox* m_fileName = nullptr;
+    forms::Label* m_newFile = nullptr;
+};
