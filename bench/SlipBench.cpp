@@ -55,6 +55,9 @@ public:
     QString sfSet主科目の順番(int16_t, const QString&) override { return {}; }
     QString sfSet副科目のコード(int16_t, const QString&) override { return {}; }
     QString sfSet摘要文(const QString&) override { return {}; }
+    QString sfLocked(bool) override { return {}; }
+    QString sfGotFocusByNo() override { return {}; }
+    QString sfLostFocusALL() override { return {}; }
 };
 
 // The host screen of the generator: it keeps the header's date and journal type.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/slips/I仕訳伝票Host.h"
 #include "runtime/vb/Collection.h"
@@ -11,6 +12,15 @@
 #include "runtime/vb/Variant.h"
 
 class IProxy;
+
+// One binding of the line row to the line recordset: the row's property and the line field of the
+// same name, shown with the amount format, the number format ("#######") or none.
+struct 明細Binding {
+    enum class Format { なし, 金額, 数値 };
+    QString name;
+    Format format;
+};
+
 namespace ado {
 class Recordset;
 }
@@ -130,6 +140,15 @@ public:
     // text "税処理または端数計算が不正です" instead of the array.
     vb::Variant sf消費税再計算(const vb::Variant& amount, const vb::Variant& rate, const QString& 税区分名,
                                int16_t 税処理コード, int16_t 端数計算コード);
+
+    // ---- The repeater of lines --------------------------------------------------------------------
+    // The bindings a newly loaded line row gets, in order: 43 with departments (部門設定 1), else 37.
+    static std::vector<明細Binding> df明細Bindings();
+    // A loaded line row: bound by the screen with df明細Bindings, then unlocked here.
+    void onRepeatedControlLoaded();
+    // Click, CurrentRecordChanged and GotFocus of the repeater; its LostFocus. Only in states 2 and 3.
+    void onRepeaterFocus();
+    void onRepeaterLostFocus();
 
     // ---- Requests of the line row (its relay's events) -----------------------------------------
     void on借方合計計算実行(const QString& 金額, const QString& 税額, const QString& 税区分);

@@ -298,3 +298,57 @@ void CB仕訳伝票::on明細下に行移動() {
         showToolkitMessage(chainError(r, u"明細Event処理クラス_明細下に行移動 "_qs, -1,
                                       u"Proxy.sf明細下に行移動 の呼び出しでエラー"_qs));
 }
+
+// ---- The repeater of lines -----------------------------------------------------------------------
+
+std::vector<明細Binding> CB仕訳伝票::df明細Bindings() {
+    using F = 明細Binding::Format;
+    std::vector<明細Binding> bindings = {{u"順番"_qs, F::数値}, {u"付箋"_qs, F::数値}};
+    if (g会社.部門設定 == 1)
+        for (const QString& side : {u"借方"_qs, u"貸方"_qs})
+            bindings.insert(bindings.end(), {{side + QStringLiteral("部門ID"), F::数値},
+                                             {side + QStringLiteral("部門の順番"), F::数値},
+                                             {side + QStringLiteral("部門名"), F::なし}});
+    bindings.insert(bindings.end(), {{u"借方事業区分"_qs, F::数値}, {u"貸方事業区分"_qs, F::数値}});
+    for (const QString& side : {u"借方"_qs, u"貸方"_qs}) {
+        const std::pair<const char16_t*, F> fields[] = {
+            {u"主科目ID", F::数値},   {u"主科目の順番", F::数値},   {u"主科目名", F::なし},
+            {u"副科目ID", F::数値},   {u"副科目のコード", F::数値}, {u"副科目名", F::なし},
+            {u"税区分ID", F::数値},   {u"税区分名", F::なし},       {u"税率", F::数値},
+            {u"税処理", F::数値},     {u"税処理名", F::なし},       {u"端数計算", F::数値},
+            {u"端数計算名", F::なし}, {u"入力金額", F::金額},       {u"税金額", F::金額}};
+        for (const auto& [field, format] : fields)
+            bindings.push_back({side + QString::fromUtf16(field), format});
+    }
+    bindings.insert(bindings.end(),
+                    {{u"摘要"_qs, F::なし}, {u"削除"_qs, F::数値}, {u"仕訳区切"_qs, F::数値}});
+    return bindings;
+}
+
+void CB仕訳伝票::onRepeatedControlLoaded() {
+    try {
+        row().sfLocked(false);
+    } catch (const vb::Error& e) {
+        showToolkitMessage(u"DataRepeater明細_RepeatedControlLoaded :"_qs + e.description());
+    }
+}
+
+void CB仕訳伝票::onRepeaterFocus() {
+    try {
+        if (!mHost) return;
+        const int32_t state = mHost->Form状態();
+        if (state == 2 || state == 3) row().sfGotFocusByNo();
+    } catch (const vb::Error& e) {
+        showToolkitMessage(u"DataRepeater明細_GotFocus :"_qs + e.description());
+    }
+}
+
+void CB仕訳伝票::onRepeaterLostFocus() {
+    try {
+        if (!mHost) return;
+        const int32_t state = mHost->Form状態();
+        if (state == 2 || state == 3) row().sfLostFocusALL();
+    } catch (const vb::Error& e) {
+        showToolkitMessage(u"DataRepeater明細_LostFocus :"_qs + e.description());
+    }
+}

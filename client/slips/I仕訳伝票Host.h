@@ -31,6 +31,10 @@ public:
     virtual QString sfSet主科目の順番(int16_t order, const QString& side) = 0;
     virtual QString sfSet副科目のコード(int16_t code, const QString& side) = 0;
     virtual QString sfSet摘要文(const QString& text) = 0;
+    virtual QString sfLocked(bool locked) = 0;
+    // Focus handling again for the box used last; the focus colour off every box.
+    virtual QString sfGotFocusByNo() = 0;
+    virtual QString sfLostFocusALL() = 0;
 };
 
 // The search dialog of the host screen (frmKensaku).

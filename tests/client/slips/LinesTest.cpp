@@ -197,3 +197,28 @@ TEST_F(Lines, SlipCountAndTemplateNumbers) {
     EXPECT_FALSE(cb.dfInspect番号(u"12.0"_qs, 1));
     EXPECT_TRUE(cb.dfInspect番号(4, 1));
 }
+
+TEST_F(Lines, RowBindingsAndFocusByState) {
+    const auto without = CB仕訳伝票::df明細Bindings();
+    EXPECT_EQ(without.size(), 37u);
+    EXPECT_EQ(without[2].name, u"借方事業区分"_qs);
+    company.execute(u"UPDATE T_会社情報 SET 部門設定 = 1"_qs);
+    company.reload();
+    const auto with = CB仕訳伝票::df明細Bindings();
+    ASSERT_EQ(with.size(), 43u);
+    EXPECT_EQ(with[2].name, u"借方部門ID"_qs);
+    EXPECT_EQ(with[23].name, u"借方入力金額"_qs);
+    EXPECT_EQ(with[23].format, 明細Binding::Format::金額);
+    EXPECT_EQ(with[42].name, u"仕訳区切"_qs);
+    cb.onRepeatedControlLoaded();
+    EXPECT_FALSE(host.row.locked);
+    host.state = 1;
+    cb.onRepeaterFocus();
+    cb.onRepeaterLostFocus();
+    EXPECT_EQ(host.row.gotFocus + host.row.lostFocus, 0);
+    host.state = 2;
+    cb.onRepeaterFocus();
+    cb.onRepeaterLostFocus();
+    EXPECT_EQ(host.row.gotFocus, 1);
+    EXPECT_EQ(host.row.lostFocus, 1);
+}

@@ -53,12 +53,16 @@ public:
         return picked = s + QString::number(c), QString();
     }
     QString sfSet摘要文(const QString& t) override { return 摘要 = t, QString(); }
+    QString sfLocked(bool l) override { return locked = l, QString(); }
+    QString sfGotFocusByNo() override { return ++gotFocus, QString(); }
+    QString sfLostFocusALL() override { return ++lostFocus, QString(); }
 
     vb::Variant 日付, Form状態, focus;
     int16_t 伝票タイプ = 0;
     int32_t 設定部門順番 = 0, 現金の順番 = 0;
     bool 現金の副科目 = false;
-    int blanked = 0, refreshed = 0;
+    int blanked = 0, refreshed = 0, gotFocus = 0, lostFocus = 0;
+    bool locked = true;
     QString picked, 摘要;
 };
 
