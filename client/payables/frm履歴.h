@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/forms/Form.h"
+#include "runtime/vb/Event.h"
+#include "runtime/vb/Variant.h"
+
+class IProxy;
+class frmCSV;
+namespace forms {
+class DataGrid;
+class Label;
+}  // namespace forms
+namespace garvent {
+class ControlCmdButton;
+}
+
+// The history of one supplier, newest first: its expense lines ("費用履歴") or its payment lines
+// ("支払履歴"), in a grid, and as text in the viewer ("データ"), which gets a file of its own. A
+// supplier without lines shows an empty grid. The opener creates one, sets キャプション, 取引先ID and
+// 取引先名, and calls showForm(); Out is raised whenever it closes.
+class frm履歴 : public forms::Form {
+public:
+    explicit frm履歴(QWidget* parent = nullptr);
+    ~frm履歴() override;
+
+    void 終了();
+    void set取引先名(const QString& text);
+    // Stored as its numeric value; once rows were loaded, the new supplier's rows are loaded at once.
+    void set取引先ID(const vb::Variant& id);
+    void setキャプション(const QString& kind);
+    QString sfDataGrid1表示(const vb::Variant& id);
+
+    forms::DataGrid* grid() const { return m_grid; }
+    garvent::ControlCmdButton* dataButton() const { return m_button; }
+    frmCSV* viewer() const { return m_viewer.get(); }
+
+    vb::Event<> Out;
+
+protected:
+    void formActivate() override;
+    void formResize() override;
+    void formUnload(int16_t& cancel) override;
+
+private:
+    void build();
+    void showData();
+    void showRowsFailure(const QString& failed);
+    int amountWidth() const;
+
+    QString m_kind;
+    int32_t m_id = 0;
+    std::unique_ptr<IProxy> m_proxy;
+    bool m_ready = false;
+    bool m_loaded = false;
+    bool m_activated = false;
+    forms::Label* m_kindLabel = nullptr;
+    forms::Label* m_supplier = nullptr;
+    forms::DataGrid* m_grid = nullptr;
+    garvent::ControlCmdButton* m_button = nullptr;
+    std::unique_ptr<frmCSV> m_viewer;
+};
+
+// The history query of the kind for the supplier ID ("" for an unknown kind).
+QString dfHistorySQL(const QString& kind, int32_t id);
