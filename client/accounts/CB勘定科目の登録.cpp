@@ -108,7 +108,7 @@ int32_t codeOf(const vb::Variant& v) { return isBlank(v) ? 0 : vb::CLng(v); }
 }  // namespace
 
 CB勘定科目の登録::CB勘定科目の登録()
-    : Proxy勘定科目(newProxy()), Proxy科目一覧(newProxy()), Proxy番号(newProxy()) {}
+    : Proxy勘定科目(newProxy()), Proxy科目一覧(newProxy()), Proxy番号(newProxy()), ProxyAll(newProxy()) {}
 
 CB勘定科目の登録::~CB勘定科目の登録() = default;
 
@@ -118,7 +118,8 @@ std::shared_ptr<ado::Recordset> CB勘定科目の登録::rows() const { return P
 QString CB勘定科目の登録::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
     const std::pair<IProxy*, const char16_t*> proxies[] = {{Proxy勘定科目.get(), u"Proxy勘定科目"},
                                                            {Proxy科目一覧.get(), u"Proxy科目一覧"},
-                                                           {Proxy番号.get(), u"Proxy番号"}};
+                                                           {Proxy番号.get(), u"Proxy番号"},
+                                                           {ProxyAll.get(), u"ProxyAll"}};
     for (const auto& [proxy, name] : proxies) {
         if (!proxy->sfSetDBPath(mdbOrSql, path).isEmpty())
             return dfSemCreate(QStringLiteral("sfSetDBPath "), -1,
@@ -471,6 +472,29 @@ bool CB勘定科目の登録::sf編集後処理(const vb::Variant& 主科目ID) 
                    u"SELECT T_主科目.主科目ID, T_主科目.編集中 From T_主科目 WHERE T_主科目.主科目ID="_qs +
                        numberLiteral(主科目ID) + u";"_qs,
                    2) == u"OK"_qs;
+    });
+}
+
+std::shared_ptr<ado::Recordset> CB勘定科目の登録::taxCategories() const { return ProxyAll->rstSub(0); }
+
+QString CB勘定科目の登録::sfSetRstComboSub() {
+    const QString name = QStringLiteral("sfSetRstComboSub ");
+    return vb::trap(name, [&]() -> QString {
+        const QString sql = QStringLiteral(
+            "SELECT T_税区分.* From T_税区分 Where (((T_税区分.削除) <> 1)) ORDER BY T_税区分.コード;");
+        if (!mAllCreated) {
+            ProxyAll->sfSetType(enumAll);
+            int16_t no = 0;
+            const QString r = ProxyAll->sfDataSetCriate(vb::Variant::null(), sql, no, vb::Array::of({}));
+            if (!r.isEmpty())
+                return chainError(r, name, -1,
+                                  QStringLiteral("ProxyCombosub4.sfDataSetCriateの呼び出しでエラー"));
+            mAllCreated = true;
+        }
+        vb::Variant text = sql;
+        const QString r = ProxyAll->sfDataSetLoad(vb::Variant::null(), text, vb::Variant::missing(), 0);
+        if (r.isEmpty() || r == kEmpty) return QString();
+        return chainError(r, name, -3, QStringLiteral("ProxyComboSub.sfDataSetLoadの呼び出しでエラー"));
     });
 }
 

@@ -83,6 +83,10 @@ public:
     bool sf編集前処理(const vb::Variant& 主科目ID);
     bool sf編集後処理(const vb::Variant& 主科目ID);
 
+    // Loads the tax categories not deleted, by コード, for the sub-account rows' lists.
+    QString sfSetRstComboSub();
+    std::shared_ptr<ado::Recordset> taxCategories() const;
+
     QString sf行挿入();
     QString sfInspect明細Combo();
     // Appends a row only when the set holds `count` rows: "Done", or "" when nothing was added.
@@ -110,9 +114,11 @@ private:
     std::shared_ptr<IProxy> Proxy勘定科目;
     std::shared_ptr<IProxy> Proxy科目一覧;
     std::shared_ptr<IProxy> Proxy番号;
+    std::shared_ptr<IProxy> ProxyAll;
     I勘定科目Host* mHost = nullptr;
     int32_t mデータ件数 = 0;
     bool m勘定科目Created = false;
     bool m一覧Created = false;
     bool m番号Created = false;
+    bool mAllCreated = false;
 };

@@ -92,6 +92,7 @@ public:
         return q.next() ? q.value(0) : vb::Variant::null();
     }
     const QString& path() const { return path_; }
+    jet::Database& db() { return db_; }
 
 private:
     QTemporaryDir dir_;

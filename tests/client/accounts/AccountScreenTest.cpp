@@ -1,0 +1,349 @@
+#include <QApplication>
+#include <QTest>
+
+#include "AccountFixture.h"
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/accounts/frm勘定科目の登録.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/ui/LocalDatabase.h"
+#include "client/shell/MasterLists.h"
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/Belmoro.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/repeater/DataRepeater.h"
+#include "runtime/vb/Convert.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+constexpr int kYes = forms::answer::Yes;
+constexpr int kNo = forms::answer::No;
+
+class ScriptedMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override {
+        prompts << request.prompt;
+        titles << request.title;
+        if (answers.isEmpty()) return request.defaultAnswer();
+        return answers.takeFirst();
+    }
+    QStringList prompts, titles;
+    QList<int> answers;
+};
+
+class ServicesDouble : public I勘定科目Services {
+public:
+    void open科目一覧(bool 無部門) override { opened << (無部門 ? 1 : 2); }
+    QString sfMake残高テーブル(int16_t, const QString&) override { return ++rebuilt, QString(); }
+    QList<int> opened;
+    int rebuilt = 0;
+};
+
+class AccountScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        installProxyFormBinding();
+        registerBelmoroRows();
+        previous = forms::setMessageBoxService(messages);
+        file.account(5, 150, QStringLiteral("仮払消費税"), 5);
+        file.execute(QStringLiteral("UPDATE T_システム科目 SET 主科目ID = 5 WHERE 勘定科目 = '仮払消費税'"));
+        reload();
+    }
+    void TearDown() override {
+        if (screen && screen->isLoaded()) {
+            file.execute(QStringLiteral("UPDATE T_主科目 SET 編集中 = 2"));
+            if (screen->Form状態() == 2 || screen->Form状態() == 3) press(7);
+            screen->unload();
+        }
+        screen.reset();
+        forms::setMessageBoxService(previous);
+    }
+    void reload() {
+        ASSERT_EQ(sfSetUDT(), QString());
+        ASSERT_EQ(sfSetCol(), QString());
+    }
+    勘定科目Lists lists() {
+        勘定科目Lists l{std::make_shared<vb::Collection>(), std::make_shared<vb::Collection>(),
+                        std::make_shared<vb::Collection>()};
+        jet::Query kinds =
+            file.db().query(QStringLiteral("SELECT 小科目分類, 小科目分類名, 部 FROM T_科目分類 WHERE "
+                                           "小科目分類 <= 43 ORDER BY 小科目分類"));
+        while (kinds.next()) {
+            auto kind = std::make_shared<C科目分類データタイプ>();
+            kind->小科目分類 = int16_t(vb::CInt(kinds.value(0)));
+            kind->小科目分類名 = vb::CStr(kinds.value(1));
+            kind->部 = vb::CStr(kinds.value(2));
+            l.科目分類一覧->add(vb::Variant(kind));
+        }
+        jet::Query taxes =
+            file.db().query(QStringLiteral("SELECT ID, 税区分名 FROM T_税区分 ORDER BY コード"));
+        while (taxes.next()) {
+            auto tax = std::make_shared<C税区分データタイプ>();
+            tax->ID = int16_t(vb::CInt(taxes.value(0)));
+            tax->税区分名 = vb::CStr(taxes.value(1));
+            l.税区分一覧->add(vb::Variant(tax));
+        }
+        return l;
+    }
+    void open(int16_t right = 1) {
+        screen = std::make_unique<frm勘定科目の登録>(right, lists(), services);
+        screen->showForm();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        QApplication::processEvents();
+    }
+    // A command by its F-key, pressed on the screen.
+    void fkey(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : screen.get();
+        QTest::keyClick(target, Qt::Key(Qt::Key_F1 + (index == 12 ? 11 : index)), modifiers);
+        QApplication::processEvents();
+    }
+    void press(int index) {
+        QTest::mouseClick(screen->button(index), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QString enabledButtons() {
+        QString mask;
+        for (int i = 0; i < 13; ++i)
+            mask += screen->button(i) && screen->button(i)->isEnabled() ? u'1' : u'0';
+        return mask;
+    }
+    QString number() { return screen->box(0)->Text(); }
+    QString lastPrompt() { return messages->prompts.isEmpty() ? QString() : messages->prompts.last(); }
+    int32_t stored(const QString& sql) { return vb::CLng(file.scalar(sql)); }
+
+    LocalDatabase local;
+    AccountCompany file;
+    ServicesDouble services;
+    std::shared_ptr<ScriptedMessages> messages = std::make_shared<ScriptedMessages>();
+    std::shared_ptr<forms::MessageBoxService> previous;
+    std::unique_ptr<frm勘定科目の登録> screen;
+};
+
+TEST_F(AccountScreen, OpensBrowsingTheFirstAccount) {
+    open();
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(number(), u"100"_qs);
+    EXPECT_EQ(enabledButtons(), u"1111110011001"_qs);
+    EXPECT_FALSE(screen->box(1)->Enabled());
+    EXPECT_EQ(screen->list()->textMatrix(1, 1), u"現金"_qs);
+    screenshot::save(*screen, QStringLiteral("account_browsing"));
+}
+
+TEST_F(AccountScreen, BrowsingPastTheEndsSaysSoAndKeepsThePage) {
+    open();
+    fkey(1);
+    EXPECT_EQ(lastPrompt(), u"前のデータはありません"_qs);
+    EXPECT_EQ(number(), u"100"_qs);
+    fkey(3);
+    EXPECT_EQ(number(), u"200"_qs);
+    fkey(2);
+    EXPECT_EQ(lastPrompt(), u"次のデータはありません"_qs);
+    EXPECT_EQ(number(), u"200"_qs);
+}
+
+TEST_F(AccountScreen, AnEmptyChartOpensWaitingForANewAccount) {
+    file.execute(u"DELETE FROM T_主科目"_qs);
+    open();
+    EXPECT_EQ(screen->Form状態(), 6);
+    EXPECT_EQ(screen->statusText(), u"新規ボタンを押して科目を登録してください"_qs);
+    EXPECT_EQ(enabledButtons(), u"0000100000001"_qs);
+}
+
+TEST_F(AccountScreen, NewAccountIsSavedAndShown) {
+    open();
+    fkey(4);
+    ASSERT_EQ(screen->Form状態(), 3);
+    EXPECT_EQ(enabledButtons(), u"0000001100100"_qs);
+    screen->box(0)->Text(u"160"_qs);
+    screen->box(1)->Text(u"小口現金"_qs);
+    screenshot::save(*screen, QStringLiteral("account_adding"));
+    fkey(6);
+    EXPECT_EQ(messages->prompts.join(u"\n"_qs).toStdString(), "");
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目 WHERE 主科目名 = '小口現金' AND 主科目の順番 = 160"_qs),
+              1);
+    EXPECT_EQ(number(), u"160"_qs);
+    EXPECT_TRUE(g科目変更フラグ);
+}
+
+TEST_F(AccountScreen, NameRefusalsOfANewAccount) {
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"現金"_qs, u"この科目名は、システム科目と重複します"_qs},
+        {u"未定"_qs, u"科目名　未定 は、システム予約語です"_qs},
+        {u"（うち当期損益）"_qs, u"科目名　（うち当期損益） は、システム予約語です"_qs},
+        {u"売上，値引"_qs, u"科目名には、コーテーション、ダブルコーテーション、カンマ、空白は使えません"_qs}};
+    open();
+    fkey(4);
+    screen->box(0)->Text(u"160"_qs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        messages->prompts.clear();
+        screen->box(1)->Text(c.name);
+        press(6);
+        ASSERT_FALSE(messages->prompts.isEmpty());
+        EXPECT_EQ(messages->prompts.first(), c.message);
+        EXPECT_EQ(screen->Form状態(), 3);
+    }
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目 WHERE 主科目の順番 = 160"_qs), 0);
+}
+
+TEST_F(AccountScreen, EditingTheCashAccountOpensOnlyItsKindAndSubAccounts) {
+    open();
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    EXPECT_FALSE(screen->box(0)->Enabled());
+    EXPECT_FALSE(screen->box(1)->Enabled());
+    EXPECT_FALSE(screen->combo(1)->isEnabled());
+    EXPECT_TRUE(screen->combo(4)->isEnabled());
+    EXPECT_TRUE(screen->check(0)->Enabled());
+    EXPECT_FALSE(screen->check(1)->Enabled());
+    EXPECT_TRUE(screen->check(2)->Enabled());
+    screenshot::save(*screen, QStringLiteral("account_cash_edit"));
+    // The restricted edit ends with the command: a new account is checked in full again.
+    press(7);
+    fkey(4);
+    screen->box(0)->Text(u"160"_qs);
+    screen->box(1)->Text(u"未定"_qs);
+    press(6);
+    EXPECT_TRUE(messages->prompts.contains(u"科目名　未定 は、システム予約語です"_qs));
+}
+
+TEST_F(AccountScreen, OtherSystemAccountsCannotBeEdited) {
+    open();
+    fkey(3);
+    ASSERT_EQ(number(), u"200"_qs);
+    g会社.業種区分 = 2;
+    fkey(1);
+    ASSERT_EQ(number(), u"150"_qs);
+    fkey(5);
+    EXPECT_EQ(lastPrompt(), u"システム科目のため変更不可"_qs);
+    EXPECT_EQ(screen->Form状態(), 1);
+}
+
+TEST_F(AccountScreen, ALockHeldElsewhere) {
+    struct Case {
+        int16_t right;
+        QString message;
+        int32_t state;
+    };
+    for (const Case& c : {Case{0, u"他で編集中です"_qs, 1}, Case{1, u"他でも編集中です"_qs, 2}}) {
+        SCOPED_TRACE(c.right);
+        file.execute(u"UPDATE T_主科目 SET 編集中 = 1 WHERE 主科目ID = 2"_qs);
+        open(c.right);
+        fkey(3);
+        fkey(5);
+        EXPECT_EQ(lastPrompt(), c.message);
+        EXPECT_EQ(screen->Form状態(), c.state);
+        TearDown();
+        messages->prompts.clear();
+        previous = forms::setMessageBoxService(messages);
+    }
+}
+
+TEST_F(AccountScreen, SavingAnAccountDeletedElsewhereAsks) {
+    open();
+    fkey(3);
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    file.execute(u"DELETE FROM T_主科目 WHERE 主科目ID = 2"_qs);
+    messages->answers = {kNo};
+    fkey(6);
+    EXPECT_EQ(lastPrompt(), u"この科目は他で削除された可能性があります。このまま保存しますか。"_qs);
+    EXPECT_EQ(screen->Form状態(), 2);
+    messages->answers = {kYes};
+    fkey(6);
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目 WHERE 主科目名 = '売掛金' AND 主科目の順番 = 200"_qs),
+              1);
+}
+
+TEST_F(AccountScreen, DeleteRefusalsAndTheLastAccount) {
+    file.execute(
+        u"INSERT INTO T_仕訳伝票明細 (明細ID, ID, 借方主科目ID, 貸方主科目ID) VALUES (1, 1, 2, 4)"_qs);
+    open();
+    fkey(8);  // 現金
+    EXPECT_EQ(lastPrompt(), u"この科目はシステム科目なので削除できません"_qs);
+    fkey(3);  // 売掛金, used by a journal line
+    fkey(8);
+    EXPECT_EQ(lastPrompt(), u"この科目は既に仕訳で使用されていますので削除出来ません"_qs);
+    file.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
+    messages->answers = {kNo};
+    fkey(8);
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目 WHERE 主科目ID = 2"_qs), 1);
+    file.execute(u"DELETE FROM T_システム科目"_qs);
+    file.execute(u"DELETE FROM T_主科目 WHERE 主科目ID <> 2"_qs);
+    messages->answers = {kYes};
+    fkey(8);
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目"_qs), 0);
+    EXPECT_EQ(screen->Form状態(), 6);
+    EXPECT_EQ(screen->check(0)->Value(), 2);
+    EXPECT_EQ(enabledButtons(), u"0000100000001"_qs);
+}
+
+TEST_F(AccountScreen, ClosingIsRefusedWhileEditingOrAdding) {
+    open();
+    fkey(4);
+    screen->close();
+    EXPECT_EQ(lastPrompt(), u"カレントレコードの追加作業を終了してください。"_qs);
+    EXPECT_EQ(messages->titles.last(), u"Dadozuvedu"_qs);
+    EXPECT_TRUE(screen->isLoaded());
+    press(7);
+    EXPECT_EQ(screen->Form状態(), 1);
+    fkey(12);
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_EQ(services.rebuilt, 0);
+}
+
+TEST_F(AccountScreen, DepartmentModeWithoutDepartmentsClosesAtOnce) {
+    file.execute(u"UPDATE T_会社情報 SET 部門設定 = 1"_qs);
+    file.execute(u"DELETE FROM T_部門"_qs);
+    reload();
+    screen = std::make_unique<frm勘定科目の登録>(1, lists(), services);
+    screen->showForm();
+    QApplication::setActiveWindow(screen.get());
+    QTest::qWait(200);
+    EXPECT_TRUE(messages->prompts.contains(u"部門ありの設定ですが、部門が登録されていません"_qs));
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_EQ(services.rebuilt, 1);
+    file.execute(u"UPDATE T_会社情報 SET 部門設定 = 2"_qs);
+    reload();
+}
+
+TEST_F(AccountScreen, PrintOpensTheListWithoutDepartmentsWhileBrowsing) {
+    open();
+    QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+    EXPECT_EQ(services.opened, QList<int>{1});
+    fkey(4);
+    QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+    EXPECT_EQ(services.opened, QList<int>{1});
+}
+
+TEST(AccountScreenText, ClassificationPadding) {
+    struct Case {
+        QString name;
+        int blanks;
+    };
+    const Case cases[] = {{u"預金"_qs, 25},
+                          {u"棚卸資産"_qs, 19},
+                          {u"a"_qs, 0},
+                          {u"あいうえおかきくけこさ"_qs, 0},
+                          {u"(製)材"_qs, 19 + 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(frm勘定科目の登録::classificationText(c.name, u"部"_qs),
+                  c.name + QString(c.blanks, u' ') + u"部"_qs);
+    }
+}
+
+}  // namespace
