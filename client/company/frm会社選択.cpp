@@ -103,6 +103,7 @@ void frm会社選択::build() {
         group->OPCaption(2, second);
         for (int n = 3; n <= 6; ++n) group->OPCaption(n, QString());
         for (int n = 1; n <= 2; ++n) group->OPLabelWidth(n, 1900);
+        group->OPLeft(2, 2900);
         return group;
     };
     m_wizardOptions[0] = option(m_frames[0], QStringLiteral("作成するもの"),
