@@ -175,6 +175,7 @@ std::shared_ptr<Recordset> Recordset::clone(int32_t lockType) const {
     copy->source_ = source_;
     copy->options_ = options_;
     copy->openRows(store_);
+    copy->view_.reset(store_, view_.base());  // a chapter's clone keeps to the chapter's rows
     copy->onConnection_ = onConnection_;
     return copy;
 }

@@ -29,6 +29,8 @@ public:
     const std::shared_ptr<RowStore>& store() const { return store_; }
 
     void setFilter(std::optional<Criteria> criteria);
+    // The rows a chapter is limited to (none for a whole store).
+    const std::optional<std::unordered_set<uint64_t>>& base() const { return base_; }
     void setSort(SortOrder order);
     // Keeps a row added through this view visible under its filter.
     void include(const Row& row);

@@ -64,6 +64,17 @@ TEST_F(ShapeTest, NestedShapesGiveThreeLevels) {
     EXPECT_EQ(rs->recordCount(), 2);
 }
 
+TEST_F(ShapeTest, CloneOfAChapterKeepsToItsRows) {
+    auto rs = open(
+        u"SHAPE {SELECT 部門 FROM T_伝票 GROUP BY 部門}  AS rst部門 APPEND (( SHAPE {SELECT ID, 部門 "
+        u"FROM T_伝票 ORDER BY ID} AS rstGrID APPEND ({SELECT * FROM `T_明細`}  AS rst明細 RELATE 'ID' "
+        u"TO 'ID') AS rst明細) AS rstGrID RELATE '部門' TO '部門') AS rstGrID"_s,
+        adOpenStatic, adLockReadOnly);
+    rs->moveLast();
+    auto lines = chapter(*chapter(*rs, u"rstGrID"_s), u"rst明細"_s);
+    EXPECT_EQ(amounts(*lines->clone(adLockReadOnly)), u"300"_s);
+}
+
 TEST_F(ShapeTest, MalformedCommandsAndUnknownRelateColumns) {
     Recordset rs;
     EXPECT_EQ(VB_ERROR_OF(rs.open(u"SHAPE {SELECT * FROM T_伝票} APPEND ({SELECT * FROM T_明細} RELATE 'ID' "
