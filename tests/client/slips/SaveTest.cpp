@@ -188,3 +188,15 @@ TEST_F(SlipTest, TemplateNumberTakenTwice) {
     }
     EXPECT_EQ(count(u"T_自動仕訳伝票"_qs), 1);
 }
+
+TEST_F(SlipTest, AFailedLineDeletionKeepsTheHeader) {
+    newSlip(3, day(u"2019/10/01"), {{bank(10), bank(10)}});
+    ASSERT_EQ(save(), QString());
+    const vb::Variant id = company.scalar(u"SELECT ID FROM T_仕訳伝票"_qs);
+    company.executeNative(
+        u"CREATE TRIGGER refuse BEFORE DELETE ON T_仕訳伝票明細 BEGIN SELECT RAISE(ABORT, 'no'); END"_qs);
+    const QString failure = cb.sfDatasetDelete(id);
+    EXPECT_TRUE(failure.contains(u"Proxy.sfExecuteTrans の呼び出しでエラー"_qs)) << failure.toStdString();
+    EXPECT_EQ(count(u"T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 1);
+}

@@ -21,6 +21,7 @@ public:
     SlipCompany();
     const QString& path() const { return path_; }
     void execute(const QString& sql) { db_.execute(sql); }
+    void executeNative(const QString& sql) { db_.executeNative(sql); }
     // The first column of the first row of a query; Null when it returns none.
     vb::Variant scalar(const QString& sql);
     // Reloads the company record and the master-data lists after a change of settings.
