@@ -456,7 +456,7 @@ void frmMain::startLogin() {
         gLoginOK && g入力者会社 == gDataBase.M_MDB_Dir_Kaimo && m_business.operatorById(g入力者ID) != nullptr;
     if (verifiedHere) {
         selectOperator(g入力者ID);
-        showForm();
+        showMenu();
         m_起動完了 = true;
         return;
     }
@@ -488,9 +488,19 @@ void frmMain::loginOut(bool accepted) {
         activated();
         return;
     }
-    showForm();
+    showMenu();
     selectOperator(g入力者ID);
     if (dfGetメモ表示()) showMemo();
+}
+
+// The strip keeps its place and size: its window has a title only, no minimise, maximise or close box.
+void frmMain::showMenu() {
+    showForm();
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sub->move(0, 0);
+        sub->show();
+    }
 }
 
 void frmMain::selectOperator(int32_t id) {
