@@ -10,6 +10,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/ado/Transaction.h"
+#include "runtime/forms/MessageBox.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -117,6 +118,35 @@ QString CBMain::sf非表示科目の設定() {
             "UPDATE T_システム科目 INNER JOIN T_主科目 ON T_システム科目.主科目ID = T_主科目.主科目ID "
             "SET T_主科目.非表示科目 = True WHERE (((T_システム科目.非表示科目)=True));"));
         transaction.commit();
+        return QString();
+    });
+}
+
+QString CBMain::sf部門Deleteの許可(const vb::Variant& 順番, bool& 許可) {
+    return vb::trap(QStringLiteral("sf部門Deleteの許可 "), [&]() -> QString {
+        auto connection = openCompany(m_kind, m_path);
+        ado::ScopedConnection scope(connection);
+        const auto departments = connection->execute(QStringLiteral("SELECT T_部門.* From T_部門;"));
+        if (departments->eof()) return QStringLiteral("No Records");
+        const int32_t number = vb::CLng(順番);
+        vb::Variant id;
+        for (; !departments->eof(); departments->moveNext())
+            if (vb::CLng(dfNullToZero(departments->value(QStringLiteral("順番")))) == number) {
+                id = departments->value(QStringLiteral("ID"));
+                break;
+            }
+        if (id.isEmpty()) return QStringLiteral("No ID");
+        const int32_t used = vb::trapValue<int32_t>(-1, [&] {
+            const auto lines = connection->execute(
+                QStringLiteral(
+                    "SELECT Count(*) From T_仕訳伝票明細 WHERE (((T_仕訳伝票明細.借方部門ID)=%1)) OR "
+                    "(((T_仕訳伝票明細.貸方部門ID)=%1));")
+                    .arg(vb::CLng(id)));
+            return vb::CLng(lines->value(0));
+        });
+        許可 = used == 0;
+        if (used > 0) forms::msgBox(QStringLiteral("この部門は仕訳伝票で使用されています"));
+        if (used < 0) forms::msgBox(QStringLiteral("ProxyAll.dfisSQLRecordCount でエラー"));
         return QString();
     });
 }

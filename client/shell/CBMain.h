@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/shell/ILoginCheck.h"
+#include "runtime/vb/Variant.h"
 
 // The main menu's business class: the company's operators (those that may log in) and their
 // rights, the login check, the slip count, the hidden-account marks and the form-settings
@@ -33,6 +34,10 @@ public:
     QString dfInspect_仕訳伝票数();
     // Marks hidden exactly the main accounts that a hidden system account refers to, in one transaction.
     QString sf非表示科目の設定();
+    // Whether the department of that number (T_部門.順番) may be deleted: `許可` True when no journal
+    // line uses it on either side, False (after a message) when one does or the count failed; the
+    // results "No Records" (no department at all) and "No ID" (no such number) leave it untouched.
+    QString sf部門Deleteの許可(const vb::Variant& 順番, bool& 許可);
     // Reopens gRstForm位置 and gRstFormControl値 on gLocalConnection.
     QString sfGetForm情報();
 

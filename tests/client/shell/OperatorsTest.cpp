@@ -92,3 +92,38 @@ TEST_F(Operators, MainAccountsAreHiddenExactlyWhenAHiddenSystemAccountRefersToTh
         EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_主科目 WHERE 非表示科目 = True;")), hidden);
     }
 }
+
+TEST_F(Operators, ADepartmentUsedByAJournalLineOnEitherSideMayNotBeDeleted) {
+    CBMain main;
+    main.sfSetDBPath(0, company->path);
+    company->execute(QStringLiteral("DELETE FROM T_部門;"));
+    bool allowed = true;
+    EXPECT_EQ(main.sf部門Deleteの許可(1, allowed), QStringLiteral("No Records"));
+    company->execute(
+        QStringLiteral("INSERT INTO T_部門 (ID, 順番, 名, グループ) VALUES (11, 1, '営業', 0);"));
+    company->execute(
+        QStringLiteral("INSERT INTO T_部門 (ID, 順番, 名, グループ) VALUES (12, 2, '総務', 0);"));
+    company->execute(QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 貸方部門ID) VALUES (1, 12);"));
+    EXPECT_EQ(main.sf部門Deleteの許可(9, allowed), QStringLiteral("No ID"));
+    struct Case {
+        const char* name;
+        int number;
+        bool allowed;
+        std::vector<QString> messages;
+    };
+    const Case cases[] = {
+        {"unused", 1, true, {}},
+        {"used as the credit department only",
+         2,
+         false,
+         {QStringLiteral("この部門は仕訳伝票で使用されています")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        allowed = !c.allowed;
+        EXPECT_EQ(main.sf部門Deleteの許可(c.number, allowed), QString());
+        EXPECT_EQ(allowed, c.allowed);
+        EXPECT_EQ(services.prompts(), c.messages);
+    }
+}
