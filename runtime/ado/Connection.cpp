@@ -1,6 +1,7 @@
 #include "runtime/ado/Connection.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 #include "runtime/ado/ConnectionString.h"
 #include "runtime/ado/Errors.h"
@@ -11,6 +12,7 @@
 #include "runtime/ado/ShapeRows.h"
 #include "runtime/ado/SqlRows.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Rewriter.h"
 #include "runtime/jet/Translator.h"
 #include "runtime/vb/Convert.h"
@@ -106,15 +108,18 @@ std::shared_ptr<Recordset> Connection::execute(const QString& commandText, vb::V
                                                int32_t options) {
     requireOpen();
     auto rs = std::make_shared<Recordset>();
-    const bool query =
-        options == adCmdTable || isBareName(commandText.trimmed()) ||
-        guarded([&] { return jet::translateCached(commandText).kind; }) == jet::Translation::Kind::Query;
+    std::optional<jet::ParameterizedTranslation> translated;
+    const bool query = options == adCmdTable || isBareName(commandText.trimmed()) ||
+                       guarded([&] {
+                           translated = jet::translateWithoutLiterals(commandText);
+                           return translated->translation->kind;
+                       }) == jet::Translation::Kind::Query;
     if (query) {
         rs->open(commandText, shared_from_this(), adOpenForwardOnly, adLockReadOnly, options);
         if (recordsAffected) *recordsAffected = -1;
         return rs;
     }
-    const int changed = guarded([&] { return impl_->db.execute(commandText); });
+    const int changed = guarded([&] { return impl_->db.execute(*translated); });
     if (recordsAffected) *recordsAffected = changed;
     return rs;
 }

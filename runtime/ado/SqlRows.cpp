@@ -1,7 +1,7 @@
 #include "runtime/ado/SqlRows.h"
 
+#include <algorithm>
 #include <optional>
-#include <set>
 
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
@@ -119,6 +119,7 @@ std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const
 
 void typeComputedColumns(std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
                          jet::Database& db, const QString& jetSql) {
+    if (std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.computed; })) return;
     const auto known = statementTypes(db, jetSql, int(columns.size()));
     for (size_t i = 0; i < columns.size(); ++i) {
         if (!columns[i].computed) continue;
@@ -136,15 +137,16 @@ void typeComputedColumns(std::vector<Column>& columns, std::vector<std::vector<v
 
 // The only table the columns read, "" when they read none or several.
 QString singleTable(const std::vector<Column>& columns) {
-    std::set<QString> tables;
+    QString table;
     for (const Column& c : columns) {
-        if (!c.table.isEmpty()) tables.insert(c.table.toLower());
+        if (c.table.isEmpty()) continue;
+        if (table.isEmpty()) {
+            table = c.table;
+        } else if (c.table.compare(table, Qt::CaseInsensitive) != 0) {
+            return {};
+        }
     }
-    if (tables.size() != 1) return {};
-    for (const Column& c : columns) {
-        if (!c.table.isEmpty()) return c.table;
-    }
-    return {};
+    return table;
 }
 
 // Marks the columns of the table as written back and returns the fields of its primary key (empty

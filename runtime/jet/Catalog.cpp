@@ -346,6 +346,9 @@ QString Catalog::defaultLiteral(const vb::Variant& value) {
 }
 
 const ColumnDef* TableDef::column(const QString& name) const {
+    // Most names are asked for as the file spells them.
+    for (const ColumnDef& c : columns)
+        if (c.name == name) return &c;
     for (const ColumnDef& c : columns)
         if (sameName(c.name, name)) return &c;
     return nullptr;

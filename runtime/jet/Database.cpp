@@ -7,6 +7,7 @@
 
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Names.h"
 #include "runtime/jet/Schema.h"
 #include "runtime/jet/SharedConnection.h"
@@ -20,6 +21,16 @@ namespace {
 void runToEnd(Query query) {
     while (query.next()) {
     }
+}
+
+// Statements worth keeping prepared for their next use: queries and row changes, not schema
+// changes, pragmas or transaction control.
+bool isReusable(const QByteArray& sql) {
+    const QByteArray head = sql.trimmed().left(7).toUpper();
+    for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"}) {
+        if (head.startsWith(verb)) return true;
+    }
+    return false;
 }
 
 QString canonicalExisting(const QString& path) {
@@ -99,14 +110,20 @@ sqlite3* Database::handle() const { return transaction_ ? transaction_ : shared(
 Query Database::queryNative(const QString& sqliteSql) {
     forgetIfEnded();
     sqlite3* db = handle();
-    sqlite3_stmt* stmt = nullptr;
     const QByteArray sql = sqliteSql.toUtf8();
+    if (sqlite3_stmt* kept = shared_->takeStatement(db, sql)) {
+        last_ = db;
+        return Query(shared_, kept, sql);
+    }
+    sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK) raiseSqlite(db);
     last_ = db;
-    Query q(shared_, stmt);
-    if (tail && !QByteArray(tail).trimmed().isEmpty()) raiseSyntax(u"文が 2 つ以上あります"_qs);
-    return q;
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        Query finalized(shared_, stmt);
+        raiseSyntax(u"文が 2 つ以上あります"_qs);
+    }
+    return Query(shared_, stmt, isReusable(sql) ? sql : QByteArray());
 }
 
 Query Database::queryTranslated(const QString& sqliteSql) {
@@ -126,26 +143,35 @@ void Database::executeNative(const QString& sqliteSql) {
     }
 }
 
-int Database::execute(const QString& jetSql) {
-    const Translation tr = translateCached(jetSql);
-    return run(tr);
+int Database::execute(const QString& jetSql) { return execute(translateWithoutLiterals(jetSql)); }
+
+int Database::execute(const ParameterizedTranslation& translated) {
+    return run(*translated.translation, translated.values);
 }
 
 Query Database::query(const QString& jetSql) {
-    const Translation tr = translateCached(jetSql);
-    if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Command)
-        return queryTranslated(tr.sql);
-    run(tr);
+    // A statement with values is translated and prepared once for all its values.
+    const ParameterizedTranslation tr = translateWithoutLiterals(jetSql);
+    const Translation::Kind kind = tr.translation->kind;
+    if (kind == Translation::Kind::Query || kind == Translation::Kind::Command)
+        return queryBound(tr.translation->sql, tr.values);
+    run(*tr.translation, tr.values);
     return Query(shared_, nullptr);
 }
 
-int Database::run(const Translation& tr) {
+Query Database::queryBound(const QString& sqliteSql, const LiteralValues& values) {
+    Query q = queryTranslated(sqliteSql);
+    for (const auto& [name, value] : values) q.bindNamed(name.constData(), value);
+    return q;
+}
+
+int Database::run(const Translation& tr, const LiteralValues& values) {
     switch (tr.kind) {
         case Translation::Kind::Query:
-            runToEnd(queryTranslated(tr.sql));
+            runToEnd(queryBound(tr.sql, values));
             return 0;
         case Translation::Kind::Command:
-            runToEnd(queryTranslated(tr.sql));
+            runToEnd(queryBound(tr.sql, values));
             return changes();
         case Translation::Kind::SelectInto:
             return selectInto(tr);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "runtime/jet/Query.h"
 
@@ -13,6 +15,7 @@ namespace jet {
 class SharedConnection;
 struct TableDef;
 struct Translation;
+struct ParameterizedTranslation;
 
 // A connection to one data file: the Jet dialect on SQLite.
 //
@@ -50,6 +53,8 @@ public:
     // Runs one Jet statement and returns the number of rows it inserted, changed or deleted (SELECT
     // and DDL: 0). SELECT ... INTO creates the table and returns the number of rows copied.
     int execute(const QString& jetSql);
+    // The same for a statement translateWithoutLiterals() has translated.
+    int execute(const ParameterizedTranslation& translated);
     // Prepares one Jet SELECT for reading. Other statements run when prepared (the query has no rows).
     Query query(const QString& jetSql);
 
@@ -84,7 +89,10 @@ private:
     // The catalog's description of a table through the file's kept descriptions (SharedConnection).
     TableDef describeTable(const QString& name, const std::function<TableDef()>& read) const;
     SharedConnection& shared() const;
-    int run(const Translation& tr);
+    using LiteralValues = std::vector<std::pair<QByteArray, vb::Variant>>;
+    // The statement with the values of its named parameters bound (parameterizeLiterals).
+    Query queryBound(const QString& sqliteSql, const LiteralValues& values);
+    int run(const Translation& tr, const LiteralValues& values = {});
     int selectInto(const Translation& tr);
     // SQLite ends a transaction by itself after some failures; the connection follows it.
     void forgetIfEnded();

@@ -9,24 +9,35 @@
 
 namespace jet {
 
-Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt)
-    : shared_(std::move(shared)), stmt_(stmt) {}
+Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt, QByteArray kept)
+    : shared_(std::move(shared)), stmt_(stmt), kept_(std::move(kept)) {}
 
-Query::~Query() { sqlite3_finalize(stmt_); }
+Query::~Query() { release(); }
 
 Query::Query(Query&& other) noexcept
     : shared_(std::move(other.shared_)),
       stmt_(std::exchange(other.stmt_, nullptr)),
+      kept_(std::move(other.kept_)),
       types_(std::move(other.types_)) {}
 
 Query& Query::operator=(Query&& other) noexcept {
     if (this != &other) {
-        sqlite3_finalize(stmt_);
+        release();
         shared_ = std::move(other.shared_);
         stmt_ = std::exchange(other.stmt_, nullptr);
+        kept_ = std::move(other.kept_);
         types_ = std::move(other.types_);
     }
     return *this;
+}
+
+void Query::release() {
+    if (stmt_ && shared_ && !kept_.isEmpty()) {
+        shared_->keepStatement(stmt_, kept_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    stmt_ = nullptr;
 }
 
 int Query::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
@@ -91,6 +102,12 @@ std::optional<JetType> Query::columnType(int column) const {
 void Query::bind(int index, const vb::Variant& value) {
     if (!stmt_ || index < 1 || index > sqlite3_bind_parameter_count(stmt_))
         throw vb::Error(vb::err::kSubscript);
+    bindVariant(stmt_, index, value);
+}
+
+void Query::bindNamed(const char* name, const vb::Variant& value) {
+    const int index = stmt_ ? sqlite3_bind_parameter_index(stmt_, name) : 0;
+    if (index == 0) throw vb::Error(vb::err::kSubscript);
     bindVariant(stmt_, index, value);
 }
 

@@ -45,11 +45,16 @@ public:
 
 private:
     friend class Database;
-    Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt);
+    // kept: the SQLite text under which the file keeps the statement for reuse when the query ends
+    // (empty: finalized).
+    Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt, QByteArray kept = {});
     void checkColumn(int column) const;
+    void bindNamed(const char* name, const vb::Variant& value);
+    void release();
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3_stmt* stmt_ = nullptr;
+    QByteArray kept_;
     mutable std::vector<std::optional<std::optional<JetType>>> types_;
 };
 

@@ -170,6 +170,8 @@ void SharedConnection::closeAllUnused() {
 }
 
 SharedConnection::~SharedConnection() {
+    finalizeAll(commonKept_);
+    finalizeAll(transactionKept_);
     sqlite3_finalize(commonVersion_);
     sqlite3_finalize(transactionVersion_);
     if (transaction_) sqlite3_close_v2(transaction_);
@@ -206,7 +208,45 @@ TableDef SharedConnection::tableDescription(const QString& name, sqlite3* handle
     return table;
 }
 
+void SharedConnection::finalizeAll(KeptStatements& kept) {
+    for (const KeptStatement& k : std::as_const(kept)) sqlite3_finalize(k.stmt);
+    kept.clear();
+}
+
+sqlite3_stmt* SharedConnection::takeStatement(sqlite3* handle, const QByteArray& sql) {
+    KeptStatements& kept = keptOn(handle);
+    const auto it = kept.find(sql);
+    if (it == kept.end()) return nullptr;
+    const KeptStatement k = *it;
+    kept.erase(it);
+    if (k.schemaVersion == schemaVersion(handle)) return k.stmt;
+    // The schema changed since: the statement is prepared again, and names it cannot find are
+    // looked for as the file spells them (Database::queryTranslated).
+    sqlite3_finalize(k.stmt);
+    return nullptr;
+}
+
+void SharedConnection::keepStatement(sqlite3_stmt* stmt, const QByteArray& sql) {
+    sqlite3* handle = sqlite3_db_handle(stmt);
+    if (handle != common_ && handle != transaction_) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    KeptStatements& kept = keptOn(handle);
+    // Statements with literal values rarely repeat: the kept ones are let go when they grow many.
+    constexpr qsizetype kKeptStatements = 200;
+    if (kept.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (kept.size() >= kKeptStatements) finalizeAll(kept);
+    kept.insert(sql, {stmt, schemaVersion(handle)});
+}
+
 void SharedConnection::emptyLog() {
+    finalizeAll(transactionKept_);
     sqlite3_finalize(transactionVersion_);
     transactionVersion_ = nullptr;
     if (transaction_) {

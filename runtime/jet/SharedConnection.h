@@ -56,10 +56,24 @@ public:
     // describes the committed schema (a transaction's own schema changes are never kept).
     TableDef tableDescription(const QString& name, sqlite3* handle, const std::function<TableDef()>& read);
 
+    // Prepared statements kept for the next query of the same SQLite text on the same handle: a
+    // statement whose query has ended is reset (its read of the file ended), its bindings cleared,
+    // and kept while the file's schema as the handle sees it is unchanged. takeStatement gives one
+    // kept statement (nullptr when none is); keepStatement takes back one that is no longer used.
+    sqlite3_stmt* takeStatement(sqlite3* handle, const QByteArray& sql);
+    void keepStatement(sqlite3_stmt* stmt, const QByteArray& sql);
+
 private:
     SharedConnection(QString path, sqlite3* common);
     bool isReplaced() const;
     int schemaVersion(sqlite3* handle);
+    struct KeptStatement {
+        sqlite3_stmt* stmt;
+        int schemaVersion;
+    };
+    using KeptStatements = QHash<QByteArray, KeptStatement>;
+    KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
+    static void finalizeAll(KeptStatements& kept);
     // The file was deleted or replaced while the handles were kept: SQLite leaves the log of a file
     // that is gone beside the path, where the new file would read it as its own. Folding it back
     // into the old file empties it.
@@ -72,6 +86,8 @@ private:
     int connections_ = 0;
     QHash<QString, TableDef> tables_;
     int tablesVersion_ = -1;
+    KeptStatements commonKept_;
+    KeptStatements transactionKept_;
     sqlite3_stmt* commonVersion_ = nullptr;
     sqlite3_stmt* transactionVersion_ = nullptr;
     quint64 device_ = 0;

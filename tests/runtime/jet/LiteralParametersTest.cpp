@@ -1,0 +1,104 @@
+#include "JetTestSupport.h"
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/LiteralParameters.h"
+
+// Statements that differ only in their values are translated and prepared once: the values that
+// follow "=" or stand alone in a VALUES list become parameters, and give the same rows and stored
+// values as the literals did.
+namespace {
+
+using jettest::rows;
+
+struct MaskCase {
+    const char* statement;
+    const char* masked;  // the statement with its values taken out
+    int values;
+};
+
+TEST(LiteralParameters, TakesOutOnlyValuesThatCompareOrWriteAsThemselves) {
+    const std::vector<MaskCase> cases = {
+        {"SELECT * FROM T WHERE T.ID=12", "SELECT * FROM T WHERE T.ID=@jet_lit1", 1},
+        {"SELECT * FROM T WHERE A=2or B='x'and C=3",
+         "SELECT * FROM T WHERE A=@jet_lit1 or B=@jet_lit2 and C=@jet_lit3", 3},
+        {"SELECT * FROM T WHERE A = 'it''s' AND B = ''",
+         "SELECT * FROM T WHERE A = @jet_lit1 AND B = @jet_lit2", 2},
+        // Not plain whole numbers or single-quoted texts, or not after "=": left as they are.
+        {"SELECT * FROM T WHERE A = -1 OR B = 1.5 OR C = \"x\" OR D >= 3 OR E <> 4 OR F = 1234567890",
+         nullptr, 0},
+        {"SELECT TOP 5 * FROM T WHERE A LIKE 'a*' ORDER BY 1", nullptr, 0},
+        {"SELECT * FROM T WHERE D = #2024/04/01#", nullptr, 0},
+        {"SELECT * FROM T WHERE A = ? AND B = 1", nullptr, 0},
+        {"INSERT INTO T (A, B, C, D) VALUES (1, 'x', #2024/04/01#, Left('ab', 1))",
+         "INSERT INTO T (A, B, C, D) VALUES (@jet_lit1, @jet_lit2, @jet_lit3, Left('ab', 1))", 3},
+        {"INSERT INTO T (A, B) VALUES (1 + 2, NULL)", nullptr, 0},
+        {"UPDATE T SET T.A = 'y', B = #2024/04/01# WHERE ID = 3",
+         "UPDATE T SET T.A = @jet_lit1, B = @jet_lit2 WHERE ID = @jet_lit3", 3},
+        {"DELETE * FROM T WHERE ID = 3", "DELETE * FROM T WHERE ID = @jet_lit1", 1},
+        {"CREATE TABLE T (A TEXT(5) DEFAULT 'x')", nullptr, 0},
+        {"SELECT * FROM T WHERE A = 'open", nullptr, 0},
+    };
+    for (const MaskCase& c : cases) {
+        const QString statement = QString::fromUtf8(c.statement);
+        const jet::LiteralParameters p = jet::parameterizeLiterals(statement);
+        EXPECT_EQ(p.sql, c.masked ? QString::fromUtf8(c.masked) : statement) << c.statement;
+        EXPECT_EQ(int(p.values.size()), c.values) << c.statement;
+    }
+}
+
+class LiteralReuse : public jettest::TempFile {
+protected:
+    void SetUp() override {
+        db_ = createDb();
+        run(db_, {u"CREATE TABLE T (ID COUNTER PRIMARY KEY, N LONG, S TEXT(10), D DATETIME)"_qs,
+                  u"INSERT INTO T (N, S, D) VALUES (1, 'a''b', #2024/04/01#)"_qs,
+                  u"INSERT INTO T (N, S, D) VALUES (2, '', #2024/04/02 10:30:00#)"_qs,
+                  u"INSERT INTO T (N, S, D) VALUES (3, 'ABC', NULL)"_qs});
+    }
+    jet::Database db_;
+};
+
+TEST_F(LiteralReuse, EachValueFindsAndStoresWhatItsLiteralDid) {
+    EXPECT_EQ(rows(db_, u"SELECT N, S, D FROM T ORDER BY N"_qs),
+              QStringList({u"1|a'b|2024/04/01"_qs, u"2||2024/04/02 10:30:00"_qs, u"3|ABC|Null"_qs}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE N = %1"_qs.arg(n)), QStringList(QString::number(n)));
+    EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE S = 'a''b'"_qs), QStringList(u"1"_qs));
+    EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE S = ''"_qs), QStringList(u"2"_qs));
+    // Texts compare by the column's collation, letter case aside, as the literal did.
+    EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE S = 'abc'"_qs), QStringList(u"3"_qs));
+    EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE 'abc' = S"_qs), QStringList(u"3"_qs));
+    EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE N = 4"_qs), QStringList());
+    // A text in a number column is still refused by the column's check.
+    EXPECT_EQ(jettest::errorOf([&] { db_.execute(u"INSERT INTO T (N) VALUES ('12abc')"_qs); }),
+              jet::err::kTypeMismatch);
+    EXPECT_EQ(jettest::errorOf([&] { db_.execute(u"UPDATE T SET D = '2024/02/30' WHERE N = 1"_qs); }),
+              jet::err::kTypeMismatch);
+    EXPECT_EQ(db_.execute(u"UPDATE T SET S = 'xyz' WHERE N = 3"_qs), 1);
+    EXPECT_EQ(rows(db_, u"SELECT S FROM T WHERE N = 3"_qs), QStringList(u"xyz"_qs));
+}
+
+TEST_F(LiteralReuse, AKeptStatementFollowsSchemaChangesAndHoldsNoTable) {
+    {
+        jet::Query unread = db_.query(u"SELECT * FROM T WHERE N = 1"_qs);
+        ASSERT_TRUE(unread.next());
+    }
+    // The query above was not read to its end; kept for reuse, it no longer reads the table.
+    run(db_, {u"ALTER TABLE T ADD COLUMN E LONG"_qs, u"UPDATE T SET E = 7 WHERE N = 2"_qs});
+    EXPECT_EQ(rows(db_, u"SELECT * FROM T WHERE N = 2"_qs), QStringList(u"2|2||2024/04/02 10:30:00|7"_qs));
+    run(db_, {u"CREATE TABLE U (K LONG)"_qs, u"INSERT INTO U (K) VALUES (5)"_qs});
+    EXPECT_EQ(rows(db_, u"SELECT K FROM U WHERE K = 5"_qs), QStringList(u"5"_qs));
+    run(db_, {u"DROP TABLE U"_qs});
+    EXPECT_NE(jettest::errorOf([&] { rows(db_, u"SELECT K FROM U WHERE K = 5"_qs); }), 0);
+}
+
+TEST_F(LiteralReuse, AKeptStatementForgetsItsBindings) {
+    {
+        jet::Query q = db_.query(u"SELECT N FROM T WHERE S = ?"_qs);
+        q.bind(1, u"ABC"_qs);
+        ASSERT_TRUE(q.next());
+    }
+    jet::Query again = db_.query(u"SELECT N FROM T WHERE S = ?"_qs);
+    EXPECT_FALSE(again.next());  // an unbound parameter is Null
+}
+
+}  // namespace
