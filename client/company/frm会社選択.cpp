@@ -183,6 +183,8 @@ void frm会社選択::formResize() {
     }
 }
 
+void frm会社選択::formUnload(int16_t& cancel) { 閉じた.raise(m_quitting); }
+
 // Loads the registry into the grid; an empty registry starts the wizard (no company can be used).
 bool frm会社選択::refreshList() {
     const QString name = QStringLiteral("sf会社リスト表示 ");
@@ -341,6 +343,7 @@ void frm会社選択::deleteCompany() {
 
 void frm会社選択::cancel() {
     if (*m_host.loginCancel && (m_state == 0 || !list())) {
+        m_quitting = true;
         unload();
         プログラム終了.raise();
         return;

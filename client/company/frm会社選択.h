@@ -71,10 +71,15 @@ public:
     vb::Event<> ログイン要求;
     // キャンセル while no company can be used: the program ends.
     vb::Event<> プログラム終了;
+    // Raised as the screen closes, whichever way; the argument is true when キャンセル ends the
+    // program. The shell carries on from here (the main menu for the company in gDataBase, its
+    // start-up again while no company can be used, or the notice to restart).
+    vb::Event<bool> 閉じた;
 
 protected:
     void formLoad() override;
     void formResize() override;
+    void formUnload(int16_t& cancel) override;
 
 private:
     void build();
@@ -95,6 +100,7 @@ private:
     std::shared_ptr<IProxy> m_proxy;
     bool m_datasetCreated = false;
     int m_state = 0;
+    bool m_quitting = false;
     forms::DataGrid* m_grid = nullptr;
     std::array<garvent::ControlCmdButton*, 5> m_buttons{};
     std::array<forms::Frame*, 4> m_frames{};

@@ -198,6 +198,14 @@ TEST_F(CompanyChoice, YesRemovesTheFileAndTheLastCompanyLeadsIntoTheWizard) {
     EXPECT_EQ(registryRows(), 0);
     EXPECT_EQ(screen->新規作成状態(), 1);
     EXPECT_TRUE(loginCancel);
+    int ends = 0;
+    bool quitting = false;
+    screen->プログラム終了.connect([&] { ++ends; });
+    screen->閉じた.connect([&](bool q) { quitting = q; });
+    press(3);  // no company can be used: キャンセル ends the program
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(quitting);
+    EXPECT_FALSE(screen->isLoaded());
 }
 
 TEST_F(CompanyChoice, TheWizardMakesTheFirstCompanyAndListsIt) {
