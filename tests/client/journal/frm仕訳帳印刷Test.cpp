@@ -1,0 +1,79 @@
+// The journal daybook screen by keyboard and mouse, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTest>
+
+#include "client/context/ContextFixture.h"
+#include "client/context/ui/frmプリンタの設定.h"
+#include "client/journal/Report仕訳日記帳.h"
+#include "client/journal/frm仕訳帳印刷.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/forms/Label.h"
+#include "runtime/report/PreviewWindow.h"
+#include "runtime/vb/Clock.h"
+#include "support/widgets/Screenshot.h"
+#include "support/widgets/ScriptedServices.h"
+#include "support/widgets/TestApp.h"
+
+namespace {
+
+class DaybookScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        company.makeCurrent();
+        g会社.会計期間開始日 = vb::Variant::date(QDate(2024, 4, 1));
+        g会社.会計期間終了日 = vb::Variant::date(QDate(2025, 3, 31));
+        vb::Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
+        company.execute(QStringLiteral(
+            "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付) VALUES (3, 3, #2024/06/12#);"));
+        company.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 順番, 摘要, 借方主科目ID, 貸方主科目ID, "
+                           "借方入力金額, 貸方入力金額) VALUES (1, 1, "
+                           "'六月の取引', 1, 1, 4321, 4321);"));
+    }
+    void TearDown() override {
+        vb::Clock::reset();
+        jet::closeUnusedFiles();
+    }
+    CompanyFile company;
+    forms::ScriptedServices services;
+};
+
+TEST_F(DaybookScreenTest, MonthsFromTheFiscalStartTodaysChosenAndPreviewByKeyboard) {
+    frm仕訳帳印刷 form;
+    form.showForm();
+    QApplication::processEvents();
+    const char* months[12] = {"4月",  "5月",  "6月",  "7月", "8月", "9月",
+                              "10月", "11月", "12月", "1月", "2月", "3月"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(form.monthButton(i)->Caption(), QString::fromUtf8(months[i]));
+    EXPECT_EQ(form.selectedLabel()->text(), QStringLiteral("6月を選択"));
+    screenshot::save(form, QStringLiteral("frm仕訳帳印刷"));
+
+    QTest::keyClick(form.commandButton(0), Qt::Key_Return);
+    ASSERT_NE(form.report(), nullptr);
+    EXPECT_TRUE(services.prompts().empty());
+    EXPECT_EQ(form.report()->pageCount(), 1);
+    ASSERT_NE(form.report()->previewWindow(), nullptr);
+    EXPECT_TRUE(form.report()->previewWindow()->isVisible());
+
+    // A month without slips, chosen with the mouse.
+    QTest::mouseClick(form.monthButton(4), Qt::LeftButton);
+    EXPECT_EQ(form.selectedLabel()->text(), QStringLiteral("8月を選択"));
+    QTest::keyClick(form.commandButton(0), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_EQ(services.prompts()[0], QStringLiteral("データがありません"));
+    form.report()->hide();
+
+    // 設定 opens the document's printer settings once.
+    QTest::mouseClick(form.commandButton(1), Qt::LeftButton);
+    frmプリンタの設定* dialog = form.printerDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(form.commandButton(1), Qt::LeftButton);
+    EXPECT_EQ(form.printerDialog(), dialog);
+    dialog->unload();
+}
+
+}  // namespace
