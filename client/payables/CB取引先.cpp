@@ -68,11 +68,9 @@ vb::Variant idNames() { return texts({QStringLiteral("取引先ID")}); }
 CB取引先::CB取引先(std::unique_ptr<IDisplay> display)
     : m_proxy(std::make_unique<CProxy>()),
       m_display(std::move(display)),
-      m_proxy番号(std::make_unique<CProxy>()),
-      m_proxy検索(std::make_unique<CProxy>()) {
+      m_proxy番号(std::make_unique<CProxy>()) {
     m_proxy->setBrelmarPassword(gDBPassword);
     m_proxy番号->setBrelmarPassword(gDBPassword);
-    m_proxy検索->setBrelmarPassword(gDBPassword);
 }
 
 CB取引先::~CB取引先() = default;
@@ -81,9 +79,7 @@ QString CB取引先::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) {
     const QString name = QStringLiteral("sfSetDBPath ");
     return vb::trap(name, [&]() -> QString {
         const std::pair<IProxy*, const char16_t*> proxies[] = {
-            {m_proxy.get(), u"Proxy.sfSetDBPath Err"},
-            {m_proxy番号.get(), u"Proxy番号.sfSetDBPath Err"},
-            {m_proxy検索.get(), u"Proxy検索.sfSetDBPath Err"}};
+            {m_proxy.get(), u"Proxy.sfSetDBPath Err"}, {m_proxy番号.get(), u"Proxy番号.sfSetDBPath Err"}};
         for (const auto& [proxy, text] : proxies) {
             if (!proxy->sfSetDBPath(MdbOrSql, strDBPath).isEmpty())
                 return dfSemCreate(name, -1, QString::fromUtf16(text), QString());
@@ -324,30 +320,18 @@ QString CB取引先::sfSet白紙(vb::Variant& next) {
     });
 }
 
+// The list is read whole at every call, straight from the file: it is shown, never edited.
 QString CB取引先::sfSet検索Col(vb::CollectionPtr& list) {
     const QString name = QStringLiteral("sfSet検索Col ");
     return vb::trap(name, [&]() -> QString {
-        if (!m_検索Ready) {
-            m_proxy検索->sfSetType(enumAll);
-            int16_t no = 0;
-            if (const QString r =
-                    m_proxy検索->sfDataSetCriate(vb::Variant::null(), kSearchSQL, no, noExtras());
-                !r.isEmpty())
-                return chain(r, name, -1, QStringLiteral("Proxy検索.sfDataSetCriate"));
-            m_検索Ready = true;
-        }
-        vb::Variant sql = kSearchSQL;
-        const QString loaded =
-            m_proxy検索->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant(int16_t(0)), 0);
-        if (loaded == kEmpty) return kEmpty;
-        if (!loaded.isEmpty()) return chain(loaded, name, -3, QStringLiteral("Proxy検索.sfDataSetLoad"));
-        list = std::make_shared<vb::Collection>();
-        const std::shared_ptr<ado::Recordset> rows = m_proxy検索->rstSub(0)->clone();
-        for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
-            const vb::Variant number = rows->value(QStringLiteral("順番"));
-            list->add(vb::Variant(std::make_shared<C検索データタイプ>(
-                vb::CStr(number), vb::CStr(rows->value(QStringLiteral("取引先名"))), vb::CLng(number))));
-        }
+        auto rows = std::make_shared<vb::Collection>();
+        payables_data::eachRow(kSearchSQL, [&](const ado::Recordset& row) {
+            const vb::Variant number = row.value(0);
+            rows->add(vb::Variant(std::make_shared<C検索データタイプ>(
+                vb::CStr(number), vb::CStr(row.value(1)), vb::CLng(number))));
+        });
+        if (rows->count() == 0) return kEmpty;
+        list = rows;
         return QString();
     });
 }

@@ -73,11 +73,9 @@ private:
     std::unique_ptr<IProxy> m_proxy;
     std::unique_ptr<IDisplay> m_display;
     std::unique_ptr<IProxy> m_proxy番号;
-    std::unique_ptr<IProxy> m_proxy検索;
     vb::Variant m_form;
     int32_t m_データ件数 = 0;
     bool m_ready = false;
     bool m_番号Ready = false;
-    bool m_検索Ready = false;
     std::vector<vb::Variant> m_loaded;
 };

@@ -61,6 +61,12 @@ vb::Variant scalar(const QString& sql) {
     return value;
 }
 
+void eachRow(const QString& sql, const std::function<void(const ado::Recordset&)>& read) {
+    query(sql, [&](ado::Recordset& rst) {
+        for (; !rst.eof(); rst.moveNext()) read(rst);
+    });
+}
+
 std::vector<vb::Variant> rowValues(const ado::Recordset& row) {
     std::vector<vb::Variant> values;
     for (int i = 0; i < row.fields().count(); ++i) values.push_back(row.value(i));

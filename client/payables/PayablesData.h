@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -25,6 +26,9 @@ QString chain(const QString& inner, const QString& procedure, int step, const QS
 QString numberLiteral(const vb::Variant& value);
 // The first column of the first row of a query on the payables file (g取引先MDBPath); raises on failure.
 vb::Variant scalar(const QString& sql);
+// Reads the query's rows on a connection of its own, forward only, handing each to `read`; raises
+// on failure.
+void eachRow(const QString& sql, const std::function<void(const ado::Recordset&)>& read);
 // The values of the current row, by column.
 std::vector<vb::Variant> rowValues(const ado::Recordset& row);
 // For a save of an existing row: "" when the stored row (the query reads it by its key) still holds

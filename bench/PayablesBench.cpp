@@ -1,0 +1,100 @@
+// The payables lists on payablesgen's file (10,000 suppliers, 100,000 expense and as many payment
+// lines, 5,000 of each for the first supplier) beside bare SQLite reading the same rows in the same
+// run: the search list of the supplier screen (target within 3x the bare select) and a supplier's
+// payment history until the grid is bound (target within 3x the bare join).
+//   bench_payables [suppliers]
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+#include "Proxy/display/CDisplay.h"
+#include "bench/payablesgen/PayablesGen.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/payables/CB取引先.h"
+#include "client/payables/frm履歴.h"
+#include "runtime/forms/DataGrid.h"
+
+namespace {
+
+// Milliseconds of the fastest of three runs.
+template <class Work>
+double fastest(Work&& work) {
+    double best = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Steps through every row of the statement, reading each column as the program would show it.
+size_t bareRows(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    std::vector<QString> cells;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return cells.size();
+}
+
+void report(const char* what, double ours, double bare, double target) {
+    std::printf("%-28s %9.2f ms   bare %9.2f ms   ratio %5.2f (target %.0fx)\n", what, ours, bare,
+                ours / bare, target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PayablesSize size;
+    if (argc > 1) size.suppliers = std::atoi(argv[1]);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("payables.mdb"));
+    QElapsedTimer made;
+    made.start();
+    generatePayables(path, size, 45);
+    std::printf("payablesgen: %d suppliers, %d lines of each kind in %.1f s\n", size.suppliers,
+                size.expenses * size.linesPerExpense, made.elapsed() / 1000.0);
+    gDataBase.M_MDBorSQL_Kaimo = 0;
+    g取引先MDBPath = path;
+
+    CB取引先 suppliers(std::make_unique<CDisplay>());
+    suppliers.sfSetDBPath(0, path);
+    vb::CollectionPtr list;
+    const double search = fastest([&] { suppliers.sfSet検索Col(list); });
+    const double bareSearch =
+        fastest([&] { bareRows(path, "SELECT 順番, 取引先名 FROM T_名簿 ORDER BY 順番"); });
+    report("search list (10,000)", search, bareSearch, 3);
+
+    frm履歴 history;
+    history.setキャプション(QStringLiteral("支払履歴"));
+    const double rows = fastest([&] { history.sfDataGrid1表示(1); });
+    const double bareRowsMs = fastest([&] {
+        bareRows(path,
+                 "SELECT T_支払.日付, T_支払方法.名称, T_支払明細.支払金額, T_支払明細.手数料, "
+                 "T_支払明細.差引金額, "
+                 "T_支払明細.備考 FROM (T_支払明細 INNER JOIN T_支払 ON T_支払明細.支払ID = T_支払.支払ID) "
+                 "INNER JOIN "
+                 "T_支払方法 ON T_支払.支払方法ID = T_支払方法.ID WHERE T_支払明細.取引先ID = 1 ORDER BY "
+                 "T_支払.日付 DESC, "
+                 "T_支払明細.コード");
+    });
+    report("payment history (5,000)", rows, bareRowsMs, 3);
+    return 0;
+}
