@@ -1,5 +1,9 @@
 #include "client/payables/M支払パスワード.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "common/M安全なプロシージャ_Connect.h"
@@ -10,7 +14,9 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/ado/Transaction.h"
+#include "runtime/jet/Database.h"
 #include "runtime/vb/Error.h"
+#include "schema/Schema.h"
 
 namespace payables_password {
 
@@ -99,6 +105,27 @@ QString valueToStore(const Stored& stored, const QString& entry1, const QString&
 }
 
 }  // namespace
+
+QString sfCreatePayablesFile() {
+    return vb::trap(QStringLiteral("sfCreatePayablesFile "), [&] {
+        const QFileInfo company(gDataBase.M_MDB_Dir_Kaimo);
+        QString path = company.dir().filePath(company.completeBaseName() + QStringLiteral("_支払.mdb"));
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = company.dir().filePath(company.completeBaseName() + QStringLiteral("_支払%1.mdb").arg(n));
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, path);
+        try {
+            writeValue(
+                {gDataBase.M_MDB_Dir_Kaimo, QStringLiteral("T_会社情報"), QStringLiteral("取引先MDBPath")},
+                path, false);
+        } catch (const vb::Error&) {
+            jet::closeFile(path);
+            QFile::remove(path);
+            throw;
+        }
+        g取引先MDBPath = path;
+        return QString();
+    });
+}
 
 QString sfRead(Stored& stored) {
     return vb::trap(QStringLiteral("sfRead "), [&] {

@@ -31,4 +31,9 @@ bool needsPairing(const Stored& stored);
 // string: "2つのパスワードが異なっています", "支払パスワードが正しくありません", or a failure chain.
 QString sfSetパスワード(const QString& entry1, const QString& entry2);
 
+// Makes a payables data file beside the company file (its name followed by "_支払", numbered past any
+// file already there) and stores its path in the company row and g取引先MDBPath. A file whose path
+// could not be stored is removed again. Result string.
+QString sfCreatePayablesFile();
+
 }  // namespace payables_password

@@ -88,11 +88,7 @@ void frm支払業務設定::formActivate() {
 }
 
 void frm支払業務設定::FormControlInit() {
-    if (g取引先MDBPath.trimmed().isEmpty()) {
-        forms::msgBox(
-            QStringLiteral("支払業務データファイルが設定されていません。会社情報フォームの取引先MDBPathを設定"
-                           "して下さい。"),
-            forms::mb::OKOnly);
+    if (g取引先MDBPath.trimmed().isEmpty() && !offerPayablesFile()) {
         unload();
         return;
     }
@@ -104,6 +100,21 @@ void frm支払業務設定::FormControlInit() {
     // The stored values are hashes and are never shown: the boxes start empty.
     m_boxes[0]->setReadOnly(payables_password::needsPairing(stored));
     sfFocus(m_boxes[0]->isReadOnly() ? m_boxes[1] : m_boxes[0]);
+}
+
+// A company without a payables data file is offered one beside its own file.
+bool frm支払業務設定::offerPayablesFile() {
+    if (forms::msgBox(
+            QStringLiteral("支払業務データファイルが設定されていません。会社のデータファイルと同じフォルダに"
+                           "作成しますか。"),
+            forms::mb::YesNo | forms::mb::Question) != forms::answer::Yes)
+        return false;
+    if (const QString failed = payables_password::sfCreatePayablesFile(); !failed.isEmpty()) {
+        forms::msgBox(failed + QStringLiteral(" | 支払業務データファイルを作成できませんでした"),
+                      forms::mb::OKOnly);
+        return false;
+    }
+    return true;
 }
 
 QString frm支払業務設定::sfSetパスワード() {

@@ -38,6 +38,7 @@ protected:
 private:
     void build();
     void buttonClicked(int index);
+    bool offerPayablesFile();
 
     std::array<forms::TextBox*, 2> m_boxes{};
     std::array<garvent::ControlCmdButton*, 2> m_buttons{};

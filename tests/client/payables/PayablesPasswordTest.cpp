@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include "CompanyFixture.h"
@@ -208,8 +209,9 @@ TEST_F(PayablesPasswordScreen, ANewPasswordTypedTwiceWithEnterOnTheButtonIsStore
     EXPECT_TRUE(paired());
 }
 
-TEST_F(PayablesPasswordScreen, WithoutAPayablesPathItSaysSoAndCloses) {
+TEST_F(PayablesPasswordScreen, WithoutAPayablesFileItOffersOneAndClosesOnNo) {
     g取引先MDBPath = QStringLiteral("  ");
+    messages.boxes->answers = {forms::answer::No};
     screen = std::make_unique<frm支払業務設定>();
     screen->showForm();
     QApplication::setActiveWindow(screen.get());
@@ -218,6 +220,22 @@ TEST_F(PayablesPasswordScreen, WithoutAPayablesPathItSaysSoAndCloses) {
     EXPECT_TRUE(
         messages.boxes->prompts[0].startsWith(QStringLiteral("支払業務データファイルが設定されていません")));
     EXPECT_FALSE(screen->isLoaded());
+}
+
+TEST_F(PayablesPasswordScreen, OnYesTheFileIsMadeBesideTheCompanyAndItsPathStored) {
+    g取引先MDBPath.clear();
+    messages.boxes->answers = {forms::answer::Yes};
+    open();
+    const QString made = QDir(company.folder()).filePath(QStringLiteral("company_支払.mdb"));
+    EXPECT_EQ(g取引先MDBPath, made);
+    EXPECT_TRUE(QFile::exists(made));
+    EXPECT_EQ(vb::CStr(company.scalar(QStringLiteral("SELECT 取引先MDBPath FROM T_会社情報"))), made);
+    EXPECT_TRUE(screen->isLoaded());
+    EXPECT_FALSE(screen->box(0)->isReadOnly()) << "a new file has no password";
+    QTest::keyClicks(screen->box(0), QStringLiteral("pw"));
+    QTest::keyClicks(screen->box(1), QStringLiteral("pw"));
+    QTest::mouseClick(screen->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(paired());
 }
 
 }  // namespace
