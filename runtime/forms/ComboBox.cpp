@@ -23,7 +23,7 @@ int32_t ComboBox::itemData(int index) const { return QComboBox::itemData(index).
 void ComboBox::setItemData(int index, int32_t data) { QComboBox::setItemData(index, data); }
 
 void ComboBox::setStyle(int16_t style) {
-    m_style = style;
+    style_ = style;
     // The editor a drop-down list gives up is deleted later, and a widget deleted while it stands
     // for the focused box (its focus proxy) takes the focus away from the box: it must let go first.
     if (QLineEdit* editor = lineEdit(); editor && style == 2) editor->setFocusProxy(nullptr);
@@ -33,7 +33,7 @@ void ComboBox::setStyle(int16_t style) {
 
 void ComboBox::connectEditor() {
     if (QLineEdit* editor = lineEdit()) {
-        editor->setReadOnly(m_locked);
+        editor->setReadOnly(locked_);
         // Qt refuses a unique connection to a lambda, so an earlier one is dropped first.
         disconnect(editor, &QLineEdit::textEdited, this, nullptr);
         connect(editor, &QLineEdit::textEdited, this, [this] { Change.raise(); });
@@ -41,7 +41,7 @@ void ComboBox::connectEditor() {
 }
 
 void ComboBox::setLocked(bool locked) {
-    m_locked = locked;
+    locked_ = locked;
     if (QLineEdit* editor = lineEdit()) editor->setReadOnly(locked);
 }
 
@@ -62,7 +62,7 @@ void ComboBox::setText(const QString& text) {
 int ComboBox::findPrefix(const QString& prefix) const { return findText(prefix, Qt::MatchStartsWith); }
 
 void ComboBox::showPopup() {
-    if (!m_locked) QComboBox::showPopup();
+    if (!locked_) QComboBox::showPopup();
 }
 
 void ComboBox::addMembers() {
@@ -70,10 +70,10 @@ void ComboBox::addMembers() {
         "Text", [this](const Args&) { return vb::Variant(text()); },
         [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
     addProperty(
-        "Style", [this](const Args&) { return vb::Variant(m_style); },
+        "Style", [this](const Args&) { return vb::Variant(style_); },
         [this](const vb::Variant& v, const Args&) { setStyle(vb::CInt(v)); });
     addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(m_locked); },
+        "Locked", [this](const Args&) { return vb::Variant(locked_); },
         [this](const vb::Variant& v, const Args&) { setLocked(vb::CBool(v)); });
     addProperty(
         "SelStart",
@@ -113,7 +113,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
     const KeyOutcome outcome =
         translateKeyPress(*event, {[this](int16_t& code, int16_t& shift) { KeyDown.raise(code, shift); },
                                    [this](int16_t& ascii) { KeyPress.raise(ascii); }});
-    if (outcome.swallowed || (m_locked && event->key() != Qt::Key_Tab)) {
+    if (outcome.swallowed || (locked_ && event->key() != Qt::Key_Tab)) {
         event->accept();
     } else if (!outcome.replacement.isEmpty() && lineEdit()) {
         lineEdit()->insert(outcome.replacement);
@@ -124,7 +124,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void ComboBox::wheelEvent(QWheelEvent* event) {
-    if (m_locked) return;
+    if (locked_) return;
     QComboBox::wheelEvent(event);
 }
 

@@ -23,11 +23,11 @@ public:
     int32_t itemData(int index) const override;
     void setItemData(int index, int32_t data) override;
     int listIndex() const override { return currentIndex(); }
-    int topIndex() const override { return m_topIndex; }
+    int topIndex() const override { return topIndex_; }
 
-    int16_t style() const { return m_style; }
+    int16_t style() const { return style_; }
     void setStyle(int16_t style);
-    bool locked() const { return m_locked; }
+    bool locked() const { return locked_; }
     void setLocked(bool locked);
     QString text() const;
     void setText(const QString& text);
@@ -46,7 +46,7 @@ public:
 protected:
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
     void applyListIndex(int index) override { setCurrentIndex(index); }
-    void applyTopIndex(int index) override { m_topIndex = index; }
+    void applyTopIndex(int index) override { topIndex_ = index; }
     void insertEntry(int index, const QString& text) override { insertItem(index, text); }
     void removeEntry(int index) override { QComboBox::removeItem(index); }
     void removeAllEntries() override { QComboBox::clear(); }
@@ -60,9 +60,9 @@ private:
     void addMembers();
     void connectEditor();
 
-    int16_t m_style = 0;
-    bool m_locked = false;
-    int m_topIndex = 0;
+    int16_t style_ = 0;
+    bool locked_ = false;
+    int topIndex_ = 0;
 };
 
 }  // namespace forms

@@ -15,10 +15,10 @@ CommandButton::CommandButton(QWidget* parent) : QPushButton(parent), Control(thi
         "Default", [this](const Args&) { return vb::Variant(isDefault()); },
         [this](const vb::Variant& v, const Args&) { setDefault(vb::CBool(v)); });
     addProperty(
-        "Cancel", [this](const Args&) { return vb::Variant(m_cancel); },
+        "Cancel", [this](const Args&) { return vb::Variant(cancel_); },
         [this](const vb::Variant& v, const Args&) {
-            m_cancel = vb::CBool(v);
-            setShortcut(m_cancel ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+            cancel_ = vb::CBool(v);
+            setShortcut(cancel_ ? QKeySequence(Qt::Key_Escape) : QKeySequence());
         });
     addProperty(
         "Value", [](const Args&) { return vb::Variant(false); },

@@ -21,7 +21,7 @@ protected:
     QString defaultMemberName() const override { return QStringLiteral("Value"); }
 
 private:
-    bool m_cancel = false;
+    bool cancel_ = false;
 };
 
 }  // namespace forms

@@ -26,30 +26,30 @@ QString keyOf(const QString& name) { return name.toLower(); }
 
 }  // namespace
 
-Control::Control(QWidget* self) : m_widget(self), m_creationOrder(nextCreationOrder()) {
+Control::Control(QWidget* self) : widget_(self), creationOrder_(nextCreationOrder()) {
     installFaceSubstitutes();
     addCommonMembers();
 }
 
 Control::~Control() = default;
 
-QString Control::name() const { return m_widget->objectName(); }
+QString Control::name() const { return widget_->objectName(); }
 
-void Control::setName(const QString& name) { m_widget->setObjectName(name); }
+void Control::setName(const QString& name) { widget_->setObjectName(name); }
 
 void Control::addProperty(const QString& name, Getter get, Setter set) {
-    m_members.insert(keyOf(name), Member{name, std::move(get), std::move(set), {}});
+    members_.insert(keyOf(name), Member{name, std::move(get), std::move(set), {}});
 }
 
 void Control::addMethod(const QString& name, Method call) {
-    m_members.insert(keyOf(name), Member{name, {}, {}, std::move(call)});
+    members_.insert(keyOf(name), Member{name, {}, {}, std::move(call)});
 }
 
-bool Control::hasMember(const QString& name) const { return m_members.contains(keyOf(name)); }
+bool Control::hasMember(const QString& name) const { return members_.contains(keyOf(name)); }
 
 const Control::Member& Control::member(const QString& name) const {
-    const auto it = m_members.constFind(keyOf(name));
-    if (it == m_members.cend()) throw vb::Error(vb::err::kNotSupported);
+    const auto it = members_.constFind(keyOf(name));
+    if (it == members_.cend()) throw vb::Error(vb::err::kNotSupported);
     return *it;
 }
 
@@ -93,14 +93,14 @@ const vb::Variant& Control::argument(const Args& args, size_t i) {
 }
 
 void Control::addCommonMembers() {
-    QWidget* w = m_widget;
+    QWidget* w = widget_;
     addProperty("Name", [this](const Args&) { return vb::Variant(name()); });
     addProperty(
-        "Tag", [this](const Args&) { return vb::Variant(m_tag); },
-        [this](const vb::Variant& v, const Args&) { m_tag = vb::CStr(v); });
+        "Tag", [this](const Args&) { return vb::Variant(tag_); },
+        [this](const vb::Variant& v, const Args&) { tag_ = vb::CStr(v); });
     addProperty("Index", [this](const Args&) {
-        if (m_index < 0) throw vb::Error(343, QStringLiteral("Object not an array"));
-        return vb::Variant(m_index);
+        if (index_ < 0) throw vb::Error(343, QStringLiteral("Object not an array"));
+        return vb::Variant(index_);
     });
     addProperty(
         "Enabled", [w](const Args&) { return vb::Variant(w->isEnabled()); },
@@ -121,8 +121,8 @@ void Control::addCommonMembers() {
         "Height", [w](const Args&) { return vb::Variant(pixelsToTwips(w->height())); },
         [w](const vb::Variant& v, const Args&) { w->resize(w->width(), twipsToPixels(vb::CDbl(v))); });
     addProperty(
-        "TabIndex", [this](const Args&) { return vb::Variant(m_tabIndex); },
-        [this](const vb::Variant& v, const Args&) { m_tabIndex = vb::CInt(v); });
+        "TabIndex", [this](const Args&) { return vb::Variant(tabIndex_); },
+        [this](const vb::Variant& v, const Args&) { tabIndex_ = vb::CInt(v); });
     addProperty(
         "TabStop", [w](const Args&) { return vb::Variant(w->focusPolicy() & Qt::TabFocus ? true : false); },
         [w](const vb::Variant& v, const Args&) {
@@ -182,33 +182,33 @@ void Control::addCommonMembers() {
 }
 
 void Control::addColorProperties(uint32_t back, uint32_t fore, bool paintsBase) {
-    m_paintsBase = paintsBase;
-    if (!paintsBase) m_widget->setAutoFillBackground(true);
+    paintsBase_ = paintsBase;
+    if (!paintsBase) widget_->setAutoFillBackground(true);
     setBackColor(back);
     setForeColor(fore);
     addProperty(
-        "BackColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(m_backColor)); },
+        "BackColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(backColor_)); },
         [this](const vb::Variant& v, const Args&) { setBackColor(static_cast<uint32_t>(vb::CLng(v))); });
     addProperty(
-        "ForeColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(m_foreColor)); },
+        "ForeColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(foreColor_)); },
         [this](const vb::Variant& v, const Args&) { setForeColor(static_cast<uint32_t>(vb::CLng(v))); });
 }
 
 void Control::setBackColor(uint32_t ole) {
-    m_backColor = ole;
-    QPalette palette = m_widget->palette();
-    palette.setColor(m_paintsBase ? QPalette::Base : QPalette::Window, oleToQColor(ole));
-    m_widget->setPalette(palette);
+    backColor_ = ole;
+    QPalette palette = widget_->palette();
+    palette.setColor(paintsBase_ ? QPalette::Base : QPalette::Window, oleToQColor(ole));
+    widget_->setPalette(palette);
 }
 
 void Control::setForeColor(uint32_t ole) {
-    m_foreColor = ole;
-    QPalette palette = m_widget->palette();
+    foreColor_ = ole;
+    QPalette palette = widget_->palette();
     const QColor color = oleToQColor(ole);
     palette.setColor(QPalette::Text, color);
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);
-    m_widget->setPalette(palette);
+    widget_->setPalette(palette);
 }
 
 Control* controlOf(QWidget* widget) { return dynamic_cast<Control*>(widget); }

@@ -35,22 +35,22 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    QWidget* widget() const { return m_widget; }
+    QWidget* widget() const { return widget_; }
 
     // The control's name on its form (shared by the members of a control array).
     QString name() const;
     void setName(const QString& name);
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
     // Index in its control array, -1 when it is not in one.
-    int16_t index() const { return m_index; }
-    void setIndex(int16_t index) { m_index = index; }
+    int16_t index() const { return index_; }
+    void setIndex(int16_t index) { index_ = index; }
     // Design order of the tab key (the screens' TabIndex).
-    int16_t tabIndex() const { return m_tabIndex; }
-    void setTabIndex(int16_t tabIndex) { m_tabIndex = tabIndex; }
+    int16_t tabIndex() const { return tabIndex_; }
+    void setTabIndex(int16_t tabIndex) { tabIndex_ = tabIndex; }
 
     // Order of creation, over all controls of the program; a form walks its controls in this order.
-    uint64_t creationOrder() const { return m_creationOrder; }
+    uint64_t creationOrder() const { return creationOrder_; }
 
     // True for controls that hold other controls of the form (a frame); their children are walked
     // as controls of the form. A composite control (an input control built of inner widgets) is not
@@ -84,9 +84,9 @@ protected:
     // Registers BackColor and ForeColor (OLE colour values) painting the given palette roles, and
     // applies the initial values.
     void addColorProperties(uint32_t backColor, uint32_t foreColor, bool paintsBase);
-    uint32_t backColor() const { return m_backColor; }
+    uint32_t backColor() const { return backColor_; }
     void setBackColor(uint32_t ole);
-    uint32_t foreColor() const { return m_foreColor; }
+    uint32_t foreColor() const { return foreColor_; }
     void setForeColor(uint32_t ole);
 
     // The argument at `i` of a member call, error 449 when it is missing.
@@ -102,15 +102,15 @@ private:
     void addCommonMembers();
     const Member& member(const QString& name) const;
 
-    QWidget* m_widget;
-    QString m_tag;
-    int16_t m_index = -1;
-    int16_t m_tabIndex = 0;
-    uint32_t m_backColor = 0;
-    uint32_t m_foreColor = 0;
-    bool m_paintsBase = false;
-    uint64_t m_creationOrder;
-    QHash<QString, Member> m_members;
+    QWidget* widget_;
+    QString tag_;
+    int16_t index_ = -1;
+    int16_t tabIndex_ = 0;
+    uint32_t backColor_ = 0;
+    uint32_t foreColor_ = 0;
+    bool paintsBase_ = false;
+    uint64_t creationOrder_;
+    QHash<QString, Member> members_;
 };
 
 // The control a widget is, or nullptr.

@@ -44,26 +44,26 @@ uint64_t bookmarkKey(const vb::Variant& bookmark) { return uint64_t(vb::CDbl(boo
 class DataGridModel : public QAbstractTableModel {
 public:
     DataGridModel(const std::vector<DataGridColumn>& columns, const std::vector<uint64_t>& selected)
-        : m_columns(columns), m_selected(selected) {}
+        : columns_(columns), selected_(selected) {}
 
     void setSource(std::shared_ptr<ado::Recordset> source) {
         beginResetModel();
-        m_source = std::move(source);
-        m_rows = sourceRows();
+        source_ = std::move(source);
+        rows_ = sourceRows();
         endResetModel();
     }
-    const std::shared_ptr<ado::Recordset>& source() const { return m_source; }
+    const std::shared_ptr<ado::Recordset>& source() const { return source_; }
 
     // After a change of the recordset: a new row count rebuilds the table (nothing is read until
     // painted); otherwise the cells in view are painted again.
     void sourceChanged() {
         const int rows = sourceRows();
-        if (rows != m_rows) {
+        if (rows != rows_) {
             beginResetModel();
-            m_rows = rows;
+            rows_ = rows;
             endResetModel();
-        } else if (m_rows > 0 && !m_columns.empty()) {
-            emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+        } else if (rows_ > 0 && !columns_.empty()) {
+            emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
         }
     }
     void columnsChanged() {
@@ -71,9 +71,9 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(m_columns.size());
+        return parent.isValid() ? 0 : int(columns_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -82,12 +82,12 @@ public:
             return selectionColor(index.row(), role);
         if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole) return {};
         try {
-            const vb::Variant value = m_source->valueAt(index.row(), fieldOf(index.column()));
+            const vb::Variant value = source_->valueAt(index.row(), fieldOf(index.column()));
             if (role == Qt::TextAlignmentRole) {
                 const Qt::Alignment side = value.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
                 return QVariant::fromValue(side | Qt::AlignVCenter);
             }
-            return textOf(value, role == Qt::EditRole ? QString() : m_columns[index.column()].dataFormat);
+            return textOf(value, role == Qt::EditRole ? QString() : columns_[index.column()].dataFormat);
         } catch (const vb::Error&) {
             return {};
         }
@@ -95,14 +95,14 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        if (section < 0 || section >= int(m_columns.size())) return {};
-        return m_columns[section].caption;
+        if (section < 0 || section >= int(columns_.size())) return {};
+        return columns_[section].caption;
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.isValid() && !m_columns[index.column()].locked && m_source &&
-            m_source->supports(ado::adUpdate))
+        if (index.isValid() && !columns_[index.column()].locked && source_ &&
+            source_->supports(ado::adUpdate))
             flags |= Qt::ItemIsEditable;
         return flags;
     }
@@ -113,11 +113,11 @@ public:
         const int field = fieldOf(index.column());
         const QString text = value.toString();
         try {
-            m_source->setBookmark(m_source->bookmarkAt(index.row()));
-            const bool textField = isTextType(m_source->field(field).type());
-            m_source->setValue(
+            source_->setBookmark(source_->bookmarkAt(index.row()));
+            const bool textField = isTextType(source_->field(field).type());
+            source_->setValue(
                 field, textField || !text.trimmed().isEmpty() ? vb::Variant(text) : vb::Variant::null());
-            m_source->update();
+            source_->update();
             return true;
         } catch (const vb::Error& e) {
             cancelEdit();
@@ -128,15 +128,15 @@ public:
 
 private:
     int sourceRows() const {
-        if (!m_source || !m_source->isOpen()) return 0;
-        return std::max(m_source->recordCount(), 0);
+        if (!source_ || !source_->isOpen()) return 0;
+        return std::max(source_->recordCount(), 0);
     }
-    int fieldOf(int column) const { return m_source->fields().item(m_columns[column].dataField).index(); }
+    int fieldOf(int column) const { return source_->fields().item(columns_[column].dataField).index(); }
 
     QVariant selectionColor(int row, int role) const {
-        if (m_selected.empty()) return {};
-        const uint64_t key = bookmarkKey(m_source->bookmarkAt(row));
-        if (std::find(m_selected.begin(), m_selected.end(), key) == m_selected.end()) return {};
+        if (selected_.empty()) return {};
+        const uint64_t key = bookmarkKey(source_->bookmarkAt(row));
+        if (std::find(selected_.begin(), selected_.end(), key) == selected_.end()) return {};
         const QPalette palette;
         return role == Qt::BackgroundRole ? QVariant(palette.color(QPalette::Highlight))
                                           : QVariant(palette.color(QPalette::HighlightedText));
@@ -149,21 +149,21 @@ private:
 
     void cancelEdit() const {
         try {
-            if (m_source->editMode() != ado::adEditNone) m_source->cancelUpdate();
+            if (source_->editMode() != ado::adEditNone) source_->cancelUpdate();
         } catch (const vb::Error& e) {
             msgBox(e.description(), mb::OKOnly | mb::Exclamation);
         }
     }
 
-    const std::vector<DataGridColumn>& m_columns;
-    const std::vector<uint64_t>& m_selected;
-    std::shared_ptr<ado::Recordset> m_source;
-    int m_rows = 0;
+    const std::vector<DataGridColumn>& columns_;
+    const std::vector<uint64_t>& selected_;
+    std::shared_ptr<ado::Recordset> source_;
+    int rows_ = 0;
 };
 
 DataGrid::DataGrid(QWidget* parent)
-    : QTableView(parent), Control(this), m_model(std::make_unique<DataGridModel>(m_columns, m_selected)) {
-    setModel(m_model.get());
+    : QTableView(parent), Control(this), model_(std::make_unique<DataGridModel>(columns_, selected_)) {
+    setModel(model_.get());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -178,7 +178,7 @@ DataGrid::DataGrid(QWidget* parent)
 }
 
 DataGrid::~DataGrid() {
-    if (dataSource()) dataSource()->Changed.disconnect(m_sourceConnection);
+    if (dataSource()) dataSource()->Changed.disconnect(sourceConnection_);
 }
 
 void DataGrid::addMembers() {
@@ -195,30 +195,30 @@ void DataGrid::addMembers() {
     addProperty("FirstRow", [this](const Args&) { return firstRow(); });
 }
 
-const std::shared_ptr<ado::Recordset>& DataGrid::dataSource() const { return m_model->source(); }
+const std::shared_ptr<ado::Recordset>& DataGrid::dataSource() const { return model_->source(); }
 
 void DataGrid::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
     if (recordset && recordset->isOpen() && recordset->cursorType() == ado::adOpenForwardOnly)
         throw vb::Error(kForwardOnly, QStringLiteral("Rowset is not bookmarkable"));
-    if (dataSource()) dataSource()->Changed.disconnect(m_sourceConnection);
-    m_selected.clear();
-    m_columns.clear();
+    if (dataSource()) dataSource()->Changed.disconnect(sourceConnection_);
+    selected_.clear();
+    columns_.clear();
     if (recordset && recordset->isOpen()) {
         for (int i = 0; i < recordset->fields().count(); ++i) {
             const QString name = recordset->fields().item(i).name();
             DataGridColumn column;
             column.dataField = name;
             column.caption = name;
-            m_columns.push_back(column);
+            columns_.push_back(column);
         }
     }
-    m_model->setSource(recordset);
+    model_->setSource(recordset);
     for (int i = 0; i < columnCount(); ++i) applyColumn(i);
-    if (recordset) m_sourceConnection = recordset->Changed.connect([this] { follow(); });
+    if (recordset) sourceConnection_ = recordset->Changed.connect([this] { follow(); });
     follow();
 }
 
-int DataGrid::columnCount() const { return int(m_columns.size()); }
+int DataGrid::columnCount() const { return int(columns_.size()); }
 
 void DataGrid::checkColumn(int index) const {
     if (index < 0 || index >= columnCount())
@@ -227,28 +227,28 @@ void DataGrid::checkColumn(int index) const {
 
 const DataGridColumn& DataGrid::column(int index) const {
     checkColumn(index);
-    return m_columns[index];
+    return columns_[index];
 }
 
 void DataGrid::setColumn(int index, const DataGridColumn& settings) {
     checkColumn(index);
-    const QString field = m_columns[index].dataField;
-    m_columns[index] = settings;
-    m_columns[index].dataField = field;
+    const QString field = columns_[index].dataField;
+    columns_[index] = settings;
+    columns_[index].dataField = field;
     applyColumn(index);
-    m_model->headerDataChanged(Qt::Horizontal, index, index);
+    model_->headerDataChanged(Qt::Horizontal, index, index);
     viewport()->update();
 }
 
 int DataGrid::columnIndex(const QString& dataField) const {
     for (int i = 0; i < columnCount(); ++i) {
-        if (m_columns[i].dataField.compare(dataField, Qt::CaseInsensitive) == 0) return i;
+        if (columns_[i].dataField.compare(dataField, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }
 
 void DataGrid::applyColumn(int index) {
-    const DataGridColumn& c = m_columns[index];
+    const DataGridColumn& c = columns_[index];
     setColumnHidden(index, !c.visible);
     if (c.width >= 0) QTableView::setColumnWidth(index, twipsToPixels(c.width));
 }
@@ -265,18 +265,18 @@ int DataGrid::row() const {
 
 void DataGrid::setRow(int row) {
     if (row < 0 || row >= visibleRows()) throw vb::Error(kInvalidRow, QStringLiteral("Invalid row number"));
-    setCurrentIndex(m_model->index(rowAt(0) + row, std::max(col(), 0)));
+    setCurrentIndex(model_->index(rowAt(0) + row, std::max(col(), 0)));
 }
 
 int DataGrid::col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 
 void DataGrid::setCol(int col) {
     checkColumn(col);
-    setCurrentIndex(m_model->index(std::max(currentIndex().row(), 0), col));
+    setCurrentIndex(model_->index(std::max(currentIndex().row(), 0), col));
 }
 
 int DataGrid::visibleRows() const {
-    const int rows = m_model->rowCount();
+    const int rows = model_->rowCount();
     if (rows == 0) return 0;
     const int top = rowAt(0);
     const int bottom = rowAt(viewport()->height() - 1);
@@ -295,20 +295,20 @@ void DataGrid::setBookmark(const vb::Variant& bookmark) {
 }
 
 vb::Variant DataGrid::firstRow() const {
-    if (m_model->rowCount() == 0) return vb::Variant::null();
+    if (model_->rowCount() == 0) return vb::Variant::null();
     return dataSource()->bookmarkAt(rowAt(0));
 }
 
 // The grid moves to the recordset's current row (keeping its column) and paints the rows again.
 void DataGrid::follow() {
-    QScopedValueRollback<bool> following(m_following, true);
-    m_model->sourceChanged();
+    QScopedValueRollback<bool> following(following_, true);
+    model_->sourceChanged();
     const std::shared_ptr<ado::Recordset>& source = dataSource();
     const int position = source && source->isOpen() ? source->absolutePosition() : -1;
     if (position < 1) {
         setCurrentIndex({});
     } else {
-        const QModelIndex target = m_model->index(position - 1, std::max(col(), 0));
+        const QModelIndex target = model_->index(position - 1, std::max(col(), 0));
         if (target != currentIndex()) setCurrentIndex(target);
         scrollTo(target);
     }
@@ -317,7 +317,7 @@ void DataGrid::follow() {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (!m_following && current.isValid() && current.row() != previous.row()) {
+    if (!following_ && current.isValid() && current.row() != previous.row()) {
         try {
             dataSource()->setBookmark(dataSource()->bookmarkAt(current.row()));
         } catch (const vb::Error& e) {
@@ -333,18 +333,18 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 std::vector<vb::Variant> DataGrid::selBookmarks() const {
     std::vector<vb::Variant> bookmarks;
-    for (uint64_t key : m_selected) bookmarks.emplace_back(double(key));
+    for (uint64_t key : selected_) bookmarks.emplace_back(double(key));
     return bookmarks;
 }
 
 void DataGrid::addSelBookmark(const vb::Variant& bookmark) {
     const uint64_t key = bookmarkKey(bookmark);
-    if (std::find(m_selected.begin(), m_selected.end(), key) == m_selected.end()) m_selected.push_back(key);
+    if (std::find(selected_.begin(), selected_.end(), key) == selected_.end()) selected_.push_back(key);
     showSelection();
 }
 
 void DataGrid::clearSelBookmarks() {
-    m_selected.clear();
+    selected_.clear();
     showSelection();
 }
 

@@ -93,11 +93,11 @@ private:
     void showSelection();
     void checkColumn(int index) const;
 
-    std::vector<DataGridColumn> m_columns;
-    std::vector<uint64_t> m_selected;
-    std::unique_ptr<DataGridModel> m_model;
-    int m_sourceConnection = 0;
-    bool m_following = false;
+    std::vector<DataGridColumn> columns_;
+    std::vector<uint64_t> selected_;
+    std::unique_ptr<DataGridModel> model_;
+    int sourceConnection_ = 0;
+    bool following_ = false;
 };
 
 }  // namespace forms

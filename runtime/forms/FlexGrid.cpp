@@ -17,7 +17,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    m_defaultWidth = horizontalHeader()->defaultSectionSize();
+    defaultWidth_ = horizontalHeader()->defaultSectionSize();
     setRows(2);
     setCols(2);
     addMembers();
@@ -31,10 +31,10 @@ void FlexGrid::addMembers() {
         "Cols", [this](const Args&) { return vb::Variant(static_cast<int32_t>(cols())); },
         [this](const vb::Variant& v, const Args&) { setCols(vb::CLng(v)); });
     addProperty(
-        "Row", [this](const Args&) { return vb::Variant(static_cast<int32_t>(m_row)); },
+        "Row", [this](const Args&) { return vb::Variant(static_cast<int32_t>(row_)); },
         [this](const vb::Variant& v, const Args&) { setRow(vb::CLng(v)); });
     addProperty(
-        "Col", [this](const Args&) { return vb::Variant(static_cast<int32_t>(m_col)); },
+        "Col", [this](const Args&) { return vb::Variant(static_cast<int32_t>(col_)); },
         [this](const vb::Variant& v, const Args&) { setCol(vb::CLng(v)); });
     addProperty(
         "Text", [this](const Args&) { return vb::Variant(text()); },
@@ -56,7 +56,7 @@ void FlexGrid::addMembers() {
             setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v));
         });
     addProperty(
-        "Redraw", [this](const Args&) { return vb::Variant(m_redraw); },
+        "Redraw", [this](const Args&) { return vb::Variant(redraw_); },
         [this](const vb::Variant& v, const Args&) { setRedraw(vb::CBool(v)); });
     addMethod("Clear", [this](Args&) {
         clearTexts();
@@ -69,7 +69,7 @@ int FlexGrid::rows() const { return rowCount() + 1; }
 void FlexGrid::setRows(int rows) {
     if (rows < 1) throw vb::Error(kInvalidRow, QStringLiteral("Invalid Row value"));
     setRowCount(rows - 1);
-    if (m_row >= rows) m_row = rows - 1;
+    if (row_ >= rows) row_ = rows - 1;
 }
 
 int FlexGrid::cols() const { return columnCount(); }
@@ -79,19 +79,19 @@ void FlexGrid::setCols(int cols) {
     const int before = columnCount();
     setColumnCount(cols);
     for (int c = before; c < cols; ++c) setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
-    if (m_col >= cols) m_col = cols - 1;
+    if (col_ >= cols) col_ = cols - 1;
 }
 
 void FlexGrid::setRow(int row) {
     checkRow(row);
-    m_row = row;
-    if (row > 0) setCurrentCell(row - 1, m_col);
+    row_ = row;
+    if (row > 0) setCurrentCell(row - 1, col_);
 }
 
 void FlexGrid::setCol(int col) {
     checkCol(col);
-    m_col = col;
-    if (m_row > 0) setCurrentCell(m_row - 1, col);
+    col_ = col;
+    if (row_ > 0) setCurrentCell(row_ - 1, col);
 }
 
 QString FlexGrid::textMatrix(int row, int col) const {
@@ -119,11 +119,11 @@ void FlexGrid::setColWidth(int col, int twips) {
         return;
     }
     setColumnHidden(col, false);
-    setColumnWidth(col, twips < 0 ? m_defaultWidth : twipsToPixels(twips));
+    setColumnWidth(col, twips < 0 ? defaultWidth_ : twipsToPixels(twips));
 }
 
 void FlexGrid::setRedraw(bool on) {
-    m_redraw = on;
+    redraw_ = on;
     setUpdatesEnabled(on);
     if (on) viewport()->update();
 }

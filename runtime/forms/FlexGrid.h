@@ -24,14 +24,14 @@ public:
     void setCols(int cols);
 
     // The current cell. Row 0 is the heading row.
-    int row() const { return m_row; }
+    int row() const { return row_; }
     void setRow(int row);
-    int col() const { return m_col; }
+    int col() const { return col_; }
     void setCol(int col);
 
     // Text of the current cell.
-    QString text() const { return textMatrix(m_row, m_col); }
-    void setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
+    QString text() const { return textMatrix(row_, col_); }
+    void setText(const QString& text) { setTextMatrix(row_, col_, text); }
 
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
@@ -41,7 +41,7 @@ public:
     void setColWidth(int col, int twips);
 
     // False suspends painting until it is set true again.
-    bool redraw() const { return m_redraw; }
+    bool redraw() const { return redraw_; }
     void setRedraw(bool on);
 
     // Empties every cell's text, the headings included; the size stays.
@@ -57,10 +57,10 @@ private:
     QTableWidgetItem* cellItem(int row, int col, bool create);
     const QTableWidgetItem* cellItem(int row, int col) const;
 
-    int m_row = 1;
-    int m_col = 0;
-    bool m_redraw = true;
-    int m_defaultWidth = 0;
+    int row_ = 1;
+    int col_ = 0;
+    bool redraw_ = true;
+    int defaultWidth_ = 0;
 };
 
 }  // namespace forms

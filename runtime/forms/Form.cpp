@@ -33,16 +33,16 @@ void collectControls(const QObject* parent, std::vector<Control*>& found) {
 Form::Form(QWidget* parent) : QWidget(parent) {
     if (parent) setWindowFlags(windowFlags() | Qt::Window);
     setAutoFillBackground(true);
-    setBackColor(m_backColor);
+    setBackColor(backColor_);
 }
 
 Form::~Form() {
-    if (m_loaded) detail::removeLoadedForm(this);
-    if (m_keyPreview && qApp) qApp->removeEventFilter(this);
+    if (loaded_) detail::removeLoadedForm(this);
+    if (keyPreview_ && qApp) qApp->removeEventFilter(this);
 }
 
 QWidget* Form::frameWidget() const {
-    if (m_subWindow) return m_subWindow;
+    if (subWindow_) return subWindow_;
     return const_cast<Form*>(this);
 }
 
@@ -61,7 +61,7 @@ void Form::setHeight(int twips) {
 }
 
 void Form::setBackColor(uint32_t ole) {
-    m_backColor = ole;
+    backColor_ = ole;
     QPalette p = palette();
     p.setColor(QPalette::Window, oleToQColor(ole));
     setPalette(p);
@@ -69,7 +69,7 @@ void Form::setBackColor(uint32_t ole) {
 }
 
 void Form::setForeColor(uint32_t ole) {
-    m_foreColor = ole;
+    foreColor_ = ole;
     QPalette p = palette();
     p.setColor(QPalette::WindowText, oleToQColor(ole));
     setPalette(p);
@@ -86,8 +86,8 @@ void Form::tellControls(const QString& ambient) {
 }
 
 void Form::setKeyPreview(bool on) {
-    if (on == m_keyPreview || !qApp) return;
-    m_keyPreview = on;
+    if (on == keyPreview_ || !qApp) return;
+    keyPreview_ = on;
     if (on) {
         qApp->installEventFilter(this);
     } else {
@@ -96,7 +96,7 @@ void Form::setKeyPreview(bool on) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !m_loaded) return false;
+    if (event->type() != QEvent::KeyPress || !loaded_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !(widget == this || isAncestorOf(widget))) return false;
     // A key goes to the focus widget first and then, unhandled, up to its parents: preview it at
@@ -110,26 +110,26 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form::load() {
-    if (m_loaded) return;
-    m_loaded = true;
+    if (loaded_) return;
+    loaded_ = true;
     detail::addLoadedForm(this);
     formLoad();
 }
 
 void Form::showForm() {
     load();
-    if (!m_loaded) return;  // formLoad unloaded it again
+    if (!loaded_) return;  // formLoad unloaded it again
     QMdiArea* area = mdiWorkspace();
-    if (m_mdiChild && area) {
-        if (!m_subWindow) {
-            m_subWindow = area->addSubWindow(this);
+    if (mdiChild_ && area) {
+        if (!subWindow_) {
+            subWindow_ = area->addSubWindow(this);
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-                if (window && window == m_subWindow) formActivate();
+                if (window && window == subWindow_) formActivate();
             });
         }
         show();
-        m_subWindow->show();
-        area->setActiveSubWindow(m_subWindow);
+        subWindow_->show();
+        area->setActiveSubWindow(subWindow_);
         return;
     }
     show();
@@ -138,26 +138,26 @@ void Form::showForm() {
 }
 
 bool Form::unload(int16_t mode) {
-    if (!m_loaded) return true;
-    if (m_unloading) return false;
+    if (!loaded_) return true;
+    if (unloading_) return false;
     if (isYielding()) {
-        if (!m_unloadPending) {
-            m_unloadPending = true;
+        if (!unloadPending_) {
+            unloadPending_ = true;
             QPointer<Form> self(this);
             runWhenSettled([self, mode] {
                 if (!self) return;
-                self->m_unloadPending = false;
+                self->unloadPending_ = false;
                 self->unload(mode);
             });
         }
         return false;
     }
-    m_unloading = true;
+    unloading_ = true;
     int16_t cancel = 0;
     queryUnload(cancel, mode);
     if (cancel == 0) formUnload(cancel);
     if (cancel != 0) {
-        m_unloading = false;
+        unloading_ = false;
         return false;
     }
     finishUnload();
@@ -165,18 +165,18 @@ bool Form::unload(int16_t mode) {
 }
 
 void Form::finishUnload() {
-    m_loaded = false;
+    loaded_ = false;
     detail::removeLoadedForm(this);
-    if (m_subWindow) {
-        m_subWindow->close();
+    if (subWindow_) {
+        subWindow_->close();
     } else {
         close();
     }
     hide();
-    m_unloading = false;
-    if (m_destroyOnUnload) {
-        if (m_subWindow) {
-            m_subWindow->deleteLater();
+    unloading_ = false;
+    if (destroyOnUnload_) {
+        if (subWindow_) {
+            subWindow_->deleteLater();
         } else {
             deleteLater();
         }
@@ -184,7 +184,7 @@ void Form::finishUnload() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-    if (m_unloading || !m_loaded) {
+    if (unloading_ || !loaded_) {
         event->accept();
         return;
     }
@@ -197,11 +197,11 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_loaded) formResize();
+    if (loaded_) formResize();
 }
 
 bool Form::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_subWindow && m_loaded) formActivate();
+    if (event->type() == QEvent::WindowActivate && !subWindow_ && loaded_) formActivate();
     return QWidget::event(event);
 }
 

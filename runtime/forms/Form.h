@@ -39,13 +39,13 @@ public:
     void setName(const QString& name) { setObjectName(name); }
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
 
     // Shown as a child of the MDI workspace (see setMdiWorkspace) rather than as a window of its own.
-    bool isMdiChild() const { return m_mdiChild; }
-    void setMdiChild(bool on) { m_mdiChild = on; }
-    QMdiSubWindow* subWindow() const { return m_subWindow; }
+    bool isMdiChild() const { return mdiChild_; }
+    void setMdiChild(bool on) { mdiChild_ = on; }
+    QMdiSubWindow* subWindow() const { return subWindow_; }
 
     // Geometry in twips, of the MDI sub-window when the form is shown in one.
     int left() const;
@@ -58,18 +58,18 @@ public:
     void setHeight(int twips);
 
     // Ambient values for the controls; changing one tells every control (ambientChanged).
-    uint32_t backColor() const { return m_backColor; }
+    uint32_t backColor() const { return backColor_; }
     void setBackColor(uint32_t ole);
-    uint32_t foreColor() const { return m_foreColor; }
+    uint32_t foreColor() const { return foreColor_; }
     void setForeColor(uint32_t ole);
     void setFormFont(const QFont& font);
 
     // With key preview the form's formKeyDown and formKeyPress see every key of its controls first.
-    bool keyPreview() const { return m_keyPreview; }
+    bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on);
 
     // ---- Lifecycle ----
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return loaded_; }
     // Joins the forms collection and runs formLoad, once per load.
     void load();
     // Loads the form if needed and shows it (in the MDI workspace for an MDI child).
@@ -78,9 +78,9 @@ public:
     // An unload asked while the program yields (an event handled inside doEvents or a modal box)
     // is carried out once the program is back in its main event loop, and returns false.
     bool unload(int16_t mode = unloadmode::Code);
-    bool isUnloadPending() const { return m_unloadPending; }
+    bool isUnloadPending() const { return unloadPending_; }
     // Delete the form (and its sub-window) once it has been unloaded. Off by default.
-    void setDestroyOnUnload(bool on) { m_destroyOnUnload = on; }
+    void setDestroyOnUnload(bool on) { destroyOnUnload_ = on; }
 
     // ---- Controls ----
     // Every control of the form in creation order: controls inside containers (frames) included,
@@ -103,7 +103,7 @@ protected:
     virtual void formKeyPress(int16_t& keyAscii) {}
 
     // True while unload() is carrying out an unload (the window is being closed by it).
-    bool isUnloading() const { return m_unloading; }
+    bool isUnloading() const { return unloading_; }
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -115,16 +115,16 @@ private:
     void tellControls(const QString& ambient);
     void finishUnload();
 
-    QString m_tag;
-    bool m_mdiChild = false;
-    bool m_loaded = false;
-    bool m_unloading = false;
-    bool m_unloadPending = false;
-    bool m_destroyOnUnload = false;
-    bool m_keyPreview = false;
-    uint32_t m_backColor = 0x8000000Fu;
-    uint32_t m_foreColor = 0x80000012u;
-    QPointer<QMdiSubWindow> m_subWindow;
+    QString tag_;
+    bool mdiChild_ = false;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    bool unloadPending_ = false;
+    bool destroyOnUnload_ = false;
+    bool keyPreview_ = false;
+    uint32_t backColor_ = 0x8000000Fu;
+    uint32_t foreColor_ = 0x80000012u;
+    QPointer<QMdiSubWindow> subWindow_;
 };
 
 }  // namespace forms

@@ -18,7 +18,7 @@ void Label::addMembers() {
         "Caption", [this](const Args&) { return vb::Variant(text()); },
         [this](const vb::Variant& v, const Args&) {
             setText(vb::CStr(v));
-            if (m_autoSize) adjustSize();
+            if (autoSize_) adjustSize();
         });
     addProperty(
         "Alignment",
@@ -34,10 +34,10 @@ void Label::addMembers() {
                          Qt::AlignTop);
         });
     addProperty(
-        "AutoSize", [this](const Args&) { return vb::Variant(m_autoSize); },
+        "AutoSize", [this](const Args&) { return vb::Variant(autoSize_); },
         [this](const vb::Variant& v, const Args&) {
-            m_autoSize = vb::CBool(v);
-            if (m_autoSize) adjustSize();
+            autoSize_ = vb::CBool(v);
+            if (autoSize_) adjustSize();
         });
     addProperty(
         "BackStyle",

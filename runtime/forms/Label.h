@@ -27,7 +27,7 @@ protected:
 
 private:
     void addMembers();
-    bool m_autoSize = false;
+    bool autoSize_ = false;
 };
 
 }  // namespace forms

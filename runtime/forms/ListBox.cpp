@@ -52,12 +52,12 @@ void ListBox::addMembers() {
             item(i)->setSelected(vb::CBool(v));
         });
     addProperty(
-        "MultiSelect", [this](const Args&) { return vb::Variant(m_multiSelect); },
+        "MultiSelect", [this](const Args&) { return vb::Variant(multiSelect_); },
         [this](const vb::Variant& v, const Args&) {
-            m_multiSelect = vb::CInt(v);
-            setSelectionMode(m_multiSelect == 0   ? QAbstractItemView::SingleSelection
-                             : m_multiSelect == 1 ? QAbstractItemView::MultiSelection
-                                                  : QAbstractItemView::ExtendedSelection);
+            multiSelect_ = vb::CInt(v);
+            setSelectionMode(multiSelect_ == 0   ? QAbstractItemView::SingleSelection
+                             : multiSelect_ == 1 ? QAbstractItemView::MultiSelection
+                                                 : QAbstractItemView::ExtendedSelection);
         });
 }
 

@@ -40,7 +40,7 @@ protected:
 
 private:
     void addMembers();
-    int16_t m_multiSelect = 0;
+    int16_t multiSelect_ = 0;
 };
 
 }  // namespace forms

@@ -40,22 +40,22 @@ int ListControl::sortedPosition(const QString& text) const {
 
 int ListControl::addListItem(const QString& text, int index) {
     if (index < -1 || index > listCount()) throw vb::Error(vb::err::kInvalidCall);
-    const int position = index >= 0 ? index : (m_sorted ? sortedPosition(text) : listCount());
+    const int position = index >= 0 ? index : (sorted_ ? sortedPosition(text) : listCount());
     insertEntry(position, text);
     setItemData(position, 0);
-    m_newIndex = position;
+    newIndex_ = position;
     return position;
 }
 
 void ListControl::removeListItem(int index) {
     if (index < 0 || index >= listCount()) throw vb::Error(vb::err::kInvalidCall);
     removeEntry(index);
-    m_newIndex = -1;
+    newIndex_ = -1;
 }
 
 void ListControl::clearItems() {
     removeAllEntries();
-    m_newIndex = -1;
+    newIndex_ = -1;
 }
 
 void ListControl::addListMembers() {
@@ -86,13 +86,13 @@ void ListControl::addListMembers() {
         "ListIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listIndex())); },
         [this](const vb::Variant& v, const Args&) { setListIndex(vb::CLng(v)); });
     addProperty("ListCount", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listCount())); });
-    addProperty("NewIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(m_newIndex)); });
+    addProperty("NewIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(newIndex_)); });
     addProperty(
         "TopIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(topIndex())); },
         [this](const vb::Variant& v, const Args&) { setTopIndex(vb::CLng(v)); });
     addProperty(
-        "Sorted", [this](const Args&) { return vb::Variant(m_sorted); },
-        [this](const vb::Variant& v, const Args&) { m_sorted = vb::CBool(v); });
+        "Sorted", [this](const Args&) { return vb::Variant(sorted_); },
+        [this](const vb::Variant& v, const Args&) { sorted_ = vb::CBool(v); });
     addMethod("AddItem", [this](Args& args) {
         const bool at = args.size() > 1 && !args[1].isMissing();
         addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);

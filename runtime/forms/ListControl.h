@@ -25,10 +25,10 @@ public:
     int addListItem(const QString& text, int index = -1);
     void removeListItem(int index);
     void clearItems();
-    int newIndex() const { return m_newIndex; }
+    int newIndex() const { return newIndex_; }
 
-    bool sorted() const { return m_sorted; }
-    void setSorted(bool sorted) { m_sorted = sorted; }
+    bool sorted() const { return sorted_; }
+    void setSorted(bool sorted) { sorted_ = sorted; }
 
 protected:
     virtual void applyListIndex(int index) = 0;
@@ -44,8 +44,8 @@ private:
     void addListMembers();
     int sortedPosition(const QString& text) const;
 
-    int m_newIndex = -1;
-    bool m_sorted = false;
+    int newIndex_ = -1;
+    bool sorted_ = false;
 };
 
 }  // namespace forms

@@ -20,27 +20,27 @@ bool equalsDefault(const vb::Variant& value, const vb::Variant& defaultValue) {
 }  // namespace
 
 vb::Variant PropertyBag::read(const QString& key, const vb::Variant& defaultValue) const {
-    for (const Entry& entry : m_entries)
+    for (const Entry& entry : entries_)
         if (sameKey(entry.key, key)) return entry.value;
     return defaultValue;
 }
 
 std::vector<vb::Variant> PropertyBag::readAll(const QString& key) const {
     std::vector<vb::Variant> values;
-    for (const Entry& entry : m_entries)
+    for (const Entry& entry : entries_)
         if (sameKey(entry.key, key)) values.push_back(entry.value);
     return values;
 }
 
 bool PropertyBag::contains(const QString& key) const {
-    for (const Entry& entry : m_entries)
+    for (const Entry& entry : entries_)
         if (sameKey(entry.key, key)) return true;
     return false;
 }
 
 void PropertyBag::write(const QString& key, const vb::Variant& value, const vb::Variant& defaultValue) {
     if (!defaultValue.isMissing() && equalsDefault(value, defaultValue)) return;
-    m_entries.push_back({key, value});
+    entries_.push_back({key, value});
 }
 
 }  // namespace forms

@@ -27,12 +27,12 @@ public:
     void write(const QString& key, const vb::Variant& value,
                const vb::Variant& defaultValue = vb::Variant::missing());
 
-    const std::vector<Entry>& entries() const { return m_entries; }
-    bool isEmpty() const { return m_entries.empty(); }
-    void clear() { m_entries.clear(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool isEmpty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
 
 private:
-    std::vector<Entry> m_entries;
+    std::vector<Entry> entries_;
 };
 
 }  // namespace forms

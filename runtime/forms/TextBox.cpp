@@ -91,8 +91,8 @@ void TextBox::addMembers() {
             setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         });
     addProperty(
-        "IMEMode", [this](const Args&) { return vb::Variant(m_imeMode); },
-        [this](const vb::Variant& v, const Args&) { m_imeMode = vb::CInt(v); });
+        "IMEMode", [this](const Args&) { return vb::Variant(imeMode_); },
+        [this](const vb::Variant& v, const Args&) { imeMode_ = vb::CInt(v); });
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

@@ -38,7 +38,7 @@ protected:
 
 private:
     void addMembers();
-    int16_t m_imeMode = 0;
+    int16_t imeMode_ = 0;
 };
 
 }  // namespace forms

@@ -20,44 +20,44 @@ float checkedSize(float size) {
 }  // namespace
 
 TwipsPlacement::TwipsPlacement(QWidget* widget, float left, float top, float width, float height)
-    : m_widget(widget), m_left(left), m_top(top), m_width(width), m_height(height) {
+    : widget_(widget), left_(left), top_(top), width_(width), height_(height) {
     apply();
 }
 
 void TwipsPlacement::setLeft(float left) {
-    m_left = left;
+    left_ = left;
     apply();
 }
 
 void TwipsPlacement::setTop(float top) {
-    m_top = top;
+    top_ = top;
     apply();
 }
 
 void TwipsPlacement::setWidth(float width) {
-    m_width = checkedSize(width);
+    width_ = checkedSize(width);
     apply();
 }
 
 void TwipsPlacement::setHeight(float height) {
-    m_height = checkedSize(height);
+    height_ = checkedSize(height);
     apply();
 }
 
 void TwipsPlacement::move(float left, float top, float width, float height) {
     checkedSize(width);
     checkedSize(height);
-    m_left = left;
-    m_top = top;
-    m_width = width;
-    m_height = height;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
     apply();
 }
 
 void TwipsPlacement::apply() {
-    if (!m_widget) return;
-    m_widget->setGeometry(twipsToPixels(m_left), twipsToPixels(m_top), twipsToPixels(m_width),
-                          twipsToPixels(m_height));
+    if (!widget_) return;
+    widget_->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_),
+                         twipsToPixels(height_));
 }
 
 }  // namespace forms

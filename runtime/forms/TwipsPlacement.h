@@ -14,11 +14,11 @@ public:
     // Places the widget at the given twips, relative to its parent.
     TwipsPlacement(QWidget* widget, float left, float top, float width, float height);
 
-    QWidget* widget() const { return m_widget; }
-    float left() const { return m_left; }
-    float top() const { return m_top; }
-    float width() const { return m_width; }
-    float height() const { return m_height; }
+    QWidget* widget() const { return widget_; }
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
 
     void setLeft(float left);
     void setTop(float top);
@@ -29,11 +29,11 @@ public:
 private:
     void apply();
 
-    QWidget* m_widget = nullptr;
-    float m_left = 0;
-    float m_top = 0;
-    float m_width = 0;
-    float m_height = 0;
+    QWidget* widget_ = nullptr;
+    float left_ = 0;
+    float top_ = 0;
+    float width_ = 0;
+    float height_ = 0;
 };
 
 }  // namespace forms
