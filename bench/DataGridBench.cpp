@@ -57,19 +57,19 @@ std::shared_ptr<ado::Recordset> recordsetOf(const std::vector<Row>& rows) {
 
 class PlainModel : public QAbstractTableModel {
 public:
-    explicit PlainModel(const std::vector<Row>& rows) : m_rows(rows) {}
-    int rowCount(const QModelIndex& = {}) const override { return int(m_rows.size()); }
+    explicit PlainModel(const std::vector<Row>& rows) : rows_(rows) {}
+    int rowCount(const QModelIndex& = {}) const override { return int(rows_.size()); }
     int columnCount(const QModelIndex& = {}) const override { return 3; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        const Row& row = m_rows[index.row()];
+        const Row& row = rows_[index.row()];
         if (index.column() == 0) return row.name;
         if (index.column() == 1) return row.period;
         return vb::Format(vb::Currency::fromWhole(row.amount), QStringLiteral("###,###,##0"));
     }
 
 private:
-    const std::vector<Row>& m_rows;
+    const std::vector<Row>& rows_;
 };
 
 struct Times {

@@ -36,13 +36,13 @@ const QString kCodeFormat = QStringLiteral("#######");
 class BenchRow : public repeater::RowControl {
 public:
     BenchRow() {
-        m_code = field(QStringLiteral("コード"), 0, 80, Qt::AlignCenter);
-        m_amount = field(QStringLiteral("金額"), 84, 120, Qt::AlignRight | Qt::AlignVCenter);
-        m_memo = field(QStringLiteral("摘要"), 208, 180, Qt::AlignLeft | Qt::AlignVCenter);
+        code_ = field(QStringLiteral("コード"), 0, 80, Qt::AlignCenter);
+        amount_ = field(QStringLiteral("金額"), 84, 120, Qt::AlignRight | Qt::AlignVCenter);
+        memo_ = field(QStringLiteral("摘要"), 208, 180, Qt::AlignLeft | Qt::AlignVCenter);
         resize(392, kRowHeight);
     }
     QString typeName() const override { return QStringLiteral("DRBench明細"); }
-    QLineEdit* amount() const { return m_amount; }
+    QLineEdit* amount() const { return amount_; }
 
     // Down asks the host for the next record.
     vb::Event<> MoveNext;
@@ -72,9 +72,9 @@ private:
         return edit;
     }
 
-    QLineEdit* m_code;
-    QLineEdit* m_amount;
-    QLineEdit* m_memo;
+    QLineEdit* code_;
+    QLineEdit* amount_;
+    QLineEdit* memo_;
 };
 
 // Records of コード, 金額 and 摘要 from a seeded generator.
@@ -104,9 +104,9 @@ std::shared_ptr<ado::Recordset> makeRecords(int count) {
 // The same records as text cells.
 class RecordsModel : public QAbstractTableModel {
 public:
-    explicit RecordsModel(std::shared_ptr<ado::Recordset> records) : m_records(std::move(records)) {}
+    explicit RecordsModel(std::shared_ptr<ado::Recordset> records) : records_(std::move(records)) {}
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : m_records->recordCount();
+        return parent.isValid() ? 0 : records_->recordCount();
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -114,13 +114,13 @@ public:
             return index.column() == 1 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignCenter);
         }
         if (role != Qt::DisplayRole) return {};
-        const vb::Variant value = m_records->valueAt(index.row(), index.column());
+        const vb::Variant value = records_->valueAt(index.row(), index.column());
         if (index.column() == 2) return vb::CStr(value);
         return vb::Format(value, index.column() == 1 ? kAmountFormat : kCodeFormat);
     }
 
 private:
-    std::shared_ptr<ado::Recordset> m_records;
+    std::shared_ptr<ado::Recordset> records_;
 };
 
 long residentKiB() {

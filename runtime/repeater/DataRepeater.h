@@ -50,17 +50,17 @@ public:
     ~DataRepeater() override;
     QString typeName() const override { return QStringLiteral("DataRepeater"); }
 
-    const std::shared_ptr<ado::Recordset>& dataSource() const { return m_source; }
+    const std::shared_ptr<ado::Recordset>& dataSource() const { return source_; }
     // Error 3251 for a forward-only recordset; 3265 when a bound field is missing from it.
     void setDataSource(std::shared_ptr<ado::Recordset> recordset);
 
-    QString repeatedControlName() const { return m_controlName; }
+    QString repeatedControlName() const { return controlName_; }
     // Creates the row control of the ProgID (error 429 when none is registered) in place of the
     // previous one, clears the bindings and raises RepeatedControlLoaded.
     void setRepeatedControlName(const QString& progId);
     // The live row control, on the current record; null before a row is loaded.
-    RowControl* repeatedControl() const { return m_live.get(); }
-    RepeaterBindings& repeaterBindings() { return m_bindings; }
+    RowControl* repeatedControl() const { return live_.get(); }
+    RepeaterBindings& repeaterBindings() { return bindings_; }
 
     // Shows the current record in the live row again and redraws every other record.
     void refresh();
@@ -116,21 +116,21 @@ private:
     void forwardMouse(QMouseEvent* event);
     int rowHeight() const;
 
-    std::shared_ptr<ado::Recordset> m_source;
-    int m_sourceConnection = 0;
-    QString m_controlName;
-    std::unique_ptr<RowControl> m_live;
-    std::unique_ptr<RowControl> m_painter;
-    RepeaterBindings m_bindings{*this};
-    RowPictures m_pictures;
+    std::shared_ptr<ado::Recordset> source_;
+    int sourceConnection_ = 0;
+    QString controlName_;
+    std::unique_ptr<RowControl> live_;
+    std::unique_ptr<RowControl> painter_;
+    RepeaterBindings bindings_{*this};
+    RowPictures pictures_;
 
     // The record the live row shows, and the bound values it was shown with.
-    std::optional<uint64_t> m_shownBookmark;
-    std::vector<vb::Variant> m_shownValues;
-    bool m_showing = false;
-    bool m_writing = false;
-    QPointer<QWidget> m_clickTarget;
-    QPointer<QWidget> m_lastField;
+    std::optional<uint64_t> shownBookmark_;
+    std::vector<vb::Variant> shownValues_;
+    bool showing_ = false;
+    bool writing_ = false;
+    QPointer<QWidget> clickTarget_;
+    QPointer<QWidget> lastField_;
 };
 
 }  // namespace repeater

@@ -14,19 +14,19 @@ constexpr int kHeight = 24;
 // A field that hands Up and Down to its row instead of handling them.
 class Field : public QLineEdit {
 public:
-    Field(QWidget* parent, std::function<void(QKeyEvent*)> out) : QLineEdit(parent), m_out(std::move(out)) {}
+    Field(QWidget* parent, std::function<void(QKeyEvent*)> out) : QLineEdit(parent), out_(std::move(out)) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-            m_out(event);
+            out_(event);
             return;
         }
         QLineEdit::keyPressEvent(event);
     }
 
 private:
-    std::function<void(QKeyEvent*)> m_out;
+    std::function<void(QKeyEvent*)> out_;
 };
 
 }  // namespace
@@ -38,33 +38,33 @@ void Relay::FireControlCange(const QString& ctlName) {
 
 Row::Row() {
     setAutoFillBackground(true);
-    m_code = addField(QStringLiteral("コード"), 0, 80, Qt::AlignCenter);
-    m_amount = addField(QStringLiteral("金額"), 84, 120, Qt::AlignRight | Qt::AlignVCenter);
-    m_memo = addField(QStringLiteral("摘要"), 208, 180, Qt::AlignLeft | Qt::AlignVCenter);
+    code_ = addField(QStringLiteral("コード"), 0, 80, Qt::AlignCenter);
+    amount_ = addField(QStringLiteral("金額"), 84, 120, Qt::AlignRight | Qt::AlignVCenter);
+    memo_ = addField(QStringLiteral("摘要"), 208, 180, Qt::AlignLeft | Qt::AlignVCenter);
     resize(392, kHeight);
-    m_code->installEventFilter(this);
+    code_->installEventFilter(this);
 
     addProperty(
-        QStringLiteral("コード"), [this](const Args&) { return vb::Variant(m_code->text()); },
+        QStringLiteral("コード"), [this](const Args&) { return vb::Variant(code_->text()); },
         [this](const vb::Variant& value, const Args&) {
-            m_codeSetFlag = true;
-            setText(m_code, QStringLiteral("コード"), vb::CStr(value));
+            codeSetFlag_ = true;
+            setText(code_, QStringLiteral("コード"), vb::CStr(value));
         });
     addProperty(
-        QStringLiteral("金額"), [this](const Args&) { return vb::Variant(m_amount->text()); },
+        QStringLiteral("金額"), [this](const Args&) { return vb::Variant(amount_->text()); },
         [this](const vb::Variant& value, const Args&) {
-            setText(m_amount, QStringLiteral("金額"), vb::CStr(value));
+            setText(amount_, QStringLiteral("金額"), vb::CStr(value));
         });
     addProperty(
-        QStringLiteral("摘要"), [this](const Args&) { return vb::Variant(m_memo->text()); },
+        QStringLiteral("摘要"), [this](const Args&) { return vb::Variant(memo_->text()); },
         [this](const vb::Variant& value, const Args&) {
-            setText(m_memo, QStringLiteral("摘要"), vb::CStr(value));
+            setText(memo_, QStringLiteral("摘要"), vb::CStr(value));
         });
-    addProperty(QStringLiteral("Event処理クラス実体"), [this](const Args&) { return vb::Variant(m_relay); });
+    addProperty(QStringLiteral("Event処理クラス実体"), [this](const Args&) { return vb::Variant(relay_); });
 }
 
 bool Row::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_code && event->type() == QEvent::FocusIn) m_codeSetFlag = false;
+    if (watched == code_ && event->type() == QEvent::FocusIn) codeSetFlag_ = false;
     return RowControl::eventFilter(watched, event);
 }
 
@@ -88,8 +88,8 @@ void Row::setText(QLineEdit* field, const QString& property, const QString& valu
 }
 
 void Row::fieldChanged(const QString& property) {
-    if (property == u"コード" && m_codeSetFlag) {
-        m_codeSetFlag = false;
+    if (property == u"コード" && codeSetFlag_) {
+        codeSetFlag_ = false;
         log << QStringLiteral("bound ") + property;
         return;
     }
@@ -98,8 +98,8 @@ void Row::fieldChanged(const QString& property) {
 }
 
 void Row::keyOut(QKeyEvent* event) {
-    m_relay->FireControlCange(event->key() == Qt::Key_Up ? QStringLiteral("MovePrevious")
-                                                         : QStringLiteral("MoveNext"));
+    relay_->FireControlCange(event->key() == Qt::Key_Up ? QStringLiteral("MovePrevious")
+                                                        : QStringLiteral("MoveNext"));
 }
 
 }  // namespace testrow

@@ -31,10 +31,10 @@ public:
     Row();
     QString typeName() const override { return QStringLiteral("DRTest明細"); }
 
-    QLineEdit* code() const { return m_code; }
-    QLineEdit* amount() const { return m_amount; }
-    QLineEdit* memo() const { return m_memo; }
-    const std::shared_ptr<Relay>& relay() const { return m_relay; }
+    QLineEdit* code() const { return code_; }
+    QLineEdit* amount() const { return amount_; }
+    QLineEdit* memo() const { return memo_; }
+    const std::shared_ptr<Relay>& relay() const { return relay_; }
 
     // What the row did, in order: "set コード=12" for a setter call, "bound コード" for a change
     // the one-shot mark held back, "changed コード" for a change announced. The mark is lowered when
@@ -53,11 +53,11 @@ private:
     void fieldChanged(const QString& property);
     void keyOut(QKeyEvent* event);
 
-    QLineEdit* m_code;
-    QLineEdit* m_amount;
-    QLineEdit* m_memo;
-    bool m_codeSetFlag = false;
-    std::shared_ptr<Relay> m_relay = std::make_shared<Relay>();
+    QLineEdit* code_;
+    QLineEdit* amount_;
+    QLineEdit* memo_;
+    bool codeSetFlag_ = false;
+    std::shared_ptr<Relay> relay_ = std::make_shared<Relay>();
 };
 
 }  // namespace testrow
