@@ -36,56 +36,56 @@ CDataSource::~CDataSource() {
 void CDataSource::setDatabasePassword(const QString& password) { databasePassword() = password; }
 
 int32_t CDataSource::RecordCount() const {
-    if (!m_rst) throw vb::Error(vb::err::kObjectNotSet);
-    return m_rst->recordCount();
+    if (!rst_) throw vb::Error(vb::err::kObjectNotSet);
+    return rst_->recordCount();
 }
 
 void CDataSource::rst_Close() {
-    ado::closeQuietly(m_rst);
-    m_rst.reset();
+    ado::closeQuietly(rst_);
+    rst_.reset();
 }
 
 void CDataSource::dropConnection() {
-    ado::closeQuietly(m_connection);
-    m_connection.reset();
+    ado::closeQuietly(connection_);
+    connection_.reset();
 }
 
 std::shared_ptr<ado::Recordset> CDataSource::GetDataMember(const QString&) {
-    m_errMessage.clear();
-    return openRecordset() ? m_rst : nullptr;
+    errMessage_.clear();
+    return openRecordset() ? rst_ : nullptr;
 }
 
 bool CDataSource::openRecordset() {
-    if (m_sql.isEmpty() || m_connectionString.isEmpty()) return false;
+    if (sql_.isEmpty() || connectionString_.isEmpty()) return false;
     try {
-        m_connection = std::make_shared<ado::Connection>();
-        m_connection->setConnectionString(m_connectionString);
+        connection_ = std::make_shared<ado::Connection>();
+        connection_->setConnectionString(connectionString_);
         if (!databasePassword().isEmpty())
-            m_connection->setProperty(QStringLiteral("Jet OLEDB:Database Password"), databasePassword());
-        m_connection->open();
-        if (!m_connection->isOpen()) {
-            m_errMessage = QStringLiteral("データベースに接続できません");
+            connection_->setProperty(QStringLiteral("Jet OLEDB:Database Password"), databasePassword());
+        connection_->open();
+        if (!connection_->isOpen()) {
+            errMessage_ = QStringLiteral("データベースに接続できません");
             return false;
         }
-        m_rst = std::make_shared<ado::Recordset>();
-        m_rst->setCursorType(m_cursorType);
-        m_rst->setLockType(m_lockType);
+        rst_ = std::make_shared<ado::Recordset>();
+        rst_->setCursorType(cursorType_);
+        rst_->setLockType(lockType_);
         for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            m_rst->open(m_sql, m_connection, ado::adOpenUnspecified, ado::adLockUnspecified,
-                        ado::adCmdUnspecified);
-            if (!dfIsEmptyRst(m_rst)) {
-                if (m_rst->lockType() == ado::adLockBatchOptimistic) {
-                    m_rst->setActiveConnection(nullptr);
+            rst_->open(sql_, connection_, ado::adOpenUnspecified, ado::adLockUnspecified,
+                       ado::adCmdUnspecified);
+            if (!dfIsEmptyRst(rst_)) {
+                if (rst_->lockType() == ado::adLockBatchOptimistic) {
+                    rst_->setActiveConnection(nullptr);
                     dropConnection();
                 }
                 return true;
             }
-            m_rst->close();
+            rst_->close();
         }
-        m_errMessage = QStringLiteral("RecordSet is Empty");
+        errMessage_ = QStringLiteral("RecordSet is Empty");
         return true;
     } catch (...) {
-        m_errMessage = vb::currentError().description();
+        errMessage_ = vb::currentError().description();
         return false;
     }
 }
@@ -93,10 +93,10 @@ bool CDataSource::openRecordset() {
 QString CDataSource::sf明細MoveNext(int16_t& RetVal) {
     return trapped(QStringLiteral("sf明細MoveNext "), [&] {
         RetVal = 0;
-        if (!m_rst) throw vb::Error(vb::err::kObjectNotSet);
-        m_rst->moveNext();
-        if (m_rst->eof()) {
-            m_rst->moveLast();
+        if (!rst_) throw vb::Error(vb::err::kObjectNotSet);
+        rst_->moveNext();
+        if (rst_->eof()) {
+            rst_->moveLast();
             RetVal = 1;
         }
         return QString();
@@ -106,10 +106,10 @@ QString CDataSource::sf明細MoveNext(int16_t& RetVal) {
 QString CDataSource::sf明細MovePrevious(int16_t& RetVal) {
     return trapped(QStringLiteral("sf明細MovePrevious "), [&] {
         RetVal = 0;
-        if (!m_rst) throw vb::Error(vb::err::kObjectNotSet);
-        m_rst->movePrevious();
-        if (m_rst->bof()) {
-            m_rst->moveFirst();
+        if (!rst_) throw vb::Error(vb::err::kObjectNotSet);
+        rst_->movePrevious();
+        if (rst_->bof()) {
+            rst_->moveFirst();
             RetVal = 1;
         }
         return QString();
@@ -117,20 +117,20 @@ QString CDataSource::sf明細MovePrevious(int16_t& RetVal) {
 }
 
 QString CDataSource::sf明細AddNewLast() {
-    if (!m_rst)
+    if (!rst_)
         return dfSemCreate(QStringLiteral("IProxy_sf明細AddNewLast "), -1,
                            QStringLiteral("このレコードセットは、無効てす"), QString());
     return trapped(QStringLiteral("sf明細AddNewLast "), [&] {
-        if (!m_rst->supports(ado::adAddNew))
+        if (!rst_->supports(ado::adAddNew))
             return dfSemCreate(QStringLiteral("sf明細AddNewLast "), -1,
                                QStringLiteral("このレコードセットは、AddNew をサポートしていない"),
                                QString());
-        const int32_t count = m_rst->recordCount();
-        m_rst->addNew();
-        m_rst->setValue(QStringLiteral("順番"), static_cast<float>(count + 1));
-        m_rst->setSort(QStringLiteral("順番"));
-        m_rst->update();
-        m_rst->moveLast();
+        const int32_t count = rst_->recordCount();
+        rst_->addNew();
+        rst_->setValue(QStringLiteral("順番"), static_cast<float>(count + 1));
+        rst_->setSort(QStringLiteral("順番"));
+        rst_->update();
+        rst_->moveLast();
         return QString();
     });
 }

@@ -25,22 +25,22 @@ public:
 
     // RecordCount of the recordset; error 91 when there is none.
     int32_t RecordCount() const;
-    int32_t CursorType() const { return m_cursorType; }
-    void setCursorType(int32_t value) { m_cursorType = value; }
-    int32_t LockTypea() const { return m_lockType; }
-    void setLockTypea(int32_t value) { m_lockType = value; }
+    int32_t CursorType() const { return cursorType_; }
+    void setCursorType(int32_t value) { cursorType_ = value; }
+    int32_t LockTypea() const { return lockType_; }
+    void setLockTypea(int32_t value) { lockType_ = value; }
     // Kept only; applied to nothing.
-    int32_t CursorLocation() const { return m_cursorLocation; }
-    void setCursorLocation(int32_t value) { m_cursorLocation = value; }
-    QString mySQL() const { return m_sql; }
-    void setMySQL(const QString& sql) { m_sql = sql; }
-    QString ConnectionString() const { return m_connectionString; }
-    void setConnectionString(const QString& text) { m_connectionString = text; }
+    int32_t CursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(int32_t value) { cursorLocation_ = value; }
+    QString mySQL() const { return sql_; }
+    void setMySQL(const QString& sql) { sql_ = sql; }
+    QString ConnectionString() const { return connectionString_; }
+    void setConnectionString(const QString& text) { connectionString_ = text; }
     // The last failure text of a request for data ("" after a good one).
-    QString ErrMessage() const { return m_errMessage; }
+    QString ErrMessage() const { return errMessage_; }
 
     // The current recordset; reading it opens nothing.
-    std::shared_ptr<ado::Recordset> rst() const { return m_rst; }
+    std::shared_ptr<ado::Recordset> rst() const { return rst_; }
     void rst_Close();
 
     // A consumer's request for data (whatever member it names): opens and answers the recordset, or
@@ -58,12 +58,12 @@ private:
     bool openRecordset();
     void dropConnection();
 
-    int32_t m_cursorType = 0;
-    int32_t m_lockType = 1;
-    int32_t m_cursorLocation = 0;
-    QString m_sql;
-    QString m_connectionString;
-    QString m_errMessage;
-    std::shared_ptr<ado::Connection> m_connection;
-    std::shared_ptr<ado::Recordset> m_rst;
+    int32_t cursorType_ = 0;
+    int32_t lockType_ = 1;
+    int32_t cursorLocation_ = 0;
+    QString sql_;
+    QString connectionString_;
+    QString errMessage_;
+    std::shared_ptr<ado::Connection> connection_;
+    std::shared_ptr<ado::Recordset> rst_;
 };

@@ -33,30 +33,30 @@ int targetIndex(const ado::Recordset& to, const QString& name) {
 CRstCopy::~CRstCopy() { closeWindow(); }
 
 void CRstCopy::openWindow() {
-    m_frmCancel = new frmキャンセル;
-    m_frmCancel->setDestroyOnUnload(true);
-    m_frmCancel->キャンセルボタンクリック.connect([this] { m_cancel = true; });
-    m_frmCancel->setCaption(QStringLiteral("データ読込中"));
-    m_frmCancel->set非表示(m_非表示);
-    m_frmCancel->showForm();
-    m_frmCancel->setLabel経過Caption(QStringLiteral("0%"));
+    frmCancel_ = new frmキャンセル;
+    frmCancel_->setDestroyOnUnload(true);
+    frmCancel_->キャンセルボタンクリック.connect([this] { cancel_ = true; });
+    frmCancel_->setCaption(QStringLiteral("データ読込中"));
+    frmCancel_->set非表示(非表示_);
+    frmCancel_->showForm();
+    frmCancel_->setLabel経過Caption(QStringLiteral("0%"));
 }
 
 void CRstCopy::closeWindow() {
-    if (!m_frmCancel) return;
+    if (!frmCancel_) return;
     // A close that has to wait for the program to settle must not call back into this object.
-    m_frmCancel->キャンセルボタンクリック.disconnectAll();
-    m_frmCancel->hide();
-    m_frmCancel->unload();
-    m_frmCancel = nullptr;
+    frmCancel_->キャンセルボタンクリック.disconnectAll();
+    frmCancel_->hide();
+    frmCancel_->unload();
+    frmCancel_ = nullptr;
 }
 
 void CRstCopy::showProgress(int32_t copied, int32_t total) {
     // A source that cannot tell its size (RecordCount -1) shows no percentage instead of failing.
     const double fraction = total > 0 ? std::min(1.0, static_cast<double>(copied) / total) : 0.0;
-    if (m_frmCancel) {
-        m_frmCancel->setLabel経過Caption(vb::CStr(vb::Round(fraction * 100)) + QStringLiteral("%"));
-        m_frmCancel->setProgressBar値(static_cast<float>(fraction));
+    if (frmCancel_) {
+        frmCancel_->setLabel経過Caption(vb::CStr(vb::Round(fraction * 100)) + QStringLiteral("%"));
+        frmCancel_->setProgressBar値(static_cast<float>(fraction));
     }
 }
 
@@ -69,8 +69,8 @@ QString CRstCopy::sfCopyRstDataWithCancel(const vb::Variant& FromRst, const vb::
         const auto to = recordsetOf(ToRst);
         from->requery();
         to->requery();
-        m_cancel = false;
-        if (!m_非表示) openWindow();
+        cancel_ = false;
+        if (!非表示_) openWindow();
         from->moveFirst();
         if (!dfIsEmptyRst(ToRst)) to->moveFirst();
         if (to->recordCount() > 0) to->moveLast();
@@ -94,13 +94,13 @@ QString CRstCopy::sfCopyRstDataWithCancel(const vb::Variant& FromRst, const vb::
             from->moveNext();
             to->moveNext();
             if (to->eof()) to->moveLast();
-            if (!m_非表示) showProgress(copied, total);
-            if (m_cancel) {
+            if (!非表示_) showProgress(copied, total);
+            if (cancel_) {
                 closeWindow();
                 break;
             }
         }
-        if (!m_cancel) {
+        if (!cancel_) {
             to->moveNext();
             to->moveFirst();
         }

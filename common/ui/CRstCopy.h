@@ -19,9 +19,9 @@ public:
     CRstCopy& operator=(const CRstCopy&) = delete;
 
     // Run the next copies without a window (and so without a way to cancel them).
-    void set非表示(bool hidden) { m_非表示 = hidden; }
+    void set非表示(bool hidden) { 非表示_ = hidden; }
     // True when the user cancelled the last copy.
-    bool Cancel() const { return m_cancel; }
+    bool Cancel() const { return cancel_; }
 
     // FromRst and ToRst hold open recordsets (ToRst updatable); AutoFiels is an array of source
     // field names not to copy, or any other value to copy all. Results: "", "FromRst Is Nothing",
@@ -31,14 +31,14 @@ public:
                                     const vb::Variant& AutoFiels);
 
     // The window of the copy running now; nullptr between copies.
-    frmキャンセル* frmCancel() const { return m_frmCancel; }
+    frmキャンセル* frmCancel() const { return frmCancel_; }
 
 private:
     void openWindow();
     void closeWindow();
     void showProgress(int32_t copied, int32_t total);
 
-    bool m_非表示 = false;
-    bool m_cancel = false;
-    QPointer<frmキャンセル> m_frmCancel;
+    bool 非表示_ = false;
+    bool cancel_ = false;
+    QPointer<frmキャンセル> frmCancel_;
 };

@@ -40,10 +40,10 @@ std::vector<QString> column(ado::Recordset& rst, const QString& name) {
 // presses キャンセル once it shows `cancelAt`.
 class ProgressWatcher {
 public:
-    explicit ProgressWatcher(QString cancelAt = {}) : m_cancelAt(std::move(cancelAt)) {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
-        m_timer.start();
+    explicit ProgressWatcher(QString cancelAt = {}) : cancelAt_(std::move(cancelAt)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start();
     }
     std::vector<QString> shown;
     bool sawWindow = false;
@@ -55,13 +55,13 @@ private:
         sawWindow = true;
         const QString text = window->Label経過->text();
         if (shown.empty() || shown.back() != text) shown.push_back(text);
-        if (!m_cancelAt.isEmpty() && text == m_cancelAt) {
-            m_cancelAt.clear();
+        if (!cancelAt_.isEmpty() && text == cancelAt_) {
+            cancelAt_.clear();
             window->Command1->click();
         }
     }
-    QString m_cancelAt;
-    QTimer m_timer;
+    QString cancelAt_;
+    QTimer timer_;
 };
 
 TEST(CRstCopy, AppendsEveryRowAndShowsThePercentages) {
