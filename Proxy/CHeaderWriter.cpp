@@ -37,7 +37,7 @@ ado::Field* CHeaderWriter::exactField(const ado::Recordset& rst, const QString& 
 }
 
 CHeaderWriter::FieldClass CHeaderWriter::classOf(int32_t adoType) {
-    const QString name = m_owner.FieldType(adoType);
+    const QString name = owner_.FieldType(adoType);
     if (name == QLatin1String("adVarWChar") || name == QLatin1String("adLongVarWChar"))
         return FieldClass::Text;
     if (name == QLatin1String("adDate")) return FieldClass::Date;
@@ -48,12 +48,12 @@ CHeaderWriter::FieldClass CHeaderWriter::classOf(int32_t adoType) {
 QString CHeaderWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strNew) {
     const QString procedure = QStringLiteral("IProxy_sfSetValue ");
     return vb::trap(procedure, [&] {
-        if (!m_owner.dfIsRstOk())
+        if (!owner_.dfIsRstOk())
             return dfSemCreate(procedure, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー"),
                                QString());
-        const enumType type = m_owner.PType();
+        const enumType type = owner_.PType();
         if (type != enumHS && type != enumOne) return QString();
-        const std::shared_ptr<ado::Recordset> rst = m_owner.rstHeader();
+        const std::shared_ptr<ado::Recordset> rst = owner_.rstHeader();
         if (!rst) throw vb::Error(vb::err::kObjectNotSet);
         if (dfIsEmptyRst(vb::Variant(rst))) rst->addNew();
         const ado::Field* field = CHeaderWriter::exactField(*rst, vb::CStr(strField));
@@ -102,11 +102,11 @@ QString CHeaderWriter::sfSetValue(const vb::Variant& strField, vb::Variant& strN
 QString CHeaderWriter::sfValidate(const vb::Variant& strField, vb::Variant& strNew) {
     const QString procedure = QStringLiteral("IProxy_sfValidate ");
     return vb::trap(procedure, [&] {
-        if (!m_owner.dfIsRstOk())
+        if (!owner_.dfIsRstOk())
             return dfSemCreate(procedure, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー"),
                                QString());
-        if (m_owner.PType() != enumOne) return QString();
-        const std::shared_ptr<ado::Recordset> rst = m_owner.rstHeader();
+        if (owner_.PType() != enumOne) return QString();
+        const std::shared_ptr<ado::Recordset> rst = owner_.rstHeader();
         if (!rst) throw vb::Error(vb::err::kObjectNotSet);
         const QString fieldName = vb::CStr(strField);
         const ado::Field* field = CHeaderWriter::exactField(*rst, fieldName);

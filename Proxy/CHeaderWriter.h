@@ -29,7 +29,7 @@ public:
 // controls writes through it too.
 class CHeaderWriter {
 public:
-    explicit CHeaderWriter(IHeaderOwner& owner) : m_owner(owner) {}
+    explicit CHeaderWriter(IHeaderOwner& owner) : owner_(owner) {}
 
     // Checks a value against a header field of a one-record proxy: Null refused, text length.
     QString sfValidate(const vb::Variant& strField, vb::Variant& strNew);
@@ -47,5 +47,5 @@ private:
     enum class FieldClass { Text, Date, Currency, Number };
     FieldClass classOf(int32_t adoType);
 
-    IHeaderOwner& m_owner;
+    IHeaderOwner& owner_;
 };

@@ -23,26 +23,26 @@ QString line(const QString& procedure, int32_t step, const QString& message) {
 
 }  // namespace
 
-CProxy::CProxy() : m_Server(std::make_shared<CServer>()), m_Serverテーブル(std::make_shared<Cテーブル>()) {}
+CProxy::CProxy() : server_(std::make_shared<CServer>()), serverテーブル_(std::make_shared<Cテーブル>()) {}
 
 CProxy::~CProxy() = default;
 
 // ---- Properties ------------------------------------------------------------------------------
 
 void CProxy::setHSJyunbanIncrimente(bool value) {
-    m_HSJyunbanIncrimente = value;
-    m_Server->setHSJyunbanIncrimente(value);
+    hsJyunbanIncrimente_ = value;
+    server_->setHSJyunbanIncrimente(value);
 }
 
 void CProxy::setBrelmarPassword(const QString& password) {
-    m_BrelmarPassword = password;
-    m_Server->setBrelmarPassword(password);
-    m_Serverテーブル->setBrelmarPassword(password);
+    brelmarPassword_ = password;
+    server_->setBrelmarPassword(password);
+    serverテーブル_->setBrelmarPassword(password);
 }
 
 std::shared_ptr<ado::Recordset> CProxy::rstSub(int16_t Index) const {
-    if (Index < 0 || Index >= int32_t(m_rstSub.size())) throw vb::Error(vb::err::kSubscript);
-    return m_rstSub[size_t(Index)];
+    if (Index < 0 || Index >= int32_t(rstSub_.size())) throw vb::Error(vb::err::kSubscript);
+    return rstSub_[size_t(Index)];
 }
 
 int16_t CProxy::rstSubRecordCount(int16_t Index) const {
@@ -64,16 +64,16 @@ std::shared_ptr<ado::Recordset> CProxy::GetDataMember(const QString& DataMember)
     }
 }
 
-QString CProxy::FieldType(int32_t adoType) { return m_Serverテーブル->FieldType(int16_t(adoType)); }
+QString CProxy::FieldType(int32_t adoType) { return serverテーブル_->FieldType(int16_t(adoType)); }
 
 // ---- Set-up ----------------------------------------------------------------------------------
 
 QString CProxy::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) {
     const QString procedure = QStringLiteral("sfSetDBPath ");
     // The password never goes into the string: every connection sets it as a property.
-    m_ConnectionString = ado::ConnectionString::forJetFile(strDBPath);
+    connectionString_ = ado::ConnectionString::forJetFile(strDBPath);
     return vb::trap(procedure, [&] {
-        if (!m_Server->sfSetDBPath(MdbOrSql, strDBPath).isEmpty())
+        if (!server_->sfSetDBPath(MdbOrSql, strDBPath).isEmpty())
             return line(procedure, -1, QStringLiteral("Pathが設定できません"));
         return QString();
     });
@@ -81,7 +81,7 @@ QString CProxy::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) {
 
 QString CProxy::sfSetType(enumType mType) {
     return vb::trap(QStringLiteral("IProxy_sfSetType "), [&] {
-        m_PType = mType;
+        pType_ = mType;
         return QString();
     });
 }
@@ -92,20 +92,20 @@ QString CProxy::sfSetTargetForm(const vb::Variant& frm) {
         const IFormBinding* forms = proxyFormBinding();
         if (!forms || !forms->isForm(frm))
             return line(procedure, -1, QStringLiteral("引数が Form ではありません"));
-        m_frmTarget = frm;
+        frmTarget_ = frm;
         return QString();
     });
 }
 
 QString CProxy::sfOpenLocal() {
     const QString procedure = QStringLiteral("sfOpenLocal ");
-    m_cn = std::make_shared<ado::Connection>();
+    cn_ = std::make_shared<ado::Connection>();
     return vb::trap(procedure, [&] {
-        m_cn->setConnectionString(
+        cn_->setConnectionString(
             ado::ConnectionString::forJetFile(programFolder() + QStringLiteral("/local.mdb")));
-        if (!m_BrelmarPassword.isEmpty()) m_cn->setProperty(kPasswordProperty, m_BrelmarPassword);
-        m_cn->open();
-        if (m_cn->state() != ado::adStateOpen)
+        if (!brelmarPassword_.isEmpty()) cn_->setProperty(kPasswordProperty, brelmarPassword_);
+        cn_->open();
+        if (cn_->state() != ado::adStateOpen)
             return line(procedure, -1, QStringLiteral("LocalDataSetが開けません"));
         return QString();
     });
@@ -114,14 +114,14 @@ QString CProxy::sfOpenLocal() {
 bool CProxy::dfIsRstOk() {
     return vb::trapValue(false, [this] {
         const auto lastDetailSet = [this] {
-            const int32_t last = m_一次Data.Meisai2->count() - 1;
-            return last >= 0 && last < int32_t(m_rstSub.size()) && m_rstSub[size_t(last)] != nullptr;
+            const int32_t last = 一次Data_.Meisai2->count() - 1;
+            return last >= 0 && last < int32_t(rstSub_.size()) && rstSub_[size_t(last)] != nullptr;
         };
-        switch (m_PType) {
+        switch (pType_) {
             case enumHS:
-                return dfIsNotNullEmpty(m_テーブルHeader) && lastDetailSet();
+                return dfIsNotNullEmpty(テーブルHeader_) && lastDetailSet();
             case enumOne:
-                return dfIsNotNullEmpty(m_テーブルHeader);
+                return dfIsNotNullEmpty(テーブルHeader_);
             case enumAll:
                 return lastDetailSet();
             case enumHsS:
@@ -139,14 +139,14 @@ QString CProxy::sfSetDataToFieldFromControl(const vb::Variant& frmTarget, const 
         IFormBinding* forms = proxyFormBinding();
         // Without the display library no value is a form.
         if (!forms) throw vb::Error(frmTarget.isObject() ? vb::err::kNotSupported : vb::err::kObjectRequired);
-        return forms->sfSetDataToFieldFromControl(m_writer, frmTarget, strTableName, rst);
+        return forms->sfSetDataToFieldFromControl(writer_, frmTarget, strTableName, rst);
     });
 }
 
 QString CProxy::sfValidate(const vb::Variant& strField, vb::Variant& strNew) {
-    return m_writer.sfValidate(strField, strNew);
+    return writer_.sfValidate(strField, strNew);
 }
 
 QString CProxy::sfSetValue(const vb::Variant& strField, vb::Variant& strNew) {
-    return m_writer.sfSetValue(strField, strNew);
+    return writer_.sfSetValue(strField, strNew);
 }

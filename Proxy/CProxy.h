@@ -20,33 +20,33 @@ public:
     CProxy& operator=(const CProxy&) = delete;
 
     // ---- Properties ----------------------------------------------------------------------------
-    std::shared_ptr<IServer> Server() const override { return m_Server; }
-    void setServer(std::shared_ptr<IServer> server) override { m_Server = std::move(server); }
-    std::shared_ptr<Iテーブル> Serverテーブル() const override { return m_Serverテーブル; }
-    void setServerテーブル(std::shared_ptr<Iテーブル> table) override { m_Serverテーブル = std::move(table); }
-    vb::Variant テーブルHeader() const override { return m_テーブルHeader; }
-    void setテーブルHeader(const vb::Variant& description) override { m_テーブルHeader = description; }
-    vb::Variant テーブルsub() const override { return m_テーブルsub; }
-    void setテーブルsub(const vb::Variant& description) override { m_テーブルsub = description; }
-    enumType PType() override { return m_PType; }
-    void setPType(enumType type) override { m_PType = type; }
-    vb::Variant frmTarget() const override { return m_frmTarget; }
-    void setFrmTarget(const vb::Variant& form) override { m_frmTarget = form; }
-    QString ConnectionString() const override { return m_ConnectionString; }
-    void setConnectionString(const QString& text) override { m_ConnectionString = text; }
-    std::shared_ptr<ado::Recordset> rstHeader() override { return m_rstHeader; }
-    void setRstHeader(std::shared_ptr<ado::Recordset> rst) override { m_rstHeader = std::move(rst); }
-    std::shared_ptr<ado::Connection> cn() const override { return m_cn; }
-    void setCn(std::shared_ptr<ado::Connection> connection) override { m_cn = std::move(connection); }
-    std::shared_ptr<ado::Recordset> CopyRstHeader() const override { return m_CopyRstHeader; }
-    void setCopyRstHeader(std::shared_ptr<ado::Recordset> rst) override { m_CopyRstHeader = std::move(rst); }
-    bool HSJyunbanIncrimente() const override { return m_HSJyunbanIncrimente; }
+    std::shared_ptr<IServer> Server() const override { return server_; }
+    void setServer(std::shared_ptr<IServer> server) override { server_ = std::move(server); }
+    std::shared_ptr<Iテーブル> Serverテーブル() const override { return serverテーブル_; }
+    void setServerテーブル(std::shared_ptr<Iテーブル> table) override { serverテーブル_ = std::move(table); }
+    vb::Variant テーブルHeader() const override { return テーブルHeader_; }
+    void setテーブルHeader(const vb::Variant& description) override { テーブルHeader_ = description; }
+    vb::Variant テーブルsub() const override { return テーブルsub_; }
+    void setテーブルsub(const vb::Variant& description) override { テーブルsub_ = description; }
+    enumType PType() override { return pType_; }
+    void setPType(enumType type) override { pType_ = type; }
+    vb::Variant frmTarget() const override { return frmTarget_; }
+    void setFrmTarget(const vb::Variant& form) override { frmTarget_ = form; }
+    QString ConnectionString() const override { return connectionString_; }
+    void setConnectionString(const QString& text) override { connectionString_ = text; }
+    std::shared_ptr<ado::Recordset> rstHeader() override { return rstHeader_; }
+    void setRstHeader(std::shared_ptr<ado::Recordset> rst) override { rstHeader_ = std::move(rst); }
+    std::shared_ptr<ado::Connection> cn() const override { return cn_; }
+    void setCn(std::shared_ptr<ado::Connection> connection) override { cn_ = std::move(connection); }
+    std::shared_ptr<ado::Recordset> CopyRstHeader() const override { return copyRstHeader_; }
+    void setCopyRstHeader(std::shared_ptr<ado::Recordset> rst) override { copyRstHeader_ = std::move(rst); }
+    bool HSJyunbanIncrimente() const override { return hsJyunbanIncrimente_; }
     void setHSJyunbanIncrimente(bool value) override;
-    bool AutoNumberIsMyAutoNumber() const override { return m_AutoNumberIsMyAutoNumber; }
-    void setAutoNumberIsMyAutoNumber(bool value) override { m_AutoNumberIsMyAutoNumber = value; }
+    bool AutoNumberIsMyAutoNumber() const override { return autoNumberIsMyAutoNumber_; }
+    void setAutoNumberIsMyAutoNumber(bool value) override { autoNumberIsMyAutoNumber_ = value; }
     void setBrelmarPassword(const QString& password) override;
-    vb::Variant Parent() const override { return m_Parent; }
-    void setParent(const vb::Variant& owner) override { m_Parent = owner; }
+    vb::Variant Parent() const override { return parent_; }
+    void setParent(const vb::Variant& owner) override { parent_ = owner; }
     std::shared_ptr<ado::Recordset> rstSub(int16_t Index) const override;
     int16_t rstSubRecordCount(int16_t Index) const override;
 
@@ -125,7 +125,7 @@ public:
     int32_t dfisSQLRecordCount(const vb::Variant& strSQL) override;
 
     // The raw rows last loaded or saved (read by tests and by the save path).
-    const ServerDataType& 一次Data() const { return m_一次Data; }
+    const ServerDataType& 一次Data() const { return 一次Data_; }
 
 private:
     // What the header writer needs of its owner.
@@ -153,26 +153,26 @@ private:
     void buildSaveHeader();
     void buildSaveDetail(int16_t number);
 
-    std::shared_ptr<IServer> m_Server;
-    std::shared_ptr<Iテーブル> m_Serverテーブル;
-    vb::Variant m_テーブルHeader;
-    vb::Variant m_テーブルsub;
-    enumType m_PType = enumType(0);
-    vb::Variant m_frmTarget;
-    std::shared_ptr<ado::Recordset> m_rstHeader;
-    std::shared_ptr<ado::Connection> m_cn;
-    QString m_ConnectionString;
-    std::vector<std::shared_ptr<ado::Recordset>> m_rstSub;
-    ServerDataType m_一次Data;
-    std::map<int16_t, vb::Variant> m_Meisai主Key;
-    std::map<int16_t, vb::Variant> m_Meisai副Key;
-    std::map<int16_t, vb::Variant> m_MeisaiAutoFieldName;
-    std::shared_ptr<ado::Recordset> m_CopyRstHeader;
-    vb::Variant m_Parent;
-    bool m_AddNew降順中 = false;
-    bool m_最下行 = false;
-    bool m_HSJyunbanIncrimente = false;
-    bool m_AutoNumberIsMyAutoNumber = false;
-    QString m_BrelmarPassword;
-    CHeaderWriter m_writer{*this};
+    std::shared_ptr<IServer> server_;
+    std::shared_ptr<Iテーブル> serverテーブル_;
+    vb::Variant テーブルHeader_;
+    vb::Variant テーブルsub_;
+    enumType pType_ = enumType(0);
+    vb::Variant frmTarget_;
+    std::shared_ptr<ado::Recordset> rstHeader_;
+    std::shared_ptr<ado::Connection> cn_;
+    QString connectionString_;
+    std::vector<std::shared_ptr<ado::Recordset>> rstSub_;
+    ServerDataType 一次Data_;
+    std::map<int16_t, vb::Variant> meisai主Key_;
+    std::map<int16_t, vb::Variant> meisai副Key_;
+    std::map<int16_t, vb::Variant> meisaiAutoFieldName_;
+    std::shared_ptr<ado::Recordset> copyRstHeader_;
+    vb::Variant parent_;
+    bool addNew降順中_ = false;
+    bool 最下行_ = false;
+    bool hsJyunbanIncrimente_ = false;
+    bool autoNumberIsMyAutoNumber_ = false;
+    QString brelmarPassword_;
+    CHeaderWriter writer_{*this};
 };

@@ -65,7 +65,7 @@ QString CProxy::clearAll(const vb::Variant& rstVariant, bool SubRst, bool fromEn
             const QString written = sfEditField(rstVariant, index, vb::Variant::null());
             if (!written.isEmpty()) {
                 const BlankFailure failure =
-                    blankFailureOf(m_Serverテーブル->FieldType(int16_t(rst->fields()[index].type())));
+                    blankFailureOf(serverテーブル_->FieldType(int16_t(rst->fields()[index].type())));
                 return chainError(written, procedure, failure.step, QString::fromUtf8(failure.message));
             }
         }

@@ -9,7 +9,7 @@
 QString CProxy::sfCopy() {
     const QString procedure = QStringLiteral("IProxy_sfCopy ");
     return vb::trap(procedure, [&] {
-        const QString copied = sfCopyRecordset(vb::Variant(m_rstHeader), m_CopyRstHeader);
+        const QString copied = sfCopyRecordset(vb::Variant(rstHeader_), copyRstHeader_);
         if (copied.isEmpty()) return QString();
         return chainError(copied, procedure, -1, QStringLiteral("sfCopyRecordsetに失敗しました"));
     });

@@ -23,17 +23,17 @@ void openInMemory(ado::Recordset& rst) {
 }  // namespace
 
 vb::Variant CProxy::describe(const vb::Variant& sql) {
-    return m_Serverテーブル->GetQueryNameType(m_ConnectionString, 0, sql);
+    return serverテーブル_->GetQueryNameType(connectionString_, 0, sql);
 }
 
 QString CProxy::addDetailTable(const vb::Variant& description, const vb::Variant& FName, int32_t cursorType,
                                int16_t& number, int32_t fieldsStep, int32_t extrasStep) {
-    const vb::CollectionPtr& blocks = m_一次Data.Meisai2;
+    const vb::CollectionPtr& blocks = 一次Data_.Meisai2;
     blocks->add(vb::Variant(std::make_shared<CMeisai>()), QString::number(blocks->count()));
     number = int16_t(blocks->count() - 1);
-    if (int32_t(m_rstSub.size()) < number + 1) m_rstSub.resize(size_t(number) + 1);
+    if (int32_t(rstSub_.size()) < number + 1) rstSub_.resize(size_t(number) + 1);
     auto rst = std::make_shared<ado::Recordset>();
-    m_rstSub[size_t(number)] = rst;
+    rstSub_[size_t(number)] = rst;
     const QString made =
         sfMakeRstFieldsByテーブル(rst, ado::adLockOptimistic, ado::adOpenDynamic, description);
     if (!made.isEmpty())
@@ -53,33 +53,32 @@ QString CProxy::addDetailTable(const vb::Variant& description, const vb::Variant
 QString CProxy::sfDataSetCriate(const vb::Variant& strHeadSQL, const vb::Variant& strSubSQL, int16_t& No,
                                 const vb::Variant& FName) {
     return vb::trap(kCriate, [&] {
-        if (m_PType == enumHS || m_PType == enumOne) {
-            m_テーブルHeader = describe(strHeadSQL);
-            m_rstHeader = std::make_shared<ado::Recordset>();
-            const QString made = sfMakeRstFieldsByテーブル(m_rstHeader, ado::adLockOptimistic,
-                                                           ado::adOpenDynamic, m_テーブルHeader);
+        if (pType_ == enumHS || pType_ == enumOne) {
+            テーブルHeader_ = describe(strHeadSQL);
+            rstHeader_ = std::make_shared<ado::Recordset>();
+            const QString made = sfMakeRstFieldsByテーブル(rstHeader_, ado::adLockOptimistic,
+                                                           ado::adOpenDynamic, テーブルHeader_);
             if (!made.isEmpty())
                 return chainError(made, kCriate, -3,
                                   QStringLiteral("メモリ上のデータの領域が作成できません"));
-            const QString extras = sfMakeRstFields(m_rstHeader, FName);
+            const QString extras = sfMakeRstFields(rstHeader_, FName);
             if (!extras.isEmpty())
                 return chainError(extras, kCriate, -4, QStringLiteral("追加フィールドのデータが不正です"));
-            openInMemory(*m_rstHeader);
+            openInMemory(*rstHeader_);
         }
-        if (m_PType == enumHS) {
+        if (pType_ == enumHS) {
             const vb::Array& texts = strSubSQL.asArray();
             for (int32_t i = 0; i <= texts.ubound(1); ++i) {
-                m_テーブルsub = describe(texts(i));
+                テーブルsub_ = describe(texts(i));
                 int16_t number = 0;
-                const QString added =
-                    addDetailTable(m_テーブルsub, FName, ado::adOpenDynamic, number, -5, -6);
+                const QString added = addDetailTable(テーブルsub_, FName, ado::adOpenDynamic, number, -5, -6);
                 if (!added.isEmpty()) return added;
             }
-        } else if (m_PType == enumAll) {
-            m_テーブルsub = describe(strSubSQL);
-            if (dfIsCollectionKey(m_一次Data.Meisai2, QString::number(m_一次Data.Meisai2->count())))
+        } else if (pType_ == enumAll) {
+            テーブルsub_ = describe(strSubSQL);
+            if (dfIsCollectionKey(一次Data_.Meisai2, QString::number(一次Data_.Meisai2->count())))
                 return dfSemCreate(kCriate, -4, QStringLiteral("m_一次Data.Meisai2.Add エラー"), QString());
-            return addDetailTable(m_テーブルsub, FName, ado::adOpenKeyset, No, -5, -6);
+            return addDetailTable(テーブルsub_, FName, ado::adOpenKeyset, No, -5, -6);
         }
         return QString();
     });

@@ -172,7 +172,7 @@ QString CProxy::sf明細AddNew(int16_t rstNo) {
 
 QString CProxy::sf明細AddNew降順(int16_t rstNo, const vb::Variant& FName, const vb::Variant& FData) {
     const QString procedure = QStringLiteral("IProxy_sf明細AddNew降順 ");
-    m_AddNew降順中 = true;
+    addNew降順中_ = true;
     const QString result = vb::trap(procedure, [&] {
         const std::shared_ptr<ado::Recordset> rst = required(rstSub(rstNo));
         vb::Variant anchor;
@@ -202,7 +202,7 @@ QString CProxy::sf明細AddNew降順(int16_t rstNo, const vb::Variant& FName, co
         rst->setSort(kDescending);
         return QString();
     });
-    m_AddNew降順中 = false;
+    addNew降順中_ = false;
     return result;
 }
 
@@ -267,12 +267,12 @@ QString CProxy::sf明細Delete(int16_t rstNo, int16_t& GR) {
 // of going round for ever or deleting another line.
 QString CProxy::walkLineToEnd(int16_t rstNo, ado::Recordset& rst) {
     const QString procedure = QStringLiteral("IProxy_sf明細Delete ");
-    m_最下行 = false;
-    while (!m_最下行) {
+    最下行_ = false;
+    while (!最下行_) {
         const int32_t before = rst.absolutePosition();
         const QString moved = sf明細下に行移動(rstNo);
         if (!moved.isEmpty()) return chainError(moved, procedure, -2, kNotDense);
-        if (!m_最下行 && rst.absolutePosition() <= before)
+        if (!最下行_ && rst.absolutePosition() <= before)
             return dfSemCreate(procedure, -3, kNotDense, QString());
     }
     if (rst.absolutePosition() != rst.recordCount()) return dfSemCreate(procedure, -3, kNotDense, QString());
@@ -332,7 +332,7 @@ QString CProxy::sf明細Sort(int16_t rstNo, const QString& strSort) {
 
 QString CProxy::sf明細下に行移動(int16_t rstNo) {
     return vb::trap(QStringLiteral("IProxy_sf明細下に行移動 "), [&] {
-        if (!swapWithNeighbour(*required(rstSub(rstNo)), false, true)) m_最下行 = true;
+        if (!swapWithNeighbour(*required(rstSub(rstNo)), false, true)) 最下行_ = true;
         return QString();
     });
 }
@@ -386,7 +386,7 @@ QString CProxy::sf明細MoveNext(int16_t rstNo, int16_t& RetVal) {
 
 QString CProxy::sf行番号整理降順(const vb::Variant& rst仕訳明細) {
     return vb::trap(QStringLiteral("IProxy_sf行番号整理降順 "), [&] {
-        if (m_AddNew降順中) return QString();
+        if (addNew降順中_) return QString();
         const std::shared_ptr<ado::Recordset> clone = rst_detail::recordsetIn(rst仕訳明細)->clone();
         clone->setSort(kDescending);
         // Through numbers far above the final ones first, so that no two rows share a number on

@@ -93,21 +93,21 @@ WriteStep valueToWrite(const QString& typeName, const vb::Variant& value, bool o
 QString CProxy::sfDataSetLoad(const vb::Variant& strHeadSQL, vb::Variant& strSubSQL, const vb::Variant& subNo,
                               int16_t FrontorEnd) {
     return vb::trap(kLoad, [&] {
-        const QString preLoaded = m_Server->sfDatasetPreLoad(m_PType, strHeadSQL, strSubSQL);
+        const QString preLoaded = server_->sfDatasetPreLoad(pType_, strHeadSQL, strSubSQL);
         if (preLoaded == kEmptyAnswer) return kEmptyAnswer;
         if (!preLoaded.isEmpty())
             return chainError(preLoaded, kLoad, -1, QStringLiteral("サーバーからデータを受け取れません"));
         const QString cleared = sfClear一次Data(subNo);
         if (!cleared.isEmpty())
             return chainError(cleared, kLoad, -2, QStringLiteral("IProxy_sfClear一次Dataの呼び出しでエラー"));
-        const QString loaded = m_Server->sfDatasetLoad(m_PType, strHeadSQL, strSubSQL, m_一次Data, subNo);
+        const QString loaded = server_->sfDatasetLoad(pType_, strHeadSQL, strSubSQL, 一次Data_, subNo);
         if (!loaded.isEmpty() && loaded != kEmptyAnswer)
             return chainError(loaded, kLoad, -3, QStringLiteral("サーバーからデータを受け取れません"));
         const vb::Variant missing = vb::Variant::missing();
         QString rebuilt;
-        if (m_PType == enumHS || (m_PType == enumAll && !subNo.isMissing())) {
+        if (pType_ == enumHS || (pType_ == enumAll && !subNo.isMissing())) {
             rebuilt = sfDataSetFrom一次(subNo, strSubSQL, FrontorEnd);
-        } else if (m_PType == enumOne || m_PType == enumAll) {
+        } else if (pType_ == enumOne || pType_ == enumAll) {
             rebuilt = sfDataSetFrom一次(missing, missing, FrontorEnd);
         } else {
             rebuilt = loaded;
@@ -121,16 +121,16 @@ QString CProxy::sfDataSetLoad(const vb::Variant& strHeadSQL, vb::Variant& strSub
 
 QString CProxy::sfClear一次Data(const vb::Variant& subNo) {
     return vb::trap(kClear, [&] {
-        if (!isNullOrEmpty(m_一次Data.Header)) m_一次Data.Header = vb::Variant(vb::Array());
+        if (!isNullOrEmpty(一次Data_.Header)) 一次Data_.Header = vb::Variant(vb::Array());
         const auto clear = [&](const QString& key) {
-            const vb::Variant& item = m_一次Data.Meisai2->item(key);
+            const vb::Variant& item = 一次Data_.Meisai2->item(key);
             if (isNullOrEmpty(item)) return;
-            const auto meisai = meisaiAt(m_一次Data, key);
+            const auto meisai = meisaiAt(一次Data_, key);
             if (!isNullOrEmpty(meisai->一次Meisai())) meisai->set一次Meisai(clearedMarker());
         };
         if (subNo.isMissing()) {
-            for (int32_t i = 0; i < m_一次Data.Meisai2->count(); ++i) clear(QString::number(i));
-        } else if (m_PType == enumAll && m_一次Data.Meisai2->count() > 0) {
+            for (int32_t i = 0; i < 一次Data_.Meisai2->count(); ++i) clear(QString::number(i));
+        } else if (pType_ == enumAll && 一次Data_.Meisai2->count() > 0) {
             clear(vb::CStr(subNo));
         }
         return QString();
@@ -142,7 +142,7 @@ QString CProxy::refillDetail(int16_t number, const vb::Variant& description, int
     const std::shared_ptr<ado::Recordset> rst = rstSub(number);
     const QString emptied = emptyForRefill(rst, true, FrontorEnd);
     if (!emptied.isEmpty()) return chainError(emptied, kFrom一次, emptyStep, kEmptyingFailed);
-    const vb::Variant rows = meisaiAt(m_一次Data, QString::number(number))->一次Meisai();
+    const vb::Variant rows = meisaiAt(一次Data_, QString::number(number))->一次Meisai();
     // Undo of one of several detail tables: the last description read may be another table's.
     const vb::Variant& used = describes(description, *rst) ? description : dataset::fieldListOf(*rst);
     const QString set = sfSetRst(used, rows, rst, 2);
@@ -154,28 +154,28 @@ QString CProxy::sfDataSetFrom一次(const vb::Variant& subNo, const vb::Variant&
                                   int16_t FrontorEnd) {
     return vb::trap(kFrom一次, [&] {
         const bool withSql = !strSubSQL.isMissing();
-        if (m_PType == enumHS || m_PType == enumOne) {
-            const QString emptied = emptyForRefill(m_rstHeader, m_PType == enumOne, FrontorEnd);
-            const int32_t base = m_PType == enumHS ? -1 : -5;
+        if (pType_ == enumHS || pType_ == enumOne) {
+            const QString emptied = emptyForRefill(rstHeader_, pType_ == enumOne, FrontorEnd);
+            const int32_t base = pType_ == enumHS ? -1 : -5;
             if (!emptied.isEmpty()) return chainError(emptied, kFrom一次, base, kEmptyingFailed);
-            const QString set = sfSetRst(m_テーブルHeader, m_一次Data.Header, m_rstHeader, 1);
+            const QString set = sfSetRst(テーブルHeader_, 一次Data_.Header, rstHeader_, 1);
             if (!set.isEmpty()) return chainError(set, kFrom一次, base - 1, kSetRstFailed);
         }
-        if (m_PType == enumHS) {
-            for (int32_t c = 0; c < m_一次Data.Meisai2->count(); ++c) {
-                if (withSql) m_テーブルsub = describe(strSubSQL(c));
-                const QString refilled = refillDetail(int16_t(c), m_テーブルsub, FrontorEnd, -3, -4);
+        if (pType_ == enumHS) {
+            for (int32_t c = 0; c < 一次Data_.Meisai2->count(); ++c) {
+                if (withSql) テーブルsub_ = describe(strSubSQL(c));
+                const QString refilled = refillDetail(int16_t(c), テーブルsub_, FrontorEnd, -3, -4);
                 if (!refilled.isEmpty()) return refilled;
                 if (!dfIsEmptyRst(rstSub(int16_t(c)))) rstSub(int16_t(c))->moveFirst();
             }
-        } else if (m_PType == enumAll) {
-            int16_t n = int16_t(m_一次Data.Meisai2->count() - 1);
+        } else if (pType_ == enumAll) {
+            int16_t n = int16_t(一次Data_.Meisai2->count() - 1);
             if (!subNo.isMissing()) {
                 n = vb::CInt(subNo);
                 // The texts of every table may come as an array: this table's is element n.
-                if (withSql) m_テーブルsub = describe(strSubSQL.isArray() ? strSubSQL(n) : strSubSQL);
+                if (withSql) テーブルsub_ = describe(strSubSQL.isArray() ? strSubSQL(n) : strSubSQL);
             }
-            return refillDetail(n, m_テーブルsub, FrontorEnd, -7, -8);
+            return refillDetail(n, テーブルsub_, FrontorEnd, -7, -8);
         }
         return QString();
     });
@@ -200,7 +200,7 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
                                     : chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
         };
         const auto write = [&](int32_t e, const vb::Variant& value) {
-            const QString typeName = m_Serverテーブル->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
+            const QString typeName = serverテーブル_->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
             const WriteStep w = valueToWrite(typeName, value, 層 == 1);
             if (w.step == 0) return QString();
             const QString written = sfEditField(rstVariant, テーブル(e + dataset::FieldName), w.value);

@@ -72,9 +72,9 @@ void keepSavedKey(vb::Variant& header, const QString& keyName, const vb::Variant
 QString CProxy::sfSetIDName(const vb::Variant& strHeaderIDName, const vb::Variant& Meisai主Key,
                             const vb::Variant& Meisai副Key, int16_t MeisaiNo) {
     return vb::trap(QStringLiteral("IProxy_sfSetIDName "), [&] {
-        m_一次Data.HeaderIDName = strHeaderIDName;
-        m_Meisai主Key[MeisaiNo] = Meisai主Key;
-        m_Meisai副Key[MeisaiNo] = Meisai副Key;
+        一次Data_.HeaderIDName = strHeaderIDName;
+        meisai主Key_[MeisaiNo] = Meisai主Key;
+        meisai副Key_[MeisaiNo] = Meisai副Key;
         return QString();
     });
 }
@@ -82,10 +82,10 @@ QString CProxy::sfSetIDName(const vb::Variant& strHeaderIDName, const vb::Varian
 QString CProxy::sfSetAutoFieldName(const vb::Variant& strHeaderIDName, const vb::Variant& strMeisaiIDName,
                                    int16_t MeisaiNo) {
     return vb::trap(QStringLiteral("IProxy_sfSetAutoFieldName "), [&] {
-        if (!strHeaderIDName.isNull()) m_一次Data.HeaderAutoFieldName = strHeaderIDName;
-        if (strMeisaiIDName.isNull() || m_一次Data.Meisai2->count() == 0) return QString();
-        if (dfIsCollectionKey(m_一次Data.Meisai2, QString::number(MeisaiNo)))
-            m_MeisaiAutoFieldName[MeisaiNo] = strMeisaiIDName;
+        if (!strHeaderIDName.isNull()) 一次Data_.HeaderAutoFieldName = strHeaderIDName;
+        if (strMeisaiIDName.isNull() || 一次Data_.Meisai2->count() == 0) return QString();
+        if (dfIsCollectionKey(一次Data_.Meisai2, QString::number(MeisaiNo)))
+            meisaiAutoFieldName_[MeisaiNo] = strMeisaiIDName;
         return QString();
     });
 }
@@ -99,16 +99,16 @@ QString CProxy::sfRstMoveFirst(const std::shared_ptr<ado::Recordset>& rst) {
 
 QString CProxy::sfCopyHeaderID() {
     return vb::trap(QStringLiteral("IProxy_sfCopyHeaderID "), [&] {
-        if (m_PType != enumHS) return QString();
+        if (pType_ != enumHS) return QString();
         std::vector<std::pair<QString, vb::Variant>> keys;
-        for (int f = 0; f < m_rstHeader->fields().count(); ++f) {
-            const ado::Field& field = m_rstHeader->fields()[f];
-            if (listed(m_一次Data.HeaderIDName, field.name())) keys.emplace_back(field.name(), field.value());
+        for (int f = 0; f < rstHeader_->fields().count(); ++f) {
+            const ado::Field& field = rstHeader_->fields()[f];
+            if (listed(一次Data_.HeaderIDName, field.name())) keys.emplace_back(field.name(), field.value());
         }
-        for (int32_t n = 0; n < m_一次Data.Meisai2->count(); ++n) {
+        for (int32_t n = 0; n < 一次Data_.Meisai2->count(); ++n) {
             const std::shared_ptr<ado::Recordset> rst = rstSub(int16_t(n));
             if (dfIsEmptyRst(rst) || rst->recordCount() <= 0) continue;
-            const vb::Variant mainKeys = entryOf(m_Meisai主Key, int16_t(n));
+            const vb::Variant mainKeys = entryOf(meisai主Key_, int16_t(n));
             for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
                 for (int f = 0; f < rst->fields().count(); ++f) {
                     const QString name = rst->fields()[f].name();
@@ -124,16 +124,16 @@ QString CProxy::sfCopyHeaderID() {
 }
 
 void CProxy::buildSaveHeader() {
-    const vb::Variant& ids = m_一次Data.HeaderIDName;
-    const int count = m_rstHeader->fields().count();
-    m_一次Data.Header = vb::Variant(vb::Array({{0, dataset::kHeaderLastRow}, {0, count - 1}}));
-    vb::Array& header = m_一次Data.Header.asArray();
+    const vb::Variant& ids = 一次Data_.HeaderIDName;
+    const int count = rstHeader_->fields().count();
+    一次Data_.Header = vb::Variant(vb::Array({{0, dataset::kHeaderLastRow}, {0, count - 1}}));
+    vb::Array& header = 一次Data_.Header.asArray();
     for (int f = 0; f < count; ++f) {
-        const ado::Field& field = m_rstHeader->fields()[f];
+        const ado::Field& field = rstHeader_->fields()[f];
         const QString name = field.name();
         header(dataset::Kind, f) = kindCode(
-            *m_Serverテーブル,
-            isNullOrEmpty(m_一次Data.HeaderAutoFieldName) ? vb::Variant() : m_一次Data.HeaderAutoFieldName,
+            *serverテーブル_,
+            isNullOrEmpty(一次Data_.HeaderAutoFieldName) ? vb::Variant() : 一次Data_.HeaderAutoFieldName,
             field);
         if (listed(ids, name))
             header(dataset::Marker, f) = vb::CStr(ids(0)) == name ? dataset::kKey : dataset::kKey2;
@@ -148,15 +148,15 @@ void CProxy::buildSaveDetail(int16_t n) {
         clone->close();
         return;
     }
-    const vb::Variant autoNames = entryOf(m_MeisaiAutoFieldName, n);
-    const vb::Variant mainKeys = entryOf(m_Meisai主Key, n);
-    const vb::Variant subKeys = entryOf(m_Meisai副Key, n);
+    const vb::Variant autoNames = entryOf(meisaiAutoFieldName_, n);
+    const vb::Variant mainKeys = entryOf(meisai主Key_, n);
+    const vb::Variant subKeys = entryOf(meisai副Key_, n);
     const int count = clone->fields().count();
     vb::Array fieldData({{0, dataset::kFieldDescriptionLastRow}, {0, count - 1}});
     bool mainKeySeen = false;
     for (int g = 0; g < count; ++g) {
         const ado::Field& field = clone->fields()[g];
-        fieldData(dataset::Kind, g) = kindCode(*m_Serverテーブル, autoNames, field);
+        fieldData(dataset::Kind, g) = kindCode(*serverテーブル_, autoNames, field);
         if (listed(mainKeys, field.name())) {
             fieldData(dataset::Marker, g) = mainKeySeen ? dataset::kMainKey2 : dataset::kMainKey;
             mainKeySeen = true;
@@ -171,7 +171,7 @@ void CProxy::buildSaveDetail(int16_t n) {
     for (int32_t r = 0; r < rowCount && !clone->eof(); ++r, clone->moveNext()) {
         for (int g = 0; g < count; ++g) rows(r, g) = clone->fields()[g].value();
     }
-    const auto meisai = m_一次Data.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
+    const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
     meisai->一次MeisaiFieldData = vb::Variant(std::move(fieldData));
     meisai->set一次Meisai(vb::Variant(std::move(rows)));
     clone->close();
@@ -183,12 +183,12 @@ QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Varia
     return vb::trap(kSave, [&] {
         if (!dfIsRstOk())
             return dfSemCreate(kSave, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー"), QString());
-        if (m_PType == enumHS || m_PType == enumOne) buildSaveHeader();
-        if (!SubTableNo.isNull() && (m_PType == enumHS || m_PType == enumAll)) {
+        if (pType_ == enumHS || pType_ == enumOne) buildSaveHeader();
+        if (!SubTableNo.isNull() && (pType_ == enumHS || pType_ == enumAll)) {
             const std::vector<vb::Variant> numbers = entriesOf(SubTableNo);
             for (size_t k = 0; k < numbers.size(); ++k) {
                 const int16_t n = vb::CInt(numbers[k]);
-                const auto meisai = m_一次Data.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
+                const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
                 if (!meisai) throw vb::Error(vb::err::kTypeMismatch);
                 // Erased arrays tell the server the table has no lines.
                 meisai->一次MeisaiFieldData = vb::Variant(vb::Array());
@@ -199,20 +199,19 @@ QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Varia
             }
         }
         const vb::Variant headerTable(strHeaderTableName);
-        const QString saved =
-            m_Server->sfDatasetSave(m_PType, m_一次Data, headerTable, SubTableName, SubTableNo, 新規編集,
-                                    AllSQL, m_AutoNumberIsMyAutoNumber);
+        const QString saved = server_->sfDatasetSave(pType_, 一次Data_, headerTable, SubTableName, SubTableNo,
+                                                     新規編集, AllSQL, autoNumberIsMyAutoNumber_);
         if (saved.isEmpty()) return QString();
         if (!saved.startsWith(QLatin1String("ID")))
             return chainError(saved, kSave, -1, QStringLiteral("m_Server.sfDataSetSaveの呼び出しでエラー"));
-        if (m_PType == enumHS || m_PType == enumOne) {
-            m_rstHeader->moveFirst();
-            const QString keyName = vb::CStr(m_一次Data.HeaderIDName(0));
+        if (pType_ == enumHS || pType_ == enumOne) {
+            rstHeader_->moveFirst();
+            const QString keyName = vb::CStr(一次Data_.HeaderIDName(0));
             vb::Variant key(vb::Val(saved.mid(2)));
             const QString written = sfSetValue(vb::Variant(keyName), key);
             if (!written.isEmpty())
                 return chainError(written, kSave, -3, QStringLiteral("IProxy_sfSetValueの呼び出しでエラー"));
-            keepSavedKey(m_一次Data.Header, keyName, key);
+            keepSavedKey(一次Data_.Header, keyName, key);
         }
         return QString();
     });

@@ -26,7 +26,7 @@ QString CProxy::sfDatasetExecute(const vb::Variant& strSQL) {
     return vb::trap(procedure, [&] {
         if (strSQL.isNull() || vb::CStr(strSQL).isEmpty())
             return chainError(QString(), procedure, -1, QStringLiteral("引数が空です"));
-        return chained(serverOf(m_Server).sfDatasetExecute(strSQL), procedure,
+        return chained(serverOf(server_).sfDatasetExecute(strSQL), procedure,
                        QStringLiteral("m_Server.sfDatasetExecuteの呼び出しでエラー"));
     });
 }
@@ -34,7 +34,7 @@ QString CProxy::sfDatasetExecute(const vb::Variant& strSQL) {
 QString CProxy::sf編集処理(const vb::Variant& strHeadSQL, int16_t 値) {
     const QString procedure = QStringLiteral("IProxy_sf編集処理 ");
     return vb::trap(procedure, [&] {
-        const QString answer = serverOf(m_Server).sf編集処理(strHeadSQL, 値);
+        const QString answer = serverOf(server_).sf編集処理(strHeadSQL, 値);
         if (answer == QLatin1String("OK") || answer == QLatin1String("NO")) return answer;
         return chainError(answer, procedure, -1, QStringLiteral("サーバーからデータを受け取れません"));
     });
@@ -42,25 +42,25 @@ QString CProxy::sf編集処理(const vb::Variant& strHeadSQL, int16_t 値) {
 
 QString CProxy::sfExecuteTransOn() {
     return vb::trap(QStringLiteral("IProxy_sfExecuteTransOn "), [&] {
-        return chained(serverOf(m_Server).sfExecuteTransOn(), QStringLiteral("m_Server.sfExecuteTransOn "),
+        return chained(serverOf(server_).sfExecuteTransOn(), QStringLiteral("m_Server.sfExecuteTransOn "),
                        QStringLiteral("TransOn出来ません"));
     });
 }
 
 QString CProxy::sfExecuteTrans(const vb::Variant& strSQL) {
     return vb::trap(QStringLiteral("IProxy_sfExecuteTrans "), [&] {
-        return chained(serverOf(m_Server).sfExecuteTrans(strSQL), QStringLiteral("m_Server.sfExecuteTrans "),
+        return chained(serverOf(server_).sfExecuteTrans(strSQL), QStringLiteral("m_Server.sfExecuteTrans "),
                        QStringLiteral("Execute出来ません"));
     });
 }
 
 QString CProxy::sfExecuteTransOff() {
     return vb::trap(QStringLiteral("IProxy_sfExecuteTransOff "), [&] {
-        return chained(serverOf(m_Server).sfExecuteTransOff(), QStringLiteral("m_Server.sfExecuteTransOff "),
+        return chained(serverOf(server_).sfExecuteTransOff(), QStringLiteral("m_Server.sfExecuteTransOff "),
                        QStringLiteral("TransOff出来ません"));
     });
 }
 
 int32_t CProxy::dfisSQLRecordCount(const vb::Variant& strSQL) {
-    return vb::trapValue(int32_t{-1}, [&] { return serverOf(m_Server).dfisSQLRecordCount(strSQL); });
+    return vb::trapValue(int32_t{-1}, [&] { return serverOf(server_).dfisSQLRecordCount(strSQL); });
 }

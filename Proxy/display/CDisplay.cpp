@@ -56,12 +56,12 @@ vb::Variant formReference(forms::Form* form) {
 
 void CDisplay::setFrmTarget(const vb::Variant& form) {
     if (form.isEmpty() || form.isNull() || form.isNothing()) {
-        m_frmTarget = nullptr;
+        frmTarget_ = nullptr;
         return;
     }
     const auto target = form.objectAs<forms::Form>();
     if (!target) throw vb::Error(vb::err::kTypeMismatch);
-    m_frmTarget = target.get();
+    frmTarget_ = target.get();
 }
 
 QString CDisplay::sfSetForm(const vb::Variant& Target) {
@@ -69,20 +69,20 @@ QString CDisplay::sfSetForm(const vb::Variant& Target) {
     if (Target.isNull()) return ownError(procedure, -1, QStringLiteral("Null値です"));
     const auto form = Target.objectAs<forms::Form>();
     if (!form) return ownError(procedure, -2, QStringLiteral("Formではありません"));
-    m_frmTarget = form.get();
+    frmTarget_ = form.get();
     return QString();
 }
 
 QString CDisplay::sfSetrstHeader(const vb::Variant& rst) {
     return vb::trap(QStringLiteral("IDisplay_sfSetrstHeader"), [&] {
-        m_rstHeader = recordsetReference(rst);
+        rstHeader_ = recordsetReference(rst);
         return QString();
     });
 }
 
 QString CDisplay::sfSetrstSub(const vb::Variant& rst) {
     return vb::trap(QStringLiteral("IDisplay_sfSetrstSub"), [&] {
-        m_rstSub = recordsetReference(rst);
+        rstSub_ = recordsetReference(rst);
         return QString();
     });
 }
@@ -93,13 +93,13 @@ QString CDisplay::sfGetTagStr(TagStr& Tag) {
 
 QString CDisplay::sfDatasetShow(const QString& strDataset) {
     const QString procedure = QStringLiteral("IDisplay_sfDatasetShow ");
-    if (!m_frmTarget) return ownError(procedure, -1, QStringLiteral("表示フォームの設定がありません"));
+    if (!frmTarget_) return ownError(procedure, -1, QStringLiteral("表示フォームの設定がありません"));
     if (strDataset.isEmpty()) return ownError(procedure, -2, QStringLiteral("strDatasetが空です"));
     TagStr tag;
     tag.strDataset = strDataset;
     Marks marks;
     QString result;
-    for (forms::Control* control : m_frmTarget->controls()) {
+    for (forms::Control* control : frmTarget_->controls()) {
         tag.strTag = control->tag();
         const QString parsed = tessivo_detail::parseTag(tag, QStringLiteral("sfGetTagStr "));
         if (parsed == QStringLiteral("空") || parsed == QStringLiteral("異")) continue;
@@ -125,7 +125,7 @@ QString CDisplay::sfDatasetShow(const QString& strDataset) {
 
 QString CDisplay::showControl(forms::Control& control, const TagStr& tag, Marks& marks) {
     // A control bound to the dataset both with ONE and with ALL is a header control only.
-    if (tag.strDataField.isEmpty() || m_rstHeader.isNull()) {
+    if (tag.strDataField.isEmpty() || rstHeader_.isNull()) {
         showDetail(control, tag, marks);
         return QString();
     }
@@ -133,9 +133,9 @@ QString CDisplay::showControl(forms::Control& control, const TagStr& tag, Marks&
 }
 
 void CDisplay::showDetail(forms::Control& control, const TagStr& tag, Marks& marks) {
-    if (m_rstSub.isNull() || !tag.intALL) return;
+    if (rstSub_.isNull() || !tag.intALL) return;
     const ControlKind kind = controlKindOf(control);
-    const auto rst = recordsetOf(m_rstSub);
+    const auto rst = recordsetOf(rstSub_);
     if (dfIsEmptyRst(vb::Variant(rst))) {
         if (kind == ControlKind::List) {
             control.callMember(QStringLiteral("Clear"));
@@ -193,7 +193,7 @@ void CDisplay::fillGrid(forms::Control& grid, ado::Recordset& rst, Marks& marks)
 }
 
 QString CDisplay::showHeader(forms::Control& control, const TagStr& tag, Marks& marks) {
-    const auto rst = recordsetOf(m_rstHeader);
+    const auto rst = recordsetOf(rstHeader_);
     if (dfIsEmptyRst(vb::Variant(rst))) {
         const ControlKind kind = controlKindOf(control);
         if (kind == ControlKind::TextBox) control.setMember(QStringLiteral("Text"), QString());
@@ -257,8 +257,8 @@ QString CDisplay::writeHeaderValue(forms::Control& control, const TagStr& tag, c
 
 QString CDisplay::sfSet白紙() {
     return vb::trap(QStringLiteral("IDisplay_sfSet白紙"), [&] {
-        if (!m_frmTarget) throw vb::Error(vb::err::kObjectNotSet);
-        for (forms::Control* control : m_frmTarget->controls()) {
+        if (!frmTarget_) throw vb::Error(vb::err::kObjectNotSet);
+        for (forms::Control* control : frmTarget_->controls()) {
             const QString tag = control->tag();
             if (tag.contains(QStringLiteral(";ONE")) || tag.contains(QStringLiteral(";ALL")))
                 blankControl(*control);

@@ -20,9 +20,9 @@ public:
     vb::Variant frmTarget() const override { return vb::Variant::nothing(); }
     void setFrmTarget(const vb::Variant& form) override;
     vb::Variant rstHeader() const override { return vb::Variant(); }
-    void setRstHeader(const vb::Variant& rst) override { m_rstHeader = rst; }
+    void setRstHeader(const vb::Variant& rst) override { rstHeader_ = rst; }
     vb::Variant rstSub() const override { return vb::Variant(); }
-    void setRstSub(const vb::Variant& rst) override { m_rstSub = rst; }
+    void setRstSub(const vb::Variant& rst) override { rstSub_ = rst; }
 
     QString sfSetForm(const vb::Variant& Target) override;
     QString sfSetrstHeader(const vb::Variant& rst) override;
@@ -49,7 +49,7 @@ private:
     void fillGrid(forms::Control& grid, ado::Recordset& rst, Marks& marks);
     static void blankControl(forms::Control& control);
 
-    QPointer<forms::Form> m_frmTarget;
-    vb::Variant m_rstHeader;  // Empty until set; Null once set to nothing
-    vb::Variant m_rstSub;
+    QPointer<forms::Form> frmTarget_;
+    vb::Variant rstHeader_;  // Empty until set; Null once set to nothing
+    vb::Variant rstSub_;
 };

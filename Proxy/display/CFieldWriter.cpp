@@ -82,8 +82,8 @@ QString CFieldWriter::sfSetDataToFieldFromControl(const vb::Variant& frmTarget, 
             const ControlKind kind = controlKindOf(*control);
             const int32_t step = stepOf(kind);
             if (step == 0) continue;
-            vb::Variant value = readControl(*control, kind, m_header.isTextField(field->type()));
-            const QString written = m_header.sfSetValue(field->name(), value);
+            vb::Variant value = readControl(*control, kind, header_.isTextField(field->type()));
+            const QString written = header_.sfSetValue(field->name(), value);
             if (!written.isEmpty())
                 return chainError(written, procedure, step,
                                   QStringLiteral("IProxy_sfSetValueの呼び出しでエラー"));

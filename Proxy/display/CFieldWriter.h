@@ -10,7 +10,7 @@ class CHeaderWriter;
 // header record, through the proxy's header writer (which converts each value by its field's type).
 class CFieldWriter {
 public:
-    explicit CFieldWriter(CHeaderWriter& header) : m_header(header) {}
+    explicit CFieldWriter(CHeaderWriter& header) : header_(header) {}
 
     // `frmTarget` holds the form; the fields are looked up in `rst` (the proxy's header recordset)
     // and written into the proxy's header record. The Tags are parsed here.
@@ -18,5 +18,5 @@ public:
                                         const vb::Variant& rst);
 
 private:
-    CHeaderWriter& m_header;
+    CHeaderWriter& header_;
 };
