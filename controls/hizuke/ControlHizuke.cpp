@@ -49,42 +49,42 @@ ControlHizuke::ControlHizuke(QWidget* parent) : QWidget(parent), forms::Control(
     createParts();
     connectBoxes();
     addMembers();
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
 // The parts outlive this object's members while the widget is torn down; nothing of theirs may call
 // back into it on the way out.
 ControlHizuke::~ControlHizuke() {
-    disconnect(m_focusConnection);
-    for (lumeno::SuperTB* box : {m_年, m_月, m_日}) {
+    disconnect(focusConnection_);
+    for (lumeno::SuperTB* box : {年_, 月_, 日_}) {
         box->Out.disconnectAll();
         box->Change.disconnectAll();
         box->MouseDown.disconnectAll();
         box->LostFocus.disconnectAll();
         box->Text1()->removeEventFilter(this);
     }
-    m_Command今日->Click.disconnectAll();
-    m_cmb元号->removeEventFilter(this);
+    command今日_->Click.disconnectAll();
+    cmb元号_->removeEventFilter(this);
 }
 
 void ControlHizuke::createParts() {
-    m_Label1 = new forms::Label(this);
-    m_cmb元号 = new forms::ComboBox(this);
-    m_cmb元号->setStyle(2);
-    m_cmb元号->setFocusPolicy(Qt::ClickFocus);
+    label1_ = new forms::Label(this);
+    cmb元号_ = new forms::ComboBox(this);
+    cmb元号_->setStyle(2);
+    cmb元号_->setFocusPolicy(Qt::ClickFocus);
     createBoxes();
     createLabels();
-    m_Command今日 = new forms::CommandButton(this);
-    m_Command今日->setText(QStringLiteral("今日"));
-    m_Command今日->setFocusPolicy(Qt::NoFocus);
-    const std::array<QWidget*, 10> parts = {m_Label1,  m_cmb元号, m_年,      m_Label年,   m_月,
-                                            m_Label月, m_日,      m_Label日, m_Label曜日, m_Command今日};
+    command今日_ = new forms::CommandButton(this);
+    command今日_->setText(QStringLiteral("今日"));
+    command今日_->setFocusPolicy(Qt::NoFocus);
+    const std::array<QWidget*, 10> parts = {label1_,  cmb元号_, 年_,      label年_,   月_,
+                                            label月_, 日_,      label日_, label曜日_, command今日_};
     for (size_t i = 0; i < parts.size(); ++i) {
         const Design& d = kDesign[i];
-        m_places[i] = forms::TwipsPlacement(parts[i], d.left, d.top, d.width, d.height);
+        places_[i] = forms::TwipsPlacement(parts[i], d.left, d.top, d.width, d.height);
     }
-    m_cmb元号->installEventFilter(this);
+    cmb元号_->installEventFilter(this);
 }
 
 // The boxes as designed: numbers, window background, the screens' font, no text and no caption. Only
@@ -104,12 +104,12 @@ void ControlHizuke::createBoxes() {
         box->Text1()->installEventFilter(this);
         return box;
     };
-    m_年 = makeBox(u"年", 4);
-    m_月 = makeBox(u"月", 2);
-    m_日 = makeBox(u"日", 2);
-    m_年->Text1()->setFocusPolicy(Qt::ClickFocus);
-    m_月->Text1()->setFocusPolicy(Qt::ClickFocus);
-    setFocusProxy(m_日);
+    年_ = makeBox(u"年", 4);
+    月_ = makeBox(u"月", 2);
+    日_ = makeBox(u"日", 2);
+    年_->Text1()->setFocusPolicy(Qt::ClickFocus);
+    月_->Text1()->setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(日_);
 }
 
 void ControlHizuke::createLabels() {
@@ -118,23 +118,23 @@ void ControlHizuke::createLabels() {
         label->setText(caption);
         return label;
     };
-    m_Label年 = makeLabel(QStringLiteral("年"));
-    m_Label月 = makeLabel(QStringLiteral("月"));
-    m_Label日 = makeLabel(QStringLiteral("日"));
-    m_Label曜日 = makeLabel(QString());
+    label年_ = makeLabel(QStringLiteral("年"));
+    label月_ = makeLabel(QStringLiteral("月"));
+    label日_ = makeLabel(QStringLiteral("日"));
+    label曜日_ = makeLabel(QString());
 }
 
 void ControlHizuke::notify(const QString& property) { PropertyChanged.raise(property); }
 
-forms::TwipsPlacement& ControlHizuke::place(HizukePart part) { return m_places[static_cast<size_t>(part)]; }
+forms::TwipsPlacement& ControlHizuke::place(HizukePart part) { return places_[static_cast<size_t>(part)]; }
 
 const forms::TwipsPlacement& ControlHizuke::placement(HizukePart part) const {
-    return m_places[static_cast<size_t>(part)];
+    return places_[static_cast<size_t>(part)];
 }
 
 // Records why an inner part took the focus; the focus change that follows decides by it.
 bool ControlHizuke::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() == QEvent::FocusIn) focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -116,18 +116,18 @@ public:
     vb::Event<const QString&> PropertyChanged;
 
     // ---- Inner parts and working state, for hosts and tests that inspect them ----
-    forms::ComboBox* cmb元号() const { return m_cmb元号; }
-    lumeno::SuperTB* 年() const { return m_年; }
-    lumeno::SuperTB* 月() const { return m_月; }
-    lumeno::SuperTB* 日() const { return m_日; }
-    forms::CommandButton* Command今日() const { return m_Command今日; }
-    forms::Label* Label1() const { return m_Label1; }
-    forms::Label* Label曜日() const { return m_Label曜日; }
+    forms::ComboBox* cmb元号() const { return cmb元号_; }
+    lumeno::SuperTB* 年() const { return 年_; }
+    lumeno::SuperTB* 月() const { return 月_; }
+    lumeno::SuperTB* 日() const { return 日_; }
+    forms::CommandButton* Command今日() const { return command今日_; }
+    forms::Label* Label1() const { return label1_; }
+    forms::Label* Label曜日() const { return label曜日_; }
     // Where a part stands, in twips of the control.
     const forms::TwipsPlacement& placement(HizukePart part) const;
     // The number of the last failed date check (0 none).
-    int16_t ErrNo() const { return m_ErrNo; }
-    const EraTable& GengouTable() const { return m_GengouTable; }
+    int16_t ErrNo() const { return errNo_; }
+    const EraTable& GengouTable() const { return gengouTable_; }
 
 protected:
     QString defaultMemberName() const override { return QStringLiteral("MyDate"); }
@@ -176,48 +176,48 @@ private:
     void applyStoredValues();
     void setLabelsBackground(uint32_t color);
 
-    forms::ComboBox* m_cmb元号 = nullptr;
-    forms::CommandButton* m_Command今日 = nullptr;
-    lumeno::SuperTB* m_年 = nullptr;
-    lumeno::SuperTB* m_月 = nullptr;
-    lumeno::SuperTB* m_日 = nullptr;
-    forms::Label* m_Label年 = nullptr;
-    forms::Label* m_Label月 = nullptr;
-    forms::Label* m_Label日 = nullptr;
-    forms::Label* m_Label曜日 = nullptr;
-    forms::Label* m_Label1 = nullptr;
-    std::array<forms::TwipsPlacement, 10> m_places;
+    forms::ComboBox* cmb元号_ = nullptr;
+    forms::CommandButton* command今日_ = nullptr;
+    lumeno::SuperTB* 年_ = nullptr;
+    lumeno::SuperTB* 月_ = nullptr;
+    lumeno::SuperTB* 日_ = nullptr;
+    forms::Label* label年_ = nullptr;
+    forms::Label* label月_ = nullptr;
+    forms::Label* label日_ = nullptr;
+    forms::Label* label曜日_ = nullptr;
+    forms::Label* label1_ = nullptr;
+    std::array<forms::TwipsPlacement, 10> places_;
 
     // State of the control, in declaration order.
-    bool m_Week = false;
-    double m_Max = 73051;
-    double m_Min = 37257;
-    bool m_CheckMax = false;
-    bool m_CheckMin = false;
-    bool m_Enabled = true;
-    bool m_Locked = false;
-    bool m_DispOnlyNen = false;
-    bool m_DispOnlyTuki = false;
-    bool m_DispOnlyHi = false;
-    bool m_Kyou = true;
-    bool m_ChangeColorOk = false;
-    uint32_t m_ChangeColor = 0xFFFFu;
-    uint32_t m_BackColor = 0x80000005u;
-    QString m_Gengou;
-    int32_t m_Reki = 西暦;
-    double m_MyDateValue = 0;
-    int16_t m_CaptionHeight = 200;
-    EraTable m_GengouTable;
-    bool m_MouseTuki = false;
-    bool m_MouseNen = false;
-    int16_t m_ErrNo = 0;
+    bool week_ = false;
+    double max_ = 73051;
+    double min_ = 37257;
+    bool checkMax_ = false;
+    bool checkMin_ = false;
+    bool enabled_ = true;
+    bool locked_ = false;
+    bool dispOnlyNen_ = false;
+    bool dispOnlyTuki_ = false;
+    bool dispOnlyHi_ = false;
+    bool kyou_ = true;
+    bool changeColorOk_ = false;
+    uint32_t changeColor_ = 0xFFFFu;
+    uint32_t backColor_ = 0x80000005u;
+    QString gengou_;
+    int32_t reki_ = 西暦;
+    double myDateValue_ = 0;
+    int16_t captionHeight_ = 200;
+    EraTable gengouTable_;
+    bool mouseTuki_ = false;
+    bool mouseNen_ = false;
+    int16_t errNo_ = 0;
 
     // Focus bookkeeping: why the last inner part got the focus, and the box whose mouse press
     // brought the focus in (that press is the entry's own and sets no mark).
-    Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
-    lumeno::SuperTB* m_enteringPress = nullptr;
-    bool m_entered = false;
-    QMetaObject::Connection m_focusConnection;
+    Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
+    lumeno::SuperTB* enteringPress_ = nullptr;
+    bool entered_ = false;
+    QMetaObject::Connection focusConnection_;
 };
 
 }  // namespace sorvik

@@ -11,14 +11,14 @@
 namespace sorvik {
 
 void ControlHizuke::connectBoxes() {
-    for (lumeno::SuperTB* box : {m_年, m_月, m_日}) {
+    for (lumeno::SuperTB* box : {年_, 月_, 日_}) {
         box->Out.connect([this, box](int16_t& keyCode, int16_t& shift) { boxOut(box, keyCode, shift); });
         box->Change.connect([this] { boxChanged(); });
     }
-    m_年->LostFocus.connect([this] { yearLostFocus(); });
-    m_年->MouseDown.connect([this](int16_t&, int16_t&, float&, float&) { boxPressed(m_年); });
-    m_月->MouseDown.connect([this](int16_t&, int16_t&, float&, float&) { boxPressed(m_月); });
-    m_Command今日->Click.connect([this] { todayClicked(); });
+    年_->LostFocus.connect([this] { yearLostFocus(); });
+    年_->MouseDown.connect([this](int16_t&, int16_t&, float&, float&) { boxPressed(年_); });
+    月_->MouseDown.connect([this](int16_t&, int16_t&, float&, float&) { boxPressed(月_); });
+    command今日_->Click.connect([this] { todayClicked(); });
 }
 
 // ---- Leaving and moving between the boxes ----
@@ -28,7 +28,7 @@ void ControlHizuke::GoOut(int16_t& KeyCode, int16_t& Shift) {
         if (CheckMydate()) {
             Out.raise(KeyCode, Shift);
         } else {
-            エラー.raise(m_ErrNo);
+            エラー.raise(errNo_);
         }
     });
 }
@@ -44,19 +44,19 @@ void ControlHizuke::boxOut(lumeno::SuperTB* box, int16_t& keyCode, int16_t& shif
                 break;
             case forms::keys::Right:
             case forms::keys::Return:
-                if (box == m_年) {
-                    focusBox(m_月);
-                } else if (box == m_月) {
-                    focusBox(m_日);
+                if (box == 年_) {
+                    focusBox(月_);
+                } else if (box == 月_) {
+                    focusBox(日_);
                 } else {
                     GoOut(keyCode, shift);
                 }
                 break;
             case forms::keys::Left:
-                if (box == m_年) {
+                if (box == 年_) {
                     GoOut(keyCode, shift);
                 } else {
-                    focusBox(box == m_月 ? m_年 : m_月);
+                    focusBox(box == 月_ ? 年_ : 月_);
                 }
                 break;
             default:
@@ -76,9 +76,9 @@ void ControlHizuke::boxChanged() {
 
 void ControlHizuke::Set白紙() {
     errorbox::guard([&] {
-        m_年->Text(QString());
-        m_月->Text(QString());
-        m_日->Text(QString());
+        年_->Text(QString());
+        月_->Text(QString());
+        日_->Text(QString());
     });
 }
 
@@ -86,12 +86,12 @@ void ControlHizuke::Set白紙() {
 // press in the year or month box is remembered until the next entry.
 void ControlHizuke::boxPressed(lumeno::SuperTB* box) {
     errorbox::guard([&] {
-        if (m_enteringPress == box) {
-            m_enteringPress = nullptr;
+        if (enteringPress_ == box) {
+            enteringPress_ = nullptr;
             return;
         }
-        if (box == m_年) m_MouseNen = true;
-        if (box == m_月) m_MouseTuki = true;
+        if (box == 年_) mouseNen_ = true;
+        if (box == 月_) mouseTuki_ = true;
     });
 }
 
@@ -102,14 +102,14 @@ void ControlHizuke::boxPressed(lumeno::SuperTB* box) {
 // program) neither leaves the control nor, when it comes back, enters it again; the first focus a
 // window gives on its activation does enter it.
 void ControlHizuke::focusChanged(QWidget*, QWidget* now) {
-    m_enteringPress = nullptr;
+    enteringPress_ = nullptr;
     if (!now || now->window() != window()) return;
     const bool isIn = isAncestorOf(now);
-    if (m_entered && !isIn) {
-        m_entered = false;
+    if (entered_ && !isIn) {
+        entered_ = false;
         exitFocus();
-    } else if (!m_entered && isIn) {
-        m_entered = true;
+    } else if (!entered_ && isIn) {
+        entered_ = true;
         enterFocus(now);
     }
 }
@@ -117,19 +117,19 @@ void ControlHizuke::focusChanged(QWidget*, QWidget* now) {
 // A press in the year or month box keeps the focus where it went; otherwise an empty year takes it.
 void ControlHizuke::enterFocus(QWidget* now) {
     errorbox::guard([&] {
-        const bool pressedIn年 = now == m_年->Text1();
-        if (m_focusInReason == Qt::MouseFocusReason && (pressedIn年 || now == m_月->Text1())) {
-            m_MouseNen = false;
-            m_MouseTuki = false;
-            m_enteringPress = pressedIn年 ? m_年 : m_月;
+        const bool pressedIn年 = now == 年_->Text1();
+        if (focusInReason_ == Qt::MouseFocusReason && (pressedIn年 || now == 月_->Text1())) {
+            mouseNen_ = false;
+            mouseTuki_ = false;
+            enteringPress_ = pressedIn年 ? 年_ : 月_;
             return;
         }
-        if (m_MouseTuki || m_MouseNen) {
-            m_MouseTuki = false;
-            m_MouseNen = false;
+        if (mouseTuki_ || mouseNen_) {
+            mouseTuki_ = false;
+            mouseNen_ = false;
             return;
         }
-        if (m_年->Text().isEmpty()) focusBox(m_年);
+        if (年_->Text().isEmpty()) focusBox(年_);
     });
 }
 
@@ -143,11 +143,11 @@ void ControlHizuke::exitFocus() {
 // In western mode a year from 0 to 99 means 2000 to 2099.
 void ControlHizuke::yearLostFocus() {
     errorbox::guard([&] {
-        if (m_Reki != 西暦) return;
-        const QString text = m_年->Text();
+        if (reki_ != 西暦) return;
+        const QString text = 年_->Text();
         if (text.isEmpty()) return;
         const double value = vb::Val(text);
-        if (value >= 0 && value < 100) m_年->Text(vb::CStr(vb::Variant(value + 2000)));
+        if (value >= 0 && value < 100) 年_->Text(vb::CStr(vb::Variant(value + 2000)));
     });
 }
 

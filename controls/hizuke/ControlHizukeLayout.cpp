@@ -40,12 +40,12 @@ void ControlHizuke::layOut() {
     using errorbox::quietly;
     const float innerWidth = static_cast<float>(forms::pixelsToTwips(width()));
     const float innerHeight = static_cast<float>(forms::pixelsToTwips(height()));
-    const bool era = m_Reki != 西暦;
-    quietly([&] { m_Command今日->setVisible(m_Kyou); });
-    const bool hasCaption = !m_Label1->text().isEmpty();
-    const int16_t bandHeight = hasCaption ? m_CaptionHeight : int16_t{0};
-    quietly([&] { m_cmb元号->setVisible(era); });
-    if (hasCaption) quietly([&] { place(HizukePart::Label1).move(0, 0, innerWidth, m_CaptionHeight); });
+    const bool era = reki_ != 西暦;
+    quietly([&] { command今日_->setVisible(kyou_); });
+    const bool hasCaption = !label1_->text().isEmpty();
+    const int16_t bandHeight = hasCaption ? captionHeight_ : int16_t{0};
+    quietly([&] { cmb元号_->setVisible(era); });
+    if (hasCaption) quietly([&] { place(HizukePart::Label1).move(0, 0, innerWidth, captionHeight_); });
 
     std::optional<float> left0;
     std::optional<float> labelTop;
@@ -70,7 +70,7 @@ void ControlHizuke::layOut() {
     quietly([&] {
         forms::TwipsPlacement& button = place(HizukePart::Command今日);
         button.move(button.left(), button.top(), button.width(),
-                    innerHeight - (hasCaption ? m_CaptionHeight : 0));
+                    innerHeight - (hasCaption ? captionHeight_ : 0));
     });
 }
 

@@ -18,77 +18,77 @@ constexpr float kNoWeekdayWidth = 50;
 // ---- Plain state passed on to the parts ----
 
 bool ControlHizuke::Enabled() {
-    return errorbox::guardValue(false, [&] { return m_Enabled; });
+    return errorbox::guardValue(false, [&] { return enabled_; });
 }
 
 // The today button keeps its own state: it tests Enabled and Locked itself when pressed.
 void ControlHizuke::Enabled(bool enabled) {
     errorbox::guard([&] {
-        m_Enabled = enabled;
+        enabled_ = enabled;
         notify(QStringLiteral("Enabled"));
-        m_cmb元号->setEnabled(enabled);
-        for (lumeno::SuperTB* box : {m_年, m_月, m_日}) box->Enabled(enabled);
+        cmb元号_->setEnabled(enabled);
+        for (lumeno::SuperTB* box : {年_, 月_, 日_}) box->Enabled(enabled);
     });
 }
 
 bool ControlHizuke::Locked() {
-    return errorbox::guardValue(false, [&] { return m_Locked; });
+    return errorbox::guardValue(false, [&] { return locked_; });
 }
 
 void ControlHizuke::Locked(bool locked) {
     errorbox::guard([&] {
-        m_Locked = locked;
+        locked_ = locked;
         notify(QStringLiteral("Locked"));
-        m_cmb元号->setLocked(locked);
-        for (lumeno::SuperTB* box : {m_年, m_月, m_日}) box->Locked(locked);
+        cmb元号_->setLocked(locked);
+        for (lumeno::SuperTB* box : {年_, 月_, 日_}) box->Locked(locked);
     });
 }
 
 bool ControlHizuke::DispOnlyNen() {
-    return errorbox::guardValue(false, [&] { return m_DispOnlyNen; });
+    return errorbox::guardValue(false, [&] { return dispOnlyNen_; });
 }
 
 void ControlHizuke::DispOnlyNen(bool on) {
     errorbox::guard([&] {
-        m_DispOnlyNen = on;
+        dispOnlyNen_ = on;
         notify(QStringLiteral("DispOnlyNen"));
-        m_年->DispOnly(on);
+        年_->DispOnly(on);
     });
 }
 
 bool ControlHizuke::DispOnlyTuki() {
-    return errorbox::guardValue(false, [&] { return m_DispOnlyTuki; });
+    return errorbox::guardValue(false, [&] { return dispOnlyTuki_; });
 }
 
 void ControlHizuke::DispOnlyTuki(bool on) {
     errorbox::guard([&] {
-        m_DispOnlyTuki = on;
+        dispOnlyTuki_ = on;
         notify(QStringLiteral("DispOnlyTuki"));
-        m_月->DispOnly(on);
+        月_->DispOnly(on);
     });
 }
 
 bool ControlHizuke::DispOnlyHi() {
-    return errorbox::guardValue(false, [&] { return m_DispOnlyHi; });
+    return errorbox::guardValue(false, [&] { return dispOnlyHi_; });
 }
 
 void ControlHizuke::DispOnlyHi(bool on) {
     errorbox::guard([&] {
-        m_DispOnlyHi = on;
+        dispOnlyHi_ = on;
         notify(QStringLiteral("DispOnlyHi"));
-        m_日->DispOnly(on);
+        日_->DispOnly(on);
     });
 }
 
 uint32_t ControlHizuke::BackColor() {
-    return errorbox::guardValue(0u, [&] { return m_BackColor; });
+    return errorbox::guardValue(0u, [&] { return backColor_; });
 }
 
 void ControlHizuke::BackColor(uint32_t color) {
     errorbox::guard([&] {
-        m_BackColor = color;
-        m_cmb元号->setMember(QStringLiteral("BackColor"), vb::Variant(static_cast<int32_t>(color)));
-        for (lumeno::SuperTB* box : {m_年, m_月, m_日}) box->BackColor(color);
+        backColor_ = color;
+        cmb元号_->setMember(QStringLiteral("BackColor"), vb::Variant(static_cast<int32_t>(color)));
+        for (lumeno::SuperTB* box : {年_, 月_, 日_}) box->BackColor(color);
         setBackColor(color);
         notify(QStringLiteral("BackColor"));
     });
@@ -97,25 +97,25 @@ void ControlHizuke::BackColor(uint32_t color) {
 // ---- Focus colour of the boxes ----
 
 uint32_t ControlHizuke::ChangeColor() {
-    return errorbox::guardValue(0u, [&] { return m_ChangeColor; });
+    return errorbox::guardValue(0u, [&] { return changeColor_; });
 }
 
 void ControlHizuke::ChangeColor(uint32_t color) {
     errorbox::guard([&] {
-        m_ChangeColor = color;
-        for (lumeno::SuperTB* box : {m_年, m_月, m_日}) box->ChangeColor(color);
+        changeColor_ = color;
+        for (lumeno::SuperTB* box : {年_, 月_, 日_}) box->ChangeColor(color);
         notify(QStringLiteral("ChangeColor"));
     });
 }
 
 bool ControlHizuke::ChangeColorOk() {
-    return errorbox::guardValue(false, [&] { return m_ChangeColorOk; });
+    return errorbox::guardValue(false, [&] { return changeColorOk_; });
 }
 
 void ControlHizuke::ChangeColorOk(bool on) {
     errorbox::guard([&] {
-        m_ChangeColorOk = on;
-        for (lumeno::SuperTB* box : {m_年, m_月, m_日}) box->ChangeColorOk(on);
+        changeColorOk_ = on;
+        for (lumeno::SuperTB* box : {年_, 月_, 日_}) box->ChangeColorOk(on);
         notify(QStringLiteral("ChangeColorOk"));
     });
 }
@@ -125,26 +125,26 @@ vb::Variant ControlHizuke::BackColorChange() { return vb::Variant(); }
 // ---- Weekday label and today button ----
 
 bool ControlHizuke::Week() {
-    return errorbox::guardValue(false, [&] { return m_Week; });
+    return errorbox::guardValue(false, [&] { return week_; });
 }
 
 // Neither the caption nor the layout changes here: the new width takes effect at the next layout.
 void ControlHizuke::Week(bool shown) {
     errorbox::guard([&] {
-        m_Week = shown;
+        week_ = shown;
         notify(QStringLiteral("Week"));
-        m_Label曜日->setVisible(shown);
+        label曜日_->setVisible(shown);
         place(HizukePart::Label曜日).setWidth(shown ? kWeekdayWidth : kNoWeekdayWidth);
     });
 }
 
 bool ControlHizuke::Kyou() {
-    return errorbox::guardValue(false, [&] { return m_Kyou; });
+    return errorbox::guardValue(false, [&] { return kyou_; });
 }
 
 void ControlHizuke::Kyou(bool shown) {
     errorbox::guard([&] {
-        m_Kyou = shown;
+        kyou_ = shown;
         notify(QStringLiteral("Kyou"));
         layOut();
     });
@@ -153,12 +153,12 @@ void ControlHizuke::Kyou(bool shown) {
 // ---- Caption ----
 
 QString ControlHizuke::Caption() {
-    return errorbox::guardValue(QString(), [&] { return m_Label1->text(); });
+    return errorbox::guardValue(QString(), [&] { return label1_->text(); });
 }
 
 void ControlHizuke::Caption(const QString& caption) {
     errorbox::guard([&] {
-        m_Label1->setText(caption);
+        label1_->setText(caption);
         notify(QStringLiteral("Caption"));
         layOut();
     });
@@ -166,7 +166,7 @@ void ControlHizuke::Caption(const QString& caption) {
 
 int32_t ControlHizuke::CaptionAlignment() {
     return errorbox::guardValue<int32_t>(
-        0, [&] { return vb::CInt(m_Label1->getMember(QStringLiteral("Alignment"))); });
+        0, [&] { return vb::CInt(label1_->getMember(QStringLiteral("Alignment"))); });
 }
 
 void ControlHizuke::CaptionAlignment(int32_t alignment) {
@@ -174,30 +174,30 @@ void ControlHizuke::CaptionAlignment(int32_t alignment) {
         const int16_t value = vb::CInt(vb::Variant(alignment));
         if (value < 0 || value > 2)
             throw vb::Error(kInvalidPropertyValue, QStringLiteral("プロパティの値が不正です。"));
-        m_Label1->setMember(QStringLiteral("Alignment"), vb::Variant(value));
+        label1_->setMember(QStringLiteral("Alignment"), vb::Variant(value));
         notify(QStringLiteral("CaptionAlignment"));
     });
 }
 
 QFont ControlHizuke::CaptionFont() {
-    return errorbox::guardValue(QFont(), [&] { return m_Label1->font(); });
+    return errorbox::guardValue(QFont(), [&] { return label1_->font(); });
 }
 
 void ControlHizuke::CaptionFont(const QFont& font) {
     errorbox::guard([&] {
-        m_Label1->setFont(font);
+        label1_->setFont(font);
         notify(QStringLiteral("CaptionFont"));
     });
 }
 
 int16_t ControlHizuke::CaptionHeight() {
-    return errorbox::guardValue<int16_t>(0, [&] { return m_CaptionHeight; });
+    return errorbox::guardValue<int16_t>(0, [&] { return captionHeight_; });
 }
 
 // Takes effect at the next layout.
 void ControlHizuke::CaptionHeight(int16_t height) {
     errorbox::guard([&] {
-        m_CaptionHeight = height;
+        captionHeight_ = height;
         notify(QStringLiteral("CaptionHeight"));
     });
 }

@@ -30,28 +30,28 @@ double dateFrom(const vb::Variant& v) { return vb::CDbl(vb::CDate(v)); }
 // empty although the date value holds 2002/01/01.
 void ControlHizuke::InitProperties() {
     errorbox::guard([&] {
-        m_Gengou = kDefaultGengou;
-        m_Reki = 西暦;
-        m_CaptionHeight = kDefaultCaptionHeight;
-        m_MyDateValue = kDefaultDate;
-        m_Max = kDefaultMax;
-        m_Min = kDefaultDate;
-        m_CheckMax = false;
-        m_CheckMin = false;
-        m_BackColor = kDefaultBackColor;
-        m_ChangeColor = kDefaultChangeColor;
-        m_ChangeColorOk = false;
-        m_Kyou = true;
-        m_DispOnlyNen = false;
-        m_DispOnlyTuki = false;
-        m_DispOnlyHi = false;
-        m_Locked = false;
-        m_Enabled = true;
+        gengou_ = kDefaultGengou;
+        reki_ = 西暦;
+        captionHeight_ = kDefaultCaptionHeight;
+        myDateValue_ = kDefaultDate;
+        max_ = kDefaultMax;
+        min_ = kDefaultDate;
+        checkMax_ = false;
+        checkMin_ = false;
+        backColor_ = kDefaultBackColor;
+        changeColor_ = kDefaultChangeColor;
+        changeColorOk_ = false;
+        kyou_ = true;
+        dispOnlyNen_ = false;
+        dispOnlyTuki_ = false;
+        dispOnlyHi_ = false;
+        locked_ = false;
+        enabled_ = true;
         const forms::Ambient ambient = forms::ambientOf(*this);
         CaptionFont(ambient.font);
         setBackColor(ambient.backColor);
         setLabelsBackground(ambient.backColor);
-        m_Week = false;
+        week_ = false;
     });
 }
 
@@ -65,27 +65,27 @@ void ControlHizuke::ReadProperties(const forms::PropertyBag& bag) {
 void ControlHizuke::readStoredValues(const forms::PropertyBag& bag) {
     const forms::Ambient ambient = forms::ambientOf(*this);
     Caption(vb::CStr(bag.read(QStringLiteral("Caption"), ambient.displayName)));
-    m_Gengou = vb::CStr(bag.read(QStringLiteral("Gengou"), kDefaultGengou));
-    m_Reki = vb::CLng(bag.read(QStringLiteral("Reki"), int32_t{0}));
-    m_Label1->setMember(QStringLiteral("Alignment"),
-                        vb::CInt(bag.read(QStringLiteral("CaptionAlignment"), int16_t{0})));
-    m_CaptionHeight = vb::CInt(bag.read(QStringLiteral("CaptionHeight"), kDefaultCaptionHeight));
-    m_MyDateValue = dateFrom(bag.read(QStringLiteral("MyDate"), vb::Variant::date(kDefaultDate)));
-    m_Max = dateFrom(bag.read(QStringLiteral("Max"), vb::Variant::date(kDefaultMax)));
-    m_Min = dateFrom(bag.read(QStringLiteral("Min"), vb::Variant::date(kDefaultDate)));
-    m_CheckMax = vb::CBool(bag.read(QStringLiteral("CheckMax"), false));
-    m_CheckMin = vb::CBool(bag.read(QStringLiteral("CheckMin"), false));
-    m_BackColor = colorFrom(bag.read(QStringLiteral("BackColor"), colorValue(kDefaultBackColor)));
-    m_Label1->setFont(
+    gengou_ = vb::CStr(bag.read(QStringLiteral("Gengou"), kDefaultGengou));
+    reki_ = vb::CLng(bag.read(QStringLiteral("Reki"), int32_t{0}));
+    label1_->setMember(QStringLiteral("Alignment"),
+                       vb::CInt(bag.read(QStringLiteral("CaptionAlignment"), int16_t{0})));
+    captionHeight_ = vb::CInt(bag.read(QStringLiteral("CaptionHeight"), kDefaultCaptionHeight));
+    myDateValue_ = dateFrom(bag.read(QStringLiteral("MyDate"), vb::Variant::date(kDefaultDate)));
+    max_ = dateFrom(bag.read(QStringLiteral("Max"), vb::Variant::date(kDefaultMax)));
+    min_ = dateFrom(bag.read(QStringLiteral("Min"), vb::Variant::date(kDefaultDate)));
+    checkMax_ = vb::CBool(bag.read(QStringLiteral("CheckMax"), false));
+    checkMin_ = vb::CBool(bag.read(QStringLiteral("CheckMin"), false));
+    backColor_ = colorFrom(bag.read(QStringLiteral("BackColor"), colorValue(kDefaultBackColor)));
+    label1_->setFont(
         forms::fontFromValue(bag.read(QStringLiteral("CaptionFont"), forms::fontValue(ambient.font))));
-    m_ChangeColor = colorFrom(bag.read(QStringLiteral("ChangeColor"), colorValue(kDefaultChangeColor)));
-    m_ChangeColorOk = vb::CBool(bag.read(QStringLiteral("ChangeColorOk"), false));
-    m_Kyou = vb::CBool(bag.read(QStringLiteral("Kyou"), true));
-    m_DispOnlyNen = vb::CBool(bag.read(QStringLiteral("DispOnlyNen"), false));
-    m_DispOnlyTuki = vb::CBool(bag.read(QStringLiteral("DispOnlyTuki"), false));
-    m_DispOnlyHi = vb::CBool(bag.read(QStringLiteral("DispOnlyHi"), false));
-    m_Locked = vb::CBool(bag.read(QStringLiteral("Locked"), false));
-    m_Enabled = vb::CBool(bag.read(QStringLiteral("Enabled"), true));
+    changeColor_ = colorFrom(bag.read(QStringLiteral("ChangeColor"), colorValue(kDefaultChangeColor)));
+    changeColorOk_ = vb::CBool(bag.read(QStringLiteral("ChangeColorOk"), false));
+    kyou_ = vb::CBool(bag.read(QStringLiteral("Kyou"), true));
+    dispOnlyNen_ = vb::CBool(bag.read(QStringLiteral("DispOnlyNen"), false));
+    dispOnlyTuki_ = vb::CBool(bag.read(QStringLiteral("DispOnlyTuki"), false));
+    dispOnlyHi_ = vb::CBool(bag.read(QStringLiteral("DispOnlyHi"), false));
+    locked_ = vb::CBool(bag.read(QStringLiteral("Locked"), false));
+    enabled_ = vb::CBool(bag.read(QStringLiteral("Enabled"), true));
     Week(vb::CBool(bag.read(QStringLiteral("Week"), false)));
 }
 
@@ -94,49 +94,48 @@ void ControlHizuke::readStoredValues(const forms::PropertyBag& bag) {
 void ControlHizuke::applyStoredValues() {
     SetGengouTable();
     ShowMydate();
-    m_cmb元号->setMember(QStringLiteral("BackColor"), colorValue(m_BackColor));
+    cmb元号_->setMember(QStringLiteral("BackColor"), colorValue(backColor_));
     const uint32_t ambientBack = forms::ambientOf(*this).backColor;
     setLabelsBackground(ambientBack);
     setBackColor(ambientBack);
-    const std::array<lumeno::SuperTB*, 3> boxes = {m_年, m_月, m_日};
-    for (lumeno::SuperTB* box : boxes) box->ChangeColor(m_ChangeColor);
-    for (lumeno::SuperTB* box : boxes) box->ChangeColorOk(m_ChangeColorOk);
-    m_年->DispOnly(m_DispOnlyNen);
-    m_月->DispOnly(m_DispOnlyTuki);
-    m_日->DispOnly(m_DispOnlyHi);
-    m_cmb元号->setLocked(m_Locked);
-    m_cmb元号->setEnabled(m_Enabled);
-    for (lumeno::SuperTB* box : boxes) box->Locked(m_Locked);
-    for (lumeno::SuperTB* box : boxes) box->Enabled(m_Enabled);
+    const std::array<lumeno::SuperTB*, 3> boxes = {年_, 月_, 日_};
+    for (lumeno::SuperTB* box : boxes) box->ChangeColor(changeColor_);
+    for (lumeno::SuperTB* box : boxes) box->ChangeColorOk(changeColorOk_);
+    年_->DispOnly(dispOnlyNen_);
+    月_->DispOnly(dispOnlyTuki_);
+    日_->DispOnly(dispOnlyHi_);
+    cmb元号_->setLocked(locked_);
+    cmb元号_->setEnabled(enabled_);
+    for (lumeno::SuperTB* box : boxes) box->Locked(locked_);
+    for (lumeno::SuperTB* box : boxes) box->Enabled(enabled_);
 }
 
 void ControlHizuke::WriteProperties(forms::PropertyBag& bag) {
     errorbox::guard([&] {
         const forms::Ambient ambient = forms::ambientOf(*this);
-        bag.write(QStringLiteral("Caption"), m_Label1->text(), ambient.displayName);
-        bag.write(QStringLiteral("Gengou"), m_Gengou, kDefaultGengou);
-        bag.write(QStringLiteral("Reki"), m_Reki, int32_t{0});
+        bag.write(QStringLiteral("Caption"), label1_->text(), ambient.displayName);
+        bag.write(QStringLiteral("Gengou"), gengou_, kDefaultGengou);
+        bag.write(QStringLiteral("Reki"), reki_, int32_t{0});
         bag.write(QStringLiteral("CaptionAlignment"),
-                  vb::CInt(m_Label1->getMember(QStringLiteral("Alignment"))), int16_t{0});
-        bag.write(QStringLiteral("CaptionHeight"), m_CaptionHeight, kDefaultCaptionHeight);
-        bag.write(QStringLiteral("CaptionFont"), forms::fontValue(m_Label1->font()),
+                  vb::CInt(label1_->getMember(QStringLiteral("Alignment"))), int16_t{0});
+        bag.write(QStringLiteral("CaptionHeight"), captionHeight_, kDefaultCaptionHeight);
+        bag.write(QStringLiteral("CaptionFont"), forms::fontValue(label1_->font()),
                   forms::fontValue(ambient.font));
-        bag.write(QStringLiteral("MyDate"), vb::Variant::date(m_MyDateValue),
-                  vb::Variant::date(kDefaultDate));
-        bag.write(QStringLiteral("Max"), vb::Variant::date(m_Max), vb::Variant::date(kDefaultMax));
-        bag.write(QStringLiteral("Min"), vb::Variant::date(m_Min), vb::Variant::date(kDefaultDate));
-        bag.write(QStringLiteral("CheckMax"), m_CheckMax, false);
-        bag.write(QStringLiteral("CheckMin"), m_CheckMin, false);
-        bag.write(QStringLiteral("BackColor"), colorValue(m_BackColor), colorValue(kDefaultBackColor));
-        bag.write(QStringLiteral("ChangeColor"), colorValue(m_ChangeColor), colorValue(kDefaultChangeColor));
-        bag.write(QStringLiteral("ChangeColorOk"), m_ChangeColorOk, false);
-        bag.write(QStringLiteral("Kyou"), m_Kyou, true);
-        bag.write(QStringLiteral("DispOnlyNen"), m_DispOnlyNen, false);
-        bag.write(QStringLiteral("DispOnlyTuki"), m_DispOnlyTuki, false);
-        bag.write(QStringLiteral("DispOnlyHi"), m_DispOnlyHi, false);
-        bag.write(QStringLiteral("Locked"), m_Locked, false);
-        bag.write(QStringLiteral("Enabled"), m_Enabled, true);
-        bag.write(QStringLiteral("Week"), m_Week, false);
+        bag.write(QStringLiteral("MyDate"), vb::Variant::date(myDateValue_), vb::Variant::date(kDefaultDate));
+        bag.write(QStringLiteral("Max"), vb::Variant::date(max_), vb::Variant::date(kDefaultMax));
+        bag.write(QStringLiteral("Min"), vb::Variant::date(min_), vb::Variant::date(kDefaultDate));
+        bag.write(QStringLiteral("CheckMax"), checkMax_, false);
+        bag.write(QStringLiteral("CheckMin"), checkMin_, false);
+        bag.write(QStringLiteral("BackColor"), colorValue(backColor_), colorValue(kDefaultBackColor));
+        bag.write(QStringLiteral("ChangeColor"), colorValue(changeColor_), colorValue(kDefaultChangeColor));
+        bag.write(QStringLiteral("ChangeColorOk"), changeColorOk_, false);
+        bag.write(QStringLiteral("Kyou"), kyou_, true);
+        bag.write(QStringLiteral("DispOnlyNen"), dispOnlyNen_, false);
+        bag.write(QStringLiteral("DispOnlyTuki"), dispOnlyTuki_, false);
+        bag.write(QStringLiteral("DispOnlyHi"), dispOnlyHi_, false);
+        bag.write(QStringLiteral("Locked"), locked_, false);
+        bag.write(QStringLiteral("Enabled"), enabled_, true);
+        bag.write(QStringLiteral("Week"), week_, false);
     });
 }
 
@@ -152,7 +151,7 @@ void ControlHizuke::ambientChanged(const QString& property) {
 }
 
 void ControlHizuke::setLabelsBackground(uint32_t color) {
-    for (forms::Label* label : {m_Label1, m_Label年, m_Label月, m_Label日, m_Label曜日})
+    for (forms::Label* label : {label1_, label年_, label月_, label日_, label曜日_})
         label->setMember(QStringLiteral("BackColor"), colorValue(color));
 }
 

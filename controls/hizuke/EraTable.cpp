@@ -37,7 +37,7 @@ EraTable EraTable::parse(const QString& gengou) {
 
 const EraRow* EraTable::find(const QString& name) const {
     const EraRow* found = nullptr;
-    for (const EraRow& row : m_rows)
+    for (const EraRow& row : rows_)
         if (row.name == name) found = &row;
     return found;
 }
@@ -45,7 +45,7 @@ const EraRow* EraTable::find(const QString& name) const {
 // First years are compared as texts, which for four-digit years is their numeric order.
 EraYear EraTable::seirekiToWarekiByTable(double year) const {
     const EraRow* kept = nullptr;
-    for (const EraRow& row : m_rows) {
+    for (const EraRow& row : rows_) {
         if (vb::Val(row.firstYear) > year) continue;
         if (!kept || kept->firstYear <= row.firstYear) kept = &row;
     }

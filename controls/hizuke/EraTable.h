@@ -26,11 +26,11 @@ struct EraYear {
 class EraTable {
 public:
     EraTable() = default;
-    explicit EraTable(std::vector<EraRow> rows) : m_rows(std::move(rows)) {}
+    explicit EraTable(std::vector<EraRow> rows) : rows_(std::move(rows)) {}
     static EraTable parse(const QString& gengou);
 
-    const std::vector<EraRow>& rows() const { return m_rows; }
-    void append(const EraRow& row) { m_rows.push_back(row); }
+    const std::vector<EraRow>& rows() const { return rows_; }
+    void append(const EraRow& row) { rows_.push_back(row); }
     // The last row of that exact name, or nullptr.
     const EraRow* find(const QString& name) const;
 
@@ -42,7 +42,7 @@ public:
     double warekiToSeireki(const QString& name, const QString& eraYearText) const;
 
 private:
-    std::vector<EraRow> m_rows;
+    std::vector<EraRow> rows_;
 };
 
 // The era of a date by the fixed first days of the modern eras (明治, 大正, 昭和, 平成, 令和), and the

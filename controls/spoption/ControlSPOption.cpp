@@ -30,39 +30,39 @@ ControlSPOption::~ControlSPOption() = default;
 
 // The design of the parts: the layout places them at the first resize.
 void ControlSPOption::createParts() {
-    m_frame = new forms::Frame(this);
-    m_frame->setFocusPolicy(Qt::NoFocus);
-    m_frame->setTitle(QStringLiteral("Frame1"));
-    m_frame->setMember(QStringLiteral("ForeColor"), vb::Variant(static_cast<int32_t>(kDarkGrey)));
-    m_framePlace = forms::TwipsPlacement(m_frame, 0, 0, kDesignWidth, kDesignHeight);
+    frame_ = new forms::Frame(this);
+    frame_->setFocusPolicy(Qt::NoFocus);
+    frame_->setTitle(QStringLiteral("Frame1"));
+    frame_->setMember(QStringLiteral("ForeColor"), vb::Variant(static_cast<int32_t>(kDarkGrey)));
+    framePlace_ = forms::TwipsPlacement(frame_, 0, 0, kDesignWidth, kDesignHeight);
     for (int i = 0; i < kOptions; ++i) {
-        m_ring[i] = new Shape(m_frame, forms::syscolor::WindowBackground, forms::syscolor::WindowText);
-        m_dot[i] = new Shape(m_frame, kDarkGrey, forms::syscolor::WindowText);
-        m_caption[i] = new forms::Label(m_frame);
-        m_caption[i]->setFocusPolicy(Qt::NoFocus);
-        m_caption[i]->setText(QStringLiteral("OP%1").arg(i + 1));
-        m_caption[i]->setMember(QStringLiteral("ForeColor"),
-                                vb::Variant(static_cast<int32_t>(forms::syscolor::WindowText)));
-        m_clickArea[i] = new forms::Label(m_frame);
-        m_clickArea[i]->setFocusPolicy(Qt::NoFocus);
-        m_clickArea[i]->setAutoFillBackground(false);
-        place(OptionPart::Ring, i) = forms::TwipsPlacement(m_ring[i], 0, 0, 195, 255);
-        place(OptionPart::Dot, i) = forms::TwipsPlacement(m_dot[i], 0, 0, 75, 255);
-        place(OptionPart::Caption, i) = forms::TwipsPlacement(m_caption[i], 0, 0, 700, 255);
-        place(OptionPart::ClickArea, i) = forms::TwipsPlacement(m_clickArea[i], 0, 0, 255, 255);
-        m_caption[i]->Click.connect([this, i] { optionClicked(i); });
-        m_clickArea[i]->Click.connect([this, i] { optionClicked(i); });
+        ring_[i] = new Shape(frame_, forms::syscolor::WindowBackground, forms::syscolor::WindowText);
+        dot_[i] = new Shape(frame_, kDarkGrey, forms::syscolor::WindowText);
+        caption_[i] = new forms::Label(frame_);
+        caption_[i]->setFocusPolicy(Qt::NoFocus);
+        caption_[i]->setText(QStringLiteral("OP%1").arg(i + 1));
+        caption_[i]->setMember(QStringLiteral("ForeColor"),
+                               vb::Variant(static_cast<int32_t>(forms::syscolor::WindowText)));
+        clickArea_[i] = new forms::Label(frame_);
+        clickArea_[i]->setFocusPolicy(Qt::NoFocus);
+        clickArea_[i]->setAutoFillBackground(false);
+        place(OptionPart::Ring, i) = forms::TwipsPlacement(ring_[i], 0, 0, 195, 255);
+        place(OptionPart::Dot, i) = forms::TwipsPlacement(dot_[i], 0, 0, 75, 255);
+        place(OptionPart::Caption, i) = forms::TwipsPlacement(caption_[i], 0, 0, 700, 255);
+        place(OptionPart::ClickArea, i) = forms::TwipsPlacement(clickArea_[i], 0, 0, 255, 255);
+        caption_[i]->Click.connect([this, i] { optionClicked(i); });
+        clickArea_[i]->Click.connect([this, i] { optionClicked(i); });
     }
 }
 
 void ControlSPOption::notify(const QString& property) { PropertyChanged.raise(property); }
 
 forms::TwipsPlacement& ControlSPOption::place(OptionPart part, int index) {
-    return m_places[static_cast<size_t>(part)][index];
+    return places_[static_cast<size_t>(part)][index];
 }
 
 const forms::TwipsPlacement& ControlSPOption::placement(OptionPart part, int index) const {
-    return m_places[static_cast<size_t>(part)][index];
+    return places_[static_cast<size_t>(part)][index];
 }
 
 QFont ControlSPOption::ambientFont() const { return forms::ambientOf(*this).font; }

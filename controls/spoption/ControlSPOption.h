@@ -87,14 +87,14 @@ public:
     vb::Event<const QString&> PropertyChanged;
 
     // ---- Inner parts, for hosts and tests that inspect them ----
-    forms::Frame* Frame1() const { return m_frame; }
-    forms::Label* Label1(int index) const { return m_caption[index]; }
-    forms::Label* Label2(int index) const { return m_clickArea[index]; }
-    Shape* Shape1(int index) const { return m_ring[index]; }
-    Shape* Shape2(int index) const { return m_dot[index]; }
+    forms::Frame* Frame1() const { return frame_; }
+    forms::Label* Label1(int index) const { return caption_[index]; }
+    forms::Label* Label2(int index) const { return clickArea_[index]; }
+    Shape* Shape1(int index) const { return ring_[index]; }
+    Shape* Shape2(int index) const { return dot_[index]; }
     // Where a part stands, in twips of the frame.
     const forms::TwipsPlacement& placement(OptionPart part, int index) const;
-    const forms::TwipsPlacement& framePlacement() const { return m_framePlace; }
+    const forms::TwipsPlacement& framePlacement() const { return framePlace_; }
     // Whether the caption of option index carries the focus rectangle.
     bool hasFocusRectangle(int index) const;
 
@@ -129,27 +129,27 @@ private:
     void readAppearance(const forms::PropertyBag& bag);
     QFont ambientFont() const;
 
-    forms::Frame* m_frame = nullptr;
-    std::array<forms::Label*, kOptions> m_caption{};
-    std::array<forms::Label*, kOptions> m_clickArea{};
-    std::array<Shape*, kOptions> m_ring{};
-    std::array<Shape*, kOptions> m_dot{};
-    forms::TwipsPlacement m_framePlace;
-    std::array<std::array<forms::TwipsPlacement, kOptions>, 4> m_places;
+    forms::Frame* frame_ = nullptr;
+    std::array<forms::Label*, kOptions> caption_{};
+    std::array<forms::Label*, kOptions> clickArea_{};
+    std::array<Shape*, kOptions> ring_{};
+    std::array<Shape*, kOptions> dot_{};
+    forms::TwipsPlacement framePlace_;
+    std::array<std::array<forms::TwipsPlacement, kOptions>, 4> places_;
 
-    uint32_t m_optionColor = 0x80000008u;
-    QFont m_optionFont;
-    int16_t m_chosen = 0;
-    bool m_enabled = true;
-    std::array<bool, kOptions> m_visible{};
-    std::array<QString, kOptions> m_tag;
-    std::array<int16_t, kOptions> m_top{};
-    std::array<int16_t, kOptions> m_left{};
-    std::array<int16_t, kOptions> m_labelWidth{};
-    int16_t m_last = 0;
-    std::array<QString, kOptions> m_tagTable;
-    std::array<bool, kOptions + 1> m_selected{};
-    int16_t m_setCount = 0;
+    uint32_t optionColor_ = 0x80000008u;
+    QFont optionFont_;
+    int16_t chosen_ = 0;
+    bool enabled_ = true;
+    std::array<bool, kOptions> visible_{};
+    std::array<QString, kOptions> tag_;
+    std::array<int16_t, kOptions> top_{};
+    std::array<int16_t, kOptions> left_{};
+    std::array<int16_t, kOptions> labelWidth_{};
+    int16_t last_ = 0;
+    std::array<QString, kOptions> tagTable_;
+    std::array<bool, kOptions + 1> selected_{};
+    int16_t setCount_ = 0;
 };
 
 }  // namespace ravisco

@@ -31,18 +31,18 @@ void ControlSPOption::resizeEvent(QResizeEvent* event) {
 // The frame fills the control; each option stands where its own geometry says, whatever the size.
 void ControlSPOption::layOut() {
     errorbox::guard([&] {
-        m_framePlace.move(0, 0, static_cast<float>(forms::pixelsToTwips(width())),
-                          static_cast<float>(forms::pixelsToTwips(height())));
+        framePlace_.move(0, 0, static_cast<float>(forms::pixelsToTwips(width())),
+                         static_cast<float>(forms::pixelsToTwips(height())));
         for (int i = 0; i < kOptions; ++i) {
-            const int16_t top = m_top[i];
-            const int16_t left = m_left[i];
+            const int16_t top = top_[i];
+            const int16_t left = left_[i];
             place(OptionPart::Ring, i).setTop(top);
             place(OptionPart::Ring, i).setLeft(left);
             place(OptionPart::Dot, i).setTop(top);
             place(OptionPart::Dot, i).setLeft(forms::addTwips16(left, 60));
             place(OptionPart::Caption, i).setTop(forms::addTwips16(top, 30));
             place(OptionPart::Caption, i).setLeft(captionLeft(left, place(OptionPart::Ring, i).width(), 50));
-            place(OptionPart::Caption, i).setWidth(m_labelWidth[i]);
+            place(OptionPart::Caption, i).setWidth(labelWidth_[i]);
             place(OptionPart::ClickArea, i).setTop(top);
             place(OptionPart::ClickArea, i).setLeft(left);
         }
@@ -51,10 +51,10 @@ void ControlSPOption::layOut() {
 }
 
 void ControlSPOption::setPartsVisible(int index, bool visible) {
-    m_caption[index]->setVisible(visible);
-    m_clickArea[index]->setVisible(visible);
-    m_ring[index]->setVisible(visible);
-    m_dot[index]->setVisible(visible);
+    caption_[index]->setVisible(visible);
+    clickArea_[index]->setVisible(visible);
+    ring_[index]->setVisible(visible);
+    dot_[index]->setVisible(visible);
 }
 
 // The options shown are the run of non-empty captions from the first; an empty first caption
@@ -62,17 +62,17 @@ void ControlSPOption::setPartsVisible(int index, bool visible) {
 void ControlSPOption::RefreshOptions() {
     errorbox::guard([&] {
         for (int i = 0; i < kOptions; ++i) setPartsVisible(i, false);
-        if (!m_caption[0]->text().isEmpty()) {
-            m_last = 0;
-            for (int i = 1; i < kOptions && !m_caption[i]->text().isEmpty(); ++i)
-                m_last = static_cast<int16_t>(i);
+        if (!caption_[0]->text().isEmpty()) {
+            last_ = 0;
+            for (int i = 1; i < kOptions && !caption_[i]->text().isEmpty(); ++i)
+                last_ = static_cast<int16_t>(i);
         }
-        for (int i = 0; i <= m_last; ++i) setPartsVisible(i, true);
-        Value(forms::addTwips16(m_chosen, 1));
+        for (int i = 0; i <= last_; ++i) setPartsVisible(i, true);
+        Value(forms::addTwips16(chosen_, 1));
         // A choice beyond the options shown is refused above; then no option shows the dot rather
         // than all of them.
-        for (int i = 0; i <= m_last; ++i)
-            if (i != m_chosen) m_dot[i]->setVisible(false);
+        for (int i = 0; i <= last_; ++i)
+            if (i != chosen_) dot_[i]->setVisible(false);
     });
 }
 
@@ -81,7 +81,7 @@ void ControlSPOption::RefreshOptions() {
 int16_t ControlSPOption::OPTop(int n) {
     return errorbox::guardValue<int16_t>(0, [&] {
         checkOption(n);
-        return m_top[n - 1];
+        return top_[n - 1];
     });
 }
 
@@ -90,7 +90,7 @@ void ControlSPOption::OPTop(int n, int16_t top) {
     errorbox::guard([&] {
         checkOption(n);
         const int i = n - 1;
-        m_top[i] = top;
+        top_[i] = top;
         notify(QStringLiteral("OP%1Top").arg(n));
         place(OptionPart::Ring, i).setTop(top);
         place(OptionPart::Dot, i).setTop(top);
@@ -102,7 +102,7 @@ void ControlSPOption::OPTop(int n, int16_t top) {
 int16_t ControlSPOption::OPLeft(int n) {
     return errorbox::guardValue<int16_t>(0, [&] {
         checkOption(n);
-        return m_left[n - 1];
+        return left_[n - 1];
     });
 }
 
@@ -111,7 +111,7 @@ void ControlSPOption::OPLeft(int n, int16_t left) {
     errorbox::guard([&] {
         checkOption(n);
         const int i = n - 1;
-        m_left[i] = left;
+        left_[i] = left;
         notify(QStringLiteral("OP%1Left").arg(n));
         place(OptionPart::Ring, i).setLeft(left);
         place(OptionPart::Dot, i).setLeft(forms::addTwips16(left, 60));
@@ -123,14 +123,14 @@ void ControlSPOption::OPLeft(int n, int16_t left) {
 int16_t ControlSPOption::OPLabelWidth(int n) {
     return errorbox::guardValue<int16_t>(0, [&] {
         checkOption(n);
-        return m_labelWidth[n - 1];
+        return labelWidth_[n - 1];
     });
 }
 
 void ControlSPOption::OPLabelWidth(int n, int16_t width) {
     errorbox::guard([&] {
         checkOption(n);
-        m_labelWidth[n - 1] = width;
+        labelWidth_[n - 1] = width;
         notify(QStringLiteral("OP%1LabelWidth").arg(n));
         place(OptionPart::Caption, n - 1).setWidth(width);
     });
@@ -139,7 +139,7 @@ void ControlSPOption::OPLabelWidth(int n, int16_t width) {
 bool ControlSPOption::OPVisible(int n) {
     return errorbox::guardValue(false, [&] {
         checkOption(n);
-        return m_visible[n - 1];
+        return visible_[n - 1];
     });
 }
 
@@ -149,12 +149,12 @@ void ControlSPOption::OPVisible(int n, bool visible) {
     errorbox::guard([&] {
         checkOption(n);
         const int i = n - 1;
-        m_visible[i] = visible;
+        visible_[i] = visible;
         notify(QStringLiteral("OP%1Visible").arg(n));
-        m_ring[i]->setVisible(visible);
-        m_dot[i]->setVisible(visible && i == m_chosen);
-        m_caption[i]->setVisible(visible);
-        m_clickArea[i]->setVisible(visible);
+        ring_[i]->setVisible(visible);
+        dot_[i]->setVisible(visible && i == chosen_);
+        caption_[i]->setVisible(visible);
+        clickArea_[i]->setVisible(visible);
     });
 }
 

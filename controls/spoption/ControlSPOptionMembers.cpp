@@ -28,12 +28,12 @@ uint32_t colorFrom(const vb::Variant& v) { return static_cast<uint32_t>(vb::CLng
 }  // namespace
 
 QString ControlSPOption::Caption() {
-    return errorbox::guardValue(QString(), [&] { return m_frame->title(); });
+    return errorbox::guardValue(QString(), [&] { return frame_->title(); });
 }
 
 void ControlSPOption::Caption(const QString& caption) {
     errorbox::guard([&] {
-        m_frame->setTitle(caption);
+        frame_->setTitle(caption);
         notify(QStringLiteral("Caption"));
     });
 }
@@ -41,14 +41,14 @@ void ControlSPOption::Caption(const QString& caption) {
 QString ControlSPOption::OPCaption(int n) {
     return errorbox::guardValue(QString(), [&] {
         checkOption(n);
-        return m_caption[n - 1]->text();
+        return caption_[n - 1]->text();
     });
 }
 
 void ControlSPOption::OPCaption(int n, const QString& caption) {
     errorbox::guard([&] {
         checkOption(n);
-        m_caption[n - 1]->setText(caption);
+        caption_[n - 1]->setText(caption);
         notify(QStringLiteral("OP%1Caption").arg(n));
         RefreshOptions();
     });
@@ -57,7 +57,7 @@ void ControlSPOption::OPCaption(int n, const QString& caption) {
 QString ControlSPOption::OPTag(int n) {
     return errorbox::guardValue(QString(), [&] {
         checkOption(n);
-        return m_tag[n - 1];
+        return tag_[n - 1];
     });
 }
 
@@ -65,30 +65,30 @@ QString ControlSPOption::OPTag(int n) {
 void ControlSPOption::OPTag(int n, const QString& tag) {
     errorbox::guard([&] {
         checkOption(n);
-        m_tag[n - 1] = tag;
+        tag_[n - 1] = tag;
         notify(QStringLiteral("OP%1Tag").arg(n));
     });
 }
 
 bool ControlSPOption::Enabled() {
-    return errorbox::guardValue(false, [&] { return m_enabled; });
+    return errorbox::guardValue(false, [&] { return enabled_; });
 }
 
 // The flag gates clicks only; nothing is greyed.
 void ControlSPOption::Enabled(bool enabled) {
     errorbox::guard([&] {
-        m_enabled = enabled;
+        enabled_ = enabled;
         notify(QStringLiteral("Enabled"));
     });
 }
 
 uint32_t ControlSPOption::FrameCaptionColor() {
-    return errorbox::guardValue(0u, [&] { return colorOf(m_frame, QStringLiteral("ForeColor")); });
+    return errorbox::guardValue(0u, [&] { return colorOf(frame_, QStringLiteral("ForeColor")); });
 }
 
 void ControlSPOption::FrameCaptionColor(uint32_t color) {
     errorbox::guard([&] {
-        setColor(m_frame, QStringLiteral("ForeColor"), color);
+        setColor(frame_, QStringLiteral("ForeColor"), color);
         notify(QStringLiteral("FrameCaptionColor"));
     });
 }
@@ -100,42 +100,42 @@ uint32_t ControlSPOption::BackColor() {
 void ControlSPOption::BackColor(uint32_t color) {
     errorbox::guard([&] {
         setBackColor(color);
-        setColor(m_frame, QStringLiteral("BackColor"), color);
-        for (forms::Label* caption : m_caption) setColor(caption, QStringLiteral("BackColor"), color);
+        setColor(frame_, QStringLiteral("BackColor"), color);
+        for (forms::Label* caption : caption_) setColor(caption, QStringLiteral("BackColor"), color);
         notify(QStringLiteral("BackColor"));
     });
 }
 
 QFont ControlSPOption::FrameFont() {
-    return errorbox::guardValue(QFont(), [&] { return m_frame->font(); });
+    return errorbox::guardValue(QFont(), [&] { return frame_->font(); });
 }
 
 void ControlSPOption::FrameFont(const QFont& font) {
     errorbox::guard([&] {
-        m_frame->setFont(font);
+        frame_->setFont(font);
         notify(QStringLiteral("FrameFont"));
     });
 }
 
 // The option colour and font reach the captions only when stored properties are read.
 uint32_t ControlSPOption::OptionColor() {
-    return errorbox::guardValue(0u, [&] { return m_optionColor; });
+    return errorbox::guardValue(0u, [&] { return optionColor_; });
 }
 
 void ControlSPOption::OptionColor(uint32_t color) {
     errorbox::guard([&] {
-        m_optionColor = color;
+        optionColor_ = color;
         notify(QStringLiteral("OptionColor"));
     });
 }
 
 QFont ControlSPOption::OptionFont() {
-    return errorbox::guardValue(QFont(), [&] { return m_optionFont; });
+    return errorbox::guardValue(QFont(), [&] { return optionFont_; });
 }
 
 void ControlSPOption::OptionFont(const QFont& font) {
     errorbox::guard([&] {
-        m_optionFont = font;
+        optionFont_ = font;
         notify(QStringLiteral("OptionFont"));
     });
 }

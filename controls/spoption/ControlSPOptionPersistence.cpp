@@ -44,27 +44,27 @@ void setColor(forms::Control* part, const char* member, uint32_t color) {
 void ControlSPOption::InitProperties() {
     errorbox::guard([&] {
         for (int i = 0; i < kOptions; ++i) {
-            m_tag[i] = kDefaultTag;
-            m_top[i] = defaultTop(i);
-            m_left[i] = defaultLeft(i);
-            m_labelWidth[i] = kDefaultLabelWidth;
-            m_visible[i] = true;
+            tag_[i] = kDefaultTag;
+            top_[i] = defaultTop(i);
+            left_[i] = defaultLeft(i);
+            labelWidth_[i] = kDefaultLabelWidth;
+            visible_[i] = true;
         }
         Enabled(true);
         Value(2);
-        m_optionColor = kDefaultOptionColor;
-        m_optionFont = ambientFont();
+        optionColor_ = kDefaultOptionColor;
+        optionFont_ = ambientFont();
     });
 }
 
 void ControlSPOption::ReadProperties(const forms::PropertyBag& bag) {
     errorbox::guard([&] {
-        m_frame->setTitle(vb::CStr(bag.read(QStringLiteral("Caption"), QStringLiteral("Frame1"))));
-        m_enabled = vb::CBool(bag.read(QStringLiteral("Enabled"), true));
-        m_chosen = forms::addTwips16(vb::CInt(bag.read(QStringLiteral("Value"), int16_t{1})), -1);
+        frame_->setTitle(vb::CStr(bag.read(QStringLiteral("Caption"), QStringLiteral("Frame1"))));
+        enabled_ = vb::CBool(bag.read(QStringLiteral("Enabled"), true));
+        chosen_ = forms::addTwips16(vb::CInt(bag.read(QStringLiteral("Value"), int16_t{1})), -1);
         readOptions(bag);
-        m_tagTable = m_tag;
-        Enabled(m_enabled);
+        tagTable_ = tag_;
+        Enabled(enabled_);
         RefreshOptions();
         readAppearance(bag);
     });
@@ -72,67 +72,67 @@ void ControlSPOption::ReadProperties(const forms::PropertyBag& bag) {
 
 void ControlSPOption::readOptions(const forms::PropertyBag& bag) {
     for (int i = 0; i < kOptions; ++i) {
-        m_caption[i]->setText(vb::CStr(bag.read(key(i, "Caption"), defaultCaption(i))));
-        m_tag[i] = vb::CStr(bag.read(key(i, "Tag"), kDefaultTag));
-        m_top[i] = vb::CInt(bag.read(key(i, "Top"), defaultTop(i)));
-        m_left[i] = vb::CInt(bag.read(key(i, "Left"), defaultLeft(i)));
-        m_labelWidth[i] = vb::CInt(bag.read(key(i, "LabelWidth"), kDefaultLabelWidth));
-        m_visible[i] = vb::CBool(bag.read(key(i, "Visible"), true));
-        m_ring[i]->setVisible(m_visible[i]);
-        m_dot[i]->setVisible(m_visible[i]);
-        m_caption[i]->setVisible(m_visible[i]);
-        m_clickArea[i]->setVisible(m_visible[i]);
+        caption_[i]->setText(vb::CStr(bag.read(key(i, "Caption"), defaultCaption(i))));
+        tag_[i] = vb::CStr(bag.read(key(i, "Tag"), kDefaultTag));
+        top_[i] = vb::CInt(bag.read(key(i, "Top"), defaultTop(i)));
+        left_[i] = vb::CInt(bag.read(key(i, "Left"), defaultLeft(i)));
+        labelWidth_[i] = vb::CInt(bag.read(key(i, "LabelWidth"), kDefaultLabelWidth));
+        visible_[i] = vb::CBool(bag.read(key(i, "Visible"), true));
+        ring_[i]->setVisible(visible_[i]);
+        dot_[i]->setVisible(visible_[i]);
+        caption_[i]->setVisible(visible_[i]);
+        clickArea_[i]->setVisible(visible_[i]);
     }
 }
 
 void ControlSPOption::readAppearance(const forms::PropertyBag& bag) {
     const QString optionColor = QStringLiteral("OptionColor");
     const QString optionFont = QStringLiteral("OptionFont");
-    setColor(m_frame, "ForeColor",
+    setColor(frame_, "ForeColor",
              colorFrom(bag.read(QStringLiteral("FrameCaptionColor"), colorValue(kDefaultFrameCaptionColor))));
-    for (forms::Label* caption : m_caption)
+    for (forms::Label* caption : caption_)
         setColor(caption, "ForeColor", colorFrom(bag.read(optionColor, colorValue(kDefaultOptionColor))));
-    for (Shape* dot : m_dot)
+    for (Shape* dot : dot_)
         dot->setBorderColor(colorFrom(bag.read(optionColor, colorValue(kDefaultOptionColor))));
     const QString backColorKey = QStringLiteral("BackColor");
     setBackColor(colorFrom(bag.read(backColorKey, colorValue(kDefaultBackColor))));
-    setColor(m_frame, "BackColor", colorFrom(bag.read(backColorKey, colorValue(kDefaultBackColor))));
-    for (forms::Label* caption : m_caption)
+    setColor(frame_, "BackColor", colorFrom(bag.read(backColorKey, colorValue(kDefaultBackColor))));
+    for (forms::Label* caption : caption_)
         setColor(caption, "BackColor", colorFrom(bag.read(backColorKey, colorValue(kDefaultBackColor))));
-    m_frame->setFont(
+    frame_->setFont(
         forms::fontFromValue(bag.read(QStringLiteral("FrameFont"), forms::fontValue(ambientFont()))));
-    for (forms::Label* caption : m_caption)
+    for (forms::Label* caption : caption_)
         caption->setFont(forms::fontFromValue(bag.read(optionFont, forms::fontValue(ambientFont()))));
-    m_optionColor = colorFrom(bag.read(optionColor, colorValue(kDefaultOptionColor)));
-    m_optionFont = forms::fontFromValue(bag.read(optionFont, forms::fontValue(ambientFont())));
+    optionColor_ = colorFrom(bag.read(optionColor, colorValue(kDefaultOptionColor)));
+    optionFont_ = forms::fontFromValue(bag.read(optionFont, forms::fontValue(ambientFont())));
 }
 
 // The option colour and font are written twice, from the first caption and from their fields, as
 // the host forms hold them.
 void ControlSPOption::WriteProperties(forms::PropertyBag& bag) {
     errorbox::guard([&] {
-        bag.write(QStringLiteral("Caption"), m_frame->title(), QStringLiteral("Frame1"));
-        bag.write(QStringLiteral("Enabled"), m_enabled, true);
-        bag.write(QStringLiteral("Value"), forms::addTwips16(m_chosen, 1), int16_t{1});
+        bag.write(QStringLiteral("Caption"), frame_->title(), QStringLiteral("Frame1"));
+        bag.write(QStringLiteral("Enabled"), enabled_, true);
+        bag.write(QStringLiteral("Value"), forms::addTwips16(chosen_, 1), int16_t{1});
         for (int i = 0; i < kOptions; ++i) {
-            bag.write(key(i, "Caption"), m_caption[i]->text(), defaultCaption(i));
-            bag.write(key(i, "Tag"), m_tag[i], kDefaultTag);
-            bag.write(key(i, "Top"), m_top[i], defaultTop(i));
-            bag.write(key(i, "Left"), m_left[i], defaultLeft(i));
-            bag.write(key(i, "LabelWidth"), m_labelWidth[i], kDefaultLabelWidth);
-            bag.write(key(i, "Visible"), m_visible[i], true);
+            bag.write(key(i, "Caption"), caption_[i]->text(), defaultCaption(i));
+            bag.write(key(i, "Tag"), tag_[i], kDefaultTag);
+            bag.write(key(i, "Top"), top_[i], defaultTop(i));
+            bag.write(key(i, "Left"), left_[i], defaultLeft(i));
+            bag.write(key(i, "LabelWidth"), labelWidth_[i], kDefaultLabelWidth);
+            bag.write(key(i, "Visible"), visible_[i], true);
         }
-        bag.write(QStringLiteral("FrameCaptionColor"), colorValue(colorOf(m_frame, "ForeColor")),
+        bag.write(QStringLiteral("FrameCaptionColor"), colorValue(colorOf(frame_, "ForeColor")),
                   colorValue(kDefaultFrameCaptionColor));
-        bag.write(QStringLiteral("OptionColor"), colorValue(colorOf(m_caption[0], "ForeColor")),
+        bag.write(QStringLiteral("OptionColor"), colorValue(colorOf(caption_[0], "ForeColor")),
                   colorValue(kDefaultOptionColor));
         bag.write(QStringLiteral("BackColor"), colorValue(backColor()), colorValue(kDefaultBackColor));
-        bag.write(QStringLiteral("FrameFont"), forms::fontValue(m_frame->font()),
+        bag.write(QStringLiteral("FrameFont"), forms::fontValue(frame_->font()),
                   forms::fontValue(ambientFont()));
-        bag.write(QStringLiteral("OptionFont"), forms::fontValue(m_caption[0]->font()),
+        bag.write(QStringLiteral("OptionFont"), forms::fontValue(caption_[0]->font()),
                   forms::fontValue(ambientFont()));
-        bag.write(QStringLiteral("OptionColor"), colorValue(m_optionColor), colorValue(kDefaultOptionColor));
-        bag.write(QStringLiteral("OptionFont"), forms::fontValue(m_optionFont),
+        bag.write(QStringLiteral("OptionColor"), colorValue(optionColor_), colorValue(kDefaultOptionColor));
+        bag.write(QStringLiteral("OptionFont"), forms::fontValue(optionFont_),
                   forms::fontValue(ambientFont()));
     });
 }

@@ -12,7 +12,7 @@
 namespace ravisco {
 
 int16_t ControlSPOption::Value() {
-    return errorbox::guardValue<int16_t>(0, [&] { return forms::addTwips16(m_chosen, 1); });
+    return errorbox::guardValue<int16_t>(0, [&] { return forms::addTwips16(chosen_, 1); });
 }
 
 // Numbers outside the options shown are refused without a word. The first two accepted sets
@@ -20,39 +20,39 @@ int16_t ControlSPOption::Value() {
 // does, whether or not the group has the focus.
 void ControlSPOption::Value(int16_t number) {
     errorbox::guard([&] {
-        if (number > m_last + 1 || number < 1) return;
-        m_chosen = static_cast<int16_t>(number - 1);
+        if (number > last_ + 1 || number < 1) return;
+        chosen_ = static_cast<int16_t>(number - 1);
         notify(QStringLiteral("Value"));
-        for (int i = 0; i <= m_last; ++i) {
-            if (i == m_chosen) {
-                m_dot[i]->setVisible(true);
+        for (int i = 0; i <= last_; ++i) {
+            if (i == chosen_) {
+                dot_[i]->setVisible(true);
             } else {
-                m_selected[i] = false;
+                selected_[i] = false;
                 setFocusRectangle(i, false);
-                m_dot[i]->setVisible(false);
+                dot_[i]->setVisible(false);
             }
         }
-        m_selected[m_chosen] = true;
-        if (m_setCount < 2) {
-            ++m_setCount;
+        selected_[chosen_] = true;
+        if (setCount_ < 2) {
+            ++setCount_;
         } else {
-            setFocusRectangle(m_chosen, true);
+            setFocusRectangle(chosen_, true);
         }
     });
 }
 
 void ControlSPOption::optionClicked(int index) {
     errorbox::guard([&] {
-        if (!m_enabled || m_selected[index]) return;
-        m_selected[index] = true;
+        if (!enabled_ || selected_[index]) return;
+        selected_[index] = true;
         setFocusRectangle(index, true);
-        m_dot[index]->setVisible(true);
-        m_chosen = static_cast<int16_t>(index);
-        for (int j = 0; j <= m_last; ++j) {
+        dot_[index]->setVisible(true);
+        chosen_ = static_cast<int16_t>(index);
+        for (int j = 0; j <= last_; ++j) {
             if (j == index) continue;
-            m_selected[j] = false;
+            selected_[j] = false;
             setFocusRectangle(j, false);
-            m_dot[j]->setVisible(false);
+            dot_[j]->setVisible(false);
         }
         Change.raise();
     });
@@ -60,29 +60,29 @@ void ControlSPOption::optionClicked(int index) {
 
 const QString& ControlSPOption::tagAt(int index) const {
     if (index < 0 || index >= kOptions) throw vb::Error(vb::err::kSubscript);
-    return m_tagTable[index];
+    return tagTable_[index];
 }
 
 void ControlSPOption::keyDown(int16_t& keyCode, int16_t&) {
     errorbox::guard([&] {
         switch (keyCode) {
             case forms::keys::Up:
-                if (tagAt(m_chosen).contains(QStringLiteral("上"))) Out.raise(keyCode);
+                if (tagAt(chosen_).contains(QStringLiteral("上"))) Out.raise(keyCode);
                 break;
             case forms::keys::Down:
-                if (tagAt(m_chosen).contains(QStringLiteral("下"))) Out.raise(keyCode);
+                if (tagAt(chosen_).contains(QStringLiteral("下"))) Out.raise(keyCode);
                 break;
             case forms::keys::Right:
             case forms::keys::Return: {
-                int16_t next = forms::addTwips16(m_chosen, 1);
-                if (next > m_last) next = 0;
+                int16_t next = forms::addTwips16(chosen_, 1);
+                if (next > last_) next = 0;
                 Value(forms::addTwips16(next, 1));
                 Change.raise();
                 break;
             }
             case forms::keys::Left: {
-                int16_t previous = forms::addTwips16(m_chosen, -1);
-                if (previous < 0) previous = m_last;
+                int16_t previous = forms::addTwips16(chosen_, -1);
+                if (previous < 0) previous = last_;
                 Value(forms::addTwips16(previous, 1));
                 Change.raise();
                 break;
@@ -101,9 +101,9 @@ void ControlSPOption::keyPressEvent(QKeyEvent* event) {
 void ControlSPOption::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     errorbox::guard([&] {
-        if (m_chosen < 0) return;
-        if (m_chosen >= kOptions) throw vb::Error(vb::err::kSubscript);
-        setFocusRectangle(m_chosen, true);
+        if (chosen_ < 0) return;
+        if (chosen_ >= kOptions) throw vb::Error(vb::err::kSubscript);
+        setFocusRectangle(chosen_, true);
     });
 }
 
@@ -118,15 +118,15 @@ vb::Variant ControlSPOption::BorderStyleDisappear() {
 }
 
 void ControlSPOption::removeFocusRectangles() {
-    for (int i = 0; i <= m_last; ++i) setFocusRectangle(i, false);
+    for (int i = 0; i <= last_; ++i) setFocusRectangle(i, false);
 }
 
 void ControlSPOption::setFocusRectangle(int index, bool on) {
-    m_caption[index]->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+    caption_[index]->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
 }
 
 bool ControlSPOption::hasFocusRectangle(int index) const {
-    return m_caption[index]->frameShape() == QFrame::Box;
+    return caption_[index]->frameShape() == QFrame::Box;
 }
 
 }  // namespace ravisco

@@ -8,18 +8,18 @@
 namespace ravisco {
 
 Shape::Shape(QWidget* parent, uint32_t fillColor, uint32_t borderColor)
-    : QWidget(parent), m_fillColor(fillColor), m_borderColor(borderColor) {
+    : QWidget(parent), fillColor_(fillColor), borderColor_(borderColor) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
 void Shape::setFillColor(uint32_t ole) {
-    m_fillColor = ole;
+    fillColor_ = ole;
     update();
 }
 
 void Shape::setBorderColor(uint32_t ole) {
-    m_borderColor = ole;
+    borderColor_ = ole;
     update();
 }
 
@@ -28,8 +28,8 @@ void Shape::paintEvent(QPaintEvent*) {
     if (diameter <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(forms::oleToQColor(m_borderColor));
-    painter.setBrush(forms::oleToQColor(m_fillColor));
+    painter.setPen(forms::oleToQColor(borderColor_));
+    painter.setBrush(forms::oleToQColor(fillColor_));
     painter.drawEllipse((width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter);
 }
 

@@ -68,7 +68,7 @@ QPointer<InnerTextBox>& enteredBox() {
 }  // namespace
 
 InnerTextBox::InnerTextBox(QWidget* parent) : QLineEdit(parent) {
-    setBorder(m_borderStyle, m_appearance);
+    setBorder(borderStyle_, appearance_);
     connect(this, &QLineEdit::textChanged, this, [this] { Change.raise(); });
 }
 
@@ -76,8 +76,8 @@ InnerTextBox::InnerTextBox(QWidget* parent) : QLineEdit(parent) {
 // the text one pixel inside the frame on the left and let it reach the frame on the right, so that a
 // box as narrow as the designs make it (a four-digit year in 500 twips) shows its whole text.
 void InnerTextBox::setBorder(int16_t borderStyle, int16_t appearance) {
-    m_borderStyle = borderStyle;
-    m_appearance = appearance;
+    borderStyle_ = borderStyle;
+    appearance_ = appearance;
     setFrame(false);
     const int frame = borderStyle == 0 ? 0 : appearance == 0 ? 1 : 2;
     setTextMargins(frame - 1, frame - 1, frame - 2, frame - 1);
@@ -86,10 +86,10 @@ void InnerTextBox::setBorder(int16_t borderStyle, int16_t appearance) {
 
 void InnerTextBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
-    if (m_borderStyle == 0) return;
+    if (borderStyle_ == 0) return;
     QPainter painter(this);
     const QRect outer = rect();
-    if (m_appearance == 0) {
+    if (appearance_ == 0) {
         drawRing(painter, outer, kWindowFrame, kWindowFrame);
         return;
     }
@@ -126,9 +126,9 @@ void InnerTextBox::setSelLength(int length) {
 void InnerTextBox::setSelText(const QString& text) { insert(text); }
 
 int InnerTextBox::room() const {
-    if (m_limit <= 0) return std::numeric_limits<int>::max();
+    if (limit_ <= 0) return std::numeric_limits<int>::max();
     const int kept = static_cast<int>(text().size() - selectedText().size());
-    return std::max(m_limit - kept, 0);
+    return std::max(limit_ - kept, 0);
 }
 
 void InnerTextBox::insertLimited(const QString& text) {

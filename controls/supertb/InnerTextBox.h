@@ -37,8 +37,8 @@ public:
     void setBorder(int16_t borderStyle, int16_t appearance);
 
     // 0: no limit.
-    int32_t limit() const { return m_limit; }
-    void setLimit(int32_t limit) { m_limit = limit; }
+    int32_t limit() const { return limit_; }
+    void setLimit(int32_t limit) { limit_ = limit; }
 
     // Events of the box; every argument by reference.
     vb::Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
@@ -78,9 +78,9 @@ private:
     void relayMouse(const vb::Event<int16_t&, int16_t&, float&, float&>& event, QMouseEvent* mouse);
     void leave();
 
-    int32_t m_limit = 0;
-    int16_t m_borderStyle = 1;
-    int16_t m_appearance = 1;
+    int32_t limit_ = 0;
+    int16_t borderStyle_ = 1;
+    int16_t appearance_ = 1;
 };
 
 }  // namespace lumeno

@@ -38,29 +38,29 @@ QPointer<SuperTB>& refocusing() {
 }  // namespace
 
 SuperTB::SuperTB(QWidget* parent)
-    : QWidget(parent), Control(this), m_text1(new InnerTextBox(this)), m_label1(new forms::Label(this)) {
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    : QWidget(parent), Control(this), text1_(new InnerTextBox(this)), label1_(new forms::Label(this)) {
+    text1_->setObjectName(QStringLiteral("Text1"));
+    label1_->setObjectName(QStringLiteral("Label1"));
     // A label lies beneath a text box: where the two overlap (a captionless box fills the control while
     // its caption keeps its design place) the text box shows and takes the clicks.
-    m_label1->lower();
-    m_label1->setAutoFillBackground(true);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label1->installEventFilter(this);
-    m_text1->installEventFilter(this);
+    label1_->lower();
+    label1_->setAutoFillBackground(true);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->installEventFilter(this);
+    text1_->installEventFilter(this);
     setAutoFillBackground(true);
-    setFocusProxy(m_text1);
-    setFocusPolicy(m_text1->focusPolicy());
+    setFocusProxy(text1_);
+    setFocusPolicy(text1_->focusPolicy());
 
-    m_text1->setText(QStringLiteral("Text1"));
-    m_text1->setAcceptDrops(false);
-    setTextBackground(m_textBack);
-    setTextForeground(m_textFore);
-    setCaptionBackground(m_captionBack);
-    setCaptionForeground(m_captionFore);
-    setSurfaceBackground(m_surfaceBack);
-    m_textRect = kDesignText;
-    m_captionRect = kDesignCaption;
+    text1_->setText(QStringLiteral("Text1"));
+    text1_->setAcceptDrops(false);
+    setTextBackground(textBack_);
+    setTextForeground(textFore_);
+    setCaptionBackground(captionBack_);
+    setCaptionForeground(captionFore_);
+    setSurfaceBackground(surfaceBack_);
+    textRect_ = kDesignText;
+    captionRect_ = kDesignCaption;
     resize(forms::twipsToPixels(kDesignSurface.width), forms::twipsToPixels(kDesignSurface.height));
     placeInnerParts();
 
@@ -72,47 +72,47 @@ SuperTB::~SuperTB() {
     // The inner parts outlive this object's own members while the widget is torn down; they must not
     // call back into it (losing the focus on the way out would run the leave handling).
     disconnectText1();
-    m_text1->removeEventFilter(this);
-    m_label1->removeEventFilter(this);
+    text1_->removeEventFilter(this);
+    label1_->removeEventFilter(this);
 }
 
 void SuperTB::connectText1() {
-    m_text1->KeyDown.connect([this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); });
-    m_text1->KeyPress.connect([this](int16_t& ascii) { text1KeyPress(ascii); });
-    m_text1->KeyUp.connect([this](int16_t& code, int16_t& shift) { text1KeyUp(code, shift); });
-    m_text1->Change.connect([this] { text1Change(); });
-    m_text1->GotFocus.connect([this] { text1GotFocus(); });
-    m_text1->LostFocus.connect([this] { text1LostFocus(); });
-    m_text1->MouseDown.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
+    text1_->KeyDown.connect([this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); });
+    text1_->KeyPress.connect([this](int16_t& ascii) { text1KeyPress(ascii); });
+    text1_->KeyUp.connect([this](int16_t& code, int16_t& shift) { text1KeyUp(code, shift); });
+    text1_->Change.connect([this] { text1Change(); });
+    text1_->GotFocus.connect([this] { text1GotFocus(); });
+    text1_->LostFocus.connect([this] { text1LostFocus(); });
+    text1_->MouseDown.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
         errorbox::handler([&] { MouseDown.raise(b, s, x, y); });
     });
-    m_text1->MouseMove.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
+    text1_->MouseMove.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
         if (errorbox::handler([&] { MouseMove.raise(b, s, x, y); })) CheckSelChange();
     });
-    m_text1->MouseUp.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
+    text1_->MouseUp.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
         if (errorbox::handler([&] { MouseUp.raise(b, s, x, y); })) CheckSelChange();
     });
-    m_text1->Click.connect([this] { errorbox::handler([&] { Click.raise(); }); });
-    m_text1->DblClick.connect([this] { errorbox::handler([&] { DblClick.raise(); }); });
+    text1_->Click.connect([this] { errorbox::handler([&] { Click.raise(); }); });
+    text1_->DblClick.connect([this] { errorbox::handler([&] { DblClick.raise(); }); });
 }
 
 void SuperTB::disconnectText1() {
-    m_text1->KeyDown.disconnectAll();
-    m_text1->KeyPress.disconnectAll();
-    m_text1->KeyUp.disconnectAll();
-    m_text1->Change.disconnectAll();
-    m_text1->GotFocus.disconnectAll();
-    m_text1->LostFocus.disconnectAll();
-    m_text1->MouseDown.disconnectAll();
-    m_text1->MouseMove.disconnectAll();
-    m_text1->MouseUp.disconnectAll();
-    m_text1->Click.disconnectAll();
-    m_text1->DblClick.disconnectAll();
+    text1_->KeyDown.disconnectAll();
+    text1_->KeyPress.disconnectAll();
+    text1_->KeyUp.disconnectAll();
+    text1_->Change.disconnectAll();
+    text1_->GotFocus.disconnectAll();
+    text1_->LostFocus.disconnectAll();
+    text1_->MouseDown.disconnectAll();
+    text1_->MouseMove.disconnectAll();
+    text1_->MouseUp.disconnectAll();
+    text1_->Click.disconnectAll();
+    text1_->DblClick.disconnectAll();
 }
 
-QLineEdit* SuperTB::Text1() const { return m_text1; }
+QLineEdit* SuperTB::Text1() const { return text1_; }
 
-QLabel* SuperTB::Label1() const { return m_label1; }
+QLabel* SuperTB::Label1() const { return label1_; }
 
 bool SuperTB::isUserMode() const { return forms::ambientOf(*this).userMode; }
 
@@ -123,20 +123,20 @@ void SuperTB::notify(const QString& property) { PropertyChanged.raise(property);
 void SuperTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
     errorbox::handler([&] {
         CaretPending = false;
-        const QString text = m_text1->text();
-        const int selStart = m_text1->selStart();
-        if (isLeavingKey(keyCode, selStart, static_cast<int>(text.size()), m_DispOnly)) {
+        const QString text = text1_->text();
+        const int selStart = text1_->selStart();
+        if (isLeavingKey(keyCode, selStart, static_cast<int>(text.size()), dispOnly_)) {
             Out.raise(keyCode, shift);
             keyCode = 0;
             return;
         }
-        if (m_DispOnly) {
+        if (dispOnly_) {
             keyCode = 0;
             return;
         }
         // A Delete or Backspace that removes a selection takes the selection alone: the digits left are
         // regrouped as they stand, whatever separators the selection held or touched.
-        const bool removesSelection = m_text1->hasSelectedText();
+        const bool removesSelection = text1_->hasSelectedText();
         if (keyCode == forms::keys::Delete && !removesSelection) {
             if (commaAt(text, selStart + 1) || commaAt(text, selStart + 2)) DeleteNextToComma = true;
             TextBeforeKey = text;
@@ -156,12 +156,12 @@ void SuperTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
 void SuperTB::text1KeyPress(int16_t& keyAscii) {
     errorbox::handler([&] {
         if (keyAscii == 13) keyAscii = 0;
-        if (m_DispOnly) {
+        if (dispOnly_) {
             keyAscii = 0;
             return;
         }
         if (keyAscii == '+') Enzan.raise(keyAscii);
-        if (!keyFilterAccepts(m_FieldType, keyAscii, m_text1->text(), m_text1->selStart(), m_MainasuOK))
+        if (!keyFilterAccepts(fieldType_, keyAscii, text1_->text(), text1_->selStart(), mainasuOK_))
             keyAscii = 0;
         KeyPress.raise(keyAscii);
     });
@@ -174,10 +174,10 @@ void SuperTB::text1KeyUp(int16_t& keyCode, int16_t& shift) {
 void SuperTB::CheckSelChange() {
     errorbox::handler([&] {
         if (!isUserMode()) return;
-        if (m_text1->selStart() == m_LastSelStart && m_text1->selLength() == m_LastSelLength) return;
+        if (text1_->selStart() == lastSelStart_ && text1_->selLength() == lastSelLength_) return;
         SelChange.raise();
-        m_LastSelStart = m_text1->selStart();
-        m_LastSelLength = m_text1->selLength();
+        lastSelStart_ = text1_->selStart();
+        lastSelLength_ = text1_->selLength();
     });
 }
 
@@ -187,15 +187,15 @@ void SuperTB::text1GotFocus() {
     FocusBusy = true;
     CaretPending = false;
     errorbox::handler([&] {
-        if (!m_DispOnly && !m_text1->isReadOnly()) {
-            if (m_ChangeColorOk) setTextBackground(m_ChangeColor);
-            const QString text = m_text1->text();
+        if (!dispOnly_ && !text1_->isReadOnly()) {
+            if (changeColorOk_) setTextBackground(changeColor_);
+            const QString text = text1_->text();
             // The yen sign goes while the amount is edited; FocusBusy keeps this change quiet.
-            if (m_FieldType == 通貨) m_text1->writeText(withoutCurrencySigns(text));
+            if (fieldType_ == 通貨) text1_->writeText(withoutCurrencySigns(text));
         }
-        if (m_SelectOnEntry) {
-            m_text1->setSelStart(0);
-            m_text1->setSelLength(kSelectAll);
+        if (selectOnEntry_) {
+            text1_->setSelStart(0);
+            text1_->setSelLength(kSelectAll);
         }
     });
     FocusBusy = false;
@@ -211,7 +211,7 @@ void SuperTB::refocusLater() {
     if (refocusing() && refocusing() != this) return;
     refocusing() = this;
     QTimer::singleShot(0, this, [this] {
-        m_text1->setFocus(Qt::OtherFocusReason);
+        text1_->setFocus(Qt::OtherFocusReason);
         refocusing() = nullptr;
     });
 }
@@ -228,8 +228,8 @@ void SuperTB::ambientChanged(const QString& property) {
             setCaptionForeground(ambient.foreColor);
             setTextForeground(ambient.foreColor);
         } else if (property.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
-            for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_label1),
-                               static_cast<QWidget*>(m_text1)}) {
+            for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(label1_),
+                               static_cast<QWidget*>(text1_)}) {
                 QFont font = w->font();
                 font.setFamily(ambient.font.family());
                 w->setFont(font);
@@ -239,8 +239,8 @@ void SuperTB::ambientChanged(const QString& property) {
 }
 
 bool SuperTB::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text1 && relayDrop(event)) return true;
-    if (watched == m_label1) {
+    if (watched == text1_ && relayDrop(event)) return true;
+    if (watched == label1_) {
         if (event->type() == QEvent::MouseButtonRelease) errorbox::handler([&] { Click.raise(); });
         if (event->type() == QEvent::MouseButtonDblClick) errorbox::handler([&] { DblClick.raise(); });
     }

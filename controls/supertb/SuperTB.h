@@ -181,8 +181,8 @@ public:
     // ---- Inner parts, for hosts that place or inspect them ----
     QLineEdit* Text1() const;
     QLabel* Label1() const;
-    TwipsRect text1Twips() const { return m_textRect; }
-    TwipsRect label1Twips() const { return m_captionRect; }
+    TwipsRect text1Twips() const { return textRect_; }
+    TwipsRect label1Twips() const { return captionRect_; }
 
 protected:
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
@@ -234,63 +234,63 @@ private:
     void refocusLater();
     bool relayDrop(QEvent* event);
 
-    InnerTextBox* m_text1;
-    forms::Label* m_label1;
+    InnerTextBox* text1_;
+    forms::Label* label1_;
 
     // Values of the control's own.
-    QString m_FormatMask;
-    QString m_FormattedText;
-    int32_t m_FieldType = 0;
-    bool m_Cursor = false;
-    bool m_SelectOnEntry = false;
-    vb::Variant m_Min;
-    vb::Variant m_Max;
-    bool m_TrimZeroes = false;
-    bool m_IsDecimal = false;
-    int16_t m_CaptionHeight = 0;
-    bool m_DispOnly = false;
-    int16_t m_UpDownOrRightLeft = 0;
-    int16_t m_CaptionWidth = 0;
-    uint32_t m_ChangeColor = 0;
-    bool m_ChangeColorOk = false;
-    int16_t m_CaptionTop = 0;
-    bool m_ZeroToNull = false;
-    bool m_MainasuOK = false;
-    vb::Variant m_AfterDecimal;
-    int32_t m_LastSelStart = 0;
-    int32_t m_LastSelLength = 0;
+    QString formatMask_;
+    QString formattedText_;
+    int32_t fieldType_ = 0;
+    bool cursor_ = false;
+    bool selectOnEntry_ = false;
+    vb::Variant min_;
+    vb::Variant max_;
+    bool trimZeroes_ = false;
+    bool isDecimal_ = false;
+    int16_t captionHeight_ = 0;
+    bool dispOnly_ = false;
+    int16_t upDownOrRightLeft_ = 0;
+    int16_t captionWidth_ = 0;
+    uint32_t changeColor_ = 0;
+    bool changeColorOk_ = false;
+    int16_t captionTop_ = 0;
+    bool zeroToNull_ = false;
+    bool mainasuOK_ = false;
+    vb::Variant afterDecimal_;
+    int32_t lastSelStart_ = 0;
+    int32_t lastSelLength_ = 0;
 
     // Values held by the inner parts that Qt does not keep as the box reports them.
-    uint32_t m_textBack = 0x80000005u;
-    uint32_t m_textFore = 0x80000008u;
-    uint32_t m_captionBack = 0x8000000Fu;
-    uint32_t m_captionFore = 0x80000012u;
-    uint32_t m_surfaceBack = 0x8000000Fu;
-    int16_t m_borderStyle = 1;
-    int16_t m_appearance = 1;
-    int16_t m_oleDropMode = 0;
-    int16_t m_oleDragMode = 0;
-    int16_t m_mousePointer = 0;
-    vb::Variant m_mouseIcon = vb::Variant::nothing();
-    int16_t m_imeMode = 0;
-    QString m_passwordChar;
+    uint32_t textBack_ = 0x80000005u;
+    uint32_t textFore_ = 0x80000008u;
+    uint32_t captionBack_ = 0x8000000Fu;
+    uint32_t captionFore_ = 0x80000012u;
+    uint32_t surfaceBack_ = 0x8000000Fu;
+    int16_t borderStyle_ = 1;
+    int16_t appearance_ = 1;
+    int16_t oleDropMode_ = 0;
+    int16_t oleDragMode_ = 0;
+    int16_t mousePointer_ = 0;
+    vb::Variant mouseIcon_ = vb::Variant::nothing();
+    int16_t imeMode_ = 0;
+    QString passwordChar_;
 
     // Working state of the key, focus and text handling.
     bool FocusBusy = false;
     bool CaretPending = false;
-    CaretMark m_CaretMark;
+    CaretMark caretMark_;
     int32_t SavedSelStart = 0;
     bool InWriteBack = false;
     bool DeleteNextToComma = false;
     bool BackspaceAfterComma = false;
     QString TextBeforeKey;
     vb::Variant SavedBackColor;
-    int m_changeDepth = 0;
+    int changeDepth_ = 0;
 
     // Layout state, in twips.
-    TwipsRect m_captionRect;
-    TwipsRect m_textRect;
-    bool m_captionFits = false;
+    TwipsRect captionRect_;
+    TwipsRect textRect_;
+    bool captionFits_ = false;
 };
 
 }  // namespace lumeno

@@ -36,96 +36,96 @@ void SuperTB::layOut() {
     SuperTBLayoutInput in;
     in.innerWidth = forms::pixelsToTwips(width());
     in.innerHeight = forms::pixelsToTwips(height());
-    in.captionEmpty = m_label1->text().isEmpty();
-    in.upDownOrRightLeft = m_UpDownOrRightLeft;
-    in.captionHeight = m_CaptionHeight;
-    in.captionWidth = m_CaptionWidth;
-    in.captionTop = m_CaptionTop;
-    in.caption = m_captionRect;
-    in.text = m_textRect;
-    if (m_captionFits) {
-        const QSize size = m_label1->sizeHint();
+    in.captionEmpty = label1_->text().isEmpty();
+    in.upDownOrRightLeft = upDownOrRightLeft_;
+    in.captionHeight = captionHeight_;
+    in.captionWidth = captionWidth_;
+    in.captionTop = captionTop_;
+    in.caption = captionRect_;
+    in.text = textRect_;
+    if (captionFits_) {
+        const QSize size = label1_->sizeHint();
         in.captionFit = TwipsSize{forms::pixelsToTwips(size.width()), forms::pixelsToTwips(size.height())};
     }
     const SuperTBLayoutResult out = layOutSuperTB(in);
-    m_captionRect = out.caption;
-    m_textRect = out.text;
+    captionRect_ = out.caption;
+    textRect_ = out.text;
     placeInnerParts();
 }
 
 void SuperTB::placeInnerParts() {
-    m_label1->setGeometry(toPixels(m_captionRect));
-    m_text1->setGeometry(toPixels(m_textRect));
+    label1_->setGeometry(toPixels(captionRect_));
+    text1_->setGeometry(toPixels(textRect_));
 }
 
 void SuperTB::fitCaptionToText() {
-    const QSize size = m_label1->sizeHint();
-    m_captionRect.width = forms::pixelsToTwips(size.width());
-    m_captionRect.height = forms::pixelsToTwips(size.height());
+    const QSize size = label1_->sizeHint();
+    captionRect_.width = forms::pixelsToTwips(size.width());
+    captionRect_.height = forms::pixelsToTwips(size.height());
     placeInnerParts();
 }
 
 void SuperTB::setTextBackground(uint32_t color) {
-    m_textBack = color;
-    paint(m_text1, QPalette::Base, color);
+    textBack_ = color;
+    paint(text1_, QPalette::Base, color);
 }
 
 // A disabled box keeps its background and shows its text in the grey of disabled text.
 void SuperTB::setTextForeground(uint32_t color) {
-    m_textFore = color;
-    paint(m_text1, QPalette::Text, color);
-    QPalette palette = m_text1->palette();
+    textFore_ = color;
+    paint(text1_, QPalette::Text, color);
+    QPalette palette = text1_->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, forms::oleToQColor(kGrayText));
-    m_text1->setPalette(palette);
+    text1_->setPalette(palette);
 }
 
 void SuperTB::setCaptionBackground(uint32_t color) {
-    m_captionBack = color;
-    paint(m_label1, QPalette::Window, color);
+    captionBack_ = color;
+    paint(label1_, QPalette::Window, color);
 }
 
 void SuperTB::setCaptionForeground(uint32_t color) {
-    m_captionFore = color;
-    paint(m_label1, QPalette::WindowText, color);
+    captionFore_ = color;
+    paint(label1_, QPalette::WindowText, color);
 }
 
 void SuperTB::setSurfaceBackground(uint32_t color) {
-    m_surfaceBack = color;
+    surfaceBack_ = color;
     paint(this, QPalette::Window, color);
 }
 
-void SuperTB::applyBorder() { m_text1->setBorder(m_borderStyle, m_appearance); }
+void SuperTB::applyBorder() { text1_->setBorder(borderStyle_, appearance_); }
 
 // ---- Caption and layout members ----
 
 QString SuperTB::Caption() {
-    return errorbox::propertyValue(QString(), [&] { return m_label1->text(); });
+    return errorbox::propertyValue(QString(), [&] { return label1_->text(); });
 }
 
 void SuperTB::Caption(const QString& caption) {
     errorbox::property([&] {
-        m_label1->setText(caption);
+        label1_->setText(caption);
         notify(QStringLiteral("Caption"));
-        m_captionFits = true;
+        captionFits_ = true;
         fitCaptionToText();
         layOut();
     });
 }
 
-int16_t SuperTB::CaptionHeight() { return m_CaptionHeight; }
+int16_t SuperTB::CaptionHeight() { return captionHeight_; }
 
 void SuperTB::CaptionHeight(int16_t height) {
     errorbox::property([&] {
-        m_CaptionHeight = height;
+        captionHeight_ = height;
         notify(QStringLiteral("CaptionHeight"));
     });
 }
 
-int16_t SuperTB::CaptionWidth() { return m_CaptionWidth; }
+int16_t SuperTB::CaptionWidth() { return captionWidth_; }
 
 void SuperTB::CaptionWidth(int16_t width) {
     errorbox::property([&] {
-        m_CaptionWidth = width;
+        captionWidth_ = width;
         notify(QStringLiteral("CaptionWidth"));
         layOut();
     });
@@ -134,15 +134,15 @@ void SuperTB::CaptionWidth(int16_t width) {
 int16_t SuperTB::CaptionTop() {
     return errorbox::propertyValue(int16_t{0}, [&] {
         if (isUserMode()) throw errorbox::readNotAtRunTime();
-        return m_CaptionTop;
+        return captionTop_;
     });
 }
 
 void SuperTB::CaptionTop(int16_t top) {
     errorbox::property([&] {
-        m_CaptionTop = top;
+        captionTop_ = top;
         notify(QStringLiteral("CaptionTop"));
-        m_captionRect.top = top;
+        captionRect_.top = top;
         placeInnerParts();
     });
 }
@@ -150,13 +150,13 @@ void SuperTB::CaptionTop(int16_t top) {
 int16_t SuperTB::UpDownOrRightLeft() {
     return errorbox::propertyValue(int16_t{0}, [&] {
         if (isUserMode()) throw errorbox::readNotAtRunTime();
-        return m_UpDownOrRightLeft;
+        return upDownOrRightLeft_;
     });
 }
 
 void SuperTB::UpDownOrRightLeft(int32_t mode) {
     errorbox::property([&] {
-        m_UpDownOrRightLeft = errorbox::narrow(mode);
+        upDownOrRightLeft_ = errorbox::narrow(mode);
         notify(QStringLiteral("UpDownOrRightLeft"));
         layOut();
     });
@@ -164,7 +164,7 @@ void SuperTB::UpDownOrRightLeft(int32_t mode) {
 
 int16_t SuperTB::CaptionAlignment() {
     return errorbox::propertyValue(int16_t{0}, [&] {
-        const auto a = m_label1->alignment();
+        const auto a = label1_->alignment();
         return static_cast<int16_t>(a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0);
     });
 }
@@ -180,20 +180,20 @@ void SuperTB::setCaptionAlignment(int16_t alignment) {
     const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
                                      : alignment == 2 ? Qt::AlignHCenter
                                                       : Qt::AlignLeft;
-    m_label1->setAlignment(horizontal | Qt::AlignTop);
+    label1_->setAlignment(horizontal | Qt::AlignTop);
 }
 
-QFont SuperTB::CaptionFont() { return m_label1->font(); }
+QFont SuperTB::CaptionFont() { return label1_->font(); }
 
 void SuperTB::CaptionFont(const QFont& font) {
     errorbox::property([&] {
-        m_label1->setFont(font);
+        label1_->setFont(font);
         notify(QStringLiteral("CaptionFont"));
-        if (m_captionFits) fitCaptionToText();
+        if (captionFits_) fitCaptionToText();
     });
 }
 
-uint32_t SuperTB::CaptionForeColor() { return m_captionFore; }
+uint32_t SuperTB::CaptionForeColor() { return captionFore_; }
 
 void SuperTB::CaptionForeColor(uint32_t color) {
     errorbox::property([&] {
@@ -202,7 +202,7 @@ void SuperTB::CaptionForeColor(uint32_t color) {
     });
 }
 
-uint32_t SuperTB::CaptionBackColor() { return m_captionBack; }
+uint32_t SuperTB::CaptionBackColor() { return captionBack_; }
 
 void SuperTB::CaptionBackColor(uint32_t color) {
     errorbox::property([&] {
@@ -211,21 +211,21 @@ void SuperTB::CaptionBackColor(uint32_t color) {
     });
 }
 
-int16_t SuperTB::Appearance() { return m_appearance; }
+int16_t SuperTB::Appearance() { return appearance_; }
 
 void SuperTB::Appearance(int16_t appearance) {
     errorbox::property([&] {
-        m_appearance = appearance;
+        appearance_ = appearance;
         applyBorder();
         notify(QStringLiteral("Appearance"));
     });
 }
 
-int16_t SuperTB::BorderStyle() { return m_borderStyle; }
+int16_t SuperTB::BorderStyle() { return borderStyle_; }
 
 void SuperTB::BorderStyle(int16_t style) {
     errorbox::property([&] {
-        m_borderStyle = style;
+        borderStyle_ = style;
         applyBorder();
         notify(QStringLiteral("BorderStyle"));
     });

@@ -49,14 +49,14 @@ int16_t buttonsOf(Qt::MouseButtons buttons) {
 
 void SuperTB::OLEDrag() {
     errorbox::handler([&] {
-        vb::Variant data(m_text1->hasSelectedText() ? m_text1->selectedText() : m_text1->text());
+        vb::Variant data(text1_->hasSelectedText() ? text1_->selectedText() : text1_->text());
         int32_t allowed = kEffectCopy | kEffectMove;
         OLEStartDrag.raise(data, allowed);
         auto* mime = new QMimeData;
         mime->setText(vb::CStr(data));
-        QDrag drag(m_text1);
+        QDrag drag(text1_);
         drag.setMimeData(mime);
-        QObject::connect(&drag, &QDrag::actionChanged, m_text1, [this](Qt::DropAction action) {
+        QObject::connect(&drag, &QDrag::actionChanged, text1_, [this](Qt::DropAction action) {
             int32_t effect = effectOf(action);
             bool defaultCursors = true;
             errorbox::handler([&] { OLEGiveFeedback.raise(effect, defaultCursors); });
@@ -68,7 +68,7 @@ void SuperTB::OLEDrag() {
 
 // Drops on the text box in manual drop mode go to the host instead of into the text.
 bool SuperTB::relayDrop(QEvent* event) {
-    if (m_oleDropMode != kManual) return false;
+    if (oleDropMode_ != kManual) return false;
     const auto type = event->type();
     if (type == QEvent::DragLeave) {
         vb::Variant data;

@@ -37,7 +37,7 @@ bool inputMethodOff(int16_t mode) { return mode == オフ || mode == 利用禁�
 
 }  // namespace
 
-uint32_t SuperTB::BackColor() { return m_textBack; }
+uint32_t SuperTB::BackColor() { return textBack_; }
 
 void SuperTB::BackColor(uint32_t color) {
     errorbox::property([&] {
@@ -46,7 +46,7 @@ void SuperTB::BackColor(uint32_t color) {
     });
 }
 
-uint32_t SuperTB::ForeColor() { return m_textFore; }
+uint32_t SuperTB::ForeColor() { return textFore_; }
 
 void SuperTB::ForeColor(uint32_t color) {
     errorbox::property([&] {
@@ -56,104 +56,104 @@ void SuperTB::ForeColor(uint32_t color) {
     });
 }
 
-bool SuperTB::Enabled() { return m_text1->isEnabled(); }
+bool SuperTB::Enabled() { return text1_->isEnabled(); }
 
 void SuperTB::Enabled(bool enabled) {
     errorbox::property([&] {
-        m_text1->setEnabled(enabled);
+        text1_->setEnabled(enabled);
         notify(QStringLiteral("Enabled"));
     });
 }
 
-QFont SuperTB::Font() { return m_text1->font(); }
+QFont SuperTB::Font() { return text1_->font(); }
 
 void SuperTB::Font(const QFont& font) {
     errorbox::property([&] {
-        m_text1->setFont(font);
+        text1_->setFont(font);
         notify(QStringLiteral("Font"));
     });
 }
 
-QString SuperTB::SelText() { return m_text1->selectedText(); }
+QString SuperTB::SelText() { return text1_->selectedText(); }
 
 void SuperTB::SelText(const QString& text) {
     errorbox::property([&] {
-        m_text1->setSelText(text);
+        text1_->setSelText(text);
         notify(QStringLiteral("SelText"));
     });
 }
 
-int32_t SuperTB::SelStart() { return m_text1->selStart(); }
+int32_t SuperTB::SelStart() { return text1_->selStart(); }
 
 void SuperTB::SelStart(int32_t start) {
     errorbox::property([&] {
-        m_text1->setSelStart(start);
+        text1_->setSelStart(start);
         notify(QStringLiteral("SelStart"));
         CheckSelChange();
     });
 }
 
-int32_t SuperTB::SelLength() { return m_text1->selLength(); }
+int32_t SuperTB::SelLength() { return text1_->selLength(); }
 
 void SuperTB::SelLength(int32_t length) {
     errorbox::property([&] {
-        m_text1->setSelLength(length);
+        text1_->setSelLength(length);
         notify(QStringLiteral("SelLength"));
         CheckSelChange();
     });
 }
 
-QString SuperTB::PasswordChar() { return m_passwordChar; }
+QString SuperTB::PasswordChar() { return passwordChar_; }
 
 void SuperTB::PasswordChar(const QString& mask) {
     errorbox::property([&] {
-        m_passwordChar = mask.left(1);
-        m_text1->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+        passwordChar_ = mask.left(1);
+        text1_->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         notify(QStringLiteral("PasswordChar"));
     });
 }
 
-int16_t SuperTB::MousePointer() { return m_mousePointer; }
+int16_t SuperTB::MousePointer() { return mousePointer_; }
 
 void SuperTB::MousePointer(int16_t pointer) {
     errorbox::property([&] {
-        m_mousePointer = pointer;
-        m_text1->setCursor(cursorShape(pointer));
+        mousePointer_ = pointer;
+        text1_->setCursor(cursorShape(pointer));
         notify(QStringLiteral("MousePointer"));
     });
 }
 
-vb::Variant SuperTB::MouseIcon() { return m_mouseIcon; }
+vb::Variant SuperTB::MouseIcon() { return mouseIcon_; }
 
 void SuperTB::MouseIcon(const vb::Variant& picture) {
     errorbox::property([&] {
-        m_mouseIcon = picture;
+        mouseIcon_ = picture;
         notify(QStringLiteral("MouseIcon"));
     });
 }
 
-int32_t SuperTB::MaxLength() { return m_text1->limit(); }
+int32_t SuperTB::MaxLength() { return text1_->limit(); }
 
 void SuperTB::MaxLength(int32_t length) {
     errorbox::property([&] {
-        m_text1->setLimit(length);
+        text1_->setLimit(length);
         notify(QStringLiteral("MaxLength"));
     });
 }
 
-bool SuperTB::Locked() { return m_text1->isReadOnly(); }
+bool SuperTB::Locked() { return text1_->isReadOnly(); }
 
 void SuperTB::Locked(bool locked) {
     errorbox::property([&] {
-        m_text1->setReadOnly(locked);
+        text1_->setReadOnly(locked);
         notify(QStringLiteral("Locked"));
     });
 }
 
-int32_t SuperTB::hWnd() { return static_cast<int32_t>(m_text1->internalWinId()); }
+int32_t SuperTB::hWnd() { return static_cast<int32_t>(text1_->internalWinId()); }
 
 int16_t SuperTB::Alignment() {
-    const auto a = m_text1->alignment();
+    const auto a = text1_->alignment();
     return static_cast<int16_t>(a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0);
 }
 
@@ -168,10 +168,10 @@ void SuperTB::setTextAlignment(int16_t alignment) {
     const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
                                      : alignment == 2 ? Qt::AlignHCenter
                                                       : Qt::AlignLeft;
-    m_text1->setAlignment(horizontal | Qt::AlignVCenter);
+    text1_->setAlignment(horizontal | Qt::AlignVCenter);
 }
 
-int16_t SuperTB::IMEMode() { return m_imeMode; }
+int16_t SuperTB::IMEMode() { return imeMode_; }
 
 void SuperTB::IMEMode(int32_t mode) {
     errorbox::property([&] {
@@ -181,26 +181,26 @@ void SuperTB::IMEMode(int32_t mode) {
 }
 
 void SuperTB::setInputMethodMode(int16_t mode) {
-    m_imeMode = mode;
-    m_text1->setAttribute(Qt::WA_InputMethodEnabled, !inputMethodOff(mode));
+    imeMode_ = mode;
+    text1_->setAttribute(Qt::WA_InputMethodEnabled, !inputMethodOff(mode));
 }
 
-int16_t SuperTB::OLEDropMode() { return m_oleDropMode; }
+int16_t SuperTB::OLEDropMode() { return oleDropMode_; }
 
 void SuperTB::OLEDropMode(int16_t mode) {
     errorbox::property([&] {
-        m_oleDropMode = mode;
-        m_text1->setAcceptDrops(mode != 0);
+        oleDropMode_ = mode;
+        text1_->setAcceptDrops(mode != 0);
         notify(QStringLiteral("OLEDropMode"));
     });
 }
 
-int16_t SuperTB::OLEDragMode() { return m_oleDragMode; }
+int16_t SuperTB::OLEDragMode() { return oleDragMode_; }
 
 void SuperTB::OLEDragMode(int16_t mode) {
     errorbox::property([&] {
-        m_oleDragMode = mode;
-        m_text1->setDragEnabled(mode != 0);
+        oleDragMode_ = mode;
+        text1_->setDragEnabled(mode != 0);
         notify(QStringLiteral("OLEDragMode"));
     });
 }
@@ -210,22 +210,22 @@ void SuperTB::OLEDragMode(int16_t mode) {
 bool SuperTB::DispOnly() {
     return errorbox::propertyValue(false, [&] {
         if (isUserMode()) throw errorbox::readNotAtRunTime();
-        return m_DispOnly;
+        return dispOnly_;
     });
 }
 
 void SuperTB::DispOnly(bool on) {
     errorbox::property([&] {
-        m_DispOnly = on;
+        dispOnly_ = on;
         notify(QStringLiteral("DispOnly"));
     });
 }
 
-bool SuperTB::SelectOnEntry() { return m_SelectOnEntry; }
+bool SuperTB::SelectOnEntry() { return selectOnEntry_; }
 
 void SuperTB::SelectOnEntry(bool on) {
     errorbox::property([&] {
-        m_SelectOnEntry = on;
+        selectOnEntry_ = on;
         notify(QStringLiteral("SelectOnEntry"));
     });
 }
@@ -233,32 +233,32 @@ void SuperTB::SelectOnEntry(bool on) {
 bool SuperTB::Cursor() {
     return errorbox::propertyValue(false, [&] {
         if (isUserMode()) throw errorbox::readNotAtRunTime();
-        return m_Cursor;
+        return cursor_;
     });
 }
 
 void SuperTB::Cursor(bool on) {
     errorbox::property([&] {
         if (isUserMode()) throw errorbox::writeNotAtRunTime();
-        m_Cursor = on;
+        cursor_ = on;
         notify(QStringLiteral("Cursor"));
     });
 }
 
-uint32_t SuperTB::ChangeColor() { return m_ChangeColor; }
+uint32_t SuperTB::ChangeColor() { return changeColor_; }
 
 void SuperTB::ChangeColor(uint32_t color) {
     errorbox::property([&] {
-        m_ChangeColor = color;
+        changeColor_ = color;
         notify(QStringLiteral("ChangeColor"));
     });
 }
 
-bool SuperTB::ChangeColorOk() { return m_ChangeColorOk; }
+bool SuperTB::ChangeColorOk() { return changeColorOk_; }
 
 void SuperTB::ChangeColorOk(bool on) {
     errorbox::property([&] {
-        m_ChangeColorOk = on;
+        changeColorOk_ = on;
         notify(QStringLiteral("ChangeColorOk"));
     });
 }
@@ -266,8 +266,8 @@ void SuperTB::ChangeColorOk(bool on) {
 vb::Variant SuperTB::BackColorChange(bool& BCCFlg) {
     errorbox::handler([&] {
         if (BCCFlg) {
-            SavedBackColor = vb::Variant(static_cast<int32_t>(m_textBack));
-            setTextBackground(m_ChangeColor);
+            SavedBackColor = vb::Variant(static_cast<int32_t>(textBack_));
+            setTextBackground(changeColor_);
         } else {
             setTextBackground(SavedBackColor.isEmpty() ? 0u : static_cast<uint32_t>(SavedBackColor.asLong()));
         }
@@ -277,10 +277,10 @@ vb::Variant SuperTB::BackColorChange(bool& BCCFlg) {
 
 vb::Variant SuperTB::SetBackColor(bool& OnOff) {
     errorbox::handler([&] {
-        if (m_text1->isReadOnly()) {
+        if (text1_->isReadOnly()) {
             setTextBackground(kWhite);
         } else {
-            setTextBackground(OnOff ? m_ChangeColor : kWhite);
+            setTextBackground(OnOff ? changeColor_ : kWhite);
         }
     });
     return {};
@@ -291,14 +291,14 @@ vb::Variant SuperTB::SetBackColor(bool& OnOff) {
 void SuperTB::Copy() {
     errorbox::handler([&] {
         forms::clipboard().clear();
-        forms::clipboard().setText(m_text1->selLength() > 0 ? SelText() : Text());
+        forms::clipboard().setText(text1_->selLength() > 0 ? SelText() : Text());
     });
 }
 
 void SuperTB::cut() {
     errorbox::handler([&] {
         forms::clipboard().clear();
-        if (m_text1->selLength() > 0) {
+        if (text1_->selLength() > 0) {
             forms::clipboard().setText(SelText());
             SelText(QString());
         } else {
@@ -310,7 +310,7 @@ void SuperTB::cut() {
 
 void SuperTB::Clear() {
     errorbox::handler([&] {
-        if (m_text1->selLength() > 0) {
+        if (text1_->selLength() > 0) {
             SelText(QString());
         } else {
             Text(QString());

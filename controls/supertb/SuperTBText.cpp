@@ -37,43 +37,42 @@ struct DepthGuard {
 
 }  // namespace
 
-int SuperTB::decimals() const { return decimalsCount(m_AfterDecimal); }
+int SuperTB::decimals() const { return decimalsCount(afterDecimal_); }
 
 // ---- The change handling ----
 
 void SuperTB::text1Change() {
-    if (m_FieldType == 通貨 && FocusBusy) return;
-    const DepthGuard depth(m_changeDepth);
+    if (fieldType_ == 通貨 && FocusBusy) return;
+    const DepthGuard depth(changeDepth_);
     errorbox::handler([&] {
         Change.raise();
         CheckSelChange();
-        if (m_changeDepth > kMaxChangeDepth) return;
-        if (m_DispOnly) {
+        if (changeDepth_ > kMaxChangeDepth) return;
+        if (dispOnly_) {
             displayFormatting();
         } else {
             inputReformatting();
         }
-        if (m_FieldType == 数値 && m_ZeroToNull && leadingReading(m_text1->text()) == 0)
-            m_text1->writeText({});
+        if (fieldType_ == 数値 && zeroToNull_ && leadingReading(text1_->text()) == 0) text1_->writeText({});
     });
 }
 
 void SuperTB::displayFormatting() {
-    const bool floatType = m_FieldType == 浮動小数点型 || m_FieldType == カンマ付浮動小数点型;
-    m_text1->writeText(displayFormat(m_FieldType, m_text1->text(), floatType ? decimals() : 0, m_FormatMask));
+    const bool floatType = fieldType_ == 浮動小数点型 || fieldType_ == カンマ付浮動小数点型;
+    text1_->writeText(displayFormat(fieldType_, text1_->text(), floatType ? decimals() : 0, formatMask_));
 }
 
 void SuperTB::inputReformatting() {
-    switch (m_FieldType) {
+    switch (fieldType_) {
         case 通貨:
         case カンマ付数値:
-            liveRegrouping(m_text1->text());
+            liveRegrouping(text1_->text());
             break;
         case 浮動小数点型:
             writeBackCut();
             break;
         case カンマ付浮動小数点型:
-            liveRegrouping(decimalCut(m_text1->text(), decimals()));
+            liveRegrouping(decimalCut(text1_->text(), decimals()));
             break;
         default:
             break;
@@ -81,31 +80,31 @@ void SuperTB::inputReformatting() {
 }
 
 void SuperTB::writeBackCut() {
-    if (!InWriteBack) SavedSelStart = m_text1->selStart();
-    const QString cut = decimalCut(m_text1->text(), decimals());
+    if (!InWriteBack) SavedSelStart = text1_->selStart();
+    const QString cut = decimalCut(text1_->text(), decimals());
     InWriteBack = true;
-    m_text1->writeText(cut);
+    text1_->writeText(cut);
     InWriteBack = false;
-    m_text1->setSelStart(SavedSelStart);
+    text1_->setSelStart(SavedSelStart);
 }
 
 void SuperTB::liveRegrouping(const QString& s) {
     if (CaretPending) {
-        m_text1->setSelStart(caretFromMark(m_text1->text(), m_CaretMark));
+        text1_->setSelStart(caretFromMark(text1_->text(), caretMark_));
         CaretPending = false;
         return;
     }
-    m_CaretMark = GetCaretMark(m_text1->text(), m_text1->selStart());
+    caretMark_ = GetCaretMark(text1_->text(), text1_->selStart());
     CaretPending = true;
-    const RegroupPass pass = regroupFirstPass(m_FieldType, s, m_text1->text(), m_text1->selStart(),
+    const RegroupPass pass = regroupFirstPass(fieldType_, s, text1_->text(), text1_->selStart(),
                                               {DeleteNextToComma, BackspaceAfterComma, TextBeforeKey});
-    m_CaretMark = pass.mark;
+    caretMark_ = pass.mark;
     if (DeleteNextToComma) {
         DeleteNextToComma = false;
     } else {
         BackspaceAfterComma = false;
     }
-    m_text1->writeText(pass.written);
+    text1_->writeText(pass.written);
 }
 
 // ---- Leaving the field ----
@@ -115,16 +114,16 @@ void SuperTB::leaveField() {
     setTextBackground(kWhite);
     bool refused = false;
     errorbox::handler([&] {
-        if (isNumberType(m_FieldType)) {
-            if (m_text1->text() == QLatin1String("-")) {
-                m_text1->writeText({});
-            } else if (m_text1->text() == QLatin1String(".")) {
-                m_text1->writeText(QStringLiteral("0"));
+        if (isNumberType(fieldType_)) {
+            if (text1_->text() == QLatin1String("-")) {
+                text1_->writeText({});
+            } else if (text1_->text() == QLatin1String(".")) {
+                text1_->writeText(QStringLiteral("0"));
             }
-            const QString text = m_text1->text();
+            const QString text = text1_->text();
             if (!text.isEmpty()) {
-                const bool belowMin = !isNoLimit(m_Min) && fullReading(m_Min) > fullReading(text);
-                const bool aboveMax = !isNoLimit(m_Max) && fullReading(m_Max) < fullReading(text);
+                const bool belowMin = !isNoLimit(min_) && fullReading(min_) > fullReading(text);
+                const bool aboveMax = !isNoLimit(max_) && fullReading(max_) < fullReading(text);
                 if (belowMin || aboveMax) {
                     refused = true;
                     refocusLater();
@@ -132,33 +131,33 @@ void SuperTB::leaveField() {
                 }
             }
         }
-        if (m_FieldType == 郵便番号 && m_text1->text().size() >= kPostalLength)
-            m_text1->writeText(m_text1->text().left(kPostalLength));
-        QString text = m_text1->text();
-        switch (m_FieldType) {
+        if (fieldType_ == 郵便番号 && text1_->text().size() >= kPostalLength)
+            text1_->writeText(text1_->text().left(kPostalLength));
+        QString text = text1_->text();
+        switch (fieldType_) {
             case 数値:
-                m_text1->writeText(zeroRule(text, m_ZeroToNull));
+                text1_->writeText(zeroRule(text, zeroToNull_));
                 break;
             case 通貨:
                 if (text.startsWith(u'-')) {
-                    m_text1->writeText(u'-' + currencyText(text.mid(1)));
+                    text1_->writeText(u'-' + currencyText(text.mid(1)));
                 } else {
-                    m_text1->writeText(currencyText(text));
+                    text1_->writeText(currencyText(text));
                 }
                 break;
             case 郵便番号:
-                m_text1->writeText(text.remove(u'－'));
+                text1_->writeText(text.remove(u'－'));
                 break;
             case カンマ付数値:
-                m_text1->writeText(formatText(zeroRule(text, m_ZeroToNull), pattern::kGrouped));
+                text1_->writeText(formatText(zeroRule(text, zeroToNull_), pattern::kGrouped));
                 break;
             case 浮動小数点型:
             case カンマ付浮動小数点型:
                 if (text.endsWith(u'.')) text.chop(1);
-                m_text1->writeText(zeroRule(text, m_ZeroToNull));
+                text1_->writeText(zeroRule(text, zeroToNull_));
                 break;
             default:
-                if (!m_FormatMask.isEmpty()) m_text1->writeText(formatText(text, m_FormatMask));
+                if (!formatMask_.isEmpty()) text1_->writeText(formatText(text, formatMask_));
                 break;
         }
     });
@@ -169,12 +168,12 @@ void SuperTB::leaveField() {
 // ---- Value members ----
 
 QString SuperTB::Text() {
-    return errorbox::propertyValue(QString(), [&] { return innerToValue(m_FieldType, m_text1->text()); });
+    return errorbox::propertyValue(QString(), [&] { return innerToValue(fieldType_, text1_->text()); });
 }
 
 void SuperTB::Text(const QString& value) {
     errorbox::property([&] {
-        m_text1->writeText(valueToInner(m_FieldType, value, m_FormatMask));
+        text1_->writeText(valueToInner(fieldType_, value, formatMask_));
         notify(QStringLiteral("Text"));
     });
 }
@@ -183,94 +182,94 @@ QString SuperTB::Text_() { return Text(); }
 
 void SuperTB::Text_(const QString& value) { Text(value); }
 
-int32_t SuperTB::FieldType() { return m_FieldType; }
+int32_t SuperTB::FieldType() { return fieldType_; }
 
 void SuperTB::FieldType(int32_t type) {
     errorbox::property([&] {
-        m_FieldType = type;
+        fieldType_ = type;
         notify(QStringLiteral("FieldType"));
     });
 }
 
-QString SuperTB::FormatMask() { return m_FormatMask; }
+QString SuperTB::FormatMask() { return formatMask_; }
 
 void SuperTB::FormatMask(const QString& mask) {
     errorbox::property([&] {
-        m_FormatMask = mask;
+        formatMask_ = mask;
         notify(QStringLiteral("FormatMask"));
     });
 }
 
-QString SuperTB::FormattedText() { return m_FormattedText; }
+QString SuperTB::FormattedText() { return formattedText_; }
 
 void SuperTB::FormattedText(const QString&) {
     errorbox::property(
         [&] { throw isUserMode() ? errorbox::writeNotAtRunTime() : errorbox::writeNotPermitted(); });
 }
 
-vb::Variant SuperTB::Min() { return m_Min; }
+vb::Variant SuperTB::Min() { return min_; }
 
 void SuperTB::Min(const vb::Variant& limit) {
     errorbox::property([&] {
-        m_Min = limit;
+        min_ = limit;
         notify(QStringLiteral("Min"));
     });
 }
 
-vb::Variant SuperTB::Max() { return m_Max; }
+vb::Variant SuperTB::Max() { return max_; }
 
 void SuperTB::Max(const vb::Variant& limit) {
     errorbox::property([&] {
-        m_Max = limit;
+        max_ = limit;
         notify(QStringLiteral("Max"));
     });
 }
 
-vb::Variant SuperTB::AfterDecimal() { return m_AfterDecimal; }
+vb::Variant SuperTB::AfterDecimal() { return afterDecimal_; }
 
 void SuperTB::AfterDecimal(const vb::Variant& decimals) {
-    m_AfterDecimal = decimals;
+    afterDecimal_ = decimals;
     notify(QStringLiteral("AfterDecimal"));
 }
 
 bool SuperTB::ZeroToNull() {
     return errorbox::propertyValue(false, [&] {
         if (isUserMode()) throw errorbox::readNotAtRunTime();
-        return m_ZeroToNull;
+        return zeroToNull_;
     });
 }
 
 void SuperTB::ZeroToNull(bool on) {
     errorbox::property([&] {
         if (isUserMode()) throw errorbox::writeNotAtRunTime();
-        m_ZeroToNull = on;
+        zeroToNull_ = on;
         notify(QStringLiteral("ZeroToNull"));
     });
 }
 
-bool SuperTB::MainasuOK() { return m_MainasuOK; }
+bool SuperTB::MainasuOK() { return mainasuOK_; }
 
 void SuperTB::MainasuOK(bool on) {
     errorbox::property([&] {
-        m_MainasuOK = on;
+        mainasuOK_ = on;
         notify(QStringLiteral("MainasuOK"));
     });
 }
 
-bool SuperTB::TrimZeroes() { return m_TrimZeroes; }
+bool SuperTB::TrimZeroes() { return trimZeroes_; }
 
 void SuperTB::TrimZeroes(bool on) {
     errorbox::property([&] {
-        m_TrimZeroes = on;
+        trimZeroes_ = on;
         notify(QStringLiteral("TrimZeroes"));
     });
 }
 
-bool SuperTB::IsDecimal() { return m_IsDecimal; }
+bool SuperTB::IsDecimal() { return isDecimal_; }
 
 void SuperTB::IsDecimal(bool on) {
     errorbox::property([&] {
-        m_IsDecimal = on;
+        isDecimal_ = on;
         notify(QStringLiteral("IsDecimal"));
     });
 }

@@ -33,12 +33,12 @@ bool isLeavingKey(int16_t keyCode) {
 }  // namespace
 
 ControlSPCheck::ControlSPCheck(QWidget* parent)
-    : QWidget(parent), Control(this), m_caption(QStringLiteral("CtlCheck")), m_captionFont(font()) {
+    : QWidget(parent), Control(this), caption_(QStringLiteral("CtlCheck")), captionFont_(font()) {
     setFocusPolicy(Qt::StrongFocus);
     const uint32_t ambientBack = forms::ambientOf(*this).backColor;
-    m_BackColor = ambientBack;
-    m_surfaceColor = ambientBack;
-    m_captionGround = ambientBack;
+    backColor_ = ambientBack;
+    surfaceColor_ = ambientBack;
+    captionGround_ = ambientBack;
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     layOut();
     addMembers();
@@ -50,14 +50,14 @@ void ControlSPCheck::notify(const QString& property) { PropertyChanged.raise(pro
 
 void ControlSPCheck::BackColor(uint32_t color) {
     trap([&] {
-        m_BackColor = color;
+        backColor_ = color;
         notify(QStringLiteral("BackColor"));
     });
 }
 
 void ControlSPCheck::ForeColor(uint32_t color) {
     trap([&] {
-        m_ForeColor = color;
+        foreColor_ = color;
         update();
         notify(QStringLiteral("ForeColor"));
     });
@@ -65,7 +65,7 @@ void ControlSPCheck::ForeColor(uint32_t color) {
 
 void ControlSPCheck::Font(const QFont& font) {
     trap([&] {
-        m_captionFont = font;
+        captionFont_ = font;
         update();
         notify(QStringLiteral("Font"));
     });
@@ -73,7 +73,7 @@ void ControlSPCheck::Font(const QFont& font) {
 
 void ControlSPCheck::Caption(const QString& caption) {
     trap([&] {
-        m_caption = caption;
+        caption_ = caption;
         update();
         notify(QStringLiteral("Caption"));
     });
@@ -81,8 +81,8 @@ void ControlSPCheck::Caption(const QString& caption) {
 
 void ControlSPCheck::Value(int16_t value) {
     trap([&] {
-        m_Value = value == 1 ? int16_t{1} : int16_t{2};
-        m_tickShown = m_Value == 1;
+        value_ = value == 1 ? int16_t{1} : int16_t{2};
+        tickShown_ = value_ == 1;
         update();
         notify(QStringLiteral("Value"));
     });
@@ -90,15 +90,15 @@ void ControlSPCheck::Value(int16_t value) {
 
 void ControlSPCheck::Enabled(bool enabled) {
     trap([&] {
-        m_Enabled = enabled;
+        enabled_ = enabled;
         notify(QStringLiteral("Enabled"));
     });
 }
 
 void ControlSPCheck::CaptionWidth(int16_t width) {
     trap([&] {
-        m_CaptionWidth = width;
-        m_captionRect.setWidth(width);
+        captionWidth_ = width;
+        captionRect_.setWidth(width);
         update();
         notify(QStringLiteral("CaptionWidth"));
     });
@@ -106,7 +106,7 @@ void ControlSPCheck::CaptionWidth(int16_t width) {
 
 void ControlSPCheck::CtlVisible(bool visible) {
     trap([&] {
-        m_CtlVisible = visible;
+        ctlVisible_ = visible;
         notify(QStringLiteral("CtlVisible"));
     });
 }
@@ -115,8 +115,8 @@ void ControlSPCheck::CtlVisible(bool visible) {
 
 void ControlSPCheck::toggle() {
     trap([&] {
-        if (!m_Enabled) return;
-        Value(m_Value == 1 ? int16_t{2} : int16_t{1});
+        if (!enabled_) return;
+        Value(value_ == 1 ? int16_t{2} : int16_t{1});
         Change.raise();
     });
 }
@@ -146,15 +146,15 @@ void ControlSPCheck::keyPressEvent(QKeyEvent* event) {
 
 void ControlSPCheck::mouseReleaseEvent(QMouseEvent* event) {
     // The release that ends a double click belongs to it: the double click toggles once.
-    const bool secondOfDouble = m_afterDoubleClick;
-    m_afterDoubleClick = false;
+    const bool secondOfDouble = afterDoubleClick_;
+    afterDoubleClick_ = false;
     if (event->button() != Qt::LeftButton || secondOfDouble) return;
     if (rect().contains(event->position().toPoint())) toggle();
 }
 
 void ControlSPCheck::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    m_afterDoubleClick = true;
+    afterDoubleClick_ = true;
     if (onCaption(event->position())) return;
     trap([&] { DblClick.raise(); });
 }
@@ -163,23 +163,23 @@ void ControlSPCheck::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ControlSPCheck::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (m_entered) return;
-    m_entered = true;
+    if (entered_) return;
+    entered_ = true;
     enterFocus();
 }
 
 void ControlSPCheck::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (!m_entered || forms::isWindowFocusChange(*event)) return;
-    m_entered = false;
+    if (!entered_ || forms::isWindowFocusChange(*event)) return;
+    entered_ = false;
     exitFocus();
 }
 
 void ControlSPCheck::enterFocus() {
     trap([&] {
-        if (m_Enabled) {
-            m_captionFramed = true;
-            m_captionGround = kFocusGround;
+        if (enabled_) {
+            captionFramed_ = true;
+            captionGround_ = kFocusGround;
             update();
         }
         GotFocus.raise();
@@ -188,8 +188,8 @@ void ControlSPCheck::enterFocus() {
 
 void ControlSPCheck::exitFocus() {
     trap([&] {
-        m_captionFramed = false;
-        m_captionGround = forms::ambientOf(*this).backColor;
+        captionFramed_ = false;
+        captionGround_ = forms::ambientOf(*this).backColor;
         update();
         LostFocus.raise();
     });

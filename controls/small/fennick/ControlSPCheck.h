@@ -43,24 +43,24 @@ public:
 
     // ---- Members, in interface order ----
     // Kept and saved only; the surface takes the container's colour.
-    uint32_t BackColor() const { return m_BackColor; }
+    uint32_t BackColor() const { return backColor_; }
     void BackColor(uint32_t color);
     // Colour of the caption text, the box border and the tick.
-    uint32_t ForeColor() const { return m_ForeColor; }
+    uint32_t ForeColor() const { return foreColor_; }
     void ForeColor(uint32_t color);
-    QFont Font() const { return m_captionFont; }
+    QFont Font() const { return captionFont_; }
     void Font(const QFont& font);
-    QString Caption() const { return m_caption; }
+    QString Caption() const { return caption_; }
     void Caption(const QString& caption);
-    int16_t Value() const { return m_Value; }
+    int16_t Value() const { return value_; }
     // 1 ticks the box; any other value is stored as 2 and clears it. Never raises Change.
     void Value(int16_t value);
-    bool Enabled() const { return m_Enabled; }
+    bool Enabled() const { return enabled_; }
     void Enabled(bool enabled);
-    int16_t CaptionWidth() const { return m_CaptionWidth; }
+    int16_t CaptionWidth() const { return captionWidth_; }
     void CaptionWidth(int16_t width);
     // Kept and saved only.
-    bool CtlVisible() const { return m_CtlVisible; }
+    bool CtlVisible() const { return ctlVisible_; }
     void CtlVisible(bool visible);
 
     // ---- Events, in interface order ----
@@ -80,11 +80,11 @@ public:
     static QRectF boxRect() { return {0, 0, 200, 200}; }
     static QLineF shortStroke() { return {30, 80, 70, 150}; }
     static QLineF longStroke() { return {70, 150, 160, 50}; }
-    QRectF captionRect() const { return m_captionRect; }
-    bool tickShown() const { return m_tickShown; }
-    bool captionFramed() const { return m_captionFramed; }
-    uint32_t captionGround() const { return m_captionGround; }
-    uint32_t surfaceColor() const { return m_surfaceColor; }
+    QRectF captionRect() const { return captionRect_; }
+    bool tickShown() const { return tickShown_; }
+    bool captionFramed() const { return captionFramed_; }
+    uint32_t captionGround() const { return captionGround_; }
+    uint32_t surfaceColor() const { return surfaceColor_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -108,24 +108,24 @@ private:
     void notify(const QString& property);
 
     // Members of the control's own.
-    uint32_t m_BackColor = 0;
-    uint32_t m_ForeColor = 0;
-    int16_t m_Value = 2;
-    bool m_Enabled = true;
-    int16_t m_CaptionWidth = 1000;
-    bool m_CtlVisible = true;
+    uint32_t backColor_ = 0;
+    uint32_t foreColor_ = 0;
+    int16_t value_ = 2;
+    bool enabled_ = true;
+    int16_t captionWidth_ = 1000;
+    bool ctlVisible_ = true;
 
     // The drawn parts.
-    QString m_caption;
-    QFont m_captionFont;
-    QRectF m_captionRect;
-    bool m_tickShown = false;
-    bool m_captionFramed = false;
-    uint32_t m_captionGround = 0;
-    uint32_t m_surfaceColor = 0;
+    QString caption_;
+    QFont captionFont_;
+    QRectF captionRect_;
+    bool tickShown_ = false;
+    bool captionFramed_ = false;
+    uint32_t captionGround_ = 0;
+    uint32_t surfaceColor_ = 0;
 
-    bool m_entered = false;
-    bool m_afterDoubleClick = false;
+    bool entered_ = false;
+    bool afterDoubleClick_ = false;
 };
 
 }  // namespace fennick

@@ -26,8 +26,8 @@ QLineF pixelsOf(const QLineF& twips) { return {pixelsOf(twips.p1()), pixelsOf(tw
 
 // The box and the strokes keep their design places whatever the size; what lies outside is cut off.
 void ControlSPCheck::layOut() {
-    m_tickShown = m_Value == 1;
-    m_captionRect = QRectF(kCaptionLeft, 0, m_CaptionWidth, kCaptionHeight);
+    tickShown_ = value_ == 1;
+    captionRect_ = QRectF(kCaptionLeft, 0, captionWidth_, kCaptionHeight);
     update();
 }
 
@@ -37,19 +37,19 @@ void ControlSPCheck::resizeEvent(QResizeEvent* event) {
 }
 
 bool ControlSPCheck::onCaption(const QPointF& pixel) const {
-    return pixelsOf(m_captionRect).contains(pixel.toPoint());
+    return pixelsOf(captionRect_).contains(pixel.toPoint());
 }
 
 void ControlSPCheck::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), forms::oleToQColor(m_surfaceColor));
+    painter.fillRect(rect(), forms::oleToQColor(surfaceColor_));
 
-    const QColor fore = forms::oleToQColor(m_ForeColor);
+    const QColor fore = forms::oleToQColor(foreColor_);
     const QRect box = pixelsOf(boxRect());
     painter.fillRect(box, forms::oleToQColor(forms::syscolor::WindowBackground));
     painter.setPen(QPen(fore, 1));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
-    if (m_tickShown) {
+    if (tickShown_) {
         painter.setPen(QPen(fore, kStrokeWidth, Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(pixelsOf(shortStroke()));
         painter.drawLine(pixelsOf(longStroke()));
@@ -58,19 +58,19 @@ void ControlSPCheck::paintEvent(QPaintEvent*) {
 }
 
 void ControlSPCheck::paintCaption(QPainter& painter) const {
-    const QRect label = pixelsOf(m_captionRect);
+    const QRect label = pixelsOf(captionRect_);
     if (label.isEmpty()) return;
     painter.save();
     painter.setClipRect(label);
-    painter.fillRect(label, forms::oleToQColor(m_captionGround));
-    if (m_captionFramed) {
+    painter.fillRect(label, forms::oleToQColor(captionGround_));
+    if (captionFramed_) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(label.adjusted(0, 0, -1, -1));
     }
-    painter.setPen(forms::oleToQColor(m_ForeColor));
-    painter.setFont(m_captionFont);
+    painter.setPen(forms::oleToQColor(foreColor_));
+    painter.setFont(captionFont_);
     forms::drawFittedText(painter, label.adjusted(1, 1, -1, -1),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_caption);
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);
     painter.restore();
 }
 

@@ -48,14 +48,14 @@ void ControlSPCheck::addMembers() {
 void ControlSPCheck::InitProperties() {
     trap([&] {
         const uint32_t ambientBack = forms::ambientOf(*this).backColor;
-        m_BackColor = ambientBack;
-        m_ForeColor = 0;
-        m_Value = kUnticked;
-        m_Enabled = true;
-        m_CaptionWidth = kDefaultCaptionWidth;
-        m_CtlVisible = true;
-        m_surfaceColor = ambientBack;
-        m_captionGround = ambientBack;
+        backColor_ = ambientBack;
+        foreColor_ = 0;
+        value_ = kUnticked;
+        enabled_ = true;
+        captionWidth_ = kDefaultCaptionWidth;
+        ctlVisible_ = true;
+        surfaceColor_ = ambientBack;
+        captionGround_ = ambientBack;
         update();
     });
 }
@@ -63,17 +63,17 @@ void ControlSPCheck::InitProperties() {
 void ControlSPCheck::ReadProperties(const forms::PropertyBag& bag) {
     trap([&] {
         const forms::Ambient ambient = forms::ambientOf(*this);
-        m_BackColor = colorOf(bag.read("BackColor", colorValue(ambient.backColor)));
-        m_ForeColor = colorOf(bag.read("ForeColor", colorValue(0)));
-        m_captionFont = forms::fontFromValue(bag.read("Font", forms::fontValue(ambient.font)));
-        m_caption = vb::CStr(bag.read("Caption", kDesignCaption));
+        backColor_ = colorOf(bag.read("BackColor", colorValue(ambient.backColor)));
+        foreColor_ = colorOf(bag.read("ForeColor", colorValue(0)));
+        captionFont_ = forms::fontFromValue(bag.read("Font", forms::fontValue(ambient.font)));
+        caption_ = vb::CStr(bag.read("Caption", kDesignCaption));
         // The tick follows at the next layout; a stored value other than 1 is unticked.
-        m_Value = vb::CInt(bag.read("Value", kUnticked)) == 1 ? int16_t{1} : kUnticked;
-        m_Enabled = vb::CBool(bag.read("Enabled", true));
-        m_CaptionWidth = vb::CInt(bag.read("CaptionWidth", kDefaultCaptionWidth));
-        m_CtlVisible = vb::CBool(bag.read("CtlVisible", true));
-        m_surfaceColor = ambient.backColor;
-        m_captionGround = ambient.backColor;
+        value_ = vb::CInt(bag.read("Value", kUnticked)) == 1 ? int16_t{1} : kUnticked;
+        enabled_ = vb::CBool(bag.read("Enabled", true));
+        captionWidth_ = vb::CInt(bag.read("CaptionWidth", kDefaultCaptionWidth));
+        ctlVisible_ = vb::CBool(bag.read("CtlVisible", true));
+        surfaceColor_ = ambient.backColor;
+        captionGround_ = ambient.backColor;
         update();
     });
 }
@@ -81,14 +81,14 @@ void ControlSPCheck::ReadProperties(const forms::PropertyBag& bag) {
 void ControlSPCheck::WriteProperties(forms::PropertyBag& bag) {
     trap([&] {
         const forms::Ambient ambient = forms::ambientOf(*this);
-        bag.write("BackColor", colorValue(m_BackColor), colorValue(ambient.backColor));
-        bag.write("ForeColor", colorValue(m_ForeColor), colorValue(0));
-        bag.write("Font", forms::fontValue(m_captionFont), forms::fontValue(ambient.font));
-        bag.write("Caption", m_caption, kDesignCaption);
-        bag.write("Value", m_Value, kUnticked);
-        bag.write("Enabled", m_Enabled, true);
-        bag.write("CaptionWidth", m_CaptionWidth, kDefaultCaptionWidth);
-        bag.write("CtlVisible", m_CtlVisible, true);
+        bag.write("BackColor", colorValue(backColor_), colorValue(ambient.backColor));
+        bag.write("ForeColor", colorValue(foreColor_), colorValue(0));
+        bag.write("Font", forms::fontValue(captionFont_), forms::fontValue(ambient.font));
+        bag.write("Caption", caption_, kDesignCaption);
+        bag.write("Value", value_, kUnticked);
+        bag.write("Enabled", enabled_, true);
+        bag.write("CaptionWidth", captionWidth_, kDefaultCaptionWidth);
+        bag.write("CtlVisible", ctlVisible_, true);
     });
 }
 
@@ -96,10 +96,10 @@ void ControlSPCheck::ambientChanged(const QString& property) {
     trap([&] {
         const forms::Ambient ambient = forms::ambientOf(*this);
         if (property.compare(QStringLiteral("BackColor"), Qt::CaseInsensitive) == 0) {
-            m_surfaceColor = ambient.backColor;
-            m_captionGround = ambient.backColor;
+            surfaceColor_ = ambient.backColor;
+            captionGround_ = ambient.backColor;
         } else if (property.compare(QStringLiteral("Font"), Qt::CaseInsensitive) == 0) {
-            m_captionFont.setFamily(ambient.font.family());
+            captionFont_.setFamily(ambient.font.family());
         }
         update();
     });

@@ -23,9 +23,9 @@ bool isArrowKey(int16_t keyCode) { return keyCode >= forms::keys::Left && keyCod
 }  // namespace
 
 ControlCmdButton::ControlCmdButton(QWidget* parent)
-    : QWidget(parent), Control(this), m_caption(QStringLiteral("Label1")), m_captionFont(font()) {
+    : QWidget(parent), Control(this), caption_(QStringLiteral("Label1")), captionFont_(font()) {
     setFocusPolicy(Qt::StrongFocus);
-    m_captionRect = QRectF(0, 0, 0, m_CaptionHeight);
+    captionRect_ = QRectF(0, 0, 0, captionHeight_);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     layOut();
     addMembers();
@@ -37,7 +37,7 @@ void ControlCmdButton::notify(const QString& property) { PropertyChanged.raise(p
 
 void ControlCmdButton::Caption(const QString& caption) {
     trap([&] {
-        m_caption = caption;
+        caption_ = caption;
         update();
         notify(QStringLiteral("Caption"));
     });
@@ -45,7 +45,7 @@ void ControlCmdButton::Caption(const QString& caption) {
 
 void ControlCmdButton::Font(const QFont& font) {
     trap([&] {
-        m_captionFont = font;
+        captionFont_ = font;
         update();
         notify(QStringLiteral("Font"));
     });
@@ -54,30 +54,30 @@ void ControlCmdButton::Font(const QFont& font) {
 int16_t ControlCmdButton::CaptionHeight() {
     return trapValue(int16_t{0}, [&] {
         if (forms::ambientOf(*this).userMode) throw vb::Error(vb::err::kGetNotAtRunTime);
-        return m_CaptionHeight;
+        return captionHeight_;
     });
 }
 
 void ControlCmdButton::CaptionHeight(int16_t height) {
     trap([&] {
         if (forms::ambientOf(*this).userMode) throw vb::Error(vb::err::kSetNotAtRunTime);
-        m_CaptionHeight = height;
+        captionHeight_ = height;
         notify(QStringLiteral("CaptionHeight"));
-        m_captionRect.setHeight(height);
+        captionRect_.setHeight(height);
         layOut();
     });
 }
 
 void ControlCmdButton::Enabled(bool enabled) {
     trap([&] {
-        m_Enabled = enabled;
+        enabled_ = enabled;
         notify(QStringLiteral("Enabled"));
         applyCaptionColor();
     });
 }
 
 void ControlCmdButton::applyCaptionColor() {
-    m_captionColor = m_Enabled ? kEnabledCaption : kDisabledCaption;
+    captionColor_ = enabled_ ? kEnabledCaption : kDisabledCaption;
     update();
 }
 
@@ -85,7 +85,7 @@ void ControlCmdButton::applyCaptionColor() {
 
 void ControlCmdButton::press() {
     trap([&] {
-        if (m_Enabled) Click.raise();
+        if (enabled_) Click.raise();
     });
 }
 
@@ -112,22 +112,22 @@ void ControlCmdButton::keyPressEvent(QKeyEvent* event) {
 
 void ControlCmdButton::mouseReleaseEvent(QMouseEvent* event) {
     // The release that ends a double click is part of it: a double click is one Click.
-    const bool secondOfDouble = m_afterDoubleClick;
-    m_afterDoubleClick = false;
+    const bool secondOfDouble = afterDoubleClick_;
+    afterDoubleClick_ = false;
     if (event->button() != Qt::LeftButton || secondOfDouble) return;
     if (rect().contains(event->position().toPoint())) press();
 }
 
 void ControlCmdButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_afterDoubleClick = true;
+    if (event->button() == Qt::LeftButton) afterDoubleClick_ = true;
 }
 
 // ---- Focus ----
 
 void ControlCmdButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (m_entered) return;
-    m_entered = true;
+    if (entered_) return;
+    entered_ = true;
     trap([&] {
         showFocus(true);
         GotFocus.raise();
@@ -136,8 +136,8 @@ void ControlCmdButton::focusInEvent(QFocusEvent* event) {
 
 void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (!m_entered || forms::isWindowFocusChange(*event)) return;
-    m_entered = false;
+    if (!entered_ || forms::isWindowFocusChange(*event)) return;
+    entered_ = false;
     trap([&] {
         showFocus(false);
         LostFocus.raise();
@@ -145,7 +145,7 @@ void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
 }
 
 void ControlCmdButton::showFocus(bool shown) {
-    m_focusShown = shown;
+    focusShown_ = shown;
     update();
 }
 

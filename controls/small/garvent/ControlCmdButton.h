@@ -43,15 +43,15 @@ public:
     void WriteProperties(forms::PropertyBag& bag);
 
     // ---- Members, in interface order ----
-    QString Caption() const { return m_caption; }
+    QString Caption() const { return caption_; }
     void Caption(const QString& caption);
-    QFont Font() const { return m_captionFont; }
+    QFont Font() const { return captionFont_; }
     void Font(const QFont& font);
     // A design-time property: while the program runs, reading fails with 393 (reported, answers 0)
     // and writing with 382 (reported, changes nothing).
     int16_t CaptionHeight();
     void CaptionHeight(int16_t height);
-    bool Enabled() const { return m_Enabled; }
+    bool Enabled() const { return enabled_; }
     void Enabled(bool enabled);
 
     // ---- Events, in interface order ----
@@ -66,11 +66,11 @@ public:
     vb::Event<const QString&> PropertyChanged;
 
     // ---- The drawn elements, in twips, for hosts and tests that inspect them ----
-    QRectF bar(enumSen which) const { return m_bars[which]; }
-    QRectF captionRect() const { return m_captionRect; }
-    QRectF focusRect() const { return m_focusRect; }
-    bool focusRectShown() const { return m_focusShown; }
-    uint32_t captionColor() const { return m_captionColor; }
+    QRectF bar(enumSen which) const { return bars_[which]; }
+    QRectF captionRect() const { return captionRect_; }
+    QRectF focusRect() const { return focusRect_; }
+    bool focusRectShown() const { return focusShown_; }
+    uint32_t captionColor() const { return captionColor_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,20 +92,20 @@ private:
     void notify(const QString& property);
 
     // State of the instance.
-    QString m_caption;
-    QFont m_captionFont;
-    int16_t m_CaptionHeight = 200;
-    bool m_Enabled = true;
+    QString caption_;
+    QFont captionFont_;
+    int16_t captionHeight_ = 200;
+    bool enabled_ = true;
 
     // The drawn elements.
-    QRectF m_bars[4];
-    QRectF m_captionRect;
-    QRectF m_focusRect;
-    bool m_focusShown = false;
-    uint32_t m_captionColor = kEnabledCaption;
+    QRectF bars_[4];
+    QRectF captionRect_;
+    QRectF focusRect_;
+    bool focusShown_ = false;
+    uint32_t captionColor_ = kEnabledCaption;
 
-    bool m_entered = false;
-    bool m_afterDoubleClick = false;
+    bool entered_ = false;
+    bool afterDoubleClick_ = false;
 };
 
 }  // namespace garvent

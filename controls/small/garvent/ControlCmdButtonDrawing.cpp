@@ -25,13 +25,13 @@ void ControlCmdButton::layOut() {
     Resize.raise();
     const float w = static_cast<float>(forms::pixelsToTwips(width()));
     const float h = static_cast<float>(forms::pixelsToTwips(height()));
-    m_bars[Hidari] = QRectF(0, 0, kBar, h);
-    m_bars[Ue] = QRectF(0, 0, w, kBar);
-    m_bars[Sita] = QRectF(0, h - kBar, w, kBar);
-    m_bars[MIgi] = QRectF(w - kBar, 0, kBar, h);
-    const float labelHeight = static_cast<float>(m_captionRect.height());
-    m_captionRect = QRectF(kCaptionInset, (h - labelHeight) / 2, w - 2 * kCaptionInset, labelHeight);
-    m_focusRect = QRectF(kFocusInset, kFocusInset, w - kFocusShrink, h - kFocusShrink);
+    bars_[Hidari] = QRectF(0, 0, kBar, h);
+    bars_[Ue] = QRectF(0, 0, w, kBar);
+    bars_[Sita] = QRectF(0, h - kBar, w, kBar);
+    bars_[MIgi] = QRectF(w - kBar, 0, kBar, h);
+    const float labelHeight = static_cast<float>(captionRect_.height());
+    captionRect_ = QRectF(kCaptionInset, (h - labelHeight) / 2, w - 2 * kCaptionInset, labelHeight);
+    focusRect_ = QRectF(kFocusInset, kFocusInset, w - kFocusShrink, h - kFocusShrink);
     update();
 }
 
@@ -44,13 +44,13 @@ void ControlCmdButton::resizeEvent(QResizeEvent* event) {
 void ControlCmdButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), forms::oleToQColor(forms::syscolor::ButtonFace));
-    painter.fillRect(forms::twipsToPixels(m_bars[Hidari]), kLightBar);
-    painter.fillRect(forms::twipsToPixels(m_bars[Ue]), kLightBar);
-    painter.fillRect(forms::twipsToPixels(m_bars[Sita]), kDarkBar);
-    painter.fillRect(forms::twipsToPixels(m_bars[MIgi]), kDarkBar);
+    painter.fillRect(forms::twipsToPixels(bars_[Hidari]), kLightBar);
+    painter.fillRect(forms::twipsToPixels(bars_[Ue]), kLightBar);
+    painter.fillRect(forms::twipsToPixels(bars_[Sita]), kDarkBar);
+    painter.fillRect(forms::twipsToPixels(bars_[MIgi]), kDarkBar);
     paintCaption(painter);
-    if (m_focusShown) {
-        const QRect focus = forms::twipsToPixels(m_focusRect);
+    if (focusShown_) {
+        const QRect focus = forms::twipsToPixels(focusRect_);
         painter.setPen(QPen(forms::oleToQColor(forms::syscolor::WindowText), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(focus.adjusted(0, 0, -1, -1));
@@ -58,14 +58,14 @@ void ControlCmdButton::paintEvent(QPaintEvent*) {
 }
 
 void ControlCmdButton::paintCaption(QPainter& painter) const {
-    const QRect label = forms::twipsToPixels(m_captionRect);
+    const QRect label = forms::twipsToPixels(captionRect_);
     if (label.isEmpty()) return;
     painter.save();
     painter.setClipRect(label);
     painter.fillRect(label, forms::oleToQColor(forms::syscolor::ButtonFace));
-    painter.setPen(forms::oleToQColor(m_captionColor));
-    painter.setFont(m_captionFont);
-    forms::drawFittedText(painter, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_caption);
+    painter.setPen(forms::oleToQColor(captionColor_));
+    painter.setFont(captionFont_);
+    forms::drawFittedText(painter, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption_);
     painter.restore();
 }
 

@@ -31,30 +31,29 @@ void ControlCmdButton::addMembers() {
 
 void ControlCmdButton::InitProperties() {
     trap([&] {
-        m_CaptionHeight = kDefaultCaptionHeight;
-        m_Enabled = true;
+        captionHeight_ = kDefaultCaptionHeight;
+        enabled_ = true;
         applyCaptionColor();
     });
 }
 
 void ControlCmdButton::ReadProperties(const forms::PropertyBag& bag) {
     trap([&] {
-        m_caption = vb::CStr(bag.read("Caption", kDesignCaption));
-        m_captionFont =
-            forms::fontFromValue(bag.read("Font", forms::fontValue(forms::ambientOf(*this).font)));
-        m_CaptionHeight = vb::CInt(bag.read("CaptionHeight", kDefaultCaptionHeight));
-        m_captionRect.setHeight(m_CaptionHeight);
-        m_Enabled = vb::CBool(bag.read("Enabled", true));
+        caption_ = vb::CStr(bag.read("Caption", kDesignCaption));
+        captionFont_ = forms::fontFromValue(bag.read("Font", forms::fontValue(forms::ambientOf(*this).font)));
+        captionHeight_ = vb::CInt(bag.read("CaptionHeight", kDefaultCaptionHeight));
+        captionRect_.setHeight(captionHeight_);
+        enabled_ = vb::CBool(bag.read("Enabled", true));
         applyCaptionColor();
     });
 }
 
 void ControlCmdButton::WriteProperties(forms::PropertyBag& bag) {
     trap([&] {
-        bag.write("Caption", m_caption, kDesignCaption);
-        bag.write("Font", forms::fontValue(m_captionFont), forms::fontValue(forms::ambientOf(*this).font));
-        bag.write("CaptionHeight", m_CaptionHeight, kDefaultCaptionHeight);
-        bag.write("Enabled", m_Enabled, true);
+        bag.write("Caption", caption_, kDesignCaption);
+        bag.write("Font", forms::fontValue(captionFont_), forms::fontValue(forms::ambientOf(*this).font));
+        bag.write("CaptionHeight", captionHeight_, kDefaultCaptionHeight);
+        bag.write("Enabled", enabled_, true);
     });
 }
 

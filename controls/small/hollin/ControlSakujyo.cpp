@@ -9,9 +9,9 @@ namespace hollin {
 
 ControlSakujyo::ControlSakujyo(QWidget* parent) : QWidget(parent), Control(this) {
     setFocusPolicy(Qt::NoFocus);
-    m_captionFont = QFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    m_captionFont.setPointSize(18);
-    m_captionFont.setBold(true);
+    captionFont_ = QFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    captionFont_.setPointSize(18);
+    captionFont_.setBold(true);
     layOut();
     addMembers();
 }
@@ -20,7 +20,7 @@ void ControlSakujyo::notify(const QString& property) { PropertyChanged.raise(pro
 
 void ControlSakujyo::Caption(const QString& caption) {
     trap([&] {
-        m_caption = caption;
+        caption_ = caption;
         update();
         notify(QStringLiteral("Caption"));
     });
@@ -28,7 +28,7 @@ void ControlSakujyo::Caption(const QString& caption) {
 
 void ControlSakujyo::Hyoji(bool shown) {
     trap([&] {
-        for (Element element : {FirstLine, SecondLine, RedCaption, WhiteCaption}) m_shown[element] = shown;
+        for (Element element : {FirstLine, SecondLine, RedCaption, WhiteCaption}) shown_[element] = shown;
         update();
     });
 }
@@ -41,13 +41,13 @@ void ControlSakujyo::ZOrderZero() {
 }
 
 void ControlSakujyo::bringToFront(Element element) {
-    std::erase(m_order, element);
-    m_order.insert(m_order.begin(), element);
+    std::erase(order_, element);
+    order_.insert(order_.begin(), element);
 }
 
 void ControlSakujyo::Visible(bool visible) {
     trap([&] {
-        m_Visible = visible;
+        visible_ = visible;
         notify(QStringLiteral("Visible"));
         Hyoji(visible);
     });
@@ -55,7 +55,7 @@ void ControlSakujyo::Visible(bool visible) {
 
 void ControlSakujyo::Value(int16_t value) {
     trap([&] {
-        m_Value = value;
+        value_ = value;
         notify(QStringLiteral("Value"));
         if (value == 1) {
             Hyoji(true);

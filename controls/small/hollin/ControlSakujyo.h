@@ -45,15 +45,15 @@ public:
     void WriteProperties(forms::PropertyBag& bag);
 
     // ---- Members, in declaration order ----
-    QString Caption() const { return m_caption; }
+    QString Caption() const { return caption_; }
     void Caption(const QString& caption);
     // Shows or hides the four elements; stores nothing.
     void Hyoji(bool shown);
     // Brings the captions and then the lines to the front: the cross lies over the caption.
     void ZOrderZero();
-    bool Visible() const { return m_Visible; }
+    bool Visible() const { return visible_; }
     void Visible(bool visible);
-    int16_t Value() const { return m_Value; }
+    int16_t Value() const { return value_; }
     void Value(int16_t value);
 
     // ---- Events, in declaration order ----
@@ -64,12 +64,12 @@ public:
     vb::Event<const QString&> PropertyChanged;
 
     // ---- The drawn elements, in twips, for hosts and tests that inspect them ----
-    QLineF firstLine() const { return m_firstLine; }
-    QLineF secondLine() const { return m_secondLine; }
-    QRectF captionRect(Element caption) const { return caption == WhiteCaption ? m_whiteRect : m_redRect; }
-    bool isShown(Element element) const { return m_shown[element]; }
+    QLineF firstLine() const { return firstLine_; }
+    QLineF secondLine() const { return secondLine_; }
+    QRectF captionRect(Element caption) const { return caption == WhiteCaption ? whiteRect_ : redRect_; }
+    bool isShown(Element element) const { return shown_[element]; }
     // The elements from front to back.
-    const std::vector<Element>& frontToBack() const { return m_order; }
+    const std::vector<Element>& frontToBack() const { return order_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,17 +85,17 @@ private:
     void addMembers();
     void notify(const QString& property);
 
-    QString m_caption;
-    int16_t m_Value = 2;
-    bool m_Visible = true;
+    QString caption_;
+    int16_t value_ = 2;
+    bool visible_ = true;
 
-    QFont m_captionFont;
-    QLineF m_firstLine;
-    QLineF m_secondLine;
-    QRectF m_redRect;
-    QRectF m_whiteRect;
-    std::array<bool, 4> m_shown{true, true, true, true};
-    std::vector<Element> m_order{RedCaption, SecondLine, FirstLine, WhiteCaption};
+    QFont captionFont_;
+    QLineF firstLine_;
+    QLineF secondLine_;
+    QRectF redRect_;
+    QRectF whiteRect_;
+    std::array<bool, 4> shown_{true, true, true, true};
+    std::vector<Element> order_{RedCaption, SecondLine, FirstLine, WhiteCaption};
 };
 
 }  // namespace hollin

@@ -26,11 +26,11 @@ QPointF pixelsOf(const QPointF& twips) {
 void ControlSakujyo::layOut() {
     const float w = static_cast<float>(forms::pixelsToTwips(width()));
     const float h = static_cast<float>(forms::pixelsToTwips(height()));
-    m_firstLine = QLineF(0, 0, w, h);
-    m_secondLine = QLineF(0, h, w, 0);
+    firstLine_ = QLineF(0, 0, w, h);
+    secondLine_ = QLineF(0, h, w, 0);
     const float top = (h - kCaptionHeight) / 2;
-    m_redRect = QRectF(0, top, w, kCaptionHeight);
-    m_whiteRect = QRectF(-kWhiteOffset, top - kWhiteOffset, w, kCaptionHeight);
+    redRect_ = QRectF(0, top, w, kCaptionHeight);
+    whiteRect_ = QRectF(-kWhiteOffset, top - kWhiteOffset, w, kCaptionHeight);
     update();
 }
 
@@ -41,14 +41,14 @@ void ControlSakujyo::resizeEvent(QResizeEvent* event) {
 
 void ControlSakujyo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
-        if (m_shown[*it]) paintElement(painter, *it);
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        if (shown_[*it]) paintElement(painter, *it);
     }
 }
 
 void ControlSakujyo::paintElement(QPainter& painter, Element element) const {
     if (element == FirstLine || element == SecondLine) {
-        const QLineF line = element == FirstLine ? m_firstLine : m_secondLine;
+        const QLineF line = element == FirstLine ? firstLine_ : secondLine_;
         painter.setPen(QPen(kRed, kLineWidth, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QLineF(pixelsOf(line.p1()), pixelsOf(line.p2())));
         return;
@@ -59,14 +59,14 @@ void ControlSakujyo::paintElement(QPainter& painter, Element element) const {
     painter.save();
     painter.setClipRect(QRect(label.left(), 0, label.width(), height()));
     painter.setPen(element == RedCaption ? kRed : kWhite);
-    painter.setFont(m_captionFont);
-    painter.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, m_caption);
+    painter.setFont(captionFont_);
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, caption_);
     painter.restore();
 }
 
 bool ControlSakujyo::onShownCaption(const QPoint& pixel) const {
     for (Element caption : {RedCaption, WhiteCaption}) {
-        if (m_shown[caption] && forms::twipsToPixels(captionRect(caption)).contains(pixel)) return true;
+        if (shown_[caption] && forms::twipsToPixels(captionRect(caption)).contains(pixel)) return true;
     }
     return false;
 }
@@ -77,7 +77,7 @@ bool ControlSakujyo::onPaintedLine(const QPoint& pixel) const {
     surface.fill(Qt::transparent);
     QPainter painter(&surface);
     for (Element line : {FirstLine, SecondLine}) {
-        if (m_shown[line]) paintElement(painter, line);
+        if (shown_[line]) paintElement(painter, line);
     }
     painter.end();
     return surface.pixelColor(pixel) == kRed;

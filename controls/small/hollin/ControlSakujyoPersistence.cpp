@@ -27,8 +27,8 @@ void ControlSakujyo::addMembers() {
 
 void ControlSakujyo::InitProperties() {
     trap([&] {
-        m_Value = kLive;
-        m_Visible = true;
+        value_ = kLive;
+        visible_ = true;
         Caption(forms::ambientOf(*this).displayName);
     });
 }
@@ -37,17 +37,17 @@ void ControlSakujyo::InitProperties() {
 void ControlSakujyo::ReadProperties(const forms::PropertyBag& bag) {
     trap([&] {
         Caption(vb::CStr(bag.read("Caption", forms::ambientOf(*this).displayName)));
-        m_Value = vb::CInt(bag.read("Value", kLive));
-        m_Visible = vb::CBool(bag.read("Visible", true));
-        Hyoji(m_Visible);
+        value_ = vb::CInt(bag.read("Value", kLive));
+        visible_ = vb::CBool(bag.read("Visible", true));
+        Hyoji(visible_);
     });
 }
 
 void ControlSakujyo::WriteProperties(forms::PropertyBag& bag) {
     trap([&] {
-        bag.write("Value", m_Value, kLive);
-        bag.write("Visible", m_Visible, true);
-        bag.write("Caption", m_caption, forms::ambientOf(*this).displayName);
+        bag.write("Value", value_, kLive);
+        bag.write("Visible", visible_, true);
+        bag.write("Caption", caption_, forms::ambientOf(*this).displayName);
     });
 }
 

@@ -25,64 +25,64 @@ QRect pixels(int left, int top, int width, int height) {
 
 PropertySakujyo::PropertySakujyo(QWidget* parent)
     : QDialog(parent),
-      m_page(new QWidget(this)),
-      m_label(new QLabel(QStringLiteral("キャプション"), m_page)),
-      m_txtCaption(new QLineEdit(m_page)),
-      m_ok(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancel(new QPushButton(QStringLiteral("キャンセル"), this)),
-      m_apply(new QPushButton(QStringLiteral("適用(&A)"), this)) {
+      page_(new QWidget(this)),
+      label_(new QLabel(QStringLiteral("キャプション"), page_)),
+      txtCaption_(new QLineEdit(page_)),
+      ok_(new QPushButton(QStringLiteral("OK"), this)),
+      cancel_(new QPushButton(QStringLiteral("キャンセル"), this)),
+      apply_(new QPushButton(QStringLiteral("適用(&A)"), this)) {
     setWindowTitle(QStringLiteral("PropertyPage1"));
-    m_page->setFixedSize(forms::twipsToPixels(4800), forms::twipsToPixels(3600));
-    m_label->setGeometry(pixels(240, 360, 975, 255));
-    m_label->resize(std::max(m_label->width(), m_label->sizeHint().width()), m_label->height());
-    m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
-    m_txtCaption->setGeometry(pixels(240, 600, 4335, 375));
+    page_->setFixedSize(forms::twipsToPixels(4800), forms::twipsToPixels(3600));
+    label_->setGeometry(pixels(240, 360, 975, 255));
+    label_->resize(std::max(label_->width(), label_->sizeHint().width()), label_->height());
+    txtCaption_->setObjectName(QStringLiteral("txtCaption"));
+    txtCaption_->setGeometry(pixels(240, 600, 4335, 375));
 
     auto* commands = new QHBoxLayout;
     commands->addStretch();
-    commands->addWidget(m_ok);
-    commands->addWidget(m_cancel);
-    commands->addWidget(m_apply);
+    commands->addWidget(ok_);
+    commands->addWidget(cancel_);
+    commands->addWidget(apply_);
     auto* frame = new QVBoxLayout(this);
-    frame->addWidget(m_page);
+    frame->addWidget(page_);
     frame->addLayout(commands);
-    setTabOrder(m_txtCaption, m_ok);
+    setTabOrder(txtCaption_, ok_);
 
-    m_ok->setDefault(true);
-    m_apply->setEnabled(false);
-    connect(m_txtCaption, &QLineEdit::textChanged, this, [this] {
-        if (!m_filling) setChanged(true);
+    ok_->setDefault(true);
+    apply_->setEnabled(false);
+    connect(txtCaption_, &QLineEdit::textChanged, this, [this] {
+        if (!filling_) setChanged(true);
     });
-    connect(m_ok, &QPushButton::clicked, this, &PropertySakujyo::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_apply, &QPushButton::clicked, this, &PropertySakujyo::apply);
+    connect(ok_, &QPushButton::clicked, this, &PropertySakujyo::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(apply_, &QPushButton::clicked, this, &PropertySakujyo::apply);
 }
 
 void PropertySakujyo::setSelectedControls(std::vector<forms::Control*> controls) {
-    m_selected = std::move(controls);
+    selected_ = std::move(controls);
     selectionChanged();
 }
 
 void PropertySakujyo::selectionChanged() {
-    m_filling = true;
+    filling_ = true;
     try {
-        m_txtCaption->setText(m_selected.empty() ? QString()
-                                                 : vb::CStr(m_selected.front()->getMember("Caption")));
+        txtCaption_->setText(selected_.empty() ? QString()
+                                               : vb::CStr(selected_.front()->getMember("Caption")));
     } catch (...) {
         forms::msgBox(vb::currentError().description());
     }
-    m_filling = false;
+    filling_ = false;
     setChanged(false);
 }
 
 void PropertySakujyo::setChanged(bool changed) {
-    m_changed = changed;
-    m_apply->setEnabled(changed);
+    changed_ = changed;
+    apply_->setEnabled(changed);
 }
 
 bool PropertySakujyo::applyChanges() {
     try {
-        for (forms::Control* control : m_selected) control->setMember("Caption", m_txtCaption->text());
+        for (forms::Control* control : selected_) control->setMember("Caption", txtCaption_->text());
     } catch (...) {
         forms::msgBox(vb::currentError().description());
         return false;
@@ -94,7 +94,7 @@ bool PropertySakujyo::applyChanges() {
 void PropertySakujyo::apply() { applyChanges(); }
 
 void PropertySakujyo::accept() {
-    if (m_changed && !applyChanges()) return;
+    if (changed_ && !applyChanges()) return;
     QDialog::accept();
 }
 

@@ -25,12 +25,12 @@ public:
 
     // The controls selected in the designer, in selection order.
     void setSelectedControls(std::vector<forms::Control*> controls);
-    bool changed() const { return m_changed; }
+    bool changed() const { return changed_; }
     // Gives every selected control the caption; false when one of them failed.
     bool applyChanges();
 
-    QLineEdit* txtCaption() const { return m_txtCaption; }
-    QPushButton* applyButton() const { return m_apply; }
+    QLineEdit* txtCaption() const { return txtCaption_; }
+    QPushButton* applyButton() const { return apply_; }
 
     // OK: applies a pending change first; the page stays open when that fails.
     void accept() override;
@@ -40,15 +40,15 @@ private:
     void setChanged(bool changed);
     void apply();
 
-    QWidget* m_page;
-    QLabel* m_label;
-    QLineEdit* m_txtCaption;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-    QPushButton* m_apply;
-    std::vector<forms::Control*> m_selected;
-    bool m_changed = false;
-    bool m_filling = false;
+    QWidget* page_;
+    QLabel* label_;
+    QLineEdit* txtCaption_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QPushButton* apply_;
+    std::vector<forms::Control*> selected_;
+    bool changed_ = false;
+    bool filling_ = false;
 };
 
 }  // namespace hollin

@@ -51,26 +51,26 @@ void InnerTextBox::setLocked(bool locked) {
 }
 
 void InnerTextBox::setBackColor(uint32_t ole) {
-    m_backColor = ole;
+    backColor_ = ole;
     QPalette p = palette();
     p.setColor(QPalette::Base, forms::oleToQColor(ole));
     setPalette(p);
 }
 
 void InnerTextBox::setAppearance(int16_t appearance) {
-    m_appearance = appearance;
+    appearance_ = appearance;
     applyFrame();
 }
 
 void InnerTextBox::setBorderStyle(int16_t style) {
-    m_borderStyle = style;
+    borderStyle_ = style;
     applyFrame();
 }
 
 void InnerTextBox::applyFrame() {
-    if (m_borderStyle == 0) {
+    if (borderStyle_ == 0) {
         setFrameStyle(QFrame::NoFrame);
-    } else if (m_appearance == 0) {
+    } else if (appearance_ == 0) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
     } else {
@@ -80,8 +80,8 @@ void InnerTextBox::applyFrame() {
 
 void InnerTextBox::textChangedByBox() {
     const QString current = toPlainText();
-    if (current == m_lastText) return;
-    m_lastText = current;
+    if (current == lastText_) return;
+    lastText_ = current;
     Change.raise();
 }
 
@@ -136,23 +136,23 @@ void InnerTextBox::inputMethodEvent(QInputMethodEvent* event) {
 
 void InnerTextBox::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (m_entered) return;
-    m_entered = true;
+    if (entered_) return;
+    entered_ = true;
     GotFocus.raise();
 }
 
 void InnerTextBox::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!m_entered || forms::isWindowFocusChange(*event)) return;
-    m_entered = false;
+    if (!entered_ || forms::isWindowFocusChange(*event)) return;
+    entered_ = false;
     LostFocus.raise();
 }
 
 void InnerTextBox::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     // The release that ends a double click is part of it, not a click of its own.
-    const bool secondOfDouble = m_afterDoubleClick;
-    m_afterDoubleClick = false;
+    const bool secondOfDouble = afterDoubleClick_;
+    afterDoubleClick_ = false;
     if (event->button() == Qt::LeftButton && !secondOfDouble &&
         viewport()->rect().contains(event->position().toPoint()))
         Click.raise();
@@ -161,7 +161,7 @@ void InnerTextBox::mouseReleaseEvent(QMouseEvent* event) {
 void InnerTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    m_afterDoubleClick = true;
+    afterDoubleClick_ = true;
     DblClick.raise();
 }
 

@@ -27,17 +27,17 @@ public:
 
     bool locked() const { return isReadOnly(); }
     void setLocked(bool locked);
-    uint32_t backColor() const { return m_backColor; }
+    uint32_t backColor() const { return backColor_; }
     void setBackColor(uint32_t ole);
     // 0 flat, 1 three-dimensional.
-    int16_t appearance() const { return m_appearance; }
+    int16_t appearance() const { return appearance_; }
     void setAppearance(int16_t appearance);
     // 0 none, 1 fixed single.
-    int16_t borderStyle() const { return m_borderStyle; }
+    int16_t borderStyle() const { return borderStyle_; }
     void setBorderStyle(int16_t style);
     // Input-method mode 0 to 8 (as SuperTB's IME numbers them); kept and saved with the form.
-    int16_t imeMode() const { return m_imeMode; }
-    void setImeMode(int16_t mode) { m_imeMode = mode; }
+    int16_t imeMode() const { return imeMode_; }
+    void setImeMode(int16_t mode) { imeMode_ = mode; }
 
     vb::Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
     vb::Event<int16_t&> KeyPress;           // KeyAscii
@@ -62,13 +62,13 @@ private:
     void textChangedByBox();
     QString filteredCommit(const QString& commit);
 
-    uint32_t m_backColor = 0;
-    int16_t m_appearance = 1;
-    int16_t m_borderStyle = 1;
-    int16_t m_imeMode = 0;
-    QString m_lastText;
-    bool m_entered = false;
-    bool m_afterDoubleClick = false;
+    uint32_t backColor_ = 0;
+    int16_t appearance_ = 1;
+    int16_t borderStyle_ = 1;
+    int16_t imeMode_ = 0;
+    QString lastText_;
+    bool entered_ = false;
+    bool afterDoubleClick_ = false;
 };
 
 }  // namespace pallumo

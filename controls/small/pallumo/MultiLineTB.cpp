@@ -20,25 +20,24 @@ int16_t narrow(int32_t value) {
 
 }  // namespace
 
-MultiLineTB::MultiLineTB(QWidget* parent) : QWidget(parent), Control(this), m_text1(new InnerTextBox(this)) {
+MultiLineTB::MultiLineTB(QWidget* parent) : QWidget(parent), Control(this), text1_(new InnerTextBox(this)) {
     setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_text1);
+    setFocusProxy(text1_);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
-    m_text1->setGeometry(rect());
+    text1_->setGeometry(rect());
     connectInnerBox();
     addMembers();
 }
 
 void MultiLineTB::connectInnerBox() {
-    m_text1->KeyDown.connect([this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); });
-    m_text1->KeyPress.connect([this](int16_t& ascii) { text1KeyPress(ascii); });
-    m_text1->KeyUp.connect(
-        [this](int16_t& code, int16_t& shift) { trap([&] { KeyUp.raise(code, shift); }); });
-    m_text1->Change.connect([this] { relay(Change); });
-    m_text1->Click.connect([this] { relay(Click); });
-    m_text1->DblClick.connect([this] { relay(DblClick); });
-    m_text1->GotFocus.connect([this] { text1GotFocus(); });
-    m_text1->LostFocus.connect([this] { text1LostFocus(); });
+    text1_->KeyDown.connect([this](int16_t& code, int16_t& shift) { text1KeyDown(code, shift); });
+    text1_->KeyPress.connect([this](int16_t& ascii) { text1KeyPress(ascii); });
+    text1_->KeyUp.connect([this](int16_t& code, int16_t& shift) { trap([&] { KeyUp.raise(code, shift); }); });
+    text1_->Change.connect([this] { relay(Change); });
+    text1_->Click.connect([this] { relay(Click); });
+    text1_->DblClick.connect([this] { relay(DblClick); });
+    text1_->GotFocus.connect([this] { text1GotFocus(); });
+    text1_->LostFocus.connect([this] { text1LostFocus(); });
 }
 
 void MultiLineTB::relay(const vb::Event<>& event) {
@@ -51,85 +50,85 @@ void MultiLineTB::notify(const QString& property) { PropertyChanged.raise(proper
 
 void MultiLineTB::ChangeColorOk(bool on) {
     trap([&] {
-        m_ChangeColorOk = on;
+        changeColorOk_ = on;
         notify(QStringLiteral("ChangeColorOk"));
     });
 }
 
 void MultiLineTB::ChangeColor(uint32_t color) {
     trap([&] {
-        m_ChangeColor = color;
+        changeColor_ = color;
         notify(QStringLiteral("ChangeColor"));
     });
 }
 
-int16_t MultiLineTB::IMEMode() { return m_text1->imeMode(); }
+int16_t MultiLineTB::IMEMode() { return text1_->imeMode(); }
 
 void MultiLineTB::IMEMode(int32_t mode) {
     trap([&] {
-        m_text1->setImeMode(narrow(mode));
+        text1_->setImeMode(narrow(mode));
         notify(QStringLiteral("IMEMode"));
     });
 }
 
-int16_t MultiLineTB::Appearance() { return m_text1->appearance(); }
+int16_t MultiLineTB::Appearance() { return text1_->appearance(); }
 
 void MultiLineTB::Appearance(int16_t appearance) {
     trap([&] {
-        m_text1->setAppearance(appearance);
+        text1_->setAppearance(appearance);
         notify(QStringLiteral("Appearance"));
     });
 }
 
-int16_t MultiLineTB::BorderStyle() { return m_text1->borderStyle(); }
+int16_t MultiLineTB::BorderStyle() { return text1_->borderStyle(); }
 
 void MultiLineTB::BorderStyle(int16_t style) {
     trap([&] {
-        m_text1->setBorderStyle(style);
+        text1_->setBorderStyle(style);
         notify(QStringLiteral("BorderStyle"));
     });
 }
 
-QString MultiLineTB::Text() { return m_text1->text(); }
+QString MultiLineTB::Text() { return text1_->text(); }
 
 void MultiLineTB::Text(const QString& text) {
     trap([&] {
-        m_text1->setText(text);
+        text1_->setText(text);
         notify(QStringLiteral("Text"));
     });
 }
 
 void MultiLineTB::DispOnly(bool on) {
     trap([&] {
-        m_DispOnly = on;
+        dispOnly_ = on;
         notify(QStringLiteral("DispOnly"));
     });
 }
 
-uint32_t MultiLineTB::BackColor() { return m_text1->backColor(); }
+uint32_t MultiLineTB::BackColor() { return text1_->backColor(); }
 
 void MultiLineTB::BackColor(uint32_t color) {
     trap([&] {
-        m_text1->setBackColor(color);
+        text1_->setBackColor(color);
         notify(QStringLiteral("BackColor"));
     });
 }
 
-bool MultiLineTB::Locked() { return m_text1->locked(); }
+bool MultiLineTB::Locked() { return text1_->locked(); }
 
 void MultiLineTB::Locked(bool locked) {
     trap([&] {
-        m_text1->setLocked(locked);
+        text1_->setLocked(locked);
         notify(QStringLiteral("Locked"));
     });
 }
 
 vb::Variant MultiLineTB::SetBackColor(bool& OnOff) {
     trap([&] {
-        if (m_text1->locked()) {
-            m_text1->setBackColor(kRestingColor);
+        if (text1_->locked()) {
+            text1_->setBackColor(kRestingColor);
         } else {
-            m_text1->setBackColor(OnOff ? m_ChangeColor : kRestingColor);
+            text1_->setBackColor(OnOff ? changeColor_ : kRestingColor);
         }
     });
     return {};
@@ -144,9 +143,9 @@ bool MultiLineTB::leaves(int16_t keyCode) const {
         case forms::keys::Down:
             return true;
         case forms::keys::Left:
-            return m_DispOnly || m_text1->selStart() == 0;
+            return dispOnly_ || text1_->selStart() == 0;
         case forms::keys::Right:
-            return m_DispOnly || m_text1->selStart() == m_text1->textLength();
+            return dispOnly_ || text1_->selStart() == text1_->textLength();
         default:
             return false;
     }
@@ -158,7 +157,7 @@ void MultiLineTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
         if (leaves(keyCode)) {
             Out.raise(keyCode, shift);
             keyCode = 0;
-        } else if (m_DispOnly) {
+        } else if (dispOnly_) {
             keyCode = 0;
         }
     });
@@ -167,27 +166,27 @@ void MultiLineTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
 void MultiLineTB::text1KeyPress(int16_t& keyAscii) {
     trap([&] {
         KeyPress.raise(keyAscii);
-        if (m_DispOnly || keyAscii == forms::keys::Return) keyAscii = 0;
+        if (dispOnly_ || keyAscii == forms::keys::Return) keyAscii = 0;
     });
 }
 
 void MultiLineTB::text1GotFocus() {
     trap([&] {
-        if (!m_DispOnly && !m_text1->locked() && m_ChangeColorOk) m_text1->setBackColor(m_ChangeColor);
+        if (!dispOnly_ && !text1_->locked() && changeColorOk_) text1_->setBackColor(changeColor_);
         GotFocus.raise();
     });
 }
 
 void MultiLineTB::text1LostFocus() {
     trap([&] {
-        m_text1->setBackColor(kRestingColor);
+        text1_->setBackColor(kRestingColor);
         LostFocus.raise();
     });
 }
 
 void MultiLineTB::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_text1->setGeometry(rect());
+    text1_->setGeometry(rect());
 }
 
 }  // namespace pallumo

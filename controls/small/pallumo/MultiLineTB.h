@@ -38,9 +38,9 @@ public:
     void WriteProperties(forms::PropertyBag& bag);
 
     // ---- Members, in interface order ----
-    bool ChangeColorOk() const { return m_ChangeColorOk; }
+    bool ChangeColorOk() const { return changeColorOk_; }
     void ChangeColorOk(bool on);
-    uint32_t ChangeColor() const { return m_ChangeColor; }
+    uint32_t ChangeColor() const { return changeColor_; }
     void ChangeColor(uint32_t color);
     int16_t IMEMode();
     // Narrowed to 16 bits: a value outside fails with an overflow (reported).
@@ -51,7 +51,7 @@ public:
     void BorderStyle(int16_t style);
     QString Text();
     void Text(const QString& text);
-    bool DispOnly() const { return m_DispOnly; }
+    bool DispOnly() const { return dispOnly_; }
     void DispOnly(bool on);
     uint32_t BackColor();
     void BackColor(uint32_t color);
@@ -76,7 +76,7 @@ public:
     // The container's change notification: the name of a property that was written.
     vb::Event<const QString&> PropertyChanged;
 
-    InnerTextBox* Text1() const { return m_text1; }
+    InnerTextBox* Text1() const { return text1_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,10 +92,10 @@ private:
     void addMembers();
     void notify(const QString& property);
 
-    InnerTextBox* m_text1;
-    bool m_DispOnly = false;
-    uint32_t m_ChangeColor = kDefaultChangeColor;
-    bool m_ChangeColorOk = false;
+    InnerTextBox* text1_;
+    bool dispOnly_ = false;
+    uint32_t changeColor_ = kDefaultChangeColor;
+    bool changeColorOk_ = false;
 };
 
 }  // namespace pallumo

@@ -58,38 +58,38 @@ void MultiLineTB::addMembers() {
 
 void MultiLineTB::InitProperties() {
     trap([&] {
-        m_ChangeColorOk = false;
-        m_ChangeColor = kDefaultChangeColor;
-        m_DispOnly = false;
+        changeColorOk_ = false;
+        changeColor_ = kDefaultChangeColor;
+        dispOnly_ = false;
     });
 }
 
 void MultiLineTB::ReadProperties(const forms::PropertyBag& bag) {
     trap([&] {
-        m_ChangeColorOk = vb::CBool(bag.read("ChangeColorOk", false));
-        m_ChangeColor = colorOf(bag.read("ChangeColor", colorValue(kDefaultChangeColor)));
-        m_text1->setImeMode(vb::CInt(bag.read("IMEMode", int16_t{0})));
-        m_text1->setAppearance(vb::CInt(bag.read("Appearance", int16_t{1})));
-        m_text1->setBorderStyle(vb::CInt(bag.read("BorderStyle", int16_t{1})));
-        m_text1->setText(vb::CStr(bag.read("Text", kDesignText)));
-        m_DispOnly = vb::CBool(bag.read("DispOnly", false));
-        m_text1->setBackColor(colorOf(bag.read("BackColor", colorValue(forms::syscolor::WindowBackground))));
-        m_text1->setLocked(vb::CBool(bag.read("Locked", false)));
+        changeColorOk_ = vb::CBool(bag.read("ChangeColorOk", false));
+        changeColor_ = colorOf(bag.read("ChangeColor", colorValue(kDefaultChangeColor)));
+        text1_->setImeMode(vb::CInt(bag.read("IMEMode", int16_t{0})));
+        text1_->setAppearance(vb::CInt(bag.read("Appearance", int16_t{1})));
+        text1_->setBorderStyle(vb::CInt(bag.read("BorderStyle", int16_t{1})));
+        text1_->setText(vb::CStr(bag.read("Text", kDesignText)));
+        dispOnly_ = vb::CBool(bag.read("DispOnly", false));
+        text1_->setBackColor(colorOf(bag.read("BackColor", colorValue(forms::syscolor::WindowBackground))));
+        text1_->setLocked(vb::CBool(bag.read("Locked", false)));
     });
 }
 
 void MultiLineTB::WriteProperties(forms::PropertyBag& bag) {
     trap([&] {
-        bag.write("ChangeColorOk", m_ChangeColorOk, false);
-        bag.write("ChangeColor", colorValue(m_ChangeColor), colorValue(kDefaultChangeColor));
-        bag.write("IMEMode", m_text1->imeMode(), int16_t{0});
-        bag.write("Appearance", m_text1->appearance(), int16_t{1});
-        bag.write("BorderStyle", m_text1->borderStyle(), int16_t{1});
-        bag.write("Text", m_text1->text(), kDesignText);
-        bag.write("DispOnly", m_DispOnly, false);
-        bag.write("BackColor", colorValue(m_text1->backColor()),
+        bag.write("ChangeColorOk", changeColorOk_, false);
+        bag.write("ChangeColor", colorValue(changeColor_), colorValue(kDefaultChangeColor));
+        bag.write("IMEMode", text1_->imeMode(), int16_t{0});
+        bag.write("Appearance", text1_->appearance(), int16_t{1});
+        bag.write("BorderStyle", text1_->borderStyle(), int16_t{1});
+        bag.write("Text", text1_->text(), kDesignText);
+        bag.write("DispOnly", dispOnly_, false);
+        bag.write("BackColor", colorValue(text1_->backColor()),
                   colorValue(forms::syscolor::WindowBackground));
-        bag.write("Locked", m_text1->locked(), false);
+        bag.write("Locked", text1_->locked(), false);
     });
 }
 

@@ -40,8 +40,8 @@ protected:
         for (const auto& entry : stored) bag.write(entry.key, entry.value);
         if (!bag.contains(QStringLiteral("Text"))) bag.write(QStringLiteral("Text"), vb::Variant(QString()));
         box->ReadProperties(bag);
-        box->setGeometry(0, m_nextTop, forms::twipsToPixels(widthTwips), forms::twipsToPixels(heightTwips));
-        m_nextTop += forms::twipsToPixels(heightTwips) + 4;
+        box->setGeometry(0, nextTop_, forms::twipsToPixels(widthTwips), forms::twipsToPixels(heightTwips));
+        nextTop_ += forms::twipsToPixels(heightTwips) + 4;
         if (form->isVisible()) box->show();
         return box;
     }
@@ -92,5 +92,5 @@ protected:
     std::unique_ptr<forms::Form> form;
 
 private:
-    int m_nextTop = 0;
+    int nextTop_ = 0;
 };

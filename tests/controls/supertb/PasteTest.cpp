@@ -15,14 +15,14 @@ namespace {
 // The clipboard and the selection the middle button pastes, both holding the same text.
 class BothClipboards : public forms::ClipboardService {
 public:
-    explicit BothClipboards(QString text) : m_text(std::move(text)) {}
-    void clear() override { m_text.clear(); }
-    void setText(const QString& text) override { m_text = text; }
-    QString text() const override { return m_text; }
-    QString selectionText() const override { return m_text; }
+    explicit BothClipboards(QString text) : text_(std::move(text)) {}
+    void clear() override { text_.clear(); }
+    void setText(const QString& text) override { text_ = text; }
+    QString text() const override { return text_; }
+    QString selectionText() const override { return text_; }
 
 private:
-    QString m_text;
+    QString text_;
 };
 
 enum class Route { CtrlV, ShiftInsert, ContextMenu, MiddleButton, Drop };
