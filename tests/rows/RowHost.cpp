@@ -20,14 +20,14 @@ namespace {
 
 class RecordedMessages : public forms::MessageBoxService {
 public:
-    explicit RecordedMessages(QStringList& prompts) : m_prompts(prompts) {}
+    explicit RecordedMessages(QStringList& prompts) : prompts_(prompts) {}
     int show(const forms::MessageBoxRequest& request) override {
-        m_prompts << request.prompt;
+        prompts_ << request.prompt;
         return request.defaultAnswer();
     }
 
 private:
-    QStringList& m_prompts;
+    QStringList& prompts_;
 };
 
 }  // namespace
