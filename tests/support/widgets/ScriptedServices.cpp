@@ -8,62 +8,62 @@ namespace {
 
 class ScriptedMessageBox : public MessageBoxService {
 public:
-    explicit ScriptedMessageBox(ScriptedServices& owner) : m_owner(owner) {}
+    explicit ScriptedMessageBox(ScriptedServices& owner) : owner_(owner) {}
     int show(const MessageBoxRequest& request) override {
-        m_owner.messages.push_back(request);
-        if (m_owner.onMessage) m_owner.onMessage(request);
-        if (m_owner.answers.empty()) return request.defaultAnswer();
-        const int given = m_owner.answers.front();
-        m_owner.answers.pop_front();
+        owner_.messages.push_back(request);
+        if (owner_.onMessage) owner_.onMessage(request);
+        if (owner_.answers.empty()) return request.defaultAnswer();
+        const int given = owner_.answers.front();
+        owner_.answers.pop_front();
         return given;
     }
 
 private:
-    ScriptedServices& m_owner;
+    ScriptedServices& owner_;
 };
 
 class ScriptedInputBox : public InputBoxService {
 public:
-    explicit ScriptedInputBox(ScriptedServices& owner) : m_owner(owner) {}
+    explicit ScriptedInputBox(ScriptedServices& owner) : owner_(owner) {}
     QString show(const InputBoxRequest& request) override {
-        m_owner.inputs.push_back(request);
-        if (m_owner.inputAnswers.empty()) return request.defaultText;
-        QString given = m_owner.inputAnswers.front();
-        m_owner.inputAnswers.pop_front();
+        owner_.inputs.push_back(request);
+        if (owner_.inputAnswers.empty()) return request.defaultText;
+        QString given = owner_.inputAnswers.front();
+        owner_.inputAnswers.pop_front();
         return given;
     }
 
 private:
-    ScriptedServices& m_owner;
+    ScriptedServices& owner_;
 };
 
 class ScriptedFileDialogs : public FileDialogService {
 public:
-    explicit ScriptedFileDialogs(ScriptedServices& owner) : m_owner(owner) {}
+    explicit ScriptedFileDialogs(ScriptedServices& owner) : owner_(owner) {}
     QString choose(const FileDialogRequest& request) override {
-        m_owner.fileDialogs.push_back(request);
-        if (m_owner.fileAnswers.empty()) return {};
-        QString given = m_owner.fileAnswers.front();
-        m_owner.fileAnswers.pop_front();
+        owner_.fileDialogs.push_back(request);
+        if (owner_.fileAnswers.empty()) return {};
+        QString given = owner_.fileAnswers.front();
+        owner_.fileAnswers.pop_front();
         return given;
     }
 
 private:
-    ScriptedServices& m_owner;
+    ScriptedServices& owner_;
 };
 
 class ScriptedClipboard : public ClipboardService {
 public:
-    explicit ScriptedClipboard(ScriptedServices& owner) : m_owner(owner) {}
+    explicit ScriptedClipboard(ScriptedServices& owner) : owner_(owner) {}
     void clear() override {
-        m_owner.clipboardText.clear();
-        ++m_owner.clipboardClears;
+        owner_.clipboardText.clear();
+        ++owner_.clipboardClears;
     }
-    void setText(const QString& text) override { m_owner.clipboardText = text; }
-    QString text() const override { return m_owner.clipboardText; }
+    void setText(const QString& text) override { owner_.clipboardText = text; }
+    QString text() const override { return owner_.clipboardText; }
 
 private:
-    ScriptedServices& m_owner;
+    ScriptedServices& owner_;
 };
 
 }  // namespace
@@ -75,18 +75,18 @@ struct ScriptedServices::Doubles {
     std::shared_ptr<ClipboardService> previousClipboard;
 };
 
-ScriptedServices::ScriptedServices() : m_doubles(std::make_unique<Doubles>()) {
-    m_doubles->previousMessageBox = setMessageBoxService(std::make_shared<ScriptedMessageBox>(*this));
-    m_doubles->previousInputBox = setInputBoxService(std::make_shared<ScriptedInputBox>(*this));
-    m_doubles->previousFileDialogs = setFileDialogService(std::make_shared<ScriptedFileDialogs>(*this));
-    m_doubles->previousClipboard = setClipboardService(std::make_shared<ScriptedClipboard>(*this));
+ScriptedServices::ScriptedServices() : doubles_(std::make_unique<Doubles>()) {
+    doubles_->previousMessageBox = setMessageBoxService(std::make_shared<ScriptedMessageBox>(*this));
+    doubles_->previousInputBox = setInputBoxService(std::make_shared<ScriptedInputBox>(*this));
+    doubles_->previousFileDialogs = setFileDialogService(std::make_shared<ScriptedFileDialogs>(*this));
+    doubles_->previousClipboard = setClipboardService(std::make_shared<ScriptedClipboard>(*this));
 }
 
 ScriptedServices::~ScriptedServices() {
-    setMessageBoxService(m_doubles->previousMessageBox);
-    setInputBoxService(m_doubles->previousInputBox);
-    setFileDialogService(m_doubles->previousFileDialogs);
-    setClipboardService(m_doubles->previousClipboard);
+    setMessageBoxService(doubles_->previousMessageBox);
+    setInputBoxService(doubles_->previousInputBox);
+    setFileDialogService(doubles_->previousFileDialogs);
+    setClipboardService(doubles_->previousClipboard);
 }
 
 std::vector<QString> ScriptedServices::prompts() const {

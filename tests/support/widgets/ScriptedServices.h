@@ -45,7 +45,7 @@ public:
 
 private:
     struct Doubles;
-    std::unique_ptr<Doubles> m_doubles;
+    std::unique_ptr<Doubles> doubles_;
 };
 
 }  // namespace forms
