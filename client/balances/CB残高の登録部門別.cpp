@@ -1,0 +1,26 @@
+#include "client/balances/CB残高の登録部門別.h"
+
+#include "Proxy/CProxy.h"
+#include "client/context/ProgramGlobals.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/vb/Error.h"
+
+CB残高の登録部門別::CB残高の登録部門別()
+    : m_proxyHSグループ(std::make_shared<CProxy>()),
+      m_proxyHS項目(std::make_shared<CProxy>()),
+      m_proxyAll(std::make_shared<CProxy>()) {
+    for (const auto& proxy : {m_proxyHSグループ, m_proxyHS項目, m_proxyAll})
+        proxy->setBrelmarPassword(gDBPassword);
+}
+
+CB残高の登録部門別::~CB残高の登録部門別() = default;
+
+QString CB残高の登録部門別::sfSetDBPath(int16_t mdbOrSql, const QString& strDBPath) {
+    const QString name = QStringLiteral("sfSetDBPath ");
+    return vb::trap(name, [&]() -> QString {
+        for (const auto& proxy : {m_proxyHSグループ, m_proxyHS項目, m_proxyAll})
+            if (!proxy->sfSetDBPath(mdbOrSql, strDBPath).isEmpty())
+                return dfSemCreate(name, -1, QStringLiteral("Proxy勘定科目.sfSetDBPath Err"), QString());
+        return QString();
+    });
+}
