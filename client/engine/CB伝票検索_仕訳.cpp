@@ -169,10 +169,16 @@ const QStringList kHeaderColumns = {QStringLiteral("ID"),         QStringLiteral
                                     QStringLiteral("定時仕訳印"), QStringLiteral("認証"),
                                     QStringLiteral("予定")};
 
+// The local database of the work tables (error 91 before the program has opened it).
+jet::Database& localDatabase() {
+    if (!gLocalConnection) throw vb::Error(vb::err::kObjectNotSet);
+    return gLocalConnection->database();
+}
+
 // One run's writes to the local work tables.
 class LocalRun {
 public:
-    LocalRun() : db_(gLocalConnection->database()), tx_(db_) {}
+    LocalRun() : db_(localDatabase()), tx_(db_) {}
     jet::Database& db() { return db_; }
     void empty(const QString& table) { db_.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(table)); }
     // Keeps what the run wrote unless it failed.

@@ -192,6 +192,16 @@ TEST_F(JournalKindsTest, MissingOutputTaxAccountStopsEveryRun) {
     EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), 0);
 }
 
+TEST_F(JournalKindsTest, NoLocalDatabaseIsAnErrorChain) {
+    line(slip(3, QDate(2024, 4, 5)));
+    udt伝票検索条件 = year();
+    const auto local = gLocalConnection;
+    gLocalConnection.reset();
+    const QString result = run(2);
+    gLocalConnection = local;
+    EXPECT_TRUE(result.startsWith(QStringLiteral("sf伝票表示\t91\t"))) << result.toStdString();
+}
+
 TEST_F(JournalKindsTest, FailedCopyLeavesThePreviousRun) {
     const int id = slip(3, QDate(2024, 4, 5));
     line(id);
