@@ -142,7 +142,7 @@ QString singleTable(const std::vector<Column>& columns) {
         if (c.table.isEmpty()) continue;
         if (table.isEmpty()) {
             table = c.table;
-        } else if (c.table.compare(table, Qt::CaseInsensitive) != 0) {
+        } else if (c.table != table && c.table.compare(table, Qt::CaseInsensitive) != 0) {
             return {};
         }
     }

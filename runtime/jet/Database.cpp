@@ -111,10 +111,15 @@ Query Database::queryNative(const QString& sqliteSql) {
     forgetIfEnded();
     sqlite3* db = handle();
     const QByteArray sql = sqliteSql.toUtf8();
-    if (sqlite3_stmt* kept = shared_->takeStatement(db, sql)) {
-        last_ = db;
-        return Query(shared_, kept, sql);
+    const bool reusable = isReusable(sql);
+    if (reusable) {
+        KeptStatement kept = shared_->takeStatement(db, sql);
+        if (kept.stmt) {
+            last_ = db;
+            return Query(shared_, std::move(kept), sql);
+        }
     }
+    const int version = reusable ? shared_->schemaVersion(db) : -1;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK) raiseSqlite(db);
@@ -123,7 +128,8 @@ Query Database::queryNative(const QString& sqliteSql) {
         Query finalized(shared_, stmt);
         raiseSyntax(u"文が 2 つ以上あります"_qs);
     }
-    return Query(shared_, stmt, isReusable(sql) ? sql : QByteArray());
+    if (!reusable) return Query(shared_, stmt);
+    return Query(shared_, KeptStatement{stmt, version, nullptr}, sql);
 }
 
 Query Database::queryTranslated(const QString& sqliteSql) {

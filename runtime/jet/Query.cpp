@@ -9,8 +9,15 @@
 
 namespace jet {
 
-Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt, QByteArray kept)
-    : shared_(std::move(shared)), stmt_(stmt), kept_(std::move(kept)) {}
+Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt)
+    : shared_(std::move(shared)), stmt_(stmt) {}
+
+Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QByteArray sql)
+    : shared_(std::move(shared)),
+      stmt_(statement.stmt),
+      kept_(std::move(sql)),
+      schemaVersion_(statement.schemaVersion),
+      columns_(std::move(statement.columns)) {}
 
 Query::~Query() { release(); }
 
@@ -18,7 +25,8 @@ Query::Query(Query&& other) noexcept
     : shared_(std::move(other.shared_)),
       stmt_(std::exchange(other.stmt_, nullptr)),
       kept_(std::move(other.kept_)),
-      types_(std::move(other.types_)) {}
+      schemaVersion_(other.schemaVersion_),
+      columns_(std::move(other.columns_)) {}
 
 Query& Query::operator=(Query&& other) noexcept {
     if (this != &other) {
@@ -26,14 +34,15 @@ Query& Query::operator=(Query&& other) noexcept {
         shared_ = std::move(other.shared_);
         stmt_ = std::exchange(other.stmt_, nullptr);
         kept_ = std::move(other.kept_);
-        types_ = std::move(other.types_);
+        schemaVersion_ = other.schemaVersion_;
+        columns_ = std::move(other.columns_);
     }
     return *this;
 }
 
 void Query::release() {
     if (stmt_ && shared_ && !kept_.isEmpty()) {
-        shared_->keepStatement(stmt_, kept_);
+        shared_->keepStatement({stmt_, schemaVersion_, std::move(columns_)}, kept_);
     } else {
         sqlite3_finalize(stmt_);
     }
@@ -59,30 +68,49 @@ JetType typeOfDeclared(const char* declared, bool autoIncrementKey) {
 }
 }  // namespace
 
+QueryColumns& Query::columns() const {
+    if (!columns_) columns_ = std::make_shared<QueryColumns>();
+    QueryColumns& c = *columns_;
+    const int count = columnCount();
+    if (c.names.size() != size_t(count)) {
+        c.names.resize(size_t(count));
+        c.tables.resize(size_t(count));
+        c.origins.resize(size_t(count));
+        c.declared.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            c.names[size_t(i)] = utf8(sqlite3_column_name(stmt_, i));
+            c.tables[size_t(i)] = utf8(sqlite3_column_table_name(stmt_, i));
+            c.origins[size_t(i)] = utf8(sqlite3_column_origin_name(stmt_, i));
+            c.declared[size_t(i)] = utf8(sqlite3_column_decltype(stmt_, i));
+        }
+        c.types.assign(size_t(count), std::nullopt);
+    }
+    return c;
+}
+
 QString Query::columnName(int column) const {
     checkColumn(column);
-    return utf8(sqlite3_column_name(stmt_, column));
+    return columns().names[size_t(column)];
 }
 
 QString Query::declaredType(int column) const {
     checkColumn(column);
-    return utf8(sqlite3_column_decltype(stmt_, column));
+    return columns().declared[size_t(column)];
 }
 
 QString Query::tableName(int column) const {
     checkColumn(column);
-    return utf8(sqlite3_column_table_name(stmt_, column));
+    return columns().tables[size_t(column)];
 }
 
 QString Query::originName(int column) const {
     checkColumn(column);
-    return utf8(sqlite3_column_origin_name(stmt_, column));
+    return columns().origins[size_t(column)];
 }
 
 std::optional<JetType> Query::columnType(int column) const {
     checkColumn(column);
-    if (types_.size() != size_t(columnCount())) types_.assign(columnCount(), std::nullopt);
-    auto& cached = types_[column];
+    auto& cached = columns().types[size_t(column)];
     if (!cached) {
         const char* decl = sqlite3_column_decltype(stmt_, column);
         const char* table = sqlite3_column_table_name(stmt_, column);

@@ -13,6 +13,20 @@ namespace jet {
 
 class SharedConnection;
 
+// The result columns of a prepared statement as SQLite describes them: read once, and kept with the
+// statement while the file keeps it for reuse.
+struct QueryColumns {
+    std::vector<QString> names, tables, origins, declared;     // filled together at the first need
+    std::vector<std::optional<std::optional<JetType>>> types;  // each at its first need
+};
+
+// A prepared statement the file keeps for reuse (SharedConnection).
+struct KeptStatement {
+    sqlite3_stmt* stmt = nullptr;
+    int schemaVersion = -1;  // of the schema it was prepared under
+    std::shared_ptr<QueryColumns> columns;
+};
+
 // A prepared statement and its rows. Move-only; finalized on destruction.
 class Query {
 public:
@@ -45,17 +59,19 @@ public:
 
 private:
     friend class Database;
-    // kept: the SQLite text under which the file keeps the statement for reuse when the query ends
-    // (empty: finalized).
-    Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt, QByteArray kept = {});
+    Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt);
+    // A statement the file keeps for reuse under its SQLite text when the query ends.
+    Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QByteArray sql);
     void checkColumn(int column) const;
+    QueryColumns& columns() const;
     void bindNamed(const char* name, const vb::Variant& value);
     void release();
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3_stmt* stmt_ = nullptr;
-    QByteArray kept_;
-    mutable std::vector<std::optional<std::optional<JetType>>> types_;
+    QByteArray kept_;  // empty: finalized when the query ends
+    int schemaVersion_ = -1;
+    mutable std::shared_ptr<QueryColumns> columns_;
 };
 
 }  // namespace jet

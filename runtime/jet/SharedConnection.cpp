@@ -213,36 +213,32 @@ void SharedConnection::finalizeAll(KeptStatements& kept) {
     kept.clear();
 }
 
-sqlite3_stmt* SharedConnection::takeStatement(sqlite3* handle, const QByteArray& sql) {
+KeptStatement SharedConnection::takeStatement(sqlite3* handle, const QByteArray& sql) {
     KeptStatements& kept = keptOn(handle);
     const auto it = kept.find(sql);
-    if (it == kept.end()) return nullptr;
-    const KeptStatement k = *it;
+    if (it == kept.end()) return {};
+    KeptStatement k = std::move(*it);
     kept.erase(it);
-    if (k.schemaVersion == schemaVersion(handle)) return k.stmt;
-    // The schema changed since: the statement is prepared again, and names it cannot find are
-    // looked for as the file spells them (Database::queryTranslated).
+    if (k.schemaVersion >= 0 && k.schemaVersion == schemaVersion(handle)) return k;
+    // The schema changed since: the statement is prepared again (a name it can no longer find is
+    // then looked for as the file spells it, Database::queryTranslated), its columns read again.
     sqlite3_finalize(k.stmt);
-    return nullptr;
+    return {};
 }
 
-void SharedConnection::keepStatement(sqlite3_stmt* stmt, const QByteArray& sql) {
-    sqlite3* handle = sqlite3_db_handle(stmt);
-    if (handle != common_ && handle != transaction_) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+void SharedConnection::keepStatement(KeptStatement statement, const QByteArray& sql) {
+    sqlite3* handle = sqlite3_db_handle(statement.stmt);
     KeptStatements& kept = keptOn(handle);
-    // Statements with literal values rarely repeat: the kept ones are let go when they grow many.
+    // Statements with values written into them rarely repeat: the kept ones are let go when many.
     constexpr qsizetype kKeptStatements = 200;
-    if (kept.contains(sql)) {
-        sqlite3_finalize(stmt);
+    if ((handle != common_ && handle != transaction_) || kept.contains(sql)) {
+        sqlite3_finalize(statement.stmt);
         return;
     }
+    sqlite3_reset(statement.stmt);
+    sqlite3_clear_bindings(statement.stmt);
     if (kept.size() >= kKeptStatements) finalizeAll(kept);
-    kept.insert(sql, {stmt, schemaVersion(handle)});
+    kept.insert(sql, std::move(statement));
 }
 
 void SharedConnection::emptyLog() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/jet/Query.h"
 #include "runtime/jet/Schema.h"
 
 struct sqlite3;
@@ -60,17 +61,16 @@ public:
     // statement whose query has ended is reset (its read of the file ended), its bindings cleared,
     // and kept while the file's schema as the handle sees it is unchanged. takeStatement gives one
     // kept statement (nullptr when none is); keepStatement takes back one that is no longer used.
-    sqlite3_stmt* takeStatement(sqlite3* handle, const QByteArray& sql);
-    void keepStatement(sqlite3_stmt* stmt, const QByteArray& sql);
+    // A statement kept under the version of the schema it was prepared under (schemaVersion() before
+    // it was prepared) is given again only while the schema still has that version.
+    KeptStatement takeStatement(sqlite3* handle, const QByteArray& sql);
+    void keepStatement(KeptStatement statement, const QByteArray& sql);
+    // The schema version as the handle sees it (-1 when it cannot be read).
+    int schemaVersion(sqlite3* handle);
 
 private:
     SharedConnection(QString path, sqlite3* common);
     bool isReplaced() const;
-    int schemaVersion(sqlite3* handle);
-    struct KeptStatement {
-        sqlite3_stmt* stmt;
-        int schemaVersion;
-    };
     using KeptStatements = QHash<QByteArray, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);

@@ -85,6 +85,13 @@ TEST_F(LiteralReuse, AKeptStatementFollowsSchemaChangesAndHoldsNoTable) {
     // The query above was not read to its end; kept for reuse, it no longer reads the table.
     run(db_, {u"ALTER TABLE T ADD COLUMN E LONG"_qs, u"UPDATE T SET E = 7 WHERE N = 2"_qs});
     EXPECT_EQ(rows(db_, u"SELECT * FROM T WHERE N = 2"_qs), QStringList(u"2|2||2024/04/02 10:30:00|7"_qs));
+    {
+        // The columns are described anew, not as the statement kept from before had them.
+        jet::Query described = db_.query(u"SELECT * FROM T WHERE N = 3"_qs);
+        ASSERT_EQ(described.columnCount(), 5);
+        EXPECT_EQ(described.columnName(4), u"E"_qs);
+        EXPECT_EQ(described.columnType(4)->base(), jet::JetType::Base::Long);
+    }
     run(db_, {u"CREATE TABLE U (K LONG)"_qs, u"INSERT INTO U (K) VALUES (5)"_qs});
     EXPECT_EQ(rows(db_, u"SELECT K FROM U WHERE K = 5"_qs), QStringList(u"5"_qs));
     run(db_, {u"DROP TABLE U"_qs});
