@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "runtime/vb/Variant.h"
+
+namespace ado {
+class Recordset;
+}
+class CB伝票検索;
+
+// The supplier statement: the journal lines of one main account in a period, with the supplier
+// whose number equals the line's sub-account code on the chosen side. The roster (number, name,
+// address) is copied from the payables file into the local T_名簿, the report engine fills the local
+// T_仕訳データ (output kind 1), and one query joins the two.
+namespace statement {
+
+struct Conditions {
+    vb::Variant from;  // the period's dates; Empty or Null when not given
+    vb::Variant to;
+    QString account;   // the main-account number as typed
+    QString amount;    // the smallest amount as typed ("" for 0)
+    int16_t side = 1;  // 1 借方, any other value 貸方
+};
+
+// Builds the statement's data. The conditions are checked first ("条件設定に不備があります", nothing
+// copied); the roster is copied in one transaction of the local database (a failure leaves the former
+// copy); then the engine runs. Result string: "" done, the engine's "RecordSet is Empty" or "Cancel",
+// or a failure chain.
+QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine);
+
+// The rows of the list, in date, code and name order, read from the local database.
+QString sfRows(const Conditions& conditions, std::shared_ptr<ado::Recordset>& rows);
+
+}  // namespace statement
