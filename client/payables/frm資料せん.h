@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "client/payables/M資料せん.h"
+#include "runtime/forms/Form.h"
+
+class CB伝票検索;
+class frmCSV;
+namespace forms {
+class FlexGrid;
+}
+namespace sorvik {
+class ControlHizuke;
+}
+namespace lumeno {
+class SuperTB;
+}
+namespace ravisco {
+class ControlSPOption;
+}
+namespace garvent {
+class ControlCmdButton;
+}
+
+// The supplier statement (資料せん): a period, a main account, a smallest amount and the side; 実行
+// lists the account's journal lines with the supplier of each line's sub-account code; データ shows
+// the list as text in a viewer with a file of its own. The shell creates one and calls showForm().
+class frm資料せん : public forms::Form {
+public:
+    explicit frm資料せん(QWidget* parent = nullptr);
+    ~frm資料せん() override;
+
+    QString sfSetTag();
+    QString sfデータ作成();
+    void SetMSFlexGrid();
+
+    sorvik::ControlHizuke* date(int index) const { return m_dates[index]; }
+    lumeno::SuperTB* field(int index) const { return m_fields[index]; }
+    ravisco::ControlSPOption* side() const { return m_side; }
+    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    forms::FlexGrid* grid() const { return m_grid; }
+    frmCSV* viewer() const { return m_viewer.get(); }
+
+protected:
+    void formLoad() override;
+    void formResize() override;
+    void formUnload(int16_t& cancel) override;
+
+private:
+    void build();
+    statement::Conditions conditions() const;
+    void exportList();
+
+    std::array<sorvik::ControlHizuke*, 2> m_dates{};
+    std::array<lumeno::SuperTB*, 2> m_fields{};
+    ravisco::ControlSPOption* m_side = nullptr;
+    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
+    forms::FlexGrid* m_grid = nullptr;
+    std::unique_ptr<CB伝票検索> m_business;
+    std::unique_ptr<frmCSV> m_viewer;
+};

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "client/context/ui/frmCSV.h"
+#include "client/engine/EngineFixture.h"
+#include "client/payables/frm資料せん.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/MessageBox.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+// Message boxes recorded, each answered with its default.
+class RecordedMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override {
+        prompts << request.prompt;
+        return request.defaultAnswer();
+    }
+    QStringList prompts;
+};
+
+struct InstalledMessages {
+    InstalledMessages() : boxes(std::make_shared<RecordedMessages>()) {
+        previous = forms::setMessageBoxService(boxes);
+    }
+    ~InstalledMessages() { forms::setMessageBoxService(previous); }
+    std::shared_ptr<RecordedMessages> boxes;
+    std::shared_ptr<forms::MessageBoxService> previous;
+};
+
+class StatementScreen : public EngineTest {
+public:
+    void SetUp() override {
+        testApp();
+        EngineTest::SetUp();
+        const QString payablesPath = QDir(company.folder()).filePath(QStringLiteral("payables.mdb"));
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, payablesPath);
+        jet::Database payables = jet::Database::open(payablesPath);
+        payables.execute(
+            QStringLiteral("INSERT INTO T_名簿 (順番, 取引先名, 住所1, 住所2, 削除) VALUES (7, '甲商事', "
+                           "'東京都千代田区', '一丁目', 2)"));
+        g取引先MDBPath = payablesPath;
+        line(slip(3, QDate(2024, 5, 1)), {{QStringLiteral("借方副科目ID"), QStringLiteral("501")},
+                                          {QStringLiteral("借方税抜金額"), QStringLiteral("1000")}});
+        line(slip(3, QDate(2024, 6, 1)), {{QStringLiteral("借方副科目ID"), QStringLiteral("502")},
+                                          {QStringLiteral("借方税抜金額"), QStringLiteral("800")}});
+    }
+    void TearDown() override {
+        screen.reset();
+        EngineTest::TearDown();
+    }
+    void open() {
+        screen = std::make_unique<frm資料せん>();
+        screen->showForm();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    InstalledMessages messages;
+    std::unique_ptr<frm資料せん> screen;
+};
+
+TEST_F(StatementScreen, RunListsTheLinesWithTheirSupplierAndDataShowsThemAsText) {
+    open();
+    screen->date(0)->MyDate(QStringLiteral("2024/04/01"));
+    screen->date(1)->MyDate(QStringLiteral("2025/03/31"));
+    screen->field(0)->Text(QStringLiteral("9002"));
+    QTest::mouseClick(screen->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << messages.boxes->prompts.join(u'|').toStdString();
+    ASSERT_EQ(screen->grid()->rows(), 3);
+    EXPECT_EQ(screen->grid()->textMatrix(1, 2), QStringLiteral("甲商事"));
+    EXPECT_EQ(screen->grid()->textMatrix(1, 6), QStringLiteral("東京都千代田区一丁目"));
+    EXPECT_EQ(screen->grid()->textMatrix(2, 2), QString()) << "code 8 names no supplier";
+    screenshot::save(*screen, QStringLiteral("statement_listed"));
+
+    QTest::mouseClick(screen->button(1), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_NE(screen->viewer(), nullptr);
+    QApplication::setActiveWindow(screen->viewer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->viewer()));
+    EXPECT_TRUE(screen->viewer()->textBox()->toPlainText().contains(QStringLiteral("甲商事")));
+}
+
+TEST_F(StatementScreen, MissingConditionsAreSaidAndTheListStays) {
+    open();
+    QTest::mouseClick(screen->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("条件設定に不備があります")});
+    EXPECT_EQ(screen->grid()->rows(), 1);
+}
+
+}  // namespace
