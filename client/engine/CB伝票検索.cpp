@@ -33,12 +33,12 @@ CB伝票検索::CB伝票検索() {
 }
 
 void CB伝票検索::SetProgressValue(int16_t step) {
-    if (m_progressOn && m_progress) m_progress->SetValue(step);
+    if (progressOn_ && progress_) progress_->SetValue(step);
 }
 
 void CB伝票検索::条件データ(int16_t n) {
-    m_条件番号 = n;
-    if (const 検索条件DataType* record = df検索条件(n)) m_検索条件 = *record;
+    条件番号_ = n;
+    if (const 検索条件DataType* record = df検索条件(n)) 検索条件_ = *record;
 }
 
 QString CB伝票検索::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
@@ -69,7 +69,7 @@ QString CB伝票検索::sfデータ作成() {
 }
 
 QString CB伝票検索::sf種別実行() {
-    switch (m_検索条件.出力種別) {
+    switch (検索条件_.出力種別) {
         case 1:
             return sf仕訳帳表示();
         case 2:
@@ -97,7 +97,7 @@ QString CB伝票検索::sf種別実行() {
 QString CB伝票検索::sf未実装(const QString& procedure) {
     return line(
         kProc, -3,
-        QStringLiteral("出力種別%1 (%2) はこの版では使用できません").arg(m_検索条件.出力種別).arg(procedure));
+        QStringLiteral("出力種別%1 (%2) はこの版では使用できません").arg(検索条件_.出力種別).arg(procedure));
 }
 
 QString CB伝票検索::sfSet主科目ID() {

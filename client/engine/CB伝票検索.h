@@ -35,9 +35,9 @@ public:
     int16_t 試算表の推移表Step = 0;
     int16_t 集計範囲の選択 = 0;
     // The bar and copy window of the run (not owned); nullptr shows nothing and cannot be cancelled.
-    void setProgressBar(I進捗* progress) { m_progress = progress; }
+    void setProgressBar(I進捗* progress) { progress_ = progress; }
     // False: no bar steps and a copy without window (that cannot be cancelled).
-    void setProgress(bool on) { m_progressOn = on; }
+    void setProgress(bool on) { progressOn_ = on; }
     void SetProgressValue(int16_t step);
 
     // Copies global record n (1-6) into the engine; the number is kept whatever it is.
@@ -48,8 +48,8 @@ public:
 
     // The engine's copy of the record, and the texts of the last build (read by the kind steps and
     // their tests).
-    const 検索条件DataType& 検索条件() const { return m_検索条件; }
-    int16_t 条件番号() const { return m_条件番号; }
+    const 検索条件DataType& 検索条件() const { return 検索条件_; }
+    int16_t 条件番号() const { return 条件番号_; }
     QString 条件文_期間前, 条件文_仕訳, 条件文_借方, 条件文_貸方, 条件文_帳面借方, 条件文_帳面貸方,
         条件文_部門, 条件文_集計期末, 条件文_集計期間, 条件文_明細期末, 条件文_明細期間, 条件文_科目期末,
         条件文_消費税日付, 条件文_消費税借方部門, 条件文_消費税貸方部門, 条件文_相手;
@@ -87,8 +87,8 @@ private:
     // Adds the piece to the side texts the record's 貸借選択 selects.
     void applyBySide(const QString& credit, const QString& debit);
 
-    検索条件DataType m_検索条件;
-    int16_t m_条件番号 = 0;
-    I進捗* m_progress = nullptr;
-    bool m_progressOn = true;
+    検索条件DataType 検索条件_;
+    int16_t 条件番号_ = 0;
+    I進捗* progress_ = nullptr;
+    bool progressOn_ = true;
 };

@@ -201,8 +201,8 @@ QString CB伝票検索::sf仕訳帳表示() {
         // A record that asks for nothing finds nothing.
         if (条件文_仕訳.isEmpty()) return run.finish(kEmpty);
         QString where = 条件文_仕訳;
-        if (m_検索条件.伝票選択 >= 1 && m_検索条件.伝票選択 <= 3)
-            where = QStringLiteral("(%1) AND T_仕訳伝票.伝票タイプ=%2").arg(where).arg(m_検索条件.伝票選択);
+        if (検索条件_.伝票選択 >= 1 && 検索条件_.伝票選択 <= 3)
+            where = QStringLiteral("(%1) AND T_仕訳伝票.伝票タイプ=%2").arg(where).arg(検索条件_.伝票選択);
         const QString source =
             QStringLiteral("SELECT ") + journalColumns() + slipJoin() + QStringLiteral(" WHERE ") + where;
         return run.finish(sf仕訳DataCopy(run.db(), QStringLiteral("T_仕訳データ"), source));
@@ -217,8 +217,8 @@ QString CB伝票検索::sf伝票表示() {
         QString source = QStringLiteral("SELECT T_仕訳伝票明細.ID") + slipJoin() + QStringLiteral(" WHERE ") +
                          条件文_仕訳 +
                          QStringLiteral(" GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.伝票タイプ");
-        if (m_検索条件.伝票選択 >= 1 && m_検索条件.伝票選択 <= 3)
-            source += QStringLiteral(" HAVING T_仕訳伝票明細.伝票タイプ=%1").arg(m_検索条件.伝票選択);
+        if (検索条件_.伝票選択 >= 1 && 検索条件_.伝票選択 <= 3)
+            source += QStringLiteral(" HAVING T_仕訳伝票明細.伝票タイプ=%1").arg(検索条件_.伝票選択);
         source += QStringLiteral(" ORDER BY T_仕訳伝票明細.ID");
         return run.finish(sf仕訳DataCopy(run.db(), QStringLiteral("T_仕訳ID"), source));
     });
@@ -235,7 +235,7 @@ QString CB伝票検索::sf伝票印刷() {
                             QStringLiteral(" GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.伝票タイプ");
         const QString found = QStringLiteral(" INNER JOIN (%1) AS Q_仕訳ID ON %2.ID = Q_仕訳ID.ID");
         QString headers;
-        if (m_検索条件.伝票選択 == 0) {
+        if (検索条件_.伝票選択 == 0) {
             headers = QStringLiteral("SELECT T_仕訳伝票.* FROM T_仕訳伝票") +
                       found.arg(ids, QStringLiteral("T_仕訳伝票"));
         } else {
@@ -243,7 +243,7 @@ QString CB伝票検索::sf伝票印刷() {
             for (const QString& c : kHeaderColumns) columns << QStringLiteral("T_仕訳伝票.") + c;
             headers = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                       QStringLiteral(" FROM T_仕訳伝票") + found.arg(ids, QStringLiteral("T_仕訳伝票")) +
-                      QStringLiteral(" WHERE T_仕訳伝票.伝票タイプ=%1").arg(m_検索条件.伝票選択);
+                      QStringLiteral(" WHERE T_仕訳伝票.伝票タイプ=%1").arg(検索条件_.伝票選択);
         }
         const QString copied = sf仕訳DataCopy(run.db(), QStringLiteral("T_印刷仕訳伝票"), headers);
         if (!copied.isEmpty()) return run.finish(copied);
@@ -301,7 +301,7 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         jet::Query insert = local.queryNative(
             QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(stage, marks.join(QStringLiteral(", "))));
 
-        I進捗* progress = m_progressOn ? m_progress : nullptr;
+        I進捗* progress = progressOn_ ? progress_ : nullptr;
         int32_t total = 0;
         if (progress) {
             jet::Query count = prepare(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(sourceSql));

@@ -60,7 +60,7 @@ bool hasUsedElement(const std::vector<vb::Variant>& list) {
 }  // namespace
 
 void CB伝票検索::applyBySide(const QString& credit, const QString& debit) {
-    switch (m_検索条件.貸借選択) {
+    switch (検索条件_.貸借選択) {
         case 1:
             append(条件文_貸方, credit);
             append(条件文_借方, debit);
@@ -84,31 +84,31 @@ QString CB伝票検索::sf条件文作成() {
               &条件文_明細期間, &条件文_消費税借方部門, &条件文_消費税貸方部門, &条件文_相手})
             text->clear();
         摘要文パラメータ = vb::Variant::null();
-        税抜税込名 = m_検索条件.税抜税込 == 1 ? QStringLiteral("税抜") : QStringLiteral("税込");
+        税抜税込名 = 検索条件_.税抜税込 == 1 ? QStringLiteral("税抜") : QStringLiteral("税込");
         // The trial balance and the statements build their own texts inside their kinds.
-        if (m_検索条件.出力種別 == 4 || m_検索条件.出力種別 == 7) return QString();
+        if (検索条件_.出力種別 == 4 || 検索条件_.出力種別 == 7) return QString();
         build期間();
         QString credit, debit;
         build部門(credit, debit);
         build科目();
         build摘要();
-        if (m_検索条件.付箋 > 0) {
-            const QString piece = QStringLiteral(" and (付箋 =%1) ").arg(m_検索条件.付箋);
+        if (検索条件_.付箋 > 0) {
+            const QString piece = QStringLiteral(" and (付箋 =%1) ").arg(検索条件_.付箋);
             条件文_貸方 += piece;
             条件文_借方 += piece;
         }
-        const auto& from = m_検索条件.伝票番号From;
+        const auto& from = 検索条件_.伝票番号From;
         if (!from.isNull() && !from.isEmpty() && vb::Val(vb::CStr(from)) > 0) {
             const QString piece = QStringLiteral(" and (T_仕訳伝票明細.ID >=%1 and T_仕訳伝票明細.ID <=%2) ")
-                                      .arg(num(from), num(m_検索条件.伝票番号To));
+                                      .arg(num(from), num(検索条件_.伝票番号To));
             条件文_貸方 += piece;
             条件文_借方 += piece;
         }
-        const QString kind = m_検索条件.税抜税込 == 1 ? QStringLiteral("税抜") : QStringLiteral("税込");
+        const QString kind = 検索条件_.税抜税込 == 1 ? QStringLiteral("税抜") : QStringLiteral("税込");
         const QString cc = QStringLiteral("T_仕訳伝票明細.貸方%1金額").arg(kind);
         const QString dc = QStringLiteral("T_仕訳伝票明細.借方%1金額").arg(kind);
-        const bool lo = !m_検索条件.金額From.isNull(), hi = !m_検索条件.金額To.isNull();
-        const QString f = num(m_検索条件.金額From), t = num(m_検索条件.金額To);
+        const bool lo = !検索条件_.金額From.isNull(), hi = !検索条件_.金額To.isNull();
+        const QString f = num(検索条件_.金額From), t = num(検索条件_.金額To);
         if (lo && hi)
             applyBySide(QStringLiteral(" (%1>=%2 And %1<=%3) ").arg(cc, f, t),
                         QStringLiteral(" (%1>=%2 And %1<=%3) ").arg(dc, f, t));
@@ -124,7 +124,7 @@ QString CB伝票検索::sf条件文作成() {
 }
 
 void CB伝票検索::build期間() {
-    const auto& r = m_検索条件;
+    const auto& r = 検索条件_;
     const QString d1 = ymd(r.日付From), d2 = ymd(r.日付To);
     const bool same = vb::CDbl(r.日付From) == vb::CDbl(r.日付To);
     const QString piece = same ? QStringLiteral("(T_仕訳伝票明細.日付 = #%1#)").arg(d1)
@@ -140,7 +140,7 @@ void CB伝票検索::build期間() {
 }
 
 void CB伝票検索::build部門(QString& credit, QString& debit) {
-    const auto& r = m_検索条件;
+    const auto& r = 検索条件_;
     if (!r.部門From.isNull()) {
         const QString f = num(r.部門From), t = num(r.部門To);
         credit = QStringLiteral(" (T_部門_1.順番 >= %1 and T_部門_1.順番 <= %2) ").arg(f, t);
@@ -181,7 +181,7 @@ void CB伝票検索::build部門(QString& credit, QString& debit) {
 }
 
 void CB伝票検索::build科目() {
-    const auto& r = m_検索条件;
+    const auto& r = 検索条件_;
     if (!r.主科目From.isNull()) {
         const QString f = num(r.主科目From), t = num(r.主科目To);
         if (r.副科目From.isNull()) {
@@ -213,14 +213,14 @@ void CB伝票検索::build科目() {
                     .arg(from, to);
         }
     }
-    if (m_条件番号 == 4 && r.全主科目) {
+    if (条件番号_ == 4 && r.全主科目) {
         条件文_帳面借方.clear();
         条件文_帳面貸方.clear();
     }
 }
 
 void CB伝票検索::build摘要() {
-    const auto& r = m_検索条件;
+    const auto& r = 検索条件_;
     if (r.摘要文.isEmpty()) return;
     QString piece;
     if (r.摘要条件 == 1) {
@@ -235,7 +235,7 @@ void CB伝票検索::build摘要() {
 }
 
 void CB伝票検索::build仕訳タイプ() {
-    const int16_t code = m_検索条件.仕訳タイプ;
+    const int16_t code = 検索条件_.仕訳タイプ;
     QString piece;
     if (code == 1 || code == 4 || code == 7)
         piece = QStringLiteral(" (T_仕訳伝票明細.仕訳タイプ=%1) ").arg(code);
@@ -249,7 +249,7 @@ void CB伝票検索::build仕訳タイプ() {
 }
 
 void CB伝票検索::build相手と仕訳() {
-    const auto& r = m_検索条件;
+    const auto& r = 検索条件_;
     struct Range {
         const vb::Variant& from;
         const vb::Variant& to;
@@ -316,9 +316,9 @@ void CB伝票検索::build相手と仕訳() {
 }
 
 void CB伝票検索::build科目期末(const QString& credit, const QString& debit) {
-    const auto& r = m_検索条件;
+    const auto& r = 検索条件_;
     const QString d2 = ymd(r.日付To);
-    const bool all = m_条件番号 == 4 && r.全主科目;
+    const bool all = 条件番号_ == 4 && r.全主科目;
     const QString f = num(r.主科目From), t = num(r.主科目To);
     if (credit.isEmpty() && debit.isEmpty()) {
         if (all) {

@@ -12,7 +12,7 @@ class frmキャンセル;
 class C進捗表示 : public I進捗 {
 public:
     // The bar may be nullptr (no steps shown); it is not owned.
-    explicit C進捗表示(QProgressBar* bar = nullptr) : m_bar(bar) {}
+    explicit C進捗表示(QProgressBar* bar = nullptr) : bar_(bar) {}
     ~C進捗表示() override;
     C進捗表示(const C進捗表示&) = delete;
     C進捗表示& operator=(const C進捗表示&) = delete;
@@ -23,11 +23,11 @@ public:
     void copyEnded() override;
 
     // The window of the copy running now; nullptr between copies.
-    frmキャンセル* window() const { return m_window; }
+    frmキャンセル* window() const { return window_; }
 
 private:
-    QPointer<QProgressBar> m_bar;
-    QPointer<frmキャンセル> m_window;
-    bool m_cancel = false;
-    int m_shownPercent = -1;
+    QPointer<QProgressBar> bar_;
+    QPointer<frmキャンセル> window_;
+    bool cancel_ = false;
+    int shownPercent_ = -1;
 };

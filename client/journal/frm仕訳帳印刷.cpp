@@ -55,21 +55,21 @@ frm仕訳帳印刷::frm仕訳帳印刷(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳印刷::~frm仕訳帳印刷() {
-    if (m_report) m_report->hide();
+    if (report_) report_->hide();
 }
 
-frmプリンタの設定* frm仕訳帳印刷::printerDialog() const { return m_printerDialog; }
+frmプリンタの設定* frm仕訳帳印刷::printerDialog() const { return printerDialog_; }
 
 void frm仕訳帳印刷::build() {
-    m_title = new forms::Label(this);
-    m_title->setName(QStringLiteral("Label1"));
-    m_title->setText(QStringLiteral("仕訳帳印刷"));
-    placeTwips(m_title, 600, 0, 3735, 480);
-    m_frame = new forms::Frame(this);
-    m_frame->setName(QStringLiteral("Frame1"));
-    placeTwips(m_frame, 120, 600, 4575, 2175);
+    title_ = new forms::Label(this);
+    title_->setName(QStringLiteral("Label1"));
+    title_->setText(QStringLiteral("仕訳帳印刷"));
+    placeTwips(title_, 600, 0, 3735, 480);
+    frame_ = new forms::Frame(this);
+    frame_->setName(QStringLiteral("Frame1"));
+    placeTwips(frame_, 120, 600, 4575, 2175);
     for (int i = 0; i < 12; ++i) {
-        auto* button = new garvent::ControlCmdButton(m_frame);
+        auto* button = new garvent::ControlCmdButton(frame_);
         button->setName(QStringLiteral("ControlCmdButton1"));
         button->setIndex(int16_t(i));
         button->setTabIndex(int16_t(i));
@@ -77,28 +77,28 @@ void frm仕訳帳印刷::build() {
         placeTwips(button, 240 + 720 * (i % 6), i < 6 ? 240 : 840, 495, 495);
         button->Click.connect([this, i] { monthClicked(i); });
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
-        m_months[i] = button;
+        months_[i] = button;
     }
-    m_option = new ravisco::ControlSPOption(m_frame);
-    m_option->setName(QStringLiteral("ControlSPOption1"));
-    m_option->setIndex(0);
-    m_option->setTabIndex(12);
-    m_option->InitProperties();
-    m_option->Caption(QString());
+    option_ = new ravisco::ControlSPOption(frame_);
+    option_->setName(QStringLiteral("ControlSPOption1"));
+    option_->setIndex(0);
+    option_->setTabIndex(12);
+    option_->InitProperties();
+    option_->Caption(QString());
     // Two options side by side; the others have no caption and are not shown.
-    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n) m_option->OPCaption(n, QString());
+    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n) option_->OPCaption(n, QString());
     const char16_t* options[2] = {u"通常月", u"決算月"};
     for (int n = 1; n <= 2; ++n) {
-        m_option->OPCaption(n, QString::fromUtf16(options[n - 1]));
-        m_option->OPLeft(n, int16_t(n == 1 ? 240 : 1920));
-        m_option->OPTop(n, 180);
-        m_option->OPLabelWidth(n, 1000);
+        option_->OPCaption(n, QString::fromUtf16(options[n - 1]));
+        option_->OPLeft(n, int16_t(n == 1 ? 240 : 1920));
+        option_->OPTop(n, 180);
+        option_->OPLabelWidth(n, 1000);
     }
-    placeTwips(m_option, 360, 1440, 3855, 615);
-    m_option->Out.connect([this](int16_t& key) { CursorIdou(*this, m_option, key); });
-    m_selected = new forms::Label(this);
-    m_selected->setName(QStringLiteral("Label選択月"));
-    placeTwips(m_selected, 1320, 2880, 2175, 300);
+    placeTwips(option_, 360, 1440, 3855, 615);
+    option_->Out.connect([this](int16_t& key) { CursorIdou(*this, option_, key); });
+    selected_ = new forms::Label(this);
+    selected_->setName(QStringLiteral("Label選択月"));
+    placeTwips(selected_, 1320, 2880, 2175, 300);
     const char16_t* captions[3] = {u"プレビュー", u"設定", u"閉じる"};
     const char* tags[3] = {"41", "42", "49"};
     for (int i = 0; i < 3; ++i) {
@@ -111,10 +111,10 @@ void frm仕訳帳印刷::build() {
         placeTwips(button, 120 + (i == 0 ? 0 : i == 1 ? 1680 : 3240), 3480, 1215, 615);
         button->Click.connect([this, i] { commandClicked(i); });
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
-        m_commands[i] = button;
+        commands_[i] = button;
     }
-    for (int i = 0; i < 12; ++i) m_months[i]->setTag(QString::fromLatin1(kMonthTags[i]));
-    m_option->setTag(QStringLiteral("31"));
+    for (int i = 0; i < 12; ++i) months_[i]->setTag(QString::fromLatin1(kMonthTags[i]));
+    option_->setTag(QStringLiteral("31"));
     applyTabOrder();
 }
 
@@ -123,31 +123,31 @@ void frm仕訳帳印刷::formLoad() {
     setHeight(4725);
     setWidth(4980);
     Set月();
-    m_option->Value(1);
+    option_->Value(1);
     forms::setMousePointer(forms::pointer::Default);
 }
 
-void frm仕訳帳印刷::formActivate() { sfFocus(m_commands[0]); }
+void frm仕訳帳印刷::formActivate() { sfFocus(commands_[0]); }
 
 void frm仕訳帳印刷::Set月() {
     int month = vb::Month(vb::CDate(g会社.会計期間開始日).asDateSerial());
-    for (auto* button : m_months) {
+    for (auto* button : months_) {
         button->Caption(QStringLiteral("%1月").arg(month));
         month = month % 12 + 1;
     }
     const int today = vb::Clock::now().date().month();
     for (int i = 0; i < 12; ++i)
-        if (int(vb::Val(m_months[i]->Caption())) == today) return monthClicked(i);
+        if (int(vb::Val(months_[i]->Caption())) == today) return monthClicked(i);
 }
 
 void frm仕訳帳印刷::monthClicked(int i) {
-    m_selected->setText(m_months[i]->Caption() + QStringLiteral("を選択"));
+    selected_->setText(months_[i]->Caption() + QStringLiteral("を選択"));
 }
 
 int frm仕訳帳印刷::chosenMonth() const {
-    const int month = int(vb::Val(m_selected->text()));
+    const int month = int(vb::Val(selected_->text()));
     for (int i = 0; i < 12; ++i)
-        if (month > 0 && int(vb::Val(m_months[i]->Caption())) == month) return i;
+        if (month > 0 && int(vb::Val(months_[i]->Caption())) == month) return i;
     return -1;
 }
 
@@ -156,12 +156,12 @@ void frm仕訳帳印刷::commandClicked(int i) {
         case 0:
             return sfプレビュー();
         case 1:
-            if (m_printerDialog) return;
-            m_printerDialog = new frmプリンタの設定;
-            m_printerDialog->setDestroyOnUnload(true);
-            m_printerDialog->setCaption(QStringLiteral("仕訳帳の印刷設定"));
-            m_printerDialog->set伝票名(k文書名);
-            m_printerDialog->showForm();
+            if (printerDialog_) return;
+            printerDialog_ = new frmプリンタの設定;
+            printerDialog_->setDestroyOnUnload(true);
+            printerDialog_->setCaption(QStringLiteral("仕訳帳の印刷設定"));
+            printerDialog_->set伝票名(k文書名);
+            printerDialog_->showForm();
             return;
         default:
             unload();
@@ -180,7 +180,7 @@ void frm仕訳帳印刷::sfプレビュー() {
     }
     if (vb::CDbl(to) > vb::CDbl(g会社.会計期間終了日)) to = g会社.会計期間終了日;
     forms::setMousePointer(forms::pointer::Hourglass);
-    const QString result = Report仕訳日記帳::sfRst印刷データ設定(from, to, m_rst);
+    const QString result = Report仕訳日記帳::sfRst印刷データ設定(from, to, rst_);
     forms::setMousePointer(forms::pointer::Default);
     if (result == QStringLiteral("RecordSet is Empty")) {
         forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
@@ -191,10 +191,10 @@ void frm仕訳帳印刷::sfプレビュー() {
                   QStringLiteral(" | ControlCmdButton1_Click sfRst印刷データ設定の呼び出しでエラー"));
         return;
     }
-    if (!m_report) m_report = std::make_shared<Report仕訳日記帳>();
-    m_report->hide();
-    if (const auto printer = documentPrinter()) m_report->setPrinterSetup(*printer);
-    m_report->setDataSource(*m_rst);
-    m_report->refresh();
-    m_report->show();
+    if (!report_) report_ = std::make_shared<Report仕訳日記帳>();
+    report_->hide();
+    if (const auto printer = documentPrinter()) report_->setPrinterSetup(*printer);
+    report_->setDataSource(*rst_);
+    report_->refresh();
+    report_->show();
 }

@@ -35,10 +35,10 @@ public:
 
     // Builds the month's data and shows the report; the messages are the screen's own.
     void sfプレビュー();
-    garvent::ControlCmdButton* monthButton(int i) const { return m_months[i]; }
-    garvent::ControlCmdButton* commandButton(int i) const { return m_commands[i]; }
-    forms::Label* selectedLabel() const { return m_selected; }
-    Report仕訳日記帳* report() const { return m_report.get(); }
+    garvent::ControlCmdButton* monthButton(int i) const { return months_[i]; }
+    garvent::ControlCmdButton* commandButton(int i) const { return commands_[i]; }
+    forms::Label* selectedLabel() const { return selected_; }
+    Report仕訳日記帳* report() const { return report_.get(); }
     frmプリンタの設定* printerDialog() const;
 
 protected:
@@ -53,13 +53,13 @@ private:
     // The index of the chosen month's button, -1 when none is chosen.
     int chosenMonth() const;
 
-    std::array<garvent::ControlCmdButton*, 12> m_months{};
-    std::array<garvent::ControlCmdButton*, 3> m_commands{};
-    forms::Frame* m_frame = nullptr;
-    ravisco::ControlSPOption* m_option = nullptr;
-    forms::Label* m_title = nullptr;
-    forms::Label* m_selected = nullptr;
-    std::shared_ptr<ado::Recordset> m_rst;
-    std::shared_ptr<Report仕訳日記帳> m_report;
-    QPointer<frmプリンタの設定> m_printerDialog;
+    std::array<garvent::ControlCmdButton*, 12> months_{};
+    std::array<garvent::ControlCmdButton*, 3> commands_{};
+    forms::Frame* frame_ = nullptr;
+    ravisco::ControlSPOption* option_ = nullptr;
+    forms::Label* title_ = nullptr;
+    forms::Label* selected_ = nullptr;
+    std::shared_ptr<ado::Recordset> rst_;
+    std::shared_ptr<Report仕訳日記帳> report_;
+    QPointer<frmプリンタの設定> printerDialog_;
 };
