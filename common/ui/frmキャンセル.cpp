@@ -63,7 +63,7 @@ void frmキャンセル::formLoad() {
 }
 
 void frmキャンセル::formActivate() {
-    if (m_非表示) hide();
+    if (非表示_) hide();
 }
 
 void frmキャンセル::setProgressBar値(float fraction) {

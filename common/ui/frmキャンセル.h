@@ -21,7 +21,7 @@ public:
     frmキャンセル();
 
     // When set, the window hides itself as soon as it is activated.
-    void set非表示(bool hidden) { m_非表示 = hidden; }
+    void set非表示(bool hidden) { 非表示_ = hidden; }
     // Sets the bar to fraction x 100, then lets pending events run (a click on キャンセル among them).
     void setProgressBar値(float fraction);
     void setLabel経過Caption(const QString& caption);
@@ -44,5 +44,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool m_非表示 = false;
+    bool 非表示_ = false;
 };
