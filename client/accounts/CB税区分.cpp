@@ -29,40 +29,40 @@ constexpr Reference kReferences[] = {{u"T_主科目", u"借方税区分", u"貸�
 
 }  // namespace
 
-CB税区分::CB税区分() : m_proxy(std::make_shared<CProxy>()) { m_proxy->setBrelmarPassword(gDBPassword); }
+CB税区分::CB税区分() : proxy_(std::make_shared<CProxy>()) { proxy_->setBrelmarPassword(gDBPassword); }
 
 CB税区分::~CB税区分() = default;
 
-std::shared_ptr<ado::Recordset> CB税区分::rows() const { return m_proxy->rstSub(0); }
+std::shared_ptr<ado::Recordset> CB税区分::rows() const { return proxy_->rstSub(0); }
 
 QString CB税区分::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
-    if (m_proxy->sfSetDBPath(mdbOrSql, path).isEmpty()) return QString();
+    if (proxy_->sfSetDBPath(mdbOrSql, path).isEmpty()) return QString();
     return dfSemCreate(QStringLiteral("sfSetDBPath "), -1, QStringLiteral("Proxy.sfSetDBPath Err"),
                        QString());
 }
 
 void CB税区分::keepLoadedIds() {
-    m_loaded.clear();
+    loaded_.clear();
     const auto list = rows();
     for (int32_t i = 0; i < list->recordCount(); ++i) {
         const vb::Variant id = list->valueAt(i, 0);
-        if (!isBlank(id)) m_loaded.emplace_back(vb::CLng(id), vb::CStr(list->valueAt(i, 2)));
+        if (!isBlank(id)) loaded_.emplace_back(vb::CLng(id), vb::CStr(list->valueAt(i, 2)));
     }
 }
 
 QString CB税区分::sfLoad税区分() {
     const QString name = QStringLiteral("sfLoad税区分 ");
     return vb::trap(name, [&]() -> QString {
-        if (!m_created) {
-            m_proxy->sfSetType(enumAll);
+        if (!created_) {
+            proxy_->sfSetType(enumAll);
             int16_t no = 0;
-            const QString r = m_proxy->sfDataSetCriate(vb::Variant::null(), kListSQL, no, vb::Array::of({}));
+            const QString r = proxy_->sfDataSetCriate(vb::Variant::null(), kListSQL, no, vb::Array::of({}));
             if (!r.isEmpty())
                 return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
-            m_created = true;
+            created_ = true;
         }
         vb::Variant sql = kListSQL;
-        const QString r = m_proxy->sfDataSetLoad(vb::Variant::null(), sql, int16_t(0), 0);
+        const QString r = proxy_->sfDataSetLoad(vb::Variant::null(), sql, int16_t(0), 0);
         if (!r.isEmpty() && r != kEmpty)
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
         keepLoadedIds();
@@ -73,7 +73,7 @@ QString CB税区分::sfLoad税区分() {
 QString CB税区分::sf行追加() {
     return vb::trap(QStringLiteral("sf行追加 "), [&]() -> QString {
         // The list has no 順番 column: the proxy's numbering step complains after the row is added.
-        m_proxy->sf明細AddNewLast(0);
+        proxy_->sf明細AddNewLast(0);
         const auto list = rows();
         list->setValue(u"税区分名"_qs, QString());
         list->setValue(u"貸借"_qs, QString());
@@ -89,7 +89,7 @@ QString CB税区分::sf行削除() {
     const QString name = QStringLiteral("sf行削除 ");
     return vb::trap(name, [&]() -> QString {
         if (rows()->recordCount() == 0) return QString();
-        const QString r = m_proxy->sf明細Delete順番なし(0);
+        const QString r = proxy_->sf明細Delete順番なし(0);
         if (r.isEmpty() || r == u"No Delete"_qs || r == u"Last Row"_qs) return QString();
         return chainError(r, name, -1, QStringLiteral("Proxy.sf明細Delete順番なし　の呼び出しでエラー"));
     });
@@ -114,12 +114,12 @@ QString CB税区分::removedInUse() {
     const auto list = rows();
     for (int32_t i = 0; i < list->recordCount(); ++i)
         if (!isBlank(list->valueAt(i, 0))) listed.insert(vb::CLng(list->valueAt(i, 0)));
-    for (const auto& [id, name] : m_loaded) {
+    for (const auto& [id, name] : loaded_) {
         if (listed.contains(id)) continue;
         const QString n = QString::number(id);
         for (const Reference& ref : kReferences) {
             const QString table = QString::fromUtf16(ref.table);
-            const int32_t used = m_proxy->dfisSQLRecordCount(
+            const int32_t used = proxy_->dfisSQLRecordCount(
                 QStringLiteral("SELECT TOP 1 ") + table + QStringLiteral(".* FROM ") + table +
                 QStringLiteral(" WHERE ") + QString::fromUtf16(ref.debit) + QStringLiteral(" = ") + n +
                 QStringLiteral(" OR ") + QString::fromUtf16(ref.credit) + QStringLiteral(" = ") + n +
@@ -140,17 +140,16 @@ QString CB税区分::sfSave税区分() {
         if (!used.isEmpty())
             return QStringLiteral("税区分「") + used +
                    QStringLiteral("」は科目または仕訳で使用されているため削除できません");
-        m_proxy->setAutoNumberIsMyAutoNumber(true);
+        proxy_->setAutoNumberIsMyAutoNumber(true);
         const vb::Variant key = vb::Array::of({u"ID"_qs});
-        QString r = m_proxy->sfSetAutoFieldName(vb::Variant::null(), key, 0);
+        QString r = proxy_->sfSetAutoFieldName(vb::Variant::null(), key, 0);
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
-        r = m_proxy->sfSetIDName(vb::Variant::null(), vb::Variant::null(), key, 0);
+        r = proxy_->sfSetIDName(vb::Variant::null(), vb::Variant::null(), key, 0);
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
         QString mode;
-        r = m_proxy->sfDataSetSave(QString(), u"T_税区分"_qs, int16_t(0), mode,
-                                   u"SELECT * From T_税区分;"_qs);
+        r = proxy_->sfDataSetSave(QString(), u"T_税区分"_qs, int16_t(0), mode, u"SELECT * From T_税区分;"_qs);
         if (!r.isEmpty())
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
         return QString();

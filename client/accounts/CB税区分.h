@@ -37,7 +37,7 @@ private:
     QString removedInUse();
     void keepLoadedIds();
 
-    std::shared_ptr<IProxy> m_proxy;
-    bool m_created = false;
-    std::vector<std::pair<int32_t, QString>> m_loaded;  // ID and name of every row as loaded
+    std::shared_ptr<IProxy> proxy_;
+    bool created_ = false;
+    std::vector<std::pair<int32_t, QString>> loaded_;  // ID and name of every row as loaded
 };

@@ -64,10 +64,10 @@ int32_t valOf(const QString& text) { return int32_t(vb::Val(text)); }
 frm勘定科目の登録::frm勘定科目の登録(int16_t 入力者権限管理, 勘定科目Lists lists, I勘定科目Services& services,
                                      QWidget* parent)
     : forms::Form(parent),
-      m_入力者権限管理(入力者権限管理),
-      m_lists(std::move(lists)),
-      m_services(services),
-      m_display(std::make_unique<CDisplay>()) {
+      入力者権限管理_(入力者権限管理),
+      lists_(std::move(lists)),
+      services_(services),
+      display_(std::make_unique<CDisplay>()) {
     setName(QStringLiteral("frm勘定科目の登録"));
     setCaption(QStringLiteral("勘定科目の登録"));
     setKeyPreview(true);
@@ -80,10 +80,10 @@ frm勘定科目の登録::~frm勘定科目の登録() = default;
 
 void frm勘定科目の登録::build() {
     for (int i : {0, 3}) {
-        m_texts[i] = new forms::TextBox(this);
-        m_texts[i]->setName(QStringLiteral("Text1"));
-        m_texts[i]->setIndex(int16_t(i));
-        m_texts[i]->hide();
+        texts_[i] = new forms::TextBox(this);
+        texts_[i]->setName(QStringLiteral("Text1"));
+        texts_[i]->setIndex(int16_t(i));
+        texts_[i]->hide();
     }
     struct BoxDesign {
         const char16_t* caption;
@@ -109,9 +109,9 @@ void frm勘定科目の登録::build() {
         box->Out.connect([this, i](int16_t& key, int16_t&) { boxOut(i, key); });
         box->GotFocus.connect([this, i] { boxEntered(i); });
         box->LostFocus.connect([this, i] { boxLeft(i); });
-        m_boxes[i] = box;
+        boxes_[i] = box;
     }
-    m_boxes[6]->hide();  // the office code is kept by other screens
+    boxes_[6]->hide();  // the office code is kept by other screens
     buildCombos();
     const char16_t* checks[3] = {u"副科目設定", u"副科目集計", u"副科目表示"};
     for (int i = 0; i < 3; ++i) {
@@ -124,21 +124,21 @@ void frm勘定科目の登録::build() {
         placeTwips(check, 240 + 2100 * i, 4200, 2000, 330);
         check->Out.connect([this, check](int16_t& key) { CursorIdou(*this, check, key); });
         if (i == 0) check->Change.connect([this] { subAccountStep(); });
-        m_checks[i] = check;
+        checks_[i] = check;
     }
-    m_rows = new repeater::DataRepeater(this);
-    m_rows->setName(QStringLiteral("DataRepeater1"));
-    placeTwips(m_rows, 240, 4620, 7200, 3000);
-    m_rows->RepeatedControlLoaded.connect([this] { rowsLoaded(); });
-    m_rows->hide();
+    rows_ = new repeater::DataRepeater(this);
+    rows_->setName(QStringLiteral("DataRepeater1"));
+    placeTwips(rows_, 240, 4620, 7200, 3000);
+    rows_->RepeatedControlLoaded.connect([this] { rowsLoaded(); });
+    rows_->hide();
 
-    m_list = new forms::FlexGrid(this);
-    m_list->setName(QStringLiteral("MSFlexGrid科目一覧"));
-    placeTwips(m_list, 7680, 240, 5520, 7380);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(m_list, &QTableWidget::cellClicked, this, [this](int, int) { listClicked(); });
-    m_list->hide();
+    list_ = new forms::FlexGrid(this);
+    list_->setName(QStringLiteral("MSFlexGrid科目一覧"));
+    placeTwips(list_, 7680, 240, 5520, 7380);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(list_, &QTableWidget::cellClicked, this, [this](int, int) { listClicked(); });
+    list_->hide();
     buildButtons();
 }
 
@@ -168,9 +168,9 @@ void frm勘定科目の登録::buildCombos() {
         combo->GotFocus.connect([this, i] { comboEntered(i); });
         combo->KeyDown.connect([this, i](int16_t& key, int16_t& shift) { comboKey(i, key, shift); });
         if (i == 5) combo->LostFocus.connect([this] { classificationLeft(); });
-        m_combos[i] = combo;
+        combos_[i] = combo;
     }
-    m_combos[5]->hide();
+    combos_[5]->hide();
 }
 
 void frm勘定科目の登録::buildButtons() {
@@ -184,22 +184,22 @@ void frm勘定科目の登録::buildButtons() {
         const int left = i == 12 ? 12360 : 120 + 900 * i;
         placeTwips(button, left, 7800, 840, 495);
         button->Click.connect([this, i] { buttonClicked(i); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_print = new garvent::ControlCmdButton(this);
-    m_print->setName(QStringLiteral("ControlCmdButton1"));
-    m_print->Caption(QStringLiteral("印刷"));
-    placeTwips(m_print, 10200, 7800, 840, 495);
-    m_print->Click.connect([this] { printClicked(); });
-    m_rest = new QFrame(this);
-    m_rest->setObjectName(QStringLiteral("Picture1"));
-    m_rest->setFocusPolicy(Qt::ClickFocus);
-    placeTwips(m_rest, 120, 8400, 13400, 60);
-    m_status = new forms::Label(this);
-    m_status->setName(QStringLiteral("sbStatus"));
-    m_status->setFrameShape(QFrame::Panel);
-    m_status->setFrameShadow(QFrame::Sunken);
-    placeTwips(m_status, 0, 8520, 13700, 330);
+    print_ = new garvent::ControlCmdButton(this);
+    print_->setName(QStringLiteral("ControlCmdButton1"));
+    print_->Caption(QStringLiteral("印刷"));
+    placeTwips(print_, 10200, 7800, 840, 495);
+    print_->Click.connect([this] { printClicked(); });
+    rest_ = new QFrame(this);
+    rest_->setObjectName(QStringLiteral("Picture1"));
+    rest_->setFocusPolicy(Qt::ClickFocus);
+    placeTwips(rest_, 120, 8400, 13400, 60);
+    status_ = new forms::Label(this);
+    status_->setName(QStringLiteral("sbStatus"));
+    status_->setFrameShape(QFrame::Panel);
+    status_->setFrameShadow(QFrame::Sunken);
+    placeTwips(status_, 0, 8520, 13700, 330);
     applyTabOrder();
 }
 
@@ -218,64 +218,64 @@ void frm勘定科目の登録::setComboAndGrid() {
     };
     int32_t n = 0;
     for (const char16_t* text : {u"借+", u"借-", u"貸+", u"貸-"})
-        add(m_combos[0], QString::fromUtf16(text), ++n);
+        add(combos_[0], QString::fromUtf16(text), ++n);
     for (int i : {1, 6}) {
-        m_combos[i]->clearItems();
-        if (!m_lists.税区分一覧) continue;
-        for (const vb::Variant& item : *m_lists.税区分一覧) {
+        combos_[i]->clearItems();
+        if (!lists_.税区分一覧) continue;
+        for (const vb::Variant& item : *lists_.税区分一覧) {
             const auto category = item.objectAs<C税区分データタイプ>();
-            if (category) add(m_combos[i], category->税区分名, category->ID);
+            if (category) add(combos_[i], category->税区分名, category->ID);
         }
     }
     n = 0;
     for (const char16_t* text : {u"税抜入力", u"税抜自動", u"税込自動"})
-        add(m_combos[2], QString::fromUtf16(text), ++n);
+        add(combos_[2], QString::fromUtf16(text), ++n);
     n = 0;
     for (const char16_t* text : {u"切り捨て", u"四捨五入", u"切り上げ"})
-        add(m_combos[3], QString::fromUtf16(text), ++n);
+        add(combos_[3], QString::fromUtf16(text), ++n);
     n = 1;
     for (const char16_t* text : {u"卸売業", u"小売業", u"製造業等", u"その他", u"サービス業等"})
-        add(m_combos[4], QString::fromUtf16(text), ++n);
-    if (m_lists.科目分類一覧) {
-        for (const vb::Variant& item : *m_lists.科目分類一覧) {
+        add(combos_[4], QString::fromUtf16(text), ++n);
+    if (lists_.科目分類一覧) {
+        for (const vb::Variant& item : *lists_.科目分類一覧) {
             const auto kind = item.objectAs<C科目分類データタイプ>();
-            if (kind) add(m_combos[5], classificationText(kind->小科目分類名, kind->部), kind->小科目分類);
+            if (kind) add(combos_[5], classificationText(kind->小科目分類名, kind->部), kind->小科目分類);
         }
     }
-    m_combos[5]->setListIndex(-1);
-    m_list->setRedraw(false);
-    m_list->setCols(3);
-    m_list->setRows(1);
+    combos_[5]->setListIndex(-1);
+    list_->setRedraw(false);
+    list_->setCols(3);
+    list_->setRows(1);
     const char16_t* headings[3] = {u"No", u"主科目名", u"分類"};
     const int widths[3] = {720, 2500, 2000};
     for (int c = 0; c < 3; ++c) {
-        m_list->setTextMatrix(0, c, QString::fromUtf16(headings[c]));
-        m_list->setColWidth(c, widths[c]);
+        list_->setTextMatrix(0, c, QString::fromUtf16(headings[c]));
+        list_->setColWidth(c, widths[c]);
     }
-    m_list->setRedraw(true);
+    list_->setRedraw(true);
 }
 
 QString frm勘定科目の登録::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        m_texts[0]->setTag(QStringLiteral(";ONET_主科目;FN主科目ID;"));
-        m_texts[3]->setTag(QStringLiteral(";ONET_主科目;FN小科目分類;"));
-        m_boxes[0]->setTag(QStringLiteral("21;ONET_主科目;FN主科目の順番;"));
-        m_boxes[1]->setTag(QStringLiteral("29;ONET_主科目;FN主科目名;"));
-        m_boxes[2]->setTag(QStringLiteral("31;ONET_主科目;FN小科目分類名;"));
-        m_boxes[3]->setTag(QStringLiteral("-32;ONET_主科目;FN部;"));
-        m_combos[5]->setTag(QStringLiteral("-41"));
-        m_combos[0]->setTag(QStringLiteral("51;ONET_主科目;FN貸借区分;"));
-        m_boxes[4]->setTag(QStringLiteral("61;ONET_主科目;FN借方欄名;"));
-        m_boxes[5]->setTag(QStringLiteral("71;ONET_主科目;FN貸方欄名;"));
-        m_combos[4]->setTag(QStringLiteral("91;ONET_主科目;FN事業区分;"));
-        m_combos[1]->setTag(QStringLiteral("101;ONET_主科目;FN借方税区分;"));
-        m_combos[6]->setTag(QStringLiteral("111;ONET_主科目;FN貸方税区分;"));
-        m_combos[2]->setTag(QStringLiteral("121;ONET_主科目;FN税処理;"));
-        m_combos[3]->setTag(QStringLiteral("131;ONET_主科目;FN端数計算;"));
-        m_checks[0]->setTag(QStringLiteral("141;ONET_主科目;FN副科目設定;"));
-        m_checks[1]->setTag(QStringLiteral("145;ONET_主科目;FN副科目集計;"));
-        m_checks[2]->setTag(QStringLiteral("149;ONET_主科目;FN副科目表示;"));
-        m_rows->setTag(QStringLiteral("151"));
+        texts_[0]->setTag(QStringLiteral(";ONET_主科目;FN主科目ID;"));
+        texts_[3]->setTag(QStringLiteral(";ONET_主科目;FN小科目分類;"));
+        boxes_[0]->setTag(QStringLiteral("21;ONET_主科目;FN主科目の順番;"));
+        boxes_[1]->setTag(QStringLiteral("29;ONET_主科目;FN主科目名;"));
+        boxes_[2]->setTag(QStringLiteral("31;ONET_主科目;FN小科目分類名;"));
+        boxes_[3]->setTag(QStringLiteral("-32;ONET_主科目;FN部;"));
+        combos_[5]->setTag(QStringLiteral("-41"));
+        combos_[0]->setTag(QStringLiteral("51;ONET_主科目;FN貸借区分;"));
+        boxes_[4]->setTag(QStringLiteral("61;ONET_主科目;FN借方欄名;"));
+        boxes_[5]->setTag(QStringLiteral("71;ONET_主科目;FN貸方欄名;"));
+        combos_[4]->setTag(QStringLiteral("91;ONET_主科目;FN事業区分;"));
+        combos_[1]->setTag(QStringLiteral("101;ONET_主科目;FN借方税区分;"));
+        combos_[6]->setTag(QStringLiteral("111;ONET_主科目;FN貸方税区分;"));
+        combos_[2]->setTag(QStringLiteral("121;ONET_主科目;FN税処理;"));
+        combos_[3]->setTag(QStringLiteral("131;ONET_主科目;FN端数計算;"));
+        checks_[0]->setTag(QStringLiteral("141;ONET_主科目;FN副科目設定;"));
+        checks_[1]->setTag(QStringLiteral("145;ONET_主科目;FN副科目集計;"));
+        checks_[2]->setTag(QStringLiteral("149;ONET_主科目;FN副科目表示;"));
+        rows_->setTag(QStringLiteral("151"));
         return QString();
     });
 }
@@ -285,53 +285,52 @@ QString frm勘定科目の登録::sfSetTag() {
 
 QString frm勘定科目の登録::sfSetDataToFieldFromControl(IProxy& proxy, const QString& dataset) {
     const auto head = proxy.rstHeader();
-    return proxy.sfSetDataToFieldFromControl(formReference(this), dataset, vb::Variant(head),
-                                             m_display.get());
+    return proxy.sfSetDataToFieldFromControl(formReference(this), dataset, vb::Variant(head), display_.get());
 }
 
 QString frm勘定科目の登録::sfDatasetShow(const std::shared_ptr<ado::Recordset>& header,
                                          const QString& dataset) {
-    QString r = m_display->sfSetrstHeader(vb::Variant(header));
-    if (r.isEmpty()) r = m_display->sfDatasetShow(dataset);
+    QString r = display_->sfSetrstHeader(vb::Variant(header));
+    if (r.isEmpty()) r = display_->sfDatasetShow(dataset);
     return r;
 }
 
-QString frm勘定科目の登録::sfSet白紙() { return m_display->sfSet白紙(); }
+QString frm勘定科目の登録::sfSet白紙() { return display_->sfSet白紙(); }
 
 QString frm勘定科目の登録::showList(const std::shared_ptr<ado::Recordset>& rows) {
-    m_list->setRedraw(false);
-    m_list->setRows(rows->recordCount() + 1);
+    list_->setRedraw(false);
+    list_->setRows(rows->recordCount() + 1);
     for (int i = 0; i < rows->recordCount(); ++i) {
-        m_list->setTextMatrix(i + 1, 0, vb::CStr(rows->valueAt(i, 0)));
+        list_->setTextMatrix(i + 1, 0, vb::CStr(rows->valueAt(i, 0)));
         for (int c = 1; c < 3; ++c) {
             const vb::Variant value = rows->valueAt(i, c == 1 ? 1 : 3);
-            m_list->setTextMatrix(i + 1, c, value.isNull() ? QString() : vb::CStr(value));
+            list_->setTextMatrix(i + 1, c, value.isNull() ? QString() : vb::CStr(value));
         }
     }
-    m_list->setRedraw(true);
+    list_->setRedraw(true);
     return QString();
 }
 
 void frm勘定科目の登録::refreshRows() {
-    if (m_rows->isVisible()) m_rows->refresh();
+    if (rows_->isVisible()) rows_->refresh();
 }
 
-void frm勘定科目の登録::focusAboveRows() { sfFocus(m_checks[0]); }
+void frm勘定科目の登録::focusAboveRows() { sfFocus(checks_[0]); }
 
 void frm勘定科目の登録::rowsLoaded() {
-    m_rows->lower();
-    auto* row = dynamic_cast<EditableRow*>(m_rows->repeatedControl());
+    rows_->lower();
+    auto* row = dynamic_cast<EditableRow*>(rows_->repeatedControl());
     if (!row) return;
     auto relay = row->getMember(QStringLiteral("Event処理クラス実体")).objectAs<CEvent勘定科目明細>();
     if (relay) {
         relay->コードの重複検証.connect([this](int32_t& code, int16_t& order) {
-            if (m_business->コードの重複検証(code, order))
+            if (business_->コードの重複検証(code, order))
                 CDRCTSetCol::instance().Setコードの重複検証結果(true);
         });
-        relay->明細MoveNext.connect([this] { warn(m_business->明細MoveNext()); });
-        relay->明細MovePrevious.connect([this] { warn(m_business->明細MovePrevious()); });
+        relay->明細MoveNext.connect([this] { warn(business_->明細MoveNext()); });
+        relay->明細MovePrevious.connect([this] { warn(business_->明細MovePrevious()); });
     }
-    const QString loaded = m_business->sfSetRstComboSub();
+    const QString loaded = business_->sfSetRstComboSub();
     if (!loaded.isEmpty()) {
         forms::msgBox(loaded + QStringLiteral(" | ") +
                       dfSemCreate(QStringLiteral("DataRepeater明細_RepeatedControlLoaded "), -1,
@@ -339,7 +338,7 @@ void frm勘定科目の登録::rowsLoaded() {
         return;
     }
     if (auto* accountRow = dynamic_cast<DR勘定科目明細*>(row))
-        accountRow->sfSetRstCombo(m_business->taxCategories());
+        accountRow->sfSetRstCombo(business_->taxCategories());
     const repeater::DataFormat number(QStringLiteral("#######"));
     const std::pair<const char16_t*, bool> bindings[] = {
         {u"順番", true},       {u"コード", true},        {u"副科目名", false},     {u"借方税区分", true},
@@ -347,7 +346,7 @@ void frm勘定科目の登録::rowsLoaded() {
         {u"端数計算", true},   {u"事業区分", true}};
     for (const auto& [field, numeric] : bindings) {
         const QString name = QString::fromUtf16(field);
-        m_rows->repeaterBindings().add(name, name, numeric ? number : repeater::DataFormat());
+        rows_->repeaterBindings().add(name, name, numeric ? number : repeater::DataFormat());
     }
 }
 
@@ -366,26 +365,26 @@ void frm勘定科目の登録::formLoad() {
     if (!placed.isEmpty())
         forms::msgBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    m_business = std::make_unique<CB勘定科目の登録>();
-    m_business->setHost(this);
+    business_ = std::make_unique<CB勘定科目の登録>();
+    business_->setHost(this);
     sfSetTag();
     setComboAndGrid();
-    m_display->sfSetForm(formReference(this));
-    if (warn(m_business->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
+    display_->sfSetForm(formReference(this));
+    if (warn(business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
              QStringLiteral(" | Form_Load Business.sfSetDBPath")))
         return;
-    const QString shown = m_business->sf勘定科目表示(QStringLiteral("先頭"), valOf(m_boxes[0]->Text()));
+    const QString shown = business_->sf勘定科目表示(QStringLiteral("先頭"), valOf(boxes_[0]->Text()));
     if (shown != kEmpty && warn(shown, QStringLiteral(" | Form_Load Business.sf勘定科目表示"))) return;
-    m_state = m_business->データ件数() != 0 ? 1 : 6;
-    m_rows->setDataSource(m_business->rows());
-    m_rows->setRepeatedControlName(QStringLiteral("Belmoro.DR勘定科目明細"));
+    state_ = business_->データ件数() != 0 ? 1 : 6;
+    rows_->setDataSource(business_->rows());
+    rows_->setRepeatedControlName(QStringLiteral("Belmoro.DR勘定科目明細"));
     subAccountStep();
-    const QString listed = m_business->sf科目一覧表示();
+    const QString listed = business_->sf科目一覧表示();
     if (listed != kEmpty && warn(listed, QStringLiteral(" | Form_Load Business.sf科目一覧表示"))) return;
-    const QString index = m_business->sfSet番号Rst();
+    const QString index = business_->sfSet番号Rst();
     if (index != kEmpty && warn(index, QStringLiteral(" | Form_Load Business.sfSet番号Rst"))) return;
-    m_search = std::make_unique<frm検索>();
-    m_search->frm検索終了.connect([this](int32_t& number, QString&) { searchEnded(number); });
+    search_ = std::make_unique<frm検索>();
+    search_->frm検索終了.connect([this](int32_t& number, QString&) { searchEnded(number); });
     m科目変更あり = false;
 }
 
@@ -399,19 +398,19 @@ void frm勘定科目の登録::formActivate() {
         updateButtons(true);
         showStatus();
         m初回表示済み = true;
-        m_list->show();
+        list_->show();
     }
-    if (m_searching && m_search) {
-        m_search->activateWindow();
+    if (searching_ && search_) {
+        search_->activateWindow();
         return;
     }
-    sfFocus(m_boxes[0]);
+    sfFocus(boxes_[0]);
 }
 
 void frm勘定科目の登録::queryUnload(int16_t& cancel, int16_t) {
-    if (m_state != 2 && m_state != 3) return;
-    forms::msgBox(m_state == 2 ? QStringLiteral("カレントレコードの編集作業を終了してください。")
-                               : QStringLiteral("カレントレコードの追加作業を終了してください。"),
+    if (state_ != 2 && state_ != 3) return;
+    forms::msgBox(state_ == 2 ? QStringLiteral("カレントレコードの編集作業を終了してください。")
+                              : QStringLiteral("カレントレコードの追加作業を終了してください。"),
                   forms::mb::OKOnly | forms::mb::Information, kCloseTitle);
     cancel = 1;
 }
@@ -423,8 +422,7 @@ void frm勘定科目の登録::formUnload(int16_t&) {
                       forms::mb::OKOnly | forms::mb::Exclamation);
     bool balancesRebuilt = true;
     if (g会社.部門設定 == 1) {
-        const QString r =
-            m_services.sfMake残高テーブル(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
+        const QString r = services_.sfMake残高テーブル(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
         balancesRebuilt = r.isEmpty();
         if (!balancesRebuilt)
             forms::msgBox(r + QStringLiteral(" | Form_Unload Business.sfMake残高テーブル"),
@@ -436,21 +434,21 @@ void frm勘定科目の登録::formUnload(int16_t&) {
             forms::msgBox(r + QStringLiteral(" | Form_Unload sfSetCol"),
                           forms::mb::OKOnly | forms::mb::Exclamation);
     }
-    if (m_search) m_search->unload();
-    m_rows->setDataSource(nullptr);
-    m_business.reset();
+    if (search_) search_->unload();
+    rows_->setDataSource(nullptr);
+    business_.reset();
     終了.raise();
 }
 
 void frm勘定科目の登録::formResize() {
     if (height() > kMaxHeight) setHeight(kMaxHeight);
-    if (width() > kWidth) placeTwips(m_list, 7680, 240, width() - 7680 - 200, 7380);
+    if (width() > kWidth) placeTwips(list_, 7680, 240, width() - 7680 - 200, 7380);
 }
 
 // ---- States, masks and locks ----------------------------------------------------------------------------
 
 QString frm勘定科目の登録::statusText() const {
-    switch (m_state) {
+    switch (state_) {
         case 0:
             return QStringLiteral("データベース接続エラー");
         case 1:
@@ -467,7 +465,7 @@ QString frm勘定科目の登録::statusText() const {
 }
 
 void frm勘定科目の登録::updateButtons(const vb::Variant& lock) {
-    switch (m_state) {
+    switch (state_) {
         case 1:
             navigateButtons(QStringLiteral("1111110011001"));
             if (!lock.isMissing()) lockTheControls(vb::CBool(lock));
@@ -489,60 +487,59 @@ void frm勘定科目の登録::updateButtons(const vb::Variant& lock) {
 void frm勘定科目の登録::navigateButtons(const QString& mask) {
     const QString trimmed = mask.trimmed();
     for (int n = 0; n < trimmed.size() && n < 13; ++n)
-        if (m_buttons[n]) m_buttons[n]->setEnabled(trimmed[n] == u'1');
+        if (buttons_[n]) buttons_[n]->setEnabled(trimmed[n] == u'1');
 }
 
 void frm勘定科目の登録::lockTheControls(bool lock) {
-    for (auto* box : m_boxes) {
+    for (auto* box : boxes_) {
         box->Enabled(!lock);
         box->ChangeColorOk(!lock);
     }
     for (int i = 0; i < 7; ++i) {
-        const bool open = m_部分編集中 && i == 4;
-        m_combos[i]->setLocked(open ? false : lock);
-        m_combos[i]->setEnabled(open ? true : !lock);
+        const bool open = 部分編集中_ && i == 4;
+        combos_[i]->setLocked(open ? false : lock);
+        combos_[i]->setEnabled(open ? true : !lock);
     }
-    for (auto* check : m_checks) check->Enabled(!lock);
-    if (auto* row = dynamic_cast<EditableRow*>(m_rows->repeatedControl()))
-        row->sfLocked(lock && !m_部分編集中);
+    for (auto* check : checks_) check->Enabled(!lock);
+    if (auto* row = dynamic_cast<EditableRow*>(rows_->repeatedControl())) row->sfLocked(lock && !部分編集中_);
 }
 
 void frm勘定科目の登録::showStatus() {
-    m_status->setText(statusText());
-    m_rest->setFocus();
+    status_->setText(statusText());
+    rest_->setFocus();
 }
 
 // ---- The command bar ------------------------------------------------------------------------------------
 
 void frm勘定科目の登録::formKeyDown(int16_t& keyCode, int16_t& shift) {
-    m_shift = shift;
+    shift_ = shift;
     if (keyCode == forms::keys::Tab) {
         keyCode = 0;
-        sfFocus(m_boxes[0]);
+        sfFocus(boxes_[0]);
         return;
     }
     if (keyCode < forms::keys::F1 || keyCode > forms::keys::F12) return;
     const int index = keyCode == forms::keys::F12 ? 12 : keyCode - forms::keys::F1;
     keyCode = 0;
-    garvent::ControlCmdButton* button = m_buttons[index];
+    garvent::ControlCmdButton* button = buttons_[index];
     // A key whose button cannot act leaves nothing behind: it simply does nothing.
-    if (!button || !button->isEnabled() || (index == 12 && m_running)) return;
+    if (!button || !button->isEnabled() || (index == 12 && running_)) return;
     sfFocus(button);
     buttonClicked(index);
 }
 
 void frm勘定科目の登録::buttonClicked(int index) {
-    if (m_state == 0) {
+    if (state_ == 0) {
         unload(forms::unloadmode::Code);
         return;
     }
     if (index == 12) {
-        if (!m_running) unload(forms::unloadmode::Code);
+        if (!running_) unload(forms::unloadmode::Code);
         return;
     }
-    if (!QByteArray(kActs[index]).contains(char('0' + m_state))) return;
-    if (index == 10 && m_shift == 0 && (QApplication::keyboardModifiers() & Qt::ShiftModifier)) m_shift = 1;
-    m_running = true;
+    if (!QByteArray(kActs[index]).contains(char('0' + state_))) return;
+    if (index == 10 && shift_ == 0 && (QApplication::keyboardModifiers() & Qt::ShiftModifier)) shift_ = 1;
+    running_ = true;
     mシステム科目編集 = false;
     try {
         runCommand(index);
@@ -550,22 +547,21 @@ void frm勘定科目の登録::buttonClicked(int index) {
         forms::msgBox(e.description());
     }
     showStatus();
-    m_running = false;
-    if (index == 9 && m_searching) {
-        m_search->activateWindow();
+    running_ = false;
+    if (index == 9 && searching_) {
+        search_->activateWindow();
     } else if (index == 10) {
-        m_rows->focusRow();
-    } else if (m_state == 2 || m_state == 3) {
-        sfFocus(m_boxes[0]);
+        rows_->focusRow();
+    } else if (state_ == 2 || state_ == 3) {
+        sfFocus(boxes_[0]);
     }
-    m_shift = 0;
-    if (auto* row = dynamic_cast<EditableRow*>(m_rows->repeatedControl()))
-        row->Form状態(vb::Variant(m_state));
+    shift_ = 0;
+    if (auto* row = dynamic_cast<EditableRow*>(rows_->repeatedControl())) row->Form状態(vb::Variant(state_));
 }
 
 void frm勘定科目の登録::runCommand(int index) {
     // Each command starts with the cash account's restricted edit ended: only 編集 sets it again.
-    if (index != 10) m_部分編集中 = false;
+    if (index != 10) 部分編集中_ = false;
     switch (index) {
         case 0:
             navigate(QStringLiteral("先頭"));
@@ -605,14 +601,14 @@ void frm勘定科目の登録::runCommand(int index) {
     }
 }
 
-int32_t frm勘定科目の登録::shownId() const { return valOf(m_texts[0]->text()); }
-int32_t frm勘定科目の登録::typedNumber() const { return valOf(m_boxes[0]->Text()); }
+int32_t frm勘定科目の登録::shownId() const { return valOf(texts_[0]->text()); }
+int32_t frm勘定科目の登録::typedNumber() const { return valOf(boxes_[0]->Text()); }
 
 void frm勘定科目の登録::navigate(const QString& kind) {
-    m_rows->hide();
+    rows_->hide();
     const bool stepwise = kind == QStringLiteral("前") || kind == QStringLiteral("次");
     const QString result =
-        m_business->sf勘定科目表示(kind, stepwise ? vb::Variant(typedNumber()) : vb::Variant::null());
+        business_->sf勘定科目表示(kind, stepwise ? vb::Variant(typedNumber()) : vb::Variant::null());
     if (stepwise && result == kEmpty)
         forms::msgBox(kind == QStringLiteral("前") ? QStringLiteral("前のデータはありません")
                                                    : QStringLiteral("次のデータはありません"));
@@ -621,20 +617,20 @@ void frm勘定科目の登録::navigate(const QString& kind) {
 }
 
 void frm勘定科目の登録::newAccount() {
-    const int32_t previous = m_state;
-    m_state = 3;
-    m戻り先順番 = m_boxes[0]->Text();
-    const QString blank = m_business->sfSet白紙();
+    const int32_t previous = state_;
+    state_ = 3;
+    m戻り先順番 = boxes_[0]->Text();
+    const QString blank = business_->sfSet白紙();
     if (!blank.isEmpty()) {
         // The page could not be cleared: the screen goes back to what it showed before.
-        m_state = previous;
+        state_ = previous;
         warn(blank);
         updateButtons(true);
         return;
     }
-    m_combos[5]->setListIndex(1);
+    combos_[5]->setListIndex(1);
     classificationLeft();
-    m_checks[0]->Value(2);
+    checks_[0]->Value(2);
     subAccountStep();
     m戻り先有効 = false;
     updateButtons();
@@ -644,22 +640,22 @@ void frm勘定科目の登録::newAccount() {
 QString frm勘定科目の登録::FormControlInitUDTData() {
     const QString name = QStringLiteral("FormControlInitUDTData ");
     return vb::trap(name, [&]() -> QString {
-        m_combos[0]->setListIndex(0);
-        m_boxes[4]->Text(QStringLiteral("借方"));
-        m_boxes[5]->Text(QStringLiteral("貸方"));
+        combos_[0]->setListIndex(0);
+        boxes_[4]->Text(QStringLiteral("借方"));
+        boxes_[5]->Text(QStringLiteral("貸方"));
         // A company whose business kind is not settled yet (1) has no entry here: the list stays
         // empty and the tax defaults are still set.
         if (g会社.事業区分 != 1) {
-            const QString r = sfSelectListFromData(m_combos[4], g会社.事業区分);
+            const QString r = sfSelectListFromData(combos_[4], g会社.事業区分);
             if (!r.isEmpty())
                 return chainError(r, name, -2, QStringLiteral("sfSelectListFromDataの呼び出しでエラー"));
         } else {
-            m_combos[4]->setListIndex(-1);
+            combos_[4]->setListIndex(-1);
         }
         for (int i : {1, 6})
-            if (m_combos[i]->listCount() > 0) m_combos[i]->setListIndex(0);
+            if (combos_[i]->listCount() > 0) combos_[i]->setListIndex(0);
         for (auto [index, value] : {std::pair{2, g会社.税処理}, std::pair{3, g会社.端数計算}}) {
-            const QString r = sfSelectListFromData(m_combos[index], value);
+            const QString r = sfSelectListFromData(combos_[index], value);
             if (!r.isEmpty())
                 return chainError(r, name, -2, QStringLiteral("sfSelectListFromDataの呼び出しでエラー"));
         }
@@ -676,25 +672,25 @@ void frm勘定科目の登録::editAccount() {
             forms::msgBox(QStringLiteral("システム科目のため変更不可"));
             return;
         }
-        m_部分編集中 = true;
+        部分編集中_ = true;
     }
-    m戻り先順番 = m_boxes[0]->Text();
-    if (!m_business->sf編集前処理(id)) {
-        if (m_入力者権限管理 == 0) {
-            m_部分編集中 = false;
+    m戻り先順番 = boxes_[0]->Text();
+    if (!business_->sf編集前処理(id)) {
+        if (入力者権限管理_ == 0) {
+            部分編集中_ = false;
             warn(QStringLiteral("他で編集中です"));
             return;
         }
         forms::msgBox(QStringLiteral("他でも編集中です"));
     }
-    m_state = 2;
+    state_ = 2;
     m戻り先有効 = false;
     updateButtons();
-    if (m_部分編集中) {
+    if (部分編集中_) {
         lockTheControls(true);
-        m_checks[0]->Enabled(true);
-        m_checks[2]->Enabled(true);
-        m_rows->setEnabled(true);
+        checks_[0]->Enabled(true);
+        checks_[2]->Enabled(true);
+        rows_->setEnabled(true);
     }
 }
 
@@ -711,17 +707,17 @@ bool frm勘定科目の登録::nameRefused(const QString& name) {
 }
 
 bool frm勘定科目の登録::saveChecksPass() {
-    const QString name = m_boxes[1]->Text();
-    if (m_boxes[0]->Text().isEmpty() || name.isEmpty() || m_boxes[2]->Text().isEmpty()) {
+    const QString name = boxes_[1]->Text();
+    if (boxes_[0]->Text().isEmpty() || name.isEmpty() || boxes_[2]->Text().isEmpty()) {
         warn(QStringLiteral("科目番号、科目名、科目分類は、必須入力項目です"));
         return false;
     }
-    const bool system = m_state == 2 && ISシステム科目(shownId());
+    const bool system = state_ == 2 && ISシステム科目(shownId());
     if (!system && !df科目名の検証(name)) {
         forms::msgBox(QStringLiteral("この科目名は、システム科目と重複します"));
         return false;
     }
-    if (!m_部分編集中 && !dfISシステム科目名(name)) {
+    if (!部分編集中_ && !dfISシステム科目名(name)) {
         forms::msgBox(reservedMessage(name));
         return false;
     }
@@ -733,7 +729,7 @@ bool frm勘定科目の登録::saveChecksPass() {
 }
 
 void frm勘定科目の登録::save() {
-    if (m_state == 2) {
+    if (state_ == 2) {
         QString failure;
         const QString sql =
             QStringLiteral("SELECT T_主科目.主科目ID From T_主科目 WHERE (((T_主科目.主科目ID)=") +
@@ -744,14 +740,14 @@ void frm勘定科目の登録::save() {
                     QStringLiteral("この科目は他で削除された可能性があります。このまま保存しますか。"),
                     forms::mb::YesNo) != forms::answer::Yes)
                 return;
-            m_state = 3;
-            m_texts[0]->setText(QString());
+            state_ = 3;
+            texts_[0]->setText(QString());
         }
     }
     if (saveChecksPass()) {
-        const bool adding = m_state == 3;
-        const QString result = m_business->sfDatasetSave(
-            adding ? QStringLiteral("新規") : QStringLiteral("編集"), m_checks[0]->Value());
+        const bool adding = state_ == 3;
+        const QString result = business_->sfDatasetSave(
+            adding ? QStringLiteral("新規") : QStringLiteral("編集"), checks_[0]->Value());
         if (result.isEmpty()) {
             afterSave();
         } else if (result == QStringLiteral("保存できません")) {
@@ -765,19 +761,19 @@ void frm勘定科目の登録::save() {
 }
 
 void frm勘定科目の登録::afterSave() {
-    const bool adding = m_state == 3;
+    const bool adding = state_ == 3;
     refreshListAndIndex();
-    m_state = 1;
-    if (adding) m_business->sf勘定科目表示(QStringLiteral("GoToZero"), typedNumber());
+    state_ = 1;
+    if (adding) business_->sf勘定科目表示(QStringLiteral("GoToZero"), typedNumber());
     updateButtons(true);
     m科目変更あり = true;
 }
 
 void frm勘定科目の登録::refreshListAndIndex() {
-    const QString listed = m_business->sf科目一覧表示();
+    const QString listed = business_->sf科目一覧表示();
     if (listed != kEmpty) warn(listed, QStringLiteral(" | Form_Load Business.sf科目一覧表示"));
-    if (listed == kEmpty) m_list->setRows(1);
-    const QString index = m_business->sfSet番号Rst();
+    if (listed == kEmpty) list_->setRows(1);
+    const QString index = business_->sfSet番号Rst();
     if (index != kEmpty) warn(index, QStringLiteral(" | Form_Load Business.sfSet番号Rst"));
 }
 
@@ -789,21 +785,21 @@ bool frm勘定科目の登録::rebuildCollections() {
 }
 
 void frm勘定科目の登録::restorePage() {
-    const QString r = m戻り先有効 ? m_business->sf勘定科目表示(QStringLiteral("GoToZero"), valOf(m戻り先順番))
-                                  : m_business->sfDatasetUndo();
+    const QString r = m戻り先有効 ? business_->sf勘定科目表示(QStringLiteral("GoToZero"), valOf(m戻り先順番))
+                                  : business_->sfDatasetUndo();
     warn(r);
 }
 
 void frm勘定科目の登録::cancelEdit() {
-    if (m_state == 2) {
-        m_rows->hide();
-        m_state = 1;
+    if (state_ == 2) {
+        rows_->hide();
+        state_ = 1;
         restorePage();
-        m_business->sf編集後処理(shownId());
+        business_->sf編集後処理(shownId());
     } else {
-        m_state = 1;
+        state_ = 1;
         restorePage();
-        if (m_business->データ件数() == 0) m_state = 6;
+        if (business_->データ件数() == 0) state_ = 6;
     }
     subAccountStep();
     updateButtons(true);
@@ -812,13 +808,13 @@ void frm勘定科目の登録::cancelEdit() {
 void frm勘定科目の登録::deleteAccount() {
     const int32_t id = shownId();
     // A check that cannot count refuses the delete as surely as one that finds a use.
-    const int32_t system = m_business->dfInspect_システム科目(id);
+    const int32_t system = business_->dfInspect_システム科目(id);
     if (system != 0) {
         warn(system > 0 ? QStringLiteral("この科目はシステム科目なので削除できません")
                         : QStringLiteral("この科目を削除できるか確かめられません"));
         return;
     }
-    const int32_t used = m_business->dfInspect_主科目削除();
+    const int32_t used = business_->dfInspect_主科目削除();
     if (used != 0) {
         forms::msgBox(used > 0 ? QStringLiteral("この科目は既に仕訳で使用されていますので削除出来ません")
                                : QStringLiteral("この科目を削除できるか確かめられません"));
@@ -827,21 +823,21 @@ void frm勘定科目の登録::deleteAccount() {
     if (forms::msgBox(QStringLiteral("この科目を削除してもよろしいですか"),
                       forms::mb::YesNo | forms::mb::Question | forms::mb::DefaultButton2,
                       QStringLiteral("振替伝票削除")) != forms::answer::Yes ||
-        m_texts[0]->text().isEmpty())
+        texts_[0]->text().isEmpty())
         return;
     const int32_t number = typedNumber();
-    if (warn(m_business->sfDatasetDelete(id))) return;
+    if (warn(business_->sfDatasetDelete(id))) return;
     const QString label = QStringLiteral(" | cmdButton Business.sf勘定科目表示");
-    QString shown = m_business->sf勘定科目表示(QStringLiteral("次"), number);
+    QString shown = business_->sf勘定科目表示(QStringLiteral("次"), number);
     if (shown != kEmpty) warn(shown, label);
-    m_state = 1;
+    state_ = 1;
     if (shown == kEmpty) {
-        shown = m_business->sf勘定科目表示(QStringLiteral("最後"), vb::Variant::null());
+        shown = business_->sf勘定科目表示(QStringLiteral("最後"), vb::Variant::null());
         if (shown != kEmpty) warn(shown, label);
-        if (m_business->データ件数() == 0) {
-            m_state = 6;
-            m_business->sfSet白紙();
-            m_checks[0]->Value(2);
+        if (business_->データ件数() == 0) {
+            state_ = 6;
+            business_->sfSet白紙();
+            checks_[0]->Value(2);
         }
     }
     refreshListAndIndex();
@@ -852,136 +848,135 @@ void frm勘定科目の登録::deleteAccount() {
 }
 
 void frm勘定科目の登録::openSearch() {
-    if (m_searching) return;
+    if (searching_) return;
     auto rows = std::make_shared<vb::Collection>();
-    if (m_lists.主科目一覧) {
-        for (const vb::Variant& item : *m_lists.主科目一覧) {
+    if (lists_.主科目一覧) {
+        for (const vb::Variant& item : *lists_.主科目一覧) {
             const auto account = item.objectAs<C主科目データタイプ>();
             if (!account) continue;
             rows->add(vb::Variant(std::make_shared<C検索データタイプ>(
                 QString::number(account->主科目の順番), account->主科目名, account->主科目の順番)));
         }
     }
-    m_search->setNameIME(4);
-    m_search->setFocusSet(2);
-    m_search->setColList(rows);
-    m_search->showForm();
-    m_searching = true;
+    search_->setNameIME(4);
+    search_->setFocusSet(2);
+    search_->setColList(rows);
+    search_->showForm();
+    searching_ = true;
 }
 
 void frm勘定科目の登録::searchEnded(int32_t number) {
-    m_searching = false;
+    searching_ = false;
     if (number == -1) return;
-    m_business->sf勘定科目表示(QStringLiteral("次"), number - 1);
+    business_->sf勘定科目表示(QStringLiteral("次"), number - 1);
     subAccountStep();
     updateButtons();
 }
 
 void frm勘定科目の登録::rowCommand() {
-    if (m_shift != 1) {
-        m_shift = 0;
-        const QString r = m_business->sf行挿入();
+    if (shift_ != 1) {
+        shift_ = 0;
+        const QString r = business_->sf行挿入();
         if (!r.isEmpty()) {
             forms::msgBox(r, forms::mb::OKOnly | forms::mb::Exclamation);
             return;
         }
     } else {
-        m_shift = 0;
-        const int32_t used = m_business->dfInspect_副科目削除();
+        shift_ = 0;
+        const int32_t used = business_->dfInspect_副科目削除();
         if (used != 0) {
             forms::msgBox(used > 0
                               ? QStringLiteral("この副科目は既に仕訳で使用されていますので削除出来ません")
                               : QStringLiteral("この副科目を削除できるか確かめられません"));
             return;
         }
-        m_business->sf行削除();
+        business_->sf行削除();
     }
-    m_rows->refresh();
+    rows_->refresh();
 }
 
 void frm勘定科目の登録::listClicked() {
-    m_list->setCol(0);
-    if (m_state != 1) return;
-    m_rows->hide();
-    const int row = m_list->currentRow() + 1;
-    if (row < 1 || row >= m_list->rows()) return;
-    m_business->sf勘定科目表示(QStringLiteral("次"), valOf(m_list->textMatrix(row, 0)) - 1);
+    list_->setCol(0);
+    if (state_ != 1) return;
+    rows_->hide();
+    const int row = list_->currentRow() + 1;
+    if (row < 1 || row >= list_->rows()) return;
+    business_->sf勘定科目表示(QStringLiteral("次"), valOf(list_->textMatrix(row, 0)) - 1);
     subAccountStep();
     updateButtons();
 }
 
 void frm勘定科目の登録::printClicked() {
-    if (m_state != 1) return;
-    m_services.open科目一覧(g会社.部門設定 == 2);
+    if (state_ != 1) return;
+    services_.open科目一覧(g会社.部門設定 == 2);
 }
 
 // ---- Fields ---------------------------------------------------------------------------------------------
 
 void frm勘定科目の登録::subAccountStep() {
-    if (m_checks[0]->Value() != 1) {
-        m_rows->hide();
+    if (checks_[0]->Value() != 1) {
+        rows_->hide();
         return;
     }
-    m_rows->show();
+    rows_->show();
     int16_t count = 0;
-    if (warn(m_business->sf行数(count))) return;
-    if (warn(count != 0 ? m_business->sfInspect明細Combo() : m_business->sf行挿入())) return;
-    m_rows->refresh();
+    if (warn(business_->sf行数(count))) return;
+    if (warn(count != 0 ? business_->sfInspect明細Combo() : business_->sf行挿入())) return;
+    rows_->refresh();
 }
 
 void frm勘定科目の登録::boxEntered(int index) {
-    if (m_部分編集中 || (m_state != 2 && m_state != 3)) return;
+    if (部分編集中_ || (state_ != 2 && state_ != 3)) return;
     if (index == 2 || index == 3) {
-        m_boxes[index]->IMEMode(2);
-        m_combos[5]->show();
-        m_combos[5]->raise();
-        sfFocus(m_combos[5]);
+        boxes_[index]->IMEMode(2);
+        combos_[5]->show();
+        combos_[5]->raise();
+        sfFocus(combos_[5]);
         return;
     }
-    m_boxes[index]->IMEMode(index == 0 || index == 6 ? 2 : 4);
+    boxes_[index]->IMEMode(index == 0 || index == 6 ? 2 : 4);
 }
 
 void frm勘定科目の登録::boxLeft(int index) {
-    if (index == 0 && (m_state == 2 || m_state == 3) && !m_boxes[0]->Text().isEmpty() &&
-        !m_boxes[0]->Locked()) {
-        if (m_business->df番号使用中(typedNumber(), shownId())) {
+    if (index == 0 && (state_ == 2 || state_ == 3) && !boxes_[0]->Text().isEmpty() && !boxes_[0]->Locked()) {
+        if (business_->df番号使用中(typedNumber(), shownId())) {
             forms::msgBox(QStringLiteral("この番号は、すでに使用されています"));
             return;
         }
     }
-    m_boxes[index]->IMEMode(2);
+    boxes_[index]->IMEMode(2);
 }
 
 void frm勘定科目の登録::boxOut(int index, int16_t& key) {
-    if (index == 1 && (m_state == 3 || (m_state == 2 && !mシステム科目編集)) &&
-        nameRefused(m_boxes[1]->Text())) {
-        sfFocus(m_boxes[1]);
+    if (index == 1 && (state_ == 3 || (state_ == 2 && !mシステム科目編集)) &&
+        nameRefused(boxes_[1]->Text())) {
+        sfFocus(boxes_[1]);
         return;
     }
-    CursorIdou(*this, m_boxes[index], key);
+    CursorIdou(*this, boxes_[index], key);
 }
 
 void frm勘定科目の登録::comboClicked(int index) {
-    forms::ComboBox* combo = m_combos[index];
+    forms::ComboBox* combo = combos_[index];
     if (combo->listIndex() < 0) return;
     const int32_t data = combo->itemData(combo->listIndex());
     switch (index) {
         case 1:
-            m_business->frm借方税区分 = data;
-            m_business->frm借方税区分名 = combo->text();
+            business_->frm借方税区分 = data;
+            business_->frm借方税区分名 = combo->text();
             break;
         case 6:
-            m_business->frm貸方税区分 = data;
-            m_business->frm貸方税区分名 = combo->text();
+            business_->frm貸方税区分 = data;
+            business_->frm貸方税区分名 = combo->text();
             break;
         case 2:
-            m_business->frm税処理 = int16_t(data);
+            business_->frm税処理 = int16_t(data);
             break;
         case 3:
-            m_business->frm端数計算 = int16_t(data);
+            business_->frm端数計算 = int16_t(data);
             break;
         case 4:
-            m_business->frm事業区分 = int16_t(data);
+            business_->frm事業区分 = int16_t(data);
             break;
         default:
             break;
@@ -990,40 +985,40 @@ void frm勘定科目の登録::comboClicked(int index) {
 
 void frm勘定科目の登録::comboEntered(int index) {
     if (index != 5) return;
-    const QString shown = m_boxes[2]->Text();
-    if (shown.isEmpty() || !m_lists.科目分類一覧) {
-        m_combos[5]->setListIndex(-1);
+    const QString shown = boxes_[2]->Text();
+    if (shown.isEmpty() || !lists_.科目分類一覧) {
+        combos_[5]->setListIndex(-1);
         return;
     }
     int position = -1;
-    for (const vb::Variant& item : *m_lists.科目分類一覧) {
+    for (const vb::Variant& item : *lists_.科目分類一覧) {
         ++position;
         const auto kind = item.objectAs<C科目分類データタイプ>();
         if (kind && kind->小科目分類名 == shown) break;
     }
-    m_combos[5]->setListIndex(position);
+    combos_[5]->setListIndex(position);
 }
 
 void frm勘定科目の登録::comboKey(int index, int16_t& key, int16_t shift) {
     if (key == forms::keys::Tab) key = 0;
-    if (m_combos[index]->view()->isVisible() || (key == forms::keys::Down && shift == 4)) return;
+    if (combos_[index]->view()->isVisible() || (key == forms::keys::Down && shift == 4)) return;
     if (index == 5 && key == forms::keys::Up) {
-        sfFocus(m_boxes[0]);
+        sfFocus(boxes_[0]);
     } else {
-        CursorIdou(*this, m_combos[index], key);
+        CursorIdou(*this, combos_[index], key);
     }
     key = 0;
 }
 
 void frm勘定科目の登録::classificationLeft() {
-    const int position = m_combos[5]->listIndex();
-    if (position >= 0 && m_lists.科目分類一覧 && position < m_lists.科目分類一覧->count()) {
-        const auto kind = m_lists.科目分類一覧->item(position + 1).objectAs<C科目分類データタイプ>();
+    const int position = combos_[5]->listIndex();
+    if (position >= 0 && lists_.科目分類一覧 && position < lists_.科目分類一覧->count()) {
+        const auto kind = lists_.科目分類一覧->item(position + 1).objectAs<C科目分類データタイプ>();
         if (kind) {
-            m_boxes[2]->Text(kind->小科目分類名);
-            m_boxes[3]->Text(kind->部);
-            m_texts[3]->setText(QString::number(m_combos[5]->itemData(position)));
+            boxes_[2]->Text(kind->小科目分類名);
+            boxes_[3]->Text(kind->部);
+            texts_[3]->setText(QString::number(combos_[5]->itemData(position)));
         }
     }
-    m_combos[5]->hide();
+    combos_[5]->hide();
 }

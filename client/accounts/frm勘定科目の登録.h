@@ -59,7 +59,7 @@ public:
     ~frm勘定科目の登録() override;
 
     // I勘定科目Host
-    int32_t Form状態() const override { return m_state; }
+    int32_t Form状態() const override { return state_; }
     QString sfSetDataToFieldFromControl(IProxy& proxy, const QString& dataset) override;
     QString sfDatasetShow(const std::shared_ptr<ado::Recordset>& header, const QString& dataset) override;
     QString sfSet白紙() override;
@@ -76,14 +76,14 @@ public:
     // characters so that the sections line up, 4 more after a name in parentheses.
     static QString classificationText(const QString& name, const QString& section);
 
-    lumeno::SuperTB* box(int index) const { return m_boxes[index]; }
-    forms::ComboBox* combo(int index) const { return m_combos[index]; }
-    fennick::ControlSPCheck* check(int index) const { return m_checks[index]; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    garvent::ControlCmdButton* printButton() const { return m_print; }
-    forms::FlexGrid* list() const { return m_list; }
-    repeater::DataRepeater* rows() const { return m_rows; }
-    CB勘定科目の登録& business() const { return *m_business; }
+    lumeno::SuperTB* box(int index) const { return boxes_[index]; }
+    forms::ComboBox* combo(int index) const { return combos_[index]; }
+    fennick::ControlSPCheck* check(int index) const { return checks_[index]; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    garvent::ControlCmdButton* printButton() const { return print_; }
+    forms::FlexGrid* list() const { return list_; }
+    repeater::DataRepeater* rows() const { return rows_; }
+    CB勘定科目の登録& business() const { return *business_; }
 
     vb::Event<> 終了;
 
@@ -134,27 +134,27 @@ private:
     int32_t shownId() const;
     int32_t typedNumber() const;
 
-    int16_t m_入力者権限管理;
-    勘定科目Lists m_lists;
-    I勘定科目Services& m_services;
-    std::unique_ptr<CB勘定科目の登録> m_business;
-    std::unique_ptr<CDisplay> m_display;
-    std::unique_ptr<frm検索> m_search;
-    std::array<lumeno::SuperTB*, 7> m_boxes{};
-    std::array<forms::ComboBox*, 7> m_combos{};
-    std::array<fennick::ControlSPCheck*, 3> m_checks{};
-    std::array<garvent::ControlCmdButton*, 13> m_buttons{};
-    std::array<forms::TextBox*, 4> m_texts{};
-    garvent::ControlCmdButton* m_print = nullptr;
-    forms::FlexGrid* m_list = nullptr;
-    repeater::DataRepeater* m_rows = nullptr;
-    forms::Label* m_status = nullptr;
-    QWidget* m_rest = nullptr;
-    int32_t m_state = 0;
-    int16_t m_shift = 0;
-    bool m_running = false;
-    bool m_searching = false;
-    bool m_部分編集中 = false;
+    int16_t 入力者権限管理_;
+    勘定科目Lists lists_;
+    I勘定科目Services& services_;
+    std::unique_ptr<CB勘定科目の登録> business_;
+    std::unique_ptr<CDisplay> display_;
+    std::unique_ptr<frm検索> search_;
+    std::array<lumeno::SuperTB*, 7> boxes_{};
+    std::array<forms::ComboBox*, 7> combos_{};
+    std::array<fennick::ControlSPCheck*, 3> checks_{};
+    std::array<garvent::ControlCmdButton*, 13> buttons_{};
+    std::array<forms::TextBox*, 4> texts_{};
+    garvent::ControlCmdButton* print_ = nullptr;
+    forms::FlexGrid* list_ = nullptr;
+    repeater::DataRepeater* rows_ = nullptr;
+    forms::Label* status_ = nullptr;
+    QWidget* rest_ = nullptr;
+    int32_t state_ = 0;
+    int16_t shift_ = 0;
+    bool running_ = false;
+    bool searching_ = false;
+    bool 部分編集中_ = false;
     bool mシステム科目編集 = false;
     bool m科目変更あり = false;
     bool m初回表示済み = false;

@@ -49,7 +49,7 @@ bool isBlank(const vb::Variant& v) { return v.isNull() || v.isEmpty() || vb::CSt
 }  // namespace
 
 frm消費税基本登録::frm消費税基本登録(I消費税設定元& company, QWidget* parent)
-    : forms::Form(parent), m_company(&company) {
+    : forms::Form(parent), company_(&company) {
     setName(QStringLiteral("frm消費税基本登録"));
     setCaption(QStringLiteral("消費税基本登録"));
     build();
@@ -79,31 +79,31 @@ void frm消費税基本登録::build() {
         const int rows = (count + 2) / 3;
         placeTwips(group, kGroups[i].left, kGroups[i].top, 5400, 360 + 360 * rows);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
-        if (i == 2) group->Change.connect([this] { m_事業区分未確定 = false; });
-        m_options[i] = group;
+        if (i == 2) group->Change.connect([this] { 事業区分未確定_ = false; });
+        options_[i] = group;
     }
-    m_rate = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Text"), QString()}});
-    m_rate->setName(QStringLiteral("SuperTB消費税率"));
-    m_rate->Caption(QStringLiteral("消費税率"));
-    m_rate->CaptionWidth(1000);
-    m_rate->UpDownOrRightLeft(1);
-    m_rate->FieldType(0);
-    m_rate->MaxLength(3);
-    placeTwips(m_rate, 5880, 720, 1800, 330);
+    rate_ = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Text"), QString()}});
+    rate_->setName(QStringLiteral("SuperTB消費税率"));
+    rate_->Caption(QStringLiteral("消費税率"));
+    rate_->CaptionWidth(1000);
+    rate_->UpDownOrRightLeft(1);
+    rate_->FieldType(0);
+    rate_->MaxLength(3);
+    placeTwips(rate_, 5880, 720, 1800, 330);
     auto* percent = new forms::Label(this);
     percent->setText(QStringLiteral("%"));
     placeTwips(percent, 7740, 720, 300, 330);
     auto* heading = new forms::Label(this);
     heading->setText(QStringLiteral("消費税の税率表"));
     placeTwips(heading, 5880, 1320, 3000, 300);
-    m_grid = new forms::DataGrid(this);
-    m_grid->setName(QStringLiteral("DataGrid1"));
-    placeTwips(m_grid, 5880, 1620, 3720, 2400);
-    m_saveRates = new garvent::ControlCmdButton(this);
-    m_saveRates->setName(QStringLiteral("cmd税率表の保存"));
-    m_saveRates->Caption(QStringLiteral("税率表の保存"));
-    placeTwips(m_saveRates, 5880, 4140, 1560, 495);
-    m_saveRates->Click.connect([this] {
+    grid_ = new forms::DataGrid(this);
+    grid_->setName(QStringLiteral("DataGrid1"));
+    placeTwips(grid_, 5880, 1620, 3720, 2400);
+    saveRates_ = new garvent::ControlCmdButton(this);
+    saveRates_->setName(QStringLiteral("cmd税率表の保存"));
+    saveRates_->Caption(QStringLiteral("税率表の保存"));
+    placeTwips(saveRates_, 5880, 4140, 1560, 495);
+    saveRates_->Click.connect([this] {
         const QString r = sfSave税率表();
         if (!r.isEmpty()) forms::msgBox(r);
     });
@@ -117,10 +117,10 @@ void frm消費税基本登録::build() {
         button->Caption(QString::fromUtf16(captions[i]));
         placeTwips(button, lefts[i], tops[i], i == 2 ? 1560 : 1200, 495);
         button->Click.connect([this, i] { clicked(i); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_buttons[0]->setTag(QStringLiteral("11"));
-    m_buttons[1]->setTag(QStringLiteral("19"));
+    buttons_[0]->setTag(QStringLiteral("11"));
+    buttons_[1]->setTag(QStringLiteral("19"));
 }
 
 int16_t frm消費税基本登録::rateOf(const QString& text) {
@@ -131,9 +131,9 @@ int16_t frm消費税基本登録::rateOf(const QString& text) {
 void frm消費税基本登録::formLoad() {
     setHeight(kHeight);
     setWidth(kWidth);
-    m_proxy = std::make_shared<CProxy>();
-    m_proxy->setBrelmarPassword(gDBPassword);
-    if (!m_proxy->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo).isEmpty())
+    proxy_ = std::make_shared<CProxy>();
+    proxy_->setBrelmarPassword(gDBPassword);
+    if (!proxy_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo).isEmpty())
         forms::msgBox(dfSemCreate(QStringLiteral("sfSetDBPath "), -1, QStringLiteral("Proxy.sfSetDBPath Err"),
                                   QString()) +
                           QStringLiteral(" | Form_Load Business.sfSetDBPath"),
@@ -145,47 +145,47 @@ void frm消費税基本登録::formLoad() {
 }
 
 void frm消費税基本登録::formActivate() {
-    if (m_activated || !m_company) return;
-    const 消費税設定 s = m_company->get消費税設定();
+    if (activated_ || !company_) return;
+    const 消費税設定 s = company_->get消費税設定();
     const int16_t values[7] = {
         s.税計算方法, s.控除方法, int16_t(s.事業区分 - 1), s.売上の消費税積上計算, s.仕入の消費税積上計算,
         s.税処理,     s.端数計算};
-    for (int i = 0; i < 7; ++i) m_options[i]->Value(values[i]);
+    for (int i = 0; i < 7; ++i) options_[i]->Value(values[i]);
     // A business kind not settled yet (1) has no option: it is handed back unchanged unless the
     // operator picks one.
-    m_事業区分未確定 = s.事業区分 == 1;
-    m_rate->Text(QString::number(s.消費税率));
+    事業区分未確定_ = s.事業区分 == 1;
+    rate_->Text(QString::number(s.消費税率));
     const QString r = sfDataGrid1表示();
     if (!r.isEmpty())
         forms::msgBox(r + QStringLiteral(" | Form_Activate sfDataGrid1表示"),
                       forms::mb::OKOnly | forms::mb::Exclamation, caption());
-    m_activated = true;
+    activated_ = true;
 }
 
 QString frm消費税基本登録::sfDataGrid1表示() {
     const QString name = QStringLiteral("sfDataGrid1表示 ");
     return vb::trap(name, [&]() -> QString {
-        if (!m_gridCreated) {
-            m_proxy->sfSetType(enumAll);
+        if (!gridCreated_) {
+            proxy_->sfSetType(enumAll);
             int16_t no = 0;
-            const QString r = m_proxy->sfDataSetCriate(vb::Variant::null(), kListSQL, no, vb::Array::of({}));
+            const QString r = proxy_->sfDataSetCriate(vb::Variant::null(), kListSQL, no, vb::Array::of({}));
             if (!r.isEmpty())
                 return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
-            m_gridCreated = true;
+            gridCreated_ = true;
         }
         vb::Variant sql = kListSQL;
-        const QString r = m_proxy->sfDataSetLoad(vb::Variant::null(), sql, int16_t(0), 0);
+        const QString r = proxy_->sfDataSetLoad(vb::Variant::null(), sql, int16_t(0), 0);
         if (!r.isEmpty() && r != QStringLiteral("Recordset is Empty"))
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
-        const auto rows = m_proxy->rstSub(0);
+        const auto rows = proxy_->rstSub(0);
         if (rows->recordCount() == 0) return QString();
-        m_grid->setDataSource(rows);
+        grid_->setDataSource(rows);
         const int widths[4] = {0, 1300, 700, 700};
-        for (int c = 0; c < 4 && c < m_grid->columnCount(); ++c) {
-            forms::DataGridColumn column = m_grid->column(c);
+        for (int c = 0; c < 4 && c < grid_->columnCount(); ++c) {
+            forms::DataGridColumn column = grid_->column(c);
             column.width = widths[c];
             column.visible = c != 0;
-            m_grid->setColumn(c, column);
+            grid_->setColumn(c, column);
         }
         return QString();
     });
@@ -194,7 +194,7 @@ QString frm消費税基本登録::sfDataGrid1表示() {
 QString frm消費税基本登録::sfInspect_保存(int16_t& flag) {
     return vb::trap(QStringLiteral("sfInspect_保存 "), [&]() -> QString {
         flag = 0;
-        const auto rows = m_proxy->rstSub(0);
+        const auto rows = proxy_->rstSub(0);
         QSet<QString> seen;
         for (int32_t i = 0; i < rows->recordCount(); ++i) {
             rows->setAbsolutePosition(i + 1);
@@ -234,16 +234,16 @@ QString frm消費税基本登録::sfSave税率表() {
         if (flag == 1) return QStringLiteral("日付がエラーです");
         if (flag == 2 || flag == 3) return QStringLiteral("税率がエラーです");
         if (flag == 4) return QStringLiteral("同じグループに同じ日付の税率が2行あります");
-        m_proxy->setAutoNumberIsMyAutoNumber(true);
+        proxy_->setAutoNumberIsMyAutoNumber(true);
         const vb::Variant key = vb::Array::of({u"ID"_qs});
-        QString r = m_proxy->sfSetAutoFieldName(vb::Variant::null(), key, 0);
+        QString r = proxy_->sfSetAutoFieldName(vb::Variant::null(), key, 0);
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
-        r = m_proxy->sfSetIDName(vb::Variant::null(), vb::Variant::null(), key, 0);
+        r = proxy_->sfSetIDName(vb::Variant::null(), vb::Variant::null(), key, 0);
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
         QString mode;
-        r = m_proxy->sfDataSetSave(QString(), u"T_税率"_qs, int16_t(0), mode, u"SELECT * From T_税率;"_qs);
+        r = proxy_->sfDataSetSave(QString(), u"T_税率"_qs, int16_t(0), mode, u"SELECT * From T_税率;"_qs);
         if (!r.isEmpty())
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
         // The saved rows come back with their IDs, so a second save updates them; the program's
@@ -256,34 +256,34 @@ QString frm消費税基本登録::sfSave税率表() {
 
 void frm消費税基本登録::clicked(int index) {
     if (index == 2) {
-        if (!m_categories || !m_categories->isLoaded()) {
-            m_categories = std::make_unique<frm税区分>();
-            m_categories->終了.connect([this] {
+        if (!categories_ || !categories_->isLoaded()) {
+            categories_ = std::make_unique<frm税区分>();
+            categories_->終了.connect([this] {
                 QMetaObject::invokeMethod(
-                    this, [this] { m_categories.reset(); }, Qt::QueuedConnection);
+                    this, [this] { categories_.reset(); }, Qt::QueuedConnection);
             });
         }
-        m_categories->showForm();
+        categories_->showForm();
         return;
     }
-    if (index == 0 && m_company) {
+    if (index == 0 && company_) {
         消費税設定 s;
-        s.税計算方法 = m_options[0]->Value();
-        s.控除方法 = m_options[1]->Value();
-        s.事業区分 = m_事業区分未確定 ? int16_t(1) : int16_t(m_options[2]->Value() + 1);
-        s.売上の消費税積上計算 = m_options[3]->Value();
-        s.仕入の消費税積上計算 = m_options[4]->Value();
-        s.税処理 = m_options[5]->Value();
-        s.端数計算 = m_options[6]->Value();
-        s.消費税率 = rateOf(m_rate->Text());
-        m_company->set消費税設定(s);
+        s.税計算方法 = options_[0]->Value();
+        s.控除方法 = options_[1]->Value();
+        s.事業区分 = 事業区分未確定_ ? int16_t(1) : int16_t(options_[2]->Value() + 1);
+        s.売上の消費税積上計算 = options_[3]->Value();
+        s.仕入の消費税積上計算 = options_[4]->Value();
+        s.税処理 = options_[5]->Value();
+        s.端数計算 = options_[6]->Value();
+        s.消費税率 = rateOf(rate_->Text());
+        company_->set消費税設定(s);
     }
     unload(forms::unloadmode::Code);
 }
 
 void frm消費税基本登録::companyClosed() {
-    m_company = nullptr;
-    if (m_categories && m_categories->isLoaded()) m_categories->unload();
+    company_ = nullptr;
+    if (categories_ && categories_->isLoaded()) categories_->unload();
     if (isLoaded()) unload(forms::unloadmode::Code);
 }
 
@@ -297,6 +297,6 @@ void frm消費税基本登録::formUnload(int16_t&) {
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    m_grid->setDataSource(nullptr);
+    grid_->setDataSource(nullptr);
     終了.raise();
 }

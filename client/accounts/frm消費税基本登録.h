@@ -56,12 +56,12 @@ public:
     // The rate as handed back: the leading number of the text, halves to even; 0 without one.
     static int16_t rateOf(const QString& text);
 
-    ravisco::ControlSPOption* option(int index) const { return m_options[index]; }
-    lumeno::SuperTB* rateBox() const { return m_rate; }
-    forms::DataGrid* grid() const { return m_grid; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    garvent::ControlCmdButton* saveRatesButton() const { return m_saveRates; }
-    frm税区分* categories() const { return m_categories.get(); }
+    ravisco::ControlSPOption* option(int index) const { return options_[index]; }
+    lumeno::SuperTB* rateBox() const { return rate_; }
+    forms::DataGrid* grid() const { return grid_; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    garvent::ControlCmdButton* saveRatesButton() const { return saveRates_; }
+    frm税区分* categories() const { return categories_.get(); }
 
     vb::Event<> 終了;
 
@@ -77,15 +77,15 @@ private:
     QString sfInspect_保存(int16_t& flag);
     void clicked(int index);
 
-    I消費税設定元* m_company;
-    std::shared_ptr<IProxy> m_proxy;
-    std::unique_ptr<frm税区分> m_categories;
-    std::array<ravisco::ControlSPOption*, 7> m_options{};
-    std::array<garvent::ControlCmdButton*, 3> m_buttons{};
-    garvent::ControlCmdButton* m_saveRates = nullptr;
-    lumeno::SuperTB* m_rate = nullptr;
-    forms::DataGrid* m_grid = nullptr;
-    bool m_activated = false;
-    bool m_gridCreated = false;
-    bool m_事業区分未確定 = false;
+    I消費税設定元* company_;
+    std::shared_ptr<IProxy> proxy_;
+    std::unique_ptr<frm税区分> categories_;
+    std::array<ravisco::ControlSPOption*, 7> options_{};
+    std::array<garvent::ControlCmdButton*, 3> buttons_{};
+    garvent::ControlCmdButton* saveRates_ = nullptr;
+    lumeno::SuperTB* rate_ = nullptr;
+    forms::DataGrid* grid_ = nullptr;
+    bool activated_ = false;
+    bool gridCreated_ = false;
+    bool 事業区分未確定_ = false;
 };

@@ -25,22 +25,22 @@ frm税区分::frm税区分(QWidget* parent) : forms::Form(parent) {
     auto* title = new forms::Label(this);
     title->setText(QStringLiteral("税区分表"));
     placeTwips(title, 240, 240, 3000, 360);
-    m_rows = new repeater::DataRepeater(this);
-    m_rows->setName(QStringLiteral("DataRepeater1"));
-    placeTwips(m_rows, 240, 720, 6855, kHeight - 2460);
-    m_rows->RepeatedControlLoaded.connect([this] { rowsLoaded(); });
-    m_frame = new QFrame(this);
-    placeTwips(m_frame, 240, kHeight - 1500, 6855, 900);
+    rows_ = new repeater::DataRepeater(this);
+    rows_->setName(QStringLiteral("DataRepeater1"));
+    placeTwips(rows_, 240, 720, 6855, kHeight - 2460);
+    rows_->RepeatedControlLoaded.connect([this] { rowsLoaded(); });
+    frame_ = new QFrame(this);
+    placeTwips(frame_, 240, kHeight - 1500, 6855, 900);
     const char16_t* captions[4] = {u"登録", u"行追加", u"行削除", u"キャンセル"};
     const int lefts[4] = {240, 1800, 3360, 5280};
     for (int i = 0; i < 4; ++i) {
-        auto* button = new garvent::ControlCmdButton(m_frame);
+        auto* button = new garvent::ControlCmdButton(frame_);
         button->setName(QStringLiteral("ControlCmdButton1"));
         button->setIndex(int16_t(i));
         button->Caption(QString::fromUtf16(captions[i]));
         placeTwips(button, lefts[i], 240, 1335, 495);
         button->Click.connect([this, i] { clicked(i); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
 }
 
@@ -59,20 +59,20 @@ void frm税区分::formLoad() {
     if (!placed.isEmpty())
         forms::msgBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    m_business = std::make_unique<CB税区分>();
-    if (warn(m_business->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
+    business_ = std::make_unique<CB税区分>();
+    if (warn(business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
              QStringLiteral(" | Form_Load Business.sfSetDBPath")))
         return;
-    const QString loaded = m_business->sfLoad税区分();
+    const QString loaded = business_->sfLoad税区分();
     if (loaded != QStringLiteral("Recordset is Empty") &&
         warn(loaded, QStringLiteral(" | Form_Load Business.sfLoad税区分")))
         return;
-    m_rows->setDataSource(m_business->rows());
-    m_rows->setRepeatedControlName(QStringLiteral("Belmoro.DR税区分"));
+    rows_->setDataSource(business_->rows());
+    rows_->setRepeatedControlName(QStringLiteral("Belmoro.DR税区分"));
 }
 
 void frm税区分::rowsLoaded() {
-    m_rows->lower();
+    rows_->lower();
     const repeater::DataFormat whole(QStringLiteral("######0"));
     const std::pair<const char16_t*, const char16_t*> bindings[] = {
         {u"ID", u"######0"},      {u"コード", u"######0"},   {u"税区分名", nullptr},
@@ -80,7 +80,7 @@ void frm税区分::rowsLoaded() {
         {u"属性", u"######0"},    {u"削除", u"######0"},     {u"グループ", u"######0"}};
     for (const auto& [field, format] : bindings) {
         const QString name = QString::fromUtf16(field);
-        m_rows->repeaterBindings().add(
+        rows_->repeaterBindings().add(
             name, name, format ? repeater::DataFormat(QString::fromUtf16(format)) : repeater::DataFormat());
     }
 }
@@ -90,20 +90,20 @@ void frm税区分::clicked(int index) {
         unload(forms::unloadmode::Code);
         return;
     }
-    if (!m_business) return;
+    if (!business_) return;
     const char16_t* labels[3] = {u"Business.sfSave税区分 の呼び出しエラー",
                                  u"Business.sf行追加 の呼び出しエラー",
                                  u"Business.sf行削除 の呼び出しエラー"};
-    const QString r = index == 0   ? m_business->sfSave税区分()
-                      : index == 1 ? m_business->sf行追加()
-                                   : m_business->sf行削除();
+    const QString r = index == 0   ? business_->sfSave税区分()
+                      : index == 1 ? business_->sf行追加()
+                                   : business_->sf行削除();
     if (!r.isEmpty()) {
         forms::msgBox(r + QStringLiteral(" | ") +
                       dfSemCreate(QStringLiteral("ControlCmdButton1_Click "), -1,
                                   QString::fromUtf16(labels[index]), QString()));
         return;
     }
-    m_rows->refresh();
+    rows_->refresh();
     if (index != 0) return;
     // The slip screens take categories from the program's lists: they are rebuilt at once.
     const QString rebuilt = sfSetCol();
@@ -115,8 +115,8 @@ void frm税区分::formResize() {
     if (width() != kWidth) setWidth(kWidth);
     if (height() < kHeight) setHeight(kHeight);
     const int h = height();
-    placeTwips(m_frame, 240, h - 1500, 6855, 900);
-    placeTwips(m_rows, 240, 720, 6855, h - 2460);
+    placeTwips(frame_, 240, h - 1500, 6855, 900);
+    placeTwips(rows_, 240, 720, 6855, h - 2460);
 }
 
 void frm税区分::formUnload(int16_t&) {
@@ -124,7 +124,7 @@ void frm税区分::formUnload(int16_t&) {
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    m_rows->setDataSource(nullptr);
-    m_business.reset();
+    rows_->setDataSource(nullptr);
+    business_.reset();
     終了.raise();
 }

@@ -23,9 +23,9 @@ public:
     explicit frm税区分(QWidget* parent = nullptr);
     ~frm税区分() override;
 
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    repeater::DataRepeater* rows() const { return m_rows; }
-    CB税区分* business() const { return m_business.get(); }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    repeater::DataRepeater* rows() const { return rows_; }
+    CB税区分* business() const { return business_.get(); }
 
     vb::Event<> 終了;
 
@@ -39,8 +39,8 @@ private:
     void rowsLoaded();
     bool warn(const QString& result, const QString& label);
 
-    std::unique_ptr<CB税区分> m_business;
-    repeater::DataRepeater* m_rows = nullptr;
-    QFrame* m_frame = nullptr;
-    std::array<garvent::ControlCmdButton*, 4> m_buttons{};
+    std::unique_ptr<CB税区分> business_;
+    repeater::DataRepeater* rows_ = nullptr;
+    QFrame* frame_ = nullptr;
+    std::array<garvent::ControlCmdButton*, 4> buttons_{};
 };

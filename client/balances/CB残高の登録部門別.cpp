@@ -6,10 +6,10 @@
 #include "runtime/vb/Error.h"
 
 CB残高の登録部門別::CB残高の登録部門別()
-    : m_proxyHSグループ(std::make_shared<CProxy>()),
-      m_proxyHS項目(std::make_shared<CProxy>()),
-      m_proxyAll(std::make_shared<CProxy>()) {
-    for (const auto& proxy : {m_proxyHSグループ, m_proxyHS項目, m_proxyAll})
+    : proxyHSグループ_(std::make_shared<CProxy>()),
+      proxyHS項目_(std::make_shared<CProxy>()),
+      proxyAll_(std::make_shared<CProxy>()) {
+    for (const auto& proxy : {proxyHSグループ_, proxyHS項目_, proxyAll_})
         proxy->setBrelmarPassword(gDBPassword);
 }
 
@@ -18,7 +18,7 @@ CB残高の登録部門別::~CB残高の登録部門別() = default;
 QString CB残高の登録部門別::sfSetDBPath(int16_t mdbOrSql, const QString& strDBPath) {
     const QString name = QStringLiteral("sfSetDBPath ");
     return vb::trap(name, [&]() -> QString {
-        for (const auto& proxy : {m_proxyHSグループ, m_proxyHS項目, m_proxyAll})
+        for (const auto& proxy : {proxyHSグループ_, proxyHS項目_, proxyAll_})
             if (!proxy->sfSetDBPath(mdbOrSql, strDBPath).isEmpty())
                 return dfSemCreate(name, -1, QStringLiteral("Proxy勘定科目.sfSetDBPath Err"), QString());
         return QString();

@@ -22,9 +22,9 @@ public:
     CB残高の登録部門別(const CB残高の登録部門別&) = delete;
     CB残高の登録部門別& operator=(const CB残高の登録部門別&) = delete;
 
-    const std::shared_ptr<IProxy>& ProxyHSグループ() const { return m_proxyHSグループ; }
-    const std::shared_ptr<IProxy>& ProxyHS項目() const { return m_proxyHS項目; }
-    const std::shared_ptr<IProxy>& ProxyAll() const { return m_proxyAll; }
+    const std::shared_ptr<IProxy>& ProxyHSグループ() const { return proxyHSグループ_; }
+    const std::shared_ptr<IProxy>& ProxyHS項目() const { return proxyHS項目_; }
+    const std::shared_ptr<IProxy>& ProxyAll() const { return proxyAll_; }
 
     // Hands the switch and path to the three proxies; the first refusal answers
     // "Proxy勘定科目.sfSetDBPath Err".
@@ -38,8 +38,8 @@ public:
     QString sfMake残高テーブル2();
 
 private:
-    std::shared_ptr<IProxy> m_proxyHSグループ;
-    std::shared_ptr<IProxy> m_proxyHS項目;
-    std::shared_ptr<IProxy> m_proxyAll;
-    int16_t m_proxyAllRstSubNo[10] = {};
+    std::shared_ptr<IProxy> proxyHSグループ_;
+    std::shared_ptr<IProxy> proxyHS項目_;
+    std::shared_ptr<IProxy> proxyAll_;
+    int16_t proxyAllRstSubNo_[10] = {};
 };

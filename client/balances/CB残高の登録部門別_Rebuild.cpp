@@ -98,17 +98,17 @@ QString CB残高の登録部門別::sfMake残高テーブル2() {
     const QString name = QStringLiteral("sfMake残高テーブル2 ");
     if (noMainAccounts()) return refuseNoMainAccounts(name);
     return vb::trap(name, [&]() -> QString {
-        IProxy& proxy = *m_proxyAll;
+        IProxy& proxy = *proxyAll_;
         SeriesEnd series(proxy);
         proxy.sfSetType(enumAll);
         QString r = proxy.sfDataSetCriate(
             vb::Variant::null(),
             QStringLiteral("SELECT T_主科目.主科目ID FROM T_主科目 Where (((T_主科目.主科目ID) = 0)) "),
-            m_proxyAllRstSubNo[0], vb::Array::of({}));
+            proxyAllRstSubNo_[0], vb::Array::of({}));
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
         vb::Variant list = QStringLiteral("SELECT T_主科目.主科目ID FROM T_主科目");
-        r = proxy.sfDataSetLoad(vb::Variant::null(), list, m_proxyAllRstSubNo[0], 0);
+        r = proxy.sfDataSetLoad(vb::Variant::null(), list, proxyAllRstSubNo_[0], 0);
         if (r == kEmpty) return r;
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));

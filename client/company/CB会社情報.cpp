@@ -50,31 +50,31 @@ QString writeRow(ado::Recordset& source) {
 }  // namespace
 
 CB会社情報::CB会社情報()
-    : m_company(std::make_shared<CProxy>()),
-      m_operators(std::make_shared<CProxy>()),
-      m_display(std::make_unique<CDisplay>()) {
-    m_company->setBrelmarPassword(gDBPassword);
-    m_operators->setBrelmarPassword(gDBPassword);
+    : company_(std::make_shared<CProxy>()),
+      operators_(std::make_shared<CProxy>()),
+      display_(std::make_unique<CDisplay>()) {
+    company_->setBrelmarPassword(gDBPassword);
+    operators_->setBrelmarPassword(gDBPassword);
 }
 
 CB会社情報::~CB会社情報() = default;
 
-std::shared_ptr<ado::Recordset> CB会社情報::row() const { return m_company->rstHeader(); }
+std::shared_ptr<ado::Recordset> CB会社情報::row() const { return company_->rstHeader(); }
 
 QString CB会社情報::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
-    if (!m_company->sfSetDBPath(mdbOrSql, path).isEmpty())
+    if (!company_->sfSetDBPath(mdbOrSql, path).isEmpty())
         return dfSemCreate(QStringLiteral("sfSetDBPath "), -1,
                            QStringLiteral("Proxy会社情報.sfSetDBPath Err"), {});
-    if (!m_operators->sfSetDBPath(mdbOrSql, path).isEmpty())
+    if (!operators_->sfSetDBPath(mdbOrSql, path).isEmpty())
         return dfSemCreate(QStringLiteral("sfSetDBPath "), -1, QStringLiteral("Proxy認証者.sfSetDBPath Err"),
                            {});
     return {};
 }
 
 QString CB会社情報::sfSetTargetForm(forms::Form* form) {
-    m_form = form;
-    if (!m_company->sfSetTargetForm(formReference(form)).isEmpty() ||
-        !m_operators->sfSetTargetForm(formReference(form)).isEmpty())
+    form_ = form;
+    if (!company_->sfSetTargetForm(formReference(form)).isEmpty() ||
+        !operators_->sfSetTargetForm(formReference(form)).isEmpty())
         return dfSemCreate(QStringLiteral("sfSetTargetForm "), -1,
                            QStringLiteral("Proxy.sfSetTargetForm Err"), {});
     return {};
@@ -84,18 +84,18 @@ QString CB会社情報::sf認証者表示() {
     const QString name = QStringLiteral("sf認証者表示 ");
     return vb::trap(name, [&]() -> QString {
         vb::Variant sql = QStringLiteral("SELECT * FROM T_社員");
-        m_operators->sfSetType(enumAll);
+        operators_->sfSetType(enumAll);
         int16_t no = 0;
-        QString r = m_operators->sfDataSetCriate(vb::Variant::null(), sql, no, noExtras());
+        QString r = operators_->sfDataSetCriate(vb::Variant::null(), sql, no, noExtras());
         if (!r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
-        r = m_operators->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant::missing(), 0);
+        r = operators_->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant::missing(), 0);
         if (!r.isEmpty()) return chain(r, name, -2, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
-        r = m_display->sfSetForm(formReference(m_form));
+        r = display_->sfSetForm(formReference(form_));
         if (!r.isEmpty()) return chain(r, name, -3, QStringLiteral("Display.sfSetFormの呼び出しでエラー"));
-        r = m_display->sfSetrstSub(vb::Variant(m_operators->rstSub(0)));
+        r = display_->sfSetrstSub(vb::Variant(operators_->rstSub(0)));
         if (!r.isEmpty()) return chain(r, name, -4, QStringLiteral("Display.sfSetrstSubの呼び出しでエラー"));
-        r = m_display->sfDatasetShow(QStringLiteral("T_社員"));
+        r = display_->sfDatasetShow(QStringLiteral("T_社員"));
         if (!r.isEmpty())
             return chain(r, name, -5, QStringLiteral("Display.sfDatasetShowの呼び出しでエラー"));
         return QString();
@@ -105,22 +105,22 @@ QString CB会社情報::sf認証者表示() {
 QString CB会社情報::sf会社情報表示() {
     const QString name = QStringLiteral("sf会社情報表示 ");
     return vb::trap(name, [&]() -> QString {
-        m_company->sfSetType(enumOne);
+        company_->sfSetType(enumOne);
         int16_t no = 0;
-        QString r = m_company->sfDataSetCriate(kRowSql, QString(), no, noExtras());
+        QString r = company_->sfDataSetCriate(kRowSql, QString(), no, noExtras());
         if (!r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy会社情報.sfDataSetCriateの呼び出しでエラー"));
         vb::Variant none = QString();
-        r = m_company->sfDataSetLoad(kRowSql, none, vb::Variant::missing(), 0);
+        r = company_->sfDataSetLoad(kRowSql, none, vb::Variant::missing(), 0);
         if (r == kEmpty) return r;
         if (!r.isEmpty())
             return chain(r, name, -2, QStringLiteral("Proxy会社情報.sfDataSetLoadの呼び出しでエラー"));
-        r = m_display->sfSetForm(formReference(m_form));
+        r = display_->sfSetForm(formReference(form_));
         if (!r.isEmpty()) return chain(r, name, -3, QStringLiteral("Display.sfSetFormの呼び出しでエラー"));
-        r = m_display->sfSetrstHeader(vb::Variant(m_company->rstHeader()));
+        r = display_->sfSetrstHeader(vb::Variant(company_->rstHeader()));
         if (!r.isEmpty())
             return chain(r, name, -4, QStringLiteral("Display.sfSetrstHeaderの呼び出しでエラー"));
-        r = m_display->sfDatasetShow(QStringLiteral("T_会社情報"));
+        r = display_->sfDatasetShow(QStringLiteral("T_会社情報"));
         if (!r.isEmpty())
             return chain(r, name, -5, QStringLiteral("Display.sfDatasetShowの呼び出しでエラー"));
         return QString();
@@ -130,15 +130,15 @@ QString CB会社情報::sf会社情報表示() {
 QString CB会社情報::sfDatasetSave(int16_t& newRow, const QString* payablesPassword) {
     const QString name = QStringLiteral("sfDatasetSave ");
     return vb::trap(name, [&]() -> QString {
-        std::shared_ptr<ado::Recordset> rst = m_company->rstHeader();
+        std::shared_ptr<ado::Recordset> rst = company_->rstHeader();
         if (rst->recordCount() == 0) {
             rst->addNew();
             newRow = -1;
         } else {
             rst->moveFirst();
         }
-        QString r = m_company->sfSetDataToFieldFromControl(
-            formReference(m_form), QStringLiteral("T_会社情報"), vb::Variant(rst), m_display.get());
+        QString r = company_->sfSetDataToFieldFromControl(formReference(form_), QStringLiteral("T_会社情報"),
+                                                          vb::Variant(rst), display_.get());
         if (!r.isEmpty())
             return chain(r, name, -2,
                          QStringLiteral("Proxy会社情報.sfSetDataToFieldFromControlの呼び出しでエラー"));
@@ -172,16 +172,16 @@ QString CB会社情報::sfDatasetSave(int16_t& newRow, const QString* payablesPa
 QString CB会社情報::sfDatasetUndo() {
     const QString name = QStringLiteral("sfDatasetUndo ");
     return vb::trap(name, [&]() -> QString {
-        m_company->sfSetType(enumOne);
-        QString r = m_company->sfDataSetFrom一次(vb::Variant::missing(), vb::Variant::missing(), 0);
+        company_->sfSetType(enumOne);
+        QString r = company_->sfDataSetFrom一次(vb::Variant::missing(), vb::Variant::missing(), 0);
         if (!r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy会社情報.sfDataSetLoadの呼び出しでエラー"));
-        r = m_display->sfSetForm(formReference(m_form));
+        r = display_->sfSetForm(formReference(form_));
         if (!r.isEmpty()) return chain(r, name, -3, QStringLiteral("Display.sfSetFormの呼び出しでエラー"));
-        r = m_display->sfSetrstHeader(vb::Variant(m_company->rstHeader()));
+        r = display_->sfSetrstHeader(vb::Variant(company_->rstHeader()));
         if (!r.isEmpty())
             return chain(r, name, -4, QStringLiteral("Display.sfSetrstHeaderの呼び出しでエラー"));
-        r = m_display->sfDatasetShow(QStringLiteral("T_会社情報"));
+        r = display_->sfDatasetShow(QStringLiteral("T_会社情報"));
         if (!r.isEmpty())
             return chain(r, name, -5, QStringLiteral("Display.sfDatasetShowの呼び出しでエラー"));
         return QString();

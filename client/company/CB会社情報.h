@@ -23,8 +23,8 @@ public:
     CB会社情報(const CB会社情報&) = delete;
     CB会社情報& operator=(const CB会社情報&) = delete;
 
-    QString DBType() const { return m_dbType; }
-    void setDBType(const QString& type) { m_dbType = type; }
+    QString DBType() const { return dbType_; }
+    void setDBType(const QString& type) { dbType_ = type; }
 
     QString sfSetDBPath(int16_t mdbOrSql, const QString& path);
     QString sfSetTargetForm(forms::Form* form);
@@ -40,9 +40,9 @@ public:
     std::shared_ptr<ado::Recordset> row() const;
 
 private:
-    std::shared_ptr<IProxy> m_company;
-    std::shared_ptr<IProxy> m_operators;
-    std::unique_ptr<CDisplay> m_display;
-    forms::Form* m_form = nullptr;
-    QString m_dbType = QStringLiteral("経理");
+    std::shared_ptr<IProxy> company_;
+    std::shared_ptr<IProxy> operators_;
+    std::unique_ptr<CDisplay> display_;
+    forms::Form* form_ = nullptr;
+    QString dbType_ = QStringLiteral("経理");
 };

@@ -44,18 +44,18 @@ int16_t rightValue(const vb::Variant& stored) {
 }  // namespace
 
 CB社員::CB社員()
-    : m_one(std::make_shared<CProxy>()),
-      m_blank(std::make_shared<CProxy>()),
-      m_search(std::make_shared<CProxy>()),
-      m_display(std::make_unique<CDisplay>()) {
-    for (const auto& proxy : {m_one, m_blank, m_search}) proxy->setBrelmarPassword(gDBPassword);
+    : one_(std::make_shared<CProxy>()),
+      blank_(std::make_shared<CProxy>()),
+      search_(std::make_shared<CProxy>()),
+      display_(std::make_unique<CDisplay>()) {
+    for (const auto& proxy : {one_, blank_, search_}) proxy->setBrelmarPassword(gDBPassword);
 }
 
 CB社員::~CB社員() = default;
 
 QString CB社員::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
     const std::pair<IProxy*, const char16_t*> proxies[] = {
-        {m_one.get(), u"ProxyOne"}, {m_blank.get(), u"Proxy白紙"}, {m_search.get(), u"Proxy検索"}};
+        {one_.get(), u"ProxyOne"}, {blank_.get(), u"Proxy白紙"}, {search_.get(), u"Proxy検索"}};
     for (const auto& [proxy, name] : proxies) {
         if (!proxy->sfSetDBPath(mdbOrSql, path).isEmpty())
             return dfSemCreate(QStringLiteral("sfSetDBPath "), -1,
@@ -65,51 +65,51 @@ QString CB社員::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
 }
 
 QString CB社員::sfSetTargetForm(I社員画面* screen) {
-    m_screen = screen;
-    if (!m_one->sfSetTargetForm(formReference(screen->form())).isEmpty())
+    screen_ = screen;
+    if (!one_->sfSetTargetForm(formReference(screen->form())).isEmpty())
         return dfSemCreate(QStringLiteral("sfSetTargetForm "), -1,
                            QStringLiteral("Proxy.sfSetTargetForm Err"), QString());
     return {};
 }
 
 void CB社員::showRights() {
-    const std::shared_ptr<ado::Recordset> row = m_one->rstHeader();
-    m_screen->set入力(rightValue(row->value(QStringLiteral("権限入力"))));
-    m_screen->set資料(rightValue(row->value(QStringLiteral("権限資料"))));
-    m_screen->set管理(rightValue(row->value(QStringLiteral("権限管理"))));
+    const std::shared_ptr<ado::Recordset> row = one_->rstHeader();
+    screen_->set入力(rightValue(row->value(QStringLiteral("権限入力"))));
+    screen_->set資料(rightValue(row->value(QStringLiteral("権限資料"))));
+    screen_->set管理(rightValue(row->value(QStringLiteral("権限管理"))));
 }
 
 QString CB社員::sfOneMainTable表示(const QString& kind, const vb::Variant& number) {
     const QString name = QStringLiteral("sfOneMainTable表示 ");
     return vb::trap(name, [&]() -> QString {
         const QString sql = oneSql(kind, number);
-        if (!m_onePrepared) {
-            m_one->sfSetType(enumOne);
-            QString r = m_display->sfSetForm(formReference(m_screen->form()));
+        if (!onePrepared_) {
+            one_->sfSetType(enumOne);
+            QString r = display_->sfSetForm(formReference(screen_->form()));
             if (!r.isEmpty())
                 return chain(r, name, -4, QStringLiteral("Display.sfSetFormの呼び出しでエラー"));
             int16_t no = 0;
-            r = m_one->sfDataSetCriate(sql, vb::Variant::null(), no, noExtras());
+            r = one_->sfDataSetCriate(sql, vb::Variant::null(), no, noExtras());
             if (!r.isEmpty())
                 return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
-            r = m_one->sfSetIDName(idName(), vb::Variant::null(), vb::Variant::null(), 0);
+            r = one_->sfSetIDName(idName(), vb::Variant::null(), vb::Variant::null(), 0);
             if (!r.isEmpty())
                 return chain(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
-            m_onePrepared = true;
+            onePrepared_ = true;
         }
         vb::Variant none = vb::Variant::null();
-        const QString loaded = m_one->sfDataSetLoad(sql, none, vb::Variant::missing(), 0);
+        const QString loaded = one_->sfDataSetLoad(sql, none, vb::Variant::missing(), 0);
         if (loaded == kEmpty) {
-            m_count = 0;
+            count_ = 0;
             return kEmpty;
         }
         if (!loaded.isEmpty())
             return chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
-        m_count = 1;
-        QString r = m_display->sfSetrstHeader(vb::Variant(m_one->rstHeader()));
+        count_ = 1;
+        QString r = display_->sfSetrstHeader(vb::Variant(one_->rstHeader()));
         if (!r.isEmpty())
             return chain(r, name, -5, QStringLiteral("Display.sfSetrstHeaderの呼び出しでエラー"));
-        r = m_display->sfDatasetShow(kTable);
+        r = display_->sfDatasetShow(kTable);
         if (!r.isEmpty())
             return chain(r, name, -7, QStringLiteral("Display.sfDatasetShowの呼び出しでエラー"));
         showRights();
@@ -121,28 +121,28 @@ QString CB社員::sfSet白紙(vb::Variant& number) {
     const QString name = QStringLiteral("sfSet白紙 ");
     return vb::trap(name, [&]() -> QString {
         const QString sql = oneSql(QStringLiteral("最後"), vb::Variant());
-        if (!m_blankPrepared) {
-            m_blank->sfSetType(enumOne);
-            QString r = m_display->sfSetForm(formReference(m_screen->form()));
+        if (!blankPrepared_) {
+            blank_->sfSetType(enumOne);
+            QString r = display_->sfSetForm(formReference(screen_->form()));
             if (!r.isEmpty())
                 return chain(r, name, -4, QStringLiteral("Display.sfSetFormの呼び出しでエラー"));
             int16_t no = 0;
-            r = m_blank->sfDataSetCriate(sql, vb::Variant::null(), no, noExtras());
+            r = blank_->sfDataSetCriate(sql, vb::Variant::null(), no, noExtras());
             if (!r.isEmpty())
                 return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
-            m_blankPrepared = true;
+            blankPrepared_ = true;
         }
         vb::Variant none = vb::Variant::null();
-        const QString loaded = m_blank->sfDataSetLoad(sql, none, vb::Variant::missing(), 0);
+        const QString loaded = blank_->sfDataSetLoad(sql, none, vb::Variant::missing(), 0);
         if (loaded == kEmpty) {
-            m_count = 0;
+            count_ = 0;
             number = int32_t(1);
         } else if (!loaded.isEmpty()) {
             return chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
         } else {
-            number = int32_t(vb::CLng(m_blank->rstHeader()->value(QStringLiteral("順番"))) + 1);
+            number = int32_t(vb::CLng(blank_->rstHeader()->value(QStringLiteral("順番"))) + 1);
         }
-        const QString r = m_display->sfSet白紙();
+        const QString r = display_->sfSet白紙();
         if (!r.isEmpty()) return chain(r, name, -2, QStringLiteral("Display.sfSet白紙の呼び出しでエラー"));
         return QString();
     });
@@ -151,20 +151,20 @@ QString CB社員::sfSet白紙(vb::Variant& number) {
 QString CB社員::sfDatasetSave(const QString& 新規編集) {
     const QString name = QStringLiteral("sfDatasetSave ");
     return vb::trap(name, [&]() -> QString {
-        QString r = m_one->sfSetIDName(idName(), vb::Variant::null(), vb::Variant::null(), 0);
+        QString r = one_->sfSetIDName(idName(), vb::Variant::null(), vb::Variant::null(), 0);
         if (!r.isEmpty()) return chain(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
-        m_one->setAutoNumberIsMyAutoNumber(true);
-        r = m_one->sfSetAutoFieldName(idName(), vb::Variant::null(), 0);
+        one_->setAutoNumberIsMyAutoNumber(true);
+        r = one_->sfSetAutoFieldName(idName(), vb::Variant::null(), 0);
         if (!r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
-        std::shared_ptr<ado::Recordset> row = m_one->rstHeader();
+        std::shared_ptr<ado::Recordset> row = one_->rstHeader();
         if (新規編集 == QStringLiteral("新規") && row->recordCount() == 0) row->addNew();
-        m_one->sfRstMoveFirst(row);
-        r = m_one->sfSetDataToFieldFromControl(formReference(m_screen->form()), kTable, vb::Variant(row),
-                                               m_display.get());
+        one_->sfRstMoveFirst(row);
+        r = one_->sfSetDataToFieldFromControl(formReference(screen_->form()), kTable, vb::Variant(row),
+                                              display_.get());
         if (!r.isEmpty())
             return chain(r, name, -2, QStringLiteral("Proxy.sfSetDataToFieldFromControlの呼び出しでエラー"));
-        const QString typed = m_screen->typedPassword();
+        const QString typed = screen_->typedPassword();
         if (!typed.isEmpty()) {
             row->setValue(QStringLiteral("パスワード"), password::hash(typed));
         } else if (新規編集 == QStringLiteral("新規")) {
@@ -172,9 +172,9 @@ QString CB社員::sfDatasetSave(const QString& 新規編集) {
         }
         row->update();
         QString mode = 新規編集;
-        r = m_one->sfDataSetSave(kTable, vb::Variant::null(), vb::Variant::null(), mode, QString());
+        r = one_->sfDataSetSave(kTable, vb::Variant::null(), vb::Variant::null(), mode, QString());
         if (!r.isEmpty()) return chain(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
-        const vb::Variant number = m_one->rstHeader()->value(QStringLiteral("順番"));
+        const vb::Variant number = one_->rstHeader()->value(QStringLiteral("順番"));
         r = sfOneMainTable表示(QStringLiteral("GoToZero"), number);
         if (!r.isEmpty())
             return chain(r, QStringLiteral("sfOneMainTable表示 "), -4,
@@ -186,18 +186,18 @@ QString CB社員::sfDatasetSave(const QString& 新規編集) {
 QString CB社員::sfDatasetUndo() {
     const QString name = QStringLiteral("sfDatasetUndo ");
     return vb::trap(name, [&]() -> QString {
-        QString r = m_one->sfDataSetFrom一次(vb::Variant::missing(), vb::Variant::missing(), 0);
+        QString r = one_->sfDataSetFrom一次(vb::Variant::missing(), vb::Variant::missing(), 0);
         if (!r.isEmpty()) return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
-        r = m_display->sfSetrstHeader(vb::Variant(m_one->rstHeader()));
+        r = display_->sfSetrstHeader(vb::Variant(one_->rstHeader()));
         if (!r.isEmpty())
             return chain(r, name, -5, QStringLiteral("Display.sfSetrstHeaderの呼び出しでエラー"));
-        r = m_display->sfDatasetShow(kTable);
+        r = display_->sfDatasetShow(kTable);
         if (!r.isEmpty())
             return chain(r, name, -7, QStringLiteral("Display.sfDatasetShowの呼び出しでエラー"));
         // データ件数 tells whether a row is shown again (a move past the last operator does not
         // make the register empty).
-        m_count = m_one->rstHeader()->recordCount() > 0 ? 1 : 0;
-        if (m_count == 1) showRights();
+        count_ = one_->rstHeader()->recordCount() > 0 ? 1 : 0;
+        if (count_ == 1) showRights();
         return QString();
     });
 }
@@ -206,15 +206,15 @@ QString CB社員::sfDatasetDelete(const vb::Variant& id) {
     const QString name = QStringLiteral("sfDatasetDelete ");
     return vb::trap(name, [&]() -> QString {
         const QString r =
-            m_one->sfDatasetExecute(QStringLiteral("DELETE T_社員.ID From T_社員 WHERE (((T_社員.ID)=") +
-                                    dfSQLValue(id) + QStringLiteral("));"));
+            one_->sfDatasetExecute(QStringLiteral("DELETE T_社員.ID From T_社員 WHERE (((T_社員.ID)=") +
+                                   dfSQLValue(id) + QStringLiteral("));"));
         if (!r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetDeleteの呼び出しでエラー"));
         return QString();
     });
 }
 
-int32_t CB社員::count(const QString& sql) { return m_one->dfisSQLRecordCount(sql); }
+int32_t CB社員::count(const QString& sql) { return one_->dfisSQLRecordCount(sql); }
 
 int16_t CB社員::df管理者数() {
     return vb::trapValue<int16_t>(0, [&] {
@@ -248,20 +248,20 @@ bool CB社員::df番号使用中(int32_t number, const vb::Variant& id) {
 QString CB社員::sfSet検索Col(vb::CollectionPtr& list) {
     const QString name = QStringLiteral("sfSet検索Col ");
     return vb::trap(name, [&]() -> QString {
-        if (m_searchBuilt) return QString();
+        if (searchBuilt_) return QString();
         vb::Variant sql = QStringLiteral("SELECT T_社員.順番, T_社員.氏名 From T_社員 ORDER BY T_社員.順番;");
-        m_search->sfSetType(enumAll);
+        search_->sfSetType(enumAll);
         int16_t no = 0;
-        QString r = m_search->sfDataSetCriate(vb::Variant::null(), sql, no, noExtras());
+        QString r = search_->sfDataSetCriate(vb::Variant::null(), sql, no, noExtras());
         if (!r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy検索.sfDataSetCriateの呼び出しでエラー"));
-        m_searchBuilt = true;
-        r = m_search->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant::missing(), 0);
+        searchBuilt_ = true;
+        r = search_->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant::missing(), 0);
         if (r == kEmpty) return r;
         if (!r.isEmpty())
             return chain(r, name, -3, QStringLiteral("Proxy検索.sfDataSetLoadの呼び出しでエラー"));
         list = std::make_shared<vb::Collection>();
-        const std::shared_ptr<ado::Recordset> rows = m_search->rstSub(0);
+        const std::shared_ptr<ado::Recordset> rows = search_->rstSub(0);
         for (int i = 0; i < rows->recordCount(); ++i) {
             auto item = std::make_shared<C検索データタイプ>();
             item->ListNo = vb::CStr(rows->valueAt(i, 0));

@@ -41,7 +41,7 @@ public:
     CB社員& operator=(const CB社員&) = delete;
 
     // 1 after a row was loaded, 0 when a load found none.
-    int16_t データ件数() const { return m_count; }
+    int16_t データ件数() const { return count_; }
 
     // True when at least two operators in use are administrators.
     bool df管理者最低1名();
@@ -69,13 +69,13 @@ private:
     void showRights();
     int32_t count(const QString& sql);
 
-    std::shared_ptr<IProxy> m_one;
-    std::shared_ptr<IProxy> m_blank;
-    std::shared_ptr<IProxy> m_search;
-    std::unique_ptr<CDisplay> m_display;
-    I社員画面* m_screen = nullptr;
-    int16_t m_count = 0;
-    bool m_onePrepared = false;
-    bool m_blankPrepared = false;
-    bool m_searchBuilt = false;
+    std::shared_ptr<IProxy> one_;
+    std::shared_ptr<IProxy> blank_;
+    std::shared_ptr<IProxy> search_;
+    std::unique_ptr<CDisplay> display_;
+    I社員画面* screen_ = nullptr;
+    int16_t count_ = 0;
+    bool onePrepared_ = false;
+    bool blankPrepared_ = false;
+    bool searchBuilt_ = false;
 };

@@ -56,7 +56,7 @@ int32_t valOf(const QString& text) { return int32_t(vb::Val(text)); }
 }  // namespace
 
 frmオペレータ::frmオペレータ(int16_t 入力者権限管理, QWidget* parent)
-    : forms::Form(parent), m_入力者権限管理(入力者権限管理) {
+    : forms::Form(parent), 入力者権限管理_(入力者権限管理) {
     setName(QStringLiteral("frmオペレータ"));
     setCaption(QStringLiteral("オペレータ"));
     setKeyPreview(true);
@@ -70,9 +70,9 @@ void frmオペレータ::build() {
     heading->setText(QStringLiteral("オペレーター登録"));
     placeTwips(heading, 360, 180, 3000, 360);
 
-    m_id = new forms::TextBox(this);
-    m_id->setName(QStringLiteral("Text1"));
-    m_id->hide();
+    id_ = new forms::TextBox(this);
+    id_->setName(QStringLiteral("Text1"));
+    id_->hide();
 
     struct BoxDesign {
         const char16_t* caption;
@@ -105,12 +105,12 @@ void frmオペレータ::build() {
         box->GotFocus.connect([this, i] { boxEntered(i); });
         box->LostFocus.connect([this, i] { boxLeft(i); });
         box->Change.connect([this, i] { rightTextChanged(i); });
-        m_boxes[i] = box;
+        boxes_[i] = box;
     }
-    m_boxes[0]->MaxLength(9);
-    m_boxes[1]->MaxLength(50);
-    m_boxes[2]->MaxLength(50);
-    m_boxes[2]->PasswordChar(QStringLiteral("*"));
+    boxes_[0]->MaxLength(9);
+    boxes_[1]->MaxLength(50);
+    boxes_[2]->MaxLength(50);
+    boxes_[2]->PasswordChar(QStringLiteral("*"));
 
     const char16_t* groups[3][3] = {{u"入力", u"入力できない", u"入力できる"},
                                     {u"資料", u"閲覧できない", u"閲覧できる"},
@@ -127,22 +127,22 @@ void frmオペレータ::build() {
         for (int n = 1; n <= 2; ++n) group->OPLabelWidth(n, int16_t(1500));
         placeTwips(group, 360, 2160 + 720 * i, 4200, 660);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
-        m_rights[i] = group;
+        rights_[i] = group;
     }
 
     auto* changedCaption = new forms::Label(this);
     changedCaption->setName(QStringLiteral("Label4"));
     changedCaption->setText(QStringLiteral("変更日"));
     placeTwips(changedCaption, 5160, 720, 900, 330);
-    m_changed = new forms::Label(this);
-    m_changed->setName(QStringLiteral("Label変更日"));
-    placeTwips(m_changed, 6120, 720, 1800, 330);
-    m_deleted = new hollin::ControlSakujyo(this);
-    m_deleted->InitProperties();
-    m_deleted->setName(QStringLiteral("ControlSakujyo1"));
-    m_deleted->Caption(QStringLiteral("削除されました"));
-    placeTwips(m_deleted, 5160, 1200, 3000, 900);
-    m_deleted->hide();
+    changed_ = new forms::Label(this);
+    changed_->setName(QStringLiteral("Label変更日"));
+    placeTwips(changed_, 6120, 720, 1800, 330);
+    deleted_ = new hollin::ControlSakujyo(this);
+    deleted_->InitProperties();
+    deleted_->setName(QStringLiteral("ControlSakujyo1"));
+    deleted_->Caption(QStringLiteral("削除されました"));
+    placeTwips(deleted_, 5160, 1200, 3000, 900);
+    deleted_->hide();
 
     for (int i = 0; i < 13; ++i) {
         if (!kCommands[i].caption) continue;
@@ -154,46 +154,46 @@ void frmオペレータ::build() {
         const int left = i == 12 ? 8520 : 120 + 760 * i;
         placeTwips(button, left, 4920, 720, 495);
         button->Click.connect([this, i] { buttonClicked(i); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
     auto* rest = new QFrame(this);
     rest->setObjectName(QStringLiteral("Picture1"));
     rest->setFocusPolicy(Qt::ClickFocus);
     placeTwips(rest, 120, 5520, 9120, 60);
-    m_status = new forms::Label(this);
-    m_status->setName(QStringLiteral("sbStatus"));
-    m_status->setFrameShape(QFrame::Panel);
-    m_status->setFrameShadow(QFrame::Sunken);
-    placeTwips(m_status, 0, 5640, 9330, 330);
+    status_ = new forms::Label(this);
+    status_->setName(QStringLiteral("sbStatus"));
+    status_->setFrameShape(QFrame::Panel);
+    status_->setFrameShadow(QFrame::Sunken);
+    placeTwips(status_, 0, 5640, 9330, 330);
     applyTabOrder();
 }
 
 QString frmオペレータ::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        m_id->setTag(QStringLiteral(";ONET_社員;FNID;"));
-        m_boxes[0]->setTag(QStringLiteral("11;ONET_社員;FN順番;"));
-        m_boxes[1]->setTag(QStringLiteral("21;ONET_社員;FN氏名;"));
-        m_boxes[2]->setTag(QStringLiteral("31"));  // never bound: the stored value is a hash
-        m_boxes[3]->setTag(QStringLiteral(";ONET_社員;FN権限入力;"));
-        m_boxes[4]->setTag(QStringLiteral(";ONET_社員;FN権限資料;"));
-        m_boxes[5]->setTag(QStringLiteral(";ONET_社員;FN権限管理;"));
-        for (int i = 0; i < 3; ++i) m_rights[i]->setTag(QString::number(41 + 10 * i));
-        m_changed->setTag(QStringLiteral(";ONET_社員;FN変更日;FMyyyy/mm/dd;"));
-        m_deleted->setTag(QStringLiteral(";ONET_社員;FN削除;"));
+        id_->setTag(QStringLiteral(";ONET_社員;FNID;"));
+        boxes_[0]->setTag(QStringLiteral("11;ONET_社員;FN順番;"));
+        boxes_[1]->setTag(QStringLiteral("21;ONET_社員;FN氏名;"));
+        boxes_[2]->setTag(QStringLiteral("31"));  // never bound: the stored value is a hash
+        boxes_[3]->setTag(QStringLiteral(";ONET_社員;FN権限入力;"));
+        boxes_[4]->setTag(QStringLiteral(";ONET_社員;FN権限資料;"));
+        boxes_[5]->setTag(QStringLiteral(";ONET_社員;FN権限管理;"));
+        for (int i = 0; i < 3; ++i) rights_[i]->setTag(QString::number(41 + 10 * i));
+        changed_->setTag(QStringLiteral(";ONET_社員;FN変更日;FMyyyy/mm/dd;"));
+        deleted_->setTag(QStringLiteral(";ONET_社員;FN削除;"));
         return QString();
     });
 }
 
-void frmオペレータ::set入力(int16_t value) { m_rights[0]->Value(value); }
-void frmオペレータ::set資料(int16_t value) { m_rights[1]->Value(value); }
+void frmオペレータ::set入力(int16_t value) { rights_[0]->Value(value); }
+void frmオペレータ::set資料(int16_t value) { rights_[1]->Value(value); }
 void frmオペレータ::set管理(int16_t value) {
-    m_rights[2]->Value(value);
-    m_boxes[2]->Text(QString());  // a shown operator's password box starts blank
-    m_deleted->setVisible(m_deleted->Value() == 1);
+    rights_[2]->Value(value);
+    boxes_[2]->Text(QString());  // a shown operator's password box starts blank
+    deleted_->setVisible(deleted_->Value() == 1);
 }
-QString frmオペレータ::typedPassword() const { return m_boxes[2]->Text(); }
+QString frmオペレータ::typedPassword() const { return boxes_[2]->Text(); }
 
-QString frmオペレータ::statusText() const { return QString::fromUtf16(kStatus[m_state]); }
+QString frmオペレータ::statusText() const { return QString::fromUtf16(kStatus[state_]); }
 
 bool frmオペレータ::warn(const QString& result, const QString& label) {
     if (result.isEmpty()) return false;
@@ -210,18 +210,18 @@ void frmオペレータ::formLoad() {
     if (!placed.isEmpty())
         forms::msgBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    m_business = std::make_unique<CB社員>();
+    business_ = std::make_unique<CB社員>();
     sfSetTag();
-    if (warn(m_business->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
+    if (warn(business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
              QStringLiteral(" | Form_Load Business.sfSetDBPath")))
         return;
-    if (warn(m_business->sfSetTargetForm(this), QStringLiteral(" | Form_Load Business.sfSetTargetForm")))
+    if (warn(business_->sfSetTargetForm(this), QStringLiteral(" | Form_Load Business.sfSetTargetForm")))
         return;
-    const QString shown = m_business->sfOneMainTable表示(QStringLiteral("先頭"), valOf(m_boxes[0]->Text()));
+    const QString shown = business_->sfOneMainTable表示(QStringLiteral("先頭"), valOf(boxes_[0]->Text()));
     if (shown != kEmpty && warn(shown, QStringLiteral(" | Form_Load Business.sfOneMainTable表示"))) return;
-    m_state = m_business->データ件数() != 0 ? 1 : 6;
-    m_search = std::make_unique<frm検索>();
-    m_search->frm検索終了.connect([this](int32_t& number, QString&) { searchEnded(number); });
+    state_ = business_->データ件数() != 0 ? 1 : 6;
+    search_ = std::make_unique<frm検索>();
+    search_->frm検索終了.connect([this](int32_t& number, QString&) { searchEnded(number); });
 }
 
 void frmオペレータ::formActivate() {
@@ -230,15 +230,15 @@ void frmオペレータ::formActivate() {
 }
 
 void frmオペレータ::queryUnload(int16_t& cancel, int16_t unloadMode) {
-    if (m_state == 2 || m_state == 3) {
-        forms::msgBox(m_state == 2 ? QStringLiteral("カレントレコードの編集作業を終了してください。")
-                                   : QStringLiteral("カレントレコードの追加作業を終了してください。"),
+    if (state_ == 2 || state_ == 3) {
+        forms::msgBox(state_ == 2 ? QStringLiteral("カレントレコードの編集作業を終了してください。")
+                                  : QStringLiteral("カレントレコードの追加作業を終了してください。"),
                       forms::mb::OKOnly | forms::mb::Information, kTitle);
         cancel = 1;
         return;
     }
     // After a failed opening there is nothing to count: the screen may close.
-    if (m_state != 0 && m_business && m_business->df管理者数() == 0) {
+    if (state_ != 0 && business_ && business_->df管理者数() == 0) {
         forms::msgBox(QStringLiteral("管理者最低1名必要です。"), forms::mb::OKOnly | forms::mb::Information,
                       kTitle);
         cancel = 1;
@@ -250,8 +250,8 @@ void frmオペレータ::formUnload(int16_t& cancel) {
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    if (m_search) m_search->unload();
-    m_business.reset();
+    if (search_) search_->unload();
+    business_.reset();
     終了.raise();
 }
 
@@ -263,7 +263,7 @@ void frmオペレータ::formResize() {
 
 void frmオペレータ::updateButtons(const vb::Variant& lock) {
     const bool given = !lock.isMissing();
-    switch (m_state) {
+    switch (state_) {
         case 1:
             navigateButtons(QStringLiteral("1111110011001"));
             if (given) lockTheControls(vb::CBool(lock));
@@ -293,20 +293,20 @@ void frmオペレータ::updateButtons(const vb::Variant& lock) {
 void frmオペレータ::navigateButtons(const QString& mask) {
     const QString trimmed = mask.trimmed();
     for (int n = 0; n < trimmed.size() && n < 13; ++n) {
-        if (m_buttons[n]) m_buttons[n]->setEnabled(trimmed[n] == u'1');
+        if (buttons_[n]) buttons_[n]->setEnabled(trimmed[n] == u'1');
     }
 }
 
 void frmオペレータ::lockTheControls(bool lock) {
     for (int i = 0; i < 3; ++i) {
-        m_boxes[i]->Enabled(!lock);
-        m_boxes[i]->ChangeColorOk(!lock);
-        m_rights[i]->setEnabled(!lock);
+        boxes_[i]->Enabled(!lock);
+        boxes_[i]->ChangeColorOk(!lock);
+        rights_[i]->setEnabled(!lock);
     }
 }
 
 void frmオペレータ::showStatus() {
-    m_status->setText(statusText());
+    status_->setText(statusText());
     if (QWidget* rest = findChild<QWidget*>(QStringLiteral("Picture1"))) rest->setFocus();
 }
 
@@ -314,29 +314,29 @@ void frmオペレータ::formKeyDown(int16_t& keyCode, int16_t& shift) {
     if (keyCode < forms::keys::F1 || keyCode > forms::keys::F12) return;
     const int index = keyCode == forms::keys::F12 ? 12 : keyCode - forms::keys::F1;
     keyCode = 0;
-    garvent::ControlCmdButton* button = m_buttons[index];
-    if (!button || !button->isEnabled() || (index == 12 && m_running)) return;
+    garvent::ControlCmdButton* button = buttons_[index];
+    if (!button || !button->isEnabled() || (index == 12 && running_)) return;
     sfFocus(button);
     buttonClicked(index);
 }
 
 void frmオペレータ::buttonClicked(int index) {
-    if (m_state == 0 || index == 12) {
-        if (!m_running) unload(forms::unloadmode::Code);
+    if (state_ == 0 || index == 12) {
+        if (!running_) unload(forms::unloadmode::Code);
         return;
     }
-    if (!actsIn(index, m_state)) return;
-    m_running = true;
+    if (!actsIn(index, state_)) return;
+    running_ = true;
     try {
         runCommand(index);
     } catch (const vb::Error& e) {
-        m_state = 1;
+        state_ = 1;
         forms::msgBox(e.description() + QStringLiteral("Index: ") + QString::number(index));
     }
     showStatus();
-    if (m_searchOpen && index == 9) m_search->activateWindow();
-    if (m_state == 2 || m_state == 3) sfFocus(m_boxes[0]);
-    m_running = false;
+    if (searchOpen_ && index == 9) search_->activateWindow();
+    if (state_ == 2 || state_ == 3) sfFocus(boxes_[0]);
+    running_ = false;
 }
 
 void frmオペレータ::runCommand(int index) {
@@ -357,7 +357,7 @@ void frmオペレータ::runCommand(int index) {
             newOperator();
             break;
         case 5:
-            m_state = 2;
+            state_ = 2;
             updateButtons();
             break;
         case 6:
@@ -379,8 +379,8 @@ void frmオペレータ::runCommand(int index) {
 
 void frmオペレータ::navigate(const QString& kind) {
     const bool stepwise = kind == QStringLiteral("前") || kind == QStringLiteral("次");
-    const QString result = m_business->sfOneMainTable表示(
-        kind, stepwise ? vb::Variant(valOf(m_boxes[0]->Text())) : vb::Variant::null());
+    const QString result = business_->sfOneMainTable表示(
+        kind, stepwise ? vb::Variant(valOf(boxes_[0]->Text())) : vb::Variant::null());
     if (stepwise && result == kEmpty)
         forms::msgBox(kind == QStringLiteral("前") ? QStringLiteral("前のデータはありません")
                                                    : QStringLiteral("次のデータはありません"));
@@ -388,95 +388,94 @@ void frmオペレータ::navigate(const QString& kind) {
 }
 
 void frmオペレータ::newOperator() {
-    m_state = 3;
+    state_ = 3;
     vb::Variant number;
-    if (warn(m_business->sfSet白紙(number))) return;
-    m_boxes[2]->Text(QString());
-    m_deleted->hide();
-    m_boxes[0]->Text(vb::CStr(number));
+    if (warn(business_->sfSet白紙(number))) return;
+    boxes_[2]->Text(QString());
+    deleted_->hide();
+    boxes_[0]->Text(vb::CStr(number));
     updateButtons();
 }
 
 bool frmオペレータ::isLastAdministratorShown() {
-    return m_business->df管理者数() == 1 && valOf(m_boxes[5]->Text()) == 1;
+    return business_->df管理者数() == 1 && valOf(boxes_[5]->Text()) == 1;
 }
 
 void frmオペレータ::save() {
-    if (m_state == 2) {
+    if (state_ == 2) {
         QString failure;
         const QString sql = QStringLiteral("SELECT T_社員.ID From T_社員 WHERE (((T_社員.ID)=") +
-                            QString::number(valOf(m_id->text())) + QStringLiteral("));");
+                            QString::number(valOf(id_->text())) + QStringLiteral("));");
         if (!dfExistence(sql, gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, failure, gDBPassword) &&
             failure.isEmpty()) {
             if (forms::msgBox(
                     QStringLiteral("この社員情報は他で削除された可能性があります。このまま保存しますか。"),
                     forms::mb::YesNo) != forms::answer::Yes)
                 return;
-            m_state = 3;
+            state_ = 3;
         }
     }
-    if (isLastAdministratorShown() && m_rights[2]->Value() == 1) {
+    if (isLastAdministratorShown() && rights_[2]->Value() == 1) {
         forms::msgBox(kNeedAdministrator);
         return;
     }
-    if (m_boxes[0]->Text().trimmed().isEmpty() || valOf(m_boxes[0]->Text()) <= 0) {
+    if (boxes_[0]->Text().trimmed().isEmpty() || valOf(boxes_[0]->Text()) <= 0) {
         forms::msgBox(QStringLiteral("番号を入力してください"));
         return;
     }
-    if (m_boxes[1]->Text().trimmed().isEmpty()) {
+    if (boxes_[1]->Text().trimmed().isEmpty()) {
         forms::msgBox(QStringLiteral("名前を入力してください"));
         return;
     }
-    const vb::Variant id = m_state == 3 ? vb::Variant() : vb::Variant(m_id->text());
-    if (m_business->df番号使用中(valOf(m_boxes[0]->Text()), id)) {
+    const vb::Variant id = state_ == 3 ? vb::Variant() : vb::Variant(id_->text());
+    if (business_->df番号使用中(valOf(boxes_[0]->Text()), id)) {
         forms::msgBox(QStringLiteral("この番号は、すでに使用されています"));
         return;
     }
-    m_changed->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-    for (int i = 0; i < 3; ++i) m_boxes[3 + i]->Text(QString::number(m_rights[i]->Value() - 1));
-    if (warn(m_business->sfDatasetSave(m_state == 3 ? QStringLiteral("新規") : QStringLiteral("編集"))))
-        return;
-    m_state = 1;
+    changed_->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    for (int i = 0; i < 3; ++i) boxes_[3 + i]->Text(QString::number(rights_[i]->Value() - 1));
+    if (warn(business_->sfDatasetSave(state_ == 3 ? QStringLiteral("新規") : QStringLiteral("編集")))) return;
+    state_ = 1;
     updateButtons(true);
 }
 
 void frmオペレータ::cancelEdit() {
-    const bool adding = m_state == 3;
-    m_state = 1;
-    if (warn(m_business->sfDatasetUndo())) return;
-    m_boxes[2]->Text(QString());
-    if (adding && m_business->データ件数() == 0) m_state = 6;
+    const bool adding = state_ == 3;
+    state_ = 1;
+    if (warn(business_->sfDatasetUndo())) return;
+    boxes_[2]->Text(QString());
+    if (adding && business_->データ件数() == 0) state_ = 6;
     updateButtons(true);
 }
 
 void frmオペレータ::deleteOperator() {
-    if (isLastAdministratorShown() && m_rights[2]->Value() == 2) {
+    if (isLastAdministratorShown() && rights_[2]->Value() == 2) {
         forms::msgBox(kNeedAdministrator);
         return;
     }
-    if (m_business->df入力者(valOf(m_id->text()))) {
+    if (business_->df入力者(valOf(id_->text()))) {
         forms::msgBox(QStringLiteral("伝票入力者は削除できません"));
         return;
     }
     const int ask = forms::mb::YesNo | forms::mb::Question | forms::mb::DefaultButton2;
-    if (m_入力者権限管理 >= 1) {
+    if (入力者権限管理_ >= 1) {
         if (forms::msgBox(QStringLiteral("この社員を削除してもよろしいですか"), ask) != forms::answer::Yes ||
-            m_id->text().isEmpty())
+            id_->text().isEmpty())
             return;
-        const int32_t number = valOf(m_boxes[0]->Text());
-        if (warn(m_business->sfDatasetDelete(valOf(m_id->text())))) return;
+        const int32_t number = valOf(boxes_[0]->Text());
+        if (warn(business_->sfDatasetDelete(valOf(id_->text())))) return;
         const QString label = QStringLiteral(" | cmdButton Business.sfOneMainTable表示");
-        QString shown = m_business->sfOneMainTable表示(QStringLiteral("次"), number);
+        QString shown = business_->sfOneMainTable表示(QStringLiteral("次"), number);
         if (shown.isEmpty()) {
-            m_state = 1;
+            state_ = 1;
         } else if (shown == kEmpty) {
-            shown = m_business->sfOneMainTable表示(QStringLiteral("最後"), vb::Variant::null());
+            shown = business_->sfOneMainTable表示(QStringLiteral("最後"), vb::Variant::null());
             if (shown != kEmpty && warn(shown, label)) return;
-            m_state = 1;
-            if (m_business->データ件数() == 0) {
-                m_state = 6;
+            state_ = 1;
+            if (business_->データ件数() == 0) {
+                state_ = 6;
                 vb::Variant next;
-                m_business->sfSet白紙(next);
+                business_->sfSet白紙(next);
             }
         } else {
             warn(shown, label);
@@ -485,15 +484,15 @@ void frmオペレータ::deleteOperator() {
         updateButtons(true);
         return;
     }
-    const bool marking = m_deleted->Value() == 2;
+    const bool marking = deleted_->Value() == 2;
     if (forms::msgBox(marking ? QStringLiteral("この社員を削除してもよろしいですか")
                               : QStringLiteral("この社員を復活してもよろしいですか"),
                       ask) != forms::answer::Yes)
         return;
-    m_state = marking ? 4 : 1;
-    m_deleted->Value(marking ? 1 : 2);
-    m_deleted->setVisible(marking);
-    if (warn(m_business->sfDatasetSave(QStringLiteral("編集")))) return;
+    state_ = marking ? 4 : 1;
+    deleted_->Value(marking ? 1 : 2);
+    deleted_->setVisible(marking);
+    if (warn(business_->sfDatasetSave(QStringLiteral("編集")))) return;
     if (marking)
         updateButtons();
     else
@@ -501,49 +500,49 @@ void frmオペレータ::deleteOperator() {
 }
 
 void frmオペレータ::openSearch() {
-    if (m_searchOpen) return;
-    if (warn(m_business->sfSet検索Col(m_searchRows), QStringLiteral(" | cmdButton Business.sfSet検索Col")))
+    if (searchOpen_) return;
+    if (warn(business_->sfSet検索Col(searchRows_), QStringLiteral(" | cmdButton Business.sfSet検索Col")))
         return;
-    m_search->setColList(m_searchRows);
-    m_search->showForm();
-    m_searchOpen = true;
+    search_->setColList(searchRows_);
+    search_->showForm();
+    searchOpen_ = true;
 }
 
 void frmオペレータ::searchEnded(int32_t number) {
     try {
         if (number != -1) {
-            m_business->sfOneMainTable表示(QStringLiteral("次"), number - 1);
+            business_->sfOneMainTable表示(QStringLiteral("次"), number - 1);
             updateButtons();
         }
     } catch (const vb::Error& e) {
         forms::msgBox(e.description());
     }
-    m_searchOpen = false;
+    searchOpen_ = false;
 }
 
 // ---- Fields ---------------------------------------------------------------------------------------------
 
 void frmオペレータ::boxEntered(int index) {
-    if (m_state != 2 && m_state != 3) return;
-    m_boxes[index]->IMEMode(index == 1 ? 4 : 2);
+    if (state_ != 2 && state_ != 3) return;
+    boxes_[index]->IMEMode(index == 1 ? 4 : 2);
 }
 
 // A number another operator already has is refused as it is typed (asked of the table, so that
 // numbers saved since the screen opened count too).
 void frmオペレータ::boxLeft(int index) {
-    if (index == 0 && (m_state == 2 || m_state == 3) && !m_boxes[0]->Text().isEmpty()) {
-        const vb::Variant id = m_state == 3 ? vb::Variant() : vb::Variant(m_id->text());
-        if (m_business->df番号使用中(valOf(m_boxes[0]->Text()), id)) {
+    if (index == 0 && (state_ == 2 || state_ == 3) && !boxes_[0]->Text().isEmpty()) {
+        const vb::Variant id = state_ == 3 ? vb::Variant() : vb::Variant(id_->text());
+        if (business_->df番号使用中(valOf(boxes_[0]->Text()), id)) {
             forms::msgBox(QStringLiteral("この番号は、すでに使用されています"));
-            m_boxes[0]->Text(QString());
-            sfFocus(m_boxes[0]);
+            boxes_[0]->Text(QString());
+            sfFocus(boxes_[0]);
             return;
         }
     }
-    m_boxes[index]->IMEMode(2);
+    boxes_[index]->IMEMode(2);
 }
 
 void frmオペレータ::rightTextChanged(int index) {
     if (index < 3) return;
-    m_rights[index - 3]->Value(int16_t(valOf(m_boxes[index]->Text()) + 1));
+    rights_[index - 3]->Value(int16_t(valOf(boxes_[index]->Text()) + 1));
 }

@@ -48,13 +48,13 @@ public:
     void navigateButtons(const QString& mask);
     void lockTheControls(bool lock);
 
-    int state() const { return m_state; }
+    int state() const { return state_; }
     QString statusText() const;
-    lumeno::SuperTB* box(int index) const { return m_boxes[index]; }
-    ravisco::ControlSPOption* rights(int index) const { return m_rights[index]; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    hollin::ControlSakujyo* deletedMark() const { return m_deleted; }
-    forms::Label* changedLabel() const { return m_changed; }
+    lumeno::SuperTB* box(int index) const { return boxes_[index]; }
+    ravisco::ControlSPOption* rights(int index) const { return rights_[index]; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    hollin::ControlSakujyo* deletedMark() const { return deleted_; }
+    forms::Label* changedLabel() const { return changed_; }
 
     vb::Event<> 終了;
 
@@ -84,18 +84,18 @@ private:
     bool warn(const QString& result, const QString& label = QString());
     bool isLastAdministratorShown();
 
-    int16_t m_入力者権限管理;
-    std::unique_ptr<CB社員> m_business;
-    std::unique_ptr<frm検索> m_search;
-    vb::CollectionPtr m_searchRows;
-    std::array<lumeno::SuperTB*, 6> m_boxes{};
-    std::array<ravisco::ControlSPOption*, 3> m_rights{};
-    std::array<garvent::ControlCmdButton*, 13> m_buttons{};
-    forms::TextBox* m_id = nullptr;
-    forms::Label* m_changed = nullptr;
-    forms::Label* m_status = nullptr;
-    hollin::ControlSakujyo* m_deleted = nullptr;
-    int m_state = 0;
-    bool m_running = false;
-    bool m_searchOpen = false;
+    int16_t 入力者権限管理_;
+    std::unique_ptr<CB社員> business_;
+    std::unique_ptr<frm検索> search_;
+    vb::CollectionPtr searchRows_;
+    std::array<lumeno::SuperTB*, 6> boxes_{};
+    std::array<ravisco::ControlSPOption*, 3> rights_{};
+    std::array<garvent::ControlCmdButton*, 13> buttons_{};
+    forms::TextBox* id_ = nullptr;
+    forms::Label* changed_ = nullptr;
+    forms::Label* status_ = nullptr;
+    hollin::ControlSakujyo* deleted_ = nullptr;
+    int state_ = 0;
+    bool running_ = false;
+    bool searchOpen_ = false;
 };

@@ -122,11 +122,11 @@ void frm会社情報::build() {
         box->ChangeColorOk(true);
         placeTwips(box, 240, d.top, d.width, 330);
         box->Out.connect([this, box](int16_t& key, int16_t&) { CursorIdou(*this, box, key); });
-        m_boxes[d.index] = box;
+        boxes_[d.index] = box;
     }
-    m_boxes[1]->MaxLength(8);
-    m_boxes[13]->MaxLength(50);
-    m_boxes[12]->PasswordChar(QStringLiteral("*"));
+    boxes_[1]->MaxLength(8);
+    boxes_[13]->MaxLength(50);
+    boxes_[12]->PasswordChar(QStringLiteral("*"));
     label(this, QStringLiteral("期"), 2700, 4560, 400);
 
     const char16_t* dateCaptions[2] = {u"会計期間開始日", u"会計期間終了日"};
@@ -142,9 +142,9 @@ void frm会社情報::build() {
         date->DispOnlyHi(true);
         placeTwips(date, 1740, 3840 + 360 * i, 3200, 330);
         date->Out.connect([this, date](int16_t& key, int16_t&) { CursorIdou(*this, date, key); });
-        m_dates[i] = date;
+        dates_[i] = date;
     }
-    m_dates[0]->Change.connect([this] { startDateChanged(); });
+    dates_[0]->Change.connect([this] { startDateChanged(); });
 
     for (int i = 0; i < 7; ++i) {
         const OptionDesign& d = kOptions[i];
@@ -160,9 +160,9 @@ void frm会社情報::build() {
         for (int n = 1; n <= 2; ++n) group->OPLabelWidth(n, 1200);
         placeTwips(group, d.left, d.top, 3400, 660);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
-        m_options[i] = group;
+        options_[i] = group;
     }
-    m_options[0]->Change.connect([this] { applyDateFormat(); });
+    options_[0]->Change.connect([this] { applyDateFormat(); });
 
     for (int i = 0; i < 2; ++i) {
         label(this, QStringLiteral("認証者%1").arg(i + 1), 240, 8160 + 360 * i, 1500);
@@ -171,7 +171,7 @@ void frm会社情報::build() {
         combo->setIndex(int16_t(i));
         combo->setTabIndex(tab++);
         placeTwips(combo, 1740, 8160 + 360 * i, 2400, 330);
-        m_approvers[i] = combo;
+        approvers_[i] = combo;
     }
 
     for (int i = 0; i < 9; ++i) {
@@ -179,16 +179,16 @@ void frm会社情報::build() {
         text->setName(QStringLiteral("Text1"));
         text->setIndex(int16_t(i));
         if (i < 8) text->hide();
-        m_texts[i] = text;
+        texts_[i] = text;
     }
     label(this, QStringLiteral("レート"), 240, 9960, 1500);
-    placeTwips(m_texts[8], 1740, 9960, 1200, 330);
-    m_multiDigit = new fennick::ControlSPCheck(this);
-    m_multiDigit->InitProperties();
-    m_multiDigit->setName(QStringLiteral("ControlSPCheck1"));
-    m_multiDigit->Caption(QStringLiteral("多桁モード"));
-    m_multiDigit->CaptionWidth(1500);
-    placeTwips(m_multiDigit, 3300, 9960, 2400, 330);
+    placeTwips(texts_[8], 1740, 9960, 1200, 330);
+    multiDigit_ = new fennick::ControlSPCheck(this);
+    multiDigit_->InitProperties();
+    multiDigit_->setName(QStringLiteral("ControlSPCheck1"));
+    multiDigit_->Caption(QStringLiteral("多桁モード"));
+    multiDigit_->CaptionWidth(1500);
+    placeTwips(multiDigit_, 3300, 9960, 2400, 330);
 
     const char16_t* captions[6] = {u"登録", u"キャンセル", u"終了", u"消費税", u"参照", u"参照"};
     for (int i = 0; i < 6; ++i) {
@@ -203,38 +203,38 @@ void frm会社情報::build() {
             placeTwips(button, 6120, 8880 + 360 * (i - 4), 900, 330);
         button->Click.connect([this, i] { buttonClicked(i); });
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_slipMessage =
+    slipMessage_ =
         label(this, QStringLiteral("仕訳が登録されていると、いくつかの項目で変更が出来なくなります。"), 240,
               11040, 6800);
-    m_slipMessage->setName(QStringLiteral("Labelメッセージ"));
-    m_slipMessage->hide();
+    slipMessage_->setName(QStringLiteral("Labelメッセージ"));
+    slipMessage_->hide();
     applyTabOrder();
 }
 
 QString frm会社情報::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        for (const BoxDesign& d : kBoxes) m_boxes[d.index]->setTag(QString::fromUtf16(d.tag));
-        m_dates[0]->setTag(QStringLiteral("91;ONET_会社情報;FN会計期間開始日;"));
-        m_dates[1]->setTag(QStringLiteral("-101;ONET_会社情報;FN会計期間終了日;"));
-        for (int i = 0; i < 7; ++i) m_options[i]->setTag(QString::fromUtf16(kOptions[i].tag));
-        m_approvers[0]->setTag(QStringLiteral("-201;ALLT_社員;HF氏名;IDID;ONET_会社情報;FN認証者ID1;"));
-        m_approvers[1]->setTag(QStringLiteral("-202;ALLT_社員;HF氏名;IDID;ONET_会社情報;FN認証者ID2;"));
-        m_texts[8]->setTag(QStringLiteral("182;ONET_会社情報;FNレート;"));
-        m_multiDigit->setTag(QStringLiteral("182;ONET_会社情報;FN多桁モード;"));
+        for (const BoxDesign& d : kBoxes) boxes_[d.index]->setTag(QString::fromUtf16(d.tag));
+        dates_[0]->setTag(QStringLiteral("91;ONET_会社情報;FN会計期間開始日;"));
+        dates_[1]->setTag(QStringLiteral("-101;ONET_会社情報;FN会計期間終了日;"));
+        for (int i = 0; i < 7; ++i) options_[i]->setTag(QString::fromUtf16(kOptions[i].tag));
+        approvers_[0]->setTag(QStringLiteral("-201;ALLT_社員;HF氏名;IDID;ONET_会社情報;FN認証者ID1;"));
+        approvers_[1]->setTag(QStringLiteral("-202;ALLT_社員;HF氏名;IDID;ONET_会社情報;FN認証者ID2;"));
+        texts_[8]->setTag(QStringLiteral("182;ONET_会社情報;FNレート;"));
+        multiDigit_->setTag(QStringLiteral("182;ONET_会社情報;FN多桁モード;"));
         for (int i = 0; i < 8; ++i)
-            m_texts[i]->setTag(QStringLiteral(";ONET_会社情報;FN") + QString::fromUtf16(kTaxColumns[i]) +
-                               u';');
+            texts_[i]->setTag(QStringLiteral(";ONET_会社情報;FN") + QString::fromUtf16(kTaxColumns[i]) +
+                              u';');
         const char* tags[4] = {"11", "15", "19", "191"};
-        for (int i = 0; i < 4; ++i) m_buttons[i]->setTag(QString::fromLatin1(tags[i]));
+        for (int i = 0; i < 4; ++i) buttons_[i]->setTag(QString::fromLatin1(tags[i]));
         return QString();
     });
 }
 
 void frm会社情報::setTax(Tax which, int16_t value) {
-    m_tax[which] = value;
-    m_texts[which]->setText(QString::number(value));
+    tax_[which] = value;
+    texts_[which]->setText(QString::number(value));
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------------
@@ -247,13 +247,13 @@ void frm会社情報::formLoad() {
         const QString placed = sfSetForm位置(this);
         if (!placed.isEmpty())
             warnBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"));
-        m_business = std::make_unique<CB会社情報>();
+        business_ = std::make_unique<CB会社情報>();
         sfSetTag();
         applySlipLock();
         const std::pair<QString, QString> steps[] = {
-            {m_business->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
+            {business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo),
              QStringLiteral(" | Form_Load Business.sfSetDBPath")},
-            {m_business->sfSetTargetForm(this), QStringLiteral(" | Form_Load Business.sfSetTargetForm")},
+            {business_->sfSetTargetForm(this), QStringLiteral(" | Form_Load Business.sfSetTargetForm")},
         };
         bool failed = false;
         for (const auto& [result, label] : steps) {
@@ -263,19 +263,19 @@ void frm会社情報::formLoad() {
             }
         }
         QString result;
-        if (!failed && !(result = m_business->sf認証者表示()).isEmpty()) {
+        if (!failed && !(result = business_->sf認証者表示()).isEmpty()) {
             warnBox(result + QStringLiteral(" | Form_Load Business.sf認証者表示"));
             failed = true;
         }
-        if (!failed && !(result = m_business->sf会社情報表示()).isEmpty()) {
+        if (!failed && !(result = business_->sf会社情報表示()).isEmpty()) {
             warnBox(result + QStringLiteral(" | Form_Load Business.sf会社情報表示"));
             failed = true;
         }
         if (!failed) {
-            const std::shared_ptr<ado::Recordset> row = m_business->row();
+            const std::shared_ptr<ado::Recordset> row = business_->row();
             for (int i = 0; i < 8; ++i)
-                m_tax[i] = vb::CInt(dfNullToZero(row->value(QString::fromUtf16(kTaxColumns[i]))));
-            m_loaded事業区分 = m_tax[事業区分];
+                tax_[i] = vb::CInt(dfNullToZero(row->value(QString::fromUtf16(kTaxColumns[i]))));
+            loaded事業区分_ = tax_[事業区分];
             applyDateFormat();
         }
     } catch (const vb::Error& e) {
@@ -285,12 +285,12 @@ void frm会社情報::formLoad() {
 }
 
 void frm会社情報::formActivate() {
-    if (!m_activated) {
-        m_activated = true;
-        m_options[4]->Value(gDataBase.CompactDatabase == 1 ? 1 : 2);
-        for (int i = 0; i < 6; ++i) m_options[i]->BorderStyleDisappear();
+    if (!activated_) {
+        activated_ = true;
+        options_[4]->Value(gDataBase.CompactDatabase == 1 ? 1 : 2);
+        for (int i = 0; i < 6; ++i) options_[i]->BorderStyleDisappear();
     }
-    sfFocus(m_boxes[0]);
+    sfFocus(boxes_[0]);
 }
 
 void frm会社情報::formResize() {
@@ -319,23 +319,23 @@ void frm会社情報::formUnload(int16_t& cancel) {
 
 void frm会社情報::applySlipLock() {
     if (g仕訳伝票数 != 1) return;
-    for (auto* date : m_dates) date->setEnabled(false);
-    for (int i : {1, 2, 3}) m_options[i]->setEnabled(false);
-    m_slipMessage->show();
+    for (auto* date : dates_) date->setEnabled(false);
+    for (int i : {1, 2, 3}) options_[i]->setEnabled(false);
+    slipMessage_->show();
 }
 
 void frm会社情報::applyDateFormat() {
-    const int16_t format = m_options[0]->Value();
+    const int16_t format = options_[0]->Value();
     if (format != 1 && format != 2) return;
-    for (auto* date : m_dates) date->Reki(format == 1 ? 0 : 1);
+    for (auto* date : dates_) date->Reki(format == 1 ? 0 : 1);
 }
 
 void frm会社情報::startDateChanged() {
-    const QString start = m_dates[0]->MyDate();
+    const QString start = dates_[0]->MyDate();
     if (start.isEmpty()) return;
     const QDate first = QDate::fromString(start, QStringLiteral("yyyy/MM/dd"));
     if (!first.isValid()) return;
-    m_dates[1]->MyDate(first.addYears(1).addDays(-1).toString(QStringLiteral("yyyy/MM/dd")));
+    dates_[1]->MyDate(first.addYears(1).addDays(-1).toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 // ---- Commands --------------------------------------------------------------------------------------------
@@ -346,7 +346,7 @@ void frm会社情報::buttonClicked(int index) {
             save();
             return;
         case 1: {
-            const QString r = m_business ? m_business->sfDatasetUndo() : QString();
+            const QString r = business_ ? business_->sfDatasetUndo() : QString();
             if (!r.isEmpty()) {
                 warnBox(r);
                 return;
@@ -359,8 +359,8 @@ void frm会社情報::buttonClicked(int index) {
             メニュー更新.raise();
             return;
         case 3:
-            if (m_options[2]->Value() == 1) {
-                m_taxScreenOpen = true;
+            if (options_[2]->Value() == 1) {
+                taxScreenOpen_ = true;
                 消費税基本登録要求.raise();
             } else {
                 forms::msgBox(QStringLiteral("免税業者の場合は、設定できません"));
@@ -379,14 +379,14 @@ void frm会社情報::buttonClicked(int index) {
 }
 
 QString frm会社情報::inspect() {
-    if (m_boxes[0]->Text().trimmed().isEmpty()) return QStringLiteral("会社名が空白です");
-    if (m_dates[0]->MyDate().isEmpty()) {
+    if (boxes_[0]->Text().trimmed().isEmpty()) return QStringLiteral("会社名が空白です");
+    if (dates_[0]->MyDate().isEmpty()) {
         const QDate today = QDate::currentDate();
-        m_dates[0]->MyDate(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy/MM/dd")));
+        dates_[0]->MyDate(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy/MM/dd")));
         return QStringLiteral(
             "会計期間が空白でしたので、今月が入りました。正しい日付を入れなおし、保存して下さい。");
     }
-    if (m_boxes[6]->Text().trimmed().isEmpty()) return QStringLiteral("決算期が空白です");
+    if (boxes_[6]->Text().trimmed().isEmpty()) return QStringLiteral("決算期が空白です");
     return {};
 }
 
@@ -404,10 +404,10 @@ bool frm会社情報::payablesPassword(QString& stored) {
     vb::CollectionPtr rows;
     const QString r =
         sfCreateCollectionBySQL(QStringLiteral("SELECT T_パスワード.パスワード FROM T_パスワード;"), 0,
-                                m_boxes[10]->Text(), QString(), rows, gDBPassword);
+                                boxes_[10]->Text(), QString(), rows, gDBPassword);
     if (r.isEmpty() && rows && rows->count() > 0) {
         stored = dfNullToStr(rows->item(1)(0));
-        if (password::verify(m_boxes[12]->Text(), stored)) return true;
+        if (password::verify(boxes_[12]->Text(), stored)) return true;
     }
     forms::msgBox(QStringLiteral("取引先データファイルのパスワードと一致しません"));
     return false;
@@ -419,30 +419,30 @@ void frm会社情報::save() {
         forms::msgBox(refusal);
         return;
     }
-    if (m_options[5]->Value() == 2 && interimSlipsExist()) {
+    if (options_[5]->Value() == 2 && interimSlipsExist()) {
         forms::msgBox(QStringLiteral("中間決算仕訳が登録されています"));
         return;
     }
     QString stored;
-    const bool passwordTyped = !m_boxes[12]->Text().isEmpty();
+    const bool passwordTyped = !boxes_[12]->Text().isEmpty();
     if (passwordTyped && !payablesPassword(stored)) return;
     int16_t newRow = 0;
-    const QString saved = m_business->sfDatasetSave(newRow, passwordTyped ? &stored : nullptr);
+    const QString saved = business_->sfDatasetSave(newRow, passwordTyped ? &stored : nullptr);
     if (!saved.isEmpty()) {
         warnBox(saved);
         return;
     }
-    if (g仕訳伝票数 == 0 && m_tax[事業区分] != m_loaded事業区分) {
+    if (g仕訳伝票数 == 0 && tax_[事業区分] != loaded事業区分_) {
         const QString spread = sf事業区分変更();
         if (!spread.isEmpty()) warnBox(spread);
     }
-    gDataBase.CompactDatabase = m_options[4]->Value() == 1 ? 1 : 2;
+    gDataBase.CompactDatabase = options_[4]->Value() == 1 ? 1 : 2;
     unload();
     メニュー更新.raise();
 }
 
 QString frm会社情報::sf事業区分変更() {
-    const QString value = QString::number(m_tax[事業区分]);
+    const QString value = QString::number(tax_[事業区分]);
     for (const char16_t* table : {u"T_主科目", u"T_副科目"}) {
         const QString t = QString::fromUtf16(table);
         const QString r = sfCnExecute(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + t +
@@ -453,7 +453,7 @@ QString frm会社情報::sf事業区分変更() {
                    dfSemCreate(QStringLiteral("sf事業区分変更"), -1,
                                QStringLiteral("sfCnExecute の呼び出しでエラー"), QString());
     }
-    m_loaded事業区分 = m_tax[事業区分];
+    loaded事業区分_ = tax_[事業区分];
     return {};
 }
 
@@ -462,12 +462,12 @@ void frm会社情報::chooseFile() {
     request.kind = forms::FileDialogRequest::Kind::Open;
     request.filter = QStringLiteral("取引先データファイル (*.mdb)");
     const QString chosen = forms::chooseFile(request);
-    if (!chosen.isEmpty()) m_boxes[10]->Text(chosen);
+    if (!chosen.isEmpty()) boxes_[10]->Text(chosen);
     メニュー更新.raise();
 }
 
 void frm会社情報::chooseFolder() {
     const QString folder = sfBrowseForFolder();
-    if (!folder.isEmpty()) m_boxes[11]->Text(folder);
+    if (!folder.isEmpty()) boxes_[11]->Text(folder);
     メニュー更新.raise();
 }

@@ -47,7 +47,7 @@ public:
     explicit frm会社情報(QWidget* parent = nullptr);
     ~frm会社情報() override;
 
-    void set消費税基本登録(bool opened) { m_taxScreenOpen = opened; }
+    void set消費税基本登録(bool opened) { taxScreenOpen_ = opened; }
     // The eight tax settings, in the order of their columns.
     enum Tax {
         税計算方法,
@@ -59,16 +59,16 @@ public:
         端数計算,
         消費税率
     };
-    int16_t tax(Tax which) const { return m_tax[which]; }
+    int16_t tax(Tax which) const { return tax_[which]; }
     void setTax(Tax which, int16_t value);
     QString sf事業区分変更();
 
-    lumeno::SuperTB* box(int index) const { return m_boxes[index]; }
-    sorvik::ControlHizuke* date(int index) const { return m_dates[index]; }
-    ravisco::ControlSPOption* option(int index) const { return m_options[index]; }
-    forms::ComboBox* approver(int index) const { return m_approvers[index]; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    forms::Label* slipMessage() const { return m_slipMessage; }
+    lumeno::SuperTB* box(int index) const { return boxes_[index]; }
+    sorvik::ControlHizuke* date(int index) const { return dates_[index]; }
+    ravisco::ControlSPOption* option(int index) const { return options_[index]; }
+    forms::ComboBox* approver(int index) const { return approvers_[index]; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    forms::Label* slipMessage() const { return slipMessage_; }
 
     vb::Event<> メニュー更新;
     vb::Event<> 消費税基本登録要求;
@@ -93,17 +93,17 @@ private:
     void chooseFile();
     void chooseFolder();
 
-    std::unique_ptr<CB会社情報> m_business;
-    std::array<lumeno::SuperTB*, 14> m_boxes{};
-    std::array<sorvik::ControlHizuke*, 2> m_dates{};
-    std::array<ravisco::ControlSPOption*, 7> m_options{};
-    std::array<forms::ComboBox*, 2> m_approvers{};
-    std::array<forms::TextBox*, 9> m_texts{};
-    std::array<garvent::ControlCmdButton*, 6> m_buttons{};
-    std::array<int16_t, 8> m_tax{};
-    fennick::ControlSPCheck* m_multiDigit = nullptr;
-    forms::Label* m_slipMessage = nullptr;
-    int16_t m_loaded事業区分 = 0;
-    bool m_activated = false;
-    bool m_taxScreenOpen = false;
+    std::unique_ptr<CB会社情報> business_;
+    std::array<lumeno::SuperTB*, 14> boxes_{};
+    std::array<sorvik::ControlHizuke*, 2> dates_{};
+    std::array<ravisco::ControlSPOption*, 7> options_{};
+    std::array<forms::ComboBox*, 2> approvers_{};
+    std::array<forms::TextBox*, 9> texts_{};
+    std::array<garvent::ControlCmdButton*, 6> buttons_{};
+    std::array<int16_t, 8> tax_{};
+    fennick::ControlSPCheck* multiDigit_ = nullptr;
+    forms::Label* slipMessage_ = nullptr;
+    int16_t loaded事業区分_ = 0;
+    bool activated_ = false;
+    bool taxScreenOpen_ = false;
 };

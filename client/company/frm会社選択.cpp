@@ -50,25 +50,25 @@ int yesNo(const QString& prompt, const QString& title = {}) {
 }  // namespace
 
 frm会社選択::frm会社選択(CompanyChoiceHost host, QWidget* parent)
-    : forms::Form(parent), m_host(std::move(host)), m_proxy(std::make_shared<CProxy>()) {
+    : forms::Form(parent), host_(std::move(host)), proxy_(std::make_shared<CProxy>()) {
     setName(QStringLiteral("frm会社選択"));
     setCaption(QStringLiteral("会社選択"));
-    m_proxy->setBrelmarPassword(gDBPassword);
+    proxy_->setBrelmarPassword(gDBPassword);
     build();
 }
 
 frm会社選択::~frm会社選択() = default;
 
-std::shared_ptr<ado::Recordset> frm会社選択::list() const { return m_grid->dataSource(); }
+std::shared_ptr<ado::Recordset> frm会社選択::list() const { return grid_->dataSource(); }
 
 void frm会社選択::build() {
-    m_grid = new forms::DataGrid(this);
-    m_grid->setName(QStringLiteral("DataGrid会社リスト"));
-    placeTwips(m_grid, 120, 120, 6375, 3135);
-    m_grid->setTabIndex(0);
-    m_grid->RowColChange.connect([this] {
-        m_grid->clearSelBookmarks();
-        if (list() && !list()->bof() && !list()->eof()) m_grid->addSelBookmark(list()->bookmark());
+    grid_ = new forms::DataGrid(this);
+    grid_->setName(QStringLiteral("DataGrid会社リスト"));
+    placeTwips(grid_, 120, 120, 6375, 3135);
+    grid_->setTabIndex(0);
+    grid_->RowColChange.connect([this] {
+        grid_->clearSelBookmarks();
+        if (list() && !list()->bof() && !list()->eof()) grid_->addSelBookmark(list()->bookmark());
     });
 
     const char16_t* captions[5] = {u"選択", u"新規作成", u"削除", u"キャンセル", u"参照"};
@@ -78,12 +78,12 @@ void frm会社選択::build() {
         button->setTabIndex(int16_t(1 + i));
         button->Caption(QString::fromUtf16(captions[i]));
         placeTwips(button, 6840, 240 + 720 * i, 1455, 495);
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_buttons[0]->Click.connect([this] { choose(); });
-    m_buttons[1]->Click.connect([this] { wizardClicked(); });
-    m_buttons[2]->Click.connect([this] { deleteCompany(); });
-    m_buttons[3]->Click.connect([this] { cancel(); });
+    buttons_[0]->Click.connect([this] { choose(); });
+    buttons_[1]->Click.connect([this] { wizardClicked(); });
+    buttons_[2]->Click.connect([this] { deleteCompany(); });
+    buttons_[3]->Click.connect([this] { cancel(); });
 
     const char16_t* frames[4] = {u"新規作成", u"既存のデータベースの指定", u"科目体系の選択",
                                  u"新規作成されたデータベース"};
@@ -93,7 +93,7 @@ void frm会社選択::build() {
         frame->setTitle(QString::fromUtf16(frames[i]));
         placeTwips(frame, 120, 120, 6375, 3135);
         frame->hide();
-        m_frames[i] = frame;
+        frames_[i] = frame;
     }
     auto option = [](QWidget* parent, const QString& caption, const QString& first, const QString& second) {
         auto* group = new ravisco::ControlSPOption(parent);
@@ -106,35 +106,35 @@ void frm会社選択::build() {
         group->OPLeft(2, 2900);
         return group;
     };
-    m_wizardOptions[0] = option(m_frames[0], QStringLiteral("作成するもの"),
-                                QStringLiteral("新規データベース"), QStringLiteral(" リスト(参照)のみ"));
-    m_wizardOptions[0]->setName(QStringLiteral("ControlSPOption1"));
-    placeTwips(m_wizardOptions[0], 240, 360, 5800, 700);
+    wizardOptions_[0] = option(frames_[0], QStringLiteral("作成するもの"), QStringLiteral("新規データベース"),
+                               QStringLiteral(" リスト(参照)のみ"));
+    wizardOptions_[0]->setName(QStringLiteral("ControlSPOption1"));
+    placeTwips(wizardOptions_[0], 240, 360, 5800, 700);
 
-    auto* fileLabel = new forms::Label(m_frames[1]);
+    auto* fileLabel = new forms::Label(frames_[1]);
     fileLabel->setText(QStringLiteral("ファイル名"));
     placeTwips(fileLabel, 240, 480, 1200, 330);
-    m_fileName = new forms::TextBox(m_frames[1]);
-    m_fileName->setName(QStringLiteral("txtMdbFileName"));
-    placeTwips(m_fileName, 1440, 480, 4200, 330);
-    auto* browse = new garvent::ControlCmdButton(m_frames[1]);
+    fileName_ = new forms::TextBox(frames_[1]);
+    fileName_->setName(QStringLiteral("txtMdbFileName"));
+    placeTwips(fileName_, 1440, 480, 4200, 330);
+    auto* browse = new garvent::ControlCmdButton(frames_[1]);
     browse->setName(QStringLiteral("cmd参照"));
     browse->Caption(QString::fromUtf16(captions[4]));
     placeTwips(browse, 4800, 960, 900, 400);
     browse->Click.connect([this] {
         forms::FileDialogRequest request;
         request.filter = QStringLiteral("データベースファイル (*.mdb)");
-        m_fileName->setText(forms::chooseFile(request));
+        fileName_->setText(forms::chooseFile(request));
     });
-    m_buttons[4] = browse;
+    buttons_[4] = browse;
 
-    m_wizardOptions[1] = option(m_frames[2], QStringLiteral("勘定科目体系"),
-                                QStringLiteral("費用項目は主科目"), QStringLiteral("費用項目は副科目"));
-    m_wizardOptions[1]->setName(QStringLiteral("ControlSPOption2"));
-    placeTwips(m_wizardOptions[1], 240, 300, 5800, 700);
+    wizardOptions_[1] = option(frames_[2], QStringLiteral("勘定科目体系"), QStringLiteral("費用項目は主科目"),
+                               QStringLiteral("費用項目は副科目"));
+    wizardOptions_[1]->setName(QStringLiteral("ControlSPOption2"));
+    placeTwips(wizardOptions_[1], 240, 300, 5800, 700);
     const char16_t* boxCaptions[2] = {u"会社名", u"決算期"};
     for (int i = 0; i < 2; ++i) {
-        auto* box = lumeno::SuperTB::fromDesign(m_frames[2], {{QStringLiteral("Text"), QString()}});
+        auto* box = lumeno::SuperTB::fromDesign(frames_[2], {{QStringLiteral("Text"), QString()}});
         box->setName(QStringLiteral("SuperTB1"));
         box->setIndex(int16_t(i));
         box->Caption(QString::fromUtf16(boxCaptions[i]));
@@ -142,28 +142,28 @@ void frm会社選択::build() {
         box->UpDownOrRightLeft(1);
         box->FieldType(i == 0 ? 4 : 0);
         placeTwips(box, 240, i == 0 ? 1080 : 1920, i == 0 ? 5800 : 2200, 330);
-        m_wizardBoxes[i] = box;
+        wizardBoxes_[i] = box;
     }
-    m_wizardBoxes[0]->MaxLength(100);
-    m_wizardBoxes[1]->MaxLength(4);
-    m_wizardBoxes[1]->Min(QStringLiteral("1"));
-    auto* dateLabel = new forms::Label(m_frames[2]);
+    wizardBoxes_[0]->MaxLength(100);
+    wizardBoxes_[1]->MaxLength(4);
+    wizardBoxes_[1]->Min(QStringLiteral("1"));
+    auto* dateLabel = new forms::Label(frames_[2]);
     dateLabel->setText(QStringLiteral("会計開始日"));
     placeTwips(dateLabel, 240, 1500, 1000, 330);
-    m_wizardDate = new sorvik::ControlHizuke(m_frames[2]);
-    m_wizardDate->InitProperties();
-    m_wizardDate->setName(QStringLiteral("ControlHizuke1"));
-    m_wizardDate->Caption(QString());
-    m_wizardDate->Kyou(false);
-    placeTwips(m_wizardDate, 1320, 1500, 3600, 330);
+    wizardDate_ = new sorvik::ControlHizuke(frames_[2]);
+    wizardDate_->InitProperties();
+    wizardDate_->setName(QStringLiteral("ControlHizuke1"));
+    wizardDate_->Caption(QString());
+    wizardDate_->Kyou(false);
+    placeTwips(wizardDate_, 1320, 1500, 3600, 330);
 
-    auto* created = new forms::Label(m_frames[3]);
+    auto* created = new forms::Label(frames_[3]);
     created->setText(QStringLiteral("作成されたデータベースは、下記のファイルです。"));
     placeTwips(created, 240, 480, 5800, 330);
-    m_newFile = new forms::Label(m_frames[3]);
-    m_newFile->setName(QStringLiteral("Label新規ファイル"));
-    m_newFile->setWordWrap(true);
-    placeTwips(m_newFile, 240, 960, 5800, 1500);
+    newFile_ = new forms::Label(frames_[3]);
+    newFile_->setName(QStringLiteral("Label新規ファイル"));
+    newFile_->setWordWrap(true);
+    placeTwips(newFile_, 240, 960, 5800, 1500);
     applyTabOrder();
 }
 
@@ -173,7 +173,7 @@ void frm会社選択::formLoad() {
     setWidth(kWidth);
     setHeight(kHeight);
     if (!refreshList()) return;
-    m_state = 0;
+    state_ = 0;
 }
 
 void frm会社選択::formResize() {
@@ -183,47 +183,47 @@ void frm会社選択::formResize() {
     }
 }
 
-void frm会社選択::formUnload(int16_t& cancel) { 閉じた.raise(m_quitting); }
+void frm会社選択::formUnload(int16_t& cancel) { 閉じた.raise(quitting_); }
 
 // Loads the registry into the grid; an empty registry starts the wizard (no company can be used).
 bool frm会社選択::refreshList() {
     const QString name = QStringLiteral("sf会社リスト表示 ");
     QString result;
-    if (m_dbType != QStringLiteral("経理") || !gLocalConnection) {
+    if (dbType_ != QStringLiteral("経理") || !gLocalConnection) {
         exclamation(dfSemCreate(QStringLiteral("sfGet情報PathOK "), -2,
                                 QStringLiteral("dfIsTableの呼び出しでエラー"), QString()) +
                     QStringLiteral(" | frm会社選択_Load sfGetDatabasePath"));
         return false;
     }
-    if (!m_datasetCreated) {
-        if (!m_proxy->sfSetDBPath(0, gLocalConnection->dataSource()).isEmpty())
+    if (!datasetCreated_) {
+        if (!proxy_->sfSetDBPath(0, gLocalConnection->dataSource()).isEmpty())
             result = dfSemCreate(name, -1, QStringLiteral("Proxy.sfSetDBPath Err"), QString());
-        m_proxy->sfSetType(enumAll);
+        proxy_->sfSetType(enumAll);
         int16_t no = 0;
         if (result.isEmpty() &&
-            !m_proxy->sfDataSetCriate(vb::Variant(), kListSql, no, vb::Variant(vb::Array({{0, -1}})))
+            !proxy_->sfDataSetCriate(vb::Variant(), kListSql, no, vb::Variant(vb::Array({{0, -1}})))
                  .isEmpty())
             result =
                 dfSemCreate(name, -2, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"), QString());
-        m_datasetCreated = result.isEmpty();
+        datasetCreated_ = result.isEmpty();
     }
     if (result.isEmpty()) {
         vb::Variant sql = kListSql;
-        result = m_proxy->sfDataSetLoad(vb::Variant(), sql, vb::Variant::missing(), 0);
+        result = proxy_->sfDataSetLoad(vb::Variant(), sql, vb::Variant::missing(), 0);
     }
     if (result == kEmpty) {
-        m_grid->setDataSource(nullptr);
-        *m_host.loginCancel = true;
-        if (m_state == 0) wizardClicked();
+        grid_->setDataSource(nullptr);
+        *host_.loginCancel = true;
+        if (state_ == 0) wizardClicked();
         return false;
     }
     if (!result.isEmpty()) {
         exclamation(result + QStringLiteral(" | MDIForm_Load sfGetBrelmarDataBase"));
         return false;
     }
-    m_grid->setDataSource(m_proxy->rstSub(0));
-    for (int i = 0; i < m_grid->columnCount(); ++i) {
-        forms::DataGridColumn column = m_grid->column(i);
+    grid_->setDataSource(proxy_->rstSub(0));
+    for (int i = 0; i < grid_->columnCount(); ++i) {
+        forms::DataGridColumn column = grid_->column(i);
         const QString field = column.dataField;
         column.locked = true;
         column.visible = field == QStringLiteral("会社名") || field == QStringLiteral("会計期間開始日") ||
@@ -232,7 +232,7 @@ bool frm会社選択::refreshList() {
                        : field == QStringLiteral("決算期") ? 1000
                                                            : 1500;
         if (field == QStringLiteral("会計期間開始日")) column.dataFormat = QStringLiteral("yyyy/mm/dd");
-        m_grid->setColumn(i, column);
+        grid_->setColumn(i, column);
     }
     selectCurrentRow();
     return true;
@@ -244,8 +244,8 @@ void frm会社選択::selectCurrentRow() {
     rows->find(QStringLiteral("DataBaseNo = ") + QString::number(gDataBase.DataBaseNo), 0,
                ado::adSearchForward, vb::Variant(int32_t(ado::adBookmarkFirst)));
     if (rows->eof()) rows->moveFirst();
-    m_grid->clearSelBookmarks();
-    m_grid->addSelBookmark(rows->bookmark());
+    grid_->clearSelBookmarks();
+    grid_->addSelBookmark(rows->bookmark());
 }
 
 // ---- 選択, 削除, キャンセル
@@ -253,7 +253,7 @@ void frm会社選択::selectCurrentRow() {
 
 bool frm会社選択::checked(int16_t mdbOrSql, const QString& path, bool administrator) {
     QString name, password;
-    if (!m_host.credentials || !m_host.credentials(name, password)) return false;
+    if (!host_.credentials || !host_.credentials(name, password)) return false;
     switch (opencompany::checkOperator(mdbOrSql, path, name, password, administrator)) {
         case opencompany::Check::Passed:
             return true;
@@ -275,13 +275,13 @@ bool frm会社選択::checked(int16_t mdbOrSql, const QString& path, bool admini
 
 void frm会社選択::choose() {
     std::shared_ptr<ado::Recordset> rows = list();
-    if (m_state != 0 || !rows || rows->bof() || rows->eof()) return;
+    if (state_ != 0 || !rows || rows->bof() || rows->eof()) return;
     try {
         const int16_t kind = vb::CInt(dfNullToZero(rows->value(QStringLiteral("M_MDBorSQL_Kaimo"))));
         const QString path = dfNullToStr(rows->value(QStringLiteral("M_MDB_Dir_Kaimo")));
         if (!checked(kind, path, false)) return;
         gDataBase = opencompany::rowAsDataSource(*rows, gDataBase);
-        *m_host.loginCancel = false;
+        *host_.loginCancel = false;
         if (gDataBase.M_ConnectionString_Kaimo.isEmpty()) {
             データソース指定.raise();
             return;
@@ -298,7 +298,7 @@ void frm会社選択::choose() {
 // opened through 選択 and its check.
 void frm会社選択::deleteCompany() {
     std::shared_ptr<ado::Recordset> rows = list();
-    if (m_state != 0 || !rows || rows->bof() || rows->eof()) return;
+    if (state_ != 0 || !rows || rows->bof() || rows->eof()) return;
     try {
         if (yesNo(QStringLiteral("リストを削除します"), QStringLiteral("削除します")) != forms::answer::Yes)
             return;
@@ -308,7 +308,7 @@ void frm会社選択::deleteCompany() {
         if (!checked(readable ? int16_t(0) : gDataBase.M_MDBorSQL_Kaimo,
                      readable ? path : gDataBase.M_MDB_Dir_Kaimo, true))
             return;
-        const QString deleted = m_proxy->sfDatasetExecute(
+        const QString deleted = proxy_->sfDatasetExecute(
             QStringLiteral("DELETE T_Brelmar_KaimoDataBase.DataBaseNo From T_Brelmar_KaimoDataBase WHERE "
                            "(((T_Brelmar_KaimoDataBase.DataBaseNo)=") +
             QString::number(number) + QStringLiteral("));"));
@@ -334,7 +334,7 @@ void frm会社選択::deleteCompany() {
             gRstForm位置->requery();
             if (gRstFormControl値) gRstFormControl値->requery();
         }
-        if (number == gDataBase.DataBaseNo) *m_host.loginCancel = true;
+        if (number == gDataBase.DataBaseNo) *host_.loginCancel = true;
         refreshList();
     } catch (const vb::Error& e) {
         forms::msgBox(e.description());
@@ -342,55 +342,55 @@ void frm会社選択::deleteCompany() {
 }
 
 void frm会社選択::cancel() {
-    if (*m_host.loginCancel && (m_state == 0 || !list())) {
-        m_quitting = true;
+    if (*host_.loginCancel && (state_ == 0 || !list())) {
+        quitting_ = true;
         unload();
         プログラム終了.raise();
         return;
     }
-    if (m_state == 0) {
+    if (state_ == 0) {
         unload();
         return;
     }
     showPanel(-1);
-    m_buttons[1]->Caption(QStringLiteral("新規作成"));
-    m_state = 0;
+    buttons_[1]->Caption(QStringLiteral("新規作成"));
+    state_ = 0;
 }
 
 // ---- The wizard -----------------------------------------------------------------------------------------
 
 void frm会社選択::showPanel(int panel) {
-    m_grid->setVisible(panel < 0);
-    for (int i = 0; i < 4; ++i) m_frames[i]->setVisible(i == panel);
-    m_buttons[0]->setEnabled(panel < 0);
-    m_buttons[2]->setEnabled(panel < 0);
-    m_buttons[3]->setEnabled(panel != 3);
+    grid_->setVisible(panel < 0);
+    for (int i = 0; i < 4; ++i) frames_[i]->setVisible(i == panel);
+    buttons_[0]->setEnabled(panel < 0);
+    buttons_[2]->setEnabled(panel < 0);
+    buttons_[3]->setEnabled(panel != 3);
 }
 
 void frm会社選択::wizardClicked() {
     try {
-        switch (m_state) {
+        switch (state_) {
             case 0:
                 showPanel(0);
-                m_wizardOptions[0]->Value(1);
-                m_buttons[1]->Caption(QStringLiteral("次へ"));
-                m_state = 1;
+                wizardOptions_[0]->Value(1);
+                buttons_[1]->Caption(QStringLiteral("次へ"));
+                state_ = 1;
                 return;
             case 1:
-                m_buttons[1]->Caption(QStringLiteral("実行"));
-                if (m_wizardOptions[0]->Value() == 1) {
+                buttons_[1]->Caption(QStringLiteral("実行"));
+                if (wizardOptions_[0]->Value() == 1) {
                     showPanel(2);
                     const QDate today = QDate::currentDate();
-                    m_wizardDate->MyDate(
+                    wizardDate_->MyDate(
                         QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy/MM/dd")));
-                    m_wizardBoxes[1]->Text(QStringLiteral("1"));
-                    m_wizardOptions[1]->Value(1);
-                    sfFocus(m_wizardOptions[1]);
-                    m_state = 3;
+                    wizardBoxes_[1]->Text(QStringLiteral("1"));
+                    wizardOptions_[1]->Value(1);
+                    sfFocus(wizardOptions_[1]);
+                    state_ = 3;
                 } else {
                     showPanel(1);
-                    sfFocus(m_buttons[4]);
-                    m_state = 2;
+                    sfFocus(buttons_[4]);
+                    state_ = 2;
                 }
                 return;
             case 2:
@@ -411,9 +411,9 @@ void frm会社選択::wizardClicked() {
 }
 
 void frm会社選択::createNew() {
-    const QString name = m_wizardBoxes[0]->Text();
-    const QString period = m_wizardBoxes[1]->Text().trimmed();
-    if (name.trimmed().isEmpty() || period.isEmpty() || m_wizardDate->MyDate().isEmpty()) return;
+    const QString name = wizardBoxes_[0]->Text();
+    const QString period = wizardBoxes_[1]->Text().trimmed();
+    if (name.trimmed().isEmpty() || period.isEmpty() || wizardDate_->MyDate().isEmpty()) return;
     if (vb::Val(period) < 1 || vb::Val(period) > 9999) {
         forms::msgBox(QStringLiteral("決算期は1から9999までの数字で入力して下さい"));
         return;
@@ -421,15 +421,15 @@ void frm会社選択::createNew() {
     newcompany::Request request;
     request.会社名 = name;
     request.決算期 = period;
-    request.開始日 = QDate::fromString(m_wizardDate->MyDate(), QStringLiteral("yyyy/MM/dd"));
-    request.科目体系 = m_wizardOptions[1]->Value();
+    request.開始日 = QDate::fromString(wizardDate_->MyDate(), QStringLiteral("yyyy/MM/dd"));
+    request.科目体系 = wizardOptions_[1]->Value();
     QString password;
-    if (!m_host.credentials || !m_host.credentials(request.入力者名, password)) return;
+    if (!host_.credentials || !host_.credentials(request.入力者名, password)) return;
     request.入力者パスワード = password::hash(password);
     forms::setMousePointer(forms::pointer::Hourglass);
     QString path;
     int number = 0;
-    const QString result = newcompany::sf新規データベース作成(request, m_host.programFolder, path, number);
+    const QString result = newcompany::sf新規データベース作成(request, host_.programFolder, path, number);
     forms::setMousePointer(forms::pointer::Default);
     if (!result.isEmpty()) {
         exclamation(result == QStringLiteral("元となるシステムファイルがありません")
@@ -437,15 +437,15 @@ void frm会社選択::createNew() {
                         : result + QStringLiteral(" | Command新規作成_Click sf新規データベース作成"));
         return;
     }
-    m_wizardDate->MyDate(request.開始日.toString(QStringLiteral("yyyy/MM/01")));
-    m_newFile->setText(path);
-    m_buttons[1]->Caption(QStringLiteral("完了"));
+    wizardDate_->MyDate(request.開始日.toString(QStringLiteral("yyyy/MM/01")));
+    newFile_->setText(path);
+    buttons_[1]->Caption(QStringLiteral("完了"));
     showPanel(3);
-    m_state = 4;
+    state_ = 4;
 }
 
 void frm会社選択::registerExisting() {
-    const QString path = m_fileName->text().trimmed();
+    const QString path = fileName_->text().trimmed();
     if (path.isEmpty()) return;
     if (!checked(0, path, false)) return;
     vb::CollectionPtr version, company;
@@ -477,6 +477,6 @@ void frm会社選択::registerExisting() {
 
 void frm会社選択::finishWizard() {
     if (!refreshList()) return;
-    *m_host.loginCancel = false;
+    *host_.loginCancel = false;
     cancel();
 }

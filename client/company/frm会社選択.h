@@ -51,16 +51,16 @@ public:
     frm会社選択(CompanyChoiceHost host, QWidget* parent = nullptr);
     ~frm会社選択() override;
 
-    void setDBType(const QString& type) { m_dbType = type; }
-    int 新規作成状態() const { return m_state; }
+    void setDBType(const QString& type) { dbType_ = type; }
+    int 新規作成状態() const { return state_; }
 
-    forms::DataGrid* grid() const { return m_grid; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    lumeno::SuperTB* wizardBox(int index) const { return m_wizardBoxes[index]; }
-    sorvik::ControlHizuke* wizardDate() const { return m_wizardDate; }
-    ravisco::ControlSPOption* wizardOption(int index) const { return m_wizardOptions[index]; }
-    forms::TextBox* fileNameBox() const { return m_fileName; }
-    forms::Label* newFileLabel() const { return m_newFile; }
+    forms::DataGrid* grid() const { return grid_; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    lumeno::SuperTB* wizardBox(int index) const { return wizardBoxes_[index]; }
+    sorvik::ControlHizuke* wizardDate() const { return wizardDate_; }
+    ravisco::ControlSPOption* wizardOption(int index) const { return wizardOptions_[index]; }
+    forms::TextBox* fileNameBox() const { return fileName_; }
+    forms::Label* newFileLabel() const { return newFile_; }
     std::shared_ptr<ado::Recordset> list() const;
 
     // The company was opened: gDataBase holds it; the shell starts the main menu for it.
@@ -95,18 +95,18 @@ private:
     void finishWizard();
     bool checked(int16_t mdbOrSql, const QString& path, bool administrator);
 
-    CompanyChoiceHost m_host;
-    QString m_dbType = QStringLiteral("経理");
-    std::shared_ptr<IProxy> m_proxy;
-    bool m_datasetCreated = false;
-    int m_state = 0;
-    bool m_quitting = false;
-    forms::DataGrid* m_grid = nullptr;
-    std::array<garvent::ControlCmdButton*, 5> m_buttons{};
-    std::array<forms::Frame*, 4> m_frames{};
-    std::array<lumeno::SuperTB*, 2> m_wizardBoxes{};
-    std::array<ravisco::ControlSPOption*, 2> m_wizardOptions{};
-    sorvik::ControlHizuke* m_wizardDate = nullptr;
-    forms::TextBox* m_fileName = nullptr;
-    forms::Label* m_newFile = nullptr;
+    CompanyChoiceHost host_;
+    QString dbType_ = QStringLiteral("経理");
+    std::shared_ptr<IProxy> proxy_;
+    bool datasetCreated_ = false;
+    int state_ = 0;
+    bool quitting_ = false;
+    forms::DataGrid* grid_ = nullptr;
+    std::array<garvent::ControlCmdButton*, 5> buttons_{};
+    std::array<forms::Frame*, 4> frames_{};
+    std::array<lumeno::SuperTB*, 2> wizardBoxes_{};
+    std::array<ravisco::ControlSPOption*, 2> wizardOptions_{};
+    sorvik::ControlHizuke* wizardDate_ = nullptr;
+    forms::TextBox* fileName_ = nullptr;
+    forms::Label* newFile_ = nullptr;
 };

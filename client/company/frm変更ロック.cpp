@@ -29,17 +29,17 @@ int startMonth() { return vb::Month(vb::CDate(g会社.会計期間開始日).asD
 void showError(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
 }  // namespace
 
-frm変更ロック::frm変更ロック(monthlock::Flags& locks, QWidget* parent) : forms::Form(parent), m_locks(locks) {
+frm変更ロック::frm変更ロック(monthlock::Flags& locks, QWidget* parent) : forms::Form(parent), locks_(locks) {
     setName(QStringLiteral("frm変更ロック"));
     setCaption(QStringLiteral("変更ロック"));
     build();
 }
 
 void frm変更ロック::build() {
-    m_label = new forms::Label(this);
-    m_label->setName(QStringLiteral("Label1"));
-    m_label->setText(QStringLiteral("月単位で変更ロック"));
-    placeTwips(m_label, 360, 180, 3000, 300);
+    label_ = new forms::Label(this);
+    label_->setName(QStringLiteral("Label1"));
+    label_->setText(QStringLiteral("月単位で変更ロック"));
+    placeTwips(label_, 360, 180, 3000, 300);
     for (int i = 0; i < 15; ++i) {
         auto* box = new fennick::ControlSPCheck(this);
         box->setName(QStringLiteral("ControlSPCheck1"));
@@ -48,7 +48,7 @@ void frm変更ロック::build() {
         box->CaptionWidth(2000);
         placeTwips(box, 600, kBoxTop + kBoxStep * i, 2800, 330);
         box->Out.connect([this, box](int16_t& key) { CursorIdou(*this, box, key); });
-        m_boxes[i] = box;
+        boxes_[i] = box;
     }
     const char16_t* captions[2] = {u"登録", u"キャンセル"};
     for (int i = 0; i < 2; ++i) {
@@ -60,19 +60,19 @@ void frm変更ロック::build() {
         placeTwips(button, 480 + 1680 * i, kBoxTop + kBoxStep * 15 + 180, 1335, 495);
         button->Click.connect([this, i] { buttonClicked(i); });
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
     applyTabOrder();
 }
 
 QString frm変更ロック::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        for (int i = 0; i < 14; ++i) m_boxes[i]->setTag(QString::number(11 + 10 * i));
+        for (int i = 0; i < 14; ++i) boxes_[i]->setTag(QString::number(11 + 10 * i));
         const bool interim = g会社.中間決算 == 1;
-        m_boxes[14]->setTag(interim ? QStringLiteral("151") : QStringLiteral("-151"));
-        m_boxes[14]->setVisible(interim);
-        m_buttons[0]->setTag(QStringLiteral("161"));
-        m_buttons[1]->setTag(QStringLiteral("169"));
+        boxes_[14]->setTag(interim ? QStringLiteral("151") : QStringLiteral("-151"));
+        boxes_[14]->setVisible(interim);
+        buttons_[0]->setTag(QStringLiteral("161"));
+        buttons_[1]->setTag(QStringLiteral("169"));
         return QString();
     });
 }
@@ -88,8 +88,8 @@ void frm変更ロック::formLoad() {
 }
 
 void frm変更ロック::formActivate() {
-    if (m_activated) return;
-    m_activated = true;
+    if (activated_) return;
+    activated_ = true;
     forms::setMousePointer(forms::pointer::Hourglass);
     FormControlInit();
     forms::setMousePointer(forms::pointer::Default);
@@ -98,9 +98,9 @@ void frm変更ロック::formActivate() {
 void frm変更ロック::FormControlInit() {
     try {
         const int start = startMonth();
-        m_columns = monthlock::columns(start);
+        columns_ = monthlock::columns(start);
         const std::array<QString, 15> captions = monthlock::captions(start);
-        for (int i = 0; i < 15; ++i) m_boxes[i]->Caption(captions[i]);
+        for (int i = 0; i < 15; ++i) boxes_[i]->Caption(captions[i]);
 
         vb::CollectionPtr rows;
         const QString read = sfCreateCollectionBySQL(QStringLiteral("SELECT T_月ロック.* FROM T_月ロック;"),
@@ -114,12 +114,12 @@ void frm変更ロック::FormControlInit() {
                           forms::mb::OKOnly);
             return;
         }
-        m_rowRead = rows->count() > 0;
+        rowRead_ = rows->count() > 0;
         for (int i = 0; i < 15; ++i) {
-            const int16_t value = m_rowRead ? vb::CInt(rows->item(1)(m_columns[i])) : int16_t(2);
-            m_boxes[i]->Value(value);
+            const int16_t value = rowRead_ ? vb::CInt(rows->item(1)(columns_[i])) : int16_t(2);
+            boxes_[i]->Value(value);
         }
-        sfFocus(m_boxes[0]);
+        sfFocus(boxes_[0]);
     } catch (const vb::Error& e) {
         forms::msgBox(e.description() + QStringLiteral("  in  FormControlInit"), forms::mb::OKOnly);
     }
@@ -129,18 +129,18 @@ void frm変更ロック::FormControlInit() {
 // reports as stored is stored. The flags in memory change only after the file took the values.
 QString frm変更ロック::sf登録() {
     return vb::trap(QStringLiteral("sf登録 "), [&] {
-        monthlock::Flags flags = m_locks;
+        monthlock::Flags flags = locks_;
         QStringList columns, values, assignments;
         for (int i = 0; i < 15; ++i) {
-            const int column = m_columns[i];
-            const int16_t value = m_boxes[i]->Value();
+            const int column = columns_[i];
+            const int16_t value = boxes_[i]->Value();
             flags[column] = value;
             columns << QStringLiteral("[%1]").arg(column);
             values << QString::number(value);
             assignments << QStringLiteral("T_月ロック.[%1] = %2").arg(column).arg(value);
         }
         const QString sql =
-            m_rowRead
+            rowRead_
                 ? QStringLiteral("UPDATE T_月ロック SET ") + assignments.join(QStringLiteral(", ")) + u';'
                 : QStringLiteral("INSERT INTO T_月ロック (") + columns.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(");");
@@ -150,8 +150,8 @@ QString frm変更ロック::sf登録() {
             return result + QStringLiteral(" | ") +
                    dfSemCreate(QStringLiteral("sf登録 "), -1,
                                QStringLiteral("sfCnExecute の呼び出しでエラー"), QString());
-        m_rowRead = true;
-        m_locks = flags;
+        rowRead_ = true;
+        locks_ = flags;
         return QString();
     });
 }

@@ -32,8 +32,8 @@ public:
     // Stores the boxes; the empty text, or the failure chain (nothing in memory changed then).
     QString sf登録();
 
-    fennick::ControlSPCheck* box(int index) const { return m_boxes[index]; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    fennick::ControlSPCheck* box(int index) const { return boxes_[index]; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
 
 protected:
     void formLoad() override;
@@ -45,11 +45,11 @@ private:
     void build();
     void buttonClicked(int index);
 
-    monthlock::Flags& m_locks;
-    std::array<fennick::ControlSPCheck*, 15> m_boxes{};
-    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
-    std::array<int, 15> m_columns{};
-    forms::Label* m_label = nullptr;
-    bool m_activated = false;
-    bool m_rowRead = false;
+    monthlock::Flags& locks_;
+    std::array<fennick::ControlSPCheck*, 15> boxes_{};
+    std::array<garvent::ControlCmdButton*, 2> buttons_{};
+    std::array<int, 15> columns_{};
+    forms::Label* label_ = nullptr;
+    bool activated_ = false;
+    bool rowRead_ = false;
 };

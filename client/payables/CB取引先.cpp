@@ -66,11 +66,11 @@ vb::Variant idNames() { return texts({QStringLiteral("取引先ID")}); }
 }  // namespace
 
 CB取引先::CB取引先(std::unique_ptr<IDisplay> display)
-    : m_proxy(std::make_unique<CProxy>()),
-      m_display(std::move(display)),
-      m_proxy番号(std::make_unique<CProxy>()) {
-    m_proxy->setBrelmarPassword(gDBPassword);
-    m_proxy番号->setBrelmarPassword(gDBPassword);
+    : proxy_(std::make_unique<CProxy>()),
+      display_(std::move(display)),
+      proxy番号_(std::make_unique<CProxy>()) {
+    proxy_->setBrelmarPassword(gDBPassword);
+    proxy番号_->setBrelmarPassword(gDBPassword);
 }
 
 CB取引先::~CB取引先() = default;
@@ -79,7 +79,7 @@ QString CB取引先::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) {
     const QString name = QStringLiteral("sfSetDBPath ");
     return vb::trap(name, [&]() -> QString {
         const std::pair<IProxy*, const char16_t*> proxies[] = {
-            {m_proxy.get(), u"Proxy.sfSetDBPath Err"}, {m_proxy番号.get(), u"Proxy番号.sfSetDBPath Err"}};
+            {proxy_.get(), u"Proxy.sfSetDBPath Err"}, {proxy番号_.get(), u"Proxy番号.sfSetDBPath Err"}};
         for (const auto& [proxy, text] : proxies) {
             if (!proxy->sfSetDBPath(MdbOrSql, strDBPath).isEmpty())
                 return dfSemCreate(name, -1, QString::fromUtf16(text), QString());
@@ -91,8 +91,8 @@ QString CB取引先::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) {
 QString CB取引先::sfSetTargetForm(const vb::Variant& frm) {
     const QString name = QStringLiteral("sfSetTargetForm ");
     return vb::trap(name, [&]() -> QString {
-        m_form = frm;
-        if (!m_proxy->sfSetTargetForm(frm).isEmpty())
+        form_ = frm;
+        if (!proxy_->sfSetTargetForm(frm).isEmpty())
             return dfSemCreate(name, -1, QStringLiteral("Proxy.sfSetTargetForm Err"), QString());
         return QString();
     });
@@ -100,38 +100,38 @@ QString CB取引先::sfSetTargetForm(const vb::Variant& frm) {
 
 QString CB取引先::prepare() {
     const QString name = QStringLiteral("sf取引先表示 ");
-    if (m_ready) return {};
-    m_proxy->sfSetType(enumHS);
-    if (const QString r = m_display->sfSetForm(m_form); !r.isEmpty())
+    if (ready_) return {};
+    proxy_->sfSetType(enumHS);
+    if (const QString r = display_->sfSetForm(form_); !r.isEmpty())
         return chain(r, name, -4, QStringLiteral("Display.sfSetForm"));
     int16_t no = 0;
-    if (const QString r = m_proxy->sfDataSetCriate(headerSQL(QStringLiteral("先頭"), vb::Variant(), true),
-                                                   texts({contactSQL(QStringLiteral("0"))}), no, noExtras());
+    if (const QString r = proxy_->sfDataSetCriate(headerSQL(QStringLiteral("先頭"), vb::Variant(), true),
+                                                  texts({contactSQL(QStringLiteral("0"))}), no, noExtras());
         !r.isEmpty())
         return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetCriate"));
     if (const QString r =
-            m_proxy->sfSetIDName(idNames(), idNames(), texts({QStringLiteral("取引先担当者ID")}), 0);
+            proxy_->sfSetIDName(idNames(), idNames(), texts({QStringLiteral("取引先担当者ID")}), 0);
         !r.isEmpty())
         return chain(r, name, -2, QStringLiteral("Proxy.sfSetIDName"));
-    m_ready = true;
+    ready_ = true;
     return {};
 }
 
 // The loaded supplier and its contacts on the screen's controls.
 QString CB取引先::show(const QString& name, const char* selfName) {
     const QString self = selfName ? QString::fromUtf8(selfName) : name;
-    if (const QString r = m_display->sfSetrstHeader(vb::Variant(m_proxy->rstHeader())); !r.isEmpty())
+    if (const QString r = display_->sfSetrstHeader(vb::Variant(proxy_->rstHeader())); !r.isEmpty())
         return chain(r, self, -5, QStringLiteral("Display.sfSetrstHeader"));
-    if (const QString r = m_display->sfSetrstSub(vb::Variant(m_proxy->rstSub(0))); !r.isEmpty())
+    if (const QString r = display_->sfSetrstSub(vb::Variant(proxy_->rstSub(0))); !r.isEmpty())
         return chain(r, self, -6, QStringLiteral("Display.sfSetrstSub"));
-    if (const QString r = m_display->sfDatasetShow(kHeader); !r.isEmpty())
+    if (const QString r = display_->sfDatasetShow(kHeader); !r.isEmpty())
         return chain(r, self, -7, QStringLiteral("Display.sfDatasetShow"));
     return {};
 }
 
 // Numbers the contacts 1, 2, 3 … in their present order, then sorts by that number.
 void CB取引先::renumberContacts() {
-    const std::shared_ptr<ado::Recordset> contacts = m_proxy->rstSub(0);
+    const std::shared_ptr<ado::Recordset> contacts = proxy_->rstSub(0);
     if (!dfIsEmptyRst(vb::Variant(contacts))) {
         const std::shared_ptr<ado::Recordset> walk = contacts->clone();
         int32_t number = 1;
@@ -140,10 +140,10 @@ void CB取引先::renumberContacts() {
             walk->update();
         }
     }
-    m_proxy->sf明細Sort(0, QStringLiteral("順番 ASC"));
+    proxy_->sf明細Sort(0, QStringLiteral("順番 ASC"));
 }
 
-void CB取引先::rememberLoadedRow() { m_loaded = payables_data::rowValues(*m_proxy->rstHeader()); }
+void CB取引先::rememberLoadedRow() { loaded_ = payables_data::rowValues(*proxy_->rstHeader()); }
 
 QString CB取引先::sf取引先表示(const QString& word, const vb::Variant& current, I担当者Grid& grid,
                                const vb::Variant& showAll, int32_t& state) {
@@ -153,20 +153,20 @@ QString CB取引先::sf取引先表示(const QString& word, const vb::Variant& c
         const QString sql = headerSQL(word, current, all);
         if (const QString r = prepare(); !r.isEmpty()) return r;
         vb::Variant contacts = texts({contactSQL(QStringLiteral("@1"))});
-        const QString loaded = m_proxy->sfDataSetLoad(sql, contacts, vb::Variant::missing(), 0);
+        const QString loaded = proxy_->sfDataSetLoad(sql, contacts, vb::Variant::missing(), 0);
         if (loaded == kEmpty) {
-            m_データ件数 = 0;
+            データ件数_ = 0;
             if (state != 1) state = 6;
-            bindContacts(grid, m_proxy->rstSub(0));
+            bindContacts(grid, proxy_->rstSub(0));
             return kEmpty;
         }
         if (!loaded.isEmpty()) return chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoad"));
-        m_データ件数 = 1;
+        データ件数_ = 1;
         rememberLoadedRow();
         if (const QString r = show(name, nullptr); !r.isEmpty()) return r;
         renumberContacts();
-        bindContacts(grid, m_proxy->rstSub(0));
-        state = dfNullToZero(m_proxy->rstHeader()->value(QStringLiteral("削除"))) == 1 ? 4 : 1;
+        bindContacts(grid, proxy_->rstSub(0));
+        state = dfNullToZero(proxy_->rstHeader()->value(QStringLiteral("削除"))) == 1 ? 4 : 1;
         return QString();
     });
 }
@@ -174,18 +174,18 @@ QString CB取引先::sf取引先表示(const QString& word, const vb::Variant& c
 QString CB取引先::sfSet番号Rst() {
     const QString name = QStringLiteral("sfSet番号Rst ");
     return vb::trap(name, [&]() -> QString {
-        if (!m_番号Ready) {
-            m_proxy番号->sfSetType(enumAll);
+        if (!番号Ready_) {
+            proxy番号_->sfSetType(enumAll);
             int16_t no = 0;
             if (const QString r =
-                    m_proxy番号->sfDataSetCriate(vb::Variant::null(), kNumbersSQL, no, noExtras());
+                    proxy番号_->sfDataSetCriate(vb::Variant::null(), kNumbersSQL, no, noExtras());
                 !r.isEmpty())
                 return chain(r, name, -1, QStringLiteral("Proxy番号.sfDataSetCriate"));
-            m_番号Ready = true;
+            番号Ready_ = true;
         }
         vb::Variant sql = kNumbersSQL;
         const QString loaded =
-            m_proxy番号->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant(int16_t(0)), 0);
+            proxy番号_->sfDataSetLoad(vb::Variant::null(), sql, vb::Variant(int16_t(0)), 0);
         if (loaded.isEmpty() || loaded == kEmpty) return loaded;
         return chain(loaded, name, -3, QStringLiteral("Proxy番号.sfDataSetLoad"));
     });
@@ -193,7 +193,7 @@ QString CB取引先::sfSet番号Rst() {
 
 // Contacts without a name are not stored: they leave the recordset before the save.
 void CB取引先::dropUnnamedContacts() {
-    const std::shared_ptr<ado::Recordset> contacts = m_proxy->rstSub(0);
+    const std::shared_ptr<ado::Recordset> contacts = proxy_->rstSub(0);
     if (dfIsEmptyRst(vb::Variant(contacts))) return;
     const std::shared_ptr<ado::Recordset> walk = contacts->clone();
     walk->moveFirst();
@@ -206,7 +206,7 @@ void CB取引先::dropUnnamedContacts() {
 }
 
 QString CB取引先::refusal(const QString& 新規編集) {
-    const ado::Recordset& row = *m_proxy->rstHeader();
+    const ado::Recordset& row = *proxy_->rstHeader();
     const vb::Variant number = row.value(QStringLiteral("順番"));
     if (number.isNull() || number.isEmpty() || dfNullToStr(number).isEmpty())
         return QStringLiteral("番号を入力して下さい");
@@ -218,13 +218,13 @@ QString CB取引先::refusal(const QString& 新規編集) {
     if (新規編集 == u"新規") return {};
     return payables_data::staleRow(QStringLiteral("SELECT T_名簿.* FROM T_名簿 WHERE T_名簿.取引先ID = ") +
                                        numberLiteral(row.value(QStringLiteral("取引先ID"))) + u';',
-                                   m_loaded, QStringLiteral("編集中"));
+                                   loaded_, QStringLiteral("編集中"));
 }
 
 QString CB取引先::sfDatasetSave(const QString& 新規編集) {
     const QString name = QStringLiteral("sfDatasetSave ");
     return vb::trap(QStringLiteral("sfDatasetSave"), [&]() -> QString {
-        IProxy& proxy = *m_proxy;
+        IProxy& proxy = *proxy_;
         if (const QString r =
                 proxy.sfSetIDName(idNames(), idNames(), texts({QStringLiteral("取引先担当者ID")}), 0);
             !r.isEmpty())
@@ -236,7 +236,7 @@ QString CB取引先::sfDatasetSave(const QString& 新規編集) {
             return chain(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldName"));
         proxy.sfRstMoveFirst(proxy.rstHeader());
         if (const QString r = proxy.sfSetDataToFieldFromControl(
-                m_form, kHeader, vb::Variant(proxy.rstHeader()), m_display.get());
+                form_, kHeader, vb::Variant(proxy.rstHeader()), display_.get());
             !r.isEmpty())
             return chain(r, name, -2, QStringLiteral("Proxy.sfSetDataToFieldFromControl"));
         if (const QString refused = refusal(新規編集); !refused.isEmpty()) return refused;
@@ -260,16 +260,16 @@ QString CB取引先::sfDatasetSave(const QString& 新規編集) {
 
 bool CB取引先::sf編集前処理(const vb::Variant& ID) {
     return vb::trapValue(false, [&] {
-        return m_proxy->sf編集処理(QStringLiteral("SELECT T_名簿.取引先ID, T_名簿.編集中 From T_名簿 WHERE "
-                                                  "(((T_名簿.取引先ID)=") +
-                                       numberLiteral(ID) + QStringLiteral(") AND ((T_名簿.編集中)<>1));"),
-                                   1) == u"OK";
+        return proxy_->sf編集処理(QStringLiteral("SELECT T_名簿.取引先ID, T_名簿.編集中 From T_名簿 WHERE "
+                                                 "(((T_名簿.取引先ID)=") +
+                                      numberLiteral(ID) + QStringLiteral(") AND ((T_名簿.編集中)<>1));"),
+                                  1) == u"OK";
     });
 }
 
 bool CB取引先::sf編集後処理(const vb::Variant& ID) {
     return vb::trapValue(false, [&] {
-        return m_proxy->sf編集処理(
+        return proxy_->sf編集処理(
                    QStringLiteral(
                        "SELECT T_名簿.取引先ID, T_名簿.編集中 From T_名簿 WHERE T_名簿.取引先ID=") +
                        numberLiteral(ID) + u';',
@@ -280,7 +280,7 @@ bool CB取引先::sf編集後処理(const vb::Variant& ID) {
 QString CB取引先::sfDatasetUndo() {
     const QString name = QStringLiteral("sfDatasetUndo ");
     return vb::trap(name, [&]() -> QString {
-        if (const QString r = m_proxy->sfDataSetFrom一次(); !r.isEmpty())
+        if (const QString r = proxy_->sfDataSetFrom一次(); !r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetLoad"));
         if (const QString r = show(name, nullptr); !r.isEmpty()) return r;
         renumberContacts();
@@ -299,7 +299,7 @@ QString CB取引先::sfDatasetDelete(const vb::Variant& ID) {
             QStringLiteral("DELETE T_名簿.* From T_名簿 WHERE ((([T_名簿].[取引先ID])=") + id +
                 QStringLiteral("));")};
         for (const QString& sql : statements) {
-            if (const QString r = m_proxy->sfDatasetExecute(sql); !r.isEmpty())
+            if (const QString r = proxy_->sfDatasetExecute(sql); !r.isEmpty())
                 return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetDelete"));
         }
         return QString();
@@ -312,9 +312,9 @@ QString CB取引先::sfSet白紙(vb::Variant& next) {
         next = vb::CLng(dfNullToZero(
                    payables_data::scalar(QStringLiteral("SELECT Max(T_名簿.順番) AS 最大 FROM T_名簿;")))) +
                1;
-        if (const QString r = m_proxy->sfAllRstDelete(vb::Variant(m_proxy->rstSub(0)), true); !r.isEmpty())
+        if (const QString r = proxy_->sfAllRstDelete(vb::Variant(proxy_->rstSub(0)), true); !r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfAllRstDelete"));
-        if (const QString r = m_display->sfSet白紙(); !r.isEmpty())
+        if (const QString r = display_->sfSet白紙(); !r.isEmpty())
             return chain(r, name, -2, QStringLiteral("Display.sfSet白紙"));
         return QString();
     });

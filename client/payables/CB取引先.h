@@ -37,10 +37,10 @@ public:
     CB取引先(const CB取引先&) = delete;
     CB取引先& operator=(const CB取引先&) = delete;
 
-    IProxy& Proxy() { return *m_proxy; }
-    IProxy& Proxy番号() { return *m_proxy番号; }
-    int32_t データ件数() const { return m_データ件数; }
-    void setデータ件数(int32_t count) { m_データ件数 = count; }
+    IProxy& Proxy() { return *proxy_; }
+    IProxy& Proxy番号() { return *proxy番号_; }
+    int32_t データ件数() const { return データ件数_; }
+    void setデータ件数(int32_t count) { データ件数_ = count; }
 
     QString sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath);
     QString sfSetTargetForm(const vb::Variant& frm);
@@ -70,12 +70,12 @@ private:
     QString refusal(const QString& 新規編集);
     void dropUnnamedContacts();
 
-    std::unique_ptr<IProxy> m_proxy;
-    std::unique_ptr<IDisplay> m_display;
-    std::unique_ptr<IProxy> m_proxy番号;
-    vb::Variant m_form;
-    int32_t m_データ件数 = 0;
-    bool m_ready = false;
-    bool m_番号Ready = false;
-    std::vector<vb::Variant> m_loaded;
+    std::unique_ptr<IProxy> proxy_;
+    std::unique_ptr<IDisplay> display_;
+    std::unique_ptr<IProxy> proxy番号_;
+    vb::Variant form_;
+    int32_t データ件数_ = 0;
+    bool ready_ = false;
+    bool 番号Ready_ = false;
+    std::vector<vb::Variant> loaded_;
 };

@@ -52,13 +52,13 @@ int32_t countOf(const QString& sql) { return vb::CLng(dfNullToZero(payables_data
 }  // namespace
 
 CB支払方法::CB支払方法(std::unique_ptr<IDisplay> display)
-    : m_proxyOne(std::make_unique<CProxy>()),
-      m_proxy検索(std::make_unique<CProxy>()),
-      m_proxy番号(std::make_unique<CProxy>()),
-      m_display(std::move(display)) {
-    m_proxyOne->setBrelmarPassword(gDBPassword);
-    m_proxy検索->setBrelmarPassword(gDBPassword);
-    m_proxy番号->setBrelmarPassword(gDBPassword);
+    : proxyOne_(std::make_unique<CProxy>()),
+      proxy検索_(std::make_unique<CProxy>()),
+      proxy番号_(std::make_unique<CProxy>()),
+      display_(std::move(display)) {
+    proxyOne_->setBrelmarPassword(gDBPassword);
+    proxy検索_->setBrelmarPassword(gDBPassword);
+    proxy番号_->setBrelmarPassword(gDBPassword);
 }
 
 CB支払方法::~CB支払方法() = default;
@@ -67,9 +67,9 @@ QString CB支払方法::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) 
     const QString name = QStringLiteral("sfSetDBPath ");
     return vb::trap(name, [&]() -> QString {
         const std::pair<IProxy*, const char16_t*> proxies[] = {
-            {m_proxyOne.get(), u"ProxyOne.sfSetDBPath Err"},
-            {m_proxy検索.get(), u"Proxy検索.sfSetDBPath Err"},
-            {m_proxy番号.get(), u"Proxy番号.sfSetDBPath Err"}};
+            {proxyOne_.get(), u"ProxyOne.sfSetDBPath Err"},
+            {proxy検索_.get(), u"Proxy検索.sfSetDBPath Err"},
+            {proxy番号_.get(), u"Proxy番号.sfSetDBPath Err"}};
         for (const auto& [proxy, text] : proxies) {
             if (!proxy->sfSetDBPath(MdbOrSql, strDBPath).isEmpty())
                 return dfSemCreate(name, -1, QString::fromUtf16(text), QString());
@@ -81,8 +81,8 @@ QString CB支払方法::sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath) 
 QString CB支払方法::sfSetTargetForm(const vb::Variant& frm) {
     const QString name = QStringLiteral("sfSetTargetForm ");
     return vb::trap(name, [&]() -> QString {
-        m_form = frm;
-        if (!m_proxyOne->sfSetTargetForm(frm).isEmpty())
+        form_ = frm;
+        if (!proxyOne_->sfSetTargetForm(frm).isEmpty())
             return dfSemCreate(name, -1, QStringLiteral("Proxy.sfSetTargetForm Err"), QString());
         return QString();
     });
@@ -91,7 +91,7 @@ QString CB支払方法::sfSetTargetForm(const vb::Variant& frm) {
 QString CB支払方法::prepareOne(IProxy& proxy, bool& prepared, const QString& sql, const QString& name) {
     if (prepared) return {};
     proxy.sfSetType(enumOne);
-    if (const QString r = m_display->sfSetForm(m_form); !r.isEmpty())
+    if (const QString r = display_->sfSetForm(form_); !r.isEmpty())
         return chain(r, name, -4, QStringLiteral("Display.sfSetForm"));
     int16_t no = 0;
     if (const QString r = proxy.sfDataSetCriate(sql, vb::Variant(), no, noExtras()); !r.isEmpty())
@@ -104,28 +104,28 @@ QString CB支払方法::prepareOne(IProxy& proxy, bool& prepared, const QString&
 }
 
 QString CB支払方法::showHeader(const QString& name) {
-    if (const QString r = m_display->sfSetrstHeader(vb::Variant(m_proxyOne->rstHeader())); !r.isEmpty())
+    if (const QString r = display_->sfSetrstHeader(vb::Variant(proxyOne_->rstHeader())); !r.isEmpty())
         return chain(r, name, -5, QStringLiteral("Display.sfSetrstHeader"));
-    if (const QString r = m_display->sfDatasetShow(kTable); !r.isEmpty())
+    if (const QString r = display_->sfDatasetShow(kTable); !r.isEmpty())
         return chain(r, name, -7, QStringLiteral("Display.sfDatasetShow"));
     return {};
 }
 
-void CB支払方法::rememberLoadedRow() { m_loaded = payables_data::rowValues(*m_proxyOne->rstHeader()); }
+void CB支払方法::rememberLoadedRow() { loaded_ = payables_data::rowValues(*proxyOne_->rstHeader()); }
 
 QString CB支払方法::sfOneMainTable表示(const QString& Move, const vb::Variant& 順番) {
     const QString name = QStringLiteral("sfOneMainTable表示 ");
     return vb::trap(name, [&]() -> QString {
         const QString sql = moveSQL(Move, 順番);
-        if (const QString r = prepareOne(*m_proxyOne, m_oneReady, sql, name); !r.isEmpty()) return r;
+        if (const QString r = prepareOne(*proxyOne_, oneReady_, sql, name); !r.isEmpty()) return r;
         vb::Variant none;
-        const QString loaded = m_proxyOne->sfDataSetLoad(sql, none);
+        const QString loaded = proxyOne_->sfDataSetLoad(sql, none);
         if (loaded == kEmpty) {
-            m_データ件数 = 0;
+            データ件数_ = 0;
             return kEmpty;
         }
         if (!loaded.isEmpty()) return chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoad"));
-        m_データ件数 = 1;
+        データ件数_ = 1;
         rememberLoadedRow();
         return showHeader(name);
     });
@@ -134,18 +134,18 @@ QString CB支払方法::sfOneMainTable表示(const QString& Move, const vb::Vari
 QString CB支払方法::sfSet白紙(vb::Variant& 順番) {
     const QString name = QStringLiteral("sfSet白紙 ");
     return vb::trap(name, [&]() -> QString {
-        if (const QString r = prepareOne(*m_proxy検索, m_検索Ready, kLastSQL, name); !r.isEmpty()) return r;
+        if (const QString r = prepareOne(*proxy検索_, 検索Ready_, kLastSQL, name); !r.isEmpty()) return r;
         vb::Variant none;
-        const QString loaded = m_proxy検索->sfDataSetLoad(kLastSQL, none);
+        const QString loaded = proxy検索_->sfDataSetLoad(kLastSQL, none);
         if (loaded == kEmpty) {
             順番 = int32_t(1);
-            m_データ件数 = 0;
+            データ件数_ = 0;
         } else if (!loaded.isEmpty()) {
             return chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoad"));
         } else {
-            順番 = vb::CLng(dfNullToZero(m_proxy検索->rstHeader()->value(QStringLiteral("順番")))) + 1;
+            順番 = vb::CLng(dfNullToZero(proxy検索_->rstHeader()->value(QStringLiteral("順番")))) + 1;
         }
-        if (const QString r = m_display->sfSet白紙(); !r.isEmpty())
+        if (const QString r = display_->sfSet白紙(); !r.isEmpty())
             return chain(r, name, -2, QStringLiteral("Display.sfSet白紙"));
         return QString();
     });
@@ -153,7 +153,7 @@ QString CB支払方法::sfSet白紙(vb::Variant& 順番) {
 
 // Why the header row as the controls left it may not be stored, or "".
 QString CB支払方法::refusal(const QString& 新規編集) {
-    const ado::Recordset& row = *m_proxyOne->rstHeader();
+    const ado::Recordset& row = *proxyOne_->rstHeader();
     const vb::Variant kind = row.value(QStringLiteral("支払区分"));
     if (kind.isNull() || kind.isEmpty() || vb::CLng(kind) < 1 || vb::CLng(kind) > 4)
         return QStringLiteral("支払区分を選択して下さい");
@@ -168,17 +168,17 @@ QString CB支払方法::refusal(const QString& 新規編集) {
 }
 
 QString CB支払方法::changedElsewhere() {
-    const vb::Variant id = m_proxyOne->rstHeader()->value(QStringLiteral("ID"));
+    const vb::Variant id = proxyOne_->rstHeader()->value(QStringLiteral("ID"));
     return payables_data::staleRow(
         QStringLiteral("SELECT T_支払方法.* FROM T_支払方法 WHERE T_支払方法.ID = ") + numberLiteral(id) +
             u';',
-        m_loaded);
+        loaded_);
 }
 
 QString CB支払方法::sfDatasetSave(const QString& 新規編集) {
     const QString name = QStringLiteral("sfDatasetSave ");
     return vb::trap(name, [&]() -> QString {
-        IProxy& proxy = *m_proxyOne;
+        IProxy& proxy = *proxyOne_;
         if (const QString r =
                 proxy.sfSetIDName(texts({QStringLiteral("ID")}), vb::Variant(), vb::Variant(), 0);
             !r.isEmpty())
@@ -188,8 +188,8 @@ QString CB支払方法::sfDatasetSave(const QString& 新規編集) {
             !r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldName"));
         proxy.sfRstMoveFirst(proxy.rstHeader());
-        if (const QString r = proxy.sfSetDataToFieldFromControl(
-                m_form, kTable, vb::Variant(proxy.rstHeader()), m_display.get());
+        if (const QString r = proxy.sfSetDataToFieldFromControl(form_, kTable, vb::Variant(proxy.rstHeader()),
+                                                                display_.get());
             !r.isEmpty())
             return chain(r, name, -2, QStringLiteral("Proxy.sfSetDataToFieldFromControl"));
         if (const QString refused = refusal(新規編集); !refused.isEmpty()) return refused;
@@ -210,7 +210,7 @@ QString CB支払方法::sfDatasetSave(const QString& 新規編集) {
 QString CB支払方法::sfDatasetUndo() {
     const QString name = QStringLiteral("sfDatasetUndo ");
     return vb::trap(name, [&]() -> QString {
-        if (const QString r = m_proxyOne->sfDataSetFrom一次(); !r.isEmpty())
+        if (const QString r = proxyOne_->sfDataSetFrom一次(); !r.isEmpty())
             return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetLoad"));
         return showHeader(name);
     });
@@ -236,7 +236,7 @@ QString CB支払方法::sfDatasetDelete(const vb::Variant& ID) {
                     .arg(QString::fromUtf16(use.use))
                     .arg(count);
         }
-        const QString r = m_proxyOne->sfDatasetExecute(
+        const QString r = proxyOne_->sfDatasetExecute(
             QStringLiteral("DELETE T_支払方法.ID From T_支払方法 WHERE (((T_支払方法.ID)=") + id +
             QStringLiteral("));"));
         if (!r.isEmpty()) return chain(r, name, -1, QStringLiteral("Proxy.sfDataSetDelete"));
@@ -247,16 +247,16 @@ QString CB支払方法::sfDatasetDelete(const vb::Variant& ID) {
 QString CB支払方法::sfSet番号Rst() {
     const QString name = QStringLiteral("sfSet番号Rst ");
     return vb::trap(name, [&]() -> QString {
-        if (!m_番号Ready) {
-            m_proxy番号->sfSetType(enumAll);
+        if (!番号Ready_) {
+            proxy番号_->sfSetType(enumAll);
             int16_t no = 0;
-            if (const QString r = m_proxy番号->sfDataSetCriate(vb::Variant(), kNumbersSQL, no, noExtras());
+            if (const QString r = proxy番号_->sfDataSetCriate(vb::Variant(), kNumbersSQL, no, noExtras());
                 !r.isEmpty())
                 return chain(r, name, -1, QStringLiteral("Proxy番号.sfDataSetCriate"));
-            m_番号Ready = true;
+            番号Ready_ = true;
         }
         vb::Variant sql = kNumbersSQL;
-        const QString loaded = m_proxy番号->sfDataSetLoad(vb::Variant(), sql, vb::Variant(int16_t(0)));
+        const QString loaded = proxy番号_->sfDataSetLoad(vb::Variant(), sql, vb::Variant(int16_t(0)));
         if (loaded.isEmpty() || loaded == kEmpty) return loaded;
         return chain(loaded, name, -3, QStringLiteral("Proxy番号.sfDataSetLoad"));
     });

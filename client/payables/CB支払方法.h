@@ -25,9 +25,9 @@ public:
     CB支払方法(const CB支払方法&) = delete;
     CB支払方法& operator=(const CB支払方法&) = delete;
 
-    IProxy& Proxy番号() { return *m_proxy番号; }
-    int32_t データ件数() const { return m_データ件数; }
-    void setデータ件数(int32_t count) { m_データ件数 = count; }
+    IProxy& Proxy番号() { return *proxy番号_; }
+    int32_t データ件数() const { return データ件数_; }
+    void setデータ件数(int32_t count) { データ件数_ = count; }
 
     QString sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath);
     QString sfSetTargetForm(const vb::Variant& frm);
@@ -50,15 +50,15 @@ private:
     QString changedElsewhere();
     void rememberLoadedRow();
 
-    std::unique_ptr<IProxy> m_proxyOne;
-    std::unique_ptr<IProxy> m_proxy検索;
-    std::unique_ptr<IProxy> m_proxy番号;
-    std::unique_ptr<IDisplay> m_display;
-    vb::Variant m_form;
-    int32_t m_データ件数 = 0;
-    bool m_oneReady = false;
-    bool m_検索Ready = false;
-    bool m_番号Ready = false;
+    std::unique_ptr<IProxy> proxyOne_;
+    std::unique_ptr<IProxy> proxy検索_;
+    std::unique_ptr<IProxy> proxy番号_;
+    std::unique_ptr<IDisplay> display_;
+    vb::Variant form_;
+    int32_t データ件数_ = 0;
+    bool oneReady_ = false;
+    bool 検索Ready_ = false;
+    bool 番号Ready_ = false;
     // The stored values of the shown row as loaded, by column, to see changes made elsewhere.
-    std::vector<vb::Variant> m_loaded;
+    std::vector<vb::Variant> loaded_;
 };

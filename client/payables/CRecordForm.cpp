@@ -60,10 +60,10 @@ struct BusyScope {
 }  // namespace
 
 CRecordForm::CRecordForm(Settings settings, QWidget* parent)
-    : forms::Form(parent), m_settings(std::move(settings)) {}
+    : forms::Form(parent), settings_(std::move(settings)) {}
 
 void CRecordForm::buildPattern(lumeno::SuperTB* numberField) {
-    m_number = numberField;
+    number_ = numberField;
     const char16_t* captions[13] = {u"<<",   u"<",    u">",    u">>",     u"新規", u"編集", u"保存",
                                     u"中止", u"削除", u"検索", u"行追削", nullptr, u"終了"};
     for (int i = 0; i < 13; ++i) {
@@ -75,14 +75,14 @@ void CRecordForm::buildPattern(lumeno::SuperTB* numberField) {
         button->setFocusPolicy(Qt::NoFocus);
         placeTwips(button, 120 + 660 * i, 60, 630, 360);
         button->Click.connect([this, i] { cmdButton_Click(i); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_status = new forms::Label(this);
-    m_status->setName(QStringLiteral("sbStatus"));
-    m_picture = new QWidget(this);
-    m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setFocusPolicy(Qt::StrongFocus);
-    placeTwips(m_picture, 0, 0, 15, 15);
+    status_ = new forms::Label(this);
+    status_->setName(QStringLiteral("sbStatus"));
+    picture_ = new QWidget(this);
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->setFocusPolicy(Qt::StrongFocus);
+    placeTwips(picture_, 0, 0, 15, 15);
 }
 
 void CRecordForm::lockTheControls(bool locked) {
@@ -107,13 +107,13 @@ void CRecordForm::lockTheControls(bool locked) {
 void CRecordForm::navigateButtons(const QString& mask) {
     const QString m = mask.trimmed();
     for (int k = 0; k < m.size() && k < 13; ++k) {
-        if (m_buttons[k]) m_buttons[k]->setEnabled(m[k] == u'1');
+        if (buttons_[k]) buttons_[k]->setEnabled(m[k] == u'1');
     }
     forms::doEvents();
 }
 
 void CRecordForm::updateButtons(std::optional<bool> lock) {
-    switch (m_state) {
+    switch (state_) {
         case 1:
             navigateButtons(kBrowseMask);
             if (lock) lockTheControls(*lock);
@@ -121,7 +121,7 @@ void CRecordForm::updateButtons(std::optional<bool> lock) {
         case 2:
         case 3:
             lockTheControls(false);
-            navigateButtons(m_settings.editMask);
+            navigateButtons(settings_.editMask);
             break;
         case 4:
             navigateButtons(QStringLiteral("1111100011001"));
@@ -147,26 +147,26 @@ void CRecordForm::showFormState() {
                                       u"新規レコードの追加中",
                                       u"この伝票は削除されています",
                                       u"この伝票は変更ロックされています"};
-    if (m_state == 6) {
-        m_status->setText(m_settings.emptyText);
-    } else if (m_state >= 0 && m_state <= 5) {
-        m_status->setText(QString::fromUtf16(texts[m_state]));
+    if (state_ == 6) {
+        status_->setText(settings_.emptyText);
+    } else if (state_ >= 0 && state_ <= 5) {
+        status_->setText(QString::fromUtf16(texts[state_]));
     }
-    m_picture->setFocus();
+    picture_->setFocus();
 }
 
 void CRecordForm::formActivate() {
-    if (m_activated) return;
+    if (activated_) return;
     updateButtons(true);
     showFormState();
-    m_activated = true;
+    activated_ = true;
 }
 
 void CRecordForm::queryUnload(int16_t& cancel, int16_t) {
-    if (m_state != 2 && m_state != 3) return;
-    forms::msgBox(m_state == 2 ? QStringLiteral("カレントレコードの編集作業を終了してください。")
-                               : QStringLiteral("カレントレコードの追加作業を終了してください。"),
-                  forms::mb::OKOnly | forms::mb::Information, m_settings.closeTitle);
+    if (state_ != 2 && state_ != 3) return;
+    forms::msgBox(state_ == 2 ? QStringLiteral("カレントレコードの編集作業を終了してください。")
+                              : QStringLiteral("カレントレコードの追加作業を終了してください。"),
+                  forms::mb::OKOnly | forms::mb::Information, settings_.closeTitle);
     cancel = 1;
 }
 
@@ -177,63 +177,63 @@ bool CRecordForm::showFailure(const QString& failure) {
 }
 
 void CRecordForm::move(const QString& word, const QString& emptyMessage) {
-    const vb::Variant number = vb::Val(m_number->Text());
+    const vb::Variant number = vb::Val(number_->Text());
     const QString result = business().show(word, number);
     if (result == kEmpty && !emptyMessage.isEmpty()) forms::msgBox(emptyMessage, forms::mb::OKOnly);
 }
 
 // A blank record that cannot be made leaves the screen in the state it had, with its buttons.
 bool CRecordForm::newCommand() {
-    const int32_t before = m_state;
-    m_state = 3;
+    const int32_t before = state_;
+    state_ = 3;
     vb::Variant next;
     if (const QString failed = business().blank(next); !failed.isEmpty()) {
-        m_state = before;
+        state_ = before;
         updateButtons();
         showFailure(failed);
         return false;
     }
-    m_number->Text(vb::CStr(next));
+    number_->Text(vb::CStr(next));
     setDefaults();
     updateButtons();
     return true;
 }
 
 bool CRecordForm::saveCommand() {
-    if (m_state == 2) {
+    if (state_ == 2) {
         bool stored = false;
         const QString failed = business().exists(currentID(), stored);
         if (showFailure(failed)) return false;
         if (!stored) {
-            if (forms::msgBox(m_settings.deletedQuestion, forms::mb::YesNo) != forms::answer::Yes)
+            if (forms::msgBox(settings_.deletedQuestion, forms::mb::YesNo) != forms::answer::Yes)
                 return false;
-            m_state = 3;
+            state_ = 3;
         }
     }
     if (const QString refused = checkBeforeSave(); !refused.isEmpty()) {
         forms::msgBox(refused, forms::mb::OKOnly | forms::mb::Exclamation);
         return false;
     }
-    if (showFailure(business().save(m_state == 3 ? QStringLiteral("新規") : QStringLiteral("編集"))))
+    if (showFailure(business().save(state_ == 3 ? QStringLiteral("新規") : QStringLiteral("編集"))))
         return false;
     const QString refreshed = business().refreshNumbers();
     if (refreshed != kEmpty && showFailure(refreshed)) return false;
-    m_state = 1;
+    state_ = 1;
     updateButtons(true);
     return true;
 }
 
 void CRecordForm::cancelCommand() {
-    const bool adding = m_state == 3;
-    m_state = 1;
+    const bool adding = state_ == 3;
+    state_ = 1;
     if (showFailure(business().undo())) return;
-    if (adding && business().recordCount() == 0) m_state = 6;
+    if (adding && business().recordCount() == 0) state_ = 6;
     updateButtons(true);
 }
 
 // The command of the button; false when it ended early (a failure shown, a question answered No).
 bool CRecordForm::runCommand(int index) {
-    if (!actsIn(index, m_state)) return true;
+    if (!actsIn(index, state_)) return true;
     switch (index) {
         case First:
         case Last:
@@ -252,7 +252,7 @@ bool CRecordForm::runCommand(int index) {
             return newCommand();
         case Edit:
             beforeEdit();
-            m_state = 2;
+            state_ = 2;
             updateButtons();
             return true;
         case Save:
@@ -278,21 +278,21 @@ bool CRecordForm::runCommand(int index) {
 }
 
 void CRecordForm::cmdButton_Click(int index) {
-    if (m_state == 0) {
+    if (state_ == 0) {
         unload();
         return;
     }
-    if (index == Close && m_busy) return;
-    if (index == Close && actsIn(Close, m_state)) {
+    if (index == Close && busy_) return;
+    if (index == Close && actsIn(Close, state_)) {
         unload();
         return;
     }
-    BusyScope busy(m_busy);
+    BusyScope busy(busy_);
     if (!runCommand(index)) return;
     showFormState();
     if (index == Close) {
         unload();
         return;
     }
-    if (m_state == 2 || m_state == 3) sfFocus(m_number);
+    if (state_ == 2 || state_ == 3) sfFocus(number_);
 }

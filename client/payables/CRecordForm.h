@@ -51,8 +51,8 @@ public:
 
     CRecordForm(Settings settings, QWidget* parent = nullptr);
 
-    int32_t Form状態() const { return m_state; }
-    void setForm状態(int32_t state) { m_state = state; }
+    int32_t Form状態() const { return state_; }
+    void setForm状態(int32_t state) { state_ = state; }
 
     void lockTheControls(bool locked);
     void navigateButtons(const QString& mask);
@@ -62,9 +62,9 @@ public:
     void showFormState();
     void cmdButton_Click(int index);
 
-    forms::CommandButton* cmdButton(int index) const { return m_buttons[index]; }
-    forms::Label* sbStatus() const { return m_status; }
-    QWidget* picture1() const { return m_picture; }
+    forms::CommandButton* cmdButton(int index) const { return buttons_[index]; }
+    forms::Label* sbStatus() const { return status_; }
+    QWidget* picture1() const { return picture_; }
 
 protected:
     // The command bar, status line and focus box, then the number field the commands read and write.
@@ -87,7 +87,7 @@ protected:
     void formActivate() override;
     void queryUnload(int16_t& cancel, int16_t unloadMode) override;
 
-    lumeno::SuperTB* numberField() const { return m_number; }
+    lumeno::SuperTB* numberField() const { return number_; }
 
 private:
     bool runCommand(int index);
@@ -97,12 +97,12 @@ private:
     void cancelCommand();
     void move(const QString& word, const QString& emptyMessage);
 
-    Settings m_settings;
-    int32_t m_state = 0;
-    bool m_busy = false;
-    bool m_activated = false;
-    std::array<forms::CommandButton*, 13> m_buttons{};
-    forms::Label* m_status = nullptr;
-    QWidget* m_picture = nullptr;
-    lumeno::SuperTB* m_number = nullptr;
+    Settings settings_;
+    int32_t state_ = 0;
+    bool busy_ = false;
+    bool activated_ = false;
+    std::array<forms::CommandButton*, 13> buttons_{};
+    forms::Label* status_ = nullptr;
+    QWidget* picture_ = nullptr;
+    lumeno::SuperTB* number_ = nullptr;
 };

@@ -34,21 +34,21 @@ frm事前登録選択::frm事前登録選択(QWidget* parent) : forms::Form(pare
 }
 
 void frm事前登録選択::build() {
-    m_title = new forms::Label(this);
-    m_title->setName(QStringLiteral("Label1"));
-    placeTwips(m_title, 120, 120, 3615, 495);
-    m_number = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("FieldType"), int32_t(0)},
-                                                  {QStringLiteral("Caption"), QStringLiteral("番号")},
-                                                  {QStringLiteral("UpDownOrRightLeft"), int16_t(1)},
-                                                  {QStringLiteral("CaptionWidth"), int16_t(400)},
-                                                  {QStringLiteral("Alignment"), int16_t(1)}});
-    m_number->setName(QStringLiteral("SuperTB1"));
-    m_number->setTabIndex(0);
-    m_number->Text(QString());
-    placeTwips(m_number, 240, 1080, 1215, 255);
-    m_number->GotFocus.connect([this] { m_number->IMEMode(2); });
-    m_number->Change.connect([this] { numberChanged(); });
-    m_number->Out.connect([this](int16_t& key, int16_t&) { CursorIdou(*this, m_number, key); });
+    title_ = new forms::Label(this);
+    title_->setName(QStringLiteral("Label1"));
+    placeTwips(title_, 120, 120, 3615, 495);
+    number_ = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("FieldType"), int32_t(0)},
+                                                 {QStringLiteral("Caption"), QStringLiteral("番号")},
+                                                 {QStringLiteral("UpDownOrRightLeft"), int16_t(1)},
+                                                 {QStringLiteral("CaptionWidth"), int16_t(400)},
+                                                 {QStringLiteral("Alignment"), int16_t(1)}});
+    number_->setName(QStringLiteral("SuperTB1"));
+    number_->setTabIndex(0);
+    number_->Text(QString());
+    placeTwips(number_, 240, 1080, 1215, 255);
+    number_->GotFocus.connect([this] { number_->IMEMode(2); });
+    number_->Change.connect([this] { numberChanged(); });
+    number_->Out.connect([this](int16_t& key, int16_t&) { CursorIdou(*this, number_, key); });
     const char16_t* captions[2] = {u"実行", u"キャンセル"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new garvent::ControlCmdButton(this);
@@ -65,45 +65,45 @@ void frm事前登録選択::build() {
             }
         });
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_list = new forms::ListBox(this);
-    m_list->setName(QStringLiteral("List1"));
-    m_list->setTabIndex(3);
-    placeTwips(m_list, 240, kListTop, 6375, kMinHeight - kListTop - kBottomMargin);
-    m_list->Click.connect([this] { listClicked(); });
-    m_list->KeyDown.connect([this](int16_t& key, int16_t&) { listKeyDown(key); });
+    list_ = new forms::ListBox(this);
+    list_->setName(QStringLiteral("List1"));
+    list_->setTabIndex(3);
+    placeTwips(list_, 240, kListTop, 6375, kMinHeight - kListTop - kBottomMargin);
+    list_->Click.connect([this] { listClicked(); });
+    list_->KeyDown.connect([this](int16_t& key, int16_t&) { listKeyDown(key); });
     applyTabOrder();
 }
 
 void frm事前登録選択::setキャプション(const QString& kind) {
-    m_kind = kind;
+    kind_ = kind;
     setCaption(kind + QStringLiteral("事前登録選択"));
-    m_title->setText(kind + QStringLiteral("事前登録選択"));
+    title_->setText(kind + QStringLiteral("事前登録選択"));
 }
 
 QString frm事前登録選択::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        m_number->setTag(QStringLiteral("11"));
-        m_buttons[0]->setTag(QStringLiteral("12"));
-        m_buttons[1]->setTag(QStringLiteral("19"));
-        m_list->setTag(QStringLiteral("21"));
+        number_->setTag(QStringLiteral("11"));
+        buttons_[0]->setTag(QStringLiteral("12"));
+        buttons_[1]->setTag(QStringLiteral("19"));
+        list_->setTag(QStringLiteral("21"));
         return QString();
     });
 }
 
 QString frm事前登録選択::sfSetListData() {
     return vb::trap(QStringLiteral("sfSetListData "), [&] {
-        m_first = -1;
-        if (!m_col) return QString();
-        for (int i = 1; i <= m_col->count(); ++i) {
-            const vb::Variant& item = m_col->item(i);
+        first_ = -1;
+        if (!col_) return QString();
+        for (int i = 1; i <= col_->count(); ++i) {
+            const vb::Variant& item = col_->item(i);
             const int32_t number = vb::CLng(item(0));
-            if (m_first == -1) m_first = number;
+            if (first_ == -1) first_ = number;
             const int index =
-                m_list->addListItem(vb::CStr(item(0)) + QStringLiteral("  ") + vb::CStr(item(1)));
-            m_list->setItemData(index, number);
-            m_last = number;
+                list_->addListItem(vb::CStr(item(0)) + QStringLiteral("  ") + vb::CStr(item(1)));
+            list_->setItemData(index, number);
+            last_ = number;
         }
         return QString();
     });
@@ -118,14 +118,14 @@ void frm事前登録選択::formLoad() {
         forms::msgBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
     sfSetTag();
-    sfFocus(m_number);
+    sfFocus(number_);
     forms::setMousePointer(forms::pointer::Default);
 }
 
 void frm事前登録選択::formActivate() {
-    if (!m_activated) {
+    if (!activated_) {
         sfSetListData();
-        m_activated = true;
+        activated_ = true;
     }
     forms::setMousePointer(forms::pointer::Default);
 }
@@ -134,7 +134,7 @@ void frm事前登録選択::formResize() {
     try {
         if (height() < kMinHeight) setHeight(kMinHeight);
         setWidth(kWidth);
-        placeTwips(m_list, 240, kListTop, 6375, height() - kListTop - kBottomMargin);
+        placeTwips(list_, 240, kListTop, 6375, height() - kListTop - kBottomMargin);
     } catch (const vb::Error&) {
         // A minimised window cannot take a size; it gets it back when restored.
         return;
@@ -142,43 +142,43 @@ void frm事前登録選択::formResize() {
 }
 
 void frm事前登録選択::run() {
-    const QString text = m_number->Text().trimmed();
+    const QString text = number_->Text().trimmed();
     if (text.isEmpty()) return;
     const double value = vb::Val(text);
     if (value > std::numeric_limits<int16_t>::max() || value < std::numeric_limits<int16_t>::min()) {
         forms::msgBox(QStringLiteral("番号は32767以下で入力して下さい"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-        sfFocus(m_number);
+        sfFocus(number_);
         return;
     }
     const auto number = int16_t(value);
     if (number > 0) {
-        (m_kind == u"費用" ? g事前登録No費用 : g事前登録No支払) = number;
+        (kind_ == u"費用" ? g事前登録No費用 : g事前登録No支払) = number;
         Done.raise();
     }
     unload();
 }
 
 void frm事前登録選択::listClicked() {
-    if (m_numberChanging || m_list->listIndex() < 0) return;
-    m_listClicking = true;
-    m_number->Text(QString::number(m_list->itemData(m_list->listIndex())));
-    m_listClicking = false;
+    if (numberChanging_ || list_->listIndex() < 0) return;
+    listClicking_ = true;
+    number_->Text(QString::number(list_->itemData(list_->listIndex())));
+    listClicking_ = false;
 }
 
 void frm事前登録選択::numberChanged() {
-    if (m_listClicking) return;
-    m_numberChanging = true;
-    sfSelectListFromData(m_list, vb::Variant(vb::Val(m_number->Text())));
-    m_numberChanging = false;
+    if (listClicking_) return;
+    numberChanging_ = true;
+    sfSelectListFromData(list_, vb::Variant(vb::Val(number_->Text())));
+    numberChanging_ = false;
 }
 
 void frm事前登録選択::listKeyDown(int16_t& keyCode) {
-    const int index = m_list->listIndex();
+    const int index = list_->listIndex();
     if (index < 0) return;
-    const int32_t number = m_list->itemData(index);
-    if ((keyCode == 38 && number == m_first) || (keyCode == 40 && number == m_last) || keyCode == 13)
-        CursorIdou(*this, m_list, keyCode);
+    const int32_t number = list_->itemData(index);
+    if ((keyCode == 38 && number == first_) || (keyCode == 40 && number == last_) || keyCode == 13)
+        CursorIdou(*this, list_, keyCode);
 }
 
 void frm事前登録選択::formUnload(int16_t& cancel) {

@@ -33,13 +33,13 @@ public:
     explicit frm事前登録選択(QWidget* parent = nullptr);
 
     void setキャプション(const QString& kind);
-    void setCol(vb::CollectionPtr templates) { m_col = std::move(templates); }
+    void setCol(vb::CollectionPtr templates) { col_ = std::move(templates); }
     QString sfSetTag();
     QString sfSetListData();
 
-    lumeno::SuperTB* numberBox() const { return m_number; }
-    forms::ListBox* list() const { return m_list; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    lumeno::SuperTB* numberBox() const { return number_; }
+    forms::ListBox* list() const { return list_; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
 
     vb::Event<> Done;
     vb::Event<> Unload;
@@ -57,15 +57,15 @@ private:
     void numberChanged();
     void listKeyDown(int16_t& keyCode);
 
-    QString m_kind;
-    vb::CollectionPtr m_col;
-    forms::Label* m_title = nullptr;
-    lumeno::SuperTB* m_number = nullptr;
-    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
-    forms::ListBox* m_list = nullptr;
-    int32_t m_first = -1;
-    int32_t m_last = -1;
-    bool m_listClicking = false;
-    bool m_numberChanging = false;
-    bool m_activated = false;
+    QString kind_;
+    vb::CollectionPtr col_;
+    forms::Label* title_ = nullptr;
+    lumeno::SuperTB* number_ = nullptr;
+    std::array<garvent::ControlCmdButton*, 2> buttons_{};
+    forms::ListBox* list_ = nullptr;
+    int32_t first_ = -1;
+    int32_t last_ = -1;
+    bool listClicking_ = false;
+    bool numberChanging_ = false;
+    bool activated_ = false;
 };

@@ -50,7 +50,7 @@ const std::vector<ColumnLayout>& layoutOf(const QString& kind) {
 
 // Wide enough in the grid's font for an amount of 99,999,999 with the cell's margins, in twips.
 int frm履歴::amountWidth() const {
-    const int pixels = QFontMetrics(m_grid->font()).horizontalAdvance(QStringLiteral("99,999,999")) + 12;
+    const int pixels = QFontMetrics(grid_->font()).horizontalAdvance(QStringLiteral("99,999,999")) + 12;
     return pixels * 15;
 }
 
@@ -73,12 +73,12 @@ QString dfHistorySQL(const QString& kind, int32_t id) {
     return {};
 }
 
-frm履歴::frm履歴(QWidget* parent) : forms::Form(parent), m_proxy(std::make_unique<CProxy>()) {
+frm履歴::frm履歴(QWidget* parent) : forms::Form(parent), proxy_(std::make_unique<CProxy>()) {
     setName(QStringLiteral("frm履歴"));
     setCaption(QStringLiteral("履歴"));
     build();
-    m_proxy->setBrelmarPassword(gDBPassword);
-    if (!m_proxy->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, g取引先MDBPath).isEmpty())
+    proxy_->setBrelmarPassword(gDBPassword);
+    if (!proxy_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, g取引先MDBPath).isEmpty())
         forms::msgBox(
             dfSemCreate(QStringLiteral("sfSetDBPath "), -1, QStringLiteral("Proxy.sfSetDBPath Err"), {}) +
                 QStringLiteral(" | Form_Load Business.sfSetDBPath"),
@@ -88,22 +88,22 @@ frm履歴::frm履歴(QWidget* parent) : forms::Form(parent), m_proxy(std::make_u
 frm履歴::~frm履歴() = default;
 
 void frm履歴::build() {
-    m_kindLabel = new forms::Label(this);
-    m_kindLabel->setName(QStringLiteral("LabelFName"));
-    m_kindLabel->setText(QStringLiteral("履歴"));
-    placeTwips(m_kindLabel, 120, 60, 2400, 255);
-    m_supplier = new forms::Label(this);
-    m_supplier->setName(QStringLiteral("Label取引先名"));
-    m_supplier->setText(QStringLiteral("コード　取引先名"));
-    placeTwips(m_supplier, 120, 330, 5000, 255);
-    m_grid = new forms::DataGrid(this);
-    m_grid->setName(QStringLiteral("DataGrid1"));
-    m_grid->setTabIndex(0);
-    m_button = new garvent::ControlCmdButton(this);
-    m_button->setName(QStringLiteral("ControlCmdButton1"));
-    m_button->setTabIndex(1);
-    m_button->Caption(QStringLiteral("データ"));
-    m_button->Click.connect([this] { showData(); });
+    kindLabel_ = new forms::Label(this);
+    kindLabel_->setName(QStringLiteral("LabelFName"));
+    kindLabel_->setText(QStringLiteral("履歴"));
+    placeTwips(kindLabel_, 120, 60, 2400, 255);
+    supplier_ = new forms::Label(this);
+    supplier_->setName(QStringLiteral("Label取引先名"));
+    supplier_->setText(QStringLiteral("コード　取引先名"));
+    placeTwips(supplier_, 120, 330, 5000, 255);
+    grid_ = new forms::DataGrid(this);
+    grid_->setName(QStringLiteral("DataGrid1"));
+    grid_->setTabIndex(0);
+    button_ = new garvent::ControlCmdButton(this);
+    button_->setName(QStringLiteral("ControlCmdButton1"));
+    button_->setTabIndex(1);
+    button_->Caption(QStringLiteral("データ"));
+    button_->Click.connect([this] { showData(); });
     setWidth(kMaxWidth);
     setHeight(kMinHeight);
     formResize();
@@ -112,60 +112,60 @@ void frm履歴::build() {
 
 void frm履歴::終了() { unload(); }
 
-void frm履歴::set取引先名(const QString& text) { m_supplier->setText(text); }
+void frm履歴::set取引先名(const QString& text) { supplier_->setText(text); }
 
 void frm履歴::set取引先ID(const vb::Variant& id) {
-    m_id = int32_t(vb::Val(dfNullToStr(id)));
-    if (m_ready) showRowsFailure(sfDataGrid1表示(m_id));
+    id_ = int32_t(vb::Val(dfNullToStr(id)));
+    if (ready_) showRowsFailure(sfDataGrid1表示(id_));
 }
 
 void frm履歴::setキャプション(const QString& kind) {
-    m_kind = kind;
+    kind_ = kind;
     setCaption(kind);
-    if (kind == u"費用履歴" || kind == u"支払履歴") m_kindLabel->setText(kind);
+    if (kind == u"費用履歴" || kind == u"支払履歴") kindLabel_->setText(kind);
 }
 
 void frm履歴::showRowsFailure(const QString& failed) {
     if (failed.isEmpty()) return;
-    dfMsgBox(failed + QStringLiteral(" | Form_Activate sfDataGrid1表示"), 48, m_kind);
+    dfMsgBox(failed + QStringLiteral(" | Form_Activate sfDataGrid1表示"), 48, kind_);
 }
 
 QString frm履歴::sfDataGrid1表示(const vb::Variant& id) {
     const QString name = QStringLiteral("sfDataGrid1表示 ");
     return vb::trap(name, [&]() -> QString {
-        const QString sql = dfHistorySQL(m_kind, vb::CLng(dfNullToZero(id)));
-        if (!m_ready) {
-            m_proxy->sfSetType(enumAll);
+        const QString sql = dfHistorySQL(kind_, vb::CLng(dfNullToZero(id)));
+        if (!ready_) {
+            proxy_->sfSetType(enumAll);
             int16_t no = 0;
-            if (const QString r = m_proxy->sfDataSetCriate(vb::Variant(), sql, no, payables_data::noExtras());
+            if (const QString r = proxy_->sfDataSetCriate(vb::Variant(), sql, no, payables_data::noExtras());
                 !r.isEmpty())
                 return payables_data::chain(r, name, -1, QStringLiteral("Proxy.sfDataSetCriate"));
-            m_ready = true;
+            ready_ = true;
         }
         vb::Variant detail = sql;
-        const QString loaded = m_proxy->sfDataSetLoad(vb::Variant(), detail, vb::Variant(int16_t(0)), 0);
+        const QString loaded = proxy_->sfDataSetLoad(vb::Variant(), detail, vb::Variant(int16_t(0)), 0);
         // A supplier without lines shows an empty grid, never the rows of the supplier before.
         if (loaded == u"Recordset is Empty") {
-            m_grid->setDataSource(nullptr);
-            m_loaded = false;
+            grid_->setDataSource(nullptr);
+            loaded_ = false;
             return QString();
         }
         if (!loaded.isEmpty())
             return payables_data::chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoad"));
-        const std::shared_ptr<ado::Recordset> rows = m_proxy->rstSub(0);
-        m_loaded = !dfIsEmptyRst(vb::Variant(rows));
-        m_grid->setDataSource(m_loaded ? rows : nullptr);
-        if (!m_loaded) return QString();
-        for (const ColumnLayout& layout : layoutOf(m_kind)) {
-            const int index = m_grid->columnIndex(QString::fromUtf16(layout.field));
+        const std::shared_ptr<ado::Recordset> rows = proxy_->rstSub(0);
+        loaded_ = !dfIsEmptyRst(vb::Variant(rows));
+        grid_->setDataSource(loaded_ ? rows : nullptr);
+        if (!loaded_) return QString();
+        for (const ColumnLayout& layout : layoutOf(kind_)) {
+            const int index = grid_->columnIndex(QString::fromUtf16(layout.field));
             if (index < 0) continue;
-            forms::DataGridColumn column = m_grid->column(index);
+            forms::DataGridColumn column = grid_->column(index);
             column.width = layout.width;
             if (layout.amount) {
                 column.dataFormat = kAmountFormat;
                 column.width = std::max(layout.width, amountWidth());
             }
-            m_grid->setColumn(index, column);
+            grid_->setColumn(index, column);
         }
         return QString();
     });
@@ -174,29 +174,29 @@ QString frm履歴::sfDataGrid1表示(const vb::Variant& id) {
 // The rows as tab-separated text in a viewer of their own: each viewer gets a new file, which it
 // removes when it closes.
 void frm履歴::showData() {
-    if (!m_loaded) return;
+    if (!loaded_) return;
     QTemporaryFile file(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("Brelmar") + m_kind + QStringLiteral("XXXXXX.csv")));
+        QDir(QDir::tempPath()).filePath(QStringLiteral("Brelmar") + kind_ + QStringLiteral("XXXXXX.csv")));
     file.setAutoRemove(false);
     if (!file.open()) return;
     const QString path = file.fileName();
     file.close();
-    const std::shared_ptr<ado::Recordset> rows = m_proxy->rstSub(0)->clone();
+    const std::shared_ptr<ado::Recordset> rows = proxy_->rstSub(0)->clone();
     if (!sfMakeTabFile(rows, path).isEmpty()) {
         QFile::remove(path);
         return;
     }
-    m_viewer = std::make_unique<frmCSV>();
-    m_viewer->setCsvFileName(path);
-    m_viewer->showForm();
+    viewer_ = std::make_unique<frmCSV>();
+    viewer_->setCsvFileName(path);
+    viewer_->showForm();
 }
 
 void frm履歴::formActivate() {
-    if (m_activated) return;
-    m_activated = true;
+    if (activated_) return;
+    activated_ = true;
     const QString placed = sfSetForm位置(this);
     if (!placed.isEmpty()) forms::msgBox(placed, forms::mb::OKOnly | forms::mb::Exclamation);
-    showRowsFailure(sfDataGrid1表示(m_id));
+    showRowsFailure(sfDataGrid1表示(id_));
 }
 
 void frm履歴::formResize() {
@@ -204,10 +204,10 @@ void frm履歴::formResize() {
         if (height() < kMinHeight) setHeight(kMinHeight);
         if (width() < kMinWidth) setWidth(kMinWidth);
         if (width() > kMaxWidth) setWidth(kMaxWidth);
-        placeTwips(m_supplier, 120, 330, std::max(0, width() - 120 - 300), 255);
+        placeTwips(supplier_, 120, 330, std::max(0, width() - 120 - 300), 255);
         const int gridHeight = std::max(0, height() - 1380 - 400);
-        placeTwips(m_grid, 120, 600, std::max(0, width() - 345), gridHeight);
-        placeTwips(m_button, 120, 600 + gridHeight + 100, 1815, 375);
+        placeTwips(grid_, 120, 600, std::max(0, width() - 345), gridHeight);
+        placeTwips(button_, 120, 600 + gridHeight + 100, 1815, 375);
     } catch (const vb::Error&) {
         // A minimised window cannot take a size; it gets it back when restored.
         return;

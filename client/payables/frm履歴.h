@@ -32,9 +32,9 @@ public:
     void setキャプション(const QString& kind);
     QString sfDataGrid1表示(const vb::Variant& id);
 
-    forms::DataGrid* grid() const { return m_grid; }
-    garvent::ControlCmdButton* dataButton() const { return m_button; }
-    frmCSV* viewer() const { return m_viewer.get(); }
+    forms::DataGrid* grid() const { return grid_; }
+    garvent::ControlCmdButton* dataButton() const { return button_; }
+    frmCSV* viewer() const { return viewer_.get(); }
 
     vb::Event<> Out;
 
@@ -49,17 +49,17 @@ private:
     void showRowsFailure(const QString& failed);
     int amountWidth() const;
 
-    QString m_kind;
-    int32_t m_id = 0;
-    std::unique_ptr<IProxy> m_proxy;
-    bool m_ready = false;
-    bool m_loaded = false;
-    bool m_activated = false;
-    forms::Label* m_kindLabel = nullptr;
-    forms::Label* m_supplier = nullptr;
-    forms::DataGrid* m_grid = nullptr;
-    garvent::ControlCmdButton* m_button = nullptr;
-    std::unique_ptr<frmCSV> m_viewer;
+    QString kind_;
+    int32_t id_ = 0;
+    std::unique_ptr<IProxy> proxy_;
+    bool ready_ = false;
+    bool loaded_ = false;
+    bool activated_ = false;
+    forms::Label* kindLabel_ = nullptr;
+    forms::Label* supplier_ = nullptr;
+    forms::DataGrid* grid_ = nullptr;
+    garvent::ControlCmdButton* button_ = nullptr;
+    std::unique_ptr<frmCSV> viewer_;
 };
 
 // The history query of the kind for the supplier ID ("" for an unknown kind).

@@ -159,8 +159,8 @@ frm支払方法::frm支払方法(QWidget* parent)
                    QStringLiteral("この会社銀行情報は他で削除された可能性があります。このまま保存しますか。"),
                    QStringLiteral("T_支払方法"), QStringLiteral("ID")},
                   parent),
-      m_methods(std::make_unique<CB支払方法>(std::make_unique<CDisplay>())),
-      m_records(std::make_unique<Records>(*m_methods)) {
+      methods_(std::make_unique<CB支払方法>(std::make_unique<CDisplay>())),
+      records_(std::make_unique<Records>(*methods_)) {
     setName(QStringLiteral("frm支払方法"));
     setCaption(QStringLiteral("支払方法"));
     build();
@@ -168,9 +168,9 @@ frm支払方法::frm支払方法(QWidget* parent)
 
 frm支払方法::~frm支払方法() = default;
 
-IRecordBusiness& frm支払方法::business() { return *m_records; }
+IRecordBusiness& frm支払方法::business() { return *records_; }
 
-vb::Variant frm支払方法::currentID() { return vb::Val(m_id->text()); }
+vb::Variant frm支払方法::currentID() { return vb::Val(id_->text()); }
 
 void frm支払方法::build() {
     const bool decimals = gドル表示;
@@ -190,7 +190,7 @@ void frm支払方法::build() {
         f->Text(QString());
         placeTwips(f, left, top, width, 300);
         f->Change.connect([this, index] {
-            if (index == 11) m_fields[10]->Text(m_fields[11]->Text());
+            if (index == 11) fields_[10]->Text(fields_[11]->Text());
         });
         f->GotFocus.connect([this, index] { fieldGotFocus(index); });
         f->LostFocus.connect([this, index] { fieldLostFocus(index); });
@@ -198,7 +198,7 @@ void frm支払方法::build() {
             for (QLineEdit* editor : f->findChildren<QLineEdit*>())
                 editor->installEventFilter(new BankKanaInput(f));
         }
-        m_fields[index] = f;
+        fields_[index] = f;
     };
     auto makeCombo = [&](QWidget* parent, int index, const QString& caption, int left, int top,
                          std::initializer_list<std::pair<const char16_t*, int>> entries) {
@@ -211,20 +211,20 @@ void frm支払方法::build() {
             c->setItemData(c->addListItem(QString::fromUtf16(text)), data);
         c->setListIndex(-1);  // nothing chosen until a record is shown
         placeTwips(c, left + 960, top, 1500, 330);
-        m_combos[index] = c;
+        combos_[index] = c;
     };
 
-    m_id = new forms::TextBox(this);
-    m_id->setName(QStringLiteral("Text1"));
-    m_id->setReadOnly(true);
+    id_ = new forms::TextBox(this);
+    id_->setName(QStringLiteral("Text1"));
+    id_->setReadOnly(true);
     label(this, QStringLiteral("ID"), 7800, 570, 300);
-    placeTwips(m_id, 8100, 540, 1000, 300);
+    placeTwips(id_, 8100, 540, 1000, 300);
     makeField(this, 0, 120, 540, 1500, 500);
     makeField(this, 29, 1740, 540, 3300, 500);
     makeCombo(this, 2, QStringLiteral("支払区分"), 5160, 525,
               {{u"現金払い", 1}, {u"小切手払い", 2}, {u"振込送金", 3}, {u"支払手形振出", 4}});
     // Also when the display selects the stored code, so that every record shown gets its layout.
-    QObject::connect(m_combos[2], &QComboBox::currentIndexChanged, m_combos[2], [this] { kindChosen(); });
+    QObject::connect(combos_[2], &QComboBox::currentIndexChanged, combos_[2], [this] { kindChosen(); });
 
     auto* accounts = new forms::Frame(this);
     accounts->setTitle(QStringLiteral("経理データ"));
@@ -240,36 +240,36 @@ void frm支払方法::build() {
     makeField(fees, 32, 2250, 300, 1150, 600);
     makeField(fees, 33, 3420, 300, 1060, 500);
 
-    m_bankFrame = new forms::Frame(this);
-    m_bankFrame->setTitle(QStringLiteral("会社銀行データ"));
-    placeTwips(m_bankFrame, 120, 1720, 9210, 1860);
+    bankFrame_ = new forms::Frame(this);
+    bankFrame_->setTitle(QStringLiteral("会社銀行データ"));
+    placeTwips(bankFrame_, 120, 1720, 9210, 1860);
     const int bankOrder[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int i = 0; i < 9; ++i)
-        makeField(m_bankFrame, bankOrder[i], 120 + 3030 * (i % 3), 300 + 360 * (i / 3), 2900, 1300);
-    makeCombo(m_bankFrame, 0, QStringLiteral("預金区分"), 120, 1380, {{u"普通預金", 1}, {u"当座預金", 2}});
-    makeCombo(m_bankFrame, 1, QStringLiteral("振込TYPE"), 3150, 1380, {{u"給与振込", 1}, {u"総合振込", 2}});
+        makeField(bankFrame_, bankOrder[i], 120 + 3030 * (i % 3), 300 + 360 * (i / 3), 2900, 1300);
+    makeCombo(bankFrame_, 0, QStringLiteral("預金区分"), 120, 1380, {{u"普通預金", 1}, {u"当座預金", 2}});
+    makeCombo(bankFrame_, 1, QStringLiteral("振込TYPE"), 3150, 1380, {{u"給与振込", 1}, {u"総合振込", 2}});
 
-    m_feeFrame = new forms::Frame(this);
-    m_feeFrame->setTitle(QStringLiteral("振込手数料"));
-    placeTwips(m_feeFrame, 120, 3640, 9210, 2100);
-    m_check = new fennick::ControlSPCheck(m_feeFrame);
-    m_check->setName(QStringLiteral("ControlSPCheck1"));
-    m_check->InitProperties();
-    m_check->Caption(QStringLiteral("全銀コードを作成する"));
-    m_check->CaptionWidth(2300);
-    placeTwips(m_check, 120, 270, 2600, 300);
+    feeFrame_ = new forms::Frame(this);
+    feeFrame_->setTitle(QStringLiteral("振込手数料"));
+    placeTwips(feeFrame_, 120, 3640, 9210, 2100);
+    check_ = new fennick::ControlSPCheck(feeFrame_);
+    check_->setName(QStringLiteral("ControlSPCheck1"));
+    check_->InitProperties();
+    check_->Caption(QStringLiteral("全銀コードを作成する"));
+    check_->CaptionWidth(2300);
+    placeTwips(check_, 120, 270, 2600, 300);
     const char16_t* heads[4] = {u"同一支店", u"他店", u"他行", u"系列銀行"};
-    for (int c = 0; c < 4; ++c) label(m_feeFrame, QString::fromUtf16(heads[c]), 2520 + 1560 * c, 640, 1400);
-    makeField(m_feeFrame, 13, 2520 + 1560 * 3, 240, 1500, 0);
+    for (int c = 0; c < 4; ++c) label(feeFrame_, QString::fromUtf16(heads[c]), 2520 + 1560 * c, 640, 1400);
+    makeField(feeFrame_, 13, 2520 + 1560 * 3, 240, 1500, 0);
     const char16_t* bands[3] = {u"未満", u"以上", u"以上"};
     for (int r = 0; r < 3; ++r) {
-        makeField(m_feeFrame, 10 + r, 120, 960 + 360 * r, 1500, 0);
-        label(m_feeFrame, QString::fromUtf16(bands[r]), 1680, 990 + 360 * r, 600);
+        makeField(feeFrame_, 10 + r, 120, 960 + 360 * r, 1500, 0);
+        label(feeFrame_, QString::fromUtf16(bands[r]), 1680, 990 + 360 * r, 600);
         for (int c = 0; c < 4; ++c)
-            makeField(m_feeFrame, 14 + 3 * c + r, 2520 + 1560 * c, 960 + 360 * r, 1500, 0);
+            makeField(feeFrame_, 14 + 3 * c + r, 2520 + 1560 * c, 960 + 360 * r, 1500, 0);
     }
-    m_fields[10]->Enabled(false);
-    buildPattern(m_fields[0]);
+    fields_[10]->Enabled(false);
+    buildPattern(fields_[0]);
     placeTwips(sbStatus(), 120, kHeight - 900, 6000, 255);
     setWidth(kWidth);
     setHeight(kHeight);
@@ -277,27 +277,27 @@ void frm支払方法::build() {
 
 QString frm支払方法::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        m_id->setTag(QStringLiteral(";ONET_支払方法;FNID;"));
+        id_->setTag(QStringLiteral(";ONET_支払方法;FNID;"));
         for (int i = 0; i < 34; ++i) {
-            m_fields[i]->setTag(QString::fromUtf8(kFields[i].order) + QStringLiteral(";ONET_支払方法;FN") +
-                                QString::fromUtf16(kFields[i].column) + u';');
+            fields_[i]->setTag(QString::fromUtf8(kFields[i].order) + QStringLiteral(";ONET_支払方法;FN") +
+                               QString::fromUtf16(kFields[i].column) + u';');
         }
-        m_combos[0]->setTag(QStringLiteral("21;ONET_支払方法;FN預金区分;"));
-        m_combos[1]->setTag(QStringLiteral("21;ONET_支払方法;FN振込TYPE;"));
-        m_combos[2]->setTag(QStringLiteral("21;ONET_支払方法;FN支払区分;"));
-        m_check->setTag(QStringLiteral("21;ONET_支払方法;FN全銀コード作成;"));
+        combos_[0]->setTag(QStringLiteral("21;ONET_支払方法;FN預金区分;"));
+        combos_[1]->setTag(QStringLiteral("21;ONET_支払方法;FN振込TYPE;"));
+        combos_[2]->setTag(QStringLiteral("21;ONET_支払方法;FN支払区分;"));
+        check_->setTag(QStringLiteral("21;ONET_支払方法;FN全銀コード作成;"));
         return QString();
     });
 }
 
 QString frm支払方法::loadRecords() {
-    if (const QString r = m_methods->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, g取引先MDBPath); !r.isEmpty())
+    if (const QString r = methods_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, g取引先MDBPath); !r.isEmpty())
         return r + QStringLiteral(" | Form_Load Business.sfSetDBPath");
-    if (const QString r = m_methods->sfSetTargetForm(formReference(this)); !r.isEmpty())
+    if (const QString r = methods_->sfSetTargetForm(formReference(this)); !r.isEmpty())
         return r + QStringLiteral(" | Form_Load Business.sfSetTargetForm");
-    if (const QString r = m_methods->sfSet番号Rst(); !r.isEmpty() && r != kEmpty)
+    if (const QString r = methods_->sfSet番号Rst(); !r.isEmpty() && r != kEmpty)
         return r + QStringLiteral(" | Form_Load Business.sfSet番号Rst");
-    if (const QString r = m_methods->sfOneMainTable表示(QStringLiteral("先頭"), vb::Variant());
+    if (const QString r = methods_->sfOneMainTable表示(QStringLiteral("先頭"), vb::Variant());
         !r.isEmpty() && r != kEmpty)
         return r + QStringLiteral(" | Form_Load Business.sfOneMainTable表示");
     return {};
@@ -316,7 +316,7 @@ void frm支払方法::formLoad() {
         setForm状態(0);
         return;
     }
-    setForm状態(m_methods->データ件数() != 0 ? 1 : 6);
+    setForm状態(methods_->データ件数() != 0 ? 1 : 6);
 }
 
 void frm支払方法::formUnload(int16_t& cancel) {
@@ -328,55 +328,55 @@ void frm支払方法::formUnload(int16_t& cancel) {
 
 void frm支払方法::kindChosen() {
     int32_t code = 0;
-    if (!sfGetListItemData(m_combos[2], code).isEmpty() || code < 1 || code > 4) return;
+    if (!sfGetListItemData(combos_[2], code).isEmpty() || code < 1 || code > 4) return;
     const bool transfer = code == 3;
-    m_bankFrame->setVisible(transfer);
-    m_feeFrame->setVisible(transfer);
-    m_fields[33]->setVisible(!transfer);
+    bankFrame_->setVisible(transfer);
+    feeFrame_->setVisible(transfer);
+    fields_[33]->setVisible(!transfer);
 }
 
 void frm支払方法::setDefaults() {
     int16_t first = 0, second = 1;
-    sfSelectListItem(m_combos[0], first);
-    sfSelectListItem(m_combos[1], second);
+    sfSelectListItem(combos_[0], first);
+    sfSelectListItem(combos_[1], second);
 }
 
 // The bank-kana fields hold the characters of a transfer record: the input method's kana are
 // converted, and a character that stays outside refuses the save, named.
 QString frm支払方法::checkBeforeSave() {
     for (int index : {3, 6, 7}) {
-        const QChar refused = dfFirstNonBankKana(m_fields[index]->Text());
+        const QChar refused = dfFirstNonBankKana(fields_[index]->Text());
         if (!refused.isNull())
-            return m_fields[index]->Caption() + QStringLiteral("に使えない文字があります（") + refused +
+            return fields_[index]->Caption() + QStringLiteral("に使えない文字があります（") + refused +
                    QStringLiteral("）");
     }
-    if (m_feeFrame->isVisible() && vb::Val(m_fields[31]->Text()) <= 0)
+    if (feeFrame_->isVisible() && vb::Val(fields_[31]->Text()) <= 0)
         forms::msgBox(QStringLiteral("手数料主科目の設定がありません"), forms::mb::OKOnly);
     return {};
 }
 
 void frm支払方法::deleteRecord() {
-    if (m_id->text().isEmpty()) return;
-    const vb::Variant number = vb::Val(m_fields[0]->Text());
-    if (const QString failed = m_methods->sfDatasetDelete(currentID()); !failed.isEmpty()) {
+    if (id_->text().isEmpty()) return;
+    const vb::Variant number = vb::Val(fields_[0]->Text());
+    if (const QString failed = methods_->sfDatasetDelete(currentID()); !failed.isEmpty()) {
         forms::msgBox(failed, forms::mb::OKOnly | forms::mb::Exclamation);
         return;
     }
-    QString shown = m_methods->sfOneMainTable表示(QStringLiteral("次"), number);
-    if (shown == kEmpty) shown = m_methods->sfOneMainTable表示(QStringLiteral("最後"), vb::Variant::null());
+    QString shown = methods_->sfOneMainTable表示(QStringLiteral("次"), number);
+    if (shown == kEmpty) shown = methods_->sfOneMainTable表示(QStringLiteral("最後"), vb::Variant::null());
     if (!shown.isEmpty() && shown != kEmpty) {
         forms::msgBox(shown + QStringLiteral(" | cmdButton Business.sfOneMainTable表示"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
         return;
     }
-    if (m_methods->データ件数() == 0) {
+    if (methods_->データ件数() == 0) {
         setForm状態(6);
         vb::Variant next;
-        m_methods->sfSet白紙(next);
+        methods_->sfSet白紙(next);
     } else {
         setForm状態(1);
     }
-    if (const QString r = m_methods->sfSet番号Rst(); !r.isEmpty() && r != kEmpty) {
+    if (const QString r = methods_->sfSet番号Rst(); !r.isEmpty() && r != kEmpty) {
         forms::msgBox(r, forms::mb::OKOnly | forms::mb::Exclamation);
         return;
     }
@@ -386,23 +386,23 @@ void frm支払方法::deleteRecord() {
 void frm支払方法::fieldGotFocus(int index) {
     if (Form状態() != 2 && Form状態() != 3) return;
     const bool japanese = index == 1 || index == 3 || index == 4 || index == 6 || index == 7 || index == 29;
-    m_fields[index]->IMEMode(japanese ? lumeno::全角ひらがな : lumeno::オフ);
+    fields_[index]->IMEMode(japanese ? lumeno::全角ひらがな : lumeno::オフ);
 }
 
 void frm支払方法::fieldLostFocus(int index) {
     if (isBankKanaField(index)) {
-        const QString converted = dfToBankKana(m_fields[index]->Text());
-        if (converted != m_fields[index]->Text()) m_fields[index]->Text(converted);
+        const QString converted = dfToBankKana(fields_[index]->Text());
+        if (converted != fields_[index]->Text()) fields_[index]->Text(converted);
     }
-    if ((Form状態() == 2 || Form状態() == 3) && index == 0 && !m_fields[0]->Text().isEmpty()) {
-        const std::shared_ptr<ado::Recordset> numbers = m_methods->Proxy番号().rstSub(0);
+    if ((Form状態() == 2 || Form状態() == 3) && index == 0 && !fields_[0]->Text().isEmpty()) {
+        const std::shared_ptr<ado::Recordset> numbers = methods_->Proxy番号().rstSub(0);
         if (numbers && numbers->recordCount() > 0) {
             const std::shared_ptr<ado::Recordset> walk = numbers->clone();
-            const int32_t typed = int32_t(vb::Val(m_fields[0]->Text()));
+            const int32_t typed = int32_t(vb::Val(fields_[0]->Text()));
             for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
                 if (vb::CLng(dfNullToZero(walk->value(QStringLiteral("順番")))) != typed) continue;
                 if (vb::CLng(dfNullToZero(walk->value(QStringLiteral("ID")))) !=
-                    int32_t(vb::Val(m_id->text()))) {
+                    int32_t(vb::Val(id_->text()))) {
                     forms::msgBox(QStringLiteral("この番号は、すでに使用されています"), forms::mb::OKOnly);
                     return;
                 }
@@ -410,5 +410,5 @@ void frm支払方法::fieldLostFocus(int index) {
             }
         }
     }
-    m_fields[index]->IMEMode(lumeno::オフ);
+    fields_[index]->IMEMode(lumeno::オフ);
 }

@@ -26,12 +26,12 @@ public:
 
     QString sfSetTag();
 
-    lumeno::SuperTB* field(int index) const { return m_fields[index]; }
-    forms::ComboBox* combo(int index) const { return m_combos[index]; }
-    forms::TextBox* idField() const { return m_id; }
-    forms::Frame* bankFrame() const { return m_bankFrame; }
-    forms::Frame* feeFrame() const { return m_feeFrame; }
-    CB支払方法& methods() { return *m_methods; }
+    lumeno::SuperTB* field(int index) const { return fields_[index]; }
+    forms::ComboBox* combo(int index) const { return combos_[index]; }
+    forms::TextBox* idField() const { return id_; }
+    forms::Frame* bankFrame() const { return bankFrame_; }
+    forms::Frame* feeFrame() const { return feeFrame_; }
+    CB支払方法& methods() { return *methods_; }
 
 protected:
     void formLoad() override;
@@ -50,12 +50,12 @@ private:
     void fieldLostFocus(int index);
     QString loadRecords();
 
-    std::unique_ptr<CB支払方法> m_methods;
-    std::unique_ptr<Records> m_records;
-    std::array<lumeno::SuperTB*, 34> m_fields{};
-    std::array<forms::ComboBox*, 3> m_combos{};
-    forms::TextBox* m_id = nullptr;
-    fennick::ControlSPCheck* m_check = nullptr;
-    forms::Frame* m_bankFrame = nullptr;
-    forms::Frame* m_feeFrame = nullptr;
+    std::unique_ptr<CB支払方法> methods_;
+    std::unique_ptr<Records> records_;
+    std::array<lumeno::SuperTB*, 34> fields_{};
+    std::array<forms::ComboBox*, 3> combos_{};
+    forms::TextBox* id_ = nullptr;
+    fennick::ControlSPCheck* check_ = nullptr;
+    forms::Frame* bankFrame_ = nullptr;
+    forms::Frame* feeFrame_ = nullptr;
 };

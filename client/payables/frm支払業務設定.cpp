@@ -54,9 +54,9 @@ void frm支払業務設定::build() {
         box->setTabIndex(boxOrder[i]);
         box->setEchoMode(QLineEdit::Password);
         placeTwips(box, 1320, 840 + 480 * i, 2895, 270);
-        m_boxes[i] = box;
+        boxes_[i] = box;
     }
-    m_boxes[0]->setReadOnly(true);
+    boxes_[0]->setReadOnly(true);
     const char16_t* captions[2] = {u"登録", u"キャンセル"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new garvent::ControlCmdButton(this);
@@ -66,7 +66,7 @@ void frm支払業務設定::build() {
         button->Caption(QString::fromUtf16(captions[i]));
         placeTwips(button, 240 + 2160 * i, 1800, 1815, 495);
         button->Click.connect([this, i] { buttonClicked(i); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
     applyTabOrder();
 }
@@ -82,8 +82,8 @@ void frm支払業務設定::formLoad() {
 }
 
 void frm支払業務設定::formActivate() {
-    if (m_activated) return;
-    m_activated = true;
+    if (activated_) return;
+    activated_ = true;
     FormControlInit();
 }
 
@@ -98,8 +98,8 @@ void frm支払業務設定::FormControlInit() {
         return;
     }
     // The stored values are hashes and are never shown: the boxes start empty.
-    m_boxes[0]->setReadOnly(payables_password::needsPairing(stored));
-    sfFocus(m_boxes[0]->isReadOnly() ? m_boxes[1] : m_boxes[0]);
+    boxes_[0]->setReadOnly(payables_password::needsPairing(stored));
+    sfFocus(boxes_[0]->isReadOnly() ? boxes_[1] : boxes_[0]);
 }
 
 // A company without a payables data file is offered one beside its own file.
@@ -118,7 +118,7 @@ bool frm支払業務設定::offerPayablesFile() {
 }
 
 QString frm支払業務設定::sfSetパスワード() {
-    const QString result = payables_password::sfSetパスワード(m_boxes[0]->text(), m_boxes[1]->text());
+    const QString result = payables_password::sfSetパスワード(boxes_[0]->text(), boxes_[1]->text());
     if (result.isEmpty()) forms::msgBox(QStringLiteral("保存終了"), forms::mb::OKOnly);
     return result;
 }

@@ -27,8 +27,8 @@ public:
     void FormControlInit();
     QString sfSetパスワード();
 
-    forms::TextBox* box(int index) const { return m_boxes[index]; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    forms::TextBox* box(int index) const { return boxes_[index]; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
 
 protected:
     void formLoad() override;
@@ -40,7 +40,7 @@ private:
     void buttonClicked(int index);
     bool offerPayablesFile();
 
-    std::array<forms::TextBox*, 2> m_boxes{};
-    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
-    bool m_activated = false;
+    std::array<forms::TextBox*, 2> boxes_{};
+    std::array<garvent::ControlCmdButton*, 2> buttons_{};
+    bool activated_ = false;
 };

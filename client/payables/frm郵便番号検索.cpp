@@ -45,20 +45,20 @@ frm郵便番号検索::frm郵便番号検索(QWidget* parent) : forms::Form(pare
 
 void frm郵便番号検索::build() {
     label(this, QStringLiteral("都道府県"), 240, 240, 855);
-    m_prefecture = new forms::ComboBox(this);
-    m_prefecture->setName(QStringLiteral("Combo1"));
-    m_prefecture->setTabIndex(0);
-    placeTwips(m_prefecture, 1080, 200, 1815, 345);
-    m_prefecture->Click.connect([this] { prefectureChosen(); });
+    prefecture_ = new forms::ComboBox(this);
+    prefecture_->setName(QStringLiteral("Combo1"));
+    prefecture_->setTabIndex(0);
+    placeTwips(prefecture_, 1080, 200, 1815, 345);
+    prefecture_->Click.connect([this] { prefectureChosen(); });
     label(this, QStringLiteral("郵便番号"), 3240, 240, 855);
-    m_postcode = new forms::Label(this);
-    m_postcode->setName(QStringLiteral("Label郵便番号"));
-    QFont bold = m_postcode->font();
+    postcode_ = new forms::Label(this);
+    postcode_->setName(QStringLiteral("Label郵便番号"));
+    QFont bold = postcode_->font();
     bold.setBold(true);
     bold.setPointSize(12);
-    m_postcode->setFont(bold);
-    m_postcode->setStyleSheet(QStringLiteral("color: blue"));
-    placeTwips(m_postcode, 4080, 150, 1215, 330);
+    postcode_->setFont(bold);
+    postcode_->setStyleSheet(QStringLiteral("color: blue"));
+    placeTwips(postcode_, 4080, 150, 1215, 330);
     const char16_t* captions[2] = {u"OK", u"キャンセル"};
     for (int i = 0; i < 2; ++i) {
         auto* command = new forms::CommandButton(this);
@@ -69,30 +69,30 @@ void frm郵便番号検索::build() {
         placeTwips(command, 5400 + 1080 * i, 120, 975, 375);
         command->Click.connect([this, i] {
             if (i == 0) {
-                m_result = m_postcode->text().isEmpty() ? -1 : 1;
-                m_code = m_postcode->text();
+                result_ = postcode_->text().isEmpty() ? -1 : 1;
+                code_ = postcode_->text();
             } else {
-                m_cancelled = true;
+                cancelled_ = true;
             }
             unload();
         });
-        m_commands[i] = command;
+        commands_[i] = command;
     }
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    placeTwips(m_tabs, 240, 720, 7215, 3855);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    placeTwips(tabs_, 240, 720, 7215, 3855);
     auto* standard = new QWidget;
     auto* free = new QWidget;
-    m_tabs->addTab(standard, QStringLiteral("標準検索"));
-    m_tabs->addTab(free, QStringLiteral("地名検索"));
+    tabs_->addTab(standard, QStringLiteral("標準検索"));
+    tabs_->addTab(free, QStringLiteral("地名検索"));
     label(standard, QStringLiteral("市区町村"), 240, 240, 1200);
     label(standard, QStringLiteral("地名"), 3000, 240, 1200);
     label(free, QStringLiteral("地名の検索語"), 240, 240, 1215);
-    m_text = new forms::TextBox(free);
-    m_text->setName(QStringLiteral("Text1"));
-    m_text->setTabIndex(4);
-    placeTwips(m_text, 1440, 210, 2415, 300);
-    QObject::connect(m_text, &QLineEdit::textChanged, m_text, [this] { textChanged(); });
+    text_ = new forms::TextBox(free);
+    text_->setName(QStringLiteral("Text1"));
+    text_->setTabIndex(4);
+    placeTwips(text_, 1440, 210, 2415, 300);
+    QObject::connect(text_, &QLineEdit::textChanged, text_, [this] { textChanged(); });
     const struct {
         QWidget* page;
         int left, top, width;
@@ -103,19 +103,19 @@ void frm郵便番号検索::build() {
         list->setIndex(int16_t(i));
         list->setTabIndex(int16_t(i < 2 ? 2 + i : 5));
         placeTwips(list, places[i].left, places[i].top, places[i].width, 2760);
-        m_lists[i] = list;
+        lists_[i] = list;
     }
-    QObject::connect(m_lists[0], &QListWidget::currentRowChanged, m_lists[0], [this] { cityChosen(); });
-    QObject::connect(m_lists[1], &QListWidget::currentRowChanged, m_lists[1],
-                     [this] { placeChosen(m_towns, m_lists[1]); });
-    QObject::connect(m_lists[2], &QListWidget::currentRowChanged, m_lists[2],
-                     [this] { placeChosen(m_hits, m_lists[2]); });
+    QObject::connect(lists_[0], &QListWidget::currentRowChanged, lists_[0], [this] { cityChosen(); });
+    QObject::connect(lists_[1], &QListWidget::currentRowChanged, lists_[1],
+                     [this] { placeChosen(towns_, lists_[1]); });
+    QObject::connect(lists_[2], &QListWidget::currentRowChanged, lists_[2],
+                     [this] { placeChosen(hits_, lists_[2]); });
     applyTabOrder();
 }
 
 QString frm郵便番号検索::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        m_prefecture->setTag(QStringLiteral("19;CTLName都道府県;DTint;"));
+        prefecture_->setTag(QStringLiteral("19;CTLName都道府県;DTint;"));
         return QString();
     });
 }
@@ -128,8 +128,8 @@ void frm郵便番号検索::showFailure(const QString& failed, const char* proce
 }
 
 void frm郵便番号検索::formLoad() {
-    m_result = -1;
-    m_cancelled = false;
+    result_ = -1;
+    cancelled_ = false;
     setWidth(kWidth);
     setHeight(kHeight);
     sfSetTag();
@@ -138,16 +138,16 @@ void frm郵便番号検索::formLoad() {
 }
 
 void frm郵便番号検索::FormControlInit() {
-    showFailure(postal::sfSetCol都道府県(m_prefectures), "sfSetCol都道府県");
-    m_prefecture->clearItems();
-    for (int i = 0; i < m_prefectures.size(); ++i)
-        m_prefecture->setItemData(m_prefecture->addListItem(m_prefectures[i]), i);
+    showFailure(postal::sfSetCol都道府県(prefectures_), "sfSetCol都道府県");
+    prefecture_->clearItems();
+    for (int i = 0; i < prefectures_.size(); ++i)
+        prefecture_->setItemData(prefecture_->addListItem(prefectures_[i]), i);
 }
 
 void frm郵便番号検索::formActivate() {
-    if (m_activated) return;
-    m_activated = true;
-    sfFocus(m_prefecture);
+    if (activated_) return;
+    activated_ = true;
+    sfFocus(prefecture_);
 }
 
 void frm郵便番号検索::formResize() {
@@ -161,33 +161,33 @@ void frm郵便番号検索::formResize() {
 }
 
 void frm郵便番号検索::prefectureChosen() {
-    for (forms::ListBox* list : m_lists) list->clearItems();
-    m_postcode->setText(QString());
-    showFailure(postal::sfSetCol市区町村(m_prefecture->text(), m_cities), "sfSetCol市区町村");
-    fill(m_lists[0], m_cities);
+    for (forms::ListBox* list : lists_) list->clearItems();
+    postcode_->setText(QString());
+    showFailure(postal::sfSetCol市区町村(prefecture_->text(), cities_), "sfSetCol市区町村");
+    fill(lists_[0], cities_);
 }
 
 void frm郵便番号検索::cityChosen() {
-    m_lists[1]->clearItems();
-    m_postcode->setText(QString());
-    const int row = m_lists[0]->listIndex();
-    const QString city = row >= 0 ? m_lists[0]->itemText(row) : QString();
-    showFailure(postal::sfSetCol地名(m_prefecture->text(), city, m_towns), "sfSetCol地名");
-    fill(m_lists[1], textsOf(m_towns));
+    lists_[1]->clearItems();
+    postcode_->setText(QString());
+    const int row = lists_[0]->listIndex();
+    const QString city = row >= 0 ? lists_[0]->itemText(row) : QString();
+    showFailure(postal::sfSetCol地名(prefecture_->text(), city, towns_), "sfSetCol地名");
+    fill(lists_[1], textsOf(towns_));
 }
 
 // The row is found by its position, so that two places of one name keep their own postcodes.
 void frm郵便番号検索::placeChosen(const QList<postal::Place>& places, forms::ListBox* list) {
     const int row = list->listIndex();
     const int32_t at = row >= 0 ? list->itemData(row) : -1;
-    m_postcode->setText(at >= 0 && at < places.size() ? places[at].postcode : QString());
+    postcode_->setText(at >= 0 && at < places.size() ? places[at].postcode : QString());
 }
 
 void frm郵便番号検索::textChanged() {
-    m_lists[2]->clearItems();
-    m_postcode->setText(QString());
-    showFailure(postal::sfSetCol地名検索(m_prefecture->text(), m_text->text(), m_hits), "sfSetCol地名検索");
-    fill(m_lists[2], textsOf(m_hits));
+    lists_[2]->clearItems();
+    postcode_->setText(QString());
+    showFailure(postal::sfSetCol地名検索(prefecture_->text(), text_->text(), hits_), "sfSetCol地名検索");
+    fill(lists_[2], textsOf(hits_));
 }
 
 void frm郵便番号検索::formUnload(int16_t& cancel) {
@@ -195,7 +195,7 @@ void frm郵便番号検索::formUnload(int16_t& cancel) {
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    int32_t result = m_cancelled ? -1 : m_result;
-    QString code = m_code;
+    int32_t result = cancelled_ ? -1 : result_;
+    QString code = code_;
     frm検索終了.raise(result, code);
 }

@@ -29,12 +29,12 @@ public:
     QString sfSetTag();
     void FormControlInit();
 
-    forms::ComboBox* prefecture() const { return m_prefecture; }
-    forms::ListBox* list(int index) const { return m_lists[index]; }
-    forms::TextBox* searchText() const { return m_text; }
-    forms::Label* postcode() const { return m_postcode; }
-    forms::CommandButton* command(int index) const { return m_commands[index]; }
-    QTabWidget* tabs() const { return m_tabs; }
+    forms::ComboBox* prefecture() const { return prefecture_; }
+    forms::ListBox* list(int index) const { return lists_[index]; }
+    forms::TextBox* searchText() const { return text_; }
+    forms::Label* postcode() const { return postcode_; }
+    forms::CommandButton* command(int index) const { return commands_[index]; }
+    QTabWidget* tabs() const { return tabs_; }
 
     vb::Event<int32_t&, QString&> frm検索終了;
 
@@ -52,18 +52,18 @@ private:
     void textChanged();
     void showFailure(const QString& failed, const char* procedure);
 
-    forms::ComboBox* m_prefecture = nullptr;
-    forms::Label* m_postcode = nullptr;
-    std::array<forms::CommandButton*, 2> m_commands{};
-    std::array<forms::ListBox*, 3> m_lists{};
-    forms::TextBox* m_text = nullptr;
-    QTabWidget* m_tabs = nullptr;
-    QStringList m_prefectures;
-    QStringList m_cities;
-    QList<postal::Place> m_towns;
-    QList<postal::Place> m_hits;
-    int32_t m_result = -1;
-    QString m_code;
-    bool m_cancelled = false;
-    bool m_activated = false;
+    forms::ComboBox* prefecture_ = nullptr;
+    forms::Label* postcode_ = nullptr;
+    std::array<forms::CommandButton*, 2> commands_{};
+    std::array<forms::ListBox*, 3> lists_{};
+    forms::TextBox* text_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QStringList prefectures_;
+    QStringList cities_;
+    QList<postal::Place> towns_;
+    QList<postal::Place> hits_;
+    int32_t result_ = -1;
+    QString code_;
+    bool cancelled_ = false;
+    bool activated_ = false;
 };

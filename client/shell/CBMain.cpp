@@ -36,14 +36,14 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 }  // namespace
 
 QString CBMain::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
-    m_kind = mdbOrSql;
-    m_path = path;
+    kind_ = mdbOrSql;
+    path_ = path;
     return {};
 }
 
 QString CBMain::sf入力者名表示() {
     return vb::trap(QStringLiteral("sf入力者名表示 "), [&] {
-        auto connection = openCompany(m_kind, m_path);
+        auto connection = openCompany(kind_, path_);
         ado::ScopedConnection scope(connection);
         const auto rst = connection->execute(kOperatorsSql);
         std::vector<Stored> stored;
@@ -57,22 +57,22 @@ QString CBMain::sf入力者名表示() {
             row.password = dfNullToStr(rst->value(QStringLiteral("パスワード")));
             stored.push_back(row);
         }
-        m_stored = std::move(stored);
-        m_operators.clear();
-        for (const Stored& s : m_stored) m_operators.push_back(s.op);
+        stored_ = std::move(stored);
+        operators_.clear();
+        for (const Stored& s : stored_) operators_.push_back(s.op);
         return QString();
     });
 }
 
 const CBMain::Operator* CBMain::operatorById(int32_t id) const {
-    for (const Operator& op : m_operators)
+    for (const Operator& op : operators_)
         if (op.ID == id) return &op;
     return nullptr;
 }
 
 std::vector<const CBMain::Stored*> CBMain::byName(const QString& name) const {
     std::vector<const Stored*> found;
-    for (const Stored& s : m_stored)
+    for (const Stored& s : stored_)
         if (sameName(s.op.氏名, name)) found.push_back(&s);
     return found;
 }
@@ -91,9 +91,9 @@ bool CBMain::hasNoPassword(const QString& name) const {
 
 QString CBMain::dfInspect_仕訳伝票数() {
     g仕訳伝票数 = 0;
-    if (m_kind != 0) return {};
+    if (kind_ != 0) return {};
     g仕訳伝票数 = vb::trapValue<int16_t>(-1, [&] {
-        auto connection = openCompany(m_kind, m_path);
+        auto connection = openCompany(kind_, path_);
         ado::ScopedConnection scope(connection);
         const auto rst = connection->execute(
             QStringLiteral("SELECT TOP 1 T_仕訳伝票.ID From T_仕訳伝票 ORDER BY T_仕訳伝票.ID;"));
@@ -104,7 +104,7 @@ QString CBMain::dfInspect_仕訳伝票数() {
 
 QString CBMain::sf非表示科目の設定() {
     return vb::trap(QStringLiteral("sf非表示科目の設定 "), [&] {
-        auto connection = openCompany(m_kind, m_path);
+        auto connection = openCompany(kind_, path_);
         ado::ScopedConnection scope(connection);
         // The marks are written only when one differs from what the system accounts ask for.
         const auto differing = connection->execute(QStringLiteral(
@@ -124,7 +124,7 @@ QString CBMain::sf非表示科目の設定() {
 
 QString CBMain::sf部門Deleteの許可(const vb::Variant& 順番, bool& 許可) {
     return vb::trap(QStringLiteral("sf部門Deleteの許可 "), [&]() -> QString {
-        auto connection = openCompany(m_kind, m_path);
+        auto connection = openCompany(kind_, path_);
         ado::ScopedConnection scope(connection);
         const auto departments = connection->execute(QStringLiteral("SELECT T_部門.* From T_部門;"));
         if (departments->eof()) return QStringLiteral("No Records");

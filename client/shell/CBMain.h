@@ -24,7 +24,7 @@ public:
     QString sfSetDBPath(int16_t mdbOrSql, const QString& path);
     // Loads the operators holding at least one right and not deleted, in the order of 順番.
     QString sf入力者名表示();
-    const std::vector<Operator>& operators() const { return m_operators; }
+    const std::vector<Operator>& operators() const { return operators_; }
     const Operator* operatorById(int32_t id) const;
 
     std::optional<int32_t> verify(const QString& name, const QString& typed) const override;
@@ -48,8 +48,8 @@ private:
     };
     std::vector<const Stored*> byName(const QString& name) const;
 
-    int16_t m_kind = 0;
-    QString m_path;
-    std::vector<Operator> m_operators;
-    std::vector<Stored> m_stored;
+    int16_t kind_ = 0;
+    QString path_;
+    std::vector<Operator> operators_;
+    std::vector<Stored> stored_;
 };

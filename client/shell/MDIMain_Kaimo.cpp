@@ -59,20 +59,20 @@ void closeQuietly(std::shared_ptr<ado::Connection>& connection) {
 
 }  // namespace
 
-MDIMain_Kaimo::MDIMain_Kaimo(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(this)) {
+MDIMain_Kaimo::MDIMain_Kaimo(QWidget* parent) : QMainWindow(parent), workspace_(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("カイモ"));
-    setCentralWidget(m_workspace);
+    setCentralWidget(workspace_);
     resize(kStartWidthTwips / kTwipsPerPixel, kStartHeightTwips / kTwipsPerPixel);
-    forms::setMdiWorkspace(m_workspace);
+    forms::setMdiWorkspace(workspace_);
     theFrame = this;
     buildMenus();
-    m_closeTimer.setSingleShot(true);
-    connect(&m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+    closeTimer_.setSingleShot(true);
+    connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
 }
 
 MDIMain_Kaimo::~MDIMain_Kaimo() {
     if (theFrame == this) theFrame = nullptr;
-    if (forms::mdiWorkspace() == m_workspace) forms::setMdiWorkspace(nullptr);
+    if (forms::mdiWorkspace() == workspace_) forms::setMdiWorkspace(nullptr);
 }
 
 MDIMain_Kaimo* MDIMain_Kaimo::instance() { return theFrame; }
@@ -125,13 +125,13 @@ void MDIMain_Kaimo::openDataSource() {
     }
     gConnectOK = QStringLiteral("OK");
     if (!prepareCompany()) return;
-    if (m_menu) m_menu->unload();
-    m_menu = new frmMain;
-    m_menu->setDestroyOnUnload(true);
-    m_menu->endProgram = [this] { close(); };
-    m_menu->set起動時(false);
-    m_menu->load();
-    m_menu->activated();
+    if (menu_) menu_->unload();
+    menu_ = new frmMain;
+    menu_->setDestroyOnUnload(true);
+    menu_->endProgram = [this] { close(); };
+    menu_->set起動時(false);
+    menu_->load();
+    menu_->activated();
     restorePlacement();
 }
 
@@ -176,11 +176,11 @@ bool MDIMain_Kaimo::prepareCompany() {
 }
 
 void MDIMain_Kaimo::openOwnLogin() {
-    if (m_login && m_login->isLoaded()) return;
-    m_login = new frmLogin;
-    m_login->setDestroyOnUnload(true);
-    m_login->Out.connect([this](bool&) { ownLoginOut(); });
-    m_login->showForm();
+    if (login_ && login_->isLoaded()) return;
+    login_ = new frmLogin;
+    login_->setDestroyOnUnload(true);
+    login_->Out.connect([this](bool&) { ownLoginOut(); });
+    login_->showForm();
 }
 
 void MDIMain_Kaimo::ownLoginOut() {
@@ -189,17 +189,17 @@ void MDIMain_Kaimo::ownLoginOut() {
         return;
     }
     show();
-    m_closeTimer.start(kCloseDelayMs);
+    closeTimer_.start(kCloseDelayMs);
 }
 
 bool MDIMain_Kaimo::workingScreenOpen() const {
-    for (QMdiSubWindow* sub : m_workspace->subWindowList())
-        if (sub->isVisible() && sub->widget() != m_menu.data()) return true;
+    for (QMdiSubWindow* sub : workspace_->subWindowList())
+        if (sub->isVisible() && sub->widget() != menu_.data()) return true;
     return false;
 }
 
 void MDIMain_Kaimo::closeEvent(QCloseEvent* event) {
-    if (m_shutDown) {
+    if (shutDown_) {
         event->accept();
         return;
     }
@@ -213,15 +213,15 @@ void MDIMain_Kaimo::closeEvent(QCloseEvent* event) {
 }
 
 void MDIMain_Kaimo::shutDown() {
-    m_shutDown = true;
+    shutDown_ = true;
     if (gLocalConnection) {
         registry::sfSaveBrelmarDataBase(g会社.OK);
         local_settings::saveSettingsFiles(gAppPath);
     }
     gRstForm位置.reset();
     gRstFormControl値.reset();
-    if (m_menu) m_menu->unload();
-    if (m_login) m_login->unload();
+    if (menu_) menu_->unload();
+    if (login_) login_->unload();
     closeQuietly(gLocalConnection);
     closeQuietly(gCodeConnection);
     if (!gConnectOK.isEmpty()) sf作業テーブル削除();

@@ -18,7 +18,7 @@ public:
     explicit MDIMain_Kaimo(QWidget* parent = nullptr);
     ~MDIMain_Kaimo() override;
 
-    QMdiArea* workspace() const { return m_workspace; }
+    QMdiArea* workspace() const { return workspace_; }
     // The frame of the running program (nullptr before it is made).
     static MDIMain_Kaimo* instance();
 
@@ -31,8 +31,8 @@ public:
     // The frame's own login (no operator list), leading to the company choice or the end.
     void openOwnLogin();
 
-    frmMain* mainMenu() const { return m_menu; }
-    frmLogin* ownLogin() const { return m_login; }
+    frmMain* mainMenu() const { return menu_; }
+    frmLogin* ownLogin() const { return login_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,9 +47,9 @@ private:
     void restorePlacement();
     void storePlacement() const;
 
-    QMdiArea* m_workspace;
-    QPointer<frmMain> m_menu;
-    QPointer<frmLogin> m_login;
-    QTimer m_closeTimer;
-    bool m_shutDown = false;
+    QMdiArea* workspace_;
+    QPointer<frmMain> menu_;
+    QPointer<frmLogin> login_;
+    QTimer closeTimer_;
+    bool shutDown_ = false;
 };

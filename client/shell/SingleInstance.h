@@ -10,9 +10,9 @@ class SingleInstance {
 public:
     explicit SingleInstance(const QString& folder);
     // True unless another copy holds the lock (also when the lock cannot be asked).
-    bool dfIsFirstInstance() const { return m_first; }
+    bool dfIsFirstInstance() const { return first_; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_first = true;
+    std::unique_ptr<QLockFile> lock_;
+    bool first_ = true;
 };

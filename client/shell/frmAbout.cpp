@@ -28,16 +28,16 @@ frmAbout::frmAbout(QWidget* parent) : forms::Form(parent) {
     titleFont.setPointSize(14);
     titleFont.setBold(true);
     label(this, program_version::kProductName, 1050, 240, 3885, 480)->setFont(titleFont);
-    m_version = label(this, program_version::versionText(), 1050, 780, 3885, 225);
+    version_ = label(this, program_version::versionText(), 1050, 780, 3885, 225);
     label(this, program_version::kCompanyName + QStringLiteral("  2026年"), 1050, 1125, 3885, 1170);
     label(this, QStringLiteral("このプログラムの無断での複製・配布を禁じます。"), 255, 2625, 3870, 825);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    placeTwips(m_ok, 4245, 2625, 1380, 345);
-    connect(m_ok, &QPushButton::clicked, this, [this] { unload(); });
-    m_systemInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
-    placeTwips(m_systemInfo, 4260, 3075, 1380, 345);
-    connect(m_systemInfo, &QPushButton::clicked, this,
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setDefault(true);
+    placeTwips(ok_, 4245, 2625, 1380, 345);
+    connect(ok_, &QPushButton::clicked, this, [this] { unload(); });
+    systemInfo_ = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
+    placeTwips(systemInfo_, 4260, 3075, 1380, 345);
+    connect(systemInfo_, &QPushButton::clicked, this,
             [] { forms::msgBox(QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません")); });
     setMinimumSize(forms::twipsToPixels(QRectF(0, 0, 5730, 3555)).size());
 }

@@ -13,17 +13,17 @@ class frmAbout : public forms::Form {
 public:
     explicit frmAbout(QWidget* parent = nullptr);
 
-    forms::Label* versionLabel() const { return m_version; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* systemInfoButton() const { return m_systemInfo; }
+    forms::Label* versionLabel() const { return version_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* systemInfoButton() const { return systemInfo_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    forms::Label* m_version = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_systemInfo = nullptr;
+    forms::Label* version_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* systemInfo_ = nullptr;
 };
 
 void showAbout();

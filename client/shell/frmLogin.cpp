@@ -36,31 +36,31 @@ frmLogin::frmLogin(QWidget* parent) : forms::Form(parent) {
     setCaption(QStringLiteral("名前"));
     setMdiChild(true);
     build();
-    m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { ok(); });
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { ok(); });
 }
 
 void frmLogin::build() {
-    m_name = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Caption"), QStringLiteral("名前")},
-                                                {QStringLiteral("Text"), QString()},
-                                                {QStringLiteral("BackColor"), kWindowColour},
-                                                {QStringLiteral("FieldType"), int32_t(lumeno::文字)}});
-    m_name->setName(QStringLiteral("SuperTB1"));
-    m_name->setIndex(0);
-    placeTwips(m_name, 840, 120, 2895, 495);
-    m_password = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Caption"), QStringLiteral("パスワード")},
-                                                    {QStringLiteral("Text"), QString()},
-                                                    {QStringLiteral("BackColor"), kWindowColour},
-                                                    {QStringLiteral("FieldType"), int32_t(lumeno::文字)},
-                                                    {QStringLiteral("PasswordChar"), QStringLiteral("*")}});
-    m_password->setName(QStringLiteral("SuperTB1"));
-    m_password->setIndex(1);
-    placeTwips(m_password, 840, 720, 2895, 495);
-    m_remember = new fennick::ControlSPCheck(this);
-    m_remember->setName(QStringLiteral("ControlSPCheck1"));
-    m_remember->Caption(QStringLiteral("保存する"));
-    m_remember->CaptionWidth(2000);
-    placeTwips(m_remember, 840, 1320, 2295, 255);
+    name_ = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Caption"), QStringLiteral("名前")},
+                                               {QStringLiteral("Text"), QString()},
+                                               {QStringLiteral("BackColor"), kWindowColour},
+                                               {QStringLiteral("FieldType"), int32_t(lumeno::文字)}});
+    name_->setName(QStringLiteral("SuperTB1"));
+    name_->setIndex(0);
+    placeTwips(name_, 840, 120, 2895, 495);
+    password_ = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Caption"), QStringLiteral("パスワード")},
+                                                   {QStringLiteral("Text"), QString()},
+                                                   {QStringLiteral("BackColor"), kWindowColour},
+                                                   {QStringLiteral("FieldType"), int32_t(lumeno::文字)},
+                                                   {QStringLiteral("PasswordChar"), QStringLiteral("*")}});
+    password_->setName(QStringLiteral("SuperTB1"));
+    password_->setIndex(1);
+    placeTwips(password_, 840, 720, 2895, 495);
+    remember_ = new fennick::ControlSPCheck(this);
+    remember_->setName(QStringLiteral("ControlSPCheck1"));
+    remember_->Caption(QStringLiteral("保存する"));
+    remember_->CaptionWidth(2000);
+    placeTwips(remember_, 840, 1320, 2295, 255);
     const char16_t* captions[2] = {u"OK", u"キャンセル"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new garvent::ControlCmdButton(this);
@@ -70,24 +70,24 @@ void frmLogin::build() {
         placeTwips(button, 840 + 1560 * i, 1800, 1215, 375);
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { leave(button, key); });
         button->GotFocus.connect([this] { stopTimer(); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_buttons[0]->Click.connect([this] { ok(); });
-    m_buttons[1]->Click.connect([this] { cancel(); });
-    for (lumeno::SuperTB* box : {m_name, m_password}) {
+    buttons_[0]->Click.connect([this] { ok(); });
+    buttons_[1]->Click.connect([this] { cancel(); });
+    for (lumeno::SuperTB* box : {name_, password_}) {
         box->Out.connect([this, box](int16_t& key, int16_t&) {
-            if (key == kEnter && !m_name->Text().isEmpty())
+            if (key == kEnter && !name_->Text().isEmpty())
                 ok();
             else
                 leave(box, key);
         });
         box->GotFocus.connect([this] { stopTimer(); });
     }
-    m_remember->Out.connect([this](int16_t& key) { leave(m_remember, key); });
-    m_remember->GotFocus.connect([this] { stopTimer(); });
+    remember_->Out.connect([this](int16_t& key) { leave(remember_, key); });
+    remember_->GotFocus.connect([this] { stopTimer(); });
     int16_t order = 0;
     for (forms::Control* c :
-         std::initializer_list<forms::Control*>{m_name, m_password, m_remember, m_buttons[0], m_buttons[1]})
+         std::initializer_list<forms::Control*>{name_, password_, remember_, buttons_[0], buttons_[1]})
         c->setTabIndex(order++);
     applyTabOrder();
 }
@@ -95,11 +95,11 @@ void frmLogin::build() {
 void frmLogin::formLoad() {
     setHeight(kHeight);
     setWidth(kWidth);
-    m_name->setTag(QStringLiteral("11;CTLName名前;DTstr;"));
-    m_password->setTag(QStringLiteral("21"));
-    m_remember->setTag(QStringLiteral("31;CTLNameパスワードを保存する;DTint;"));
-    m_buttons[0]->setTag(QStringLiteral("41"));
-    m_buttons[1]->setTag(QStringLiteral("49"));
+    name_->setTag(QStringLiteral("11;CTLName名前;DTstr;"));
+    password_->setTag(QStringLiteral("21"));
+    remember_->setTag(QStringLiteral("31;CTLNameパスワードを保存する;DTint;"));
+    buttons_[0]->setTag(QStringLiteral("41"));
+    buttons_[1]->setTag(QStringLiteral("49"));
 }
 
 void frmLogin::formResize() {
@@ -108,33 +108,33 @@ void frmLogin::formResize() {
 }
 
 void frmLogin::formActivate() {
-    if (m_activated) {
+    if (activated_) {
         stopTimer();
         return;
     }
-    m_activated = true;
+    activated_ = true;
     QSettings settings;
     const bool remembered =
         settings.value(kSave, QStringLiteral("1")).toString().trimmed() == QStringLiteral("1");
-    m_remember->Value(remembered ? kTicked : kUnticked);
+    remember_->Value(remembered ? kTicked : kUnticked);
     if (!remembered) {
-        sfFocus(m_name);
+        sfFocus(name_);
         return;
     }
     const QString name = settings.value(kName).toString();
-    m_name->Text(name);
-    m_password->Text(QString());
+    name_->Text(name);
+    password_->Text(QString());
     // The focus goes to OK first: a control taking the focus stops the timer.
-    sfFocus(m_buttons[0]);
-    const bool automatic = !name.isEmpty() && !m_timerOff && m_check && m_check->hasNoPassword(name);
-    if (automatic) m_timer.start(kAutomaticOkMs);
+    sfFocus(buttons_[0]);
+    const bool automatic = !name.isEmpty() && !timerOff_ && check_ && check_->hasNoPassword(name);
+    if (automatic) timer_.start(kAutomaticOkMs);
 }
 
-void frmLogin::stopTimer() { m_timer.stop(); }
+void frmLogin::stopTimer() { timer_.stop(); }
 
 void frmLogin::mousePressEvent(QMouseEvent* event) {
     stopTimer();
-    m_timerOff = true;
+    timerOff_ = true;
     forms::Form::mousePressEvent(event);
 }
 
@@ -142,11 +142,11 @@ void frmLogin::leave(forms::Control* control, int16_t keyCode) { CursorIdou(*thi
 
 void frmLogin::ok() {
     stopTimer();
-    const QString name = m_name->Text();
-    const QString typed = m_password->Text();
-    if (m_check) {
-        if (const auto id = m_check->verify(name, typed)) {
-            m_loggedInId = *id;
+    const QString name = name_->Text();
+    const QString typed = password_->Text();
+    if (check_) {
+        if (const auto id = check_->verify(name, typed)) {
+            loggedInId_ = *id;
             g入力者名 = name;
             gLoginOK = true;
             finish(true);
@@ -184,7 +184,7 @@ void frmLogin::cancel() {
 }
 
 void frmLogin::finish(bool accepted) {
-    m_result = accepted;
+    result_ = accepted;
     unload();
 }
 
@@ -193,18 +193,18 @@ void frmLogin::queryUnload(int16_t& cancel, int16_t unloadMode) {
     stopTimer();
     gLoginCancel = true;
     gLoginOK = false;
-    m_result = false;
+    result_ = false;
 }
 
 void frmLogin::formUnload(int16_t& cancel) {
     stopTimer();
     QSettings settings;
-    settings.setValue(kSave, QString::number(m_remember->Value()));
-    if (m_remember->Value() == kTicked)
-        settings.setValue(kName, m_name->Text());
+    settings.setValue(kSave, QString::number(remember_->Value()));
+    if (remember_->Value() == kTicked)
+        settings.setValue(kName, name_->Text());
     else
         settings.remove(kName);
     settings.remove(kOldPassword);
-    bool result = m_result;
+    bool result = result_;
     Out.raise(result);
 }

@@ -25,19 +25,19 @@ class frmLogin : public forms::Form {
 public:
     explicit frmLogin(QWidget* parent = nullptr);
 
-    void setTimerOff(bool off) { m_timerOff = off; }
+    void setTimerOff(bool off) { timerOff_ = off; }
     // The company's operators; none (nullptr) means the dialog takes any name.
-    void setOperators(const ILoginCheck* check) { m_check = check; }
+    void setOperators(const ILoginCheck* check) { check_ = check; }
 
-    int32_t loggedInId() const { return m_loggedInId; }
-    bool automaticOkPending() const { return m_timer.isActive(); }
+    int32_t loggedInId() const { return loggedInId_; }
+    bool automaticOkPending() const { return timer_.isActive(); }
 
     vb::Event<bool&> Out;
 
-    lumeno::SuperTB* nameBox() const { return m_name; }
-    lumeno::SuperTB* passwordBox() const { return m_password; }
-    fennick::ControlSPCheck* rememberBox() const { return m_remember; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    lumeno::SuperTB* nameBox() const { return name_; }
+    lumeno::SuperTB* passwordBox() const { return password_; }
+    fennick::ControlSPCheck* rememberBox() const { return remember_; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
 
 protected:
     void formLoad() override;
@@ -55,14 +55,14 @@ private:
     void stopTimer();
     void finish(bool accepted);
 
-    lumeno::SuperTB* m_name = nullptr;
-    lumeno::SuperTB* m_password = nullptr;
-    fennick::ControlSPCheck* m_remember = nullptr;
-    garvent::ControlCmdButton* m_buttons[2] = {};
-    QTimer m_timer;
-    const ILoginCheck* m_check = nullptr;
-    bool m_timerOff = false;
-    bool m_activated = false;
-    bool m_result = false;
-    int32_t m_loggedInId = 0;
+    lumeno::SuperTB* name_ = nullptr;
+    lumeno::SuperTB* password_ = nullptr;
+    fennick::ControlSPCheck* remember_ = nullptr;
+    garvent::ControlCmdButton* buttons_[2] = {};
+    QTimer timer_;
+    const ILoginCheck* check_ = nullptr;
+    bool timerOff_ = false;
+    bool activated_ = false;
+    bool result_ = false;
+    int32_t loggedInId_ = 0;
 };

@@ -129,60 +129,60 @@ frmMain::frmMain(QWidget* parent) : forms::Form(parent) {
 }
 
 void frmMain::build() {
-    m_operatorFrame = new forms::Frame(this);
-    m_operatorFrame->setName(QStringLiteral("Frame入力者名"));
-    m_operatorFrame->setTitle(QStringLiteral("入力者名"));
-    placeTwips(m_operatorFrame, 120, 120, 2175, 735);
-    m_operators = new forms::ComboBox(m_operatorFrame);
-    m_operators->setName(QStringLiteral("cmb入力者名"));
-    m_operators->setStyle(2);
-    m_operators->setLocked(true);
-    m_operators->setEnabled(false);
-    placeTwips(m_operators, 120, 240, 1935, 300);
+    operatorFrame_ = new forms::Frame(this);
+    operatorFrame_->setName(QStringLiteral("Frame入力者名"));
+    operatorFrame_->setTitle(QStringLiteral("入力者名"));
+    placeTwips(operatorFrame_, 120, 120, 2175, 735);
+    operators_ = new forms::ComboBox(operatorFrame_);
+    operators_->setName(QStringLiteral("cmb入力者名"));
+    operators_->setStyle(2);
+    operators_->setLocked(true);
+    operators_->setEnabled(false);
+    placeTwips(operators_, 120, 240, 1935, 300);
     // 15.75 points on the design's 96 dpi: 21 pixels, fitted to the labels' 25-pixel height.
     QFont labelFont = font();
     labelFont.setPixelSize(18);
-    m_company = new forms::Label(this);
-    m_company->setName(QStringLiteral("Label会社名"));
-    m_company->setAlignment(Qt::AlignCenter);
-    m_company->setFrameShape(QFrame::Box);
-    m_company->setAutoFillBackground(true);
-    m_company->setFont(labelFont);
-    placeTwips(m_company, 2400, 240, 6615, 375);
+    company_ = new forms::Label(this);
+    company_->setName(QStringLiteral("Label会社名"));
+    company_->setAlignment(Qt::AlignCenter);
+    company_->setFrameShape(QFrame::Box);
+    company_->setAutoFillBackground(true);
+    company_->setFont(labelFont);
+    placeTwips(company_, 2400, 240, 6615, 375);
     labelFont.setBold(true);
-    m_period = new forms::Label(this);
-    m_period->setName(QStringLiteral("Label会計期間"));
-    m_period->setAlignment(Qt::AlignCenter);
-    m_period->setFrameShape(QFrame::Box);
-    m_period->setAutoFillBackground(true);
-    m_period->setFont(labelFont);
-    placeTwips(m_period, 9120, 240, 5535, 375);
+    period_ = new forms::Label(this);
+    period_->setName(QStringLiteral("Label会計期間"));
+    period_->setAlignment(Qt::AlignCenter);
+    period_->setFrameShape(QFrame::Box);
+    period_->setAutoFillBackground(true);
+    period_->setFont(labelFont);
+    placeTwips(period_, 9120, 240, 5535, 375);
     QFont noticeFont = font();
     noticeFont.setPixelSize(15);
     noticeFont.setBold(true);
-    m_fileVersion = new forms::Label(this);
-    m_fileVersion->setName(QStringLiteral("LabelFileVersion"));
-    m_fileVersion->setFont(noticeFont);
-    m_fileVersion->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    m_fileVersion->setVisible(false);
-    placeTwips(m_fileVersion, 2400, 645, 12255, 255);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_tabs->setEnabled(false);
-    placeTwips(m_tabs, 0, 960, 15615, 1095 + 300);
+    fileVersion_ = new forms::Label(this);
+    fileVersion_->setName(QStringLiteral("LabelFileVersion"));
+    fileVersion_->setFont(noticeFont);
+    fileVersion_->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    fileVersion_->setVisible(false);
+    placeTwips(fileVersion_, 2400, 645, 12255, 255);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->setEnabled(false);
+    placeTwips(tabs_, 0, 960, 15615, 1095 + 300);
     for (int page = 0; page < static_cast<int>(pages().size()); ++page)
-        m_tabs->addTab(new QWidget, QString::fromUtf16(pages()[page].caption));
+        tabs_->addTab(new QWidget, QString::fromUtf16(pages()[page].caption));
     // A page's buttons are made when the page is first shown: most runs use a few pages only.
     fillPage(0);
-    QObject::connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) { fillPage(page); });
-    m_memo = commandButton(this, QStringLiteral("cmdメモ"), QStringLiteral("メモ"));
-    placeTwips(m_memo, 14760, 120, 735, 495);
-    m_memo->Click.connect([this] { run(QStringLiteral("cmdメモ")); });
+    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { fillPage(page); });
+    memo_ = commandButton(this, QStringLiteral("cmdメモ"), QStringLiteral("メモ"));
+    placeTwips(memo_, 14760, 120, 735, 495);
+    memo_->Click.connect([this] { run(QStringLiteral("cmdメモ")); });
 }
 
 void frmMain::fillPage(int page) {
     if (page < 0 || page >= static_cast<int>(pages().size())) return;
-    QWidget* sheet = m_tabs->widget(page);
+    QWidget* sheet = tabs_->widget(page);
     if (!sheet->findChildren<garvent::ControlCmdButton*>().isEmpty()) return;
     const auto& buttons = pages()[page].buttons;
     for (size_t k = 0; k < buttons.size(); ++k) {
@@ -206,59 +206,59 @@ void frmMain::fillPage(int page) {
     quitButton->show();
 }
 
-QString frmMain::氏名() const { return m_operators->currentText(); }
+QString frmMain::氏名() const { return operators_->currentText(); }
 
 void frmMain::defineCommands() {
     // Every command of the pages; a screen that is not built yet says so.
     for (const Page& page : pages())
         for (const auto& [name, caption] : page.buttons) {
             const QString plain = plainCaption(caption);
-            m_commands[name] = {0, [plain] { showNotBuilt(plain); }};
+            commands_[name] = {0, [plain] { showNotBuilt(plain); }};
         }
     const int admin = Admin;
     for (const char16_t* name :
          {u"cmd勘定科目登録", u"cmd部門登録", u"cmdグループ登録", u"cmd支払設定", u"cmd初期化",
           u"cmd年度繰越処理", u"cmd残高を繰越す", u"cmd最適化", u"cmdバックアップ"})
-        m_commands[QString::fromUtf16(name)].checks = admin;
+        commands_[QString::fromUtf16(name)].checks = admin;
     for (const char16_t* name : {u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2"})
-        m_commands[QString::fromUtf16(name)].checks = Docs;
+        commands_[QString::fromUtf16(name)].checks = Docs;
     for (const char16_t* name :
          {u"cmd残高登録", u"cmd自動仕訳登録", u"cmd伝票検索", u"cmd仕訳帳印刷", u"cmd資料せん",
           u"cmd取引先登録", u"cmdデータ読込", u"cmd振替伝票", u"cmd入金伝票", u"cmd出金伝票"})
-        m_commands[QString::fromUtf16(name)].checks |= Ready;
-    m_commands[QStringLiteral("cmd初期化")].checks |= Ready;
-    m_commands[QStringLiteral("cmdバックアップ")].checks |= Ready;
-    m_commands[QStringLiteral("cmd勘定科目登録")].checks |= Ready;
-    m_commands[QStringLiteral("cmd最適化")].checks |= Idle;
-    m_commands[QStringLiteral("cmdデータ読込")].checks |= Idle;
+        commands_[QString::fromUtf16(name)].checks |= Ready;
+    commands_[QStringLiteral("cmd初期化")].checks |= Ready;
+    commands_[QStringLiteral("cmdバックアップ")].checks |= Ready;
+    commands_[QStringLiteral("cmd勘定科目登録")].checks |= Ready;
+    commands_[QStringLiteral("cmd最適化")].checks |= Idle;
+    commands_[QStringLiteral("cmdデータ読込")].checks |= Idle;
 
-    m_commands[QStringLiteral("cmd会社選択")] = {Idle, [this] { openCompanyChoice(); }};
+    commands_[QStringLiteral("cmd会社選択")] = {Idle, [this] { openCompanyChoice(); }};
     // Changing the data source under open screens would leave them on the old data.
-    m_commands[QStringLiteral("cmd接続")] = {Admin | Idle, [this] {
-                                                 unload();
-                                                 if (auto* frame = MDIMain_Kaimo::instance())
-                                                     frame->showDataSourceDialog();
-                                             }};
-    m_commands[QStringLiteral("cmd会社情報")] = {Admin | Idle,
-                                                 [] { companyScreens().openCompanyInformation(); }};
-    m_commands[QStringLiteral("cmd社員登録")] = {
-        Admin | Ready, [this] { companyScreens().openOperators(m_入力者権限管理); }};
-    m_commands[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
-    m_commands[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
-    m_commands[kQuit] = {0, [this] { 終了(); }};
+    commands_[QStringLiteral("cmd接続")] = {Admin | Idle, [this] {
+                                                unload();
+                                                if (auto* frame = MDIMain_Kaimo::instance())
+                                                    frame->showDataSourceDialog();
+                                            }};
+    commands_[QStringLiteral("cmd会社情報")] = {Admin | Idle,
+                                                [] { companyScreens().openCompanyInformation(); }};
+    commands_[QStringLiteral("cmd社員登録")] = {Admin | Ready,
+                                                [this] { companyScreens().openOperators(入力者権限管理_); }};
+    commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
+    commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
+    commands_[kQuit] = {0, [this] { 終了(); }};
 }
 
 bool frmMain::passes(int checks) {
-    if ((checks & Admin) && m_入力者権限管理 == 0) {
+    if ((checks & Admin) && 入力者権限管理_ == 0) {
         forms::msgBox(QStringLiteral("権限がありません"));
         return false;
     }
-    if ((checks & Docs) && m_入力者権限資料 == 0) {
+    if ((checks & Docs) && 入力者権限資料_ == 0) {
         forms::msgBox(QStringLiteral("権限がありません"));
         return false;
     }
-    if ((checks & Ready) && !m_起動完了) {
-        sfFocus(m_operators);
+    if ((checks & Ready) && !起動完了_) {
+        sfFocus(operators_);
         return false;
     }
     if ((checks & Idle) && otherScreenVisible()) {
@@ -269,8 +269,8 @@ bool frmMain::passes(int checks) {
 }
 
 void frmMain::run(const QString& name) {
-    const auto found = m_commands.find(name);
-    if (found == m_commands.end()) return;
+    const auto found = commands_.find(name);
+    if (found == commands_.end()) return;
     try {
         if (passes(found->second.checks)) found->second.action();
     } catch (const vb::Error& e) {
@@ -290,7 +290,7 @@ bool frmMain::otherScreenVisible() const {
 vb::Variant frmMain::dfFキーボタン名(int16_t keyCode) const {
     if (keyCode == kF12) return vb::Variant(kQuit);
     if (keyCode < kF1 || keyCode > kF11) return vb::Variant::null();
-    const int page = m_tabs->currentIndex();
+    const int page = tabs_->currentIndex();
     const int k = keyCode - kF1;
     if (page < 0 || page >= static_cast<int>(pages().size())) return vb::Variant();
     const auto& buttons = pages()[page].buttons;
@@ -301,7 +301,7 @@ vb::Variant frmMain::dfFキーボタン名(int16_t keyCode) const {
 }
 
 garvent::ControlCmdButton* frmMain::pageButton(const QString& name) const {
-    QWidget* sheet = m_tabs->currentWidget();
+    QWidget* sheet = tabs_->currentWidget();
     if (!sheet) return nullptr;
     for (auto* button : sheet->findChildren<garvent::ControlCmdButton*>())
         if (button->name() == name) return button;
@@ -316,7 +316,7 @@ void frmMain::formKeyDown(int16_t& keyCode, int16_t& shift) {
     garvent::ControlCmdButton* button = pageButton(vb::CStr(answer));
     if (!button || !button->Enabled()) return;
     // The command runs as a click would; the focus stays on the operator box, so the same key works again.
-    if (m_operators->isEnabled()) sfFocus(m_operators);
+    if (operators_->isEnabled()) sfFocus(operators_);
     run(button->name());
 }
 
@@ -330,21 +330,21 @@ void frmMain::queryUnload(int16_t& cancel, int16_t unloadMode) {
 }
 
 void frmMain::決算期() {
-    m_company->setText(g会社.会社名 + QStringLiteral("  第") + QString::number(g会社.決算期) +
-                       QStringLiteral("期"));
+    company_->setText(g会社.会社名 + QStringLiteral("  第") + QString::number(g会社.決算期) +
+                      QStringLiteral("期"));
 }
 
 void frmMain::会計期間() {
     const auto shortDate = [](const vb::Variant& date) {
         return vb::Format(date, QStringLiteral("yyyy/mm/dd"));
     };
-    m_period->setText(shortDate(g会社.会計期間開始日) + QStringLiteral(" ～ ") +
-                      shortDate(g会社.会計期間終了日));
+    period_->setText(shortDate(g会社.会計期間開始日) + QStringLiteral(" ～ ") +
+                     shortDate(g会社.会計期間終了日));
 }
 
 void frmMain::activated() {
-    m_起動完了 = false;
-    if (!m_起動時) {
+    起動完了_ = false;
+    if (!起動時_) {
         firstActivation();
         return;
     }
@@ -356,11 +356,11 @@ void frmMain::activated() {
         openCompanyChoice();
         return;
     }
-    m_起動完了 = true;
+    起動完了_ = true;
 }
 
 void frmMain::firstActivation() {
-    m_起動時 = true;
+    起動時_ = true;
     forms::setMousePointer(forms::pointer::Hourglass);
     const bool loaded = loadCompany();
     forms::setMousePointer(forms::pointer::Default);
@@ -370,14 +370,14 @@ void frmMain::firstActivation() {
 
 // The company's record, version, settings and lists; false (after its message) when the opening stops.
 bool frmMain::loadCompany() {
-    m_business.sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
-    const QString operators = m_business.sf入力者名表示();
+    business_.sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
+    const QString operators = business_.sf入力者名表示();
     if (!operators.isEmpty()) {
         warn(operators, " | Form_Load Business.sf入力者名表示");
         return false;
     }
-    m_business.dfInspect_仕訳伝票数();
-    m_business.sf非表示科目の設定();
+    business_.dfInspect_仕訳伝票数();
+    business_.sf非表示科目の設定();
     QString result = sfSetUDT();
     if (!result.isEmpty()) {
         warn(result, " | Form_Activate Business.sfSetUDT");
@@ -389,7 +389,7 @@ bool frmMain::loadCompany() {
         warn(result, " | Form_Activate Business.sfSetUDT_FileVersion");
         return false;
     }
-    m_fileVersion->setVisible(false);
+    fileVersion_->setVisible(false);
     if (!sfVersion適合(openCompany()).isEmpty()) {
         forms::msgBox(QStringLiteral("バージョン適合ミス"));
         return false;
@@ -399,7 +399,7 @@ bool frmMain::loadCompany() {
         warn(result, " | Form_Activate Business.sfSetUDT_2");
         return false;
     }
-    result = m_business.sfGetForm情報();
+    result = business_.sfGetForm情報();
     if (!result.isEmpty()) {
         warn(result, " | Form_Activate Business.sfGetForm情報");
         return false;
@@ -425,8 +425,8 @@ bool frmMain::loadCompany() {
                 g会社.実際部門設定 = true;
     決算期();
     会計期間();
-    m_operators->setEnabled(true);
-    m_tabs->setEnabled(true);
+    operators_->setEnabled(true);
+    tabs_->setEnabled(true);
     g入力期間開始日 = g会社.会計期間開始日;
     g入力期間終了日 = g会社.会計期間終了日;
     result = sfSetCol();
@@ -441,10 +441,10 @@ bool frmMain::loadCompany() {
     if (gLocalConnection &&
         !gLocalConnection->execute(QStringLiteral("SELECT TOP 1 * FROM T_残高参照;"))->eof())
         gLocalConnection->execute(QStringLiteral("DELETE T_残高参照.* FROM T_残高参照;"));
-    m_operators->clear();
-    for (const auto& op : m_business.operators()) {
-        m_operators->addItem(op.氏名);
-        m_operators->setItemData(m_operators->count() - 1, op.ID);
+    operators_->clear();
+    for (const auto& op : business_.operators()) {
+        operators_->addItem(op.氏名);
+        operators_->setItemData(operators_->count() - 1, op.ID);
     }
     return true;
 }
@@ -453,14 +453,14 @@ void frmMain::startLogin() {
     // A login carries over only when this company's operators verified it: a name taken without an
     // operator list (the frame's own login) grants no rights here.
     const bool verifiedHere =
-        gLoginOK && g入力者会社 == gDataBase.M_MDB_Dir_Kaimo && m_business.operatorById(g入力者ID) != nullptr;
+        gLoginOK && g入力者会社 == gDataBase.M_MDB_Dir_Kaimo && business_.operatorById(g入力者ID) != nullptr;
     if (verifiedHere) {
         selectOperator(g入力者ID);
         showMenu();
-        m_起動完了 = true;
+        起動完了_ = true;
         return;
     }
-    if (m_business.operators().empty()) {
+    if (business_.operators().empty()) {
         forms::msgBox(QStringLiteral("不正なデータベースです(社員登録がありません)"));
         if (forms::msgBox(QStringLiteral("他のデータベースを選択しますか"), forms::mb::YesNo) ==
             forms::answer::Yes)
@@ -469,18 +469,18 @@ void frmMain::startLogin() {
             quit();
         return;
     }
-    m_login = new frmLogin;
-    m_login->setDestroyOnUnload(true);
-    m_login->setOperators(&m_business);
-    frmLogin* login = m_login;
-    m_login->Out.connect([this, login](bool& accepted) {
+    login_ = new frmLogin;
+    login_->setDestroyOnUnload(true);
+    login_->setOperators(&business_);
+    frmLogin* login = login_;
+    login_->Out.connect([this, login](bool& accepted) {
         g入力者ID = login->loggedInId();
         g入力者会社 = accepted ? gDataBase.M_MDB_Dir_Kaimo : QString();
-        m_login = nullptr;
+        login_ = nullptr;
         loginOut(accepted);
     });
-    m_login->showForm();
-    m_起動完了 = true;
+    login_->showForm();
+    起動完了_ = true;
 }
 
 void frmMain::loginOut(bool accepted) {
@@ -504,13 +504,13 @@ void frmMain::showMenu() {
 }
 
 void frmMain::selectOperator(int32_t id) {
-    for (int i = 0; i < m_operators->count(); ++i)
-        if (m_operators->itemData(i) == id) m_operators->setCurrentIndex(i);
-    const CBMain::Operator* op = m_business.operatorById(id);
-    m_入力者No = op ? op->ID : 0;
-    m_入力者権限入力 = op ? op->権限入力 : 0;
-    m_入力者権限資料 = op ? op->権限資料 : 0;
-    m_入力者権限管理 = op ? op->権限管理 : 0;
+    for (int i = 0; i < operators_->count(); ++i)
+        if (operators_->itemData(i) == id) operators_->setCurrentIndex(i);
+    const CBMain::Operator* op = business_.operatorById(id);
+    入力者No_ = op ? op->ID : 0;
+    入力者権限入力_ = op ? op->権限入力 : 0;
+    入力者権限資料_ = op ? op->権限資料 : 0;
+    入力者権限管理_ = op ? op->権限管理 : 0;
 }
 
 void frmMain::Set月ロック() {
@@ -544,8 +544,8 @@ void frmMain::終了() {
         quit();
         return;
     }
-    if (!m_起動完了) {
-        sfFocus(m_operators);
+    if (!起動完了_) {
+        sfFocus(operators_);
         return;
     }
     if (otherScreenVisible()) {

@@ -27,28 +27,28 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
 
     // The operator who logged in, and the rights read from T_社員 at the login.
-    int32_t 入力者ID() const { return m_入力者No; }
+    int32_t 入力者ID() const { return 入力者No_; }
     QString 氏名() const;
-    int16_t m_入力者権限入力 = 0;
-    int16_t m_入力者権限資料 = 0;
-    int16_t m_入力者権限管理 = 0;
-    int16_t 入力者権限管理() const { return m_入力者権限管理; }
+    int16_t 入力者権限入力_ = 0;
+    int16_t 入力者権限資料_ = 0;
+    int16_t 入力者権限管理_ = 0;
+    int16_t 入力者権限管理() const { return 入力者権限管理_; }
 
     // False makes the next activation run the first-activation work again.
-    void set起動時(bool started) { m_起動時 = started; }
+    void set起動時(bool started) { 起動時_ = started; }
     // Redraw the company label and the period label from the company record.
     void 決算期();
     void 会計期間();
-    bool 起動完了() const { return m_起動完了; }
+    bool 起動完了() const { return 起動完了_; }
 
     // The first or a later activation, as the frame or a screen brings the menu up.
     void activated();
     // The button of the name on the page shown (nullptr when it has none).
     garvent::ControlCmdButton* pageButton(const QString& name) const;
-    QTabWidget* tabs() const { return m_tabs; }
-    forms::ComboBox* operatorBox() const { return m_operators; }
-    forms::Label* versionLabel() const { return m_fileVersion; }
-    frmLogin* loginDialog() const { return m_login; }
+    QTabWidget* tabs() const { return tabs_; }
+    forms::ComboBox* operatorBox() const { return operators_; }
+    forms::Label* versionLabel() const { return fileVersion_; }
+    frmLogin* loginDialog() const { return login_; }
     // The button name that a key presses on the page shown: Empty for none, Null for a key that is no
     // F-key.
     vb::Variant dfFキーボタン名(int16_t keyCode) const;
@@ -85,17 +85,17 @@ private:
     void 終了();
     bool otherScreenVisible() const;
 
-    CBMain m_business;
-    forms::Frame* m_operatorFrame = nullptr;
-    forms::ComboBox* m_operators = nullptr;
-    forms::Label* m_company = nullptr;
-    forms::Label* m_period = nullptr;
-    forms::Label* m_fileVersion = nullptr;
-    QTabWidget* m_tabs = nullptr;
-    garvent::ControlCmdButton* m_memo = nullptr;
-    std::map<QString, Command> m_commands;
-    QPointer<frmLogin> m_login;
-    int32_t m_入力者No = 0;
-    bool m_起動時 = false;
-    bool m_起動完了 = false;
+    CBMain business_;
+    forms::Frame* operatorFrame_ = nullptr;
+    forms::ComboBox* operators_ = nullptr;
+    forms::Label* company_ = nullptr;
+    forms::Label* period_ = nullptr;
+    forms::Label* fileVersion_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    garvent::ControlCmdButton* memo_ = nullptr;
+    std::map<QString, Command> commands_;
+    QPointer<frmLogin> login_;
+    int32_t 入力者No_ = 0;
+    bool 起動時_ = false;
+    bool 起動完了_ = false;
 };

@@ -26,7 +26,7 @@ QLabel* label(QWidget* parent, const QString& text, double points, Qt::Alignment
 }  // namespace
 
 frmSplash_Kaimo::frmSplash_Kaimo(std::function<void()> next, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_handOver(std::move(next)) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), handOver_(std::move(next)) {
     setObjectName(QStringLiteral("frmSplash_Kaimo"));
     setFixedSize(forms::twipsToPixels(QRectF(0, 0, 7380, 4245)).size());
     setStyleSheet(QStringLiteral("frmSplash_Kaimo { background: #000080; }"));
@@ -34,32 +34,32 @@ frmSplash_Kaimo::frmSplash_Kaimo(std::function<void()> next, QWidget* parent)
     QPalette outer = palette();
     outer.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
     setPalette(outer);
-    m_frame = new QWidget(this);
-    m_frame->setAutoFillBackground(true);
-    QPalette inner = m_frame->palette();
+    frame_ = new QWidget(this);
+    frame_->setAutoFillBackground(true);
+    QPalette inner = frame_->palette();
     inner.setColor(QPalette::Window, QColor(0x00, 0x00, 0xFF));
-    m_frame->setPalette(inner);
-    placeTwips(m_frame, 150, 120, 7080, 3990);
-    m_frame->installEventFilter(this);
-    label(m_frame, program_version::kCompanyName, 18, Qt::AlignLeft, 1050, 840, 5000, 500);
-    label(m_frame, program_version::kProductName, 24, Qt::AlignHCenter, 1000, 1560, 5000, 660);
-    m_version = label(m_frame, program_version::versionText(), 12, Qt::AlignRight, 3000, 2580, 3600, 400);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { handOver(); });
-    m_timer.start(kDelayMs);
+    frame_->setPalette(inner);
+    placeTwips(frame_, 150, 120, 7080, 3990);
+    frame_->installEventFilter(this);
+    label(frame_, program_version::kCompanyName, 18, Qt::AlignLeft, 1050, 840, 5000, 500);
+    label(frame_, program_version::kProductName, 24, Qt::AlignHCenter, 1000, 1560, 5000, 660);
+    version_ = label(frame_, program_version::versionText(), 12, Qt::AlignRight, 3000, 2580, 3600, 400);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { handOver(); });
+    timer_.start(kDelayMs);
 }
 
 void frmSplash_Kaimo::keyPressEvent(QKeyEvent* event) { handOver(); }
 
 bool frmSplash_Kaimo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_frame && event->type() == QEvent::MouseButtonRelease) handOver();
+    if (watched == frame_ && event->type() == QEvent::MouseButtonRelease) handOver();
     return QWidget::eventFilter(watched, event);
 }
 
 void frmSplash_Kaimo::handOver() {
-    m_timer.stop();
-    if (m_handedOver) return;
-    m_handedOver = true;
-    if (m_handOver) m_handOver();
+    timer_.stop();
+    if (handedOver_) return;
+    handedOver_ = true;
+    if (handOver_) handOver_();
     close();
 }

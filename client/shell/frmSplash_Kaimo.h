@@ -13,9 +13,9 @@ class frmSplash_Kaimo : public QWidget {
 public:
     explicit frmSplash_Kaimo(std::function<void()> next, QWidget* parent = nullptr);
 
-    QLabel* versionLabel() const { return m_version; }
-    QWidget* frame() const { return m_frame; }
-    bool handedOver() const { return m_handedOver; }
+    QLabel* versionLabel() const { return version_; }
+    QWidget* frame() const { return frame_; }
+    bool handedOver() const { return handedOver_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,9 +24,9 @@ protected:
 private:
     void handOver();
 
-    std::function<void()> m_handOver;
-    QWidget* m_frame = nullptr;
-    QLabel* m_version = nullptr;
-    QTimer m_timer;
-    bool m_handedOver = false;
+    std::function<void()> handOver_;
+    QWidget* frame_ = nullptr;
+    QLabel* version_ = nullptr;
+    QTimer timer_;
+    bool handedOver_ = false;
 };

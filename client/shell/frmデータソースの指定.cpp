@@ -48,52 +48,51 @@ void frmデータソースの指定::build() {
         frame->setName(QStringLiteral("Frame%1").arg(i + 1));
         frame->setTitle(QString::fromUtf16(titles[i]));
         placeTwips(frame, 120, 120, 4695, 2655);
-        m_pages[i] = frame;
+        pages_[i] = frame;
     }
     const char16_t* kinds[2] = {u"MDBファイル", u"Microsoft SQLサーバー"};
     for (int i = 0; i < 2; ++i) {
-        auto* option = new forms::OptionButton(m_pages[0]);
+        auto* option = new forms::OptionButton(pages_[0]);
         option->setName(QStringLiteral("Option1"));
         option->setIndex(static_cast<int16_t>(i));
         option->setText(QString::fromUtf16(kinds[i]));
         placeTwips(option, 480, 480 + 480 * i, 3600, 375);
-        m_options[i] = option;
+        options_[i] = option;
     }
-    connect(
-        pushButton(m_pages[0], QStringLiteral("cmdキャンセル1"), QStringLiteral("キャンセル"), 1920, 2040),
-        &QPushButton::clicked, this, [this] { unload(); });
-    connect(pushButton(m_pages[0], QStringLiteral("cmd次へ"), QStringLiteral("次へ"), 3240, 2040),
+    connect(pushButton(pages_[0], QStringLiteral("cmdキャンセル1"), QStringLiteral("キャンセル"), 1920, 2040),
+            &QPushButton::clicked, this, [this] { unload(); });
+    connect(pushButton(pages_[0], QStringLiteral("cmd次へ"), QStringLiteral("次へ"), 3240, 2040),
             &QPushButton::clicked, this, [this] { next(); });
 
-    auto* label = new QLabel(QStringLiteral("ファイル名"), m_pages[1]);
+    auto* label = new QLabel(QStringLiteral("ファイル名"), pages_[1]);
     placeTwips(label, 240, 480, 1200, 300);
-    m_fileName = new forms::TextBox(m_pages[1]);
-    m_fileName->setName(QStringLiteral("txtMdbFileName"));
-    placeTwips(m_fileName, 240, 840, 4215, 345);
-    connect(pushButton(m_pages[1], QStringLiteral("cmd参照"), QStringLiteral("参照"), 3360, 1320),
+    fileName_ = new forms::TextBox(pages_[1]);
+    fileName_->setName(QStringLiteral("txtMdbFileName"));
+    placeTwips(fileName_, 240, 840, 4215, 345);
+    connect(pushButton(pages_[1], QStringLiteral("cmd参照"), QStringLiteral("参照"), 3360, 1320),
             &QPushButton::clicked, this, [this] { browse(); });
-    connect(pushButton(m_pages[1], QStringLiteral("cmd戻る"), QStringLiteral("戻る"), 1920, 2040),
+    connect(pushButton(pages_[1], QStringLiteral("cmd戻る"), QStringLiteral("戻る"), 1920, 2040),
             &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(pushButton(m_pages[1], QStringLiteral("cmdMDB完了"), QStringLiteral("完了"), 3240, 2040),
+    connect(pushButton(pages_[1], QStringLiteral("cmdMDB完了"), QStringLiteral("完了"), 3240, 2040),
             &QPushButton::clicked, this, [this] { finishFile(); });
 
     // The server page keeps its design, but this build never shows it and stores nothing from it.
     const char16_t* fields[4] = {u"サーバー名", u"データベース名", u"ユーザー名", u"パスワード"};
     for (int i = 0; i < 4; ++i) {
-        auto* caption = new QLabel(QString::fromUtf16(fields[i]), m_pages[2]);
+        auto* caption = new QLabel(QString::fromUtf16(fields[i]), pages_[2]);
         placeTwips(caption, 240, 360 + 405 * i, 1400, 300);
-        auto* box = new forms::TextBox(m_pages[2]);
+        auto* box = new forms::TextBox(pages_[2]);
         box->setName(QStringLiteral("txt") + QString::fromUtf16(fields[i]));
         if (i == 3) box->setEchoMode(QLineEdit::Password);
         placeTwips(box, 1680, 360 + 405 * i, 2775, 345);
     }
-    connect(pushButton(m_pages[2], QStringLiteral("cmd戻る"), QStringLiteral("戻る"), 1920, 2040),
+    connect(pushButton(pages_[2], QStringLiteral("cmd戻る"), QStringLiteral("戻る"), 1920, 2040),
             &QPushButton::clicked, this, [this] { showPage(0); });
-    pushButton(m_pages[2], QStringLiteral("cmdSQL完了"), QStringLiteral("完了"), 3240, 2040);
+    pushButton(pages_[2], QStringLiteral("cmdSQL完了"), QStringLiteral("完了"), 3240, 2040);
 }
 
 QPushButton* frmデータソースの指定::button(const QString& name) const {
-    for (forms::Frame* page : m_pages)
+    for (forms::Frame* page : pages_)
         if (page->isVisible())
             if (auto* found = page->findChild<QPushButton*>(name)) return found;
     return nullptr;
@@ -101,12 +100,12 @@ QPushButton* frmデータソースの指定::button(const QString& name) const {
 
 int frmデータソースの指定::pageShown() const {
     for (int i = 0; i < 3; ++i)
-        if (m_pages[i]->isVisible()) return i;
+        if (pages_[i]->isVisible()) return i;
     return -1;
 }
 
 void frmデータソースの指定::setデータソース名(const QString& name) {
-    m_データソース名 = name;
+    データソース名_ = name;
     setCaption(name + QStringLiteral("の指定"));
 }
 
@@ -124,44 +123,44 @@ void frmデータソースの指定::formResize() {
 }
 
 void frmデータソースの指定::fill() {
-    if (m_データソース名 != QStringLiteral("カイモ")) return;
-    m_options[gDataBase.M_MDBorSQL_Kaimo != 0 ? 1 : 0]->setChecked(true);
-    if (m_fileName->text().isEmpty()) m_fileName->setText(gDataBase.M_MDB_Dir_Kaimo);
+    if (データソース名_ != QStringLiteral("カイモ")) return;
+    options_[gDataBase.M_MDBorSQL_Kaimo != 0 ? 1 : 0]->setChecked(true);
+    if (fileName_->text().isEmpty()) fileName_->setText(gDataBase.M_MDB_Dir_Kaimo);
 }
 
 void frmデータソースの指定::showPage(int page) {
-    for (int i = 0; i < 3; ++i) m_pages[i]->setVisible(i == page);
+    for (int i = 0; i < 3; ++i) pages_[i]->setVisible(i == page);
 }
 
 void frmデータソースの指定::next() {
-    if (m_options[1]->isChecked()) {
+    if (options_[1]->isChecked()) {
         forms::msgBox(QStringLiteral(
             "このバージョンではMicrosoft SQLサーバーは使用できません。MDBファイルを指定して下さい。"));
         return;
     }
     showPage(1);
-    m_fileName->setFocus();
+    fileName_->setFocus();
 }
 
 void frmデータソースの指定::browse() {
     forms::FileDialogRequest request;
     request.filter = QStringLiteral("データベースファイル (*.mdb)");
     const QString chosen = forms::chooseFile(request);
-    if (!chosen.isEmpty()) m_fileName->setText(chosen);
+    if (!chosen.isEmpty()) fileName_->setText(chosen);
 }
 
 void frmデータソースの指定::finishFile() {
-    const QString path = m_fileName->text().trimmed();
-    if (m_データソース名 == QStringLiteral("ミルカ") && m_ミルカコール) {
+    const QString path = fileName_->text().trimmed();
+    if (データソース名_ == QStringLiteral("ミルカ") && ミルカコール_) {
         gDataBase.M_MDB_Dir_Mirka = path;
         gDataBase.M_MDBorSQL_Mirka = 0;
-    } else if (m_データソース名 == QStringLiteral("カイモ") && m_カイモコール) {
+    } else if (データソース名_ == QStringLiteral("カイモ") && カイモコール_) {
         gDataBase.M_MDB_Dir_Kaimo = path;
         gDataBase.M_MDBorSQL_Kaimo = 0;
-    } else if (m_データソース名 == QStringLiteral("トリバン") && m_トリバンコール) {
+    } else if (データソース名_ == QStringLiteral("トリバン") && トリバンコール_) {
         gDataBase.M_MDB_Dir_Trivan = path;
         gDataBase.M_MDBorSQL_Trivan = 0;
-    } else if (m_データソース名 == QStringLiteral("ナベロ") && m_ナベロコール) {
+    } else if (データソース名_ == QStringLiteral("ナベロ") && ナベロコール_) {
         gDataBase.M_MDB_Dir_Navelo = path;
         gDataBase.M_MDBorSQL_Navelo = 0;
     }
@@ -181,13 +180,13 @@ void frmデータソースの指定::コネクション文字作成() {
 // The accounting data file itself must open; the employee system's is tested only when the opener
 // let the dialog store it, so the dialog can always be left.
 bool frmデータソースの指定::passesClosingCheck() {
-    if (m_ミルカコール && gDataBase.DataBaseType != QStringLiteral("A") &&
+    if (ミルカコール_ && gDataBase.DataBaseType != QStringLiteral("A") &&
         (gDataBase.M_MDB_Dir_Mirka.isEmpty() ||
          !sfConnectOK(gDataBase.M_MDB_Dir_Mirka, gDBPassword).isEmpty())) {
         setデータソース名(QStringLiteral("ミルカ"));
         return false;
     }
-    if (!m_カイモコール) return true;
+    if (!カイモコール_) return true;
     if (gDataBase.M_MDB_Dir_Kaimo.isEmpty() ||
         !sfConnectOK(gDataBase.M_MDB_Dir_Kaimo, gDBPassword).isEmpty()) {
         setデータソース名(QStringLiteral("カイモ"));
@@ -197,29 +196,29 @@ bool frmデータソースの指定::passesClosingCheck() {
 }
 
 void frmデータソースの指定::queryUnload(int16_t& cancel, int16_t unloadMode) {
-    if (m_checked) return;
+    if (checked_) return;
     MDIMain_Kaimo* frame = MDIMain_Kaimo::instance();
     if (passesClosingCheck()) {
-        m_checked = true;
+        checked_ = true;
         if (frame)
             QMetaObject::invokeMethod(
                 frame, [frame] { frame->openDataSource(); }, Qt::QueuedConnection);
         return;
     }
-    if (gConnectOK.isEmpty() && m_カイモコール && !gDataBase.M_MDB_Dir_Kaimo.isEmpty()) {
+    if (gConnectOK.isEmpty() && カイモコール_ && !gDataBase.M_MDB_Dir_Kaimo.isEmpty()) {
         // No data file has opened in this run: the login and the company choice take over.
-        m_checked = true;
+        checked_ = true;
         if (frame)
             QMetaObject::invokeMethod(
                 frame, [frame] { frame->openOwnLogin(); }, Qt::QueuedConnection);
         return;
     }
     cancel = 1;
-    m_fileName->clear();
+    fileName_->clear();
     showPage(0);
     if (forms::msgBox(QStringLiteral("データベースを開けません。プログラムを終了しますか"),
                       forms::mb::YesNo) == forms::answer::Yes) {
-        m_checked = true;
+        checked_ = true;
         cancel = 0;
         if (frame)
             QMetaObject::invokeMethod(

@@ -22,16 +22,16 @@ public:
     explicit frmデータソースの指定(QWidget* parent = nullptr);
 
     void setデータソース名(const QString& name);
-    void setミルカコール(bool on) { m_ミルカコール = on; }
-    void setカイモコール(bool on) { m_カイモコール = on; }
-    void setナベロコール(bool on) { m_ナベロコール = on; }
-    void setトリバンコール(bool on) { m_トリバンコール = on; }
+    void setミルカコール(bool on) { ミルカコール_ = on; }
+    void setカイモコール(bool on) { カイモコール_ = on; }
+    void setナベロコール(bool on) { ナベロコール_ = on; }
+    void setトリバンコール(bool on) { トリバンコール_ = on; }
 
     // Builds the data-file connection strings of the four systems from their paths.
     void コネクション文字作成();
 
-    forms::OptionButton* option(int index) const { return m_options[index]; }
-    forms::TextBox* fileNameBox() const { return m_fileName; }
+    forms::OptionButton* option(int index) const { return options_[index]; }
+    forms::TextBox* fileNameBox() const { return fileName_; }
     QPushButton* button(const QString& name) const;
     int pageShown() const;  // 0 choice, 1 data file, 2 server
 
@@ -50,13 +50,13 @@ private:
     bool passesClosingCheck();
     void fill();
 
-    std::array<forms::Frame*, 3> m_pages{};
-    std::array<forms::OptionButton*, 2> m_options{};
-    forms::TextBox* m_fileName = nullptr;
-    QString m_データソース名;
-    bool m_ミルカコール = false;
-    bool m_カイモコール = false;
-    bool m_ナベロコール = false;
-    bool m_トリバンコール = false;
-    bool m_checked = false;
+    std::array<forms::Frame*, 3> pages_{};
+    std::array<forms::OptionButton*, 2> options_{};
+    forms::TextBox* fileName_ = nullptr;
+    QString データソース名_;
+    bool ミルカコール_ = false;
+    bool カイモコール_ = false;
+    bool ナベロコール_ = false;
+    bool トリバンコール_ = false;
+    bool checked_ = false;
 };

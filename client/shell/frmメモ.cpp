@@ -37,15 +37,15 @@ frmメモ::frmメモ(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frmメモ"));
     setCaption(QStringLiteral("備忘メモ"));
     setMdiChild(true);
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("RichTextBox1"));
-    placeTwips(m_text, 120, 240, 6615, 3735);
-    m_autoShow = new fennick::ControlSPCheck(this);
-    m_autoShow->setName(QStringLiteral("ControlSPCheck1"));
-    m_autoShow->Caption(QStringLiteral("自動表示する"));
-    m_autoShow->CaptionWidth(1500);
-    m_autoShow->Value(kUnticked);
-    placeTwips(m_autoShow, 1200, 4200, 1695, 255);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("RichTextBox1"));
+    placeTwips(text_, 120, 240, 6615, 3735);
+    autoShow_ = new fennick::ControlSPCheck(this);
+    autoShow_->setName(QStringLiteral("ControlSPCheck1"));
+    autoShow_->Caption(QStringLiteral("自動表示する"));
+    autoShow_->CaptionWidth(1500);
+    autoShow_->Value(kUnticked);
+    placeTwips(autoShow_, 1200, 4200, 1695, 255);
     const char16_t* captions[2] = {u"保存", u"閉じる"};
     const int lefts[2] = {1080, 4200};
     for (int i = 0; i < 2; ++i) {
@@ -53,10 +53,10 @@ frmメモ::frmメモ(QWidget* parent) : forms::Form(parent) {
             commandButton(this, QStringLiteral("ControlCmdButton1"), QString::fromUtf16(captions[i]));
         button->setIndex(static_cast<int16_t>(i));
         placeTwips(button, lefts[i], 4560, 1575, 495);
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_buttons[0]->Click.connect([this] { save(); });
-    m_buttons[1]->Click.connect([this] { unload(); });
+    buttons_[0]->Click.connect([this] { save(); });
+    buttons_[1]->Click.connect([this] { unload(); });
 }
 
 QString frmメモ::sfGetMemo() {
@@ -70,8 +70,8 @@ QString frmメモ::sfGetMemo() {
     return vb::trap(QStringLiteral("sfGetMemo"), [&] {
         if (rows && rows->count() > 0) {
             const vb::Array& first = rows->item(1).asArray();
-            m_text->setPlainText(dfNullToStr(first(0)));
-            m_autoShow->Value(vb::CInt(dfNullToZero(first(1))) == 1 ? kTicked : kUnticked);
+            text_->setPlainText(dfNullToStr(first(0)));
+            autoShow_->Value(vb::CInt(dfNullToZero(first(1))) == 1 ? kTicked : kUnticked);
         }
         return QString();
     });
@@ -79,8 +79,8 @@ QString frmメモ::sfGetMemo() {
 
 QString frmメモ::sfSaveMemo() {
     const QString sql = QStringLiteral("UPDATE T_会社情報 SET T_会社情報.メモ = ") +
-                        dfSQLValue(m_text->toPlainText()) + QStringLiteral(", T_会社情報.メモ表示 = ") +
-                        QString::number(m_autoShow->Value()) + QStringLiteral(";");
+                        dfSQLValue(text_->toPlainText()) + QStringLiteral(", T_会社情報.メモ表示 = ") +
+                        QString::number(autoShow_->Value()) + QStringLiteral(";");
     const QString written =
         sfCnExecute(sql, gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
     if (!written.isEmpty())
@@ -110,23 +110,23 @@ void frmメモ::formLoad() {
 void frmメモ::formActivate() { readOnce(); }
 
 void frmメモ::readOnce() {
-    if (m_activated) return;
-    m_activated = true;
+    if (activated_) return;
+    activated_ = true;
     const QString read = sfGetMemo();
     if (!read.isEmpty()) {
         forms::msgBox(QStringLiteral("sfGetMemo Error") + read);
         unload();
         return;
     }
-    sfFocus(m_buttons[1]);
+    sfFocus(buttons_[1]);
 }
 
 void frmメモ::formResize() {
     if (height() < kMinHeight) setHeight(kMinHeight);
     if (width() < kMinWidth) setWidth(kMinWidth);
-    placeTwips(m_text, 120, 240, width() - 435, height() - 1845);
-    placeTwips(m_autoShow, 1200, height() - 1575, 1695, 255);
-    for (int i = 0; i < 2; ++i) placeTwips(m_buttons[i], i == 0 ? 1080 : 4200, height() - 1080, 1575, 495);
+    placeTwips(text_, 120, 240, width() - 435, height() - 1845);
+    placeTwips(autoShow_, 1200, height() - 1575, 1695, 255);
+    for (int i = 0; i < 2; ++i) placeTwips(buttons_[i], i == 0 ? 1080 : 4200, height() - 1080, 1575, 495);
 }
 
 void frmメモ::formUnload(int16_t& cancel) {

@@ -22,9 +22,9 @@ public:
     QString sfGetMemo();
     QString sfSaveMemo();
 
-    QPlainTextEdit* memoBox() const { return m_text; }
-    fennick::ControlSPCheck* autoShowBox() const { return m_autoShow; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    QPlainTextEdit* memoBox() const { return text_; }
+    fennick::ControlSPCheck* autoShowBox() const { return autoShow_; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
 
 protected:
     void formLoad() override;
@@ -35,10 +35,10 @@ protected:
 private:
     void save();
 
-    QPlainTextEdit* m_text = nullptr;
-    fennick::ControlSPCheck* m_autoShow = nullptr;
-    garvent::ControlCmdButton* m_buttons[2] = {};
-    bool m_activated = false;
+    QPlainTextEdit* text_ = nullptr;
+    fennick::ControlSPCheck* autoShow_ = nullptr;
+    garvent::ControlCmdButton* buttons_[2] = {};
+    bool activated_ = false;
 };
 
 // Shows the memo's single window (a new one reads the memo again).

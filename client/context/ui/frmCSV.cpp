@@ -40,44 +40,44 @@ frmCSV::frmCSV(QWidget* parent) : forms::Form(parent) {
 }
 
 void frmCSV::build() {
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("RichTexBox1"));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    placeTwips(m_text, 120, 240, 10995, 3555);
-    m_frame = new forms::Frame(this);
-    m_frame->setName(QStringLiteral("Frame1"));
-    placeTwips(m_frame, 600, 3840, 10095, 855);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("RichTexBox1"));
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    placeTwips(text_, 120, 240, 10995, 3555);
+    frame_ = new forms::Frame(this);
+    frame_->setName(QStringLiteral("Frame1"));
+    placeTwips(frame_, 600, 3840, 10095, 855);
     const auto button = [this](const char16_t* name, const char16_t* caption, int left) {
-        auto* b = new forms::CommandButton(m_frame);
+        auto* b = new forms::CommandButton(frame_);
         b->setName(QString::fromUtf16(name));
         b->setText(QString::fromUtf16(caption));
         placeTwips(b, left, 240, 1200, 400);
         return b;
     };
-    m_cmdFind = button(u"cmdFind", u"検索", 120);
-    m_find = new forms::TextBox(m_frame);
-    m_find->setName(QStringLiteral("txtFind"));
-    placeTwips(m_find, 1440, 240, 4575, 285);
-    m_cmdAllCopy = button(u"cmdAllCopy", u"全てコピー", 6120);
-    m_cmdCopy = button(u"cmdCopy", u"コピー", 7440);
-    m_cmdSave = button(u"cmdSaveFile", u"ファイルへ", 8760);
-    m_cmdFind->setEnabled(false);
-    m_cmdCopy->setEnabled(false);
+    cmdFind_ = button(u"cmdFind", u"検索", 120);
+    find_ = new forms::TextBox(frame_);
+    find_->setName(QStringLiteral("txtFind"));
+    placeTwips(find_, 1440, 240, 4575, 285);
+    cmdAllCopy_ = button(u"cmdAllCopy", u"全てコピー", 6120);
+    cmdCopy_ = button(u"cmdCopy", u"コピー", 7440);
+    cmdSave_ = button(u"cmdSaveFile", u"ファイルへ", 8760);
+    cmdFind_->setEnabled(false);
+    cmdCopy_->setEnabled(false);
 
-    connect(m_text, &QPlainTextEdit::selectionChanged, this,
-            [this] { m_cmdCopy->setEnabled(m_text->textCursor().hasSelection()); });
-    m_find->Change.connect([this] {
-        m_searching = false;
-        m_cmdFind->setEnabled(!m_find->text().isEmpty());
+    connect(text_, &QPlainTextEdit::selectionChanged, this,
+            [this] { cmdCopy_->setEnabled(text_->textCursor().hasSelection()); });
+    find_->Change.connect([this] {
+        searching_ = false;
+        cmdFind_->setEnabled(!find_->text().isEmpty());
     });
-    m_cmdFind->Click.connect([this] { shown([this] { find(); }); });
-    m_cmdAllCopy->Click.connect([this] { shown([this] { copy(m_text->toPlainText()); }); });
-    m_cmdCopy->Click.connect([this] {
+    cmdFind_->Click.connect([this] { shown([this] { find(); }); });
+    cmdAllCopy_->Click.connect([this] { shown([this] { copy(text_->toPlainText()); }); });
+    cmdCopy_->Click.connect([this] {
         shown([this] {
-            copy(m_text->textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar('\n')));
+            copy(text_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar('\n')));
         });
     });
-    m_cmdSave->Click.connect([this] { shown([this] { saveToFile(); }); });
+    cmdSave_->Click.connect([this] { shown([this] { saveToFile(); }); });
 }
 
 void frmCSV::setCsvFileName(const QString& path) {
@@ -89,15 +89,15 @@ void frmCSV::setCsvFileName(const QString& path) {
         throw vb::Error(75, QStringLiteral("一時ファイルを作成できません。"));
     source.close();
     source.remove();
-    m_file = std::move(copy);
+    file_ = std::move(copy);
 }
 
-QString frmCSV::shownFile() const { return m_file ? m_file->fileName() : QString(); }
+QString frmCSV::shownFile() const { return file_ ? file_->fileName() : QString(); }
 
 void frmCSV::formLoad() {
     resize(forms::twipsToPixels(kWidth), forms::twipsToPixels(kHeight));
     setFixedSize(size());
-    m_find->setText(QString());
+    find_->setText(QString());
     raise();
 }
 
@@ -107,36 +107,36 @@ void frmCSV::formActivate() {
 
 void frmCSV::reload() {
     QFile file(shownFile());
-    if (!m_file || !file.open(QIODevice::ReadOnly))
+    if (!file_ || !file.open(QIODevice::ReadOnly))
         throw vb::Error(53, QStringLiteral("ファイルが見つかりません。"));
-    m_text->setPlainText(
+    text_->setPlainText(
         vb::decodeCp932(file.readAll()).text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void frmCSV::find() {
     forms::setMousePointer(forms::pointer::Hourglass);
-    m_text->setFocus();
-    const QString wanted = m_find->text();
-    if (!m_searching) {
-        m_position = 1;
-        m_searching = true;
+    text_->setFocus();
+    const QString wanted = find_->text();
+    if (!searching_) {
+        position_ = 1;
+        searching_ = true;
     }
-    if (m_position == 0) m_position = 1;
-    const QTextCursor cursor = m_text->textCursor();
+    if (position_ == 0) position_ = 1;
+    const QTextCursor cursor = text_->textCursor();
     const qsizetype selectionStart = cursor.selectionStart();
-    if (m_position < selectionStart) m_position = selectionStart;
-    const qsizetype found = m_text->toPlainText().indexOf(wanted, m_position - 1);
+    if (position_ < selectionStart) position_ = selectionStart;
+    const qsizetype found = text_->toPlainText().indexOf(wanted, position_ - 1);
     if (found >= 0) {
-        QTextCursor select(m_text->document());
+        QTextCursor select(text_->document());
         select.setPosition(static_cast<int>(found));
         select.setPosition(static_cast<int>(found + wanted.size()), QTextCursor::KeepAnchor);
-        m_text->setTextCursor(select);
-        m_position = found + 1 + wanted.size();
+        text_->setTextCursor(select);
+        position_ = found + 1 + wanted.size();
     } else {
         forms::setMousePointer(forms::pointer::Default);
         forms::msgBox(QStringLiteral("検索文字列が見つかりません。"), forms::mb::OKOnly);
-        m_searching = false;
-        m_position = 1;
+        searching_ = false;
+        position_ = 1;
     }
     forms::setMousePointer(forms::pointer::Default);
 }
@@ -153,7 +153,7 @@ void frmCSV::saveToFile() {
     request.filter = QStringLiteral("テキスト　ファイル (*.txt)");
     const QString path = forms::chooseFile(request);
     if (path.isEmpty()) return;  // cancelled: nothing is written
-    const vb::Cp932Encoded encoded = vb::encodeCp932(m_text->toPlainText());
+    const vb::Cp932Encoded encoded = vb::encodeCp932(text_->toPlainText());
     if (!encoded.ok())
         throw vb::Error(5, QStringLiteral("Shift-JISにない文字が含まれているため保存できません。"));
     QFile file(path);
@@ -162,7 +162,7 @@ void frmCSV::saveToFile() {
         throw vb::Error(75, QStringLiteral("ファイルに書き込めません。") + path);
 }
 
-void frmCSV::formUnload(int16_t& cancel) { m_file.reset(); }
+void frmCSV::formUnload(int16_t& cancel) { file_.reset(); }
 
 QString sfBrowseForFolder() {
     forms::FileDialogRequest request;

@@ -26,12 +26,12 @@ public:
     // Where the viewer keeps the text it shows ("" before a file was given).
     QString shownFile() const;
 
-    QPlainTextEdit* textBox() const { return m_text; }
-    forms::TextBox* txtFind() const { return m_find; }
-    forms::CommandButton* cmdFind() const { return m_cmdFind; }
-    forms::CommandButton* cmdAllCopy() const { return m_cmdAllCopy; }
-    forms::CommandButton* cmdCopy() const { return m_cmdCopy; }
-    forms::CommandButton* cmdSaveFile() const { return m_cmdSave; }
+    QPlainTextEdit* textBox() const { return text_; }
+    forms::TextBox* txtFind() const { return find_; }
+    forms::CommandButton* cmdFind() const { return cmdFind_; }
+    forms::CommandButton* cmdAllCopy() const { return cmdAllCopy_; }
+    forms::CommandButton* cmdCopy() const { return cmdCopy_; }
+    forms::CommandButton* cmdSaveFile() const { return cmdSave_; }
 
 protected:
     void formLoad() override;
@@ -45,16 +45,16 @@ private:
     void copy(const QString& text);
     void saveToFile();
 
-    QPlainTextEdit* m_text = nullptr;
-    forms::Frame* m_frame = nullptr;
-    forms::CommandButton* m_cmdFind = nullptr;
-    forms::TextBox* m_find = nullptr;
-    forms::CommandButton* m_cmdAllCopy = nullptr;
-    forms::CommandButton* m_cmdCopy = nullptr;
-    forms::CommandButton* m_cmdSave = nullptr;
-    std::unique_ptr<QTemporaryFile> m_file;
-    bool m_searching = false;
-    qsizetype m_position = 0;  // 1-based; 0 when unset
+    QPlainTextEdit* text_ = nullptr;
+    forms::Frame* frame_ = nullptr;
+    forms::CommandButton* cmdFind_ = nullptr;
+    forms::TextBox* find_ = nullptr;
+    forms::CommandButton* cmdAllCopy_ = nullptr;
+    forms::CommandButton* cmdCopy_ = nullptr;
+    forms::CommandButton* cmdSave_ = nullptr;
+    std::unique_ptr<QTemporaryFile> file_;
+    bool searching_ = false;
+    qsizetype position_ = 0;  // 1-based; 0 when unset
 };
 
 // The system's folder chooser titled "Choose a folder": the chosen folder, or "" when cancelled.

@@ -53,34 +53,34 @@ frmプリンタの設定::frmプリンタの設定(QWidget* parent) : forms::For
 void frmプリンタの設定::build() {
     forms::Frame* printer = frame(this, u"プリンタ", 240, 120, 6375, 1935);
     label(printer, u"名前", 240, 360, 735, 255);
-    m_printers = new forms::ListBox(printer);
-    m_printers->setName(QStringLiteral("List1"));
-    placeTwips(m_printers, 840, 360, 5175, 1320);
+    printers_ = new forms::ListBox(printer);
+    printers_->setName(QStringLiteral("List1"));
+    placeTwips(printers_, 840, 360, 5175, 1320);
 
     forms::Frame* paper = frame(this, u"用紙", 240, 2280, 4695, 1095);
     label(paper, u"サイズ", 480, 360, 735, 255);
-    m_papers = new forms::ComboBox(paper);
-    m_papers->setName(QStringLiteral("Combo1"));
-    placeTwips(m_papers, 1200, 240, 3135, 300);
+    papers_ = new forms::ComboBox(paper);
+    papers_->setName(QStringLiteral("Combo1"));
+    placeTwips(papers_, 1200, 240, 3135, 300);
     label(paper, u"給紙方法", 360, 720, 975, 255);
-    m_bins = new forms::ComboBox(paper);
-    m_bins->setName(QStringLiteral("Combo2"));
-    placeTwips(m_bins, 1200, 600, 3135, 300);
+    bins_ = new forms::ComboBox(paper);
+    bins_->setName(QStringLiteral("Combo2"));
+    placeTwips(bins_, 1200, 600, 3135, 300);
 
-    m_orientation = new ravisco::ControlSPOption(this);
-    m_orientation->setName(QStringLiteral("ControlSPOption1"));
-    m_orientation->InitProperties();
-    m_orientation->Caption(QStringLiteral("印刷の向き"));
+    orientation_ = new ravisco::ControlSPOption(this);
+    orientation_->setName(QStringLiteral("ControlSPOption1"));
+    orientation_->InitProperties();
+    orientation_->Caption(QStringLiteral("印刷の向き"));
     // Two options one above the other; the others have no caption and are not shown.
-    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n) m_orientation->OPCaption(n, QString());
+    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n) orientation_->OPCaption(n, QString());
     const char16_t* orientations[2] = {u"縦", u"横"};
     for (int n = 1; n <= 2; ++n) {
-        m_orientation->OPCaption(n, QString::fromUtf16(orientations[n - 1]));
-        m_orientation->OPLeft(n, 240);
-        m_orientation->OPTop(n, static_cast<int16_t>(n == 1 ? 300 : 660));
-        m_orientation->OPLabelWidth(n, 600);
+        orientation_->OPCaption(n, QString::fromUtf16(orientations[n - 1]));
+        orientation_->OPLeft(n, 240);
+        orientation_->OPTop(n, static_cast<int16_t>(n == 1 ? 300 : 660));
+        orientation_->OPLabelWidth(n, 600);
     }
-    placeTwips(m_orientation, 5160, 2280, 1215, 1095);
+    placeTwips(orientation_, 5160, 2280, 1215, 1095);
 
     forms::Frame* margins = frame(this, u"余白", 240, 3600, 3615, 1095);
     struct Place {
@@ -105,7 +105,7 @@ void frmプリンタの設定::build() {
         box->setName(QStringLiteral("SuperTB1"));
         box->setIndex(static_cast<int16_t>(i));
         placeTwips(box, p.boxLeft, p.boxTop, 735, 255);
-        m_margins[i] = box;
+        margins_[i] = box;
     }
 
     const char16_t* captions[2] = {u"OK", u"キャンセル"};
@@ -115,18 +115,18 @@ void frmプリンタの設定::build() {
         button->setIndex(static_cast<int16_t>(i));
         button->Caption(QString::fromUtf16(captions[i]));
         placeTwips(button, 4680, 3600 + 600 * i, 1455, 495);
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_buttons[0]->Click.connect([this] { accept(); });
-    m_buttons[1]->Click.connect([this] { unload(); });
-    m_printers->Click.connect([this] { printerClicked(); });
+    buttons_[0]->Click.connect([this] { accept(); });
+    buttons_[1]->Click.connect([this] { unload(); });
+    printers_->Click.connect([this] { printerClicked(); });
 
     // Tab order: List1, Combo1, Combo2, SuperTB1(0), SuperTB1(1), OK, キャンセル, the option group,
     // SuperTB1(2), SuperTB1(3).
     int16_t order = 0;
     for (forms::Control* control : std::initializer_list<forms::Control*>{
-             m_printers, m_papers, m_bins, m_margins[0], m_margins[1], m_buttons[0], m_buttons[1],
-             m_orientation, m_margins[2], m_margins[3]})
+             printers_, papers_, bins_, margins_[0], margins_[1], buttons_[0], buttons_[1], orientation_,
+             margins_[2], margins_[3]})
         control->setTabIndex(order++);
     applyTabOrder();
 }
@@ -147,7 +147,7 @@ void frmプリンタの設定::formLoad() {
 }
 
 void frmプリンタの設定::formActivate() {
-    if (m_loaded) return;
+    if (loaded_) return;
     forms::setMousePointer(forms::pointer::Hourglass);
     if (const QString placed = sfSetForm位置(this); !placed.isEmpty()) {
         forms::setMousePointer(forms::pointer::Default);
@@ -161,74 +161,74 @@ void frmプリンタの設定::formActivate() {
         forms::setMousePointer(forms::pointer::Default);
         return;
     }
-    m_loaded = true;
+    loaded_ = true;
     forms::setMousePointer(forms::pointer::Default);
 }
 
 QString frmプリンタの設定::fillControls() {
     return vb::trap(QStringLiteral("sfSetコントロール "), [&]() -> QString {
-        if (const QString read = sfGetFrontEndプリンタ設定(m_document, m_settings); !read.isEmpty()) {
+        if (const QString read = sfGetFrontEndプリンタ設定(document_, settings_); !read.isEmpty()) {
             forms::msgBox(read, forms::mb::OKOnly);
             return {};
         }
         const report::PrinterSetup current = report::currentPrinter();
-        m_printers->clearItems();
-        for (const QString& name : printerCatalog().printerNames()) m_printers->addListItem(name);
-        sfSelectListFromStrData(m_printers, current.プリンタ名);
-        if (sf用紙サイズリスト(m_papers)) {
-            sf給紙方法リスト(m_bins);
-            sfSelectListFromData(m_papers, current.サイズ);
-            sfSelectListFromData(m_bins, current.給紙方法);
-            m_orientation->Value(current.印刷の向き == 1 ? 1 : 2);
+        printers_->clearItems();
+        for (const QString& name : printerCatalog().printerNames()) printers_->addListItem(name);
+        sfSelectListFromStrData(printers_, current.プリンタ名);
+        if (sf用紙サイズリスト(papers_)) {
+            sf給紙方法リスト(bins_);
+            sfSelectListFromData(papers_, current.サイズ);
+            sfSelectListFromData(bins_, current.給紙方法);
+            orientation_->Value(current.印刷の向き == 1 ? 1 : 2);
         }
-        m_margins[0]->Text(QString::number(m_settings.Leftマージン));
-        m_margins[1]->Text(QString::number(m_settings.Topマージン));
-        m_margins[2]->Text(QString::number(m_settings.Bottomマージン));
-        m_margins[3]->Text(QString::number(m_settings.Rightマージン));
+        margins_[0]->Text(QString::number(settings_.Leftマージン));
+        margins_[1]->Text(QString::number(settings_.Topマージン));
+        margins_[2]->Text(QString::number(settings_.Bottomマージン));
+        margins_[3]->Text(QString::number(settings_.Rightマージン));
         return {};
     });
 }
 
 void frmプリンタの設定::printerClicked() {
-    if (!m_loaded || m_printers->listIndex() < 0) return;
-    refillPaperAndBin(m_printers->itemText(m_printers->listIndex()));
+    if (!loaded_ || printers_->listIndex() < 0) return;
+    refillPaperAndBin(printers_->itemText(printers_->listIndex()));
 }
 
 void frmプリンタの設定::refillPaperAndBin(const vb::Variant& device) {
-    if (!sf用紙サイズリスト(m_papers, device)) return;
-    sf給紙方法リスト(m_bins, device);
+    if (!sf用紙サイズリスト(papers_, device)) return;
+    sf給紙方法リスト(bins_, device);
     const report::PrinterSetup current = report::currentPrinter();
-    sfSelectListFromData(m_papers, current.サイズ);
-    sfSelectListFromData(m_bins, current.給紙方法);
+    sfSelectListFromData(papers_, current.サイズ);
+    sfSelectListFromData(bins_, current.給紙方法);
 }
 
 void frmプリンタの設定::accept() {
-    if (m_printers->listIndex() < 0 || m_papers->listIndex() < 0 || m_bins->listIndex() < 0) {
+    if (printers_->listIndex() < 0 || papers_->listIndex() < 0 || bins_->listIndex() < 0) {
         forms::msgBox(QStringLiteral("設定が完全ではありません"), forms::mb::OKOnly);
         return;
     }
     int32_t size = 0;
     int32_t bin = 0;
-    sfGetListItemData(m_papers, size);
-    sfGetListItemData(m_bins, bin);
-    m_settings.プリンタ名 = m_printers->itemText(m_printers->listIndex());
-    m_settings.サイズ = static_cast<int16_t>(size);
-    m_settings.給紙方法 = static_cast<int16_t>(bin);
-    m_settings.印刷の向き = m_orientation->Value() == 1 ? 1 : 2;
+    sfGetListItemData(papers_, size);
+    sfGetListItemData(bins_, bin);
+    settings_.プリンタ名 = printers_->itemText(printers_->listIndex());
+    settings_.サイズ = static_cast<int16_t>(size);
+    settings_.給紙方法 = static_cast<int16_t>(bin);
+    settings_.印刷の向き = orientation_->Value() == 1 ? 1 : 2;
     // The margins are read first: a margin the record cannot hold changes nothing.
     try {
-        m_settings.Leftマージン = marginOf(m_margins[0]);
-        m_settings.Topマージン = marginOf(m_margins[1]);
-        m_settings.Bottomマージン = marginOf(m_margins[2]);
-        m_settings.Rightマージン = marginOf(m_margins[3]);
+        settings_.Leftマージン = marginOf(margins_[0]);
+        settings_.Topマージン = marginOf(margins_[1]);
+        settings_.Bottomマージン = marginOf(margins_[2]);
+        settings_.Rightマージン = marginOf(margins_[3]);
     } catch (const vb::Error&) {
         forms::msgBox(QStringLiteral("余白は -32768 から 32767 までの数値で入力して下さい。"),
                       forms::mb::OKOnly);
         return;
     }
-    if (const QString applied = sfSetプリンタ(m_settings); !applied.isEmpty())
+    if (const QString applied = sfSetプリンタ(settings_); !applied.isEmpty())
         forms::msgBox(applied, forms::mb::OKOnly);
-    if (const QString stored = sfSetFrontEndプリンタ設定(m_document, m_settings); !stored.isEmpty())
+    if (const QString stored = sfSetFrontEndプリンタ設定(document_, settings_); !stored.isEmpty())
         forms::msgBox(stored, forms::mb::OKOnly);
     Out.raise();
     unload();

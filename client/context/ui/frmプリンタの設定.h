@@ -29,19 +29,19 @@ class frmプリンタの設定 : public forms::Form {
 public:
     explicit frmプリンタの設定(QWidget* parent = nullptr);
 
-    void set伝票名(const QString& documentName) { m_document = documentName; }
+    void set伝票名(const QString& documentName) { document_ = documentName; }
 
     // Raised when OK has stored the settings, and again whenever the dialog closes.
     vb::Event<> Out;
 
-    forms::ListBox* printerList() const { return m_printers; }
-    forms::ComboBox* paperList() const { return m_papers; }
-    forms::ComboBox* binList() const { return m_bins; }
-    ravisco::ControlSPOption* orientation() const { return m_orientation; }
+    forms::ListBox* printerList() const { return printers_; }
+    forms::ComboBox* paperList() const { return papers_; }
+    forms::ComboBox* binList() const { return bins_; }
+    ravisco::ControlSPOption* orientation() const { return orientation_; }
     // Margins: 0 left, 1 top, 2 bottom, 3 right.
-    lumeno::SuperTB* margin(int index) const { return m_margins[index]; }
-    garvent::ControlCmdButton* okButton() const { return m_buttons[0]; }
-    garvent::ControlCmdButton* cancelButton() const { return m_buttons[1]; }
+    lumeno::SuperTB* margin(int index) const { return margins_[index]; }
+    garvent::ControlCmdButton* okButton() const { return buttons_[0]; }
+    garvent::ControlCmdButton* cancelButton() const { return buttons_[1]; }
 
 protected:
     void formLoad() override;
@@ -55,13 +55,13 @@ private:
     void refillPaperAndBin(const vb::Variant& device);
     void accept();
 
-    QString m_document;
-    プリンタ設定DataType m_settings;
-    bool m_loaded = false;
-    forms::ListBox* m_printers = nullptr;
-    forms::ComboBox* m_papers = nullptr;
-    forms::ComboBox* m_bins = nullptr;
-    ravisco::ControlSPOption* m_orientation = nullptr;
-    std::array<lumeno::SuperTB*, 4> m_margins{};
-    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
+    QString document_;
+    プリンタ設定DataType settings_;
+    bool loaded_ = false;
+    forms::ListBox* printers_ = nullptr;
+    forms::ComboBox* papers_ = nullptr;
+    forms::ComboBox* bins_ = nullptr;
+    ravisco::ControlSPOption* orientation_ = nullptr;
+    std::array<lumeno::SuperTB*, 4> margins_{};
+    std::array<garvent::ControlCmdButton*, 2> buttons_{};
 };

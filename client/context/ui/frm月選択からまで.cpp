@@ -52,7 +52,7 @@ void frm月選択からまで::build() {
         frame->setIndex(static_cast<int16_t>(f));
         frame->setTitle(QString::fromUtf16(frameCaptions[f]));
         placeTwips(frame, 360, frameTops[f], 4575, 1575);
-        m_frames[f] = frame;
+        frames_[f] = frame;
         for (int i = 0; i < 12; ++i) {
             const int index = f * 12 + i;
             auto* button = new garvent::ControlCmdButton(frame);
@@ -62,12 +62,12 @@ void frm月選択からまで::build() {
             placeTwips(button, kLefts[i % 6], i < 6 ? 240 : 840, 495, 495);
             button->Font(monthFont());
             button->Click.connect([this, index] { monthPressed(index); });
-            m_months[index] = button;
+            months_[index] = button;
         }
     }
-    m_label = new forms::Label(this);
-    m_label->setName(QStringLiteral("Label1"));
-    placeTwips(m_label, 360, 3840, 4575, 375);
+    label_ = new forms::Label(this);
+    label_->setName(QStringLiteral("Label1"));
+    placeTwips(label_, 360, 3840, 4575, 375);
     const char16_t* commandCaptions[3] = {u"決定", u"通年", u"キャンセル"};
     for (int i = 0; i < 3; ++i) {
         auto* button = new garvent::ControlCmdButton(this);
@@ -76,11 +76,11 @@ void frm月選択からまで::build() {
         button->setTabIndex(static_cast<int16_t>(24 + i));
         button->Caption(QString::fromUtf16(commandCaptions[i]));
         placeTwips(button, 360 + 1680 * i, 4440, 1215, 615);
-        m_commands[i] = button;
+        commands_[i] = button;
     }
-    m_commands[0]->Click.connect([this] { confirm(); });
-    m_commands[1]->Click.connect([this] { wholeYear(); });
-    m_commands[2]->Click.connect([this] { finish(false); });
+    commands_[0]->Click.connect([this] { confirm(); });
+    commands_[1]->Click.connect([this] { wholeYear(); });
+    commands_[2]->Click.connect([this] { finish(false); });
     applyTabOrder();
 }
 
@@ -88,8 +88,8 @@ void frm月選択からまで::Set月() {
     const int first = monthOf(g会社.会計期間開始日);
     for (int i = 0; i < 12; ++i) {
         const QString caption = QString::number((first - 1 + i) % 12 + 1) + QStringLiteral("月");
-        m_months[i]->Caption(caption);
-        m_months[12 + i]->Caption(caption);
+        months_[i]->Caption(caption);
+        months_[12 + i]->Caption(caption);
     }
 }
 
@@ -99,18 +99,18 @@ void frm月選択からまで::formLoad() {
         setHeight(5850);
         setWidth(5565);
         for (int i = 0; i < 12; ++i) {
-            m_months[i]->setTag(QString::number(kStartOrder[i]));
-            m_months[12 + i]->setTag(QString::number(kEndOrder[i]));
+            months_[i]->setTag(QString::number(kStartOrder[i]));
+            months_[12 + i]->setTag(QString::number(kEndOrder[i]));
         }
-        for (int i = 0; i < 3; ++i) m_commands[i]->setTag(QString::number(kCommandOrder[i]));
+        for (int i = 0; i < 3; ++i) commands_[i]->setTag(QString::number(kCommandOrder[i]));
         Set月();
         if (g入力期間開始日.isEmpty() || g入力期間開始日.isNull()) {
             const double today = vb::Today();
             g入力期間開始日 = vb::Variant::date(vb::DateSerial(vb::Year(today), vb::Month(today), 1));
             g入力期間終了日 = df月末日(g入力期間開始日);
         } else {
-            m_savedStart = g入力期間開始日;
-            m_savedEnd = g入力期間終了日;
+            savedStart_ = g入力期間開始日;
+            savedEnd_ = g入力期間終了日;
         }
         showRange();
     } catch (const vb::Error& e) {
@@ -123,13 +123,13 @@ void frm月選択からまで::formLoad() {
 garvent::ControlCmdButton* frm月選択からまで::buttonOfMonth(int firstIndex, const vb::Variant& date) const {
     const int month = monthOf(date);
     for (int i = firstIndex; i < firstIndex + 12; ++i)
-        if (static_cast<int>(vb::Val(m_months[i]->Caption())) == month) return m_months[i];
+        if (static_cast<int>(vb::Val(months_[i]->Caption())) == month) return months_[i];
     return nullptr;
 }
 
 void frm月選択からまで::formActivate() {
-    if (m_activated) return;
-    m_activated = true;
+    if (activated_) return;
+    activated_ = true;
     // The focus rests on the end row's button of the end month.
     if (auto* start = buttonOfMonth(0, g入力期間開始日)) sfFocus(start);
     if (auto* end = buttonOfMonth(12, g入力期間終了日)) sfFocus(end);
@@ -159,24 +159,24 @@ void frm月選択からまで::wholeYear() {
 }
 
 void frm月選択からまで::finish(bool raise) {
-    m_decided = true;
+    decided_ = true;
     if (raise)
         月決定.raise(g入力期間開始日, g入力期間終了日);
     else {
-        g入力期間開始日 = m_savedStart;
-        g入力期間終了日 = m_savedEnd;
+        g入力期間開始日 = savedStart_;
+        g入力期間終了日 = savedEnd_;
     }
     unload();
 }
 
 void frm月選択からまで::formUnload(int16_t& cancel) {
     // Closed without 決定, 通年 or キャンセル (the title bar): the same as キャンセル.
-    if (m_decided) return;
-    g入力期間開始日 = m_savedStart;
-    g入力期間終了日 = m_savedEnd;
+    if (decided_) return;
+    g入力期間開始日 = savedStart_;
+    g入力期間終了日 = savedEnd_;
 }
 
 void frm月選択からまで::showRange() {
-    m_label->setText(QString::number(monthOf(g入力期間開始日)) + QStringLiteral("月から") +
-                     QString::number(monthOf(g入力期間終了日)) + QStringLiteral("月まで"));
+    label_->setText(QString::number(monthOf(g入力期間開始日)) + QStringLiteral("月から") +
+                    QString::number(monthOf(g入力期間終了日)) + QStringLiteral("月まで"));
 }

@@ -29,9 +29,9 @@ public:
     // The chosen range: the input-period globals themselves.
     vb::Event<vb::Variant&, vb::Variant&> 月決定;
 
-    garvent::ControlCmdButton* monthButton(int index) const { return m_months[index]; }
-    garvent::ControlCmdButton* commandButton(int index) const { return m_commands[index]; }
-    forms::Label* rangeLabel() const { return m_label; }
+    garvent::ControlCmdButton* monthButton(int index) const { return months_[index]; }
+    garvent::ControlCmdButton* commandButton(int index) const { return commands_[index]; }
+    forms::Label* rangeLabel() const { return label_; }
 
 protected:
     void formLoad() override;
@@ -47,12 +47,12 @@ private:
     void showRange();
     garvent::ControlCmdButton* buttonOfMonth(int firstIndex, const vb::Variant& date) const;
 
-    std::array<forms::Frame*, 2> m_frames{};
-    std::array<garvent::ControlCmdButton*, 24> m_months{};
-    std::array<garvent::ControlCmdButton*, 3> m_commands{};
-    forms::Label* m_label = nullptr;
-    vb::Variant m_savedStart;
-    vb::Variant m_savedEnd;
-    bool m_activated = false;
-    bool m_decided = false;
+    std::array<forms::Frame*, 2> frames_{};
+    std::array<garvent::ControlCmdButton*, 24> months_{};
+    std::array<garvent::ControlCmdButton*, 3> commands_{};
+    forms::Label* label_ = nullptr;
+    vb::Variant savedStart_;
+    vb::Variant savedEnd_;
+    bool activated_ = false;
+    bool decided_ = false;
 };

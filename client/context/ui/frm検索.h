@@ -20,25 +20,25 @@ class frm検索 : public forms::Form {
 public:
     explicit frm検索(QWidget* parent = nullptr);
 
-    void setColList(const vb::CollectionPtr& rows) { m_rows = rows; }
-    QString 検索対象() const { return m_target; }
-    void set検索対象(const QString& target) { m_target = target; }
+    void setColList(const vb::CollectionPtr& rows) { rows_ = rows; }
+    QString 検索対象() const { return target_; }
+    void set検索対象(const QString& target) { target_ = target; }
     // Input-method mode of the name box; Null leaves it alone.
-    vb::Variant NameIME() const { return m_nameIme; }
-    void setNameIME(const vb::Variant& mode) { m_nameIme = mode; }
+    vb::Variant NameIME() const { return nameIme_; }
+    void setNameIME(const vb::Variant& mode) { nameIme_ = mode; }
     // Null or 1: the number box gets the focus on activation; any other value the name box.
-    vb::Variant FocusSet() const { return m_focusSet; }
-    void setFocusSet(const vb::Variant& which) { m_focusSet = which; }
+    vb::Variant FocusSet() const { return focusSet_; }
+    void setFocusSet(const vb::Variant& which) { focusSet_ = which; }
 
     // Raised once, when the dialog unloads: the chosen ID (-1 for none) and the caller's key.
     vb::Event<int32_t&, QString&> frm検索終了;
 
-    forms::TextBox* txtNo() const { return m_txtNo; }
-    forms::TextBox* txtName() const { return m_txtName; }
-    forms::ListBox* listNo() const { return m_listNo; }
-    forms::ListBox* listName() const { return m_listName; }
-    forms::CommandButton* cmdCancel() const { return m_cancel; }
-    forms::CommandButton* cmdChoose() const { return m_choose; }
+    forms::TextBox* txtNo() const { return txtNo_; }
+    forms::TextBox* txtName() const { return txtName_; }
+    forms::ListBox* listNo() const { return listNo_; }
+    forms::ListBox* listName() const { return listName_; }
+    forms::CommandButton* cmdCancel() const { return cancel_; }
+    forms::CommandButton* cmdChoose() const { return choose_; }
 
 protected:
     void formLoad() override;
@@ -60,20 +60,20 @@ private:
     void listKeyDown(forms::ListBox* list, forms::TextBox* box, int16_t& keyCode, int16_t shift);
     void focus(QWidget* widget);
 
-    vb::CollectionPtr m_rows;
-    QString m_target;
-    vb::Variant m_nameIme = vb::Variant::null();
-    vb::Variant m_focusSet = vb::Variant::null();
-    int32_t m_chosenId = -1;
-    bool m_cancelled = false;
-    bool m_following = false;
+    vb::CollectionPtr rows_;
+    QString target_;
+    vb::Variant nameIme_ = vb::Variant::null();
+    vb::Variant focusSet_ = vb::Variant::null();
+    int32_t chosenId_ = -1;
+    bool cancelled_ = false;
+    bool following_ = false;
 
-    forms::TextBox* m_txtNo = nullptr;
-    forms::TextBox* m_txtName = nullptr;
-    forms::ListBox* m_listNo = nullptr;
-    forms::ListBox* m_listName = nullptr;
-    forms::CommandButton* m_cancel = nullptr;
-    forms::CommandButton* m_choose = nullptr;
-    forms::Label* m_label1 = nullptr;
-    forms::Label* m_label2 = nullptr;
+    forms::TextBox* txtNo_ = nullptr;
+    forms::TextBox* txtName_ = nullptr;
+    forms::ListBox* listNo_ = nullptr;
+    forms::ListBox* listName_ = nullptr;
+    forms::CommandButton* cancel_ = nullptr;
+    forms::CommandButton* choose_ = nullptr;
+    forms::Label* label1_ = nullptr;
+    forms::Label* label2_ = nullptr;
 };

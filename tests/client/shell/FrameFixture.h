@@ -18,11 +18,11 @@
 // administrator, and restarts the frame's start-up.
 class NewCompanyWizard : public ICompanyScreens {
 public:
-    explicit NewCompanyWizard(QString folder) : m_folder(std::move(folder)) {}
+    explicit NewCompanyWizard(QString folder) : folder_(std::move(folder)) {}
     void openCompanyChoice() override {
         ++choices;
         if (!makeCompany) return;
-        company = std::make_unique<TestCompany>(m_folder, QStringLiteral("テスト商事.mdb"));
+        company = std::make_unique<TestCompany>(folder_, QStringLiteral("テスト商事.mdb"));
         company->execute(
             QStringLiteral("UPDATE T_会社情報 SET 会社名='テスト商事', 会計期間開始日=#2026/04/01#, "
                            "会計期間終了日=#2027/03/31#, 決算期=5, 部門設定=2;"));
@@ -45,7 +45,7 @@ public:
     std::unique_ptr<TestCompany> company;
 
 private:
-    QString m_folder;
+    QString folder_;
 };
 
 // A program folder of its own, the frame built on it, and the company screens replaced by the wizard.

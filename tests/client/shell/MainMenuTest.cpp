@@ -88,7 +88,7 @@ TEST_F(MainMenu, ADisabledButtonsKeyDoesNothing) {
 TEST_F(MainMenu, ANonAdministratorCannotReachTheAdministrationCommands) {
     logIn(QStringLiteral("tanto"), QString());
     EXPECT_EQ(menu()->入力者ID(), 2);
-    EXPECT_EQ(menu()->m_入力者権限管理, 0);
+    EXPECT_EQ(menu()->入力者権限管理_, 0);
     struct Case {
         const char* name;
         int page;

@@ -25,7 +25,7 @@ TEST_F(StartUp, ANewUsersPathFromAnEmptyFolderToTheMainMenuAndBackAfterARestart)
     logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     ASSERT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->入力者ID(), 1);
-    EXPECT_EQ(menu()->m_入力者権限管理, 1);
+    EXPECT_EQ(menu()->入力者権限管理_, 1);
     EXPECT_TRUE(menu()->起動完了());
     const auto* company = menu()->findChild<forms::Label*>(QStringLiteral("Label会社名"));
     EXPECT_EQ(company->text(), QStringLiteral("テスト商事  第5期"));
