@@ -1,5 +1,6 @@
 #include "rows/Belmoro.h"
 
+#include "rows/DR仕訳明細部門別.h"
 #include "rows/DR仕訳検索明細.h"
 #include "rows/DR勘定科目明細.h"
 #include "rows/DR帳面明細.h"
@@ -23,4 +24,5 @@ void registerBelmoroRows() {
     add<DR仕訳検索明細>(u"DR仕訳検索明細");
     add<DR帳面明細>(u"DR帳面明細");
     add<DR残高の登録明細>(u"DR残高の登録明細");
+    add<DR仕訳明細部門別>(u"DR仕訳明細部門別");
 }
