@@ -1,7 +1,6 @@
 #include "Server/ServerSql.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include "Server/ServerTypes.h"
 #include "common/M安全なプロシージャ_Arrays.h"
@@ -24,9 +23,29 @@ QString dateLiteral(const vb::Variant& value) {
     return QLatin1Char('#') + dt.toString(format) + QLatin1Char('#');
 }
 
+// Digits, with a sign, a fraction and an exponent: [+-]?[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isPlainNumber(const QString& text) {
-    static const QRegularExpression kNumber(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
-    return kNumber.match(text).hasMatch();
+    qsizetype i = 0;
+    auto sign = [&] {
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    };
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+        return i > start;
+    };
+    sign();
+    if (!digits()) return false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        sign();
+        if (!digits()) return false;
+    }
+    return i == text.size();
 }
 
 QString numberLiteral(const vb::Variant& value) {

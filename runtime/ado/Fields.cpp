@@ -27,6 +27,11 @@ int Fields::resolve(const vb::Variant& nameOrIndex) const {
     return index;
 }
 
+Field& Fields::operator[](int index) const {
+    if (index < 0 || index >= count()) err::raise(err::kItemNotFound);
+    return *items_[size_t(index)];
+}
+
 Field& Fields::item(const vb::Variant& nameOrIndex) const { return *items_[size_t(resolve(nameOrIndex))]; }
 
 std::shared_ptr<Field> Fields::itemObject(const vb::Variant& nameOrIndex) const {

@@ -23,7 +23,8 @@ public:
 
     int count() const { return int(items_.size()); }
     Field& item(const vb::Variant& nameOrIndex) const;
-    Field& operator[](int index) const { return item(index); }
+    // Error 3265 when there is no such field, as item() raises it.
+    Field& operator[](int index) const;
     Field& operator[](const QString& name) const { return item(name); }
     // The field as an object a Variant can hold.
     std::shared_ptr<Field> itemObject(const vb::Variant& nameOrIndex) const;

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QStringList>
 #include <cfloat>
 #include <cmath>
@@ -38,6 +39,15 @@ QString text(sqlite3_value* v) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
+// The Jet type of a declared column type; a file declares a handful of them, each read once.
+JetType typeOfDeclared(const QByteArray& declared) {
+    static QHash<QByteArray, JetType> known;
+    auto it = known.constFind(declared);
+    if (it == known.cend())
+        it = known.insert(declared, JetType::fromDeclared(QString::fromUtf8(declared), false));
+    return *it;
+}
+
 // The column's declared type, found by name (without regard to case and width) or position: first
 // in SQLite's own schema cache by the names as written, else by reading the file's columns.
 std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_value* column) {
@@ -48,7 +58,7 @@ std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_valu
                                           reinterpret_cast<const char*>(sqlite3_value_text(table)),
                                           reinterpret_cast<const char*>(sqlite3_value_text(column)),
                                           &declared, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
-            return Target{JetType::fromDeclared(QString::fromUtf8(declared ? declared : ""), false),
+            return Target{typeOfDeclared(QByteArray(declared ? declared : "")),
                           tableName + u'.' + text(column)};
     }
     sqlite3_stmt* stmt = nullptr;
