@@ -65,7 +65,7 @@ void frm資料せん::build() {
         d->CheckMin(true);
         d->CheckMax(true);
         placeTwips(d, 120 + 2100 * i, 280, 1800, 330);
-        m_dates[i] = d;
+        dates_[i] = d;
     }
     auto* tilde = new forms::Label(period);
     tilde->setName(QStringLiteral("Label2"));
@@ -78,19 +78,19 @@ void frm資料せん::build() {
         int left;
     } fields[2] = {{u"主科目", lumeno::数値, 800, 4500}, {u"金額", lumeno::通貨, 400, 6600}};
     for (int i = 0; i < 2; ++i) {
-        m_fields[i] = lumeno::SuperTB::fromDesign(
+        fields_[i] = lumeno::SuperTB::fromDesign(
             this, {{QStringLiteral("FieldType"), fields[i].type},
                    {QStringLiteral("Caption"), QString::fromUtf16(fields[i].caption)},
                    {QStringLiteral("UpDownOrRightLeft"), int16_t(1)},
                    {QStringLiteral("CaptionWidth"), fields[i].captionWidth},
                    {QStringLiteral("Alignment"), int16_t(1)}});
-        m_fields[i]->setName(QStringLiteral("SuperTB1"));
-        m_fields[i]->setIndex(int16_t(i));
-        m_fields[i]->Text(QString());
-        placeTwips(m_fields[i], fields[i].left, 500, 1900, 300);
+        fields_[i]->setName(QStringLiteral("SuperTB1"));
+        fields_[i]->setIndex(int16_t(i));
+        fields_[i]->Text(QString());
+        placeTwips(fields_[i], fields[i].left, 500, 1900, 300);
     }
-    m_side = new ravisco::ControlSPOption(this);
-    m_side->setName(QStringLiteral("ControlSPOption1"));
+    side_ = new ravisco::ControlSPOption(this);
+    side_->setName(QStringLiteral("ControlSPOption1"));
     forms::PropertyBag options;
     options.write(QStringLiteral("Caption"), QStringLiteral("主科目の貸借"));
     options.write(QStringLiteral("OP1Caption"), QStringLiteral("借方"));
@@ -103,9 +103,9 @@ void frm資料せん::build() {
         options.write(QStringLiteral("OP%1Caption").arg(k), QString());
         options.write(QStringLiteral("OP%1Visible").arg(k), false);
     }
-    m_side->ReadProperties(options);
-    m_side->Value(1);
-    placeTwips(m_side, 4500, 850, 2400, 600);
+    side_->ReadProperties(options);
+    side_->Value(1);
+    placeTwips(side_, 4500, 850, 2400, 600);
     const char16_t* captions[2] = {u"実行", u"データ"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new garvent::ControlCmdButton(this);
@@ -123,10 +123,10 @@ void frm資料せん::build() {
                 forms::msgBox(result + QStringLiteral(" | sfデータ作成 の呼び出しでエラー"),
                               forms::mb::OKOnly);
         });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
-    m_grid = new forms::FlexGrid(this);
-    m_grid->setName(QStringLiteral("MSFlexGrid1"));
+    grid_ = new forms::FlexGrid(this);
+    grid_->setName(QStringLiteral("MSFlexGrid1"));
     setWidth(kWidth);
     setHeight(kHeight);
     formResize();
@@ -135,11 +135,11 @@ void frm資料せん::build() {
 
 QString frm資料せん::sfSetTag() {
     return vb::trap(QStringLiteral("sfSetTag "), [&] {
-        m_dates[0]->setTag(QStringLiteral("11;CTLName日付から;DTdate;"));
-        m_dates[1]->setTag(QStringLiteral("21;CTLName日付まで;DTdate;"));
-        m_fields[0]->setTag(QStringLiteral("19;CTLName主科目;DTint;"));
-        m_fields[1]->setTag(QStringLiteral("29;CTLName金額;DTint;"));
-        m_side->setTag(QStringLiteral("12;CTLName主科目の順番;DTint;"));
+        dates_[0]->setTag(QStringLiteral("11;CTLName日付から;DTdate;"));
+        dates_[1]->setTag(QStringLiteral("21;CTLName日付まで;DTdate;"));
+        fields_[0]->setTag(QStringLiteral("19;CTLName主科目;DTint;"));
+        fields_[1]->setTag(QStringLiteral("29;CTLName金額;DTint;"));
+        side_->setTag(QStringLiteral("12;CTLName主科目の順番;DTint;"));
         return QString();
     });
 }
@@ -151,7 +151,7 @@ void frm資料せん::formLoad() {
         forms::msgBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
     sfSetForm値(this);
-    m_business = std::make_unique<CB伝票検索>();
+    business_ = std::make_unique<CB伝票検索>();
 }
 
 statement::Conditions frm資料せん::conditions() const {
@@ -159,12 +159,11 @@ statement::Conditions frm資料せん::conditions() const {
         const QString text = d->MyDate();
         return text.isEmpty() ? vb::Variant() : vb::Variant(text);
     };
-    return {dateOf(m_dates[0]), dateOf(m_dates[1]), m_fields[0]->Text(), m_fields[1]->Text(),
-            m_side->Value()};
+    return {dateOf(dates_[0]), dateOf(dates_[1]), fields_[0]->Text(), fields_[1]->Text(), side_->Value()};
 }
 
 QString frm資料せん::sfデータ作成() {
-    const QString result = statement::sfデータ作成(conditions(), *m_business);
+    const QString result = statement::sfデータ作成(conditions(), *business_);
     if (result == u"条件設定に不備があります") {
         forms::msgBox(result, forms::mb::OKOnly);
         return {};
@@ -175,25 +174,25 @@ QString frm資料せん::sfデータ作成() {
 
 void frm資料せん::SetMSFlexGrid() {
     forms::setMousePointer(forms::pointer::Hourglass);
-    m_grid->setRows(1);
-    m_grid->setCols(10);
+    grid_->setRows(1);
+    grid_->setCols(10);
     for (int c = 0; c < 10; ++c) {
-        m_grid->setTextMatrix(0, c, QString::fromUtf16(kColumns[c].header));
-        m_grid->setColWidth(c, kColumns[c].width);
+        grid_->setTextMatrix(0, c, QString::fromUtf16(kColumns[c].header));
+        grid_->setColWidth(c, kColumns[c].width);
     }
-    if (m_business) {
+    if (business_) {
         std::shared_ptr<ado::Recordset> rows;
         const QString read = statement::sfRows(conditions(), rows);
         if (!read.isEmpty()) {
             forms::msgBox(read, forms::mb::OKOnly);
         } else if (rows && rows->recordCount() > 0) {
-            const QString shown = sfShowGrid(m_grid, rows, 0);
+            const QString shown = sfShowGrid(grid_, rows, 0);
             if (!shown.isEmpty())
                 forms::msgBox(shown + QStringLiteral(" | sfShowGrid of SetMSFlexGrid"), forms::mb::OKOnly);
-            m_grid->setRow(0);
-            m_grid->setCol(0);
-            m_grid->scrollToTop();
-            m_grid->horizontalScrollBar()->setValue(0);
+            grid_->setRow(0);
+            grid_->setCol(0);
+            grid_->scrollToTop();
+            grid_->horizontalScrollBar()->setValue(0);
         }
     }
     forms::setMousePointer(forms::pointer::Default);
@@ -207,20 +206,20 @@ void frm資料せん::exportList() {
     if (!file.open()) return;
     const QString path = file.fileName();
     file.close();
-    if (const QString failed = sfMakeTabFile_FromGR(m_grid, path); !failed.isEmpty()) {
+    if (const QString failed = sfMakeTabFile_FromGR(grid_, path); !failed.isEmpty()) {
         QFile::remove(path);
         forms::msgBox(failed, forms::mb::OKOnly);
         return;
     }
-    m_viewer = std::make_unique<frmCSV>();
-    m_viewer->setCsvFileName(path);
-    m_viewer->showForm();
+    viewer_ = std::make_unique<frmCSV>();
+    viewer_->setCsvFileName(path);
+    viewer_->showForm();
 }
 
 void frm資料せん::formResize() {
     try {
         if (height() > 3000) {
-            placeTwips(m_grid, 120, kGridTop, std::max(0, width() - 380), height() - 2280);
+            placeTwips(grid_, 120, kGridTop, std::max(0, width() - 380), height() - 2280);
         } else {
             setHeight(3000);
         }

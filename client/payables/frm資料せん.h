@@ -36,12 +36,12 @@ public:
     QString sfデータ作成();
     void SetMSFlexGrid();
 
-    sorvik::ControlHizuke* date(int index) const { return m_dates[index]; }
-    lumeno::SuperTB* field(int index) const { return m_fields[index]; }
-    ravisco::ControlSPOption* side() const { return m_side; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
-    forms::FlexGrid* grid() const { return m_grid; }
-    frmCSV* viewer() const { return m_viewer.get(); }
+    sorvik::ControlHizuke* date(int index) const { return dates_[index]; }
+    lumeno::SuperTB* field(int index) const { return fields_[index]; }
+    ravisco::ControlSPOption* side() const { return side_; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
+    forms::FlexGrid* grid() const { return grid_; }
+    frmCSV* viewer() const { return viewer_.get(); }
 
 protected:
     void formLoad() override;
@@ -53,11 +53,11 @@ private:
     statement::Conditions conditions() const;
     void exportList();
 
-    std::array<sorvik::ControlHizuke*, 2> m_dates{};
-    std::array<lumeno::SuperTB*, 2> m_fields{};
-    ravisco::ControlSPOption* m_side = nullptr;
-    std::array<garvent::ControlCmdButton*, 2> m_buttons{};
-    forms::FlexGrid* m_grid = nullptr;
-    std::unique_ptr<CB伝票検索> m_business;
-    std::unique_ptr<frmCSV> m_viewer;
+    std::array<sorvik::ControlHizuke*, 2> dates_{};
+    std::array<lumeno::SuperTB*, 2> fields_{};
+    ravisco::ControlSPOption* side_ = nullptr;
+    std::array<garvent::ControlCmdButton*, 2> buttons_{};
+    forms::FlexGrid* grid_ = nullptr;
+    std::unique_ptr<CB伝票検索> business_;
+    std::unique_ptr<frmCSV> viewer_;
 };
