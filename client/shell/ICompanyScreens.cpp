@@ -5,16 +5,17 @@
 #include "client/company/frmオペレータ.h"
 #include "client/company/frm会社情報.h"
 #include "client/company/frm変更ロック.h"
+#include "client/shell/CompanyChoice.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ShellGlobals.h"
 #include "runtime/forms/MessageBox.h"
 
 namespace {
 
-// The screens that are built open; the others say that they are not there yet.
-class NotBuilt : public ICompanyScreens {
+// The companies subsystem's screens as the program opens them.
+class BuiltScreens : public ICompanyScreens {
 public:
-    void openCompanyChoice() override { showNotBuilt(QStringLiteral("会社選択")); }
+    void openCompanyChoice() override { openCompanyChoiceScreen(); }
     void openOperators(int16_t 入力者権限管理) override { show(new frmオペレータ(入力者権限管理)); }
     void openCompanyInformation() override {
         auto* screen = new frm会社情報;
@@ -39,7 +40,7 @@ private:
 };
 
 std::shared_ptr<ICompanyScreens>& installed() {
-    static std::shared_ptr<ICompanyScreens> screens = std::make_shared<NotBuilt>();
+    static std::shared_ptr<ICompanyScreens> screens = std::make_shared<BuiltScreens>();
     return screens;
 }
 
@@ -48,7 +49,7 @@ std::shared_ptr<ICompanyScreens>& installed() {
 ICompanyScreens& companyScreens() { return *installed(); }
 
 void setCompanyScreens(std::shared_ptr<ICompanyScreens> screens) {
-    installed() = screens ? std::move(screens) : std::make_shared<NotBuilt>();
+    installed() = screens ? std::move(screens) : std::make_shared<BuiltScreens>();
 }
 
 void showNotBuilt(const QString& caption) {

@@ -6,9 +6,7 @@
 
 // The screens of the companies subsystem that the shell opens: the company choice (from which a
 // new company is made), the operator register, the company information and the month locks. The
-// stand-in in use until the program installs others opens the screens that are built (the month
-// locks, the operators, the company information) and tells the user of each other one that it is not there
-// yet, changing nothing.
+// program opens the real screens; tests install doubles.
 class ICompanyScreens {
 public:
     virtual ~ICompanyScreens() = default;
@@ -22,7 +20,7 @@ public:
 };
 
 ICompanyScreens& companyScreens();
-// Installs the screens in use; nullptr brings back the stand-in.
+// Installs the screens in use; nullptr brings back the real ones.
 void setCompanyScreens(std::shared_ptr<ICompanyScreens> screens);
 
 // Tells the user that the screen of the caption is not built yet (OK only); nothing changes.

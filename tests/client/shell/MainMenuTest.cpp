@@ -133,7 +133,7 @@ TEST_F(MainMenu, F12EndsTheProgramUnlessAScreenIsOpen) {
     EXPECT_FALSE(frame->isVisible());
 }
 
-TEST_F(MainMenu, TheStandInOpensTheMonthLockScreenOnTheLocksInMemory) {
+TEST_F(MainMenu, TheProgramsScreensOpenTheMonthLocksOnTheLocksInMemory) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     setCompanyScreens(nullptr);
     page(7);
@@ -159,7 +159,7 @@ TEST_F(MainMenu, ReopeningTheCompanyRepeatsTheFirstActivationWithoutAnotherLogin
     EXPECT_TRUE(gLocalConnection->execute(QStringLiteral("SELECT * FROM T_残高参照;"))->eof());
 }
 
-TEST_F(MainMenu, TheStandInOpensTheCompanyInformation) {
+TEST_F(MainMenu, TheProgramsScreensOpenTheCompanyInformation) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     setCompanyScreens(nullptr);
     page(1);

@@ -1,0 +1,109 @@
+#include "client/shell/CompanyChoice.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+#include "client/company/frm会社選択.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/shell/MDIMain_Kaimo.h"
+#include "client/shell/ShellGlobals.h"
+#include "runtime/forms/MessageBox.h"
+
+namespace {
+
+struct Credentials {
+    QString name;
+    QString password;
+};
+
+// What one showing of the choice screen has learnt by the time it closes.
+struct ChoiceState {
+    bool opened = false;
+    std::optional<Credentials> pending;  // given through ログイン要求, used by the next check
+};
+
+MDIMain_Kaimo* frame() { return MDIMain_Kaimo::instance(); }
+
+// Runs once the screen has closed and its events have been raised.
+void carryOn(const ChoiceState& state, bool quitting) {
+    MDIMain_Kaimo* main = frame();
+    if (quitting || !main) return;
+    if (state.opened || (!gConnectOK.isEmpty() && !gLoginCancel)) {
+        // The company in gDataBase (the one opened, or the one in use) gets its main menu and login.
+        main->openDataSource();
+        return;
+    }
+    if (gLoginCancel) {
+        main->MDIForm_Load();
+        return;
+    }
+    forms::msgBox(QStringLiteral("プログラムを終了して下さい"));
+}
+
+}  // namespace
+
+bool askCredentials(QString& name, QString& password, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("CredentialsPrompt"));
+    dialog.setWindowTitle(QStringLiteral("ログイン"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* nameBox = new QLineEdit(g入力者名, &dialog);
+    nameBox->setObjectName(QStringLiteral("名前"));
+    auto* passwordBox = new QLineEdit(&dialog);
+    passwordBox->setObjectName(QStringLiteral("パスワード"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    layout->addRow(QStringLiteral("名前"), nameBox);
+    layout->addRow(QStringLiteral("パスワード"), passwordBox);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    layout->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    (g入力者名.isEmpty() ? nameBox : passwordBox)->setFocus();
+    if (dialog.exec() != QDialog::Accepted || nameBox->text().isEmpty()) return false;
+    name = nameBox->text();
+    password = passwordBox->text();
+    return true;
+}
+
+void openCompanyChoiceScreen() {
+    auto state = std::make_shared<ChoiceState>();
+    CompanyChoiceHost host;
+    host.programFolder = gAppPath;
+    host.loginCancel = &gLoginCancel;
+    host.credentials = [state](QString& name, QString& password) {
+        if (state->pending) {
+            name = state->pending->name;
+            password = state->pending->password;
+            state->pending.reset();
+            return true;
+        }
+        return askCredentials(name, password, frame());
+    };
+    auto* screen = new frm会社選択(std::move(host));
+    screen->setDBType(QStringLiteral("経理"));
+    screen->setMdiChild(true);
+    screen->setDestroyOnUnload(true);
+    screen->会社を開いた.connect([state] { state->opened = true; });
+    screen->データソース指定.connect([] {
+        if (MDIMain_Kaimo* main = frame()) main->showDataSourceDialog();
+    });
+    screen->ログイン要求.connect([state, screen] {
+        QString name, password;
+        if (askCredentials(name, password, screen)) state->pending = Credentials{name, password};
+    });
+    screen->プログラム終了.connect([] {
+        if (MDIMain_Kaimo* main = frame()) QTimer::singleShot(0, main, &QWidget::close);
+    });
+    // The screen raises 閉じた while it unloads and 会社を開いた just after: the shell carries on
+    // once both are known.
+    screen->閉じた.connect(
+        [state](bool quitting) { QTimer::singleShot(0, [state, quitting] { carryOn(*state, quitting); }); });
+    screen->showForm();
+}

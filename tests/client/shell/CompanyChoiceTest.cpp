@@ -1,0 +1,143 @@
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include "FrameFixture.h"
+#include "client/company/frm会社選択.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/Label.h"
+#include "runtime/vb/Convert.h"
+#include "support/widgets/Screenshot.h"
+
+// The program's own company screens (no doubles) on a program folder made fresh for the test.
+class CompanyChoice : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        setCompanyScreens(nullptr);
+    }
+    frm会社選択* choiceScreen() const {
+        QApplication::processEvents();
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* screen = dynamic_cast<frm会社選択*>(sub->widget()); screen && screen->isVisible())
+                return screen;
+        return nullptr;
+    }
+    // Answers the name-and-password prompt that the next click opens: the password typed, OK clicked.
+    void answerPromptWith(const QString& password) {
+        QTimer::singleShot(0, [this, password] {
+            auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(prompt, nullptr);
+            promptName = prompt->findChild<QLineEdit*>(QStringLiteral("名前"))->text();
+            auto* box = prompt->findChild<QLineEdit*>(QStringLiteral("パスワード"));
+            QTest::keyClicks(box, password);
+            QTest::mouseClick(prompt->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+    }
+    void click(QWidget* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void typeInto(QWidget* box, const QString& text) {
+        box->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        // Japanese text arrives as the input method commits it; the rest as keys.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        if (text.toLatin1() == text.toUtf8())
+            QTest::keyClicks(focused, text);
+        else
+            QApplication::sendEvent(focused, &commit);
+    }
+    QString companyLabel() const {
+        return menu()->findChild<forms::Label*>(QStringLiteral("Label会社名"))->text();
+    }
+
+    QString promptName;
+};
+
+TEST_F(CompanyChoice, ANewUsersPathThroughTheWizardToTheMainMenuAndBackAfterARestart) {
+    frame->MDIForm_Load();
+    ASSERT_NE(frame->ownLogin(), nullptr) << "an empty registry opens the frame's own login";
+    logInByKeyboard(QStringLiteral("kanri"), QString());
+    frm会社選択* screen = choiceScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->新規作成状態(), 1) << "no company yet: the wizard starts by itself";
+    EXPECT_TRUE(gLoginCancel);
+
+    click(screen->button(1));  // 次へ: a new database
+    ASSERT_EQ(screen->新規作成状態(), 3);
+    typeInto(screen->wizardBox(0), QStringLiteral("テスト商事"));
+    typeInto(screen->wizardBox(1), QStringLiteral("5"));
+    screenshot::save(*frame, QStringLiteral("choice_wizard"));
+    answerPromptWith(QStringLiteral("Pass1"));
+    click(screen->button(1));  // 実行
+    EXPECT_EQ(promptName, QStringLiteral("kanri")) << "the prompt starts with the operator logged in";
+    ASSERT_EQ(screen->新規作成状態(), 4)
+        << (services.messages.empty() ? QString() : services.messages.back().prompt).toStdString();
+    EXPECT_TRUE(QFile::exists(screen->newFileLabel()->text()));
+    click(screen->button(1));  // 完了: the list with the new company
+    ASSERT_EQ(screen->新規作成状態(), 0);
+    EXPECT_FALSE(gLoginCancel);
+    ASSERT_EQ(screen->list()->recordCount(), 1);
+
+    answerPromptWith(QStringLiteral("Pass1"));
+    click(screen->button(0));  // 選択
+    QApplication::processEvents();
+    EXPECT_EQ(choiceScreen(), nullptr);
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_NE(menu()->loginDialog(), nullptr) << "the new company's login follows";
+    logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(menu()->m_入力者権限管理, 1) << "the wizard's operator administers the company";
+    EXPECT_EQ(companyLabel(), QStringLiteral("テスト商事  第5期"));
+    screenshot::save(*frame, QStringLiteral("choice_main_menu"));
+
+    endRun();
+    newRun();
+    frame->MDIForm_Load();
+    ASSERT_NE(menu(), nullptr);
+    logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(companyLabel(), QStringLiteral("テスト商事  第5期"));
+}
+
+TEST_F(CompanyChoice, AWrongPasswordOpensNothing) {
+    frame->MDIForm_Load();
+    logInByKeyboard(QStringLiteral("kanri"), QString());
+    frm会社選択* screen = choiceScreen();
+    ASSERT_NE(screen, nullptr);
+    click(screen->button(1));
+    typeInto(screen->wizardBox(0), QStringLiteral("テスト商事"));
+    answerPromptWith(QStringLiteral("Pass1"));
+    click(screen->button(1));
+    click(screen->button(1));
+    ASSERT_EQ(screen->新規作成状態(), 0);
+    services.messages.clear();
+    services.answers = {forms::answer::OK, forms::answer::No};  // 認証がとれません, ログインを表示しますか
+    answerPromptWith(QStringLiteral("wrong"));
+    click(screen->button(0));
+    EXPECT_EQ(services.prompts(), (std::vector<QString>{QStringLiteral("認証がとれません"),
+                                                        QStringLiteral("ログインを表示しますか")}));
+    EXPECT_EQ(choiceScreen(), screen);
+    EXPECT_TRUE(gConnectOK.isEmpty());
+    EXPECT_EQ(menu(), nullptr);
+}
+
+TEST_F(CompanyChoice, CancelWithNoCompanyEndsTheProgram) {
+    frame->MDIForm_Load();
+    logInByKeyboard(QStringLiteral("kanri"), QString());
+    frm会社選択* screen = choiceScreen();
+    ASSERT_NE(screen, nullptr);
+    click(screen->button(3));
+    QTest::qWait(50);
+    EXPECT_FALSE(frame->isVisible());
+}
