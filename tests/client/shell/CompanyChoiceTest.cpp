@@ -97,7 +97,7 @@ TEST_F(CompanyChoice, ANewUsersPathThroughTheWizardToTheMainMenuAndBackAfterARes
     ASSERT_NE(menu()->loginDialog(), nullptr) << "the new company's login follows";
     logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     ASSERT_TRUE(menu()->isVisible());
-    EXPECT_EQ(menu()->m_入力者権限管理, 1) << "the wizard's operator administers the company";
+    EXPECT_EQ(menu()->入力者権限管理(), 1) << "the wizard's operator administers the company";
     EXPECT_EQ(companyLabel(), QStringLiteral("テスト商事  第5期"));
     screenshot::save(*frame, QStringLiteral("choice_main_menu"));
 
