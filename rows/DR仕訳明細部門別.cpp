@@ -4,6 +4,7 @@
 
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Result.h"
+#include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/RowParts.h"
@@ -339,6 +340,7 @@ void DR仕訳明細部門別::bindProperties() {
         cells_[size_t(c.index)]->Change.connect([this, name] { propertyChanged(name); });
     }
     description_->Change.connect([this] { propertyChanged(u"摘要"_qs); });
+    description_->Out.connect([this](int16_t& keyCode, int16_t& shift) { descriptionOut(keyCode, shift); });
     for (int i = 0; i < 11; ++i) {
         boxes_[size_t(i)]->Change.connect([this, i] { boxChanged(i); });
         boxes_[size_t(i)]->KeyDown.connect([this, i](int16_t& keyCode, int16_t&) { boxKeyDown(i, keyCode); });
@@ -348,6 +350,8 @@ void DR仕訳明細部門別::bindProperties() {
             if (isEditing()) boxes_[size_t(i)]->Locked(holders_[13]->text() == u"1");
         };
         boxes_[size_t(i)]->Click.connect(lockByDeletion);
+        boxes_[size_t(i)]->Out.connect(
+            [this, i](int16_t& keyCode, int16_t& shift) { boxOut(i, keyCode, shift); });
         boxes_[size_t(i)]->LostFocus.connect(lockByDeletion);
     }
     addProperty(
@@ -804,4 +808,235 @@ QString DR仕訳明細部門別::sfSet白紙() {
         description_->Text(QString());
         return {};
     });
+}
+
+// ---- Side checks and navigation ----------------------------------------------------------------
+
+QString DR仕訳明細部門別::sfInspect_SuperTB1借方(vb::Variant& RetVal) {
+    return vb::trap(u"sfInspect_SuperTB1借方 "_qs, [&] { return inspectSide(side(0), RetVal); });
+}
+
+QString DR仕訳明細部門別::sfInspect_SuperTB1貸方(vb::Variant& RetVal) {
+    return vb::trap(u"sfInspect_SuperTB1貸方 "_qs, [&] { return inspectSide(side(1), RetVal); });
+}
+
+QString DR仕訳明細部門別::inspectSide(const Side& s, vb::Variant& RetVal) {
+    lumeno::SuperTB* subBox = boxes_[size_t(s.subAccount)];
+    const QString subTag = s.subAccount == 2 ? u"22"_qs : u"27"_qs;
+    subBox->setTag(subTag);
+    if (RetVal.type() == vb::VarType::Boolean && vb::CBool(RetVal)) return {};
+    RetVal = 0;
+    const QString department = boxes_[size_t(s.department)]->Text();
+    const QString main = boxes_[size_t(s.mainAccount)]->Text();
+    const bool hasDepartment = !holders_[size_t(s.departmentID)]->text().isEmpty();
+    const bool hasMain = !holders_[size_t(s.mainID)]->text().isEmpty();
+    const bool hasSub = !holders_[size_t(s.subID)]->text().isEmpty();
+    if (gDR部門設定 && (!main.isEmpty() || hasSub || hasMain) && !hasDepartment) {
+        RetVal = 1;
+        return {};
+    }
+    if (hasSub && !hasMain) {
+        RetVal = 2;
+        return {};
+    }
+    if (gDR部門設定 && hasDepartment &&
+        !dfSearchCollection(gDRCol部門, 1,
+                            vb::CInt(vb::Variant(valueOf(holders_[size_t(s.departmentID)]->text()))))) {
+        RetVal = 1;
+        return {};
+    }
+    if (!hasMain) return {};
+    const QString mainKey = department.isEmpty()
+                                ? QString::number(qint64(valueOf(main)))
+                                : QString::number(qint64(valueOf(department + format0000(main))));
+    vb::Variant account;
+    if (!dfGetCollectionItem(gDRCol主科目, mainKey, account)) {
+        RetVal = 2;
+        return {};
+    }
+    if (vb::CLng(account(4)) == 1) {
+        vb::Variant sub;
+        const QString subKey =
+            department + format0000(main) + format0000(boxes_[size_t(s.subAccount)]->Text());
+        if (!dfGetCollectionItem(gDRCol副科目, subKey, sub) || !hasSub) RetVal = 3;
+    } else if (hasSub) {
+        RetVal = 3;
+    } else {
+        subBox->setTag(u"-"_qs + subTag);
+    }
+    return {};
+}
+
+bool DR仕訳明細部門別::allowsMove(const QString& Move) {
+    if (Move != u"MoveNext") return true;
+    const bool debit = !boxes_[1]->Text().isEmpty();
+    const bool credit = !boxes_[6]->Text().isEmpty();
+    switch (slipType_) {
+        case 1:
+            return credit;
+        case 2:
+            return debit;
+        case 3:
+            return debit || credit;
+        default:
+            return true;
+    }
+}
+
+bool DR仕訳明細部門別::gate(const QString& Move) {
+    vb::Variant retVal;
+    sfInspect_スクロール(Move, retVal);
+    return vb::CBool(retVal);
+}
+
+void DR仕訳明細部門別::focusBox(int index) { sfFocus(boxes_[size_t(index)]); }
+
+int DR仕訳明細部門別::moveFor(int index, int16_t key) const {
+    constexpr int generic = -1, previous = -2, next = -3, unlockTax = -4;
+    const bool enter = key == 13 || key == 39, left = key == 37, up = key == 38, down = key == 40;
+    const int t = slipType_;
+    const bool cashSub = cashHasSubAccounts_, dept = gDR部門設定;
+    switch (index) {
+        case 0:
+            if (down) return t == 1 && cashSub ? 2 : next;
+            if (enter && t == 1) return cashSub ? 2 : 5;
+            break;
+        case 1:
+            if (enter && t == 1) return dept ? 5 : 6;
+            if (left && t == 2) return dept ? 0 : previous;
+            if (down && t != 1 && boxes_[2]->Text().isEmpty()) return next;
+            break;
+        case 2:
+            if (up && t == 1) return dept ? 0 : previous;
+            if (down) return next;
+            break;
+        case 3:
+            if (enter && t == 2) return dept ? 5 : 10;
+            if (down && t != 1 && holders_[5]->text() == u"1") return unlockTax;
+            break;
+        case 4:
+            if (enter) return 5;
+            if (left) return t == 1 ? (cashSub ? 2 : dept ? 5 : previous) : 1;
+            break;
+        case 5:
+            if (down) return t == 2 && cashSub ? 7 : next;
+            if (enter && t == 2) return cashSub ? 7 : 10;
+            if (left && t == 1) return cashSub ? 2 : dept ? 0 : previous;
+            break;
+        case 6:
+            if (enter && t == 2) return 10;
+            if (left && t == 1) return dept ? 5 : cashSub ? 2 : previous;
+            if (down && t != 2 && boxes_[7]->Text().isEmpty()) return next;
+            break;
+        case 7:
+            if (up && t == 2) return dept ? 5 : previous;
+            if (down) return next;
+            break;
+        case 8:
+            if (down) return holders_[11]->text() == u"1" ? unlockTax : next;
+            break;
+        case 9:
+            if (up) return 8;
+            if (enter) return 10;
+            if (left) return 6;
+            break;
+        case 10:
+            if (down) return next;
+            if (left && t == 2) return cashSub ? 7 : dept ? 5 : 3;
+            break;
+        default:
+            break;
+    }
+    return generic;
+}
+
+void DR仕訳明細部門別::boxOut(int index, int16_t& keyCode, int16_t shift) {
+    try {
+        repaint();
+        if (slipType_ < 1 || slipType_ > 3) return;
+        vb::Variant retVal = 0;
+        const bool withinGroup = (keyCode == 39 && (index == 0 || index == 5)) ||
+                                 (keyCode == 37 && (index == 1 || index == 6)) ||
+                                 (keyCode == 38 && (index == 2 || index == 7));
+        if (withinGroup) retVal = true;
+        if ((index == 2 || index == 7) && (keyCode == 13 || keyCode == 39 || keyCode == 37)) --index;
+        sfInspect_SuperTB1借方(retVal);
+        const int debitFault = retVal.type() == vb::VarType::Boolean ? 0 : vb::CInt(retVal);
+        if (debitFault == 2 || debitFault == 3 || (debitFault == 1 && slipType_ != 1))
+            return focusBox(debitFault == 2 ? 1 : debitFault == 3 ? 2 : 0);
+        sfInspect_SuperTB1貸方(retVal);
+        const int creditFault = retVal.type() == vb::VarType::Boolean ? 0 : vb::CInt(retVal);
+        if (creditFault == 2 || creditFault == 3 || (creditFault == 1 && slipType_ != 2))
+            return focusBox(creditFault == 2 ? 6 : creditFault == 3 ? 7 : 5);
+        if (shift == 1 && (keyCode == 38 || keyCode == 40)) {
+            const QString move = keyCode == 38 ? u"上に行移動"_qs : u"下に行移動"_qs;
+            keyCode = 0;
+            gate(move);
+            return;
+        }
+        if (keyCode == 9) return;
+        const int move = moveFor(index, keyCode);
+        QString outcome;
+        if (move >= 0) {
+            focusBox(move);
+        } else if (move == -4) {
+            const int tax = index == 3 ? 4 : 9;
+            boxes_[size_t(tax)]->Locked(false);
+            focusBox(tax);
+        } else if (move == -2) {
+            outcome = u"上"_qs;
+        } else if (move == -3) {
+            outcome = u"下"_qs;
+        } else {
+            outcome = cursor(boxes_[size_t(index)], keyCode);
+        }
+        keyCode = 0;
+        if (outcome == u"上") {
+            gate(u"MovePrevious"_qs);
+        } else if (outcome == u"下") {
+            if (!gate(u"MoveNext"_qs)) {
+                focusBox(index);
+                boxes_[size_t(index)]->Refresh();
+                return;
+            }
+            if (index == 2) focusBox(slipType_ == 1 ? 2 : 1);
+            if (index == 7) focusBox(slipType_ == 2 ? 7 : 6);
+        }
+    } catch (const vb::Error& e) {
+        forms::msgBox(e.description(), forms::mb::OKOnly);
+    }
+}
+
+void DR仕訳明細部門別::descriptionOut(int16_t& keyCode, int16_t shift) {
+    try {
+        if (shift == 1 && (keyCode == 38 || keyCode == 40)) {
+            const QString move = keyCode == 38 ? u"上に行移動"_qs : u"下に行移動"_qs;
+            keyCode = 0;
+            gate(move);
+            return;
+        }
+        auto toDescription = [this] {
+            focusBox(10);
+            description_->raise();
+            sfFocus(description_);
+        };
+        if (keyCode == 40) {
+            if (gate(u"MoveNext"_qs)) toDescription();
+            return;
+        }
+        if (keyCode == 13 || keyCode == 39) {
+            focusBox(gDR部門設定 ? 0 : 1);
+            gate(u"MoveNext"_qs);
+            return;
+        }
+        const QString outcome = cursor(description_, keyCode);
+        if (outcome == u"上") {
+            gate(u"MovePrevious"_qs);
+            toDescription();
+        } else if (outcome == u"下" && gate(u"MoveNext"_qs)) {
+            toDescription();
+        }
+    } catch (const vb::Error& e) {
+        forms::msgBox(e.description(), forms::mb::OKOnly);
+    }
 }

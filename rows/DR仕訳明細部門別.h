@@ -62,6 +62,17 @@ public:
     // Empties the boxes and resets the pickers; the department boxes get 設定部門順番 when above 0.
     QString sfSet白紙();
 
+    // The department, main account and sub-account of one side fit together and exist: RetVal 0, or
+    // 1, 2, 3 for the first faulty field (department, main account, sub-account); RetVal True on
+    // entry skips the check. A main account without sub-accounts takes the sub-account box out of
+    // the navigation (Tag "-22" / "-27"); every call first puts it back.
+    QString sfInspect_SuperTB1借方(vb::Variant& RetVal);
+    QString sfInspect_SuperTB1貸方(vb::Variant& RetVal);
+
+protected:
+    // "MoveNext" needs the main account the slip type leaves to the operator.
+    bool allowsMove(const QString& Move) override;
+
 private:
     struct Side;
     explicit DR仕訳明細部門別(const std::shared_ptr<CEvent仕訳明細>& relay);
@@ -90,6 +101,15 @@ private:
     bool& setFlag(int box);
     void lowerSetFlags();
     void boxGotFocus(int index);
+    QString inspectSide(const Side& s, vb::Variant& RetVal);
+    // The leaving keys of a box: side checks, then the move of the slip type's table.
+    void boxOut(int index, int16_t& keyCode, int16_t shift);
+    // The move of the table for the box and key: a box number, or -1 generic, -2 previous line, -3
+    // next line, -4 unlock and focus the tax box after the amount.
+    int moveFor(int index, int16_t keyCode) const;
+    void descriptionOut(int16_t& keyCode, int16_t shift);
+    bool gate(const QString& Move);
+    void focusBox(int index);
     void boxKeyDown(int index, int16_t& keyCode);
     QString rateInForce(const vb::Variant& rate, const vb::Variant& name) const;
     // The tax of one side for a pending edit of it; true when a new tax text was written.

@@ -401,3 +401,126 @@ TEST_F(SlipLine, PositionsByCompany) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Walk {
+    const char* name;
+    int16_t slipType;
+    bool departments;
+    bool cashSub;
+    std::vector<std::pair<int, const char16_t*>> typed;  // box, code
+    const char16_t* creditTreatment;
+    int from;
+    Qt::Key key;
+    int to;         // the box that has the focus afterwards
+    bool moveNext;  // MoveNext relayed
+};
+
+TEST_F(SlipLine, KeyboardWalk) {
+    const Walk walks[] = {
+        {"transfer: Enter goes on by number", 3, true, false, {}, u"", 0, Qt::Key_Return, 1, false},
+        {"transfer: Left from 1 to 0 without checks",
+         3,
+         true,
+         false,
+         {{1, u"5"}},
+         u"",
+         1,
+         Qt::Key_Left,
+         0,
+         false},
+        {"transfer: account without department sends back to it",
+         3,
+         true,
+         false,
+         {{1, u"5"}},
+         u"",
+         1,
+         Qt::Key_Return,
+         0,
+         false},
+        {"transfer: account with sub-accounts needs one",
+         3,
+         true,
+         false,
+         {{0, u"1"}, {1, u"5"}},
+         u"",
+         1,
+         Qt::Key_Return,
+         2,
+         false},
+        {"transfer: gate refuses an empty line", 3, true, false, {}, u"", 2, Qt::Key_Down, 2, false},
+        {"transfer: Down from 8 under 税別入力 unlocks 9",
+         3,
+         true,
+         false,
+         {},
+         u"1",
+         8,
+         Qt::Key_Down,
+         9,
+         false},
+        {"receipt: department Enter, cash sub-accounts", 1, true, true, {}, u"", 0, Qt::Key_Return, 2, false},
+        {"receipt: department Enter, no cash sub-accounts",
+         1,
+         true,
+         false,
+         {},
+         u"",
+         0,
+         Qt::Key_Return,
+         5,
+         false},
+        {"receipt: credit side first", 1, true, false, {}, u"", 5, Qt::Key_Return, 6, false},
+        {"payment: amount Enter with departments", 2, true, false, {}, u"", 3, Qt::Key_Return, 5, false},
+        {"payment: amount Enter without departments", 2, false, false, {}, u"", 3, Qt::Key_Return, 10, false},
+        {"payment: credit department, cash sub-accounts",
+         2,
+         true,
+         true,
+         {},
+         u"",
+         5,
+         Qt::Key_Return,
+         7,
+         false},
+        {"payment: credit department, no cash sub-accounts",
+         2,
+         true,
+         false,
+         {},
+         u"",
+         5,
+         Qt::Key_Return,
+         10,
+         false},
+        {"payment: debit account relays MoveNext",
+         2,
+         true,
+         false,
+         {{0, u"1"}, {1, u"5"}, {2, u"1"}},
+         u"",
+         2,
+         Qt::Key_Down,
+         1,
+         true},
+    };
+    for (const Walk& w : walks) {
+        open({.departments = w.departments}, w.slipType);
+        row().現金の副科目(w.cashSub);
+        row().setMember(u"貸方税処理"_qs, vb::Variant(QString::fromUtf16(w.creditTreatment)));
+        for (const auto& [index, code] : w.typed) typeInto(index, QString::fromUtf16(code));
+        box(w.from)->setFocus();
+        if (w.key == Qt::Key_Left) box(w.from)->home(false);
+        events.clear();
+        key(box(w.from), w.key);
+        EXPECT_EQ(focused(), box(w.to)) << w.name;
+        EXPECT_EQ(events.contains(u"MoveNext"_qs), w.moveNext) << w.name;
+        if (w.to == 9) {
+            EXPECT_FALSE(row().SuperTB1(9)->Locked()) << w.name;
+        }
+    }
+}
+
+}  // namespace
