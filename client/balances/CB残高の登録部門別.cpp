@@ -15,6 +15,11 @@ CB残高の登録部門別::CB残高の登録部門別()
 
 CB残高の登録部門別::~CB残高の登録部門別() = default;
 
+void CB残高の登録部門別::setBumon種類(int16_t kind) {
+    bumon種類_ = kind;
+    if (host_) host_->LabelData_Change(1);
+}
+
 QString CB残高の登録部門別::sfSetDBPath(int16_t mdbOrSql, const QString& strDBPath) {
     const QString name = QStringLiteral("sfSetDBPath ");
     return vb::trap(name, [&]() -> QString {
