@@ -24,7 +24,7 @@ double numberOf(const QString& text) { return vb::Val(text); }
 }  // namespace
 
 frm摘要選択::frm摘要選択(RegistrationFactory registration, QWidget* parent)
-    : forms::Form(parent), m_registration(std::move(registration)) {
+    : forms::Form(parent), registration_(std::move(registration)) {
     setName(QStringLiteral("frm摘要選択"));
     setCaption(QStringLiteral("摘要選択"));
     const char16_t* captions[3] = {u"借方候補", u"貸方候補", u"全候補リスト"};
@@ -40,7 +40,7 @@ frm摘要選択::frm摘要選択(RegistrationFactory registration, QWidget* pare
         list->setTag(QString::number(11 + i));
         placeTwips(list, lefts[i], 480, 2415, 4200);
         list->KeyDown.connect([this, i](int16_t& key, int16_t&) { listKey(i, key); });
-        m_lists[i] = list;
+        lists_[i] = list;
     }
     const char16_t* buttons[3] = {u"OK", u"キャンセル", u"登録・削除"};
     const int tops[3] = {600, 1320, 4080};
@@ -54,7 +54,7 @@ frm摘要選択::frm摘要選択(RegistrationFactory registration, QWidget* pare
         placeTwips(button, 8280, tops[i], 1335, 495);
         button->Click.connect([this, i] { clicked(i); });
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
-        m_buttons[i] = button;
+        buttons_[i] = button;
     }
     applyTabOrder();
 }
@@ -65,13 +65,13 @@ void frm摘要選択::show(const vb::CollectionPtr& 借方, const vb::Collection
                        const vb::CollectionPtr& 全摘要, const QString& 借方主科目ID,
                        const QString& 借方副科目ID, const QString& 貸方主科目ID,
                        const QString& 貸方副科目ID) {
-    m_cols[0] = 借方;
-    m_cols[1] = 貸方;
-    m_cols[2] = 全摘要;
-    m_ids[0] = 借方主科目ID;
-    m_ids[1] = 借方副科目ID;
-    m_ids[2] = 貸方主科目ID;
-    m_ids[3] = 貸方副科目ID;
+    cols_[0] = 借方;
+    cols_[1] = 貸方;
+    cols_[2] = 全摘要;
+    ids_[0] = 借方主科目ID;
+    ids_[1] = 借方副科目ID;
+    ids_[2] = 貸方主科目ID;
+    ids_[3] = 貸方副科目ID;
     const bool loading = !isLoaded();
     showForm();
     if (loading) fillLists();
@@ -84,25 +84,25 @@ void frm摘要選択::formLoad() {
     if (!placed.isEmpty())
         forms::msgBox(placed + QStringLiteral(" | Form_Load Business.sfSetDBPathの呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
-    for (auto* list : m_lists) list->clearItems();
+    for (auto* list : lists_) list->clearItems();
 }
 
 // Every list shows its collection, an empty one included: a list never keeps items its
 // collection no longer has.
 void frm摘要選択::fillLists() {
     for (int i = 0; i < 3; ++i) {
-        m_lists[i]->clearItems();
-        if (!m_cols[i]) continue;
-        for (const vb::Variant& item : *m_cols[i]) {
-            m_lists[i]->addListItem(vb::CStr(item(1)));
-            m_lists[i]->setItemData(m_lists[i]->newIndex(), vb::CLng(item(0)));
+        lists_[i]->clearItems();
+        if (!cols_[i]) continue;
+        for (const vb::Variant& item : *cols_[i]) {
+            lists_[i]->addListItem(vb::CStr(item(1)));
+            lists_[i]->setItemData(lists_[i]->newIndex(), vb::CLng(item(0)));
         }
     }
 }
 
 QString frm摘要選択::sf摘要選択Col() {
     return vb::trap(QStringLiteral("sf摘要選択Col "), [&]() -> QString {
-        for (auto& col : m_cols) col = std::make_shared<vb::Collection>();
+        for (auto& col : cols_) col = std::make_shared<vb::Collection>();
         if (gCol摘要選択 && gCol摘要選択->count() > 0) {
             const auto add = [](const vb::CollectionPtr& col, const vb::Variant& entry) {
                 const QString key = vb::CStr(entry(2));
@@ -118,9 +118,9 @@ QString frm摘要選択::sf摘要選択Col() {
                 for (const vb::Variant& e : *gCol摘要選択)
                     if (vb::CDbl(e(0)) == mainId) add(col, e);
             };
-            side(m_cols[0], m_ids[0], m_ids[1]);
-            side(m_cols[1], m_ids[2], m_ids[3]);
-            for (const vb::Variant& e : *gCol摘要選択) add(m_cols[2], e);
+            side(cols_[0], ids_[0], ids_[1]);
+            side(cols_[1], ids_[2], ids_[3]);
+            for (const vb::Variant& e : *gCol摘要選択) add(cols_[2], e);
         }
         fillLists();
         QApplication::processEvents();
@@ -133,9 +133,9 @@ void frm摘要選択::clicked(int index) {
     switch (index) {
         case 0:
             for (int i = 0; i < 3; ++i) {
-                const int row = m_lists[i]->listIndex();
+                const int row = lists_[i]->listIndex();
                 if (row < 0) continue;
-                const QString part = m_lists[i]->itemText(row).mid(6);
+                const QString part = lists_[i]->itemText(row).mid(6);
                 text += i == 0 ? part : u' ' + part;
             }
             [[fallthrough]];
@@ -144,14 +144,14 @@ void frm摘要選択::clicked(int index) {
             unload(forms::unloadmode::Code);
             break;
         case 2:
-            if (!m_摘要登録表示中) {
-                if (!m_registration) return;
-                m_touroku = m_registration();
-                m_touroku->setMyCaption(QStringLiteral("摘要登録(伝票より)"));
-                m_touroku->Out.connect([this] { registrationClosed(); });
-                m_摘要登録表示中 = true;
+            if (!摘要登録表示中_) {
+                if (!registration_) return;
+                touroku_ = registration_();
+                touroku_->setMyCaption(QStringLiteral("摘要登録(伝票より)"));
+                touroku_->Out.connect([this] { registrationClosed(); });
+                摘要登録表示中_ = true;
             }
-            m_touroku->showForm();
+            touroku_->showForm();
             break;
         default:
             break;
@@ -159,22 +159,22 @@ void frm摘要選択::clicked(int index) {
 }
 
 void frm摘要選択::registrationClosed() {
-    m_摘要登録表示中 = false;
+    摘要登録表示中_ = false;
     sf摘要選択Col();
 }
 
 void frm摘要選択::listKey(int index, int16_t& key) {
     if (key == forms::keys::Right || key == forms::keys::Left || key == forms::keys::Return) {
-        CursorIdou(*this, m_lists[index], key);
+        CursorIdou(*this, lists_[index], key);
         key = 0;
-    } else if (key == forms::keys::Up && m_lists[index]->listIndex() == 0) {
-        m_lists[index]->setListIndex(-1);
+    } else if (key == forms::keys::Up && lists_[index]->listIndex() == 0) {
+        lists_[index]->setListIndex(-1);
         key = 0;
     }
 }
 
 void frm摘要選択::formActivate() {
-    if (m_摘要登録表示中 && m_touroku) m_touroku->showForm();
+    if (摘要登録表示中_ && touroku_) touroku_->showForm();
 }
 
 void frm摘要選択::formUnload(int16_t&) {

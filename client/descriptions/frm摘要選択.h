@@ -42,8 +42,8 @@ public:
               const QString& 貸方副科目ID) override;
 
     QString sf摘要選択Col();
-    forms::ListBox* list(int index) const { return m_lists[index]; }
-    garvent::ControlCmdButton* button(int index) const { return m_buttons[index]; }
+    forms::ListBox* list(int index) const { return lists_[index]; }
+    garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
 
     vb::Event<QString&> get摘要結果;
 
@@ -58,11 +58,11 @@ private:
     void listKey(int index, int16_t& key);
     void registrationClosed();
 
-    RegistrationFactory m_registration;
-    std::unique_ptr<I摘要登録画面> m_touroku;
-    bool m_摘要登録表示中 = false;
-    vb::CollectionPtr m_cols[3];
-    QString m_ids[4];
-    std::array<forms::ListBox*, 3> m_lists{};
-    std::array<garvent::ControlCmdButton*, 3> m_buttons{};
+    RegistrationFactory registration_;
+    std::unique_ptr<I摘要登録画面> touroku_;
+    bool 摘要登録表示中_ = false;
+    vb::CollectionPtr cols_[3];
+    QString ids_[4];
+    std::array<forms::ListBox*, 3> lists_{};
+    std::array<garvent::ControlCmdButton*, 3> buttons_{};
 };
