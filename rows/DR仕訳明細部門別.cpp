@@ -352,7 +352,11 @@ void DR仕訳明細部門別::bindProperties() {
         boxes_[size_t(i)]->Click.connect(lockByDeletion);
         boxes_[size_t(i)]->Out.connect(
             [this, i](int16_t& keyCode, int16_t& shift) { boxOut(i, keyCode, shift); });
-        boxes_[size_t(i)]->LostFocus.connect(lockByDeletion);
+        boxes_[size_t(i)]->LostFocus.connect([this, i, lockByDeletion] {
+            lockByDeletion();
+            boxLostFocus(i);
+        });
+        boxes_[size_t(i)]->Enzan.connect([this, i](int16_t& keyAscii) { boxPlus(i, keyAscii); });
     }
     addProperty(
         u"日付"_qs, [this](const Args&) { return date_; },
@@ -564,6 +568,53 @@ void DR仕訳明細部門別::boxGotFocus(int index) {
     }
     if (holders_[13]->text() == u"1") boxes_[size_t(index)]->Locked(true);
     lowerSetFlags();
+}
+
+void DR仕訳明細部門別::boxLostFocus(int index) {
+    try {
+        lastSide_ = index >= 5 ? 1 : 0;
+        auto total = [this](int which) {
+            const Side& s = side(which);
+            relay_->Event合計計算実行(s.name, boxes_[size_t(s.amount)]->Text(), boxes_[size_t(s.tax)]->Text(),
+                                      cells_[size_t(s.treatmentName)]->text());
+        };
+        if (index == 3 || index == 4) {
+            total(0);
+            if (slipType_ == 2) total(1);
+        } else if (index == 8 || index == 9) {
+            total(1);
+            if (slipType_ == 1) total(0);
+        } else if (index == 10 && !boxes_[10]->Text().isEmpty()) {
+            relay_->Event摘要直接選択実行(boxes_[10]->Text());
+            boxes_[10]->Text(QString());
+            boxes_[10]->lower();
+        }
+    } catch (const vb::Error& e) {
+        forms::msgBox(e.description(), forms::mb::OKOnly);
+    }
+}
+
+void DR仕訳明細部門別::boxPlus(int index, int16_t& keyAscii) {
+    lumeno::SuperTB* box = boxes_[size_t(index)];
+    if (box->Locked()) return;
+    int16_t right = 39, noShift = 0;
+    if (index == 3 || index == 8) {
+        box->Text(boxes_[size_t(index == 3 ? 8 : 3)]->Text());
+        if (index == 8) boxOut(index, right, noShift);
+        return;
+    }
+    keyAscii = 0;
+    relay_->上からコピーのフィールド = int16_t(index);
+    relay_->上からコピーの戻り値.clear();
+    if (index == 2 || index == 7) relay_->今の主科目の順番 = boxes_[size_t(index - 1)]->Text();
+    relay_->Event上からコピー実行();
+    const QString answer = relay_->上からコピーの戻り値;
+    if (answer.isEmpty()) return;
+    if (index == 10)
+        description_->Text(description_->Text() + answer);
+    else
+        box->Text(answer);
+    boxOut(index, right, noShift);
 }
 
 void DR仕訳明細部門別::boxKeyDown(int index, int16_t& keyCode) {

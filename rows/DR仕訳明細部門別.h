@@ -101,6 +101,10 @@ private:
     bool& setFlag(int box);
     void lowerSetFlags();
     void boxGotFocus(int index);
+    // Leaving a box: the side totals after an amount or tax, the typed description number.
+    void boxLostFocus(int index);
+    // "+": the other side's amount in an amount box, else the same field of the line above.
+    void boxPlus(int index, int16_t& keyAscii);
     QString inspectSide(const Side& s, vb::Variant& RetVal);
     // The leaving keys of a box: side checks, then the move of the slip type's table.
     void boxOut(int index, int16_t& keyCode, int16_t shift);
@@ -132,5 +136,7 @@ private:
     int32_t cashOrder_ = 0;
     int32_t presetDepartment_ = 0;
     std::array<bool, 6> setFlags_{};  // boxes 0, 1, 2, 5, 6, 7
-    int16_t keyIndex_ = -1;           // the box whose edit asks for the side's tax
+    int16_t keyIndex_ = -1;
+    int16_t lastSide_ = 0;  // 0 debit, 1 credit: the side of the box left last           // the box whose
+                            // edit asks for the side's tax
 };

@@ -127,7 +127,12 @@ protected:
         row().伝票タイプ(slipType);
         CEvent仕訳明細& relay = *row().Event処理クラス実体();
         relay.明細MoveNext.connect([this] { events << u"MoveNext"_qs; });
-        relay.上からコピー.connect([this] { events << u"上からコピー"_qs; });
+        relay.上からコピー.connect([this, &relay] {
+            events << u"上からコピー "_qs + QString::number(relay.上からコピーのフィールド) + u"/"_qs +
+                          relay.今の主科目の順番;
+            relay.上からコピーの戻り値 = copyAnswer;
+        });
+        relay.CBの摘要直接選択実行.connect([this](QString& number) { events << u"摘要 "_qs + number; });
         relay.CBの借方合計計算実行.connect([this](QString& a, QString& t, QString& k) {
             events << u"借方合計 "_qs + a + u"/"_qs + t + u"/"_qs + k;
         });
@@ -136,6 +141,7 @@ protected:
         });
     }
     DR仕訳明細部門別& row() const { return live<DR仕訳明細部門別>(); }
+    QString copyAnswer;  // the host's answer to a copy from the line above
     QLineEdit* box(int index) const { return row().SuperTB1(index)->Text1(); }
     QString text(int index) const { return row().SuperTB1(index)->Text(); }
     QString cell(int index) const { return row().Text1(index)->text(); }
@@ -329,7 +335,7 @@ TEST_F(SlipLine, RelayRaisesOnlyItsExactWords) {
     CEvent仕訳明細& relay = *row().Event処理クラス実体();
     for (const QString& word : {u"movenext"_qs, u"MoveNext "_qs, QString(), u"MoveNext"_qs, u"+"_qs})
         relay.FireControlCange(word);
-    EXPECT_EQ(events, QStringList({u"MoveNext"_qs, u"上からコピー"_qs}));
+    EXPECT_EQ(events, QStringList({u"MoveNext"_qs, u"上からコピー 0/"_qs}));
     events.clear();
     relay.Event合計計算実行(u"借方"_qs, u"1"_qs, u"2"_qs, u"税別入力"_qs);
     relay.Event合計計算実行(u"借方 "_qs, u"3"_qs, u"4"_qs, u"税込自動"_qs);
@@ -521,6 +527,43 @@ TEST_F(SlipLine, KeyboardWalk) {
             EXPECT_FALSE(row().SuperTB1(9)->Locked()) << w.name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlipLine, PlusCopiesTheOtherSideOrTheLineAbove) {
+    open({}, 3);
+    row().setMember(u"貸方入力金額"_qs, vb::Variant(u"500"_qs));
+    box(3)->setFocus();
+    QTest::keyClick(box(3), '+');
+    EXPECT_EQ(text(3), u"500"_qs);
+    EXPECT_EQ(focused(), box(3));
+    typeInto(1, u"5"_qs);
+    copyAnswer = u"1"_qs;
+    events.clear();
+    box(2)->setFocus();
+    QTest::keyClick(box(2), '+');
+    EXPECT_EQ(events.value(0), u"上からコピー 2/5"_qs);
+    EXPECT_EQ(text(2), u"1"_qs);
+    copyAnswer.clear();
+    box(6)->setFocus();
+    QTest::keyClick(box(6), '+');
+    EXPECT_EQ(text(6), QString());  // nothing to copy
+}
+
+TEST_F(SlipLine, LeavingAmountsAsksForTotalsAndANumberForItsDescription) {
+    open({}, 2);
+    typeInto(3, u"1000"_qs);
+    events.clear();
+    box(10)->setFocus();
+    EXPECT_EQ(events, QStringList({u"借方合計 1000//"_qs, u"貸方合計 1000//"_qs}));
+    events.clear();
+    typeInto(10, u"12"_qs);
+    outside->setFocus();
+    EXPECT_EQ(events, QStringList({u"摘要 12"_qs}));
+    EXPECT_EQ(text(10), QString());
 }
 
 }  // namespace
