@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/company/M新規データベース.h"
 #include "client/company/frm会社選択.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "common/PasswordHash.h"
 #include "controls/hizuke/ControlHizuke.h"
@@ -22,7 +22,10 @@
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {

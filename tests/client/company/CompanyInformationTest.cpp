@@ -4,9 +4,9 @@
 #include <QDate>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/company/frm会社情報.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -16,7 +16,9 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -52,7 +54,7 @@ protected:
     }
 
     LocalDatabase local;
-    CompanyFile file;
+    CurrentCompanyFile file;
     InstalledMessages messages;
     std::unique_ptr<frm会社情報> screen;
 };

@@ -4,15 +4,18 @@
 #include <QFile>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "client/company/M月ロック.h"
 #include "client/company/frm変更ロック.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -89,7 +92,7 @@ protected:
     int column(int n) { return vb::CInt(file.scalar(QStringLiteral("SELECT [%1] FROM T_月ロック").arg(n))); }
 
     LocalDatabase local;
-    CompanyFile file;
+    CurrentCompanyFile file;
     InstalledMessages messages;
     Flags locks{};
     std::unique_ptr<frm変更ロック> screen;

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "CompanyFixture.h"
 #include "client/company/M新規データベース.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 
 namespace {
 

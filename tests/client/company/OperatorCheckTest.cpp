@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "CompanyFixture.h"
 #include "client/company/M会社を開く.h"
 #include "common/PasswordHash.h"
+#include "tests/support/CompanyFile.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 
 namespace {
 
 using opencompany::Check;
 
 TEST(OperatorCheck, NamesMatchExactlyPasswordsByTheirHashAndRemovedOperatorsNever) {
-    CompanyFile file;
+    CurrentCompanyFile file;
     const QString hash = password::hash(QStringLiteral("pw"));
     file.execute(QStringLiteral("INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限管理, 削除) VALUES "
                                 "(1, 1, 'Yamada', '%1', 0, 2)")

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/company/frmオペレータ.h"
 #include "client/context/ui/LocalDatabase.h"
@@ -14,7 +13,9 @@
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -73,7 +74,7 @@ protected:
     vb::Variant stored(const QString& sql) { return file.scalar(sql); }
 
     LocalDatabase local;
-    CompanyFile file;
+    CurrentCompanyFile file;
     InstalledMessages messages;
     std::unique_ptr<frmオペレータ> screen;
 };

@@ -6,6 +6,7 @@
 #include "common/PasswordHash.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
 
 namespace {
 

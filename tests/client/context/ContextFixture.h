@@ -2,42 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <memory>
 
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "rows/settings/CDRCTSetCol.h"
 #include "rows/settings/MDRCTKaimo定数.h"
-#include "runtime/jet/Database.h"
 #include "runtime/vb/Collection.h"
-#include "schema/Schema.h"
-
-// A company file made from the template in a temporary folder, open as the program's company.
-class CompanyFile {
-public:
-    explicit CompanyFile(const QString& name = QStringLiteral("company.mdb")) {
-        path_ = QDir(dir_.path()).filePath(name);
-        orvanta::schema::createDatabase(orvanta::schema::DataFile::Company, path_);
-        db_ = jet::Database::open(path_);
-    }
-    const QString& path() const { return path_; }
-    QString folder() const { return dir_.path(); }
-    jet::Database& db() { return db_; }
-    void execute(const QString& sql) { db_.execute(sql); }
-    // Opens it as the program's company: the data source points at it.
-    void makeCurrent() const {
-        gDataBase.M_MDBorSQL_Kaimo = 0;
-        gDataBase.M_MDB_Dir_Kaimo = path_;
-        gDBPassword.clear();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    jet::Database db_;
-};
+#include "tests/support/CompanyFile.h"
 
 // What the row library holds of the context's hand-over: its library-wide values themselves.
 struct RowSettingsView {

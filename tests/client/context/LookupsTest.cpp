@@ -6,6 +6,7 @@
 #include "common/M安全なプロシージャ_Connect.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
 
 namespace {
 

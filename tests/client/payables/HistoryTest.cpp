@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "CompanyFixture.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/payables/frm履歴.h"
@@ -13,7 +14,10 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/DataGrid.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -57,7 +61,7 @@ protected:
     }
 
     LocalDatabase local;
-    CompanyFile company;
+    CurrentCompanyFile company;
     jet::Database db;
     InstalledMessages messages;
     std::unique_ptr<frm履歴> window;

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
-#include "CompanyFixture.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "client/payables/M支払パスワード.h"
 #include "client/payables/frm支払業務設定.h"
 #include "common/PasswordHash.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -54,7 +59,7 @@ protected:
         return ok;
     }
 
-    CompanyFile company;
+    CurrentCompanyFile company;
     QString payablesPath;
     jet::Database payables;
 };

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "Proxy/display/DisplayFormBinding.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "client/payables/frm支払方法.h"
 #include "controls/supertb/SuperTB.h"
@@ -14,8 +15,12 @@
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -59,7 +64,7 @@ protected:
     }
 
     LocalDatabase local;
-    CompanyFile company;
+    CurrentCompanyFile company;
     jet::Database db;
     InstalledMessages messages;
     std::unique_ptr<frm支払方法> screen;

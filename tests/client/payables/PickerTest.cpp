@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "client/payables/frm事前登録選択.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/vb/Array.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
     }
 
     LocalDatabase local;
-    CompanyFile company;
+    CurrentCompanyFile company;
     InstalledMessages messages;
     std::unique_ptr<frm事前登録選択> picker;
     QStringList events;

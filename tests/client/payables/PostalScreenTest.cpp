@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "client/payables/frm郵便番号検索.h"
 #include "common/M安全なプロシージャ_Connect.h"
@@ -14,7 +14,10 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TextBox.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -65,7 +68,7 @@ protected:
     }
 
     LocalDatabase local;
-    CompanyFile company;
+    CurrentCompanyFile company;
     InstalledMessages messages;
     std::unique_ptr<frm郵便番号検索> screen;
     QList<QPair<int32_t, QString>> answers;

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
 
-#include "CompanyFixture.h"
 #include "Proxy/display/CDisplay.h"
 #include "Proxy/display/DisplayFormBinding.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/payables/CB支払方法.h"
@@ -15,8 +16,12 @@
 #include "runtime/forms/CommandButton.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -129,7 +134,7 @@ protected:
     }
 
     LocalDatabase local;
-    CompanyFile company;
+    CurrentCompanyFile company;
     jet::Database db;
     InstalledMessages messages;
     std::unique_ptr<MethodScreen> screen;

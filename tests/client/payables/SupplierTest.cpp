@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "CompanyFixture.h"
+#include <QDir>
+
 #include "Proxy/IProxy.h"
 #include "Proxy/display/CDisplay.h"
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/context/C検索データタイプ.h"
+#include "client/context/M関数_会社.h"
 #include "client/payables/CB取引先.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -80,7 +86,7 @@ protected:
         return suppliers->sf取引先表示(QString::fromUtf8(word), current, grid, int16_t(all), state);
     }
 
-    CompanyFile company;
+    CurrentCompanyFile company;
     QString path;
     jet::Database db;
     std::unique_ptr<forms::Form> form;
