@@ -8,34 +8,9 @@
 #include "rows/CEvent明細移動.h"
 #include "runtime/vb/Convert.h"
 
-QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "test_belmoro";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-namespace {
-
-class RecordedMessages : public forms::MessageBoxService {
-public:
-    explicit RecordedMessages(QStringList& prompts) : prompts_(prompts) {}
-    int show(const forms::MessageBoxRequest& request) override {
-        prompts_ << request.prompt;
-        return request.defaultAnswer();
-    }
-
-private:
-    QStringList& prompts_;
-};
-
-}  // namespace
-
 void RowHost::SetUp() {
     testApp();
     registerBelmoroRows();
-    previousMessages = forms::setMessageBoxService(std::make_shared<RecordedMessages>(messages));
     form = std::make_unique<QWidget>();
     form->resize(1060, 200);
     outside = new QLineEdit(form.get());
@@ -48,10 +23,7 @@ void RowHost::SetUp() {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
-void RowHost::TearDown() {
-    form.reset();
-    forms::setMessageBoxService(previousMessages);
-}
+void RowHost::TearDown() { form.reset(); }
 
 std::shared_ptr<ado::Recordset> RowHost::makeRecords(const std::vector<Field>& fields,
                                                      const std::vector<std::vector<vb::Variant>>& rows) {

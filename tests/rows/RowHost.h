@@ -14,12 +14,8 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Variant.h"
-
-class QApplication;
-
-// One application object per test process, never destroyed (tearing it down at exit crashes
-// inside the input-device registry).
-QApplication& testApp();
+#include "tests/support/widgets/ScriptedMessages.h"
+#include "tests/support/widgets/TestApp.h"
 
 // A screen with a field outside the repeater and a repeater over an in-memory recordset, hosting a
 // row of the library as the screens do: it binds every field to the same-named property with its
@@ -64,6 +60,6 @@ protected:
     std::shared_ptr<ado::Recordset> rs;
     std::function<void()> onLoaded;  // runs when the row is loaded, before the bindings
     QStringList events;
-    QStringList messages;
-    std::shared_ptr<forms::MessageBoxService> previousMessages;
+    InstalledMessages shown;
+    QStringList& messages = shown.boxes->prompts;
 };

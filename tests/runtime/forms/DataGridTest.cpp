@@ -13,21 +13,10 @@
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Error.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
-
-class RecordedMessages : public forms::MessageBoxService {
-public:
-    explicit RecordedMessages(QStringList& prompts) : prompts_(prompts) {}
-    int show(const forms::MessageBoxRequest& request) override {
-        prompts_ << request.prompt;
-        return request.defaultAnswer();
-    }
-
-private:
-    QStringList& prompts_;
-};
 
 // Companies as the registry lists them: 会社名, 決算期, 金額 and a hidden path, `count` rows.
 std::shared_ptr<ado::Recordset> companies(int count) {
@@ -55,7 +44,6 @@ class DataGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testApp();
-        previous = forms::setMessageBoxService(std::make_shared<RecordedMessages>(messages));
         form = std::make_unique<QWidget>();
         form->resize(520, 260);
         outside = new QLineEdit(form.get());
@@ -66,10 +54,7 @@ protected:
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override {
-        form.reset();
-        forms::setMessageBoxService(previous);
-    }
+    void TearDown() override { form.reset(); }
 
     void bind(std::shared_ptr<ado::Recordset> records) {
         rs = std::move(records);
@@ -103,8 +88,8 @@ protected:
     QLineEdit* outside = nullptr;
     forms::DataGrid* grid = nullptr;
     std::shared_ptr<ado::Recordset> rs;
-    QStringList messages;
-    std::shared_ptr<forms::MessageBoxService> previous;
+    InstalledMessages shown;
+    QStringList& messages = shown.boxes->prompts;
 };
 
 TEST_F(DataGridTest, ColumnsFollowTheirFieldsWithCaptionsWidthsFormatsAndHiddenColumns) {

@@ -7,26 +7,9 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Currency.h"
 
-namespace {
-
-class RecordedMessages : public forms::MessageBoxService {
-public:
-    explicit RecordedMessages(QStringList& prompts) : prompts_(prompts) {}
-    int show(const forms::MessageBoxRequest& request) override {
-        prompts_ << request.prompt;
-        return request.defaultAnswer();
-    }
-
-private:
-    QStringList& prompts_;
-};
-
-}  // namespace
-
 void RepeaterTest::SetUp() {
     testApp();
     testrow::Row::registerRow();
-    previousMessages = forms::setMessageBoxService(std::make_shared<RecordedMessages>(messages));
     form = std::make_unique<QWidget>();
     form->resize(460, 260);
     auto* outside = new QLineEdit(form.get());
@@ -39,10 +22,7 @@ void RepeaterTest::SetUp() {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
-void RepeaterTest::TearDown() {
-    form.reset();
-    forms::setMessageBoxService(previousMessages);
-}
+void RepeaterTest::TearDown() { form.reset(); }
 
 std::shared_ptr<ado::Recordset> RepeaterTest::makeRecords(int count) {
     auto records = std::make_shared<ado::Recordset>();

@@ -11,6 +11,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Printers.h"
+#include "tests/support/widgets/ScriptedMessages.h"
 #include "tests/support/widgets/TestApp.h"
 
 // A screen with a repeater over detail records, and a host that binds the test row when it is
@@ -51,6 +52,6 @@ protected:
     std::shared_ptr<ado::Recordset> rs;
     std::shared_ptr<testrow::Relay> relay;
     QStringList events;
-    QStringList messages;
-    std::shared_ptr<forms::MessageBoxService> previousMessages;
+    InstalledMessages shown;
+    QStringList& messages = shown.boxes->prompts;
 };
