@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "client/context/ui/ShownFailures.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "runtime/forms/Clipboard.h"
 #include "runtime/forms/CommandButton.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int kWidth = 11490;
 constexpr int kHeight = 5145;
-
-// Runs a handler of the viewer; a failure is shown and the viewer stays open.
-template <class Body>
-void shown(Body&& body) {
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        forms::msgBox(e.description());
-    }
-}
 
 }  // namespace
 

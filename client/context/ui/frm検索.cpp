@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "client/context/C検索データタイプ.h"
+#include "client/context/ui/ShownFailures.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "runtime/forms/CommandButton.h"
@@ -20,16 +21,6 @@ constexpr int kMinWidth = 6075;
 constexpr int kMinHeight = 3570;
 
 bool noModifiers(int16_t shift) { return shift == 0; }
-
-// Runs an event handler of the dialog; a failure is shown and the dialog stays open.
-template <class Body>
-void shown(Body&& body) {
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        forms::msgBox(e.description());
-    }
-}
 
 }  // namespace
 
