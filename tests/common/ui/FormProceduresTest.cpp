@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Form.h"

@@ -24,7 +24,7 @@ TEST(RecordsetMemory, AppendedFieldsAreNullableWritableAndSized) {
     EXPECT_TRUE(rs.bof() && rs.eof());
 }
 
-TEST(RecordsetMemory, RefusesWhatTheOriginalRefused) {
+TEST(RecordsetMemory, RefusesWhatItCannotDo) {
     struct Case {
         const char* what;
         int number;

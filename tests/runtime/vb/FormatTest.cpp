@@ -217,7 +217,7 @@ private:
     QString text_;
 };
 
-TEST(FormatVariant, EachSubtypeAsTheOriginalFormatsIt) {
+TEST(FormatVariant, EachSubtypeInItsOwnForm) {
     using vb::Variant;
     EXPECT_EQ(vb::Format(Variant::null(), "0000"), "");
     EXPECT_EQ(vb::Format(Variant(), "#,##0"), "0");

@@ -82,7 +82,7 @@ struct ArithmeticCase {
     Variant expected;
 };
 
-TEST(Variant, ArithmeticFollowsTheOriginalsTypes) {
+TEST(Variant, ArithmeticResultTypesFollowTheOperands) {
     const ArithmeticCase cases[] = {
         {"Integer+Integer", Variant(int16_t{2}) + Variant(int16_t{3}), Variant(int16_t{5})},
         {"Integer overflow widens", Variant(int16_t{32767}) + Variant(int16_t{1}), Variant(32768)},
