@@ -560,6 +560,7 @@ void DR仕訳明細部門別::holderChanged(int index) {
 }
 
 void DR仕訳明細部門別::boxGotFocus(int index) {
+    lastFocus_ = int16_t(index);
     if (!isEditing()) return;
     // The tax can be typed only under 税別入力; otherwise the focus goes back to the side's amount.
     if ((index == 4 || index == 9) && holders_[index == 4 ? 5 : 11]->text() != u"1") {
@@ -1090,4 +1091,58 @@ void DR仕訳明細部門別::descriptionOut(int16_t& keyCode, int16_t shift) {
     } catch (const vb::Error& e) {
         forms::msgBox(e.description(), forms::mb::OKOnly);
     }
+}
+
+// ---- Focus by number -----------------------------------------------------------------------------
+
+QString DR仕訳明細部門別::sfSetFocus(const vb::Variant& TagNo) {
+    return vb::trap(u"sfSetFocus "_qs, [&]() -> QString {
+        double number = vb::CDbl(TagNo);
+        auto carries = [&number](const forms::Control* c) {
+            return !c->tag().isEmpty() && valueOf(c->tag()) == number;
+        };
+        for (lumeno::SuperTB* box : boxes_)
+            if (carries(box)) {
+                sfFocus(box);
+                return {};
+            }
+        if (carries(description_)) {
+            sfFocus(description_);
+            return {};
+        }
+        if (lastSide_ == 1) {
+            const std::pair<double, double> credit[] = {{-13, -18}, {-23, -28}, {-24, -28.2}, {-22.6, -27.6}};
+            for (const auto& [debit, other] : credit)
+                if (number == debit) number = other;
+        }
+        for (forms::TextBox* cell : cells_)
+            if (carries(cell)) {
+                if (!cell->isHidden()) sfFocus(cell);
+                return {};
+            }
+        for (forms::ComboBox* picker : pickers_)
+            if (carries(picker)) {
+                picker->show();
+                picker->raise();
+                sfFocus(picker);
+                return {};
+            }
+        return {};
+    });
+}
+
+QString DR仕訳明細部門別::sfGotFocusByNo() {
+    return vb::trap(u"sfGotFocusByNo "_qs, [&]() -> QString {
+        boxGotFocus(lastFocus_);
+        return {};
+    });
+}
+
+QString DR仕訳明細部門別::sfLostFocusALL() {
+    return vb::trap(u"sfLostFocusALL "_qs, [&]() -> QString {
+        bool off = false;
+        for (lumeno::SuperTB* box : boxes_) box->SetBackColor(off);
+        description_->SetBackColor(off);
+        return {};
+    });
 }

@@ -62,6 +62,13 @@ public:
     // Empties the boxes and resets the pickers; the department boxes get 設定部門順番 when above 0.
     QString sfSet白紙();
 
+    // Focuses the field whose number is TagNo; the debit tax-cell and business-kind numbers stand for
+    // the credit ones when the credit side was left last. A number no field carries does nothing.
+    QString sfSetFocus(const vb::Variant& TagNo);
+    // The focus preparation again for the box entered last; the focus colour off every box.
+    QString sfGotFocusByNo();
+    QString sfLostFocusALL();
+
     // The department, main account and sub-account of one side fit together and exist: RetVal 0, or
     // 1, 2, 3 for the first faulty field (department, main account, sub-account); RetVal True on
     // entry skips the check. A main account without sub-accounts takes the sub-account box out of
@@ -137,6 +144,7 @@ private:
     int32_t presetDepartment_ = 0;
     std::array<bool, 6> setFlags_{};  // boxes 0, 1, 2, 5, 6, 7
     int16_t keyIndex_ = -1;
-    int16_t lastSide_ = 0;  // 0 debit, 1 credit: the side of the box left last           // the box whose
-                            // edit asks for the side's tax
+    int16_t lastSide_ = 0;
+    int16_t lastFocus_ = 0;  // the box entered last  // 0 debit, 1 credit: the side of the box left last //
+                             // the box whose edit asks for the side's tax
 };

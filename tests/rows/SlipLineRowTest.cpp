@@ -567,3 +567,24 @@ TEST_F(SlipLine, LeavingAmountsAsksForTotalsAndANumberForItsDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SlipLine, FocusByFieldNumber) {
+    open({}, 3);
+    row().sfSetFocus(vb::Variant(18.7));
+    EXPECT_TRUE(row().MLTB摘要()->isAncestorOf(focused()) || focused() == row().MLTB摘要());
+    row().sfSetFocus(vb::Variant(-22.6));
+    EXPECT_EQ(focused(), row().Combo1(12));
+    box(6)->setFocus();
+    outside->setFocus();  // the credit side was left last
+    row().sfSetFocus(vb::Variant(-13));
+    EXPECT_EQ(focused(), row().Text1(14));
+    row().sfSetFocus(vb::Variant(-22.6));
+    EXPECT_EQ(focused(), row().Combo1(13));
+    QWidget* before = focused();
+    row().sfSetFocus(vb::Variant(13));  // the name box's number is -13
+    EXPECT_EQ(focused(), before);
+}
+
+}  // namespace
