@@ -184,8 +184,10 @@ QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Varia
         if (!dfIsRstOk())
             return dfSemCreate(kSave, -1, QStringLiteral("IProxy_dfIsRstOkの呼び出しでエラー"), QString());
         if (pType_ == enumHS || pType_ == enumOne) buildSaveHeader();
+        vb::Variant sentNumbers = SubTableNo;
         if (!SubTableNo.isNull() && (pType_ == enumHS || pType_ == enumAll)) {
             const std::vector<vb::Variant> numbers = entriesOf(SubTableNo);
+            std::vector<vb::Variant> saved;
             for (size_t k = 0; k < numbers.size(); ++k) {
                 const int16_t n = vb::CInt(numbers[k]);
                 const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
@@ -194,13 +196,18 @@ QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Varia
                 meisai->一次MeisaiFieldData = vb::Variant(vb::Array());
                 meisai->set一次Meisai(vb::Variant(vb::Array()));
                 if (!OnlyHS.isMissing() && isTrue(OnlyHS(int32_t(k)))) continue;
+                saved.push_back(numbers[k]);
                 if (dfIsEmptyRst(rstSub(n))) continue;
                 buildSaveDetail(n);
             }
+            // A table saved header-only is not handed to the server at all: its stored lines stay
+            // as they are (a table without lines would delete them).
+            if (saved.size() < numbers.size()) sentNumbers = vb::Variant(vb::Array::of(saved));
         }
         const vb::Variant headerTable(strHeaderTableName);
-        const QString saved = server_->sfDatasetSave(pType_, 一次Data_, headerTable, SubTableName, SubTableNo,
-                                                     新規編集, AllSQL, autoNumberIsMyAutoNumber_);
+        const QString saved =
+            server_->sfDatasetSave(pType_, 一次Data_, headerTable, SubTableName, sentNumbers, 新規編集,
+                                   AllSQL, autoNumberIsMyAutoNumber_);
         if (saved.isEmpty()) return QString();
         if (!saved.startsWith(QLatin1String("ID")))
             return chainError(saved, kSave, -1, QStringLiteral("m_Server.sfDataSetSaveの呼び出しでエラー"));

@@ -351,13 +351,10 @@ QString CB勘定科目の登録::sfDatasetSave(const QString& 新規編集, int1
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
         QString mode = 新規編集;
-        // Without sub-accounts only the header is written, as a dataset of one table: the stored
-        // sub-accounts, to which journal lines may refer, stay as they are.
-        const bool withRows = 副科目設定 != 2;
-        if (!withRows) Proxy勘定科目->sfSetType(enumOne);
+        // Without sub-accounts only the header is written: the stored sub-accounts, to which journal
+        // lines may refer, stay as they are.
         r = Proxy勘定科目->sfDataSetSave(kTable, vb::Array::of({u"T_副科目"_qs}), vb::Array::of({0}), mode,
-                                         u""_qs);
-        Proxy勘定科目->sfSetType(enumHS);
+                                         u""_qs, vb::Array::of({副科目設定 == 2}));
         if (!r.isEmpty()) {
             if (r.contains(QStringLiteral("-2147467259"))) return QStringLiteral("番号が重複しています");
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));

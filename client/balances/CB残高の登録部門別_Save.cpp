@@ -66,13 +66,10 @@ QString CB残高の登録部門別::sfDatasetSave(const QString& 命令, int16_t
                                   QStringLiteral("Proxy.sfSetDataToFieldFromControlの呼び出しでエラー"));
         }
         QString mode = 命令;
-        // An account without sub-accounts saves its header row with no detail table at all: a detail
-        // set marked header-only would make the proxy delete the sub-account rows stored under it.
-        const bool headerOnly = SubData == 2;
-        r = proxy.sfDataSetSave(QStringLiteral("T_主科目残高"),
-                                headerOnly ? vb::Array::of({}) : texts({QStringLiteral("T_副科目残高")}),
-                                headerOnly ? vb::Array::of({}) : vb::Array::of({vb::Variant(int16_t{0})}),
-                                mode, QString());
+        // An account without sub-accounts saves its header row only.
+        r = proxy.sfDataSetSave(QStringLiteral("T_主科目残高"), texts({QStringLiteral("T_副科目残高")}),
+                                vb::Array::of({vb::Variant(int16_t{0})}), mode, QString(),
+                                vb::Array::of({SubData == 2}));
         if (!r.isEmpty())
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
         return showDepartment(name);

@@ -241,15 +241,10 @@ QString CB取引先::sfDatasetSave(const QString& 新規編集) {
             return chain(r, name, -2, QStringLiteral("Proxy.sfSetDataToFieldFromControl"));
         if (const QString refused = refusal(新規編集); !refused.isEmpty()) return refused;
         dropUnnamedContacts();
-        const bool headerOnly = dfIsEmptyRst(vb::Variant(proxy.rstSub(0)));
         QString mode = 新規編集;
-        vb::Array detailNumbers({{0, 0}});
-        detailNumbers(0) = int16_t(0);
-        vb::Array onlyHeader({{0, 0}});
-        onlyHeader(0) = headerOnly;
-        const QString saved =
-            proxy.sfDataSetSave(kHeader, texts({QStringLiteral("T_取引先担当者")}),
-                                vb::Variant(detailNumbers), mode, QString(), vb::Variant(onlyHeader));
+        // The contacts are always saved: a supplier left without contacts loses its stored ones.
+        const QString saved = proxy.sfDataSetSave(kHeader, texts({QStringLiteral("T_取引先担当者")}),
+                                                  vb::Array::of({vb::Variant(int16_t{0})}), mode, QString());
         if (!saved.isEmpty()) return chain(saved, name, -3, QStringLiteral("Proxy.sfDatasetSave"));
         rememberLoadedRow();
         if (const QString r = show(name, "sfDatasetSave"); !r.isEmpty()) return r;

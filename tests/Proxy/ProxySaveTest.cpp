@@ -181,6 +181,46 @@ TEST_F(ProxySave, AnEditedSlipKeepsChangedLinesLosesDeletedOnesAndGainsNewOnes) 
     EXPECT_EQ(lines(proxy_.rstSub(0)), QStringLiteral("地代:1 通信:2"));
 }
 
+// A header-only save writes the header and leaves the stored lines as they are, whatever the
+// detail recordset holds; without the switch, a table emptied on screen loses its stored lines.
+TEST_F(ProxySave, AHeaderOnlySaveKeepsTheStoredLines) {
+    struct Case {
+        const char* what;
+        bool emptied;  // the lines removed from the detail recordset before saving
+        vb::Variant OnlyHS;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"header only", false, vb::Array::of({true}), "地代:1 雑費:2"},
+        {"header only, lines removed on screen", true, vb::Array::of({true}), "地代:1 雑費:2"},
+        {"lines saved", true, vb::Array::of({false}), ""},  // last: it deletes them
+    };
+    for (const Case& c : cases) {
+        CProxy proxy;
+        ASSERT_EQ(proxy.sfSetDBPath(0, path_), QString());
+        createKeyedSlip(proxy);
+        vb::Variant sub = texts({kLinesSQL});
+        ASSERT_EQ(proxy.sfDataSetLoad(slipSql(1), sub), QString());
+        const auto head = proxy.rstHeader();
+        head->setValue(QStringLiteral("摘要"), QString::fromUtf8(c.what));
+        head->update();
+        const auto rst = proxy.rstSub(0);
+        while (c.emptied && rst->recordCount() > 0) {
+            rst->moveFirst();
+            rst->deleteRecord();
+        }
+        ASSERT_EQ(proxy.sfRstMoveFirst(head), QString());
+        QString mode = QStringLiteral("編集");
+        ASSERT_EQ(proxy.sfDataSetSave(QStringLiteral("T_伝票"), texts({"T_明細"}), vb::Array::of({0}), mode,
+                                      QString(), c.OnlyHS),
+                  QString())
+            << c.what;
+        const auto loaded = reload(1);
+        EXPECT_EQ(headerValue(*loaded, "摘要"), QString::fromUtf8(c.what));
+        EXPECT_EQ(lines(loaded->rstSub(0)), QString::fromUtf8(c.stored)) << c.what;
+    }
+}
+
 TEST_F(ProxySave, TheRecordSentMarksKindsAndKeys) {
     createKeyedSlip(proxy_);
     const auto server = recordSaves();

@@ -152,6 +152,20 @@ TEST_F(Suppliers, AContactWithoutANameIsNeverStored) {
     EXPECT_EQ(vb::CInt(scalar(QStringLiteral("SELECT Count(*) FROM T_取引先担当者"))), 1);
 }
 
+TEST_F(Suppliers, ContactsAllRemovedOnScreenAreRemovedFromTheFile) {
+    const int supplier = add(1, QStringLiteral("青木商店"));
+    addContact(supplier, 1, QStringLiteral("山田"));
+    addContact(supplier, 2, QStringLiteral("佐藤"));
+    ASSERT_EQ(show("先頭", vb::Variant()), QString());
+    const auto rst = suppliers->Proxy().rstSub(0);
+    while (rst->recordCount() > 0) {
+        rst->moveFirst();
+        rst->deleteRecord();
+    }
+    EXPECT_EQ(suppliers->sfDatasetSave(QStringLiteral("編集")), QString());
+    EXPECT_EQ(contacts(supplier), QString());
+}
+
 TEST_F(Suppliers, ANewSupplierGetsTheNumberAboveTheLargestAndNoContactRow) {
     for (int n = 1; n <= 7; ++n) add(n, QStringLiteral("取引先%1").arg(n), n == 7 ? 1 : 2);
     ASSERT_EQ(show("先頭", vb::Variant()), QString());
