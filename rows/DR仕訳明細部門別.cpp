@@ -21,18 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-// The boxes, holders and cells of one side of the line, and the elements of an account entry that
-// carry the side's tax category.
-struct DR仕訳明細部門別::Side {
-    QString name;                                                            // "借方" or "貸方"
-    int department, mainAccount, subAccount, amount, tax;                    // SuperTB1
-    int departmentID, mainID, subID, categoryID, treatment, rounding, kind;  // Label1
-    int departmentName, mainName, subName, categoryName, rate, treatmentName, roundingName, mark;  // Text1
-    int mainCategory, subCategory;  // first of (ID, name, rate) in the account and sub-account entries
-    int16_t firstKey;               // キー入力Index of its main account; +1 sub-account, +2 amount
-    int16_t cashSlip;               // the slip type on which this side is the cash side
-};
-
 namespace {
 
 const QString kBanner = QString(40, u'=') + QStringLiteral("   この行は削除しました   ") + QString(40, u'=');
@@ -150,6 +138,7 @@ DR仕訳明細部門別::DR仕訳明細部門別(const std::shared_ptr<CEvent仕
     setAutoFillBackground(true);
     buildParts();
     bindProperties();
+    connectPickers();
     startUp();
     setFixedSize(forms::twipsToPixels(15135), forms::twipsToPixels(570));
 }
@@ -561,12 +550,20 @@ void DR仕訳明細部門別::holderChanged(int index) {
 
 void DR仕訳明細部門別::boxGotFocus(int index) {
     lastFocus_ = int16_t(index);
+    if (index != 10) description_->raise();
     if (!isEditing()) return;
     // The tax can be typed only under 税別入力; otherwise the focus goes back to the side's amount.
     if ((index == 4 || index == 9) && holders_[index == 4 ? 5 : 11]->text() != u"1") {
         boxes_[size_t(index - 1)]->setFocus();
         return;
     }
+    // The credit amount of a payment slip is the cash side's: the focus goes on.
+    if (index == 8 && slipType_ == 2) {
+        focusBox(cashHasSubAccounts_ ? 7 : gDR部門設定 ? 5 : 10);
+        return;
+    }
+    if (index == 1 || index == 2 || index == 6 || index == 7) fillAccountList(index);
+    if (index == 10) boxes_[10]->raise();
     if (holders_[13]->text() == u"1") boxes_[size_t(index)]->Locked(true);
     lowerSetFlags();
 }
@@ -625,6 +622,10 @@ void DR仕訳明細部門別::boxKeyDown(int index, int16_t& keyCode) {
     }
     keyIndex_ = int16_t(index);
     if (keyCode == 46) lowerSetFlags();
+    if (keyCode == 32) {
+        keyCode = 0;
+        boxSpace(index);
+    }
 }
 
 // ---- Change of a code or amount box -----------------------------------------------------------
@@ -1117,7 +1118,11 @@ QString DR仕訳明細部門別::sfSetFocus(const vb::Variant& TagNo) {
         }
         for (forms::TextBox* cell : cells_)
             if (carries(cell)) {
-                if (!cell->isHidden()) sfFocus(cell);
+                if (!cell->isHidden()) {
+                    sfFocus(cell);
+                    int16_t space = 32;
+                    cellKeyDown(cell->index(), space);
+                }
                 return {};
             }
         for (forms::ComboBox* picker : pickers_)

@@ -8,7 +8,10 @@
 #include "rows/EditableRow.h"
 #include "runtime/forms/TwipsPlacement.h"
 
+class QAction;
 class QFrame;
+class QMenu;
+class frm電卓;
 namespace lumeno {
 class SuperTB;
 }
@@ -69,6 +72,20 @@ public:
     QString sfGotFocusByNo();
     QString sfLostFocusALL();
 
+    // Locks every box, picker, the description and the banner (the cells keep their own locks); the
+    // 付箋 menu does nothing while the line is locked.
+    QString sfLocked(bool LK) override;
+    // Every input box and the description locked exactly when the line is deleted, focus colour off.
+    QString sfSuperTBLocked();
+    QString sfUndo() { return sfUserControlRefresh(); }
+    // Parks the focus on the line-number cell.
+    void sfRefresh();
+
+    // The 付箋 menu's items: 0 なし, 1 赤, 2 青, 3 赤と青; the calculator while it is open.
+    QAction* mnu付箋(int code) const { return markItems_.at(size_t(code)); }
+    QMenu* mnuMyPopup() const { return markMenu_; }
+    frm電卓* Calculator() const { return calculator_; }
+
     // The department, main account and sub-account of one side fit together and exist: RetVal 0, or
     // 1, 2, 3 for the first faulty field (department, main account, sub-account); RetVal True on
     // entry skips the check. A main account without sub-accounts takes the sub-account box out of
@@ -77,11 +94,25 @@ public:
     QString sfInspect_SuperTB1貸方(vb::Variant& RetVal);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // "MoveNext" needs the main account the slip type leaves to the operator.
     bool allowsMove(const QString& Move) override;
 
 private:
-    struct Side;
+    // The boxes, holders and cells of one side of the line, and the elements of an account entry that
+    // carry the side's tax category.
+    struct Side {
+        QString name;                                                            // "借方" or "貸方"
+        int department, mainAccount, subAccount, amount, tax;                    // SuperTB1
+        int departmentID, mainID, subID, categoryID, treatment, rounding, kind;  // Label1
+        int departmentName, mainName, subName, categoryName, rate, treatmentName, roundingName,
+            mark;                       // Text1
+        int mainCategory, subCategory;  // first of (ID, name, rate) in the account and sub-account entries
+        int16_t firstKey;               // キー入力Index of its main account; +1 sub-account, +2 amount
+        int16_t cashSlip;               // the slip type on which this side is the cash side
+    };
     explicit DR仕訳明細部門別(const std::shared_ptr<CEvent仕訳明細>& relay);
     static const Side& side(int which);  // 0 debit, 1 credit
 
@@ -106,6 +137,21 @@ private:
     void holderChanged(int index);
     void setCode(int box, const QString& value);
     bool& setFlag(int box);
+    // The pickers, the calculator, the 付箋 menu and the text cells' keys.
+    void buildMenu();
+    void connectPickers();
+    void fillAccountList(int box);
+    void openPicker(int picker, QWidget* over, const vb::Variant& data, bool firstWhenNone);
+    void boxSpace(int index);
+    void pickerGotFocus(int index);
+    void pickerKeyDown(int index, int16_t& keyCode, int16_t shift);
+    void pickerKeyPress(int index, int16_t keyAscii);
+    void pickerLostFocus(int index);
+    void applyPicked(int index);
+    void cellKeyDown(int index, int16_t& keyCode);
+    void openCalculator(int index);
+    void calculatorOut(const QString& shown);
+    void showMarkMenu(const QPoint& at);
     void lowerSetFlags();
     void boxGotFocus(int index);
     // Leaving a box: the side totals after an amount or tax, the typed description number.
@@ -143,8 +189,12 @@ private:
     int32_t cashOrder_ = 0;
     int32_t presetDepartment_ = 0;
     std::array<bool, 6> setFlags_{};  // boxes 0, 1, 2, 5, 6, 7
-    int16_t keyIndex_ = -1;
-    int16_t lastSide_ = 0;
-    int16_t lastFocus_ = 0;  // the box entered last  // 0 debit, 1 credit: the side of the box left last //
-                             // the box whose edit asks for the side's tax
+    int16_t keyIndex_ = -1;           // the box whose edit asks for the side's tax
+    int16_t lastSide_ = 0;            // 0 debit, 1 credit: the side of the field left last
+    int16_t lastFocus_ = 0;           // the box entered last
+    bool lockedAll_ = false;          // ロック中: the last value given to sfLocked
+    int16_t calculatorTarget_ = 3;    // 電卓対象Index: the amount box the calculator edits
+    frm電卓* calculator_ = nullptr;   // while it is shown
+    QMenu* markMenu_ = nullptr;
+    std::array<QAction*, 4> markItems_{};
 };

@@ -46,7 +46,7 @@ public:
     QString sfInspect_スクロール(const QString& Move, vb::Variant& RetVal);
     // Sets Locked on every control of the row that is not a plain text box and has the property;
     // errors are passed over control by control. Always the empty string.
-    QString sfLocked(bool LK);
+    virtual QString sfLocked(bool LK);
     // Repaints the row.
     QString sfUserControlRefresh();
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
@@ -128,14 +129,15 @@ void ComboBox::wheelEvent(QWheelEvent* event) {
     QComboBox::wheelEvent(event);
 }
 
+// Opening or closing the list, and a window change, move no focus within the window.
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
-    GotFocus.raise();
+    if (!isWindowFocusChange(*event)) GotFocus.raise();
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    LostFocus.raise();
+    if (!isWindowFocusChange(*event)) LostFocus.raise();
 }
 
 }  // namespace forms

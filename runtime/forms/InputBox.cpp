@@ -14,7 +14,8 @@ public:
     QString show(const InputBoxRequest& request) override {
         YieldScope yielding;
         bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, request.title, request.prompt, QLineEdit::Normal,
+        const QString text = QInputDialog::getText(nullptr, request.title, request.prompt,
+                                                   request.masked ? QLineEdit::Password : QLineEdit::Normal,
                                                    request.defaultText, &ok);
         return ok ? text : QString();
     }
@@ -38,6 +39,11 @@ std::shared_ptr<InputBoxService> setInputBoxService(std::shared_ptr<InputBoxServ
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     const QString shownTitle = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
     return inputBoxService().show({prompt, shownTitle, defaultText});
+}
+
+QString passwordBox(const QString& prompt, const QString& title) {
+    const QString shownTitle = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    return inputBoxService().show({prompt, shownTitle, QString(), true});
 }
 
 }  // namespace forms

@@ -10,6 +10,7 @@ struct InputBoxRequest {
     QString prompt;
     QString title;
     QString defaultText;
+    bool masked = false;  // the typed characters are not shown (a password)
 };
 
 class InputBoxService {
@@ -24,5 +25,7 @@ std::shared_ptr<InputBoxService> setInputBoxService(std::shared_ptr<InputBoxServ
 
 // An empty title gives the application's display name.
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// An input box whose typed characters are not shown, for passwords.
+QString passwordBox(const QString& prompt, const QString& title = {});
 
 }  // namespace forms

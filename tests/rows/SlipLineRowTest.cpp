@@ -1,13 +1,19 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QMenu>
+#include <QTimer>
 #include <memory>
 
 #include "RowHost.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/DR仕訳明細部門別.h"
+#include "rows/frm電卓.h"
 #include "rows/settings/CDRCTSetCol.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommandButton.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Array.h"
@@ -146,6 +152,18 @@ protected:
     QString text(int index) const { return row().SuperTB1(index)->Text(); }
     QString cell(int index) const { return row().Text1(index)->text(); }
     QString holder(int index) const { return row().Label1(index)->text(); }
+    // A picker shown with its list dropped open.
+    static bool dropped(forms::ComboBox* picker) {
+        return picker->isVisible() && picker->view()->isVisible();
+    }
+    // Closes the open list with Escape, the picker keeping the focus.
+    static void close(forms::ComboBox* picker) { QTest::keyClick(picker->view(), Qt::Key_Escape); }
+    // Moves down the open list and takes the entry with Enter.
+    static void choose(forms::ComboBox* picker, int downs) {
+        QTest::keyClick(picker->view(), Qt::Key_Home);
+        for (int i = 0; i < downs; ++i) QTest::keyClick(picker->view(), Qt::Key_Down);
+        QTest::keyClick(picker->view(), Qt::Key_Return);
+    }
     // Types into a box from its start, the way an operator does after entering it.
     void typeInto(int index, const QString& value) { type(box(index), value); }
 };
@@ -575,16 +593,215 @@ TEST_F(SlipLine, FocusByFieldNumber) {
     row().sfSetFocus(vb::Variant(18.7));
     EXPECT_TRUE(row().MLTB摘要()->isAncestorOf(focused()) || focused() == row().MLTB摘要());
     row().sfSetFocus(vb::Variant(-22.6));
-    EXPECT_EQ(focused(), row().Combo1(12));
+    EXPECT_TRUE(dropped(row().Combo1(12)));
+    close(row().Combo1(12));
     box(6)->setFocus();
-    outside->setFocus();  // the credit side was left last
-    row().sfSetFocus(vb::Variant(-13));
-    EXPECT_EQ(focused(), row().Text1(14));
+    outside->setFocus();                 // the credit side was left last
+    row().sfSetFocus(vb::Variant(-13));  // the credit category cell, its picker opened
+    EXPECT_TRUE(dropped(row().Combo1(9)));
+    close(row().Combo1(9));
     row().sfSetFocus(vb::Variant(-22.6));
-    EXPECT_EQ(focused(), row().Combo1(13));
+    EXPECT_TRUE(dropped(row().Combo1(13)));
+    close(row().Combo1(13));
     QWidget* before = focused();
     row().sfSetFocus(vb::Variant(13));  // the name box's number is -13
     EXPECT_EQ(focused(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Presses the calculator's keys by mouse once it is shown.
+void pressCalculator(const DR仕訳明細部門別& line, const QString& keys) {
+    frm電卓* calc = line.Calculator();
+    ASSERT_TRUE(calc);
+    for (const QChar k : keys) {
+        const int op = u"/+X-="_qs.indexOf(k);
+        forms::CommandButton* button = k == u'C'     ? calc->Cancel()
+                                       : k.isDigit() ? calc->Number(k.digitValue())
+                                                     : calc->Operator(op);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+TEST_F(SlipLine, SpaceOpensEachPickerPreselected) {
+    open({}, 3);
+    typeInto(0, u"2"_qs);
+    QTest::keyClick(box(0), Qt::Key_Space);
+    ASSERT_TRUE(dropped(row().Combo1(0)));
+    EXPECT_EQ(row().Combo1(0)->itemData(row().Combo1(0)->listIndex()), 2);
+    choose(row().Combo1(0), 0);                        // 1 本社
+    QTest::keyClick(row().Combo1(0), Qt::Key_Return);  // closed: Enter goes on by number
+    EXPECT_FALSE(row().Combo1(0)->isVisible());
+    EXPECT_EQ(text(0), u"1"_qs);
+    EXPECT_EQ(holder(1), u"101"_qs);
+    typeInto(1, u"5"_qs);
+    QTest::keyClick(box(1), Qt::Key_Space);
+    ASSERT_TRUE(dropped(row().Combo1(1)));
+    ASSERT_GE(row().Combo1(1)->listIndex(), 0);
+    EXPECT_EQ(row().Combo1(1)->itemData(row().Combo1(1)->listIndex()), 10005);  // 1 × 10000 + 5
+    savePng(u"slipline_picker"_qs);
+    close(row().Combo1(1));
+    // The sub-account picker asks the host's search with the side's department and account IDs.
+    QStringList searches;
+    row().Event処理クラス実体()->CBの副科目検索実行.connect([&](QString& side, int16_t& dept, int16_t& main) {
+        searches << side + u" "_qs + QString::number(dept) + u" "_qs + QString::number(main);
+    });
+    typeInto(2, QString());
+    QTest::keyClick(box(2), Qt::Key_Space);
+    ASSERT_TRUE(dropped(row().Combo1(2)));
+    EXPECT_EQ(row().Combo1(2)->listCount(), 1);
+    close(row().Combo1(2));
+    QTest::keyClick(row().Combo1(2), Qt::Key_Space);
+    EXPECT_EQ(searches, QStringList{u"借方 101 501"_qs});
+}
+
+TEST_F(SlipLine, ChoosingInATaxPickerWritesTheCellAndRecomputes) {
+    open({}, 3);
+    typeInto(0, u"1"_qs);
+    typeInto(1, u"5"_qs);
+    typeInto(3, u"1080"_qs);
+    EXPECT_EQ(text(4), u"80"_qs);
+    // The rounding cell by its number: the picker opens on the holder's code, 切捨.
+    row().sfSetFocus(vb::Variant(-24));
+    forms::ComboBox* rounding = row().Combo1(5);
+    ASSERT_TRUE(dropped(rounding));
+    EXPECT_EQ(rounding->currentText(), u"切捨"_qs);
+    choose(rounding, 1);                        // 四捨五入
+    QTest::keyClick(rounding, Qt::Key_Return);  // the list closed: Enter goes to the amount
+    EXPECT_EQ(focused(), box(3));
+    EXPECT_EQ(cell(9), u"四捨五入"_qs);
+    EXPECT_EQ(holder(6), u"2"_qs);
+    EXPECT_FALSE(rounding->isVisible());
+    // Leaving the credit category picker without a choice still recomputes the credit tax.
+    row().setMember(u"貸方税金額"_qs, vb::Variant(u"7"_qs));
+    box(6)->setFocus();
+    box(7)->setFocus();  // the credit side was left last
+    row().sfSetFocus(vb::Variant(-13));
+    ASSERT_TRUE(dropped(row().Combo1(9)));
+    close(row().Combo1(9));
+    row().Combo1(9)->setListIndex(-1);
+    QTest::keyClick(row().Combo1(9), Qt::Key_Return);
+    EXPECT_EQ(text(9), QString());  // no amount: no tax
+    // Left in the credit 税処理 picker goes to the credit main account.
+    row().sfSetFocus(vb::Variant(-23));
+    ASSERT_TRUE(dropped(row().Combo1(10)));
+    close(row().Combo1(10));
+    QTest::keyClick(row().Combo1(10), Qt::Key_Left);
+    EXPECT_EQ(focused(), box(6));
+}
+
+TEST_F(SlipLine, BusinessKindPickerShowsItsLetter) {
+    open({}, 3);
+    row().setMember(u"借方事業区分"_qs, vb::Variant(u"4"_qs));
+    row().sfSetFocus(vb::Variant(-22.6));
+    forms::ComboBox* kinds = row().Combo1(12);
+    ASSERT_TRUE(dropped(kinds));
+    EXPECT_EQ(kinds->currentText(), u"製造業等"_qs);
+    choose(kinds, 1);
+    QTest::keyClick(kinds, Qt::Key_Return);
+    EXPECT_EQ(cell(19), u"卸"_qs);
+    EXPECT_EQ(field(u"借方事業区分"_qs), u"2"_qs);
+}
+
+TEST_F(SlipLine, CalculatorAnswerInTheBoxsNumberForm) {
+    const struct {
+        const char* name;
+        bool dollars;
+        const char16_t* keys;
+        const char16_t* expected;  // the box afterwards
+        bool message;
+    } cases[] = {
+        {"whole yen", false, u"C12X3=", u"36", false},
+        {"a fraction of a yen is refused", false, u"C10/4=", u"100", true},
+        {"two decimals in a dollar company", true, u"C10/4=", u"2.5", false},
+        {"three decimals are refused", true, u"C1/8=", u"100", true},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        open({.dollars = c.dollars}, 3);
+        typeInto(3, u"100"_qs);
+        QTimer::singleShot(0, [&] { pressCalculator(row(), QString::fromUtf16(c.keys)); });
+        QTest::mouseDClick(box(3), Qt::LeftButton);
+        EXPECT_FALSE(row().Calculator()) << c.name;
+        EXPECT_EQ(text(3).remove(u','), QString::fromUtf16(c.expected)) << c.name;
+        EXPECT_EQ(!messages.isEmpty(), c.message) << c.name;
+    }
+    // Space opens it too; a locked box opens nothing.
+    messages.clear();
+    open({}, 3);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        opened = row().Calculator() != nullptr;
+        if (opened) pressCalculator(row(), u"C7="_qs);
+    });
+    box(8)->setFocus();
+    QTest::keyClick(box(8), Qt::Key_Space);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(text(8), u"7"_qs);
+    row().SuperTB1(8)->Locked(true);
+    opened = false;
+    QTest::keyClick(box(8), Qt::Key_Space);
+    QTest::mouseDClick(box(8), Qt::LeftButton);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(SlipLine, MarkMenuAndWholeRowLocks) {
+    open({}, 3);
+    row().mnu付箋(3)->trigger();
+    EXPECT_EQ(field(u"付箋"_qs), u"3"_qs);
+    EXPECT_EQ(cell(1), u"★"_qs);
+    EXPECT_EQ(cell(2), u"★"_qs);
+    row().sfLocked(true);
+    EXPECT_TRUE(row().txt削除文()->isReadOnly());
+    row().mnu付箋(1)->trigger();
+    EXPECT_EQ(holder(0), u"3"_qs);  // a locked line keeps its marks
+    EXPECT_TRUE(row().SuperTB1(6)->Locked());
+    row().setMember(u"削除"_qs, vb::Variant(u"2"_qs));
+    row().sfSuperTBLocked();
+    EXPECT_FALSE(row().SuperTB1(6)->Locked());
+    EXPECT_FALSE(row().MLTB摘要()->Locked());
+    row().sfLocked(false);
+    row().mnu付箋(0)->trigger();
+    EXPECT_EQ(holder(0), u"0"_qs);
+    // A right click on a box shows the menu instead of the box's own.
+    QMenu* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown) shown->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box(6)->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box(6), &menuEvent);
+    EXPECT_EQ(shown, row().mnuMyPopup());
+    EXPECT_TRUE(box(6)->isEnabled());
+}
+
+TEST_F(SlipLine, RowClickShiftArrowsAndTab) {
+    open({}, 3);
+    CEvent仕訳明細& relay = *row().Event処理クラス実体();
+    relay.明細上に行移動.connect([this] { events << u"上に行移動"_qs; });
+    relay.明細下に行移動.connect([this] { events << u"下に行移動"_qs; });
+    relay.CBのDataRepeater明細Click実行.connect([this] { events << u"Click"_qs; });
+    events.clear();
+    QTest::mouseClick(&row(), Qt::LeftButton, {}, QPoint(2, 2));
+    row().Text1(4)->setFocus();
+    QTest::keyClick(row().Text1(4), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(row().Text1(4), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(row().Text1(4), Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(events, QStringList({u"Click"_qs, u"上に行移動"_qs, u"下に行移動"_qs}));
+    // Tab checks and does not move: a valid field keeps the cursor, a fault sends it to the field.
+    typeInto(0, u"1"_qs);
+    typeInto(1, u"5"_qs);
+    typeInto(2, u"1"_qs);
+    box(2)->setFocus();
+    QTest::keyClick(box(2), Qt::Key_Tab);
+    EXPECT_EQ(focused(), box(2));
+    typeInto(5, QString());
+    typeInto(6, u"5"_qs);
+    box(6)->setFocus();
+    QTest::keyClick(box(6), Qt::Key_Tab);
+    EXPECT_EQ(focused(), box(5));
 }
 
 }  // namespace
