@@ -1,9 +1,8 @@
 // The journal-slip class on a generated company file: loading a slip (Move0 of random slips, header
 // and lines into the proxy) beside the bare SQLite select of the same header and joined lines, and
 // saving an edited slip of 5 lines (sfDatasetSave "編集") beside the same writes in one bare
-// transaction under the same journal and synchronous settings (WAL, NORMAL). The file is written
-// by the class's own save pass: 1-6 lines a slip, the three slip types, every tax treatment and
-// rounding, compound entries, 1 % of the lines marked deleted; seeded, so every run writes the same.
+// transaction under the same journal and synchronous settings (WAL, NORMAL). The file is the
+// seeded company of slipgen, written by the class's own save pass.
 // Targets: load <= 10x, save <= 1.5x.
 //   bench_slips [lines (default 100000)]
 
@@ -16,134 +15,17 @@
 #include <random>
 
 #include "Proxy/IProxy.h"
-#include "client/context/M経理定数_Collections.h"
-#include "client/context/M関数_会社.h"
-#include "client/context/ProgramGlobals.h"
+#include "bench/slipgen/SlipGen.h"
 #include "client/slips/CB仕訳伝票.h"
 #include "runtime/ado/Recordset.h"
-#include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
-
-// Accounts of the template: main account ID, its 主科目の順番, tax category ID and name, rate.
-struct Account {
-    int id, order, category;
-    const char16_t* categoryName;
-    double rate;
-};
-const Account kAccounts[] = {{4, 121, 1, u"対象外", 0},
-                             {87, 613, 3, u"課税売上対応仕入", 10},
-                             {67, 500, 7, u"課税売上", 10},
-                             {41, 301, 1, u"対象外", 0}};
-
-// The line row of the generator: it takes what the class hands it and draws nothing.
-class Row : public I仕訳明細Row {
-public:
-    void set日付(const vb::Variant&) override {}
-    void set伝票タイプ(int16_t) override {}
-    void set設定部門順番(int32_t) override {}
-    void set現金の順番(int32_t) override {}
-    void set現金の副科目(bool) override {}
-    void setForm状態(const vb::Variant&) override {}
-    QString sfSet白紙() override { return {}; }
-    QString sfUserControlRefresh() override { return {}; }
-    QString sfSetFocus(const vb::Variant&) override { return {}; }
-    QString sfSet部門の順番(int16_t, const QString&) override { return {}; }
-    QString sfSet主科目の順番(int16_t, const QString&) override { return {}; }
-    QString sfSet副科目のコード(int16_t, const QString&) override { return {}; }
-    QString sfSet摘要文(const QString&) override { return {}; }
-    QString sfLocked(bool) override { return {}; }
-    QString sfGotFocusByNo() override { return {}; }
-    QString sfLostFocusALL() override { return {}; }
-};
-
-// The host screen of the generator: it keeps the header's date and journal type.
-class Host : public I仕訳伝票Host {
-public:
-    int32_t Form状態() const override { return 3; }
-    void set仕訳タイプ(int16_t) override {}
-    void set借方合計セット(vb::Currency) override {}
-    void set貸方合計セット(vb::Currency) override {}
-    void setHeaderDate(const vb::Variant&) override {}
-    QString focusHeaderControl() override { return {}; }
-    QString sfSetDataToFieldFromControl(IProxy& proxy, const QString&) override {
-        const auto head = proxy.rstHeader();
-        if (head->bof() && head->eof()) head->addNew();
-        head->setValue(QStringLiteral("日付"), date);
-        head->setValue(QStringLiteral("変換後仕訳タイプ"), 8);
-        head->setValue(QStringLiteral("削除"), 2);
-        head->update();
-        return {};
-    }
-    QString sfDatasetShow(const std::shared_ptr<ado::Recordset>&, const QString&) override { return {}; }
-    QString sfSet白紙() override { return {}; }
-    I仕訳明細Row* currentRow() override { return &row; }
-    I検索Dialog& frmKensaku() override { std::abort(); }
-    I摘要選択Dialog& frmTekiyouSentaku() override { std::abort(); }
-    void setFrm検索表示中(bool) override {}
-    void setFrm摘要選択表示中(bool) override {}
-    vb::Variant date;
-    Row row;
-};
-
-void side(const std::shared_ptr<ado::Recordset>& rst, const QString& prefix, const Account& a, int amount,
-          int mode, int rounding) {
-    static const QString modes[] = {
-        {}, QStringLiteral("税別入力"), QStringLiteral("税別自動"), QStringLiteral("税込自動")};
-    rst->setValue(prefix + QStringLiteral("主科目ID"), a.id);
-    rst->setValue(prefix + QStringLiteral("主科目の順番"), a.order);
-    rst->setValue(prefix + QStringLiteral("副科目ID"), 0);
-    rst->setValue(prefix + QStringLiteral("部門ID"), 0);
-    rst->setValue(prefix + QStringLiteral("入力金額"), amount);
-    rst->setValue(prefix + QStringLiteral("税区分ID"), a.category);
-    rst->setValue(prefix + QStringLiteral("税区分名"), QString::fromUtf16(a.categoryName));
-    rst->setValue(prefix + QStringLiteral("税率"), a.rate);
-    rst->setValue(prefix + QStringLiteral("税処理"), mode);
-    rst->setValue(prefix + QStringLiteral("税処理名"), modes[mode]);
-    rst->setValue(prefix + QStringLiteral("端数計算"), rounding);
-    rst->setValue(prefix + QStringLiteral("税金額"), 0);
-}
 
 void fail(const char* what, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", what, qPrintable(text));
     std::exit(1);
-}
-
-// One slip of `count` lines: line i carries debit and credit of the same gross amount, or (for a
-// compound slip) debits on the first lines against one credit line of their sum.
-void writeSlip(CB仕訳伝票& cb, Host& host, std::mt19937& rng, int count) {
-    std::uniform_int_distribution<int> amount(1, 500000), pick(0, 3), mode(2, 3), rounding(1, 3), type(1, 3),
-        dayOf(0, 364), percent(0, 99);
-    cb.set伝票タイプ(int16_t(type(rng)));
-    vb::Variant number;
-    if (const QString r = cb.sfSet白紙(number); !r.isEmpty()) fail("blank", r);
-    host.date = vb::Variant::date(QDate(2019, 4, 1).addDays(dayOf(rng)));
-    const auto lines = cb.ProxyHS->rstSub(0);
-    const bool compound = count >= 3 && percent(rng) < 30;
-    int sum = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) cb.ProxyHS->sf明細AddNewLast(0);
-        lines->setValue(QStringLiteral("削除"), 2);
-        const int a = amount(rng);
-        // Untaxed accounts on the counter side keep the gross amounts equal on both sides.
-        if (compound && i < count - 1) {
-            side(lines, QStringLiteral("借方"), kAccounts[pick(rng)], a, 3, rounding(rng));
-            sum += a;
-        } else if (compound) {
-            side(lines, QStringLiteral("貸方"), kAccounts[0], sum, 3, 1);
-        } else {
-            const int m = mode(rng);
-            side(lines, QStringLiteral("借方"), kAccounts[pick(rng)], a, 3, rounding(rng));
-            side(lines, QStringLiteral("貸方"), kAccounts[3], a, m == 2 ? 3 : m, 1);
-            if (percent(rng) == 0) lines->setValue(QStringLiteral("削除"), 1);
-        }
-        lines->update();
-    }
-    QString how = QStringLiteral("新規");
-    if (const QString r = cb.sfDatasetSave(how); !r.isEmpty()) fail("save", r);
 }
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
@@ -182,37 +64,19 @@ int drain(sqlite3_stmt* stmt) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int wanted = argc > 1 ? std::atoi(argv[1]) : 100000;
+    SlipGenOptions options;
+    if (argc > 1) options.lines = std::atoi(argv[1]);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("company.mdb"));
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Company, path);
-    {
-        jet::Database db = jet::Database::open(path);
-        db.execute(QStringLiteral(
-            "UPDATE T_会社情報 SET 会計期間開始日 = #2019/04/01#, 会計期間終了日 = #2020/03/31#, "
-            "部門設定 = 2"));
-    }
-    gDataBase.M_MDBorSQL_Kaimo = 0;
-    gDataBase.M_MDB_Dir_Kaimo = path;
-    if (!sfSetUDT().isEmpty() || !sfSetCol().isEmpty()) fail("company", QStringLiteral("load"));
-
-    Host host;
-    CB仕訳伝票 cb;
-    cb.sfSetDBPath(0, path);
-    cb.sfSetTargetForm(&host);
+    SlipGen gen(path, options);
+    CB仕訳伝票& cb = gen.slips();
+    std::mt19937& rng = gen.rng();
     int32_t state = 1;
-    cb.sfHSMainTable表示(QStringLiteral("最後"), vb::Variant(), state);
-    std::mt19937 rng(20191001);
-    std::uniform_int_distribution<int> lineCount(1, 6);
     QElapsedTimer clock;
     clock.start();
-    int lines = 0, slips = 0;
-    while (lines < wanted) {
-        const int n = std::min(lineCount(rng), wanted - lines);
-        writeSlip(cb, host, rng, n);
-        lines += n, ++slips;
-    }
-    std::printf("generated %d lines in %d slips through the save pass: %.0f ms\n", lines, slips,
+    gen.writeAll();
+    const int slips = gen.slipCount();
+    std::printf("generated %d lines in %d slips through the save pass: %.0f ms\n", gen.lines(), slips,
                 msSince(clock));
 
     // Loads of random slips.
@@ -227,8 +91,7 @@ int main(int argc, char** argv) {
     const double load = msSince(clock);
 
     // Saves of a 5-line slip, edited.
-    host.date = vb::Variant::date(QDate(2019, 10, 1));
-    writeSlip(cb, host, rng, 5);
+    gen.writeSlip(5);
     const int edited = vb::CLng(cb.ProxyHS->rstHeader()->value(QStringLiteral("ID")));
     const int saves = 200;
     clock.restart();
