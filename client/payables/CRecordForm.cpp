@@ -228,7 +228,15 @@ void CRecordForm::cancelCommand() {
     state_ = 1;
     if (showFailure(business().undo())) return;
     if (adding && business().recordCount() == 0) state_ = 6;
+    afterCancel(adding);
     updateButtons(true);
+}
+
+void CRecordForm::deleteCommand() {
+    if (forms::msgBox(QStringLiteral("このデータを削除してもよろしいですか"),
+                      forms::mb::YesNo | forms::mb::DefaultButton2 | forms::mb::Question,
+                      QStringLiteral("振替伝票削除")) == forms::answer::Yes)
+        deleteRecord();
 }
 
 // The command of the button; false when it ended early (a failure shown, a question answered No).
@@ -251,7 +259,7 @@ bool CRecordForm::runCommand(int index) {
         case New:
             return newCommand();
         case Edit:
-            beforeEdit();
+            if (!beforeEdit()) return false;
             state_ = 2;
             updateButtons();
             return true;
@@ -261,10 +269,7 @@ bool CRecordForm::runCommand(int index) {
             cancelCommand();
             return true;
         case Delete:
-            if (forms::msgBox(QStringLiteral("このデータを削除してもよろしいですか"),
-                              forms::mb::YesNo | forms::mb::DefaultButton2 | forms::mb::Question,
-                              QStringLiteral("振替伝票削除")) == forms::answer::Yes)
-                deleteRecord();
+            deleteCommand();
             return true;
         case Search:
             search();

@@ -75,9 +75,14 @@ protected:
 
     // Hooks of the commands.
     virtual void setDefaults() {}
-    virtual void beforeEdit() {}
+    // False keeps the record out of editing.
+    virtual bool beforeEdit() { return true; }
+    // After 中止 has shown the record again (wasAdding: it came from state 3).
+    virtual void afterCancel(bool wasAdding) {}
     // A non-empty text stops the save and is shown.
     virtual QString checkBeforeSave() { return {}; }
+    // 削除: by default asks the delete question and, on Yes, runs deleteRecord.
+    virtual void deleteCommand();
     virtual void deleteRecord() {}
     virtual void search() {}
     virtual void rows() {}

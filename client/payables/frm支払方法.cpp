@@ -1,16 +1,12 @@
 #include "client/payables/frm支払方法.h"
 
-#include <QCoreApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include "Proxy/IProxy.h"
 #include "Proxy/display/CDisplay.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/payables/BankKanaInput.h"
 #include "common/BankKana.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -92,47 +88,6 @@ forms::Label* label(QWidget* parent, const QString& text, int left, int top, int
     return l;
 }
 
-// Bank-kana input: what the input method commits and lower-case letters are turned into the
-// characters of a transfer record as they arrive; a character that stays outside is refused, named.
-class BankKanaInput : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() == QEvent::InputMethod) {
-            auto* typed = static_cast<QInputMethodEvent*>(event);
-            if (typed->commitString().isEmpty()) return false;
-            const QString converted = dfToBankKana(typed->commitString());
-            if (converted == typed->commitString()) return refused(converted);
-            if (refused(converted)) return true;
-            QInputMethodEvent replaced(typed->preeditString(), typed->attributes());
-            replaced.setCommitString(converted, typed->replacementStart(), typed->replacementLength());
-            QCoreApplication::sendEvent(target, &replaced);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (text.size() != 1 || text[0] < u'a' || text[0] > u'z') return false;
-            QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier,
-                            text.toUpper());
-            QCoreApplication::sendEvent(target, &upper);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    static bool refused(const QString& text) {
-        const QChar outside = dfFirstNonBankKana(text);
-        if (outside.isNull()) return false;
-        forms::msgBox(QStringLiteral("「") + outside + QStringLiteral("」は振込データに使えない文字です"),
-                      forms::mb::OKOnly);
-        return true;
-    }
-};
-
 }  // namespace
 
 // The payment methods as the record-form pattern reaches them.
@@ -195,8 +150,7 @@ void frm支払方法::build() {
         f->GotFocus.connect([this, index] { fieldGotFocus(index); });
         f->LostFocus.connect([this, index] { fieldLostFocus(index); });
         if (isBankKanaField(index)) {
-            for (QLineEdit* editor : f->findChildren<QLineEdit*>())
-                editor->installEventFilter(new BankKanaInput(f));
+            BankKanaInput::install(f);
         }
         fields_[index] = f;
     };

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/context/ui/LocalDatabase.h"
+#include "client/context/ui/frm検索.h"
+#include "client/payables/frm取引先.h"
+#include "client/payables/frm履歴.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/small/hollin/ControlSakujyo.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommandButton.h"
+#include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/ListBox.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+#include "schema/CodesData.h"
+#include "schema/Schema.h"
+#include "tests/support/CompanyFile.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+enum Button { First, Previous, Next, Last, New, Edit, Save, Cancel, Delete, Search };
+
+// A payables file beside the company file (chart of accounts of the template, departments off),
+// and the supplier screen opened on it.
+class SupplierScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        installProxyFormBinding();
+        company.execute(QStringLiteral("UPDATE T_会社情報 SET 部門設定 = 2"));
+        ASSERT_EQ(sfSetUDT(), QString());
+        ASSERT_EQ(sfSetCol(), QString());
+        const QString path = QDir(company.folder()).filePath(QStringLiteral("payables.mdb"));
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, path);
+        db = jet::Database::open(path);
+        db.execute(QStringLiteral("DELETE FROM T_名簿"));
+        g取引先MDBPath = path;
+    }
+    void TearDown() override {
+        if (screen) screen->unload();
+    }
+    int add(int n, const QString& title, int out = 2) {
+        db.execute(
+            QStringLiteral("INSERT INTO T_名簿 (順番, 取引先名, 削除, 編集中) VALUES (%1, '%2', %3, 2)")
+                .arg(n)
+                .arg(title)
+                .arg(out));
+        return vb::CInt(scalar(QStringLiteral("SELECT 取引先ID FROM T_名簿 WHERE 順番 = %1").arg(n)));
+    }
+    void open() {
+        screen = std::make_unique<frm取引先>();
+        screen->showForm();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+    void press(int index) { QTest::mouseClick(screen->cmdButton(index), Qt::LeftButton, {}, QPoint(5, 5)); }
+    QWidget* box(lumeno::SuperTB* field) { return field->focusProxy() ? field->focusProxy() : field; }
+    void type(lumeno::SuperTB* field, const QString& text) {
+        box(field)->setFocus();
+        QTest::keyClicks(box(field), text);
+    }
+    void space(lumeno::SuperTB* field) {
+        box(field)->setFocus();
+        QTest::keyClick(box(field), Qt::Key_Space);
+    }
+    // Types the code into the picker's number box and chooses the row of that ID with its button.
+    void choose(int32_t id) {
+        frm検索* picker = screen->picker();
+        picker->txtNo()->clear();
+        QTest::keyClicks(picker->txtNo(), QString::number(id));
+        forms::ListBox* list = picker->listNo();
+        for (int i = 0; i < list->listCount(); ++i) {
+            if (list->itemData(i) != id) continue;
+            list->setListIndex(i);
+            QTest::mouseClick(picker->cmdChoose(), Qt::LeftButton, {}, QPoint(5, 5));
+            return;
+        }
+        ADD_FAILURE() << "no row " << id;
+    }
+    vb::Variant scalar(const QString& sql) {
+        jet::Query q = db.query(sql);
+        return q.next() ? q.value(0) : vb::Variant();
+    }
+    int count(const QString& where = QStringLiteral("1=1")) {
+        return vb::CInt(scalar(QStringLiteral("SELECT Count(*) FROM T_名簿 WHERE ") + where));
+    }
+    QString prompts() const { return messages.boxes->prompts.join(u'|'); }
+
+    LocalDatabase local;
+    CurrentCompanyFile company;
+    jet::Database db;
+    InstalledMessages messages;
+    std::unique_ptr<frm取引先> screen;
+};
+
+TEST_F(SupplierScreen, BrowsingSkipsPartnersOutOfUseUnlessShowAllIsTicked) {
+    add(1, QStringLiteral("青山商事"));
+    add(2, QStringLiteral("旧取引先"), 1);
+    add(3, QStringLiteral("川口工業"));
+    open();
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("青山商事"));
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(screen->sbStatus()->text(), QStringLiteral("編集中ではない"));
+    screenshot::save(*screen, QStringLiteral("supplier_browse"));
+    press(Next);
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("川口工業"));
+    press(Next);
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("川口工業")) << "the partner stays";
+    EXPECT_TRUE(prompts().contains(QStringLiteral("次のデータはありません")));
+
+    QTest::mouseClick(screen->check(6), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(screen->check(6)->Value(), 1);
+    press(Previous);
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("旧取引先"));
+    EXPECT_EQ(screen->Form状態(), 4);
+    EXPECT_TRUE(screen->mark()->isVisible());
+    EXPECT_EQ(screen->sbStatus()->text(), QStringLiteral("この伝票は削除されています"));
+    EXPECT_FALSE(screen->cmdButton(Edit)->isEnabled());
+    screenshot::save(*screen, QStringLiteral("supplier_out_of_use"));
+    press(Previous);
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_FALSE(screen->mark()->isVisible());
+}
+
+TEST_F(SupplierScreen, DeleteMarksOutOfUseAndRestoresNeverRemovingTheRow) {
+    const int id = add(1, QStringLiteral("青山商事"));
+    open();
+    messages.boxes->answers = {forms::answer::Yes};
+    press(Delete);
+    EXPECT_EQ(screen->Form状態(), 4);
+    EXPECT_TRUE(screen->mark()->isVisible());
+    EXPECT_EQ(count(QStringLiteral("削除 = 1")), 1);
+    messages.boxes->answers = {forms::answer::Yes};
+    press(Delete);
+    EXPECT_EQ(messages.boxes->prompts.last(), QStringLiteral("このデータを復活してもよろしいですか"));
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(count(QStringLiteral("削除 = 2")), 1);
+
+    messages.boxes->answers = {forms::answer::Yes};
+    press(Delete);
+    messages.boxes->answers = {forms::answer::Yes};
+    screen->mark()->Click.raise();
+    EXPECT_EQ(messages.boxes->prompts.last(), QStringLiteral("この伝票を復活してもよろしいですか"));
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(count(QStringLiteral("削除 = 2 AND 取引先ID = %1").arg(id)), 1);
+    EXPECT_EQ(count(), 1) << "no row is ever removed";
+}
+
+TEST_F(SupplierScreen, NewProposesTheNextNumberAndSavesThePartnerWithAContact) {
+    for (int n = 1; n <= 7; ++n) add(n, QStringLiteral("取引先%1").arg(n), n == 7 ? 1 : 2);
+    open();
+    press(New);
+    EXPECT_EQ(screen->Form状態(), 3);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("8"));
+    EXPECT_EQ(screen->combo(4)->text(), QStringLiteral("御中"));
+    EXPECT_EQ(screen->field(2)->Text(), QString());
+    type(screen->field(2), QStringLiteral("Shinki"));
+    type(screen->field(1), QStringLiteral("shinki"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("SHINKI")) << "bank kana in capitals as typed";
+    box(screen->field(2))->setFocus();
+    screen->contacts()->setFocus();
+    QTest::keyClick(screen->contacts(), Qt::Key_Insert);
+    ASSERT_EQ(screen->contacts()->dataSource()->recordCount(), 1);
+    screen->contacts()->dataSource()->setValue(QStringLiteral("担当者名"), QStringLiteral("田中"));
+    screen->contacts()->dataSource()->update();
+    QTest::keyClick(screen->contacts(), Qt::Key_Insert);  // a second contact left without a name
+    screenshot::save(*screen, QStringLiteral("supplier_new"));
+    press(Save);
+    ASSERT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(
+        count(QStringLiteral("順番 = 8 AND 取引先名 = 'Shinki' AND 取引先名ｶﾅ = 'SHINKI' AND 敬称ID = 1 "
+                             "AND 削除 = 2 AND 手数料負担 = 1")),
+        1);
+    const int id = vb::CInt(scalar(QStringLiteral("SELECT 取引先ID FROM T_名簿 WHERE 順番 = 8")));
+    EXPECT_EQ(
+        vb::CInt(scalar(QStringLiteral("SELECT Count(*) FROM T_取引先担当者 WHERE 取引先ID = %1").arg(id))),
+        1);
+    EXPECT_TRUE(g科目変更フラグ);
+}
+
+TEST_F(SupplierScreen, CancellingANewPartnerOnAnEmptyTableEndsInStateSix) {
+    open();
+    EXPECT_EQ(screen->Form状態(), 6);
+    EXPECT_EQ(screen->sbStatus()->text(), QStringLiteral("新規ボタンを押して科目を登録してください"));
+    press(New);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("1"));
+    press(Cancel);
+    EXPECT_EQ(screen->Form状態(), 6);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(SupplierScreen, AUsedNumberIsWarnedRefusedAndCancelShowsThePartnerAgain) {
+    add(1, QStringLiteral("青山商事"));
+    add(2, QStringLiteral("川口工業"));
+    open();
+    press(Edit);
+    ASSERT_EQ(screen->Form状態(), 2);
+    screen->field(0)->Text(QStringLiteral("2"));
+    box(screen->field(0))->setFocus();
+    box(screen->field(2))->setFocus();
+    EXPECT_TRUE(prompts().contains(QStringLiteral("この番号は、すでに使用されています")));
+    press(Save);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("番号が重複しています")));
+    EXPECT_EQ(screen->Form状態(), 2);
+    EXPECT_EQ(count(QStringLiteral("順番 = 1 AND 取引先名 = '青山商事'")), 1) << "nothing written";
+    press(Cancel);
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("1")) << "shown again by its former number";
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("青山商事"));
+}
+
+TEST_F(SupplierScreen, APartnerHeldElsewhereIsEditedOnlyWhenTheOperatorSaysSo) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 編集中 = 1"));
+    messages.boxes->answers = {forms::answer::No};
+    press(Edit);
+    EXPECT_EQ(messages.boxes->prompts.value(0), QStringLiteral("他でも編集中です。このまま編集しますか。"));
+    EXPECT_EQ(screen->Form状態(), 1);
+
+    messages.boxes->answers = {forms::answer::Yes};
+    press(Edit);
+    ASSERT_EQ(screen->Form状態(), 2);
+    screenshot::save(*screen, QStringLiteral("supplier_edit"));
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 取引先名 = '他で変更'"));
+    screen->field(2)->Text(QStringLiteral("私の変更"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 2) << "the save over a changed row is refused";
+    EXPECT_EQ(count(QStringLiteral("取引先名 = '他で変更'")), 1);
+    press(Cancel);
+    EXPECT_EQ(count(QStringLiteral("編集中 = 1")), 1) << "a mark this screen did not take is not released";
+}
+
+TEST_F(SupplierScreen, TheEditMarkTakenIsReleasedByCancel) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    EXPECT_EQ(count(QStringLiteral("編集中 = 1")), 1);
+    press(Cancel);
+    EXPECT_EQ(count(QStringLiteral("編集中 = 2")), 1);
+}
+
+TEST_F(SupplierScreen, SpaceInASubAccountFieldNeedsItsMainAccount) {
+    add(1, QStringLiteral("青山商事"));
+    ASSERT_GT(gCol主科目->count(), 1);
+    const int mainAccount = vb::CInt(gCol主科目->item(1)(1));
+    // Sub-accounts 101 and 102 of the main account, 201 of another.
+    gCol副科目 = std::make_shared<vb::Collection>();
+    for (const auto& [id, main, code] :
+         {std::tuple{1, mainAccount, 101}, {2, mainAccount, 102}, {3, mainAccount + 1, 201}}) {
+        vb::Array row({{0, 4}});
+        row(0) = id;
+        row(1) = QStringLiteral("副科目%1").arg(code);
+        row(2) = main;
+        row(3) = 0;
+        row(4) = code;
+        gCol副科目->add(vb::Variant(row));
+    }
+    open();
+    press(Edit);
+    space(screen->field(22));
+    EXPECT_FALSE(screen->picker()->isVisible()) << "no main account";
+    screen->field(21)->Text(QStringLiteral("0"));
+    space(screen->field(22));
+    EXPECT_FALSE(screen->picker()->isVisible()) << "main account 0";
+    space(screen->field(20));
+    EXPECT_FALSE(screen->picker()->isVisible()) << "no departments in this company";
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty());
+
+    screen->field(21)->Text(QString::number(mainAccount));
+    space(screen->field(22));
+    ASSERT_TRUE(screen->picker()->isVisible());
+    EXPECT_EQ(screen->picker()->検索対象(), QStringLiteral("費用科目借方副科目"));
+    QTest::keyClick(screen->picker()->txtNo(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(screen->picker()->listNo()->listCount(), 2) << "201 belongs to another main account";
+    choose(102);
+    EXPECT_EQ(screen->field(22)->Text(), QStringLiteral("102"));
+
+    space(screen->field(24));
+    ASSERT_TRUE(screen->picker()->isVisible());
+    EXPECT_EQ(screen->picker()->検索対象(), QStringLiteral("費用科目貸方主科目"));
+    choose(mainAccount);
+    EXPECT_EQ(screen->field(24)->Text(), QString::number(mainAccount));
+}
+
+TEST_F(SupplierScreen, TheSearchButtonShowsThePartnerChosen) {
+    add(1, QStringLiteral("青山商事"));
+    add(5, QStringLiteral("旧取引先"), 1);
+    open();
+    press(Search);
+    ASSERT_TRUE(screen->picker()->isVisible());
+    choose(5);
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("旧取引先"));
+    EXPECT_EQ(screen->Form状態(), 4);
+    press(Search);
+    EXPECT_TRUE(screen->picker()->isVisible()) << "a cancelled or finished search opens again";
+}
+
+TEST_F(SupplierScreen, TheHistoryButtonsOpenOneWindowEachClosedWithTheScreen) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    QTest::mouseClick(screen->historyButton(0), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(screen->history(0), nullptr);
+    frm履歴* first = screen->history(0);
+    QTest::mouseClick(screen->historyButton(0), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(screen->history(0), first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("費用履歴"));
+    screen->unload();
+    EXPECT_EQ(screen->history(0), nullptr);
+    screen.reset();
+}
+
+TEST_F(SupplierScreen, DoubleClickingThePrintCellChoosesItsMark) {
+    const int id = add(1, QStringLiteral("青山商事"));
+    db.execute(QStringLiteral(
+                   "INSERT INTO T_取引先担当者 (取引先ID, 順番, 担当者名, 印刷) VALUES (%1, 1, '田中', 2)")
+                   .arg(id));
+    open();
+    press(Edit);
+    forms::DataGrid* grid = screen->contacts();
+    grid->setCol(4);
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    // A double click: press and release, then the second press.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(screen->printCombo()->isVisible());
+    EXPECT_EQ(screen->printCombo()->text(), QString());
+    screen->printCombo()->setListIndex(0);
+    screenshot::save(*screen, QStringLiteral("supplier_print_combo"));
+    box(screen->field(2))->setFocus();
+    EXPECT_FALSE(screen->printCombo()->isVisible());
+    EXPECT_EQ(vb::CInt(grid->dataSource()->value(QStringLiteral("印刷"))), 1);
+    press(Save);
+    EXPECT_EQ(vb::CInt(scalar(QStringLiteral("SELECT 印刷 FROM T_取引先担当者"))), 1)
+        << prompts().toStdString();
+}
+
+// The codes database built from the public code lists that setup.sh fetches.
+class SupplierLookups : public SupplierScreen {
+protected:
+    static void SetUpTestSuite() {
+        const auto lists = orvanta::schema::CodesData::inFolder(orvanta::schema::CodesData::defaultFolder());
+        if (!lists.present()) return;
+        folder_ = new QTemporaryDir;
+        const QString path = QDir(folder_->path()).filePath(orvanta::schema::kCodesFile);
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Codes, path, {{}, lists});
+        ASSERT_EQ(sfGetConnect(gCodeConnection, path), QString());
+    }
+    static void TearDownTestSuite() {
+        if (gCodeConnection) gCodeConnection->close();
+        gCodeConnection.reset();
+        delete folder_;
+        folder_ = nullptr;
+    }
+    void SetUp() override {
+        if (!folder_) GTEST_SKIP() << "code lists not fetched (setup.sh puts them into data/codes)";
+        SupplierScreen::SetUp();
+    }
+    static inline QTemporaryDir* folder_ = nullptr;
+};
+
+TEST_F(SupplierLookups, PickedBankAndBranchAreZeroPaddedAndNamed) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    space(screen->field(10));
+    EXPECT_FALSE(screen->picker()->isVisible()) << "no bank code yet";
+    space(screen->field(9));
+    ASSERT_TRUE(screen->picker()->isVisible());
+    choose(5);
+    EXPECT_EQ(screen->field(9)->Text(), QStringLiteral("0005"));
+    EXPECT_EQ(screen->bankName()->text(), QStringLiteral("三菱ＵＦＪ"));
+    space(screen->field(10));
+    ASSERT_TRUE(screen->picker()->isVisible());
+    choose(12);
+    EXPECT_EQ(screen->field(10)->Text(), QStringLiteral("012"));
+    EXPECT_EQ(screen->branchName()->text(), QStringLiteral("伊勢"));
+    screenshot::save(*screen, QStringLiteral("supplier_bank"));
+}
+
+TEST_F(SupplierLookups, APostcodeFillsOnlyTheEmptyAddressFields) {
+    add(1, QStringLiteral("青山商事"));
+    add(2, QStringLiteral("川口工業"));
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 住所2 = '3階' WHERE 順番 = 2"));
+    open();
+    press(Edit);
+    type(screen->field(5), QStringLiteral("1000001"));
+    EXPECT_EQ(screen->field(6)->Text(), QStringLiteral("東京都千代田区千代田"));
+    screenshot::save(*screen, QStringLiteral("supplier_postcode"));
+    press(Cancel);
+    press(Next);
+    press(Edit);
+    screen->field(6)->Text(QStringLiteral("大阪市北区"));
+    type(screen->field(5), QStringLiteral("1000001"));
+    EXPECT_EQ(screen->field(6)->Text(), QStringLiteral("大阪市北区"));
+    EXPECT_EQ(screen->field(7)->Text(), QStringLiteral("3階"));
+}
+
+}  // namespace
