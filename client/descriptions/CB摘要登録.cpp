@@ -283,6 +283,13 @@ QString CB摘要登録::sfSetList_Sub(int32_t 主科目ID, forms::ListControl& l
 QString CB摘要登録::sfSetCombo(forms::ListControl& combo) {
     return vb::trap(QStringLiteral("sfSetCombo "), [&]() -> QString {
         combo.clearItems();
+        if (!mRstList作成済) return QString();
+        // Read again from the file, so that the list offers what other screens saved or deleted.
+        vb::Variant sql = kQueries[2];
+        const QString r = ProxyAll->sfDataSetLoad(vb::Variant::null(), sql, mRstNo[2], 0);
+        if (r == kEmpty) return QString();
+        if (!r.isEmpty())
+            return chainError(r, u"sfSetCombo "_qs, -1, u"ProxyAll.sfDataSetLoadの呼び出しでエラー"_qs);
         const auto rows = ProxyAll->rstSub(mRstNo[2]);
         if (rows->recordCount() == 0) return QString();
         rows->setSort(u"摘要番号"_qs);

@@ -61,6 +61,7 @@ public:
     QString sfDatasetDelete(int32_t 摘要番号);
     QString sfSetList(forms::ListControl& mainList, forms::ListControl& subList);
     QString sfSetList_Sub(int32_t 主科目ID, forms::ListControl& list);
+    // Fills the drop-down with every description of the file, by number.
     QString sfSetCombo(forms::ListControl& combo);
 
 private:

@@ -10,6 +10,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/descriptions/Frm摘要登録.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/MDIMain_Kaimo.h"
@@ -244,6 +245,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd社員登録")] = {Admin | Ready,
                                                 [this] { companyScreens().openOperators(入力者権限管理_); }};
     commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
+    commands_[QStringLiteral("cmd摘要登録")] = {0, [this] { openDescriptions(); }};
     commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
     commands_[kQuit] = {0, [this] { 終了(); }};
 }
@@ -533,6 +535,20 @@ void frmMain::Set月ロック() {
 void frmMain::openCompanyChoice() {
     unload();
     companyScreens().openCompanyChoice();
+}
+
+// One shared description screen; it is made anew after it has been closed.
+void frmMain::openDescriptions() {
+    if (!descriptions_) {
+        descriptions_ = new Frm摘要登録(入力者権限入力_, 入力者権限管理_);
+        descriptions_->setMdiChild(true);
+        descriptions_->setDestroyOnUnload(true);
+        // Closing releases the screen: the next command makes a fresh one.
+        descriptions_->Out.connect([menu = QPointer<frmMain>(this)] {
+            if (menu) menu->descriptions_ = nullptr;
+        });
+    }
+    descriptions_->showForm();
 }
 
 void frmMain::quit() {

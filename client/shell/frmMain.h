@@ -8,6 +8,7 @@
 #include "runtime/forms/Form.h"
 
 class QTabWidget;
+class Frm摘要登録;
 #include "client/shell/frmLogin.h"
 namespace forms {
 class ComboBox;
@@ -81,6 +82,7 @@ private:
     void selectOperator(int32_t id);
     void Set月ロック();
     void openCompanyChoice();
+    void openDescriptions();
     void quit();
     void 終了();
     bool otherScreenVisible() const;
@@ -95,6 +97,7 @@ private:
     garvent::ControlCmdButton* memo_ = nullptr;
     std::map<QString, Command> commands_;
     QPointer<frmLogin> login_;
+    QPointer<Frm摘要登録> descriptions_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

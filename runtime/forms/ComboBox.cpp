@@ -1,5 +1,7 @@
 #include "runtime/forms/ComboBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -129,7 +131,8 @@ void ComboBox::wheelEvent(QWheelEvent* event) {
     QComboBox::wheelEvent(event);
 }
 
-// Opening or closing the list, and a window change, move no focus within the window.
+// The box's own list opening or closing, or its window being deactivated and activated again, moves
+// the focus without leaving or entering the box.
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     if (!isWindowFocusChange(*event)) GotFocus.raise();
@@ -137,7 +140,9 @@ void ComboBox::focusInEvent(QFocusEvent* event) {
 
 void ComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (!isWindowFocusChange(*event)) LostFocus.raise();
+    QWidget* now = QApplication::focusWidget();
+    const bool intoOwnList = now && (now == view() || view()->isAncestorOf(now));
+    if (!isWindowFocusChange(*event) && !intoOwnList) LostFocus.raise();
 }
 
 }  // namespace forms

@@ -170,3 +170,30 @@ TEST_F(MainMenu, TheProgramsScreensOpenTheCompanyInformation) {
             sub->widget() && sub->widget()->objectName() == QStringLiteral("frm会社情報") && sub->isVisible();
     EXPECT_TRUE(found);
 }
+
+TEST_F(MainMenu, TheDescriptionScreenOpensOnceAndAfreshAfterClosing) {
+    logIn(QStringLiteral("tanto"), QString());
+    const auto screens = [this] {
+        std::vector<forms::Form*> found;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                form && form->name() == QStringLiteral("Frm摘要登録") && form->isLoaded())
+                found.push_back(form);
+        return found;
+    };
+    page(2);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(services.messages.empty());
+    ASSERT_EQ(screens().size(), 1u);
+    forms::Form* first = screens().front();
+    EXPECT_EQ(first->caption(), QStringLiteral("摘要登録"));
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(screens(), std::vector<forms::Form*>{first});
+    first->unload();
+    QApplication::processEvents();
+    EXPECT_TRUE(screens().empty());
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(screens().size(), 1u);
+}
