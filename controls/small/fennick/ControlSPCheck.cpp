@@ -91,6 +91,7 @@ void ControlSPCheck::Value(int16_t value) {
 void ControlSPCheck::Enabled(bool enabled) {
     trap([&] {
         enabled_ = enabled;
+        update();
         notify(QStringLiteral("Enabled"));
     });
 }

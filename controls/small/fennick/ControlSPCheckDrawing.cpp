@@ -13,6 +13,7 @@ namespace {
 constexpr double kCaptionLeft = 360;
 constexpr double kCaptionHeight = 255;
 constexpr int kStrokeWidth = 2;
+constexpr uint32_t kGrayText = 0x80000011u;
 
 QRect pixelsOf(const QRectF& twips) { return forms::twipsToPixels(twips); }
 
@@ -44,9 +45,12 @@ void ControlSPCheck::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), forms::oleToQColor(surfaceColor_));
 
-    const QColor fore = forms::oleToQColor(foreColor_);
+    // A check box that is not enabled shows it: its box on the button face, box, tick and caption
+    // in the grey of disabled text.
+    const QColor fore = forms::oleToQColor(enabled_ ? foreColor_ : kGrayText);
     const QRect box = pixelsOf(boxRect());
-    painter.fillRect(box, forms::oleToQColor(forms::syscolor::WindowBackground));
+    painter.fillRect(
+        box, forms::oleToQColor(enabled_ ? forms::syscolor::WindowBackground : forms::syscolor::ButtonFace));
     painter.setPen(QPen(fore, 1));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     if (tickShown_) {
@@ -67,7 +71,7 @@ void ControlSPCheck::paintCaption(QPainter& painter) const {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(label.adjusted(0, 0, -1, -1));
     }
-    painter.setPen(forms::oleToQColor(foreColor_));
+    painter.setPen(forms::oleToQColor(enabled_ ? foreColor_ : kGrayText));
     painter.setFont(captionFont_);
     forms::drawFittedText(painter, label.adjusted(1, 1, -1, -1),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);

@@ -1,5 +1,5 @@
 // What a person sees of the check box: its states rendered offscreen to PNGs under the build folder;
-// the caption shows whole in its label and the focus ground fills it.
+// the caption shows whole in its label, the focus ground fills it, and one that is not enabled is grey.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -57,6 +57,18 @@ TEST_F(SPCheckLook, CaptionAndFocusGround) {
         const QImage picture = screenshot::save(*check, QString::fromLatin1(c.name));
         const QRect label = forms::twipsToPixels(check->captionRect());
         const QColor ground = forms::oleToQColor(check->captionGround());
+        // The inside of the box: white while enabled, the button face when not.
+        const QRect box = forms::twipsToPixels(check->boxRect()).adjusted(3, 3, -3, -3);
+        const QColor boxGround =
+            forms::oleToQColor(c.enabled ? forms::syscolor::WindowBackground : forms::syscolor::ButtonFace);
+        EXPECT_GT(screenshot::share(picture, box, boxGround), 0.3);
+        if (!c.enabled) {
+            // Grey caption and tick: some grey ink, none black.
+            const QRect whole = label.united(box);
+            EXPECT_GT(screenshot::share(picture, whole, forms::oleToQColor(0x80000011u), 24), 0.0);
+            EXPECT_EQ(screenshot::share(picture, whole, Qt::black, 40), 0.0);
+            continue;
+        }
         const QRect ink = screenshot::inkBounds(picture, label.adjusted(1, 1, -1, -1), ground);
         EXPECT_TRUE(label.contains(ink));
         EXPECT_EQ(ink.height(), screenshot::uncutInkSize(check->Caption(), check->Font()).height());
