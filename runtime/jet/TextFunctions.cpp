@@ -114,9 +114,21 @@ QString likePattern(const QString& pattern) {
 }
 
 vb::Variant like(const FunctionArgs& a) {
-    if (a[0].isNull() || a[1].isNull()) return vb::Variant::null();
+    const vb::Variant pattern = a.dateOrValue(0);
+    const vb::Variant subject = a.dateOrValue(1);
+    if (pattern.isNull() || subject.isNull()) return vb::Variant::null();
+    // A statement calls it with one pattern for every row it reads: the pattern is converted once
+    // and kept until another one comes (the
+    // empty pattern converts to itself).
+    thread_local QString lastPattern;
+    thread_local QString converted;
+    const QString patternText = vb::CStr(pattern);
+    if (patternText != lastPattern) {
+        converted = likePattern(patternText);
+        lastPattern = patternText;
+    }
     // 1 or 0 like SQLite's comparisons: the translator turns a comparison used as a value into -1/0.
-    return vb::Like(text(a, 1).toUpper(), likePattern(text(a, 0))) ? 1 : 0;
+    return vb::Like(vb::CStr(subject).toUpper(), converted) ? 1 : 0;
 }
 
 }  // namespace
