@@ -469,7 +469,8 @@ CREATE TABLE T_帳面表示データ (
   付箋赤 TEXT(2),
   付箋青 TEXT(2),
   税区分コード SHORT,
-  事業区分 SHORT
+  事業区分 SHORT,
+  レ SHORT
 );
 
 CREATE TABLE T_帳面入力 (

@@ -1,0 +1,30 @@
+#include "client/journal/I仕訳伝票画面.h"
+
+#include "client/context/M関数_会社.h"
+#include "runtime/vb/Error.h"
+
+std::shared_ptr<I仕訳伝票画面> gfrm伝票検索中;
+std::shared_ptr<I仕訳伝票画面> gfrm伝票連続検索中;
+
+namespace {
+仕訳伝票画面Maker& maker() {
+    static 仕訳伝票画面Maker instance;
+    return instance;
+}
+bool withDepartments() { return g会社.部門設定 == 1; }
+}  // namespace
+
+void set仕訳伝票画面Maker(仕訳伝票画面Maker value) { maker() = std::move(value); }
+
+std::shared_ptr<I仕訳伝票画面> new仕訳伝票画面(const QString& caption, bool 連続検索) {
+    if (!maker()) throw vb::Error(91);
+    return maker()(caption, 連続検索);
+}
+
+QString df検索中Caption() {
+    return withDepartments() ? QStringLiteral("検索中(部門)") : QStringLiteral("検索中(無部門)");
+}
+
+QString df連続検索中Caption() {
+    return withDepartments() ? QStringLiteral("連続検索中(部門)") : QStringLiteral("連続検索中(無部門)");
+}

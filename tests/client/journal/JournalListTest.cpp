@@ -1,0 +1,236 @@
+// The journal list in its two modes: rows, opening slips, tick totals, the text output and the
+// ledger print rewrite; driven by keys and mouse offscreen.
+#include <QFile>
+#include <QTest>
+
+#include "client/context/ui/frmCSV.h"
+#include "client/journal/CB仕訳帳.h"
+#include "client/journal/JournalScreenFixture.h"
+#include "client/journal/frm仕訳帳.h"
+#include "common/ProgramFolder.h"
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "rows/DR帳面明細.h"
+#include "rows/LabelRow.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/Label.h"
+#include "runtime/repeater/DataRepeater.h"
+#include "support/widgets/Screenshot.h"
+
+namespace {
+
+class JournalList : public JournalScreenTest {
+public:
+    void SetUp() override {
+        JournalScreenTest::SetUp();
+        qputenv("ORVANTA_HOME", company.folder().toUtf8());
+    }
+    // Two slips of two and one lines, found by a search of the whole year.
+    void journalLines() {
+        const int a = slip(3, QDate(2024, 6, 1));
+        line(a, {{u"摘要"_qs, u"'六月 売上'"_qs}});
+        line(a, {{u"借方入力金額"_qs, u"2500"_qs}, {u"貸方入力金額"_qs, u"2500"_qs}});
+        line(slip(1, QDate(2024, 7, 2)));
+        udt伝票検索条件 = year();
+        udt伝票検索条件.主科目名From = u"売上"_qs;
+        udt伝票検索条件.主科目名To = u"仕入"_qs;
+        ASSERT_EQ(run(1), QString());
+    }
+    // n ledger rows of one account, 100 on the debit side each, in date order.
+    void ledgerRows(int n, int monthTotalAt = 0) {
+        gLocalConnection->execute(u"DELETE FROM T_帳面表示データ;"_qs);
+        gLocalConnection->execute(u"DELETE FROM T_残高参照;"_qs);
+        gLocalConnection->execute(
+            u"INSERT INTO T_残高参照 (帳簿No, 主科目の順番, 主科目名, 開始残高) VALUES (3, 100, '現金', 5000);"_qs);
+        for (int i = 1; i <= n; ++i) {
+            const bool total = i == monthTotalAt;
+            gLocalConnection->execute(
+                QStringLiteral("INSERT INTO T_帳面表示データ (行タイプ, ID, 順番, 伝票タイプ, 日付, "
+                               "相手主科目, 借方金額, "
+                               "貸方金額, 残高) VALUES (%1, %2, 1, %3, #%4#, '%5', 100, 0, %6);")
+                    .arg(total ? 2 : 0)
+                    .arg(total ? u"Null"_qs : QString::number(i))
+                    .arg(total ? 0 : 3)
+                    .arg(QDate(2024, 5, 1).addDays(i).toString(u"yyyy/MM/dd"_qs))
+                    .arg(total ? u"5月 計"_qs : u"売上"_qs)
+                    .arg(5000 + 100 * i));
+        }
+        udt帳面条件 = {};
+        udt帳面条件.出力種別 = 3;
+        udt帳面条件.日付From = vb::Variant::date(QDate(2024, 5, 1));
+        udt帳面条件.日付To = vb::Variant::date(QDate(2024, 5, 31));
+        udt帳面条件.主科目From = 100;
+        udt帳面条件.税抜税込 = 1;
+    }
+    std::unique_ptr<frm仕訳帳> open(int16_t mode, int16_t record) {
+        g仕訳帳呼出元 = mode;
+        auto form = std::make_unique<frm仕訳帳>();
+        form->set仕訳帳条件データ(record);
+        form->showForm();
+        QApplication::processEvents();
+        return form;
+    }
+    LabelRow* liveRow(frm仕訳帳& form) { return dynamic_cast<LabelRow*>(form.rows()->repeatedControl()); }
+};
+
+TEST_F(JournalList, JournalModeListsTheLinesAndARowOpensItsSlipInTheSearchWindow) {
+    journalLines();
+    auto form = open(1, 1);
+    EXPECT_EQ(form->caption(), u"仕訳帳"_qs);
+    EXPECT_EQ(form->label(u"Label期間"_qs)->text(), u"2024/04/01～2025/03/31"_qs);
+    EXPECT_EQ(form->label(u"Label科目名"_qs)->text(), u"売上～仕入"_qs);
+    EXPECT_FALSE(form->label(u"Label繰越金額"_qs)->isVisible());
+    EXPECT_EQ(form->business()->rows()->recordCount(), 3);
+    screenshot::save(*form, u"frm仕訳帳_仕訳"_qs);
+
+    LabelRow* row = liveRow(*form);
+    ASSERT_NE(row, nullptr);
+    const int32_t id = vb::CLng(row->Label1(0)->text());
+    QTest::mouseClick(row->Label1(0), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->form()->caption(), u"検索中(部門)"_qs);
+    ASSERT_EQ(opened[0]->searches.size(), 1u);
+    EXPECT_EQ(opened[0]->searches[0], std::make_pair(id, id));
+
+    // The open search window is reused; while it edits a slip it only comes to the front.
+    opened[0]->state = 2;
+    QTest::mouseDClick(row->Label1(5), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->searches.size(), 1u);
+    opened[0]->state = 1;
+    QTest::mouseClick(row->Label1(0), Qt::LeftButton);
+    EXPECT_EQ(opened[0]->searches.size(), 2u);
+}
+
+TEST_F(JournalList, WithoutDepartmentsTheSearchWindowHasItsOwnCaption) {
+    journalLines();
+    auto form = open(1, 1);
+    g会社.部門設定 = 2;
+    QTest::mouseClick(liveRow(*form)->Label1(0), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->form()->caption(), u"検索中(無部門)"_qs);
+}
+
+TEST_F(JournalList, DataWritesTheLinesAsShiftJisTabTextWithCrLf) {
+    journalLines();
+    auto form = open(1, 1);
+    QTest::keyClick(form->button(1), Qt::Key_Return);
+    ASSERT_NE(form->viewer(), nullptr);
+    QFile file(form->viewer()->shownFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 4);  // three lines and the empty tail after the last CR LF
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+        EXPECT_EQ(lines[i].count('\t'), 25) << i;  // 26 columns, no heading
+    }
+    // Ordered by slip and line; the description in code page 932.
+    EXPECT_TRUE(lines[0].startsWith("1\t1\t2024/06/01\t1\t"));
+    EXPECT_TRUE(lines[0].contains(QByteArray::fromHex("985a8c8e2094848fe3")));  // 六月 売上
+    EXPECT_TRUE(lines[2].startsWith("2\t"));
+    EXPECT_TRUE(services.prompts().empty());
+    form->viewer()->unload();
+
+    // An empty result writes no file and says so.
+    file.close();
+    QFile::remove(form->dataFileName());
+    gLocalConnection->execute(u"DELETE FROM T_仕訳データ;"_qs);
+    QTest::keyClick(form->button(1), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_EQ(services.prompts()[0], u"データがありません"_qs);
+    EXPECT_FALSE(QFile::exists(form->dataFileName()));
+}
+
+TEST_F(JournalList, ReloadAsksTheOpenerAndClosesWhenNothingIsLeft) {
+    journalLines();
+    auto form = open(1, 1);
+    int asked = 0;
+    form->再表示.connect([&] {
+        ++asked;
+        gLocalConnection->execute(u"DELETE FROM T_仕訳データ;"_qs);
+    });
+    int outs = 0;
+    form->Out.connect([&] { ++outs; });
+    QTest::keyClick(form->button(2), Qt::Key_Return);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(outs, 1);
+    EXPECT_FALSE(form->isLoaded());
+    EXPECT_TRUE(services.prompts().empty());
+}
+
+TEST_F(JournalList, LedgerModeShowsTheHeaderAndTotalsTickedRows) {
+    ledgerRows(3);
+    auto form = open(2, 2);
+    EXPECT_EQ(form->caption(), u"帳面"_qs);
+    EXPECT_EQ(form->label(u"Label1"_qs)->text(), u"帳  面"_qs);
+    EXPECT_EQ(form->label(u"Label科目名"_qs)->text(), u" / 100 現金"_qs);  // no group named
+    EXPECT_EQ(form->label(u"Label繰越金額"_qs)->text(), u"5,000"_qs);
+    EXPECT_EQ(form->label(u"Label税と個別"_qs)->text(), u"税抜"_qs);
+    auto* row = dynamic_cast<DR帳面明細*>(form->rows()->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->ControlSPCheck1(), Qt::LeftButton);
+    EXPECT_EQ(form->借方金額(), vb::Currency(100));
+    EXPECT_EQ(form->label(u"Labelチェックレの合計借方"_qs)->text(), u"100"_qs);
+    screenshot::save(*form, u"frm仕訳帳_帳面"_qs);
+    QTest::mouseClick(row->ControlSPCheck1(), Qt::LeftButton);
+    EXPECT_EQ(form->借方金額(), vb::Currency(0));
+
+    // A re-run starts the totals again.
+    QTest::mouseClick(row->ControlSPCheck1(), Qt::LeftButton);
+    QTest::keyClick(form->button(2), Qt::Key_Return);
+    EXPECT_EQ(form->借方金額(), vb::Currency(0));
+    EXPECT_EQ(form->label(u"Labelチェックレの合計借方"_qs)->text(), QString());
+}
+
+// The ledger print: pages of 29 lines with carried rows, written once per load.
+TEST_F(JournalList, LedgerPrintRewriteCarriesRowsOnlyWhereAPageFollows) {
+    struct Case {
+        int rows;
+        int monthTotalAt;
+        int carriedPairs;
+        vb::Currency carriedDebit;
+    };
+    const Case cases[] = {{26, 0, 0, 0}, {27, 0, 0, 0}, {28, 0, 1, 2700}, {56, 0, 2, 2700}, {28, 27, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ledgerRows(c.rows, c.monthTotalAt);
+        auto form = open(2, 2);
+        ASSERT_EQ(form->sfRst帳面印刷データ設定(), QString());
+        auto data = form->ledgerPrintData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->recordCount(), c.rows + 1 + 2 * c.carriedPairs);
+        data->moveFirst();
+        EXPECT_EQ(vb::CStr(data->value(u"相手主科目"_qs)), u"繰越"_qs);
+        EXPECT_EQ(vb::CCur(data->value(u"残高"_qs)), vb::Currency(5000));
+        EXPECT_TRUE(data->value(u"ID"_qs).isNull());
+        if (c.carriedPairs > 0) {
+            data->setAbsolutePosition(29);  // 28 lines of the first page, then the carried-out row
+            EXPECT_EQ(vb::CStr(data->value(u"相手主科目"_qs)), u"次項へ繰越"_qs);
+            EXPECT_EQ(vb::CCur(data->value(u"借方金額"_qs)), c.carriedDebit);
+            EXPECT_EQ(vb::CCur(data->value(u"残高"_qs)), vb::Currency(5000 + 100 * 27));
+            data->moveNext();
+            EXPECT_EQ(vb::CStr(data->value(u"相手主科目"_qs)), u"前項より繰越"_qs);
+        }
+        // A second preparation of the same load adds nothing.
+        ASSERT_EQ(form->sfRst帳面印刷データ設定(), QString());
+        EXPECT_EQ(form->ledgerPrintData()->recordCount(), c.rows + 1 + 2 * c.carriedPairs);
+        form->unload();
+    }
+}
+
+TEST_F(JournalList, LedgerDataHoldsOnlyJournalLinesAfterAPrint) {
+    ledgerRows(28, 10);
+    auto form = open(2, 2);
+    ASSERT_EQ(form->sfRst帳面印刷データ設定(), QString());
+    QTest::keyClick(form->button(1), Qt::Key_Return);
+    EXPECT_TRUE(services.prompts().empty());
+    ASSERT_NE(form->viewer(), nullptr);
+    QFile file(form->viewer()->shownFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 27);  // the journal lines, without carried or total rows
+    EXPECT_EQ(form->dataFileName().section(u'/', -1), u"Brelmar帳面問い合わせ.csv"_qs);
+    form->viewer()->unload();
+}
+
+}  // namespace
