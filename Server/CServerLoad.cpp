@@ -1,11 +1,13 @@
+#include <optional>
+
 #include "Server/CMeisai.h"
 #include "Server/CServer.h"
 #include "Server/ServerSql.h"
 #include "Server/ServerTrap.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
-#include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
+#include "runtime/ado/SqlRows.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -24,16 +26,12 @@ vb::Variant loadedValue(const vb::Variant& value) {
     return vb::CStr(value);
 }
 
-// The rows of the SELECT, or nullptr when it cannot be opened.
-std::shared_ptr<ado::Recordset> openKeyset(const std::shared_ptr<ado::Connection>& cn, const QString& sql) {
-    return vb::trapValue(std::shared_ptr<ado::Recordset>(), [&] {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
-        return rs;
-    });
+// The fields and rows of the SELECT, read to the end, or nothing when it cannot be read. The load
+// only reads them, so no recordset is built.
+std::optional<ado::SqlValues> readAll(const std::shared_ptr<ado::Connection>& cn, const QString& sql) {
+    return vb::trapValue(std::optional<ado::SqlValues>(),
+                         [&] { return std::optional<ado::SqlValues>(cn->readValues(sql)); });
 }
-
-bool hasNoRow(const ado::Recordset& rs) { return rs.bof() && rs.eof(); }
 
 int32_t upperDetail(const vb::Variant& strSubSQL) {
     return strSubSQL.isArray() && strSubSQL.asArray().dims() > 0 ? strSubSQL.asArray().ubound(1) : 0;
@@ -53,9 +51,9 @@ std::shared_ptr<CMeisai> meisaiOf(const ServerDataType& data, int32_t number) {
 // cannot be opened.
 QString probe(const std::shared_ptr<ado::Connection>& cn, const QString& sql, const QString& name,
               int32_t step) {
-    const auto rs = openKeyset(cn, sql);
-    if (!rs) return dfSemCreate(name, step, kOpenerFailed, QString());
-    return hasNoRow(*rs) ? kEmpty : QString();
+    const auto read = readAll(cn, sql);
+    if (!read) return dfSemCreate(name, step, kOpenerFailed, QString());
+    return read->rows.empty() ? kEmpty : QString();
 }
 
 }  // namespace
@@ -109,26 +107,26 @@ QString CServer::loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb
                             ServerDataType& data, vb::Array& keys) {
     const bool singleName = !data.HeaderIDName.isArray();
     keys = singleName ? vb::Array({{0, 0}}) : vb::Array({{0, -1}});
-    const auto rs = openKeyset(cn, vb::CStr(strHeadSQL));
-    if (!rs) return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -2, kOpenerFailed, QString());
-    if (hasNoRow(*rs)) {
+    const auto read = readAll(cn, vb::CStr(strHeadSQL));
+    if (!read) return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -2, kOpenerFailed, QString());
+    if (read->rows.empty()) {
         data.Header = vb::Variant::null();
         return kEmpty;
     }
-    rs->moveFirst();
-    const int n = rs->fields().count();
+    const std::vector<vb::Variant>& first = read->rows.front();
+    const int n = int(read->fields.size());
     vb::Array header({{0, dataset::kHeaderLastRow}, {0, n - 1}});
     for (int j = 0; j < n; ++j) {
-        const ado::Field& f = rs->fields()[j];
-        const vb::Variant raw = f.value();
+        const QString& fieldName = read->fields[size_t(j)].name;
+        const vb::Variant& raw = first[size_t(j)];
         header(dataset::Value, j) = loadedValue(raw);
         if (singleName) {
-            if (data.HeaderIDName.isString() && data.HeaderIDName.asString() == f.name()) keys(0) = raw;
+            if (data.HeaderIDName.isString() && data.HeaderIDName.asString() == fieldName) keys(0) = raw;
             continue;
         }
         const vb::Array& names = data.HeaderIDName.asArray();
         for (const vb::Variant& idName : names.elements()) {
-            if (idName.isString() && idName.asString() == f.name()) {
+            if (idName.isString() && idName.asString() == fieldName) {
                 keys.redimPreserve({{0, keys.ubound(1) + 1}});
                 keys(keys.ubound(1)) = raw;
                 break;
@@ -150,12 +148,12 @@ QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProx
     } else {
         sql = detailSql(strSubSQL, number);
     }
-    const auto rs = openKeyset(cn, sql);
-    if (!rs) {
+    const auto read = readAll(cn, sql);
+    if (!read) {
         stop = true;
         return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -3, kOpenerFailed, QString());
     }
-    if (hasNoRow(*rs)) {
+    if (read->rows.empty()) {
         if (DType == enumAll) {
             meisaiOf(data, number)->set一次Meisai(vb::Variant::null());
             stop = true;
@@ -164,14 +162,13 @@ QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProx
         return QString();
     }
     auto meisai = meisaiOf(data, number);
-    const int n = rs->fields().count();
-    const int32_t r = rs->recordCount();
+    const int n = int(read->fields.size());
+    const int32_t r = int32_t(read->rows.size());
     vb::Array rows({{0, r - 1}, {0, n - 1}});
-    rs->moveFirst();
-    for (int32_t row = 0; row < r && !rs->eof(); ++row, rs->moveNext()) {
-        for (int j = 0; j < n; ++j) rows(row, j) = loadedValue(rs->fields()[j].value());
+    for (int32_t row = 0; row < r; ++row) {
+        const std::vector<vb::Variant>& values = read->rows[size_t(row)];
+        for (int j = 0; j < n; ++j) rows(row, j) = loadedValue(values[size_t(j)]);
     }
     meisai->set一次Meisai(vb::Variant(std::move(rows)));
-    rs->close();
     return QString();
 }

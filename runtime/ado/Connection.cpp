@@ -1,6 +1,6 @@
 #include "runtime/ado/Connection.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "runtime/ado/ConnectionString.h"
@@ -30,10 +30,13 @@ bool isPasswordProperty(const QString& name) {
     return name.compare(kPasswordProperty, Qt::CaseInsensitive) == 0;
 }
 
-// A table or saved-query name standing alone, as a source of all its rows.
+// A table or saved-query name standing alone, as a source of all its rows: a [bracketed name], or
+// characters that are no ASCII blank and none of []();,'" (and no SELECT).
 bool isBareName(const QString& source) {
-    static const QRegularExpression name(u"^(\\[[^\\]]+\\]|[^\\s\\[\\]();,'\"]+)$"_s);
-    return name.match(source).hasMatch() && !source.startsWith(u"SELECT"_s, Qt::CaseInsensitive);
+    if (source.startsWith(u'[')) return source.size() > 2 && source.indexOf(u']') == source.size() - 1;
+    if (source.isEmpty() || source.startsWith(u"SELECT"_s, Qt::CaseInsensitive)) return false;
+    static constexpr QStringView kStops = u" \t\n\v\f\r[]();,'\"";
+    return std::none_of(source.begin(), source.end(), [](QChar c) { return kStops.contains(c); });
 }
 
 QString tableQuery(QString name) {
@@ -132,6 +135,20 @@ std::shared_ptr<RowStore> Connection::readRows(const QString& source, int32_t op
         if (options == adCmdTable || isBareName(text))
             return readSqlRows(shared_from_this(), tableQuery(text));
         return readSqlRows(shared_from_this(), text);
+    });
+}
+
+SqlValues Connection::readValues(const QString& source) {
+    requireOpen();
+    const QString text = source.trimmed();
+    return guarded([&] {
+        if (ShapeCommand::isShape(text)) {
+            const std::shared_ptr<RowStore> store = readShapeRows(shared_from_this(), text);
+            SqlValues values{store->fields(), {}};
+            for (const std::shared_ptr<Row>& row : store->rows()) values.rows.push_back(row->values);
+            return values;
+        }
+        return readSqlValues(impl_->db, isBareName(text) ? tableQuery(text) : text);
     });
 }
 

@@ -18,6 +18,7 @@ namespace ado {
 
 class Recordset;
 class RowStore;
+struct SqlValues;
 
 // One error the provider reported, as the connection's Errors collection lists it.
 struct ProviderError {
@@ -69,6 +70,9 @@ public:
     // otherwise a closed one, and recordsAffected (when given) receives the number of rows changed.
     std::shared_ptr<Recordset> execute(const QString& commandText, vb::Variant* recordsAffected = nullptr,
                                        int32_t options = adCmdUnspecified);
+    // The fields and the values of all rows of a source (as a recordset opened on it reads them),
+    // for a caller that only reads them: no recordset is built and nothing is bound to a table.
+    SqlValues readValues(const QString& source);
 
     // One level of transaction: a second beginTrans raises -2147168237; commit or rollback without
     // one raises -2147168242. Returns the level (1).

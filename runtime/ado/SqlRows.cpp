@@ -176,10 +176,9 @@ std::vector<int> bindToTable(std::vector<Column>& columns, jet::Database& db, co
     return keyFields;
 }
 
-}  // namespace
-
-std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
-    jet::Database& db = connection->database();
+// The columns of the statement and all its rows, every computed column typed.
+std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
+                                       std::vector<std::vector<vb::Variant>>& rows) {
     jet::Query query = db.query(jetSql);
     const int count = query.columnCount();
     if (count == 0) err::raise(err::kObjectClosed);  // an action statement: it ran, but gives no rows
@@ -195,12 +194,23 @@ std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connect
         if (type) setType(c.def, *type);
         c.def.attributes = attributesOf(c.def.type, true);
     }
-    std::vector<std::vector<vb::Variant>> rows;
-    while (query.next()) {
-        std::vector<vb::Variant>& row = rows.emplace_back(size_t(count));
-        for (int i = 0; i < count; ++i) row[size_t(i)] = query.value(i);
-    }
+    while (query.next()) query.readRow(rows.emplace_back(size_t(count)));
     typeComputedColumns(columns, rows, db, jetSql);
+    return columns;
+}
+
+}  // namespace
+
+SqlValues readSqlValues(jet::Database& db, const QString& jetSql) {
+    SqlValues values;
+    for (Column& c : readColumnsAndRows(db, jetSql, values.rows)) values.fields.push_back(std::move(c.def));
+    return values;
+}
+
+std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
+    jet::Database& db = connection->database();
+    std::vector<std::vector<vb::Variant>> rows;
+    std::vector<Column> columns = readColumnsAndRows(db, jetSql, rows);
 
     const QString table = singleTable(columns);
     std::vector<int> keyFields;

@@ -2,8 +2,13 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "runtime/ado/RowStore.h"
+
+namespace jet {
+class Database;
+}
 
 namespace ado {
 
@@ -15,5 +20,13 @@ class Connection;
 // that reads a table reads the same one, that table's columns are updatable and the store writes
 // changes through to it (SqlTable).
 std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql);
+
+// The fields and all rows of a Jet SELECT, typed as readSqlRows types them, for a reader that only
+// reads them: nothing is bound to a table.
+struct SqlValues {
+    std::vector<FieldDef> fields;
+    std::vector<std::vector<vb::Variant>> rows;
+};
+SqlValues readSqlValues(jet::Database& db, const QString& jetSql);
 
 }  // namespace ado

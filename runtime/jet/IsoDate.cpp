@@ -10,15 +10,35 @@ QString toIsoText(const QDateTime& value) {
     return value.date().toString(u"yyyy-MM-dd") + u' ' + t.toString(u"HH:mm:ss");
 }
 
+namespace {
+
+// The number that the ASCII digits at text[from, from + count) spell; -1 when one is no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
 std::optional<QDateTime> fromIsoText(QStringView text) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?: (\d{2}):(\d{2}):(\d{2}))?$)"));
-    const auto m = re.match(text.toString());
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    // YYYY-MM-DD, or YYYY-MM-DD HH:MM:SS
+    if (text.size() != 10 && text.size() != 19) return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-') return std::nullopt;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0) return std::nullopt;
+    const QDate d(year, month, day);
     QTime t(0, 0, 0);
-    if (m.hasCaptured(4))
-        t = QTime(m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedView(6).toInt());
+    if (text.size() == 19) {
+        if (text[10] != u' ' || text[13] != u':' || text[16] != u':') return std::nullopt;
+        const int h = digitsAt(text, 11, 2), m = digitsAt(text, 14, 2), s = digitsAt(text, 17, 2);
+        if (h < 0 || m < 0 || s < 0) return std::nullopt;
+        t = QTime(h, m, s);
+    }
     if (!d.isValid() || !t.isValid()) return std::nullopt;
     return QDateTime(d, t, Qt::UTC);
 }

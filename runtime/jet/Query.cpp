@@ -153,6 +153,17 @@ vb::Variant Query::value(int column) const {
     return columnVariant(stmt_, column, type ? &*type : nullptr);
 }
 
+void Query::readRow(std::vector<vb::Variant>& row) const {
+    const int count = columnCount();
+    row.resize(size_t(count));
+    QueryColumns& c = columns();
+    for (int i = 0; i < count; ++i) {
+        if (!c.types[size_t(i)]) columnType(i);
+        const std::optional<JetType>& type = *c.types[size_t(i)];
+        row[size_t(i)] = columnVariant(stmt_, i, type ? &*type : nullptr);
+    }
+}
+
 void Query::reset() {
     if (stmt_) sqlite3_reset(stmt_);
 }

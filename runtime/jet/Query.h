@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/jet/JetType.h"
 #include "runtime/vb/Variant.h"
@@ -54,6 +55,8 @@ public:
     bool next();
     // The column of the current row, read by its Jet type (Currency, Date, Boolean ...).
     vb::Variant value(int column) const;
+    // Every column of the current row as value() reads it.
+    void readRow(std::vector<vb::Variant>& row) const;
     // Back before the first row, bindings kept.
     void reset();
 

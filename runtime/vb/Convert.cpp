@@ -126,6 +126,25 @@ const QDate& epoch() {
     return kEpoch;
 }
 
+// The decimal digits of a number that is not negative, with leading zeros up to the width.
+void appendDigits(QString& text, int value, int width) {
+    char16_t digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 10);
+    for (int i = n; i < width; ++i) text += u'0';
+    while (n > 0) text += QChar(digits[--n]);
+}
+
+// A date beyond the years 1 to 9999, written by Qt's own date formats.
+QString dateTextOutOfRange(const DayAndSeconds& parts) {
+    const QString date = epoch().addDays(parts.day).toString(u"yyyy/MM/dd");
+    if (parts.seconds == 0) return date;
+    return date + u' ' + QTime::fromMSecsSinceStartOfDay(parts.seconds * 1000).toString(u"H:mm:ss");
+}
+
 QString typeNameOf(VarType type) {
     switch (type) {
         case VarType::Empty:
@@ -495,10 +514,26 @@ std::optional<double> parseDateText(const QString& text) {
 
 QString dateText(double serial) {
     const DayAndSeconds parts = splitSerial(serial);
-    const QString time = QTime::fromMSecsSinceStartOfDay(parts.seconds * 1000).toString(u"H:mm:ss");
-    if (parts.day == 0) return time;
-    const QString date = epoch().addDays(parts.day).toString(u"yyyy/MM/dd");
-    return parts.seconds == 0 ? date : date + u' ' + time;
+    QString text;
+    text.reserve(19);
+    if (parts.day != 0) {
+        int year = 0, month = 0, day = 0;
+        epoch().addDays(parts.day).getDate(&year, &month, &day);
+        if (year < 1 || year > 9999) return dateTextOutOfRange(parts);
+        appendDigits(text, year, 4);
+        text += u'/';
+        appendDigits(text, month, 2);
+        text += u'/';
+        appendDigits(text, day, 2);
+        if (parts.seconds == 0) return text;
+        text += u' ';
+    }
+    appendDigits(text, parts.seconds / 3600, 1);
+    text += u':';
+    appendDigits(text, parts.seconds / 60 % 60, 2);
+    text += u':';
+    appendDigits(text, parts.seconds % 60, 2);
+    return text;
 }
 
 }  // namespace vb

@@ -1,6 +1,7 @@
 #include "SqlFixture.h"
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/SqlRows.h"
 
 using namespace ado;
 
@@ -153,5 +154,35 @@ TEST_F(RecordsetSql, ClosedConnectionAndBadStatements) {
     EXPECT_EQ(VB_ERROR_OF(rs.open(u"SELECT * FROM T_取引先"_s, closed)), err::kConnectionUnusable);
     EXPECT_EQ(VB_ERROR_OF(rs.open(u"SELECT * FROM T_無い"_s, cn_)), -2147217865);
     EXPECT_EQ(rs.state(), adStateClosed);
+    EXPECT_EQ(cn_->errors().size(), 1u);
+}
+
+// The read-only values of a source are the fields and values a recordset opened on it shows.
+TEST_F(RecordsetSql, ReadValuesGivesWhatARecordsetReads) {
+    for (const QString& sql : {
+             u"SELECT * FROM T_取引先 ORDER BY ID"_s,
+             u"T_取引先"_s,
+             u"[T_明細]"_s,
+             u"SELECT 伝.ID, 伝.日付, 明.金額 * 2 AS 二倍, Sum(明.金額) AS 計, IIf(伝.ID = 1, True, False) "
+             u"AS 初 "
+             u"FROM T_伝票 AS 伝 LEFT JOIN T_明細 AS 明 ON 伝.ID = 明.ID GROUP BY 伝.ID, 伝.日付, 明.金額"_s,
+             u"SELECT * FROM T_取引先 WHERE ID = 0"_s,
+         }) {
+        const SqlValues values = cn_->readValues(sql);
+        const auto rs = open(sql);
+        ASSERT_EQ(values.fields.size(), size_t(rs->fields().count())) << sql.toStdString();
+        for (size_t f = 0; f < values.fields.size(); ++f) {
+            EXPECT_EQ(values.fields[f].name, rs->fields()[int(f)].name());
+            EXPECT_EQ(values.fields[f].type, rs->fields()[int(f)].type())
+                << values.fields[f].name.toStdString();
+        }
+        ASSERT_EQ(values.rows.size(), size_t(rs->recordCount())) << sql.toStdString();
+        for (size_t r = 0; r < values.rows.size(); ++r, rs->moveNext()) {
+            if (r == 0) rs->moveFirst();
+            for (size_t f = 0; f < values.fields.size(); ++f)
+                EXPECT_TRUE(values.rows[r][f].identical(rs->value(int(f)))) << sql.toStdString() << " " << r;
+        }
+    }
+    EXPECT_EQ(VB_ERROR_OF(cn_->readValues(u"SELECT * FROM T_無い"_s)), -2147217865);
     EXPECT_EQ(cn_->errors().size(), 1u);
 }

@@ -153,6 +153,9 @@ TEST(Convert, CStrOfEverySubtype) {
         {Variant::date(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))), u"2024/03/05 9:05:07"},
         {Variant::date(0.5), u"12:00:00"},
         {Variant::date(-1.5), u"1899/12/29 12:00:00"},
+        {Variant::date(QDateTime(QDate(100, 1, 9), QTime(23, 59, 59))), u"0100/01/09 23:59:59"},
+        {Variant::date(QDate(9999, 12, 31)), u"9999/12/31"},
+        {Variant::date(QDateTime(QDate(2024, 12, 31), QTime(10, 0, 0))), u"2024/12/31 10:00:00"},
         {Variant::missing(), u"Error 448"},
     };
     for (const Case& c : cases) {
