@@ -899,7 +899,7 @@ void frm勘定科目の登録::listClicked() {
     list_->setCol(0);
     if (state_ != 1) return;
     rows_->hide();
-    const int row = list_->currentRow() + 1;
+    const int row = list_->row();
     if (row < 1 || row >= list_->rows()) return;
     business_->sf勘定科目表示(QStringLiteral("次"), valOf(list_->textMatrix(row, 0)) - 1);
     subAccountStep();

@@ -21,6 +21,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
     setRows(2);
     setCols(2);
     addMembers();
+    // A cell the user clicks or moves to becomes the current cell (Row, Col), as code's moves do.
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (row >= 0) row_ = row + 1;
+        if (col >= 0) col_ = col;
+    });
 }
 
 void FlexGrid::addMembers() {

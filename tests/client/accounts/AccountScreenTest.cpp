@@ -6,14 +6,18 @@
 #include "client/accounts/frm勘定科目の登録.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/ui/LocalDatabase.h"
+#include "client/context/ui/frm検索.h"
 #include "client/shell/MasterLists.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/TextBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -88,6 +92,15 @@ protected:
             tax->ID = int16_t(vb::CInt(taxes.value(0)));
             tax->税区分名 = vb::CStr(taxes.value(1));
             l.税区分一覧->add(vb::Variant(tax));
+        }
+        jet::Query accounts = file.db().query(
+            QStringLiteral("SELECT 主科目ID, 主科目の順番, 主科目名 FROM T_主科目 ORDER BY 主科目の順番"));
+        while (accounts.next()) {
+            auto account = std::make_shared<C主科目データタイプ>();
+            account->主科目ID = vb::CLng(accounts.value(0));
+            account->主科目の順番 = int16_t(vb::CInt(accounts.value(1)));
+            account->主科目名 = vb::CStr(accounts.value(2));
+            l.主科目一覧->add(vb::Variant(account));
         }
         return l;
     }
@@ -327,6 +340,103 @@ TEST_F(AccountScreen, PrintOpensTheListWithoutDepartmentsWhileBrowsing) {
     fkey(4);
     QTest::mouseClick(screen->printButton(), Qt::LeftButton);
     EXPECT_EQ(services.opened, QList<int>{1});
+}
+
+TEST_F(AccountScreen, ClickingTheAccountListShowsThatAccountWhileBrowsing) {
+    open();
+    forms::FlexGrid* list = screen->list();
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row - 1, 1)).center());
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(list->textMatrix(3, 1), u"売掛金"_qs);
+    clickRow(3);
+    EXPECT_EQ(number(), u"200"_qs);
+    EXPECT_EQ(screen->box(1)->Text(), u"売掛金"_qs);
+    // While editing, the list does not move the page.
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    clickRow(1);
+    EXPECT_EQ(number(), u"200"_qs);
+}
+
+TEST_F(AccountScreen, SearchByNameShowsTheChosenAccount) {
+    open();
+    fkey(9);
+    frm検索* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<frm検索*>(w); found && found->isVisible()) dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog->txtName());
+    dialog->txtName()->setText(u"売掛"_qs);
+    QTest::keyClick(dialog->txtName(), Qt::Key_Return);
+    ASSERT_EQ(dialog->listName()->listCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to 選択
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(number(), u"200"_qs);
+    EXPECT_EQ(screen->Form状態(), 1);
+}
+
+TEST_F(AccountScreen, ShiftF11RefusesAUsedSubAccountAndRemovesAnUnusedOne) {
+    file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
+    file.sub(10, 2, 1, 1, u"A社"_qs);
+    file.sub(11, 2, 2, 2, u"B社"_qs);
+    file.execute(
+        u"INSERT INTO T_仕訳伝票明細 (明細ID, ID, 借方主科目ID, 借方副科目ID) VALUES (1, 1, 2, 10)"_qs);
+    open();
+    fkey(3);
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    const auto rows = screen->business().rows();
+    ASSERT_EQ(rows->recordCount(), 2);
+    rows->moveFirst();
+    fkey(10, Qt::ShiftModifier);
+    EXPECT_EQ(lastPrompt(), u"この副科目は既に仕訳で使用されていますので削除出来ません"_qs);
+    EXPECT_EQ(rows->recordCount(), 2);
+    rows->moveLast();
+    messages->prompts.clear();
+    fkey(10, Qt::ShiftModifier);
+    EXPECT_TRUE(messages->prompts.isEmpty());
+    EXPECT_EQ(rows->recordCount(), 1);
+    rows->moveFirst();
+    EXPECT_EQ(vb::CStr(rows->value(u"副科目名"_qs)), u"A社"_qs);
+    // F11 without Shift adds a row.
+    fkey(10);
+    EXPECT_EQ(rows->recordCount(), 2);
+}
+
+TEST_F(AccountScreen, TheClassificationListsKeys) {
+    open();
+    fkey(4);
+    ASSERT_EQ(screen->Form状態(), 3);
+    forms::ComboBox* kinds = screen->combo(5);
+    screen->box(2)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(kinds->isVisible());
+    ASSERT_TRUE(kinds->hasFocus());
+    const QString chosen = screen->box(2)->Text();
+    // Up goes back to the number and leaves the classification as it was.
+    QTest::keyClick(kinds, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_FALSE(kinds->isVisible());
+    EXPECT_TRUE(screen->box(0)->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(screen->box(2)->Text(), chosen);
+    // Enter moves on to 貸借区分 with the classification written into the two boxes.
+    screen->box(2)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(kinds->hasFocus());
+    kinds->setListIndex(0);
+    QTest::keyClick(kinds, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(kinds->isVisible());
+    EXPECT_TRUE(screen->combo(0)->hasFocus());
+    EXPECT_FALSE(screen->box(2)->Text().isEmpty());
+    EXPECT_NE(screen->box(2)->Text(), chosen);
+    EXPECT_FALSE(screen->box(3)->Text().isEmpty());
 }
 
 TEST(AccountScreenText, ClassificationPadding) {

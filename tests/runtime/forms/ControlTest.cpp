@@ -177,4 +177,22 @@ TEST(FlexGrid, HeadingRowCurrentCellAndWidths) {
     EXPECT_EQ(grid.typeName(), QStringLiteral("MSFlexGrid"));
 }
 
+TEST(FlexGrid, AClickedCellBecomesTheCurrentCell) {
+    testApp();
+    forms::FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(5);
+    grid.resize(400, 200);
+    grid.show();
+    grid.setRow(1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(grid.model()->index(2, 2)).center());
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 2);
+    // Moving the column keeps the clicked row.
+    grid.setCol(0);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.currentRow(), 2);
+}
+
 }  // namespace
