@@ -3,6 +3,7 @@
 #include "rows/DR仕訳明細部門別.h"
 #include "rows/DR仕訳検索明細.h"
 #include "rows/DR勘定科目明細.h"
+#include "rows/DR帳面入力.h"
 #include "rows/DR帳面明細.h"
 #include "rows/DR残高の登録明細.h"
 #include "rows/DR税区分.h"
@@ -25,4 +26,5 @@ void registerBelmoroRows() {
     add<DR帳面明細>(u"DR帳面明細");
     add<DR残高の登録明細>(u"DR残高の登録明細");
     add<DR仕訳明細部門別>(u"DR仕訳明細部門別");
+    add<DR帳面入力>(u"DR帳面入力");
 }

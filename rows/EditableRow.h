@@ -65,6 +65,9 @@ protected:
         return control;
     }
 
+    // The row's controls in the order they were owned, which is the order they are walked in.
+    const std::vector<forms::Control*>& controls() const { return controls_; }
+
     // A move request the row's gate may refuse; by default every one passes.
     virtual bool allowsMove(const QString& Move) { return true; }
     // Asks for a line move through the gate.

@@ -85,3 +85,22 @@ QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, co
     }
     return own;
 }
+
+vb::Currency dfAmountOf(const QString& text) {
+    vb::Currency amount;
+    if (!vb::Currency::parse(text, amount)) amount = vb::Currency::fromDouble(vb::Val(text));
+    return amount;
+}
+
+std::optional<QString> df行の税額(const QString& amountText, const QString& rateText, int16_t 税処理コード,
+                                  int16_t 端数計算コード, const QString& 税区分名) {
+    const vb::Currency amount = dfAmountOf(amountText);
+    if (amountText.isEmpty() || amount == vb::Currency(0)) return QString();
+    const auto mode = static_cast<税処理>(税処理コード);
+    if (mode == 税処理::税別入力) return std::nullopt;
+    if (税区分名 == u"対象外" || rateText.isEmpty()) return QString();
+    if (mode != 税処理::税別自動 && mode != 税処理::税込自動) return QString();
+    const auto tax =
+        df消費税額(amount, vb::CDbl(vb::Variant(rateText)), 税処理コード, 端数計算コード, 税区分名);
+    return tax ? tax->toString() : QString();
+}

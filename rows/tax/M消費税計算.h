@@ -43,3 +43,14 @@ std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int
 // containing "過去"; the given rate when no row applies. A date that is no date raises vb::Error 13.
 QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                       const vb::CollectionPtr& categories, const vb::CollectionPtr& rates);
+
+// The amount an amount box shows, as its value: sign and decimals kept, grouping commas dropped
+// ("-1,080" is -1080, "12.50" is 12.5); 0 for an empty text, the leading number of any other text.
+vb::Currency dfAmountOf(const QString& text);
+
+// The tax text a line shows for an amount typed on one side: nullopt under 税別入力, whose tax stays
+// as the operator typed it; otherwise "" for an empty or zero amount, the category "対象外", an empty
+// rate, a 税処理 other than 税別自動 and 税込自動 or an unknown 端数計算; else the tax of
+// df消費税額 as plain digits (with its sign). Error 13 for a rate text that is no number.
+std::optional<QString> df行の税額(const QString& amountText, const QString& rateText, int16_t 税処理コード,
+                                  int16_t 端数計算コード, const QString& 税区分名);

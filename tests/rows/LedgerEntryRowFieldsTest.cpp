@@ -1,0 +1,506 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QTimer>
+
+#include "LedgerEntryRow.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/pallumo/MultiLineTB.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/frm電卓.h"
+#include "rows/settings/CDRCTSetCol.h"
+#include "rows/settings/MDRCTKaimo定数.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommandButton.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/vb/Convert.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using LedgerLine = LedgerEntryRow;
+
+// ---- Tax while typing ----------------------------------------------------------------------------
+
+TEST_F(LedgerLine, TaxWhileTyping) {
+    const struct {
+        const char16_t* amount;
+        const char16_t* treatment;  // 借方税処理: 2 税別自動, 3 税込自動
+        const char16_t* rate;
+        const char16_t* down;
+        const char16_t* half;
+        const char16_t* up;
+    } cases[] = {
+        {u"1000", u"3", u"8", u"74", u"74", u"75"}, {u"1080", u"3", u"8", u"80", u"80", u"80"},
+        {u"1234", u"2", u"8", u"98", u"99", u"99"}, {u"1234", u"3", u"10", u"112", u"112", u"113"},
+        {u"5", u"2", u"8", u"", u"", u"1"},  // a tax of 0 shows empty
+    };
+    for (const auto& c : cases) {
+        for (const char16_t* rounding : {u"1", u"2", u"3"}) {
+            open({.departments = false}, {{}});
+            row().setMember(u"借方税率"_qs, vb::Variant(QString::fromUtf16(c.rate)));
+            row().setMember(u"借方税処理"_qs, vb::Variant(QString::fromUtf16(c.treatment)));
+            row().setMember(u"借方端数計算"_qs, vb::Variant(QString::fromUtf16(rounding)));
+            row().setMember(u"借方税区分名"_qs, vb::Variant(u"課税仕入"_qs));
+            row().setMember(u"貸方入力金額"_qs, vb::Variant(u"300"_qs));
+            const bool debit = rounding[0] != u'2';  // the credit side too, from the same settings
+            typeInto(debit ? 3 : 8, QString::fromUtf16(c.amount));
+            const char16_t* expected = rounding[0] == u'1' ? c.down : rounding[0] == u'2' ? c.half : c.up;
+            EXPECT_EQ(text(debit ? 4 : 9), QString::fromUtf16(expected))
+                << QString::fromUtf16(c.amount).toStdString() << " "
+                << QString::fromUtf16(rounding).toStdString();
+            // The other side is zeroed, its tax with it.
+            EXPECT_EQ(vb::Val(text(debit ? 8 : 3)), 0);
+            EXPECT_EQ(text(debit ? 9 : 4), QString());
+            EXPECT_EQ(field(debit ? u"貸方入力金額"_qs : u"借方入力金額"_qs), u"0"_qs);
+        }
+    }
+}
+
+TEST_F(LedgerLine, TaxRulesBesideTheComputation) {
+    open({.departments = false}, {{}});
+    auto set = [this](const char16_t* name, const char16_t* value) {
+        row().setMember(QString::fromUtf16(name), vb::Variant(QString::fromUtf16(value)));
+    };
+    set(u"借方税率", u"8");
+    set(u"借方税処理", u"3");
+    set(u"借方端数計算", u"1");
+    set(u"借方税区分名", u"課税仕入");
+    set(u"借方入力金額", u"1080");  // bound: nothing is taxed
+    EXPECT_EQ(text(4), QString());
+    set(u"借方税処理", u"1");
+    set(u"借方税金額", u"77");
+    typeInto(3, u"2000"_qs);  // 税別入力: the typed tax stays
+    EXPECT_EQ(text(4), u"77"_qs);
+    set(u"借方税処理", u"3");
+    set(u"借方税区分名", u"対象外");
+    typeInto(3, u"1080"_qs);
+    EXPECT_EQ(text(4), QString());
+    set(u"借方税区分名", u"課税仕入");
+    set(u"借方税率", u"");
+    set(u"借方税金額", u"55");
+    typeInto(3, u"1080"_qs);
+    EXPECT_EQ(text(4), QString());
+    set(u"借方税率", u"x");  // a rate that is no number: a message, the tax kept
+    set(u"借方税金額", u"55");
+    typeInto(3, u"5"_qs);
+    EXPECT_EQ(text(4), u"55"_qs);
+    EXPECT_EQ(messages.size(), 1) << messages.join(u"|"_qs).toStdString();
+    EXPECT_TRUE(messages.value(0).startsWith(u"借方消費税計算"_qs)) << messages.value(0).toStdString();
+}
+
+TEST_F(LedgerLine, TaxReadsTheAmountsValue) {
+    // Two decimals are typed as such; the tax is computed on 12.50, not on 1250.
+    open({.departments = false, .dollars = true}, {{}});
+    row().setMember(u"借方税率"_qs, vb::Variant(u"10"_qs));
+    row().setMember(u"借方税処理"_qs, vb::Variant(u"2"_qs));
+    row().setMember(u"借方端数計算"_qs, vb::Variant(u"3"_qs));
+    typeInto(3, u"12.50"_qs);
+    EXPECT_EQ(text(3), u"12.50"_qs);
+    EXPECT_EQ(text(4), u"2.00"_qs);
+    // A stored minus amount keeps its sign in the tax.
+    row().SuperTB1(3)->MainasuOK(true);
+    typeInto(3, u"-1100"_qs);
+    EXPECT_EQ(text(4), u"-110.00"_qs);
+}
+
+// ---- Relay --------------------------------------------------------------------------------------
+
+TEST_F(LedgerLine, RelayRaisesOnlyItsExactWordsAndTheSidesTotals) {
+    open({}, {{}});
+    CEvent帳面入力& relay = *row().Event処理クラス実体();
+    const QString words[] = {u"movenext"_qs,   u"MoveNext "_qs,  QString(),
+                             u"上に行移動"_qs, u"下に行移動"_qs, u"+"_qs};
+    for (const QString& word : words) relay.FireControlCange(word);
+    EXPECT_EQ(events, QStringList({u"上に行移動"_qs, u"下に行移動"_qs, u"上からコピー 0/"_qs}));
+    events.clear();
+    relay.Event合計計算実行(u"借方"_qs, u"1"_qs, u"2"_qs, u"税別入力"_qs);
+    relay.Event合計計算実行(u"貸方"_qs, u"3"_qs, u"4"_qs, QString());
+    relay.Event合計計算実行(QString(), u"5"_qs, u"6"_qs, QString());
+    EXPECT_EQ(events, QStringList({u"借方合計 1/2/税別入力"_qs, u"貸方合計 3/4/"_qs, u"貸方合計 5/6/"_qs}));
+}
+
+TEST_F(LedgerLine, LeavingAnAmountAsksForTotalsAndTheBalanceTwice) {
+    open({.departments = false}, {{}, {}}, 2);
+    row().setMember(u"借方税処理名"_qs, vb::Variant(u"税別自動"_qs));
+    typeInto(8, u"500"_qs);
+    events.clear();
+    box(10)->setFocus();
+    EXPECT_EQ(events, QStringList({u"貸方合計 500//税別自動"_qs, u"残高計算 2"_qs, u"残高計算 2"_qs}));
+    events.clear();
+    typeInto(3, u"700"_qs);
+    outside->setFocus();
+    EXPECT_EQ(events.value(0), u"借方合計 700//税別自動"_qs);
+    EXPECT_EQ(events.size(), 3);
+}
+
+TEST_F(LedgerLine, SpaceInAListAsksForTheSearch) {
+    const struct {
+        const char* name;
+        bool departments;
+        std::vector<std::pair<int, const char16_t*>> typed;
+        std::vector<std::pair<const char16_t*, const char16_t*>> written;
+        int list;
+        const char16_t* event;
+    } cases[] = {
+        {"department", true, {}, {}, 0, u"部門検索 借方"},
+        {"account without department", true, {}, {}, 1, u"主科目検索 借方/0"},
+        {"account", true, {{0, u"1"}}, {}, 1, u"主科目検索 借方/101"},
+        {"32-bit department ID", true, {}, {{u"借方部門ID", u"40000"}}, 1, u"主科目検索 借方/40000"},
+        {"sub-account", false, {{1, u"5"}}, {}, 2, u"副科目検索 借方/0/501"},
+    };
+    for (const auto& c : cases) {
+        open({.departments = c.departments}, {{}});
+        for (const auto& [index, code] : c.typed) typeInto(index, QString::fromUtf16(code));
+        for (const auto& [name, value] : c.written)
+            row().setMember(QString::fromUtf16(name), vb::Variant(QString::fromUtf16(value)));
+        box(c.list)->setFocus();
+        events.clear();
+        press(Qt::Key_Space);  // opens the list, dropped down
+        forms::ComboBox* list = row().Combo1(c.list);
+        EXPECT_TRUE(list->isVisible()) << c.name;
+        EXPECT_TRUE(hasFocus(list) || focused() == list->view()) << c.name;
+        list->hidePopup();
+        press(Qt::Key_Space);
+        EXPECT_EQ(events.join(u","_qs).toStdString(), QString::fromUtf16(c.event).toStdString()) << c.name;
+    }
+}
+
+TEST_F(LedgerLine, PlusAsksForTheNearestEarlierValue) {
+    const struct {
+        int box;
+        const char16_t* answer;
+        const char16_t* event;  // "" none
+        const char16_t* text;   // the box's text afterwards (the description for 10)
+    } cases[] = {
+        {0, u"2", u"上からコピー 0/", u"2"},
+        {1, u"7", u"上からコピー 1/", u"7"},
+        {2, u"1", u"上からコピー 2/5", u"1"},
+        {10, u"代金", u"上からコピー 10/", u"前の代金"},
+        {3, u"9", u"", u""},
+        {8, u"9", u"", u""},
+        {1, u"", u"上からコピー 1/", u"5"},
+    };
+    for (const auto& c : cases) {
+        open({}, {{.description = u"前の"}});
+        typeInto(0, u"1"_qs);
+        typeInto(1, u"5"_qs);
+        copyAnswer = QString::fromUtf16(c.answer);
+        box(c.box)->setFocus();
+        events.clear();
+        QTest::keyClick(box(c.box), '+');
+        EXPECT_EQ(events.value(0), QString::fromUtf16(c.event)) << c.box;
+        const QString shown = c.box == 10 ? row().MLTB摘要()->Text() : text(c.box);
+        EXPECT_EQ(shown, QString::fromUtf16(c.text)) << c.box;
+    }
+}
+
+TEST_F(LedgerLine, ADescriptionNumberLeftWithTextIsLookedUpAndEmptied) {
+    open({.departments = false}, {{.description = u"x"}});
+    typeInto(10, u"12"_qs);
+    events.clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(events.value(0), u"摘要番号 12"_qs);
+    EXPECT_EQ(text(10), QString());
+    EXPECT_EQ(row().MLTB摘要()->Text(), u"x売上代金"_qs);
+    EXPECT_EQ(field(u"摘要"_qs), u"x売上代金"_qs);
+    typeInto(10, u"99"_qs);  // registered nowhere: only emptied
+    outside->setFocus();
+    EXPECT_EQ(text(10), QString());
+    EXPECT_EQ(row().MLTB摘要()->Text(), u"x売上代金"_qs);
+    box(10)->setFocus();
+    events.clear();
+    press(Qt::Key_Space);
+    EXPECT_EQ(events.value(0), u"摘要選択 ///"_qs);
+}
+
+// Presses the calculator keys by mouse once it is up.
+void pressCalculator(const QString& keys, int tries = 50) {
+    QTimer::singleShot(10, [keys, tries] {
+        frm電卓* calc = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = dynamic_cast<frm電卓*>(w); c && c->isVisible()) calc = c;
+        if (!calc) {
+            if (tries > 0) pressCalculator(keys, tries - 1);
+            return;
+        }
+        for (const QChar k : keys) {
+            forms::CommandButton* button = nullptr;
+            if (k.isDigit()) button = calc->Number(k.digitValue());
+            const int op = QStringLiteral("/+X-=").indexOf(k);
+            if (op >= 0) button = calc->Operator(op);
+            if (k == u'.') button = calc->Decimal();
+            if (k == u'C') button = calc->Cancel();
+            if (button) QTest::mouseClick(button, Qt::LeftButton);
+        }
+        if (calc->isVisible()) calc->close();
+    });
+}
+
+TEST_F(LedgerLine, TheCalculatorsAnswerCountsAsTyped) {
+    const struct {
+        const char* name;
+        bool doubleClick;
+        const char16_t* keys;
+        const char16_t* amount;
+        const char16_t* tax;
+        bool message;
+    } cases[] = {
+        {"Space, =", false, u"C1000+80=", u"1,080", u"80", false},
+        {"double click (mend: taxed too)", true, u"C1000+80=", u"1,080", u"80", false},
+        {"a fraction the box cannot hold", false, u"C10/4=", u"300", u"", true},
+        {"a sign the box refuses", false, u"C5-8=", u"300", u"", true},
+        {"a whole number shown with its point", false, u"C5=", u"5", u"", false},
+    };
+    for (const auto& c : cases) {
+        open({.departments = false}, {{}});
+        row().setMember(u"借方税率"_qs, vb::Variant(u"8"_qs));
+        row().setMember(u"借方税処理"_qs, vb::Variant(u"3"_qs));
+        row().setMember(u"借方端数計算"_qs, vb::Variant(u"1"_qs));
+        row().setMember(u"借方入力金額"_qs, vb::Variant(u"300"_qs));
+        row().setMember(u"貸方入力金額"_qs, vb::Variant(u"400"_qs));
+        messages.clear();
+        box(3)->setFocus();
+        pressCalculator(QString::fromUtf16(c.keys));
+        if (c.doubleClick)
+            QTest::mouseDClick(box(3), Qt::LeftButton);
+        else
+            press(Qt::Key_Space);
+        EXPECT_EQ(box(3)->text(), QString::fromUtf16(c.amount)) << c.name;
+        EXPECT_EQ(text(4), QString::fromUtf16(c.tax)) << c.name;
+        EXPECT_EQ(messages.size(), c.message ? 1 : 0) << c.name;
+        if (!c.message) {
+            EXPECT_EQ(field(u"貸方入力金額"_qs), u"0"_qs) << c.name;
+        }
+    }
+}
+
+// ---- Display ---------------------------------------------------------------------------------
+
+TEST_F(LedgerLine, DerivedDisplay) {
+    open({}, {{}});
+    auto set = [this](const char16_t* name, const char16_t* value) {
+        row().setMember(QString::fromUtf16(name), vb::Variant(QString::fromUtf16(value)));
+    };
+    const struct {
+        const char16_t* note;
+        const char16_t* red;
+        const char16_t* blue;
+    } notes[] = {{u"1", u"★", u""}, {u"3", u"★", u"★"}, {u"5", u"★", u"★"}, {u"", u"", u""}};
+    for (const auto& n : notes) {
+        set(u"付箋", n.note);
+        EXPECT_EQ(cell(1), QString::fromUtf16(n.red)) << QString::fromUtf16(n.note).toStdString();
+        EXPECT_EQ(cell(2), QString::fromUtf16(n.blue)) << QString::fromUtf16(n.note).toStdString();
+    }
+    EXPECT_EQ(holder(0), u"0"_qs);
+    set(u"借方事業区分", u"2");
+    EXPECT_EQ(cell(19), u"卸"_qs);
+    set(u"借方事業区分", u"7");
+    EXPECT_EQ(cell(19), u"卸"_qs);
+    set(u"借方事業区分", u"0");
+    EXPECT_EQ(cell(19), QString());
+    set(u"借方税処理", u"3");
+    EXPECT_FALSE(row().Text1(10)->isHidden());
+    EXPECT_FALSE(row().Text1(18)->isHidden());
+    set(u"借方税処理", u"2");
+    EXPECT_TRUE(row().Text1(10)->isHidden());
+    set(u"借方税区分ID", u"");
+    EXPECT_EQ(holder(4), u"0"_qs);
+    // The date: the start date while empty, a zero date changes nothing.
+    row().ControlHizuke1()->Set白紙();
+    EXPECT_EQ(row().日付().asDateSerial(), vb::Variant::date(QDate(2024, 4, 1)).asDateSerial());
+    row().日付(vb::Variant(u"2024/07/07"_qs));
+    row().日付(vb::Variant::date(0.0));
+    row().日付(vb::Variant(u"x"_qs));
+    EXPECT_EQ(row().ControlHizuke1()->MyDate(), u"2024/07/07"_qs);
+}
+
+TEST_F(LedgerLine, ALoadedLineIsLockedWholeAndMarked) {
+    open({}, {{.existing = u"1", .mainAccount = u"5"}, {}});
+    EXPECT_FALSE(row().Shape1()->isHidden());
+    for (int i : {0, 1, 2, 3, 4, 8, 9, 10}) EXPECT_TRUE(row().SuperTB1(i)->Locked()) << i;
+    EXPECT_TRUE(row().ControlHizuke1()->Locked());
+    EXPECT_TRUE(row().Combo1(3)->locked());
+    savePng(u"DR帳面入力_既存"_qs);
+    row().sfSetFocus(vb::Variant(-14));  // focuses the name, opens nothing
+    EXPECT_EQ(focused(), row().Text1(6));
+    EXPECT_TRUE(row().Combo1(3)->isHidden());
+    rs->moveNext();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row().Shape1()->isHidden());
+    for (int i : {0, 1, 2, 3, 4, 8, 9, 10}) EXPECT_FALSE(row().SuperTB1(i)->Locked()) << i;
+    EXPECT_FALSE(row().ControlHizuke1()->Locked());
+    EXPECT_FALSE(row().MLTB摘要()->Locked());
+}
+
+// Chooses an item of the sticky-note menu once it is up.
+void chooseNote(const QString& caption, int tries = 50) {
+    QTimer::singleShot(10, [caption, tries] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) {
+            if (tries > 0) chooseNote(caption, tries - 1);
+            return;
+        }
+        if (auto* notes = popup->findChild<QMenu*>(u"mnu付箋"_qs))
+            for (QAction* a : notes->actions())
+                if (a->text() == caption) a->trigger();
+        popup->close();
+    });
+}
+
+TEST_F(LedgerLine, TheStickyNoteMenuIsInertWhileTheRowIsLocked) {
+    open({}, {{}});
+    chooseNote(u"赤と青"_qs);
+    QTest::mouseClick(box(3), Qt::RightButton);
+    EXPECT_EQ(holder(0), u"3"_qs);
+    EXPECT_EQ(field(u"付箋"_qs), u"3"_qs);
+    EXPECT_TRUE(row().SuperTB1(3)->isEnabled());
+    chooseNote(u"青"_qs);
+    QTest::mouseClick(row().Text1(4), Qt::RightButton);
+    EXPECT_EQ(holder(0), u"2"_qs);
+    row().sfLocked(true);
+    EXPECT_FALSE(row().Text1(4)->isReadOnly() == false);  // text boxes keep their own state
+    chooseNote(u"赤"_qs);
+    QTest::mouseClick(row().Text1(4), Qt::RightButton);
+    EXPECT_EQ(holder(0), u"2"_qs);
+}
+
+// ---- Public methods ----------------------------------------------------------------------------
+
+TEST_F(LedgerLine, FocusByNumber) {
+    const struct {
+        bool departments;
+        double tag;
+        int part;  // SuperTB1 index, 11 date, 18 description, -14 the tax-category list, -1 unchanged
+    } cases[] = {{true, 11, 11}, {true, 12, 0}, {false, 12, -1}, {true, 13, 1},
+                 {true, 18, 18}, {true, 22, 2}, {true, -14, -14}};
+    for (const auto& c : cases) {
+        open({.departments = c.departments}, {{}});
+        row().setMember(u"借方税区分ID"_qs, vb::Variant(u"32"_qs));
+        outside->setFocus();
+        EXPECT_EQ(row().sfSetFocus(vb::Variant(c.tag)), QString());
+        QWidget* expected = c.part == 11    ? static_cast<QWidget*>(row().ControlHizuke1())
+                            : c.part == 18  ? static_cast<QWidget*>(row().MLTB摘要())
+                            : c.part == -14 ? static_cast<QWidget*>(row().Combo1(3))
+                            : c.part == -1  ? static_cast<QWidget*>(outside)
+                                            : static_cast<QWidget*>(row().SuperTB1(c.part));
+        // A list drops down: its drop-down part holds the focus.
+        const bool listFocused = c.part == -14 && focused() == row().Combo1(3)->view();
+        EXPECT_TRUE(hasFocus(expected) || listFocused)
+            << c.tag << " " << focused()->metaObject()->className();
+        if (c.part == -14) {
+            EXPECT_EQ(row().Combo1(3)->listIndex(), 1);
+            row().Combo1(3)->hidePopup();
+        }
+    }
+}
+
+TEST_F(LedgerLine, BlankingAndTheHostsWrites) {
+    open({}, {{.mainAccount = u"5", .debit = u"1000", .description = u"xyz"}});
+    row().設定部門順番(3);
+    row().Combo1(4)->setListIndex(1);
+    EXPECT_EQ(row().sfSet白紙(), QString());
+    EXPECT_EQ(text(0), u"3"_qs);
+    for (int i : {1, 2, 3, 4, 8, 9, 10}) EXPECT_EQ(text(i), QString()) << i;
+    EXPECT_EQ(row().MLTB摘要()->Text(), QString());
+    EXPECT_EQ(row().Combo1(4)->listIndex(), -1);
+    EXPECT_EQ(row().ControlHizuke1()->MyDate(), QString());
+    row().MLTB摘要()->Text(u"xyz"_qs);
+    EXPECT_EQ(row().sfSet摘要文(u"abc"_qs), QString());
+    EXPECT_EQ(row().MLTB摘要()->Text(), u"xyzabc"_qs);
+    EXPECT_TRUE(hasFocus(row().MLTB摘要()));
+    // Written by name as the host does; the code is looked up as if typed.
+    vb::Variant order(int32_t(1));
+    forms::Control::Args args{order, vb::Variant(u"借方"_qs)};
+    row().callMember(u"sfSet部門の順番"_qs, args);
+    EXPECT_EQ(cell(3), u"本社"_qs);
+    EXPECT_TRUE(hasFocus(row().SuperTB1(0)));
+    EXPECT_NE(row().sfSet主科目の順番(5, u"貸方"_qs), QString());
+    EXPECT_EQ(row().sfSet主科目の順番(5, u"借方"_qs), QString());
+    EXPECT_EQ(cell(4), u"仕入高"_qs);
+}
+
+TEST_F(LedgerLine, SlipTypeOneLocksTheAccountAndTheDebitAmountOnly) {
+    open({}, {{}});
+    row().伝票タイプ(1);
+    for (int i : {1, 3}) {
+        EXPECT_TRUE(row().SuperTB1(i)->Locked()) << i;
+        EXPECT_FALSE(row().SuperTB1(i)->Enabled()) << i;
+    }
+    for (int i : {0, 2, 8, 10}) {
+        EXPECT_TRUE(row().SuperTB1(i)->Enabled()) << i;
+        EXPECT_FALSE(row().SuperTB1(i)->Locked()) << i;
+    }
+}
+
+// ---- Layout --------------------------------------------------------------------------------------
+
+TEST_F(LedgerLine, LayoutByCompany) {
+    struct Place {
+        int box;  // SuperTB1 index; 100 + i for Text1(i); 200 the description
+        float left, width;
+    };
+    const struct {
+        const char* name;
+        Company company;
+        std::vector<Place> places;
+    } cases[] = {
+        {"design",
+         {},
+         {{0, 2760, 735},
+          {1, 3480, 495},
+          {2, 3480, 495},
+          {104, 3960, 1575},
+          {3, 7080, 1095},
+          {8, 8160, 1095},
+          {200, 9240, 1455}}},
+        {"no departments",
+         {.departments = false},
+         {{1, 2760, 495}, {2, 2760, 495}, {104, 3245, 2310}, {105, 3245, 2310}}},
+        {"tax-exempt",
+         {.exempt = true},
+         {{3, 5520, 1095}, {8, 6600, 1095}, {10, 7680, 495}, {200, 7680, 3015}}},
+        {"both",
+         {.departments = false, .exempt = true},
+         {{1, 2760, 495}, {3, 5520, 1095}, {200, 7680, 3015}}},
+    };
+    for (const auto& c : cases) {
+        open(c.company, {{.mainAccount = u"5", .debit = u"1234567", .description = u"仕入代金の支払"},
+                         {.date = u"2024/12/28"}});
+        EXPECT_TRUE(messages.isEmpty()) << c.name << messages.join(u"|"_qs).toStdString();
+        for (const Place& p : c.places) {
+            QWidget* part = p.box == 200   ? static_cast<QWidget*>(row().MLTB摘要())
+                            : p.box >= 100 ? static_cast<QWidget*>(row().Text1(p.box - 100))
+                                           : static_cast<QWidget*>(row().SuperTB1(p.box));
+            EXPECT_EQ(row().placement(part).left(), p.left) << c.name << " " << p.box;
+            EXPECT_EQ(row().placement(part).width(), p.width) << c.name << " " << p.box;
+        }
+        EXPECT_EQ(row().SuperTB1(0)->tag().isEmpty(), !c.company.departments) << c.name;
+        EXPECT_EQ(row().SuperTB1(0)->isHidden(), !c.company.departments) << c.name;
+        for (int i : {6, 7, 8, 9}) EXPECT_EQ(row().Text1(i)->isHidden(), c.company.exempt) << c.name << i;
+        for (int i : {4, 9}) EXPECT_EQ(row().SuperTB1(i)->isHidden(), c.company.exempt) << c.name << i;
+        // The date is read whole: its last digit stands inside the control.
+        const auto [first, last] = inkColumns(row().ControlHizuke1());
+        EXPECT_GT(first, 0) << c.name;
+        QString png = u"DR帳面入力"_qs;
+        if (!c.company.departments) png += u"_部門なし"_qs;
+        if (c.company.exempt) png += u"_免税"_qs;
+        if (c.company.departments) typeInto(0, u"1"_qs);
+        typeInto(1, u"5"_qs);
+        typeInto(2, u"1"_qs);
+        row().setMember(u"借方税処理"_qs, vb::Variant(u"3"_qs));
+        row().setMember(u"付箋"_qs, vb::Variant(u"3"_qs));
+        row().setMember(u"残高"_qs, vb::Variant(u"-12,345,678"_qs));
+        typeInto(3, u"1234567"_qs);
+        savePng(png);
+        // The amount stands at the right of its box, whole.
+        const auto [amountFirst, amountLast] = inkColumns(row().SuperTB1(3));
+        EXPECT_GT(amountFirst, 2) << c.name;
+        EXPECT_GE(amountLast, row().SuperTB1(3)->width() - 8) << c.name;
+    }
+}
+
+}  // namespace
