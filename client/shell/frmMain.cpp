@@ -15,6 +15,7 @@
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/MasterLists.h"
+#include "client/shell/PayablesScreens.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
@@ -247,6 +248,10 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
     commands_[QStringLiteral("cmd摘要登録")] = {0, [this] { openDescriptions(); }};
     commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
+    commands_[QStringLiteral("cmd取引先登録")].action = [] { openSupplierScreen(); };
+    commands_[QStringLiteral("cmd支払方法")].action = [] { openPaymentMethodScreen(); };
+    commands_[QStringLiteral("cmd資料せん")].action = [] { openSupplierStatement(); };
+    commands_[QStringLiteral("cmd支払設定")].action = [] { openPayablesSettings(); };
     commands_[kQuit] = {0, [this] { 終了(); }};
 }
 

@@ -1,12 +1,18 @@
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "FrameFixture.h"
+#include "client/context/M関数_会社.h"
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Forms.h"
+#include "runtime/jet/Database.h"
+#include "schema/Schema.h"
 #include "support/widgets/Screenshot.h"
 
 // A company with an administrator (kanri / Pass1) and a clerk with the entry right only (tanto, no
@@ -57,7 +63,6 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
         {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
-        {"分析 F4: 資料せん", 5, Qt::Key_F4, {}, notBuilt(u"資料せん"), 1, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,4 +201,48 @@ TEST_F(MainMenu, TheDescriptionScreenOpensOnceAndAfreshAfterClosing) {
     menu()->operatorBox()->setFocus();
     press(Qt::Key_F6);
     EXPECT_EQ(screens().size(), 1u);
+}
+
+// The payables screens open only when the payables data file belongs to the company.
+TEST_F(MainMenu, ThePayablesScreensOpenAfterThePasswordCheck) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    QTemporaryDir folder;
+    const QString payables = QDir(folder.path()).filePath(QStringLiteral("payables.mdb"));
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, payables);
+    auto company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo);
+    auto opened = [](const QString& caption) {
+        int count = 0;
+        for (QMdiSubWindow* sub : forms::mdiWorkspace()->subWindowList())
+            if (sub->widget() && sub->widget()->windowTitle() == caption) ++count;
+        return count;
+    };
+    page(6);
+    g取引先MDBPath = QDir(folder.path()).filePath(QStringLiteral("missing.mdb"));
+    press(Qt::Key_F2);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_TRUE(services.prompts()[0].endsWith(QStringLiteral(" | Form_Load sf支払パスワード検証")));
+
+    g取引先MDBPath = payables;
+    company.execute(QStringLiteral("UPDATE T_会社情報 SET 取引先MDBパスワード = 'x'"));
+    services.messages.clear();
+    press(Qt::Key_F2);
+    EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("支払パスワードが正しくありません")});
+    EXPECT_EQ(opened(QStringLiteral("取引先登録")), 0);
+
+    company.execute(QStringLiteral("UPDATE T_会社情報 SET 取引先MDBパスワード = ''"));
+    services.messages.clear();
+    press(Qt::Key_F2);
+    EXPECT_EQ(opened(QStringLiteral("取引先登録")), 1) << services.prompts().size();
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F2);
+    EXPECT_EQ(opened(QStringLiteral("取引先登録")), 1) << "one instance";
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F1);
+    EXPECT_EQ(opened(QStringLiteral("支払方法")), 1);
+
+    company.execute(QStringLiteral("UPDATE T_会社情報 SET 取引先MDBパスワード = 'x'"));
+    menu()->operatorBox()->setFocus();
+    page(5);
+    press(Qt::Key_F4);
+    EXPECT_EQ(opened(QStringLiteral("資料せん")), 1) << "the statement opens without the password check";
 }

@@ -1,0 +1,60 @@
+#include "client/shell/PayablesScreens.h"
+
+#include <QPointer>
+
+#include "client/context/M関数_会社.h"
+#include "client/payables/frm取引先.h"
+#include "client/payables/frm支払方法.h"
+#include "client/payables/frm支払業務設定.h"
+#include "client/payables/frm資料せん.h"
+#include "common/ui/M安全なプロシージャ_Forms.h"
+#include "runtime/forms/MessageBox.h"
+
+namespace {
+
+// Whether the payables data file belongs to the company; false after the message that says why not.
+bool passwordPasses() {
+    bool ok = false;
+    if (const QString failed = sf支払パスワード検証(ok); !failed.isEmpty()) {
+        forms::msgBox(failed + QStringLiteral(" | Form_Load sf支払パスワード検証"),
+                      forms::mb::OKOnly | forms::mb::Exclamation);
+        return false;
+    }
+    if (!ok) forms::msgBox(QStringLiteral("支払パスワードが正しくありません"));
+    return ok;
+}
+
+// Shows the screen's one instance, creating it when there is none.
+template <class Screen>
+void showSingle(QPointer<Screen>& instance, bool mdiChild) {
+    if (!instance) {
+        instance = new Screen;
+        instance->setMdiChild(mdiChild);
+        instance->setDestroyOnUnload(true);
+    }
+    instance->showForm();
+}
+
+}  // namespace
+
+void openSupplierScreen() {
+    static QPointer<frm取引先> screen;
+    if (passwordPasses()) showSingle(screen, true);
+}
+
+void openPaymentMethodScreen() {
+    static QPointer<frm支払方法> screen;
+    if (!passwordPasses() || dfIsFormLoaded(QStringLiteral("支払方法"))) return;
+    showSingle(screen, true);
+}
+
+void openSupplierStatement() {
+    static QPointer<frm資料せん> screen;
+    showSingle(screen, true);
+}
+
+void openPayablesSettings() {
+    static QPointer<frm支払業務設定> screen;
+    if (dfIsFormLoaded(QStringLiteral("支払業務設定"))) return;
+    showSingle(screen, false);
+}

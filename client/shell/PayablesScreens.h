@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The payables screens the main menu opens. The supplier master and the payment methods open only
+// when the payables data file belongs to the company (its password equals the company's copy); the
+// supplier statement and the payables settings open without that check. Each screen has one
+// instance; a command whose screen is open brings it to the front or does nothing.
+void openSupplierScreen();
+void openPaymentMethodScreen();
+void openSupplierStatement();
+void openPayablesSettings();
