@@ -32,6 +32,8 @@ CB伝票検索::CB伝票検索() {
         showToolkitMessage(failure + QStringLiteral(" | Form_Load Business.sfSet主科目ID "));
 }
 
+CB伝票検索::~CB伝票検索() = default;
+
 void CB伝票検索::SetProgressValue(int16_t step) {
     if (progressOn_ && progress_) progress_->SetValue(step);
 }
@@ -81,14 +83,14 @@ QString CB伝票検索::sf種別実行() {
         case 11:
             return sf未実装(QStringLiteral("sf帳面_1表示"));
         case 4:
-            return sf未実装(QStringLiteral("sf試算表_1表示"));
+            return sf試算表_1表示();
         case 5:
             return sf未実装(QStringLiteral("sf副科目集計表_1表示"));
         case 7:
         case 9:
-            return sf未実装(QStringLiteral("sf決算書_1表示"));
+            return sf決算書_1表示();
         case 8:
-            return sf未実装(QStringLiteral("sf試算表の推移表_1表示"));
+            return sf試算表の推移表_1表示();
         default:
             return QString();
     }

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "client/engine/trialbalance/試算表集計.h"
 #include "client/engine/検索条件DataType.h"
 #include "runtime/vb/Variant.h"
 
@@ -11,6 +14,15 @@ class I進捗;
 namespace jet {
 class Database;
 }
+
+// What the trial-balance screen tells a trial-balance run: whether the amounts are to be converted
+// by the company rate, and whether the operator has asked a month-by-month run to stop.
+class I試算表Host {
+public:
+    virtual ~I試算表Host() = default;
+    virtual int16_t レート変換する() const = 0;  // 1: convert
+    virtual bool 集計中断() const = 0;
+};
 
 // The report engine: a condition screen copies one of the six condition records into it
 // (条件データ) and calls sfデータ作成, which builds the condition texts, checks the consumption-tax
@@ -25,6 +37,9 @@ public:
     // Refreshes the system-account IDs from T_システム科目 of the open company; a failure is shown
     // in a message box and the engine still serves.
     CB伝票検索();
+    virtual ~CB伝票検索();
+    CB伝票検索(const CB伝票検索&) = delete;
+    CB伝票検索& operator=(const CB伝票検索&) = delete;
 
     static inline const QString kEmpty = QStringLiteral("RecordSet is Empty");
     static inline const QString kCancel = QStringLiteral("Cancel");
@@ -39,6 +54,8 @@ public:
     // False: no bar steps and a copy without window (that cannot be cancelled).
     void setProgress(bool on) { progressOn_ = on; }
     void SetProgressValue(int16_t step);
+    // The trial-balance screen (not owned); nullptr: no conversion and no stop.
+    void setTrialBalanceHost(I試算表Host* host) { host_ = host; }
 
     // Copies global record n (1-6) into the engine; the number is kept whatever it is.
     void 条件データ(int16_t n);
@@ -68,7 +85,39 @@ public:
     // skipped. "RecordSet is Empty" when the query has no rows, "Cancel" when the operator stopped.
     QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql);
 
+    // The clauses of the trial balance and the statements (Jet text over the slip lines and the
+    // journal work table, dates and numbers from checked values), and the departments of the run.
+    QString 部門条件文, 仕訳データ条件文, 仕訳データ期間条件文, 集計期間まで条件文, 集計期間条件文;
+    std::vector<int32_t> col試算表部門;
+    vb::Variant 当期未処分利益の順番 = vb::Variant::null();
+    QString sf条件文作成_試算表();
+    QString sf条件文作成_決算書();
+
+protected:
+    // The steps of the trial-balance and statement runs; each answers "" when done.
+    virtual QString sf試算表_0計算確認();
+    virtual QString sf試算表_2試算表テーブルの用意();
+    virtual QString sf試算表_3データの取得();
+    virtual QString sf試算表_4集計期間までの残高の設定();
+    virtual QString sf試算表_6集計期間の残高の設定();
+    virtual QString sf試算表_資本の部の修正(int16_t flag);
+    virtual QString sf試算表_7集計結果の取得();
+    virtual QString sf試算表_レート変換する();
+    virtual QString sf決算書_7();
+    virtual QString sf決算書_8集計結果の取得();
+
 private:
+    QString sf試算表_1表示();
+    QString sf試算表の推移表_1表示();
+    QString sf決算書_1表示();
+    QString sf試算表_5集計(int phase);
+    QString buildClauses(bool statement);
+    部門選択 departmentsOfRun() const;
+    void setBar(int32_t value);
+    bool rateAsked() const;
+    void saveTable();
+    QString copyResult(const QString& localTable);
+
     QString sfSet主科目ID();
     QString sf各勘定科目順番の取得();
     QString sf種別実行();
@@ -91,4 +140,16 @@ private:
     int16_t 条件番号_ = 0;
     I進捗* progress_ = nullptr;
     bool progressOn_ = true;
+    I試算表Host* host_ = nullptr;
+
+    // The run in progress: its connection to the company file (ServerCn), the work table in memory,
+    // what it selects and the grouped sums of the lines.
+    std::unique_ptr<jet::Database> serverCn_;
+    試算表表 table_;
+    科目分類表 classes_;
+    試算表選択 selection_;
+    部門選択 departments_;
+    システム科目の順番 systemOrders_;
+    std::vector<仕訳合計> sums_;
+    期間整形 flags_;
 };

@@ -1,0 +1,586 @@
+#include "client/engine/trialbalance/試算表集計.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kSub1 = QStringLiteral("sf試算表_5集計Sub1 ");
+const QString kWith = QStringLiteral("sf試算表_5集計Sub2_部門あり ");
+const QString kWithout = QStringLiteral("sf試算表_5集計Sub2_部門なし ");
+
+QString isoDate(const QDate& d) { return QStringLiteral("'%1'").arg(d.toString(Qt::ISODate)); }
+
+// The selection as an SQL term over the line d: a checked date and whole numbers only.
+QString beforeTerm(const 試算表選択& s) {
+    const QString f = isoDate(s.from);
+    switch (s.before) {
+        case 試算表選択::前期間::全種別:
+            return QStringLiteral("+d.日付 < %1").arg(f);
+        case 試算表選択::前期間::種別以下:
+            return QStringLiteral("+d.日付 < %1 AND d.仕訳タイプ <= %2").arg(f).arg(s.n);
+        case 試算表選択::前期間::種別未満:
+            return QStringLiteral("+d.日付 <= %1 AND d.仕訳タイプ < %2").arg(f).arg(s.n);
+        case 試算表選択::前期間::なし:
+            break;
+    }
+    return QStringLiteral("0");
+}
+
+QString periodTerm(const 試算表選択& s) {
+    QString t = QStringLiteral("+d.日付 >= %1 AND +d.日付 <= %2").arg(isoDate(s.from), isoDate(s.to));
+    if (s.typedPeriod) t += QStringLiteral(" AND d.仕訳タイプ BETWEEN %1 AND %2").arg(s.n).arg(s.m);
+    return t;
+}
+
+QString sideQuery(const QString& side, const 試算表選択& s) {
+    return QStringLiteral(
+               "SELECT CASE WHEN %2 THEN 0 ELSE 1 END, b.順番, m.主科目の順番, s.主副コード, t.貸借, "
+               "TOTAL(d.%1税込金額), TOTAL(d.%1税抜金額), TOTAL(d.%1税金額) "
+               "FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID "
+               "LEFT JOIN T_部門 b ON b.ID = d.%1部門ID LEFT JOIN T_主科目 m ON m.主科目ID = d.%1主科目ID "
+               "LEFT JOIN T_副科目 s ON s.副科目ID = d.%1副科目ID LEFT JOIN T_税区分 t ON t.ID = "
+               "d.%1税区分ID "
+               "WHERE d.削除 = 2 AND h.削除 = 2 AND ((%2) OR (%3)) GROUP BY 1, 2, 3, 4, 5")
+        .arg(side, beforeTerm(s), periodTerm(s));
+}
+
+std::optional<int32_t> number(const vb::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return vb::CLng(v);
+}
+
+// The sums of a group of account rows.
+struct 合計 {
+    double 前月残高 = 0, 借方 = 0, 貸方 = 0, 残高 = 0, 当月残高 = 0;
+    void add(const 試算表行& r) {
+        前月残高 += r.前月残高, 借方 += r.借方, 貸方 += r.貸方, 残高 += r.残高, 当月残高 += r.当月残高;
+    }
+};
+
+bool sameSign(const QString& side, const QString& code) {
+    return side == u"借" ? (code == u"借+" || code == u"貸-") : (code == u"貸+" || code == u"借-");
+}
+
+// One department's pass (or the whole table's): the frame of the roll-ups and statement totals.
+class Pass {
+public:
+    Pass(試算表表& table, const 科目分類表& classes, const システム科目の順番& system,
+         std::optional<int32_t> department, bool byDepartment)
+        : table_(table),
+          classes_(classes),
+          system_(system),
+          department_(department),
+          byDepartment_(byDepartment) {}
+
+    QString run(double& 主科目40007残高);
+
+private:
+    // The failure of a step: the department procedure numbers its steps, the other reports -1.
+    QString fail(int32_t step, const QString& label,
+                 const QString& labelWithout = QStringLiteral("システム科目 Err")) const {
+        return byDepartment_ ? dfSemCreate(kWith, step, label, {})
+                             : dfSemCreate(kWithout, -1, labelWithout, {});
+    }
+    bool inScope(const 試算表行& r) const {
+        return r.Type == 2 && !r.空白 && (!byDepartment_ || r.部門の順番 == department_);
+    }
+    std::vector<試算表行*> accounts(const std::function<bool(const 試算表行&)>& take) {
+        std::vector<試算表行*> found;
+        for (試算表行& r : table_.rows)
+            if (inScope(r) && r.isAccount() && take(r)) found.push_back(&r);
+        return found;
+    }
+    試算表行* find(int32_t order) {
+        for (試算表行& r : table_.rows)
+            if (inScope(r) && r.主科目の順番 == order) return &r;
+        return nullptr;
+    }
+    const 科目分類行* classOf(const 試算表行& r) const {
+        if (!r.小科目分類) return nullptr;
+        const auto it = classes_.find(*r.小科目分類);
+        return it == classes_.end() ? nullptr : &it->second;
+    }
+    試算表行 totalRow(int32_t order, const QString& name) const {
+        試算表行 r;
+        r.部門の順番 = byDepartment_ ? department_ : std::nullopt;
+        r.主科目の順番 = order;
+        r.主科目名 = name + QStringLiteral("合計");
+        return r;
+    }
+    void insertTotals();
+    QString addingRollUp(bool classification);
+    // The sides a total takes: none (the total keeps its 貸借区分), or the one sideOf names.
+    QString replacingRollUp(int32_t base, const std::function<bool(const 試算表行&)>& take,
+                            const std::function<std::optional<int32_t>(const 試算表行&)>& key,
+                            const std::function<QString(int32_t)>& sideOf, int32_t step,
+                            const QString& label);
+    QString manufacturing();
+    QString costOfSales();
+    QString profitLadder();
+    QString unappropriated(double& 主科目40007残高);
+    QString liabilitiesAndCapital();
+
+    試算表表& table_;
+    const 科目分類表& classes_;
+    const システム科目の順番& system_;
+    std::optional<int32_t> department_;
+    bool byDepartment_;
+};
+
+void Pass::insertTotals() {
+    std::vector<試算表行> rows;
+    for (const auto& [small, c] : classes_) {
+        if (small > 42) continue;
+        試算表行 r = totalRow(10000 + small, c.小科目分類名);
+        r.小科目分類 = small, r.科目分類 = c.科目分類, r.部番号 = c.部番号, r.集計No = c.集計No;
+        r.貸借区分 = c.貸借;
+        rows.push_back(r);
+    }
+    std::map<std::tuple<int32_t, QString, int32_t, int32_t, QString>, bool> classification;
+    std::map<int32_t, const 科目分類行*> sections;
+    std::map<int32_t, const 科目分類行*> blocks;
+    for (const auto& [small, c] : classes_) {
+        if (small <= 43) classification[{c.科目分類, c.科目分類名, c.部番号, c.集計No, c.貸借}] = true;
+        // One total per section, whatever statement blocks its classifications belong to.
+        if (small <= 43 && c.部番号 <= 3 &&
+            (!sections.count(c.部番号) || c.集計No < sections[c.部番号]->集計No))
+            sections[c.部番号] = &c;
+        if (c.集計No > 0 && c.集計No <= 9 && !blocks.count(c.集計No)) blocks[c.集計No] = &c;
+    }
+    for (const auto& [key, unused] : classification) {
+        const auto& [code, name, section, block, side] = key;
+        試算表行 r = totalRow(20000 + code, name);
+        r.小科目分類 = 20000 + code, r.科目分類 = code, r.部番号 = section, r.集計No = block;
+        r.貸借区分 = side;
+        rows.push_back(r);
+    }
+    for (const auto& [section, c] : sections) {
+        試算表行 r = totalRow(30000 + section, c->部);
+        r.小科目分類 = r.科目分類 = 30000 + section, r.部番号 = section, r.集計No = c->集計No;
+        rows.push_back(r);
+    }
+    for (const auto& [block, c] : blocks) {
+        試算表行 r = totalRow(40000 + block, c->集計項目);
+        r.小科目分類 = r.科目分類 = r.部番号 = 40000 + block, r.集計No = block;
+        rows.push_back(r);
+    }
+    table_.rows.insert(table_.rows.end(), rows.begin(), rows.end());
+}
+
+// The small-classification or classification totals of the sections other than capital: each
+// group of accounts of one classification side and account side code enters by the sign rule.
+QString Pass::addingRollUp(bool classification) {
+    using Key = std::tuple<int32_t, QString, QString, int32_t>;
+    std::map<Key, 合計> groups;
+    for (試算表行* r : accounts([&](const 試算表行& a) {
+             return a.部番号 && *a.部番号 != 3 && (classification || (a.小科目分類 && *a.小科目分類 <= 42));
+         })) {
+        const 科目分類行* c = classOf(*r);
+        if (!c) continue;
+        if (classification && !r->科目分類) continue;
+        const int32_t target = classification ? 20000 + *r->科目分類 : 10000 + *r->小科目分類;
+        groups[{target, c->貸借, r->貸借区分, classification ? c->小科目分類 : 0}].add(*r);
+    }
+    if (groups.empty())
+        return classification ? fail(-4, QStringLiteral("科目分類で集計した20000番台の金額の更新目 Err"))
+                              : fail(-3, QStringLiteral("小科目分類で集計した10000番台の金額の更新 Err"));
+    for (const auto& [key, g] : groups) {
+        const auto& [target, side, code, small] = key;
+        試算表行* r = find(target);
+        if (!r || (side != u"借" && side != u"貸")) continue;
+        if (sameSign(side, code))
+            r->前月残高 += g.前月残高;
+        else if (classification && side == u"貸" && small == 37)
+            r->前月残高 -= g.前月残高;
+        else
+            r->前月残高 -= std::abs(g.前月残高);
+        r->借方 += g.借方, r->貸方 += g.貸方;
+        r->残高 = side == u"借" ? r->前月残高 + r->借方 - r->貸方 : r->前月残高 + r->貸方 - r->借方;
+    }
+    return {};
+}
+
+// Totals that take the plain sums of their accounts.
+QString Pass::replacingRollUp(int32_t base, const std::function<bool(const 試算表行&)>& take,
+                              const std::function<std::optional<int32_t>(const 試算表行&)>& key,
+                              const std::function<QString(int32_t)>& sideOf, int32_t step,
+                              const QString& label) {
+    std::map<int32_t, 合計> groups;
+    bool any = false;
+    for (試算表行* r : accounts(take)) {
+        any = true;
+        if (const auto k = key(*r)) groups[base + *k].add(*r);
+    }
+    if (!any) return fail(step, label);
+    for (const auto& [target, g] : groups) {
+        試算表行* r = find(target);
+        if (!r) continue;
+        r->前月残高 = g.前月残高, r->借方 = g.借方, r->貸方 = g.貸方, r->残高 = g.残高;
+        if (sideOf) r->貸借区分 = sideOf(target);
+    }
+    return {};
+}
+
+// The manufacturing totals: the 当期製品製造原価 account, 20043, 40008 (block 8 only) and 40009 take
+// the manufacturing accounts; each closes on the debit side from its final sums.
+QString Pass::manufacturing() {
+    std::map<std::pair<int32_t, QString>, 合計> groups;
+    for (試算表行* r : accounts([](const 試算表行& a) { return a.部番号 == 8; }))
+        groups[{r->集計No.value_or(-1), r->貸借区分}].add(*r);
+    if (groups.empty()) return {};
+    const int32_t targets[] = {*system_.当期製品製造原価, 20043, 40008, 40009};
+    for (int i = 0; i < 4; ++i) {
+        試算表行* r = find(targets[i]);
+        if (!r) return fail(-6, QStringLiteral("システム科目 Err 当期製品製造原価の順番"));
+        for (const auto& [key, g] : groups) {
+            if (i == 2 && key.first != 8) continue;
+            const bool debit = key.second == u"借+" || key.second == u"貸-";
+            if (i != 0) r->前月残高 += debit ? g.前月残高 : -g.前月残高;
+            r->借方 += g.借方, r->貸方 += g.貸方;
+        }
+        r->残高 = r->前月残高 + r->借方 - r->貸方;
+        r->貸借区分 = QStringLiteral("借");
+    }
+    return {};
+}
+
+// 10031 and 20031: the accounts of classification 31, the '借-' ones counting against the others
+// in the balance brought in (none of them: nothing to take off).
+QString Pass::costOfSales() {
+    合計 all, contra;
+    for (試算表行* r : accounts([](const 試算表行& a) { return a.科目分類 == 31; })) {
+        all.add(*r);
+        if (r->貸借区分 == u"借-") contra.add(*r);
+    }
+    for (const int32_t target : {10031, 20031}) {
+        試算表行* r = find(target);
+        if (!r) return byDepartment_ ? fail(-7, QStringLiteral("売上原価を集計 Err")) : fail(-1, {});
+        r->前月残高 = all.前月残高, r->借方 = all.借方, r->貸方 = all.貸方;
+        r->残高 = all.前月残高 + all.借方 - all.貸方;
+    }
+    for (const int32_t target : {10031, 20031}) {
+        試算表行* r = find(target);
+        r->前月残高 += -2 * contra.前月残高;
+        r->残高 = r->前月残高 + r->借方 - r->貸方;
+    }
+    return {};
+}
+
+// The stages 40002 to 40007: brought in from the classification totals 20030-20038, the period from
+// the accounts of each block.
+QString Pass::profitLadder() {
+    double a[8] = {}, held = 0;
+    int k = 1;
+    for (int i = 0; i <= 8; ++i) {
+        const 試算表行* r = find(20030 + i);
+        const double v = r ? r->前月残高 : 0;
+        switch (i) {
+            case 3:
+            case 5:
+                held = -v;
+                break;
+            case 4:
+            case 6:
+                a[k++] = v + held;
+                break;
+            case 8:
+                a[k++] = -v;
+                break;
+            default:
+                a[k++] = v;
+        }
+    }
+    double carried = a[1];
+    for (int n = 2; n <= 7; ++n) {
+        試算表行* r = find(40000 + n);
+        if (!r) return fail(-8, QStringLiteral("前月残高を計算 Err"));
+        r->前月残高 = n == 6 ? carried + a[6] : carried - a[n];
+        carried = r->前月残高;
+    }
+    double running = 0;
+    for (int n = 2; n <= 7; ++n) {
+        合計 sums;
+        for (試算表行* r : accounts([n](const 試算表行& x) { return x.集計No == n; })) sums.add(*r);
+        試算表行* r = find(40000 + n);
+        if (!r) return fail(-9, QStringLiteral("損益計算書 貸方／残高の計算 Err"));
+        r->貸方 = running + sums.貸方 - sums.借方;
+        r->残高 = r->前月残高 + running + sums.貸方 - sums.借方;
+        r->当月残高 = r->貸方;
+        running = r->貸方;
+    }
+    return {};
+}
+
+// The 当期未処分利益 account takes stage 40007, the row "(うち当期利益)" the period of stage 40006.
+QString Pass::unappropriated(double& 主科目40007残高) {
+    const 試算表行* stage7 = find(40007);
+    const 試算表行* stage6 = find(40006);
+    if (!stage6 && !stage7) return fail(-11, QStringLiteral("当期未処分利益と(うち当期利益)に代入目 Err"));
+    試算表行* account = system_.当期未処分利益 ? find(*system_.当期未処分利益) : nullptr;
+    if (!account) return fail(-10, QStringLiteral("システム科目 Err 当期未処分利益の順番"));
+    if (!stage7) return fail(-1, QStringLiteral("システム科目 Err"));
+    account->前月残高 = stage7->前月残高, account->貸方 = stage7->貸方, account->残高 = stage7->残高;
+    if (!byDepartment_) 主科目40007残高 = stage7->残高;
+    if (!stage6) return fail(-1, QStringLiteral("システム科目 Err"));
+    const double profit = stage6->貸方;
+    試算表行* memo = find(10000);
+    if (!memo) {
+        試算表行 r;
+        r.部門の順番 = byDepartment_ ? department_ : std::nullopt;
+        r.主科目の順番 = 10000;
+        r.主科目名 = QStringLiteral("(うち当期利益)");
+        r.小科目分類 = 17, r.科目分類 = 11, r.部番号 = 3, r.集計No = 1;
+        table_.rows.push_back(r);
+        memo = &table_.rows.back();
+    }
+    memo->貸方 = profit;
+    memo->残高 = memo->前月残高 + profit;
+    memo->当月残高 = profit;
+    return {};
+}
+
+QString Pass::liabilitiesAndCapital() {
+    合計 sums;
+    for (試算表行& r : table_.rows)
+        if (inScope(r) && (r.主科目の順番 == 30002 || r.主科目の順番 == 30003)) sums.add(r);
+    if (試算表行* r = find(40001)) {
+        r->前月残高 = sums.前月残高, r->借方 = sums.借方, r->貸方 = sums.貸方, r->残高 = sums.残高;
+        r->貸借区分 = QStringLiteral("貸");
+    }
+    return {};
+}
+
+QString Pass::run(double& 主科目40007残高) {
+    insertTotals();
+    const auto capital = [](const 試算表行& a) { return a.部番号 == 3; };
+    const std::function<QString()> steps[] = {
+        [&] { return addingRollUp(false); },
+        [&] { return addingRollUp(true); },
+        [&] {
+            return replacingRollUp(
+                30000, [](const 試算表行& a) { return a.部番号 && *a.部番号 < 3; },
+                [](const 試算表行& a) { return a.部番号; },
+                [](int32_t order) { return order <= 30001 ? QStringLiteral("借") : QStringLiteral("貸"); },
+                -5, QStringLiteral("部番号で集計した30000番台の金額の更新 Err"));
+        },
+        [&] { return manufacturing(); },
+        [&] { return costOfSales(); },
+        [&] { return profitLadder(); },
+        [&] { return unappropriated(主科目40007残高); },
+        [&] {
+            return replacingRollUp(
+                10000, [&](const 試算表行& a) { return capital(a) && a.小科目分類 && *a.小科目分類 <= 42; },
+                [](const 試算表行& a) { return a.小科目分類; }, nullptr, -12,
+                QStringLiteral("小科目分類で集計 Err"));
+        },
+        [&] {
+            return replacingRollUp(
+                20000, capital, [](const 試算表行& a) { return a.科目分類; }, nullptr, -13,
+                QStringLiteral("科目分類で集計目 Err"));
+        },
+        [&] {
+            return replacingRollUp(
+                30000, capital, [](const 試算表行& a) { return a.部番号; },
+                [](int32_t) { return QStringLiteral("貸"); }, -14, QStringLiteral("部番号で集計 Err"));
+        },
+        [&] { return liabilitiesAndCapital(); },
+    };
+    for (const auto& step : steps)
+        if (QString failed = step(); !failed.isEmpty()) return failed;
+    return {};
+}
+
+}  // namespace
+
+bool 部門選択::takes(std::optional<int32_t> department) const {
+    if (mode != 方式::一覧) return true;
+    return department && std::find(departments.begin(), departments.end(), *department) != departments.end();
+}
+
+std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算表選択& selection) {
+    std::vector<仕訳合計> sums;
+    for (const bool debit : {true, false}) {
+        jet::Query side = company.queryNative(
+            sideQuery(debit ? QStringLiteral("借方") : QStringLiteral("貸方"), selection) +
+            QStringLiteral(";"));
+        while (side.next()) {
+            仕訳合計 s;
+            s.phase = vb::CLng(side.value(0));
+            s.debit = debit;
+            s.department = number(side.value(1));
+            s.account = number(side.value(2));
+            s.subCode = side.value(3).isNull() ? QString() : vb::CStr(side.value(3));
+            s.taxSide = side.value(4).isNull() ? QString() : vb::CStr(side.value(4));
+            s.税込 = vb::CDbl(side.value(5));
+            s.税抜 = vb::CDbl(side.value(6));
+            s.税 = vb::CDbl(side.value(7));
+            sums.push_back(s);
+        }
+    }
+    return sums;
+}
+
+QString 試算表集計::sub1(const std::vector<仕訳合計>& sums, int phase) {
+    return vb::trap(kSub1, [&] {
+        const bool any =
+            std::any_of(sums.begin(), sums.end(), [&](const 仕訳合計& s) { return s.phase == phase; });
+        for (試算表行& r : table.rows) r.借方 = 0, r.貸方 = 0;
+        if (!any) {
+            for (試算表行& r : table.rows) r.残高 = r.前月残高;
+            return QStringLiteral("RecordSet is Empty");
+        }
+        const bool byDepartment = departments.perDepartment();
+        const auto post = [&](int16_t type, const auto& matches, bool debit, double amount) {
+            for (試算表行& r : table.rows)
+                if (r.Type == type && matches(r)) (debit ? r.借方 : r.貸方) += amount;
+        };
+        for (const 仕訳合計& s : sums) {
+            if (s.phase != phase || !departments.takes(s.department) || !s.account) continue;
+            const auto sameDepartment = [&](const 試算表行& r) {
+                return !byDepartment || r.部門の順番 == s.department;
+            };
+            const double amount = 税抜 ? s.税抜 : s.税込;
+            post(
+                2, [&](const 試算表行& r) { return r.主科目の順番 == *s.account && sameDepartment(r); },
+                s.debit, amount);
+            if (!s.subCode.isEmpty())
+                post(
+                    1, [&](const 試算表行& r) { return r.主副コード == s.subCode && sameDepartment(r); },
+                    s.debit, amount);
+        }
+        if (税抜) {
+            if (!system.仮払消費税 || !system.仮受消費税)
+                return dfSemCreate(kSub1, -1, QStringLiteral("システム科目 Err"), {});
+            // The tax of each side goes to the main-account row of 仮払消費税 (category side 借) or
+            // 仮受消費税 (貸), of the side's department when the run is split by department.
+            for (const 仕訳合計& s : sums) {
+                if (s.phase != phase || !departments.takes(s.department) || s.税 == 0) continue;
+                if (s.taxSide != u"借" && s.taxSide != u"貸") continue;
+                const int32_t order = s.taxSide == u"借" ? *system.仮払消費税 : *system.仮受消費税;
+                試算表行* r = table.find(order, byDepartment ? s.department : std::nullopt);
+                if (r && (!byDepartment || s.department)) (s.debit ? r->借方 : r->貸方) += s.税;
+            }
+        }
+        for (試算表行& r : table.rows) r.close残高();
+        return QString();
+    });
+}
+
+QString 試算表集計::sub2() {
+    return vb::trap(departments.perDepartment() ? kWith : kWithout, [&] {
+        if (!system.当期製品製造原価)
+            return departments.perDepartment()
+                       ? dfSemCreate(kWith, -2, QStringLiteral("システム科目 Err"), {})
+                       : dfSemCreate(kWithout, -1, QStringLiteral("システム科目 Err"), {});
+        if (!departments.perDepartment()) return sub2ByDepartment(std::nullopt);
+        for (const int32_t d : departments.departments)
+            if (QString failed = sub2ByDepartment(d); !failed.isEmpty()) return failed;
+        return QString();
+    });
+}
+
+QString 試算表集計::sub2ByDepartment(std::optional<int32_t> department) {
+    Pass pass(table, classes, system, department, departments.perDepartment());
+    return pass.run(主科目40007残高);
+}
+
+期間整形 shapePeriod(試算表表& table, jet::Database& company, int16_t 集計範囲の選択) {
+    auto& rows = table.rows;
+    for (試算表行& r : rows)
+        if (!r.貸借区分.isNull() && !r.空白)
+            r.当月残高 = r.貸借区分.startsWith(u'借') ? r.借方 - r.貸方 : r.貸方 - r.借方;
+    期間整形 flags;
+    const std::tuple<int32_t, QString, bool*> held[] = {
+        {32, QStringLiteral("販売費及び一般管理費"), &flags.販売費及び一般管理費あり},
+        {40, QStringLiteral("労務費"), &flags.労務費あり},
+        {41, QStringLiteral("製造経費"), &flags.製造経費あり}};
+    for (const auto& [code, name, flag] : held) {
+        jet::Query q = company.queryNative(
+            QStringLiteral("SELECT 主科目名 FROM T_主科目 WHERE 小科目分類 = %1;").arg(code));
+        QStringList names;
+        while (q.next()) names << (q.value(0).isNull() ? QString() : vb::CStr(q.value(0)));
+        if (names.size() != 1 || vb::trimBlanks(names.front()) != name) continue;
+        std::erase_if(rows, [code](const 試算表行& r) { return r.小科目分類 == code && r.Type == 2; });
+        *flag = true;
+    }
+    std::erase_if(rows, [](const 試算表行& r) {
+        return (r.主科目の順番 >= 10009 && r.主科目の順番 <= 10042) || r.主科目の順番 == 20043 ||
+               r.主科目の順番 == 20038;
+    });
+    using Key = std::tuple<int32_t, std::optional<int32_t>, std::optional<int32_t>, std::optional<int32_t>,
+                           std::optional<int32_t>, std::optional<int32_t>>;
+    std::set<Key> totals;
+    for (const 試算表行& r : rows)
+        if (r.主科目の順番 >= 10000)
+            totals.insert({r.主科目の順番, r.小科目分類, r.科目分類, r.部番号, r.集計No, r.部門の順番});
+    for (const auto& [order, small, code, section, block, department] : totals) {
+        試算表行 blank;
+        blank.主科目の順番 = order, blank.小科目分類 = small, blank.科目分類 = code, blank.部番号 = section;
+        blank.集計No = block, blank.部門の順番 = department;
+        blank.貸借区分 = QStringLiteral("空白");
+        blank.主科目名 = QString();
+        blank.空白 = true;
+        rows.push_back(blank);
+    }
+    const auto cut = [&](const std::function<bool(const 試算表行&)>& goes) { std::erase_if(rows, goes); };
+    switch (集計範囲の選択) {
+        case 2:
+            cut([](const 試算表行& r) { return r.主科目の順番 != 10000 && r.集計No && *r.集計No > 1; });
+            break;
+        case 3:
+            cut([](const 試算表行& r) { return r.集計No && (*r.集計No < 2 || *r.集計No > 7); });
+            break;
+        case 4:
+            cut([](const 試算表行& r) { return r.集計No && *r.集計No < 8; });
+            break;
+        default:
+            break;
+    }
+    return flags;
+}
+
+void correctCapital(試算表表& table, bool trialBalance, const 部門選択& departments) {
+    for (試算表行& r : table.rows) {
+        if (trialBalance && r.主科目の順番 == 20009) r.科目分類 = 10;
+        if (r.主科目の順番 == 20010) r.科目分類 = 9;
+        if (r.小科目分類 == 16 && r.主科目の順番 < 10000) r.科目分類 = 9;
+    }
+    const auto carry = [&](std::optional<int32_t> department) {
+        合計 sums;
+        for (const 試算表行& r : table.rows)
+            if ((r.主科目の順番 == 20009 || r.主科目の順番 == 20010) && !r.空白 &&
+                (!department || r.部門の順番 == department))
+                sums.add(r);
+        for (試算表行& r : table.rows)
+            if (r.主科目の順番 == 20009 && !r.主科目名.isEmpty() &&
+                (!department || r.部門の順番 == department)) {
+                r.前月残高 = sums.前月残高, r.借方 = sums.借方, r.貸方 = sums.貸方, r.残高 = sums.残高;
+                r.当月残高 = sums.当月残高;
+            }
+    };
+    if (!departments.perDepartment()) {
+        carry(std::nullopt);
+        return;
+    }
+    for (const int32_t d : departments.departments) carry(d);
+}
+
+void shapeStatements(試算表表& table, const 期間整形& flags) {
+    for (const auto& [code, on] : {std::pair{32, flags.販売費及び一般管理費あり},
+                                   std::pair{40, flags.労務費あり}, std::pair{41, flags.製造経費あり}})
+        if (on)
+            for (試算表行& r : table.rows)
+                if (r.小科目分類 == code && r.Type == 1) r.Type = 2;
+    std::erase_if(table.rows, [](const 試算表行& r) { return !r.空白 && r.残高 == 0; });
+}
