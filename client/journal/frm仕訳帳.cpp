@@ -170,7 +170,8 @@ void frm仕訳帳::build() {
     // Printing goes through the preview.
     buttons_[0]->Enabled(false);
     const int order[6] = {0, 5, 4, 1, 2, 3};
-    for (int i = 0; i < 6; ++i) buttons_[order[i]]->setTabIndex(int16_t(i));
+    rows_->setTabIndex(0);
+    for (int i = 0; i < 6; ++i) buttons_[order[i]]->setTabIndex(int16_t(i + 1));
     applyTabOrder();
 }
 
@@ -265,6 +266,8 @@ void frm仕訳帳::formActivate() {
             label(u"Label1"_qs)->setText(QStringLiteral("仕訳帳"));
             for (const char16_t* name : {u"Label税と個別", u"Label繰越タイトル", u"Label繰越金額"})
                 label(QString::fromUtf16(name))->hide();
+            // Journal rows have no tick box: the always empty totals would only cover the list.
+            tickFrame_->hide();
             label(u"Label期間"_qs)->setText(dateText(条件_.日付From) + u"～"_qs + dateText(条件_.日付To));
             label(u"Label科目名"_qs)->setText(条件_.主科目名From + u"～"_qs + 条件_.主科目名To);
         } else {

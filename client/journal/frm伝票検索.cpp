@@ -158,7 +158,7 @@ void frm伝票検索::buildConditions() {
     addCombo(left, 0, 1320, 260, 2640);
     addOption(left, 0, u"日付の書式"_qs, {u"西暦", u"和暦"}, {120, 660, 3960, 560}, 1200);
     options_[0]->Change.connect([this] { applyDateFormat(); });
-    auto* period = addFrame(left, u"Frame1"_qs, u"対象期間"_qs, {120, 1320, 3960, 1560});
+    auto* period = addFrame(left, u"Frame1"_qs, u"対象期間"_qs, {120, 1320, 3960, 2000});
     for (int i = 0; i < 2; ++i) {
         auto* d = new sorvik::ControlHizuke(period);
         d->setName(QStringLiteral("ControlHizuke1"));
@@ -169,7 +169,9 @@ void frm伝票検索::buildConditions() {
         d->CheckMin(true);
         d->CheckMax(true);
         d->Kyou(false);
-        placeTwips(d, 120 + 1980 * i, 300, 1740, 330);
+        // The two dates one under the other: each needs the era, year, month and day boxes.
+        d->Week(false);
+        placeTwips(d, 120, 300 + 420 * i, 2280, 360);
         d->Out.connect([this, i, d](int16_t& key, int16_t&) {
             if (i == 0 && key == 38)
                 sfFocus(options_[0]);
@@ -183,18 +185,18 @@ void frm伝票検索::buildConditions() {
         });
         dates_[i] = d;
     }
-    addLabel(period, u"Label2"_qs, u"～"_qs, 1880, 340, 220);
-    addLabel(period, u"Label3"_qs, u"仕訳タイプ選択"_qs, 120, 1140, 1400);
-    addCombo(period, 1, 1560, 1100, 2280);
-    auto* kinds = addFrame(left, u"Frame7"_qs, QString(), {120, 2940, 3960, 1200});
+    addLabel(period, u"Label2"_qs, u"～"_qs, 2460, 340, 240);
+    addLabel(period, u"Label3"_qs, u"仕訳タイプ選択"_qs, 120, 1620, 1400);
+    addCombo(period, 1, 1560, 1580, 2280);
+    auto* kinds = addFrame(left, u"Frame7"_qs, QString(), {120, 3380, 3960, 1200});
     addLabel(kinds, u"Label税区分"_qs, u"税区分"_qs, 120, 200, 1100);
     addCombo(kinds, 2, 1320, 160, 2520);
     addLabel(kinds, u"Label4"_qs, u"付箋選択"_qs, 120, 540, 1100);
     addCombo(kinds, 3, 1320, 500, 2520);
     addLabel(kinds, u"Label16"_qs, u"事業区分"_qs, 120, 880, 1100);
     addCombo(kinds, 4, 1320, 840, 2520);
-    addOption(left, 1, u"税処理"_qs, {u"税抜", u"税込"}, {120, 4200, 1900, 560}, 800);
-    addOption(left, 2, u"表示順"_qs, {u"日付", u"伝票番号"}, {2100, 4200, 1980, 560}, 900);
+    addOption(left, 1, u"税処理"_qs, {u"税抜", u"税込"}, {120, 4600, 1900, 500}, 800);
+    addOption(left, 2, u"表示順"_qs, {u"日付", u"伝票番号"}, {2100, 4600, 1980, 500}, 900);
     addOption(this, 4, u"条件のかけ方"_qs, {u"貸借とも", u"借方のみ", u"貸方のみ"}, {4440, 4860, 5520, 560},
               1500);
     addOption(this, 5, u"確定・予定"_qs, {u"全て", u"確定", u"予定"}, {4440, 5460, 2700, 560}, 800);
@@ -286,7 +288,7 @@ void frm伝票検索::buildButtons() {
     placeTwips(buttons_[0], 7680, 120, 2280, 420);
     buttons_[1] = new garvent::ControlCmdButton(findChild<forms::Frame*>(u"Frame1"_qs));
     buttons_[1]->Caption(QStringLiteral("月選択"));
-    placeTwips(buttons_[1], 2700, 700, 1140, 360);
+    placeTwips(buttons_[1], 2700, 1140, 1140, 360);
     auto* frame = addFrame(this, u"Frameボタン"_qs, QString(), {120, 6120, 9840, 700});
     const char16_t* captions[6] = {u"伝票表示", u"仕訳表示",       u"伝票プレビュー",
                                    u"伝票印刷", u"伝票印刷　設定", u"閉じる"};

@@ -3,6 +3,10 @@
 #include <QAbstractItemView>
 #include <QTest>
 
+#include "client/context/ui/Mプリンタ.h"
+#include "client/context/ui/PrinterCatalog.h"
+#include "client/context/ui/frmプリンタの設定.h"
+#include "client/context/ui/frm月選択からまで.h"
 #include "client/journal/CB仕訳帳.h"
 #include "client/journal/JournalScreenFixture.h"
 #include "client/journal/frm仕訳帳.h"
@@ -13,7 +17,9 @@
 #include "controls/supertb/SuperTB.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/MessageBox.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/report/CurrentPrinter.h"
 #include "support/widgets/Screenshot.h"
 
 namespace {
@@ -168,7 +174,10 @@ TEST_F(SlipSearch, SpaceOpensThePickListAndTheChoiceGoesBackIntoTheField) {
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(form->field(0)->Text(), u"2"_qs);
     EXPECT_EQ(form->nameBox(0)->text(), u"支店"_qs);
-    EXPECT_FALSE(hasFocus(list));
+    // Moved on as if Right had been pressed (the window's focus child: the closed drop-down leaves the
+    // offscreen window inactive).
+    QWidget* next = form->focusWidget();
+    EXPECT_TRUE(next && (next == form->field(1) || form->field(1)->isAncestorOf(next)));
 
     // Space in an amount field opens nothing.
     type(*form, 7, QString());
@@ -248,6 +257,88 @@ TEST_F(SlipSearch, ResetReturnsTheStartValues) {
     EXPECT_EQ(form->option(4)->Value(), 1);
     EXPECT_EQ(form->option(3)->Value(), 2);  // 含む / 完全一致 stays
     EXPECT_TRUE(hasFocus(form->button(frm伝票検索::k初期化)));
+}
+
+}  // namespace
+
+namespace {
+
+// One printer the system has, for the documents that store it.
+class OnePrinter : public PrinterCatalog {
+public:
+    QStringList printerNames() const override { return {u"Kaimo's Printer"_qs}; }
+    QList<PrinterChoice> papers(const QString&) const override { return {{u"A4"_qs, 9}}; }
+    QList<PrinterChoice> bins(const QString&) const override { return {{u"自動選択"_qs, 7}}; }
+};
+
+TEST_F(SlipSearch, MonthPickerSetsBothDatesAndTheInputPeriod) {
+    auto form = open();
+    QTest::keyClick(form->button(frm伝票検索::k月選択), Qt::Key_Return);
+    frm月選択からまで* picker = form->monthPicker();
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker->monthButton(2), Qt::LeftButton);       // start in June
+    QTest::mouseClick(picker->monthButton(12 + 3), Qt::LeftButton);  // end in July
+    QTest::mouseClick(picker->commandButton(0), Qt::LeftButton);     // 決定
+    EXPECT_EQ(form->date(0)->MyDate(), u"2024/06/01"_qs);
+    EXPECT_EQ(form->date(1)->MyDate(), u"2024/07/31"_qs);
+    EXPECT_EQ(vb::CStr(g入力期間開始日), u"2024/06/01"_qs);
+
+    // Cancelled: the dates stay.
+    QTest::keyClick(form->button(frm伝票検索::k月選択), Qt::Key_Return);
+    QTest::mouseClick(form->monthPicker()->commandButton(2), Qt::LeftButton);
+    EXPECT_EQ(form->date(0)->MyDate(), u"2024/06/01"_qs);
+    EXPECT_EQ(form->date(1)->MyDate(), u"2024/07/31"_qs);
+}
+
+TEST_F(SlipSearch, SlipPreviewNeedsTheDocumentsPrinterAndAsksBeforeItSearches) {
+    slips();
+    setPrinterCatalog(std::make_shared<OnePrinter>());
+    プリンタ設定DataType stored;
+    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"伝票印刷"_qs, stored), QString());  // no printer chosen
+    auto form = open();
+    QTest::keyClick(form->button(frm伝票検索::k伝票プレビュー), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_EQ(services.prompts()[0], u"プリンターがありません"_qs);
+    EXPECT_EQ(count(u"T_仕訳ID"_qs), 0);
+
+    // Two presses of the settings open one dialog.
+    QTest::keyClick(form->button(frm伝票検索::k印刷設定), Qt::Key_Return);
+    frmプリンタの設定* dialog = form->printerDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(form->button(frm伝票検索::k印刷設定), Qt::Key_Return);
+    EXPECT_EQ(form->printerDialog(), dialog);
+    dialog->unload();
+
+    stored.プリンタ名 = u"Kaimo's Printer"_qs;
+    stored.サイズ = 9;
+    stored.印刷の向き = 1;
+    stored.給紙方法 = 7;
+    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"伝票印刷"_qs, stored), QString());
+    services.answers.push_back(forms::answer::Yes);
+    QTest::keyClick(form->button(frm伝票検索::k伝票プレビュー), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 3u);
+    EXPECT_EQ(services.prompts()[1], u"紙1枚に1伝票づつ印刷しますか"_qs);
+    // The pages of the slip print belong to the slip screen's printing, not in this version.
+    EXPECT_TRUE(services.prompts()[2].endsWith(u" | enumCmdButton伝票印刷 でエラー"_qs));
+    EXPECT_FALSE(form->printing());
+    EXPECT_EQ(form->statusText(), QString());
+    setPrinterCatalog(nullptr);
+    report::setCurrentPrinter({});
+}
+
+TEST_F(SlipSearch, AJournalListRerunThatFindsNothingSaysSoAndTheListCloses) {
+    slips();
+    auto form = open();
+    QTest::keyClick(form->button(frm伝票検索::k仕訳表示), Qt::Key_Return);
+    QPointer<frm仕訳帳> list = form->journalList();
+    ASSERT_NE(list, nullptr);
+    type(*form, 9, u"99"_qs);
+    QTest::keyClick(list->button(2), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_EQ(services.prompts()[0], u"RecordSet is Empty"_qs);
+    EXPECT_EQ(form->statusText(), QString());
+    QApplication::processEvents();
+    EXPECT_FALSE(form->journalListShown());
 }
 
 }  // namespace
