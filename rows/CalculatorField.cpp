@@ -22,7 +22,9 @@ std::optional<QString> answerFor(lumeno::SuperTB* box, const QString& readout) {
     QString text = readout.trimmed();
     if (text.endsWith(u'.')) text.chop(1);  // the readout's "5." is the number 5
     vb::Currency value;
-    if (text.isEmpty() || !vb::Currency::parse(text, value)) return std::nullopt;
+    // A number beyond the amount range (an exponent of the readout, say) is no amount either.
+    const bool parsed = vb::trapValue(false, [&] { return vb::Currency::parse(text, value); });
+    if (text.isEmpty() || !parsed) return std::nullopt;
     if (value < vb::Currency(0) && !box->MainasuOK()) return std::nullopt;
     const int32_t type = box->FieldType();
     const bool floating = type == lumeno::浮動小数点型 || type == lumeno::カンマ付浮動小数点型;

@@ -214,6 +214,7 @@ void LedgerEntryRow::open(const Company& company, const std::vector<Line>& lines
         });
         relay->明細上に行移動.connect([this] { events << u"上に行移動"_qs; });
         relay->明細下に行移動.connect([this] { events << u"下に行移動"_qs; });
+        relay->CBのDataRepeater明細Click実行.connect([this] { events << u"Click"_qs; });
         relay->上からコピー.connect([this, relay] {
             events << u"上からコピー "_qs + QString::number(relay->上からコピーのフィールド) + u"/"_qs +
                           relay->今の主科目の順番;

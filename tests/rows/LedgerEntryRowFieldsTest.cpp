@@ -8,6 +8,7 @@
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
+#include "rows/CalculatorField.h"
 #include "rows/frm電卓.h"
 #include "rows/settings/CDRCTSetCol.h"
 #include "rows/settings/MDRCTKaimo定数.h"
@@ -500,6 +501,125 @@ TEST_F(LedgerLine, LayoutByCompany) {
         const auto [amountFirst, amountLast] = inkColumns(row().SuperTB1(3));
         EXPECT_GT(amountFirst, 2) << c.name;
         EXPECT_GE(amountLast, row().SuperTB1(3)->width() - 8) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Lists --------------------------------------------------------------------------------------
+
+TEST_F(LedgerLine, AChoiceFromAListIsWrittenWhenTheListIsLeft) {
+    open({.departments = false}, {{.date = u"2019/09/30"}});
+    typeInto(1, u"5"_qs);
+    row().setMember(u"借方入力金額"_qs, vb::Variant(u"1100"_qs));
+    // The tax category: Enter on the closed list writes it and goes to the debit amount.
+    row().sfSetFocus(vb::Variant(-14));
+    forms::ComboBox* categories = row().Combo1(3);
+    EXPECT_EQ(categories->listIndex(), 0);  // the line's category 31
+    categories->setListIndex(1);
+    categories->hidePopup();
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), box(3));
+    EXPECT_TRUE(categories->isHidden());
+    EXPECT_EQ(cell(6), u"課税仕入10"_qs);
+    EXPECT_EQ(holder(4), u"32"_qs);
+    EXPECT_EQ(cell(7), u"8"_qs);   // the rate in force on 2019/09/30
+    EXPECT_EQ(text(4), u"81"_qs);  // 1,100 税込 8 % rounded down, the tax refreshed
+    // 税処理: Left on the closed list writes it and goes to the main account.
+    row().sfSetFocus(vb::Variant(-23));
+    forms::ComboBox* treatments = row().Combo1(4);
+    treatments->setListIndex(1);
+    treatments->hidePopup();
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), box(1));
+    EXPECT_EQ(cell(8), u"税別自動"_qs);
+    EXPECT_EQ(holder(5), u"2"_qs);
+    EXPECT_EQ(text(4), u"88"_qs);
+    EXPECT_EQ(field(u"借方税処理"_qs), u"2"_qs);
+}
+
+TEST_F(LedgerLine, AMainAccountChosenFromItsListMovesOnAsRight) {
+    open({.departments = false}, {{}});
+    box(1)->setFocus();
+    press(Qt::Key_Space);
+    forms::ComboBox* list = row().Combo1(1);
+    ASSERT_EQ(list->listCount(), 5);
+    EXPECT_EQ(list->itemText(2), u"7 支払手数料"_qs);
+    list->setListIndex(2);
+    list->hidePopup();
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(1), u"7"_qs);
+    EXPECT_EQ(cell(4), u"支払手数料"_qs);
+    EXPECT_EQ(focused(), box(3));
+    // Only the sub-accounts of the line's account are listed.
+    typeInto(1, u"5"_qs);
+    box(2)->setFocus();
+    EXPECT_EQ(row().Combo1(2)->listCount(), 1);
+    EXPECT_EQ(row().Combo1(2)->itemData(0), 50001);
+}
+
+TEST_F(LedgerLine, TheSameDepartmentChosenAgainEmptiesTheAccount) {
+    open({}, {{}});
+    typeInto(0, u"1"_qs);
+    typeInto(1, u"5"_qs);
+    ASSERT_EQ(cell(4), u"仕入高"_qs);
+    box(0)->setFocus();
+    press(Qt::Key_Space);
+    forms::ComboBox* list = row().Combo1(0);
+    EXPECT_EQ(list->listIndex(), 0);
+    list->hidePopup();
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(0), u"1"_qs);
+    EXPECT_EQ(text(1), QString());
+    EXPECT_EQ(cell(4), QString());
+}
+
+TEST_F(LedgerLine, LockingAndFocusPreparation) {
+    open({}, {{}});
+    row().sfSuperTBLocked();
+    for (int i : {0, 1, 3, 9}) EXPECT_TRUE(row().SuperTB1(i)->Locked()) << i;
+    row().sfLocked(false);
+    for (int i : {0, 1, 3, 9}) EXPECT_FALSE(row().SuperTB1(i)->Locked()) << i;
+    EXPECT_TRUE(row().MLTB摘要()->Locked() == false);
+    EXPECT_EQ(row().sfGotFocusByNo(), QString());  // the department field, never entered yet
+    EXPECT_EQ(row().sfLostFocusALL(), QString());
+    EXPECT_EQ(row().sfUndo(), QString());
+    row().sfRefresh();
+    EXPECT_EQ(focused(), row().Text1(0));
+}
+
+TEST(CalculatorAnswer, TheBoxsNumberForm) {
+    testApp();
+    const struct {
+        const char16_t* readout;
+        int32_t fieldType;
+        bool minus;
+        const char16_t* answer;  // nullptr: the box cannot hold it
+    } cases[] = {
+        {u"1080", lumeno::カンマ付数値, false, u"1080"},
+        {u"5.", lumeno::カンマ付数値, false, u"5"},
+        {u"1.5E+3", lumeno::カンマ付数値, false, u"1500"},
+        {u"12.5", lumeno::カンマ付数値, false, nullptr},
+        {u"12.5", lumeno::カンマ付浮動小数点型, false, u"12.5"},
+        {u"12.125", lumeno::カンマ付浮動小数点型, false, nullptr},
+        {u"-3", lumeno::カンマ付数値, false, nullptr},
+        {u"-3", lumeno::カンマ付数値, true, u"-3"},
+        {u"-", lumeno::カンマ付数値, true, nullptr},
+        {u"1E+20", lumeno::カンマ付数値, false, nullptr},
+        {u"", lumeno::カンマ付数値, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        lumeno::SuperTB box;
+        box.InitProperties();
+        box.FieldType(c.fieldType);
+        box.MainasuOK(c.minus);
+        const auto answer = calculatorfield::answerFor(&box, QString::fromUtf16(c.readout));
+        EXPECT_EQ(answer.has_value(), c.answer != nullptr) << QString::fromUtf16(c.readout).toStdString();
+        if (answer && c.answer) {
+            EXPECT_EQ(*answer, QString::fromUtf16(c.answer)) << QString::fromUtf16(c.readout).toStdString();
+        }
     }
 }
 

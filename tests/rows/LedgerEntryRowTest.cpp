@@ -112,6 +112,22 @@ TEST_F(LedgerLine, DownInAMiddleDescriptionKeepsTheColumn) {
     EXPECT_TRUE(hasFocus(row().MLTB摘要()));
 }
 
+TEST_F(LedgerLine, ShiftArrowsAskToMoveTheLineAndAClickBesideTheFieldsIsRelayed) {
+    open({.departments = false}, {{.mainAccount = u"7"}, {.mainAccount = u"7"}}, 2);
+    box(3)->setFocus();
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    row().sfSetFocus(vb::Variant(18));
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(events.filter(u"行移動"_qs),
+              QStringList({u"上に行移動"_qs, u"下に行移動"_qs, u"上に行移動"_qs}));
+    EXPECT_EQ(position(), 2);
+    EXPECT_TRUE(hasFocus(row().MLTB摘要()));
+    events.clear();
+    QTest::mouseClick(&row(), Qt::LeftButton, Qt::NoModifier, QPoint(row().width() - 2, row().height() - 2));
+    EXPECT_EQ(events, QStringList({u"Click"_qs}));
+}
+
 // ---- Account check ----------------------------------------------------------------------------
 
 struct Check {
