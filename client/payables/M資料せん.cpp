@@ -57,7 +57,7 @@ void setConditions(const Conditions& c) {
 
 }  // namespace
 
-QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine) {
+QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine, const std::function<void()>& copied) {
     if (!given(conditions.from) || !given(conditions.to) || conditions.account.trimmed().isEmpty())
         return QStringLiteral("条件設定に不備があります");
     if (const QString failed = vb::trap(kName,
@@ -68,6 +68,7 @@ QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine) 
         !failed.isEmpty())
         return failed + QStringLiteral(" | ") +
                dfSemCreate(kName, -4, QStringLiteral("sfCopyRecordset の呼び出しでエラー"), QString());
+    if (copied) copied();
     setConditions(conditions);
     engine.条件データ(1);
     const QString made = engine.sfデータ作成();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "runtime/vb/Variant.h"
@@ -27,8 +28,9 @@ struct Conditions {
 // Builds the statement's data. The conditions are checked first ("条件設定に不備があります", nothing
 // copied); the roster is copied in one transaction of the local database (a failure leaves the former
 // copy); then the engine runs. Result string: "" done, the engine's "RecordSet is Empty" or "Cancel",
-// or a failure chain.
-QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine);
+// or a failure chain. `copied` is told when the roster copy is done.
+QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine,
+                     const std::function<void()>& copied = {});
 
 // The rows of the list, in date, code and name order, read from the local database.
 QString sfRows(const Conditions& conditions, std::shared_ptr<ado::Recordset>& rows);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTemporaryFile>
 
@@ -125,6 +126,13 @@ void frm資料せん::build() {
         });
         buttons_[i] = button;
     }
+    // The steps of a build: 1 started, 2 roster copied, 3 lines found; back to 0 when it ends.
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setRange(0, 10);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    placeTwips(progress_, 7200, 1330, 2515, 135);
     grid_ = new forms::FlexGrid(this);
     grid_->setName(QStringLiteral("MSFlexGrid1"));
     setWidth(kWidth);
@@ -163,13 +171,21 @@ statement::Conditions frm資料せん::conditions() const {
 }
 
 QString frm資料せん::sfデータ作成() {
-    const QString result = statement::sfデータ作成(conditions(), *business_);
+    struct BarReset {
+        QProgressBar* bar;
+        ~BarReset() { bar->setValue(0); }
+    } reset{progress_};
+    progress_->setValue(1);
+    const QString result =
+        statement::sfデータ作成(conditions(), *business_, [this] { progress_->setValue(2); });
     if (result == u"条件設定に不備があります") {
         forms::msgBox(result, forms::mb::OKOnly);
         return {};
     }
-    if (result.isEmpty()) SetMSFlexGrid();
-    return result;
+    if (!result.isEmpty()) return result;
+    progress_->setValue(3);
+    SetMSFlexGrid();
+    return {};
 }
 
 void frm資料せん::SetMSFlexGrid() {

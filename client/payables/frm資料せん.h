@@ -7,6 +7,7 @@
 #include "runtime/forms/Form.h"
 
 class CB伝票検索;
+class QProgressBar;
 class frmCSV;
 namespace forms {
 class FlexGrid;
@@ -41,6 +42,7 @@ public:
     ravisco::ControlSPOption* side() const { return side_; }
     garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
     forms::FlexGrid* grid() const { return grid_; }
+    QProgressBar* progressBar() const { return progress_; }
     frmCSV* viewer() const { return viewer_.get(); }
 
 protected:
@@ -58,6 +60,7 @@ private:
     ravisco::ControlSPOption* side_ = nullptr;
     std::array<garvent::ControlCmdButton*, 2> buttons_{};
     forms::FlexGrid* grid_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     std::unique_ptr<CB伝票検索> business_;
     std::unique_ptr<frmCSV> viewer_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTest>
 
 #include "client/context/ui/frmCSV.h"
@@ -74,8 +75,11 @@ TEST_F(StatementScreen, RunListsTheLinesWithTheirSupplierAndDataShowsThemAsText)
     screen->date(0)->MyDate(QStringLiteral("2024/04/01"));
     screen->date(1)->MyDate(QStringLiteral("2025/03/31"));
     screen->field(0)->Text(QStringLiteral("9002"));
+    std::vector<int> steps;
+    QObject::connect(screen->progressBar(), &QProgressBar::valueChanged, [&](int v) { steps.push_back(v); });
     QTest::mouseClick(screen->button(0), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << messages.boxes->prompts.join(u'|').toStdString();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 0})) << "the bar follows the build and ends at 0";
     ASSERT_EQ(screen->grid()->rows(), 3);
     EXPECT_EQ(screen->grid()->textMatrix(1, 2), QStringLiteral("甲商事"));
     EXPECT_EQ(screen->grid()->textMatrix(1, 6), QStringLiteral("東京都千代田区一丁目"));
