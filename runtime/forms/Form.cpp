@@ -11,6 +11,7 @@
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
+#include "runtime/forms/ScreenFonts.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/forms/Yield.h"
 
@@ -77,6 +78,8 @@ void Form::setForeColor(uint32_t ole) {
 }
 
 void Form::setFormFont(const QFont& font) {
+    // A design face must resolve to its stand-in from the first use on: Qt keeps what it resolved.
+    installFaceSubstitutes();
     setFont(font);
     tellControls(QStringLiteral("Font"));
 }

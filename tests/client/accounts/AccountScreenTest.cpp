@@ -17,7 +17,9 @@
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -146,7 +148,16 @@ TEST_F(AccountScreen, OpensBrowsingTheFirstAccount) {
     EXPECT_EQ(enabledButtons(), u"1111110011001"_qs);
     EXPECT_FALSE(screen->box(1)->Enabled());
     EXPECT_EQ(screen->list()->textMatrix(1, 1), u"現金"_qs);
-    screenshot::save(*screen, QStringLiteral("account_browsing"));
+    const QImage picture = screenshot::save(*screen, QStringLiteral("account_browsing"));
+    for (int index : {7, 9}) {
+        // The captions 中止 and 検索 show whole in their buttons.
+        garvent::ControlCmdButton* button = screen->button(index);
+        const QRect label =
+            forms::twipsToPixels(button->captionRect()).translated(button->mapTo(screen.get(), QPoint()));
+        const QRect ink =
+            screenshot::inkBounds(picture, label, forms::oleToQColor(forms::syscolor::ButtonFace));
+        EXPECT_EQ(ink.size(), screenshot::uncutInkSize(button->Caption(), button->Font())) << index;
+    }
 }
 
 TEST_F(AccountScreen, BrowsingPastTheEndsSaysSoAndKeepsThePage) {

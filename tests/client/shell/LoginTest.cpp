@@ -78,7 +78,15 @@ TEST_F(Login, TypedNameAndPasswordLogInByKeyboardAndOnlyTheNameIsRemembered) {
     type(QStringLiteral("sato"));
     press(Qt::Key_Down);  // to the password box
     type(QStringLiteral("Pw1"));
-    screenshot::save(*dialog, QStringLiteral("login_typed"));
+    const QImage picture = screenshot::save(*dialog, QStringLiteral("login_typed"));
+    EXPECT_EQ(dialog->caption(), QStringLiteral("ログイン"));
+    for (lumeno::SuperTB* box : {dialog->nameBox(), dialog->passwordBox()}) {
+        // Each caption shows whole above its box: no glyph row cut off by the box below.
+        const QRect label = screenshot::areaOf(*box->Label1(), *dialog);
+        EXPECT_LE(label.bottom(), screenshot::areaOf(*box->Text1(), *dialog).top());
+        const QRect ink = screenshot::inkBounds(picture, label, picture.pixelColor(label.topLeft()));
+        EXPECT_EQ(ink.height(), screenshot::uncutInkSize(box->Caption(), box->CaptionFont()).height());
+    }
     press(Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(outcome, 1);

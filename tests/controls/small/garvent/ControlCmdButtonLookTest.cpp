@@ -26,12 +26,12 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    ControlCmdButton* make(const QString& caption, int left) {
+    ControlCmdButton* make(const QString& caption, int left, int width = 1695) {
         auto* button = new ControlCmdButton(&form);
         button->InitProperties();
         button->Caption(caption);
         button->Font(form.font());
-        button->setGeometry(left, 10, forms::twipsToPixels(1695), forms::twipsToPixels(495));
+        button->setGeometry(left, 10, forms::twipsToPixels(width), forms::twipsToPixels(495));
         button->show();
         return button;
     }
@@ -47,13 +47,16 @@ TEST_F(CmdButtonLook, CaptionsShowWholeInTheirLabel) {
         const char16_t* caption;
         bool focused;
         bool enabled;
-    } cases[] = {{"cmdbutton_slip", u"振替伝票 F1", false, true},
-                 {"cmdbutton_focused", u"終了 F12", true, true},
-                 {"cmdbutton_disabled", u"保存 F5", false, false}};
+        int width;
+    } cases[] = {{"cmdbutton_slip", u"振替伝票 F1", false, true, 1695},
+                 {"cmdbutton_focused", u"終了 F12", true, true, 1695},
+                 {"cmdbutton_disabled", u"保存 F5", false, false, 1695},
+                 {"cmdbutton_narrow", u"中止", false, true, 840},
+                 {"cmdbutton_narrow_search", u"検索", false, true, 840}};
     int left = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ControlCmdButton* button = make(QString::fromUtf16(c.caption), left);
+        ControlCmdButton* button = make(QString::fromUtf16(c.caption), left, c.width);
         left += button->width() + 4;
         button->Enabled(c.enabled);
         if (c.focused) {
