@@ -346,7 +346,7 @@ QString CB伝票検索::copyResult(const QString& localTable) {
     jet::Transaction tx(local);
     local.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(localTable));
     const QString copied =
-        sf仕訳DataCopy(local, localTable, QStringLiteral("SELECT %1.* FROM %1;").arg(g試算表テーブル名));
+        sf仕訳DataCopy(local, localTable, QStringLiteral("SELECT %1.* FROM %1").arg(g試算表テーブル名));
     if (copied.isEmpty() || copied == kEmpty || copied == kCancel) tx.commit();
     return copied;
 }
