@@ -9,11 +9,13 @@
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/engine/CB伝票検索.h"
+#include "client/journal/C進捗表示.h"
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
@@ -171,7 +173,7 @@ void frm伝票検索::buildConditions() {
         d->Kyou(false);
         // The two dates one under the other: each needs the era, year, month and day boxes.
         d->Week(false);
-        placeTwips(d, 120, 300 + 420 * i, 2280, 360);
+        placeTwips(d, 120, 300 + 420 * i, 3360, 360);
         d->Out.connect([this, i, d](int16_t& key, int16_t&) {
             if (i == 0 && key == 38)
                 sfFocus(options_[0]);
@@ -185,7 +187,7 @@ void frm伝票検索::buildConditions() {
         });
         dates_[i] = d;
     }
-    addLabel(period, u"Label2"_qs, u"～"_qs, 2460, 340, 240);
+    addLabel(period, u"Label2"_qs, u"～"_qs, 2880, 340, 240);
     addLabel(period, u"Label3"_qs, u"仕訳タイプ選択"_qs, 120, 1620, 1400);
     addCombo(period, 1, 1560, 1580, 2280);
     auto* kinds = addFrame(left, u"Frame7"_qs, QString(), {120, 3380, 3960, 1200});
@@ -361,6 +363,8 @@ void frm伝票検索::formLoad() {
         if (const QString r = sfSetForm位置(this); !r.isEmpty())
             showExclamation(r + QStringLiteral(" | Form_Load Business.sfSetDBPathの呼び出しでエラー"));
         business_ = std::make_unique<CB伝票検索>();
+        progress_ = std::make_unique<C進捗表示>();
+        business_->setProgressBar(progress_.get());
         sfSetTag();
         const QString r = business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
         if (r.isEmpty())

@@ -26,6 +26,7 @@ namespace lumeno {
 class SuperTB;
 }
 class CB伝票検索;
+class C進捗表示;
 class frm仕訳帳;
 class frm月選択からまで;
 class frmプリンタの設定;
@@ -59,6 +60,8 @@ public:
     garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
     QString statusText() const;
     CB伝票検索* business() const { return business_.get(); }
+    // The copy window of the engine's runs (キャンセル stops a run).
+    C進捗表示* progress() const { return progress_.get(); }
     frm仕訳帳* journalList() const;
     frm月選択からまで* monthPicker() const;
     frmプリンタの設定* printerDialog() const;
@@ -103,6 +106,7 @@ private:
     void pickListLostFocus(int index);
 
     std::unique_ptr<CB伝票検索> business_;
+    std::unique_ptr<C進捗表示> progress_;
     std::array<lumeno::SuperTB*, 12> fields_{};
     std::array<forms::TextBox*, 6> names_{};
     std::array<forms::ComboBox*, 9> combos_{};

@@ -1,22 +1,27 @@
 // The slip search screen by keyboard and mouse, offscreen: start values, the condition record, the
 // code fields and pick lists, and the commands with the slip screen as a double.
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include "client/context/ui/Mプリンタ.h"
 #include "client/context/ui/PrinterCatalog.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/journal/CB仕訳帳.h"
+#include "client/journal/C進捗表示.h"
 #include "client/journal/JournalScreenFixture.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/journal/frm伝票検索.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommandButton.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/report/CurrentPrinter.h"
@@ -339,6 +344,62 @@ TEST_F(SlipSearch, AJournalListRerunThatFindsNothingSaysSoAndTheListCloses) {
     EXPECT_EQ(form->statusText(), QString());
     QApplication::processEvents();
     EXPECT_FALSE(form->journalListShown());
+}
+
+}  // namespace
+
+namespace {
+
+// キャンセル pressed in the copy window while the first rows are copied.
+void cancelTheCopy(frm伝票検索& form) {
+    QTimer::singleShot(0, [&form] {
+        if (frmキャンセル* window = form.progress()->window())
+            QTest::mouseClick(window->Command1, Qt::LeftButton);
+    });
+}
+
+TEST_F(SlipSearch, ACancelledCopyIsNeverReported) {
+    slips();
+    line(slip(3, QDate(2024, 8, 3)));
+    auto form = open();
+    for (int button : {frm伝票検索::k伝票表示, frm伝票検索::k仕訳表示}) {
+        cancelTheCopy(*form);
+        QTest::keyClick(form->button(button), Qt::Key_Return);
+        EXPECT_TRUE(services.prompts().empty()) << button;
+        EXPECT_EQ(form->statusText(), QString());
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(form->journalList(), nullptr);
+    EXPECT_FALSE(form->journalListShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlipSearch, ADateOutsideTheFiscalYearIsRefusedAndUpLeavesTheFirstDateForTheFormat) {
+    auto form = open();
+    sorvik::ControlHizuke* from = form->date(0);
+    from->年()->Text(u"2023"_qs);
+    from->日()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(from->日()->Text1(), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_EQ(services.prompts()[0], u"日付エラー　会計期間外です"_qs);
+    EXPECT_TRUE(hasFocus(from));
+
+    from->年()->Text(u"2024"_qs);
+    QTest::keyClick(from->月()->Text1(), Qt::Key_Up);
+    EXPECT_TRUE(hasFocus(form->option(0)));
+    // 和暦, clicked, switches both dates to era years at once.
+    QWidget* era = nullptr;
+    for (auto* label : form->option(0)->findChildren<QLabel*>())
+        if (label->text() == u"和暦"_qs) era = label;
+    ASSERT_NE(era, nullptr);
+    QTest::mouseClick(era, Qt::LeftButton);
+    EXPECT_EQ(form->option(0)->Value(), 2);
+    EXPECT_EQ(form->date(1)->Reki(), 1);
+    screenshot::save(*form, u"frm伝票検索_和暦"_qs);
 }
 
 }  // namespace
