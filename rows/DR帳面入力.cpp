@@ -28,8 +28,6 @@ namespace {
 constexpr float kBandRight = 11895;  // the right edge of the balance
 constexpr float kRowHeight = 555;
 
-const char16_t* const kKindMarks[] = {u"未", u"卸", u"小", u"製", u"他", u"サ"};
-
 // The bound property of each value holder Label1(i); "" for none.
 const char16_t* const kHolderNames[15] = {u"付箋",
                                           u"借方部門ID",
@@ -463,25 +461,15 @@ void DR帳面入力::holderChanged(int index) {
     const QString caption = holders_[size_t(index)]->text();
     switch (index) {
         case 0:
-            if (caption.isEmpty() || caption == u"0" || caption == u"1" || caption == u"2" ||
-                caption == u"3") {
-                const int marks = caption.isEmpty() ? 0 : caption.toInt();
-                cells_[1]->setText(marks & 1 ? u"★"_qs : QString());
-                cells_[2]->setText(marks & 2 ? u"★"_qs : QString());
-            }
+            rowparts::showStickyNote(caption, cells_[1], cells_[2]);
             break;
         case 5:
             cells_[10]->setVisible(caption == u"3" && !gDR免税);
             cells_[18]->setVisible(caption == u"3" && !gDR免税);
             break;
-        case 14: {
-            const double kind = vb::Val(caption);
-            if (kind == 0)
-                cells_[19]->setText(QString());
-            else if (kind >= 1 && kind <= 6 && kind == int(kind))
-                cells_[19]->setText(QString::fromUtf16(kKindMarks[int(kind) - 1]));
+        case 14:
+            if (const auto letter = rowparts::businessKindLetter(caption)) cells_[19]->setText(*letter);
             break;
-        }
         default:
             break;
     }

@@ -6,6 +6,7 @@
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
+#include "runtime/vb/Convert.h"
 
 namespace rowparts {
 
@@ -64,6 +65,21 @@ forms::ComboBox* hiddenList(QWidget* row) {
     list->setStyle(2);
     list->hide();
     return list;
+}
+
+void showStickyNote(const QString& code, forms::TextBox* red, forms::TextBox* blue) {
+    if (!(code.isEmpty() || code == u"0" || code == u"1" || code == u"2" || code == u"3")) return;
+    const int marks = code.isEmpty() ? 0 : code.toInt();
+    red->setText(marks & 1 ? QStringLiteral("★") : QString());
+    blue->setText(marks & 2 ? QStringLiteral("★") : QString());
+}
+
+std::optional<QString> businessKindLetter(const QString& code) {
+    static const char16_t* const letters[] = {u"未", u"卸", u"小", u"製", u"他", u"サ"};
+    const double kind = vb::Val(code);
+    if (kind == 0) return QString();
+    if (kind >= 1 && kind <= 6 && kind == int(kind)) return QString::fromUtf16(letters[int(kind) - 1]);
+    return std::nullopt;
 }
 
 }  // namespace rowparts

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 namespace forms {
@@ -36,5 +37,13 @@ forms::Label* hiddenLabel(QWidget* row);
 forms::TextBox* readOnlyBox(QWidget* row);
 // A drop-down list without free typing, hidden until the row opens it.
 forms::ComboBox* hiddenList(QWidget* row);
+
+// The sticky-note stars of a line for its 付箋 code: "0" or "" none, "1" the red star, "2" the blue
+// one, "3" both; any other code leaves the stars as they are.
+void showStickyNote(const QString& code, forms::TextBox* red, forms::TextBox* blue);
+
+// The one-letter business kind of a 事業区分 code: "" for 0 (or none), 未 卸 小 製 他 サ for 1 to 6;
+// nullopt for any other code, which leaves the letter shown as it is.
+std::optional<QString> businessKindLetter(const QString& code);
 
 }  // namespace rowparts

@@ -47,6 +47,14 @@ TEST_F(LedgerLine, KeyboardWalk) {
          Qt::Key_Return,
          3,
          ""},
+        {"sub Down lands on the next line's main account",
+         false,
+         u"",
+         {{1, u"5"}, {2, u"1"}},
+         2,
+         Qt::Key_Down,
+         1,
+         "MoveNext"},
         {"debit Enter", false, u"", {{1, u"7"}}, 3, Qt::Key_Return, 8, ""},
         {"debit Down under 税別入力", false, u"1", {{1, u"7"}}, 3, Qt::Key_Down, 4, ""},
         {"debit Down otherwise", false, u"2", {{1, u"7"}}, 3, Qt::Key_Down, 3, "MoveNext"},
@@ -84,6 +92,16 @@ TEST_F(LedgerLine, KeyboardWalk) {
             EXPECT_FALSE(row().SuperTB1(w.to)->Locked()) << w.name;
         }
     }
+}
+
+TEST_F(LedgerLine, TheDebitTaxTakesTheCursorOnlyUnderTaxTypedByHand) {
+    open({.departments = false}, {{}});
+    row().setMember(u"借方税処理"_qs, vb::Variant(u"2"_qs));
+    QTest::mouseClick(box(4), Qt::LeftButton);
+    EXPECT_EQ(focused(), box(3));
+    row().setMember(u"借方税処理"_qs, vb::Variant(u"1"_qs));
+    QTest::mouseClick(box(4), Qt::LeftButton);
+    EXPECT_EQ(focused(), box(4));
 }
 
 TEST_F(LedgerLine, EnterInTheLastDescriptionAppendsALineThatStartsAtItsDate) {
