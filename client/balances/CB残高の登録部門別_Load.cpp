@@ -19,8 +19,11 @@ vb::Variant texts(std::initializer_list<QString> list) {
     return vb::Array::of(items);
 }
 
-// Numbers go into the queries as integers the program formatted itself, never as text it was given.
-QString number(const vb::Variant& value) { return QString::number(vb::CLng(value)); }
+// Numbers go into the queries as integers the program formatted itself, never as text it was given;
+// none (Null, as 先頭 and 最後 pass it) is 0.
+QString number(const vb::Variant& value) {
+    return QString::number(value.isNull() || value.isEmpty() ? 0 : vb::CLng(value));
+}
 
 const QString kListSource = QStringLiteral(
     "FROM T_科目分類 INNER JOIN (T_主科目残高 INNER JOIN T_主科目 ON T_主科目残高.主科目ID = "

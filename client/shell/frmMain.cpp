@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
+#include "client/balances/OpenBalanceScreen.h"
 #include "client/context/COpenCompany.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_コード検索.h"
@@ -252,6 +253,9 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd支払方法")].action = [] { openPaymentMethodScreen(); };
     commands_[QStringLiteral("cmd資料せん")].action = [] { openSupplierStatement(); };
     commands_[QStringLiteral("cmd支払設定")].action = [] { openPayablesSettings(); };
+    commands_[QStringLiteral("cmd残高登録")].action = [this] {
+        open残高登録(入力者権限入力_, 入力者権限管理_, g部門一覧);
+    };
     commands_[kQuit] = {0, [this] { 終了(); }};
 }
 

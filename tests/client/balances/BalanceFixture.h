@@ -39,6 +39,12 @@ public:
     ~BalanceCompany() { gCol主科目.reset(); }
 
     void execute(const QString& sql) { db_.execute(sql); }
+    jet::Database& db() { return db_; }
+    // The first column of the first row of the query (Empty when it has no row).
+    vb::Variant scalar(const QString& sql) {
+        auto q = db_.query(sql);
+        return q.next() ? q.value(0) : vb::Variant();
+    }
     void department(int id, int group) {
         execute(QStringLiteral("INSERT INTO T_部門 (ID, 順番, グループ, 名) VALUES (%1, %1, %2, '部門%1')")
                     .arg(id)

@@ -8,8 +8,10 @@
 #include "client/context/M関数_会社.h"
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/jet/Database.h"
 #include "schema/Schema.h"
@@ -245,4 +247,19 @@ TEST_F(MainMenu, ThePayablesScreensOpenAfterThePasswordCheck) {
     page(5);
     press(Qt::Key_F4);
     EXPECT_EQ(opened(QStringLiteral("資料せん")), 1) << "the statement opens without the password check";
+}
+
+TEST_F(MainMenu, 残高登録OpensTheBalanceScreenOfTheCompanysDepartmentSetting) {
+    registerBelmoroRows();
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    page(2);
+    const QString expected =
+        g会社.部門設定 == 1 ? QStringLiteral("frm残高の登録部門別") : QStringLiteral("frm残高の登録無部門");
+    press(Qt::Key_F5);
+    QWidget* opened = nullptr;
+    for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == expected && sub->isVisible())
+            opened = sub->widget();
+    ASSERT_NE(opened, nullptr);
+    static_cast<forms::Form*>(opened)->unload();
 }
