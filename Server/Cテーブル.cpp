@@ -1,10 +1,14 @@
 #include "Server/Cテーブル.h"
 
+#include <QHash>
 #include <memory>
 #include <utility>
 
 #include "Server/ServerTypes.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/FieldDef.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/vb/Array.h"
@@ -16,18 +20,34 @@ const char* const kPasswordProperty = "Jet OLEDB:Database Password";
 
 }  // namespace
 
-vb::Variant dataset::fieldListOf(const ado::Recordset& rs) {
-    const int n = rs.fields().count();
-    vb::Array list({{0, kFieldListStride * n - 1}});
+namespace {
+
+vb::Variant fieldListOfDefs(const std::vector<ado::FieldDef>& fields) {
+    const int n = int(fields.size());
+    vb::Array list({{0, dataset::kFieldListStride * n - 1}});
     for (int k = 0; k < n; ++k) {
-        const ado::Field& f = rs.fields()[k];
-        const int32_t at = kFieldListStride * k;
-        list(at + FieldName) = f.name();
-        list(at + FieldType) = f.type();
-        list(at + FieldSize) = f.definedSize();
-        list(at + FieldAttributes) = f.attributes();
+        const ado::FieldDef& f = fields[size_t(k)];
+        const int32_t at = dataset::kFieldListStride * k;
+        list(at + dataset::FieldName) = f.name;
+        list(at + dataset::FieldType) = f.type;
+        list(at + dataset::FieldSize) = f.definedSize;
+        list(at + dataset::FieldAttributes) = f.attributes;
     }
     return vb::Variant(std::move(list));
+}
+
+}  // namespace
+
+vb::Variant dataset::fieldListOf(const ado::Recordset& rs) {
+    std::vector<ado::FieldDef> fields(size_t(rs.fields().count()));
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const ado::Field& f = rs.fields()[int(k)];
+        fields[k].name = f.name();
+        fields[k].type = f.type();
+        fields[k].definedSize = f.definedSize();
+        fields[k].attributes = f.attributes();
+    }
+    return fieldListOfDefs(fields);
 }
 
 vb::Variant Cテーブル::GetFieldNameType(const QString& ConnectionString, int16_t M_MDBorSQL_Kaimo,
@@ -65,12 +85,8 @@ vb::Variant Cテーブル::fieldList(const QString& connectionString, int16_t md
     try {
         // Only data files are served: a stored-procedure command has nothing to run here.
         if (mdbOrSql != 0) throw vb::Error(3251, QStringLiteral("ストアドプロシージャは使えません。"));
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->open(source, cn);
-        if (!rs->isOpen()) throw vb::Error(3704);
-        vb::Variant list = dataset::fieldListOf(*rs);
-        rs->close();
-        return list;
+        // Only the fields are wanted: no recordset is built.
+        return fieldListOfDefs(cn->readFields(source));
     } catch (const vb::Error& e) {
         throw ServerError(dsServerError, errorSource,
                           trapDescription.isEmpty() ? e.description() + "In ErrHandler" : trapDescription);
@@ -115,8 +131,12 @@ QString Cテーブル::FieldType(int16_t intType) {
         {200, "adVarChar"},
         {12, "adVariant"},
     };
-    for (const auto& [number, name] : kNames) {
-        if (number == intType) return QString::fromLatin1(name);
-    }
-    return QString();
+    // Each name is made once: the proxy asks for one with every value it writes.
+    static const QHash<int, QString> kByNumber = [] {
+        QHash<int, QString> byNumber;
+        for (const auto& [number, name] : kNames)
+            if (!byNumber.contains(number)) byNumber.insert(number, QString::fromLatin1(name));
+        return byNumber;
+    }();
+    return kByNumber.value(intType);
 }

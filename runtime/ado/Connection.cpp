@@ -152,6 +152,15 @@ SqlValues Connection::readValues(const QString& source) {
     });
 }
 
+std::vector<FieldDef> Connection::readFields(const QString& source) {
+    requireOpen();
+    const QString text = source.trimmed();
+    return guarded([&] {
+        if (ShapeCommand::isShape(text)) return readShapeRows(shared_from_this(), text)->fields();
+        return readSqlFields(shared_from_this(), isBareName(text) ? tableQuery(text) : text);
+    });
+}
+
 int32_t Connection::beginTrans() {
     requireOpen();
     if (impl_->db.transactionLevel() > 0) err::raise(err::kTransactionExists);

@@ -19,6 +19,7 @@ namespace ado {
 class Recordset;
 class RowStore;
 struct SqlValues;
+struct FieldDef;
 
 // One error the provider reported, as the connection's Errors collection lists it.
 struct ProviderError {
@@ -73,6 +74,8 @@ public:
     // The fields and the values of all rows of a source (as a recordset opened on it reads them),
     // for a caller that only reads them: no recordset is built and nothing is bound to a table.
     SqlValues readValues(const QString& source);
+    // The fields a recordset opened on the source has (it is read to its end, as for the recordset).
+    std::vector<FieldDef> readFields(const QString& source);
 
     // One level of transaction: a second beginTrans raises -2147168237; commit or rollback without
     // one raises -2147168242. Returns the level (1).

@@ -9,6 +9,7 @@
 #include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Names.h"
 #include "runtime/jet/Translator.h"
 
@@ -94,7 +95,8 @@ jet::JetType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, siz
 std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const QString& jetSql,
                                                         int columns) {
     std::vector<std::optional<jet::JetType>> types(static_cast<size_t>(columns));
-    const jet::SelectShape& shape = jet::translateCached(jetSql).shape;
+    // The shape of the statement without its literal values: the same for all of them, so kept.
+    const jet::SelectShape& shape = jet::translateWithoutLiterals(jetSql).translation->shape;
     if (shape.probeItems.size() != columns) return types;
     std::optional<jet::Query> probe;
     try {
@@ -205,6 +207,16 @@ SqlValues readSqlValues(jet::Database& db, const QString& jetSql) {
     SqlValues values;
     for (Column& c : readColumnsAndRows(db, jetSql, values.rows)) values.fields.push_back(std::move(c.def));
     return values;
+}
+
+std::vector<FieldDef> readSqlFields(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
+    jet::Database& db = connection->database();
+    std::vector<std::vector<vb::Variant>> rows;
+    std::vector<Column> columns = readColumnsAndRows(db, jetSql, rows);
+    if (const QString table = singleTable(columns); !table.isEmpty()) bindToTable(columns, db, table);
+    std::vector<FieldDef> fields;
+    for (Column& c : columns) fields.push_back(std::move(c.def));
+    return fields;
 }
 
 std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql) {

@@ -29,4 +29,7 @@ struct SqlValues {
 };
 SqlValues readSqlValues(jet::Database& db, const QString& jetSql);
 
+// The fields a store of readSqlRows would have, without the store.
+std::vector<FieldDef> readSqlFields(const std::shared_ptr<Connection>& connection, const QString& jetSql);
+
 }  // namespace ado

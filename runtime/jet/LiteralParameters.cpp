@@ -11,7 +11,7 @@ namespace jet {
 
 namespace {
 
-bool isWholeNumber(const QString& text) {
+bool isWholeNumber(QStringView text) {
     if (text.isEmpty() || text.size() > 9) return false;
     for (const QChar c : text) {
         if (c < u'0' || c > u'9') return false;
@@ -21,45 +21,58 @@ bool isWholeNumber(const QString& text) {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80; }
 
+// The statement's tokens as places in it: read without copying a value out of the statement.
+class Spans {
+public:
+    explicit Spans(const QString& sql) : sql_(sql), spans_(tokenSpans(sql)) {}
+
+    qsizetype size() const { return qsizetype(spans_.size()); }
+    const TokenSpan& operator[](qsizetype i) const { return spans_[size_t(i)]; }
+    bool isSymbol(qsizetype i, QStringView symbol) const {
+        return spans_[size_t(i)].kind == Token::Kind::Symbol && spans_[size_t(i)].in(sql_) == symbol;
+    }
+    bool isWord(qsizetype i, QStringView keyword) const {
+        return spans_[size_t(i)].kind == Token::Kind::Word &&
+               spans_[size_t(i)].in(sql_).compare(keyword, Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    const QString& sql_;
+    std::vector<TokenSpan> spans_;
+};
+
 // A statement whose literal values may become parameters, and whether it is a SELECT.
-bool isParameterizable(const Tokens& tokens, bool& select) {
-    if (tokens.isEmpty()) return false;
-    const Token& first = tokens.first();
-    select = first.isWord(u"SELECT");
-    if (!select && !first.isWord(u"INSERT") && !first.isWord(u"UPDATE") && !first.isWord(u"DELETE"))
+bool isParameterizable(const Spans& tokens, bool& select) {
+    if (tokens.size() == 0) return false;
+    select = tokens.isWord(0, u"SELECT");
+    if (!select && !tokens.isWord(0, u"INSERT") && !tokens.isWord(0, u"UPDATE") &&
+        !tokens.isWord(0, u"DELETE"))
         return false;
-    for (const Token& t : tokens) {
-        if (t.is(Token::Kind::Parameter)) return false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == Token::Kind::Parameter) return false;
     }
     return true;
 }
 
 // True for the token at i when it stands alone as an item of the VALUES list of an INSERT (depth:
 // of parentheses, 1 directly inside the list).
-bool isValuesItem(const Tokens& tokens, qsizetype i, int depth) {
+bool isValuesItem(const Spans& tokens, qsizetype i, int depth) {
     if (depth != 1 || i + 1 >= tokens.size()) return false;
-    const Token& before = tokens[i - 1];
-    const Token& after = tokens[i + 1];
-    return (before.isSymbol(u",") || before.isSymbol(u"(")) && (after.isSymbol(u",") || after.isSymbol(u")"));
+    return (tokens.isSymbol(i - 1, u",") || tokens.isSymbol(i - 1, u"(")) &&
+           (tokens.isSymbol(i + 1, u",") || tokens.isSymbol(i + 1, u")"));
 }
 
-struct Literal {
-    qsizetype length = 0;  // in the source
-    vb::Variant value;
-};
-
-// The value of a literal token that can be taken out, with its length in the source.
-std::optional<Literal> literalOf(const QString& jetSql, const Token& t, bool select) {
-    if (t.is(Token::Kind::Number) && isWholeNumber(t.text))
-        return Literal{t.text.size(), int32_t(t.text.toInt())};
-    if (t.is(Token::Kind::String) && jetSql[t.position] == u'\'') {
-        // '' is an empty text, never Null; each quote inside was doubled.
-        const QString text = t.text.isNull() ? QStringLiteral("") : t.text;
-        return Literal{text.size() + text.count(u'\'') + 2, text};
+// The value of a literal token that can be taken out (its length in the source is the token's).
+std::optional<vb::Variant> literalOf(const QString& jetSql, const TokenSpan& t, bool select) {
+    if (t.kind == Token::Kind::Number && isWholeNumber(t.in(jetSql))) return int32_t(t.in(jetSql).toInt());
+    if (t.kind == Token::Kind::String && jetSql[t.start] == u'\'') {
+        // '' is an empty text, never Null.
+        const QString text = valueOf(jetSql, t);
+        return text.isNull() ? QStringLiteral("") : text;
     }
-    if (t.is(Token::Kind::Date) && !select) {
-        const std::optional<QString> iso = isoFromJetDateLiteral(t.text);
-        if (iso) return Literal{t.text.size() + 2, *iso};
+    if (t.kind == Token::Kind::Date && !select) {
+        const std::optional<QString> iso = isoFromJetDateLiteral(valueOf(jetSql, t));
+        if (iso) return *iso;
     }
     return std::nullopt;
 }
@@ -68,32 +81,34 @@ std::optional<Literal> literalOf(const QString& jetSql, const Token& t, bool sel
 
 LiteralParameters parameterizeLiterals(const QString& jetSql) {
     LiteralParameters out{jetSql, {}};
-    Tokens tokens;
+    std::optional<Spans> read;
     try {
-        tokens = tokenize(jetSql);
+        read.emplace(jetSql);
     } catch (const vb::Error&) {
         return out;  // the translator reports it
     }
+    const Spans& tokens = *read;
     bool select = false;
     if (!isParameterizable(tokens, select)) return out;
     QString sql;
     qsizetype copied = 0;
     int valuesDepth = 0;  // parentheses open inside the VALUES list
     for (qsizetype i = 1; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        if (!select && t.isSymbol(u"(") && (valuesDepth > 0 || tokens[i - 1].isWord(u"VALUES")))
+        const TokenSpan& t = tokens[i];
+        if (!select && tokens.isSymbol(i, u"(") && (valuesDepth > 0 || tokens.isWord(i - 1, u"VALUES")))
             ++valuesDepth;
-        if (valuesDepth > 0 && t.isSymbol(u")")) --valuesDepth;
-        if (!tokens[i - 1].isSymbol(u"=") && !isValuesItem(tokens, i, valuesDepth)) continue;
-        const std::optional<Literal> literal = literalOf(jetSql, t, select);
+        if (valuesDepth > 0 && tokens.isSymbol(i, u")")) --valuesDepth;
+        if (!tokens.isSymbol(i - 1, u"=") && !isValuesItem(tokens, i, valuesDepth)) continue;
+        std::optional<vb::Variant> literal = literalOf(jetSql, t, select);
         if (!literal) continue;
+        if (sql.isEmpty()) sql.reserve(jetSql.size() + 64);
         QByteArray name = "@jet_lit" + QByteArray::number(qsizetype(out.values.size()) + 1);
-        sql += QStringView(jetSql).mid(copied, t.position - copied);
-        sql += QString::fromLatin1(name);
-        copied = t.position + literal->length;
+        sql += QStringView(jetSql).mid(copied, t.start - copied);
+        sql += QLatin1StringView(name);
+        copied = t.end;
         // "=2or": the name must not run into the word after the value.
         if (copied < jetSql.size() && isWordChar(jetSql[copied])) sql += u' ';
-        out.values.emplace_back(std::move(name), literal->value);
+        out.values.emplace_back(std::move(name), std::move(*literal));
     }
     if (out.values.empty()) return out;
     sql += QStringView(jetSql).mid(copied);

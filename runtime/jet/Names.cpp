@@ -32,12 +32,21 @@ bool hasWideForms(QStringView name) {
     return false;
 }
 
+// Kana and kanji have no letter case and no other width: only the same character matches them.
+bool matchesOnlyItself(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF);
+}
+
 }  // namespace
 
 bool sameName(QStringView a, QStringView b) {
     // Case and width folding keep a name's length: names of different lengths never match.
     if (a.size() != b.size()) return false;
     if (a == b) return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && (matchesOnlyItself(a[i]) || matchesOnlyItself(b[i]))) return false;
+    }
     if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
     // Names without wide forms are equal only as the comparison above found; no folding needed.
     return (hasWideForms(a) || hasWideForms(b)) && foldName(a) == foldName(b);

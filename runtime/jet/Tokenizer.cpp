@@ -20,14 +20,15 @@ class Lexer {
 public:
     explicit Lexer(const QString& sql) : s_(sql) {}
 
-    Tokens run() {
-        Tokens out;
+    std::vector<TokenSpan> run() {
+        std::vector<TokenSpan> out;
+        out.reserve(size_t(s_.size() / 4 + 1));
         while (true) {
             skipBlanksAndComments();
             if (i_ >= s_.size()) break;
-            out.append(next());
+            out.push_back(next());
         }
-        out.append(Token{Token::Kind::End, {}, int(s_.size())});
+        out.push_back(TokenSpan{Token::Kind::End, s_.size(), s_.size()});
         return out;
     }
 
@@ -51,27 +52,23 @@ private:
         }
     }
 
-    // Text up to the closing character; a doubled closing character stands for itself when allowed.
-    QString delimited(QChar close, bool doubledEscapes, const QString& what) {
-        QString value;
+    // Up to and past the closing character; a doubled closing character stands for itself when allowed.
+    void delimited(QChar close, bool doubledEscapes, const QString& what) {
         const qsizetype start = i_;
         ++i_;
         while (true) {
             if (i_ >= s_.size()) raiseSyntax(what + QStringLiteral("が閉じていません: ") + s_.mid(start, 40));
             const QChar c = s_[i_++];
-            if (c != close) {
-                value.append(c);
-            } else if (doubledEscapes && at(i_) == close) {
-                value.append(c);
+            if (c != close) continue;
+            if (doubledEscapes && at(i_) == close) {
                 ++i_;
             } else {
-                return value;
+                return;
             }
         }
     }
 
-    Token number() {
-        const qsizetype start = i_;
+    void number() {
         while (isDigit(at(i_))) ++i_;
         if (at(i_) == u'.' && isDigit(at(i_ + 1))) {
             ++i_;
@@ -84,42 +81,59 @@ private:
             i_ += 2;
             while (isDigit(at(i_))) ++i_;
         }
-        return {Token::Kind::Number, s_.mid(start, i_ - start), int(start)};
     }
 
-    Token next() {
-        const qsizetype start = i_;
+    Token::Kind kindOfNext() {
         const QChar c = s_[i_];
-        auto make = [&](Token::Kind k, QString text) { return Token{k, std::move(text), int(start)}; };
-        if (c == u'\'' || c == u'"')
-            return make(Token::Kind::String, delimited(c, true, QStringLiteral("文字列")));
-        if (c == u'[') return make(Token::Kind::Bracket, delimited(u']', false, QStringLiteral("名前")));
-        if (c == u'`') return make(Token::Kind::Backtick, delimited(u'`', false, QStringLiteral("名前")));
-        if (c == u'#') return make(Token::Kind::Date, delimited(u'#', false, QStringLiteral("日付")));
-        if (isDigit(c) || (c == u'.' && isDigit(at(i_ + 1)))) return number();
+        if (c == u'\'' || c == u'"') {
+            delimited(c, true, QStringLiteral("文字列"));
+            return Token::Kind::String;
+        }
+        if (c == u'[') {
+            delimited(u']', false, QStringLiteral("名前"));
+            return Token::Kind::Bracket;
+        }
+        if (c == u'`') {
+            delimited(u'`', false, QStringLiteral("名前"));
+            return Token::Kind::Backtick;
+        }
+        if (c == u'#') {
+            delimited(u'#', false, QStringLiteral("日付"));
+            return Token::Kind::Date;
+        }
+        if (isDigit(c) || (c == u'.' && isDigit(at(i_ + 1)))) {
+            number();
+            return Token::Kind::Number;
+        }
         if (c == u'?') {
             ++i_;
-            return make(Token::Kind::Parameter, QStringLiteral("?"));
+            return Token::Kind::Parameter;
         }
         if (c == u'@' && isWordChar(at(i_ + 1))) {
             ++i_;
             while (isWordChar(at(i_))) ++i_;
-            return make(Token::Kind::Parameter, s_.mid(start, i_ - start));
+            return Token::Kind::Parameter;
         }
         if (isWordChar(c)) {
             while (isWordChar(at(i_))) ++i_;
-            return make(Token::Kind::Word, s_.mid(start, i_ - start));
+            return Token::Kind::Word;
         }
-        const QString two = s_.mid(i_, 2);
-        if (two == u"<=" || two == u">=" || two == u"<>") {
+        const QChar after = at(i_ + 1);
+        if ((c == u'<' && (after == u'=' || after == u'>')) || (c == u'>' && after == u'=')) {
             i_ += 2;
-            return make(Token::Kind::Symbol, two);
+            return Token::Kind::Symbol;
         }
         if (QStringView(u"+-*/\\&=<>(),;.!{}^:").contains(c)) {
             ++i_;
-            return make(Token::Kind::Symbol, QString(c));
+            return Token::Kind::Symbol;
         }
         raiseSyntax(QStringLiteral("使えない文字 '%1'").arg(c));
+    }
+
+    TokenSpan next() {
+        const qsizetype start = i_;
+        const Token::Kind kind = kindOfNext();
+        return {kind, start, i_};
     }
 
     const QString& s_;
@@ -128,6 +142,38 @@ private:
 
 }  // namespace
 
-Tokens tokenize(const QString& sql) { return Lexer(sql).run(); }
+std::vector<TokenSpan> tokenSpans(const QString& sql) { return Lexer(sql).run(); }
+
+QString valueOf(const QString& sql, const TokenSpan& span) {
+    switch (span.kind) {
+        case Token::Kind::String: {
+            // The text between the quotes, each doubled quote read as one; '' is an empty text that
+            // is Null as a QString.
+            const QChar quote = sql[span.start];
+            QString value;
+            for (qsizetype k = span.start + 1; k < span.end - 1; ++k) {
+                value.append(sql[k]);
+                if (sql[k] == quote) ++k;
+            }
+            return value;
+        }
+        case Token::Kind::Bracket:
+        case Token::Kind::Backtick:
+        case Token::Kind::Date:
+            return span.end - span.start > 2 ? sql.mid(span.start + 1, span.end - span.start - 2) : QString();
+        case Token::Kind::End:
+            return QString();
+        default:
+            return sql.mid(span.start, span.end - span.start);
+    }
+}
+
+Tokens tokenize(const QString& sql) {
+    const std::vector<TokenSpan> spans = tokenSpans(sql);
+    Tokens out;
+    out.reserve(qsizetype(spans.size()));
+    for (const TokenSpan& span : spans) out.append(Token{span.kind, valueOf(sql, span), int(span.start)});
+    return out;
+}
 
 }  // namespace jet

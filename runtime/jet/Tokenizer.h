@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace jet {
 
@@ -37,5 +38,16 @@ using Tokens = QList<Token>;
 // Splits a Jet statement into tokens; the list always ends with one End token. Throws vb::Error
 // (Jet's syntax error number) for an unterminated string, name or date literal.
 Tokens tokenize(const QString& sql);
+
+// The same tokens as places in the statement, for a reader that needs the values of a few of them
+// only: [start, end) covers the whole token, quotes, brackets and hashes included.
+struct TokenSpan {
+    Token::Kind kind;
+    qsizetype start, end;
+    QStringView in(const QString& sql) const { return QStringView(sql).mid(start, end - start); }
+};
+std::vector<TokenSpan> tokenSpans(const QString& sql);
+// The token's value as Token::text holds it.
+QString valueOf(const QString& sql, const TokenSpan& span);
 
 }  // namespace jet

@@ -370,7 +370,26 @@ bool CBool(const Variant& v) {
     }
 }
 
+namespace {
+
+// A sign and one to nine digits, nothing else: the commonest text Val reads, read directly.
+std::optional<double> shortWholeNumber(const QString& text) {
+    const qsizetype n = text.size();
+    const bool sign = n > 0 && (text[0] == u'-' || text[0] == u'+');
+    if (n - sign < 1 || n - sign > 9) return std::nullopt;
+    int32_t value = 0;
+    for (qsizetype i = sign; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return text[0] == u'-' ? -double(value) : double(value);
+}
+
+}  // namespace
+
 double Val(const QString& text) {
+    if (const std::optional<double> whole = shortWholeNumber(text)) return *whole;
     QString s;
     s.reserve(text.size());
     for (QChar c : text) {

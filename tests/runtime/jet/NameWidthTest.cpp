@@ -94,6 +94,9 @@ TEST(SameName, IgnoresCaseAndTheWidthOfLatinLettersAndDigits) {
     EXPECT_TRUE(jet::sameName(u"T_部門1", u"Ｔ＿部門１"));
     EXPECT_FALSE(jet::sameName(u"ｶﾅ", u"カナ")) << "kana match only themselves";
     EXPECT_FALSE(jet::sameName(u"FAX番号", u"FAX番"));
+    EXPECT_FALSE(jet::sameName(u"借方主科目ID", u"貸方主科目ID")) << "kanji match only themselves";
+    EXPECT_FALSE(jet::sameName(u"ｆａｘ番号", u"ＦＡＸ番ご"));
+    EXPECT_TRUE(jet::sameName(u"ｆａｘばんごう", u"ＦＡＸばんごう"));
 }
 
 }  // namespace

@@ -99,6 +99,13 @@ TEST(Convert, ValReadsTheLeadingNumber) {
         {u"&H1FFFFFFFF", 0},
         {u"&H", 0},
         {u"&HFFFFx", -1},
+        // Whole numbers, the commonest texts.
+        {u"123456789", 123456789},
+        {u"-987654321", -987654321},
+        {u"+5", 5},
+        {u"1234567890", 1234567890},
+        {u"-", 0},
+        {u"+", 0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.expected)
@@ -106,6 +113,7 @@ TEST(Convert, ValReadsTheLeadingNumber) {
     }
     EXPECT_EQ(VB_ERROR_OF(vb::Val(Variant::null())), 94);
     EXPECT_DOUBLE_EQ(vb::Val(Variant(2.5)), 2.5);
+    EXPECT_TRUE(std::signbit(vb::Val(u"-0"_qs)));
 }
 
 TEST(Convert, CCurReadsTextsExactlyWithGrouping) {
