@@ -1,4 +1,5 @@
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/spoption/ErrorBox.h"
@@ -11,6 +12,9 @@
 namespace ravisco {
 
 namespace {
+
+// Room kept between a caption and the next option of its row.
+constexpr float kCaptionGap = 50;
 
 void checkOption(int n) {
     if (n < 1 || n > ControlSPOption::kOptions) throw vb::Error(vb::err::kSubscript);
@@ -29,10 +33,20 @@ void ControlSPOption::resizeEvent(QResizeEvent* event) {
 }
 
 // The frame fills the control; each option stands where its own geometry says, whatever the size.
+// A caption ends before the next option of its row, so that a long label never covers that option.
 void ControlSPOption::layOut() {
     errorbox::guard([&] {
         framePlace_.move(0, 0, static_cast<float>(forms::pixelsToTwips(width())),
                          static_cast<float>(forms::pixelsToTwips(height())));
+        const auto captionWidth = [&](int i, float captionLeft) {
+            float room = labelWidth_[i];
+            for (int j = 0; j < kOptions; ++j) {
+                if (j == i || caption_[j]->text().isEmpty() || top_[j] != top_[i] || left_[j] <= left_[i])
+                    continue;
+                room = std::min(room, static_cast<float>(left_[j]) - captionLeft - kCaptionGap);
+            }
+            return std::max(room, 0.0f);
+        };
         for (int i = 0; i < kOptions; ++i) {
             const int16_t top = top_[i];
             const int16_t left = left_[i];
@@ -41,8 +55,9 @@ void ControlSPOption::layOut() {
             place(OptionPart::Dot, i).setTop(top);
             place(OptionPart::Dot, i).setLeft(forms::addTwips16(left, 60));
             place(OptionPart::Caption, i).setTop(forms::addTwips16(top, 30));
-            place(OptionPart::Caption, i).setLeft(captionLeft(left, place(OptionPart::Ring, i).width(), 50));
-            place(OptionPart::Caption, i).setWidth(labelWidth_[i]);
+            const float labelLeft = captionLeft(left, place(OptionPart::Ring, i).width(), 50);
+            place(OptionPart::Caption, i).setLeft(labelLeft);
+            place(OptionPart::Caption, i).setWidth(captionWidth(i, labelLeft));
             place(OptionPart::ClickArea, i).setTop(top);
             place(OptionPart::ClickArea, i).setLeft(left);
         }

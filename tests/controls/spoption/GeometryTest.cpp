@@ -52,6 +52,20 @@ TEST_F(GroupGeometry, FrameFillsTheControlAndOptionsKeepTheirPlaces) {
     EXPECT_EQ(group->placement(OptionPart::Caption, 1).left(), 1800 + 245);
 }
 
+// A caption wider than the room before the next option of its row ends 50 twips before that option;
+// one with room, or the last of its row, keeps its width.
+TEST_F(GroupGeometry, ALongCaptionStopsBeforeTheNextOptionOfItsRow) {
+    load({"課税事業者", "免税事業者", "三"});
+    for (int n = 1; n <= 3; ++n) group->OPLabelWidth(n, 2000);
+    group->resize(300, 80);
+    EXPECT_EQ(group->placement(OptionPart::Caption, 0).width(), 1800 - (360 + 245) - 50);
+    EXPECT_EQ(group->placement(OptionPart::Caption, 1).width(), 2880 - (1800 + 245) - 50);
+    EXPECT_EQ(group->placement(OptionPart::Caption, 2).width(), 2000);
+    group->OPLabelWidth(1, 500);
+    group->resize(301, 80);
+    EXPECT_EQ(group->placement(OptionPart::Caption, 0).width(), 500);
+}
+
 // Single writes move one coordinate, the caption with other offsets than the layout's; the next
 // layout puts it back.
 TEST_F(GroupGeometry, PropertyWritesUntilTheNextLayout) {

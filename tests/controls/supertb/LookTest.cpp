@@ -150,6 +150,27 @@ TEST_F(Look, FlatAndThreeDimensionalFrames) {
     }
 }
 
+// A right-aligned box shows its text against its right edge, whatever its border.
+TEST_F(Look, ARightAlignedBoxShowsItsText) {
+    for (int16_t border : {int16_t{1}, int16_t{0}}) {
+        SCOPED_TRACE(border);
+        SuperTB* box = makeBox({{"Caption", ""},
+                                {"BackColor", int32_t{0xFFFFFF}},
+                                {"BorderStyle", border},
+                                {"FieldType", カンマ付数値},
+                                {"Alignment", int16_t{1}}},
+                               1500, 375);
+        box->Text(u"1234567"_qs);
+        const QImage picture =
+            screenshot::save(*box, border ? u"supertb_right"_qs : u"supertb_right_borderless"_qs);
+        const QRect ink = screenshot::inkBounds(picture, insideFrame(box), kWhite);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.center().x(), insideFrame(box).center().x());
+        EXPECT_EQ(ink.size(),
+                  roomyInkSize({{"Caption", ""}, {"BackColor", int32_t{0xFFFFFF}}}, u"1,234,567"_qs));
+    }
+}
+
 // An amount shows the yen sign on screen; Text and the stored design keep the texts as they are.
 TEST_F(Look, AnAmountShowsTheYenSign) {
     SuperTB* amount = makeBox(
