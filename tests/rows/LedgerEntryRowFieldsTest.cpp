@@ -419,6 +419,8 @@ TEST_F(LedgerLine, BlankingAndTheHostsWrites) {
     row().callMember(u"sfSet部門の順番"_qs, args);
     EXPECT_EQ(cell(3), u"本社"_qs);
     EXPECT_TRUE(hasFocus(row().SuperTB1(0)));
+    EXPECT_EQ(row().sfSet副科目のコード(40000, u"借方"_qs), QString());  // no 16-bit limit
+    EXPECT_EQ(text(2), u"40000"_qs);
     EXPECT_NE(row().sfSet主科目の順番(5, u"貸方"_qs), QString());
     EXPECT_EQ(row().sfSet主科目の順番(5, u"借方"_qs), QString());
     EXPECT_EQ(cell(4), u"仕入高"_qs);
