@@ -12,6 +12,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/descriptions/Frm摘要登録.h"
+#include "client/journal/frm伝票検索.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/MDIMain_Kaimo.h"
@@ -248,6 +249,7 @@ void frmMain::defineCommands() {
                                                 [this] { companyScreens().openOperators(入力者権限管理_); }};
     commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
     commands_[QStringLiteral("cmd摘要登録")] = {0, [this] { openDescriptions(); }};
+    commands_[QStringLiteral("cmd伝票検索")].action = [this] { openSlipSearch(); };
     commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
     commands_[QStringLiteral("cmd取引先登録")].action = [] { openSupplierScreen(); };
     commands_[QStringLiteral("cmd支払方法")].action = [] { openPaymentMethodScreen(); };
@@ -558,6 +560,18 @@ void frmMain::openDescriptions() {
         });
     }
     descriptions_->showForm();
+}
+
+// The slip search exists once: a second press shows the same screen; after it has closed the next
+// press makes a new one.
+void frmMain::openSlipSearch() {
+    // A closed screen may still wait for its deletion.
+    if (!slipSearch_ || !slipSearch_->isLoaded()) {
+        slipSearch_ = new frm伝票検索;
+        slipSearch_->setMdiChild(true);
+        slipSearch_->setDestroyOnUnload(true);
+    }
+    slipSearch_->showForm();
 }
 
 void frmMain::quit() {

@@ -9,6 +9,7 @@
 
 class QTabWidget;
 class Frm摘要登録;
+class frm伝票検索;
 #include "client/shell/frmLogin.h"
 namespace forms {
 class ComboBox;
@@ -83,6 +84,7 @@ private:
     void Set月ロック();
     void openCompanyChoice();
     void openDescriptions();
+    void openSlipSearch();
     void quit();
     void 終了();
     bool otherScreenVisible() const;
@@ -98,6 +100,7 @@ private:
     std::map<QString, Command> commands_;
     QPointer<frmLogin> login_;
     QPointer<Frm摘要登録> descriptions_;
+    QPointer<frm伝票検索> slipSearch_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

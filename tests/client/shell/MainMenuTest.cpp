@@ -205,6 +205,33 @@ TEST_F(MainMenu, TheDescriptionScreenOpensOnceAndAfreshAfterClosing) {
     EXPECT_EQ(screens().size(), 1u);
 }
 
+TEST_F(MainMenu, TheSlipSearchExistsOnceAndAfreshAfterClosing) {
+    logIn(QStringLiteral("tanto"), QString());
+    const auto screens = [this] {
+        std::vector<forms::Form*> found;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                form && form->name() == QStringLiteral("frm伝票検索") && form->isLoaded())
+                found.push_back(form);
+        return found;
+    };
+    page(3);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(services.messages.empty());
+    ASSERT_EQ(screens().size(), 1u);
+    forms::Form* first = screens().front();
+    EXPECT_EQ(first->caption(), QStringLiteral("伝票検索"));
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(screens(), std::vector<forms::Form*>{first});
+    first->unload();
+    QApplication::processEvents();
+    EXPECT_TRUE(screens().empty());
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(screens().size(), 1u);
+}
+
 // The payables screens open only when the payables data file belongs to the company.
 TEST_F(MainMenu, ThePayablesScreensOpenAfterThePasswordCheck) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
