@@ -17,6 +17,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/ListControl.h"
+#include "runtime/forms/TreeView.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -102,6 +103,8 @@ Stored valueOf(forms::Control* control, const QString& type) {
     if (type == u"str") {
         if (isA(control, {u"ListBox"}))
             value.text = selectionOf(control);
+        else if (auto* tree = dynamic_cast<forms::TreeView*>(control))
+            value.text = tree->selectedItem() ? tree->selectedItem()->key() : QString();
         else if (control->hasMember(QStringLiteral("Text")))
             value.text = vb::CStr(control->getMember(QStringLiteral("Text")));
     } else if (type == u"int") {
@@ -129,10 +132,15 @@ bool hasValue(const vb::Variant& v) {
 void restoreValue(forms::Control* control, const QString& type, const ado::Recordset& row) {
     if (type == u"str") {
         const QString text = dfNullToStr(row.value(QStringLiteral("文字")));
-        if (isA(control, {u"ListBox"}))
+        if (isA(control, {u"ListBox"})) {
             selectParts(control, text);
-        else if (control->hasMember(QStringLiteral("Text")))
+        } else if (auto* tree = dynamic_cast<forms::TreeView*>(control)) {
+            // A node that is no longer in the tree leaves the tree as the screen built it.
+            if (forms::TreeNode* node = text.isEmpty() ? nullptr : tree->nodes().find(text))
+                tree->setSelectedItem(node);
+        } else if (control->hasMember(QStringLiteral("Text"))) {
             control->setMember(QStringLiteral("Text"), text);
+        }
         return;
     }
     if (type == u"int") {

@@ -339,6 +339,25 @@ TEST_F(DepartmentScreen, AFailedUndoStaysEditingAndClosingWhileEditingIsRefused)
     EXPECT_FALSE(screen->isLoaded());
 }
 
+TEST_F(DepartmentScreen, KeysGoFromTheUseListIntoTheSubAccountRowsAndBackFromTheFirstRow) {
+    company.execute(QStringLiteral("UPDATE T_副科目 SET 順番 = 1 WHERE 副科目ID = 11"));
+    open();
+    clickNode(QStringLiteral("1番"));
+    fkey(*screen, 0);  // account 1, with sub-account 11
+    fkey(*screen, 5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    ASSERT_TRUE(screen->useList()->hasFocus());
+    QTest::keyClick(screen->useList(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->useList()->text(), QStringLiteral("使用"));  // the key chose nothing
+    QWidget* inRow = QApplication::focusWidget();
+    ASSERT_NE(inRow, nullptr);
+    EXPECT_TRUE(screen->rows()->isAncestorOf(inRow));
+    QTest::keyClick(inRow, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->useList()->hasFocus());
+}
+
 TEST_F(DepartmentScreen, ARebuildFailureIsShownAndTheScreenStillOpens) {
     gCol主科目 = std::make_shared<vb::Collection>();
     open();

@@ -14,6 +14,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/forms/TreeView.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
 
@@ -133,6 +134,49 @@ TEST_F(Persistence, AStaleListValueIsSkippedAndTheOtherControlsAreRestored) {
     EXPECT_EQ(back.kind->listIndex(), -1);
     EXPECT_EQ(back.date->MyDate(), u"2024/05/31"_qs);
     EXPECT_EQ(back.text->text(), u"家賃"_qs);
+    EXPECT_TRUE(filterCleared());
+}
+
+// A department tree keeps the key of its selected node; a node that is gone leaves the tree as built.
+TEST_F(Persistence, ATreeComesBackOnTheNodeLeftSelected) {
+    const QString caption = u"帳面印刷"_qs;
+    const auto tree = [](forms::Form& form) {
+        auto* t = new forms::TreeView(&form);
+        t->setTag(u"5;CTLName部門;DTstr;"_qs);
+        auto* root = t->nodes().add(u"0 ID"_qs, u"   全社"_qs);
+        for (const QString& key : {u"1番"_qs, u"12番"_qs}) t->nodes().add(root, forms::tvw::Child, key, key);
+        t->setSelectedItem(root);
+        return t;
+    };
+    {
+        forms::Form leaving;
+        leaving.setCaption(caption);
+        tree(leaving)->setSelectedItem(nullptr);
+        ASSERT_EQ(sfSaveForm値(&leaving), QString());
+        forms::Form back;
+        back.setCaption(caption);
+        forms::TreeView* shown = tree(back);
+        ASSERT_EQ(sfSetForm値(&back), QString());
+        EXPECT_EQ(shown->selectedItem()->key(), u"0 ID"_qs);  // nothing was selected: nothing changes
+    }
+    forms::Form leaving;
+    leaving.setCaption(caption);
+    forms::TreeView* left = tree(leaving);
+    left->setSelectedItem(left->nodes().item(u"12番"_qs));
+    ASSERT_EQ(sfSaveForm値(&leaving), QString());
+
+    forms::Form back;
+    back.setCaption(caption);
+    forms::TreeView* restored = tree(back);
+    ASSERT_EQ(sfSetForm値(&back), QString());
+    EXPECT_EQ(restored->selectedItem()->key(), u"12番"_qs);
+
+    forms::Form gone;
+    gone.setCaption(caption);
+    forms::TreeView* smaller = tree(gone);
+    smaller->nodes().remove(u"12番"_qs);
+    EXPECT_EQ(sfSetForm値(&gone), QString());
+    EXPECT_EQ(smaller->selectedItem()->key(), u"0 ID"_qs);
     EXPECT_TRUE(filterCleared());
 }
 
