@@ -151,5 +151,6 @@ private:
     部門選択 departments_;
     システム科目の順番 systemOrders_;
     std::vector<仕訳合計> sums_;
+    bool keptFresh_ = false;  // the kept sums of the lines held the file's lines before this run wrote
     期間整形 flags_;
 };

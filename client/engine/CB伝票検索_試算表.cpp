@@ -55,6 +55,14 @@ QString jetDate(const vb::Variant& v) {
     return QStringLiteral("#%1#").arg(vb::toQDate(v).toString(QStringLiteral("yyyy/MM/dd")));
 }
 
+// A run's end, whatever its outcome: the connection to the company file closes.
+struct RunScope {
+    std::unique_ptr<jet::Database>& cn;
+    ~RunScope() {
+        cn.reset();
+    }
+};
+
 jet::Database& localDatabase() {
     if (!gLocalConnection) throw vb::Error(vb::err::kObjectNotSet);
     return gLocalConnection->database();
@@ -212,7 +220,10 @@ void CB伝票検索::setBar(int32_t value) {
 
 bool CB伝票検索::rateAsked() const { return host_ && host_->レート変換する() == 1 && gレート > 0; }
 
-void CB伝票検索::saveTable() { table_.save(*serverCn_, g試算表テーブル名); }
+void CB伝票検索::saveTable() {
+    table_.save(*serverCn_, g試算表テーブル名);
+    settle仕訳合計(serverCn_->path(), keptFresh_);
+}
 
 QString CB伝票検索::sf試算表_0計算確認() { return QString(); }
 
@@ -226,6 +237,7 @@ QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
             return line(kStep2, -1, QStringLiteral("ServerCn Open Err"));
         }
         jet::Database& db = *serverCn_;
+        keptFresh_ = fresh仕訳合計(db.path());
         if (!g試算表テーブル名.isEmpty()) {
             db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g試算表テーブル名));
             db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g試算表仕訳データテーブル名));
@@ -275,6 +287,7 @@ QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
 QString CB伝票検索::sf試算表_3データの取得() {
     return vb::trap(QStringLiteral("sf試算表_3データの取得 "), [&] {
         sums_ = query仕訳合計(*serverCn_, selection_);
+        keptFresh_ = true;
         return QString();
     });
 }
@@ -373,10 +386,7 @@ QString CB伝票検索::sf試算表_1表示() {
     const QString name = QStringLiteral("sf試算表_1表示 ");
     QString held;
     try {
-        struct Close {
-            std::unique_ptr<jet::Database>& cn;
-            ~Close() { cn.reset(); }
-        } close{serverCn_};
+        const RunScope scope{serverCn_};
         SetProgressValue(1);
         if (held = sf試算表_0計算確認(); !held.isEmpty())
             return runFailure(name, held, QStringLiteral("sf試算表_0計算確認 Err"));
@@ -414,10 +424,7 @@ QString CB伝票検索::sf試算表の推移表_1表示() {
     const QString name = QStringLiteral("sf試算表の推移表_1表示 ");
     QString held;
     try {
-        struct Close {
-            std::unique_ptr<jet::Database>& cn;
-            ~Close() { cn.reset(); }
-        } close{serverCn_};
+        const RunScope scope{serverCn_};
         progressOn_ = false;
         const auto stopped = [&] { return host_ && host_->集計中断(); };
         if (stopped()) return held;
@@ -478,10 +485,7 @@ QString CB伝票検索::sf決算書_1表示() {
         }
     };
     try {
-        struct Close {
-            std::unique_ptr<jet::Database>& cn;
-            ~Close() { cn.reset(); }
-        } close{serverCn_};
+        const RunScope scope{serverCn_};
         SetProgressValue(1);
         g試算表テーブル名 = g決算書テーブル名;
         g試算表仕訳データテーブル名 = g決算書仕訳データテーブル名;

@@ -1,5 +1,7 @@
 #include "client/engine/trialbalance/試算表集計.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -19,40 +21,63 @@ const QString kSub1 = QStringLiteral("sf試算表_5集計Sub1 ");
 const QString kWith = QStringLiteral("sf試算表_5集計Sub2_部門あり ");
 const QString kWithout = QStringLiteral("sf試算表_5集計Sub2_部門なし ");
 
-QString isoDate(const QDate& d) { return QStringLiteral("'%1'").arg(d.toString(Qt::ISODate)); }
-
-// The selection as an SQL term over the line d: a checked date and whole numbers only.
-QString beforeTerm(const 試算表選択& s) {
-    const QString f = isoDate(s.from);
-    switch (s.before) {
-        case 試算表選択::前期間::全種別:
-            return QStringLiteral("+d.日付 < %1").arg(f);
-        case 試算表選択::前期間::種別以下:
-            return QStringLiteral("+d.日付 < %1 AND d.仕訳タイプ <= %2").arg(f).arg(s.n);
-        case 試算表選択::前期間::種別未満:
-            return QStringLiteral("+d.日付 <= %1 AND d.仕訳タイプ < %2").arg(f).arg(s.n);
-        case 試算表選択::前期間::なし:
-            break;
-    }
-    return QStringLiteral("0");
-}
-
-QString periodTerm(const 試算表選択& s) {
-    QString t = QStringLiteral("+d.日付 >= %1 AND +d.日付 <= %2").arg(isoDate(s.from), isoDate(s.to));
-    if (s.typedPeriod) t += QStringLiteral(" AND d.仕訳タイプ BETWEEN %1 AND %2").arg(s.n).arg(s.m);
-    return t;
-}
-
-QString sideQuery(const QString& side, const 試算表選択& s) {
+// The sums of one side of the live lines by day, journal type, department, account, sub-account
+// and tax side.
+QString sideQuery(const QString& side) {
     return QStringLiteral(
-               "SELECT CASE WHEN %2 THEN 0 ELSE 1 END, b.順番, m.主科目の順番, s.主副コード, t.貸借, "
+               "SELECT d.日付, d.仕訳タイプ, b.順番, m.主科目の順番, s.主副コード, t.貸借, "
                "TOTAL(d.%1税込金額), TOTAL(d.%1税抜金額), TOTAL(d.%1税金額) "
                "FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID "
                "LEFT JOIN T_部門 b ON b.ID = d.%1部門ID LEFT JOIN T_主科目 m ON m.主科目ID = d.%1主科目ID "
-               "LEFT JOIN T_副科目 s ON s.副科目ID = d.%1副科目ID LEFT JOIN T_税区分 t ON t.ID = "
-               "d.%1税区分ID "
-               "WHERE d.削除 = 2 AND h.削除 = 2 AND ((%2) OR (%3)) GROUP BY 1, 2, 3, 4, 5")
-        .arg(side, beforeTerm(s), periodTerm(s));
+               "LEFT JOIN T_副科目 s ON s.副科目ID = d.%1副科目ID LEFT JOIN T_税区分 t ON t.ID = d.%1税区分ID "
+               "WHERE d.削除 = 2 AND h.削除 = 2 GROUP BY 1, 2, 3, 4, 5, 6")
+        .arg(side);
+}
+
+struct 日別合計 {
+    int64_t day = 0;  // the Julian day of the lines' date
+    int type = 0;
+    仕訳合計 sums;
+};
+
+// The kept pass of one file. A watcher connection of its own sees every commit of another
+// connection (the program's writes included) as a new data_version.
+struct KeptPass {
+    QString path;
+    sqlite3* watcher = nullptr;
+    int64_t version = -1;
+    std::vector<日別合計> rows;
+
+    ~KeptPass() { close(); }
+    void close() {
+        if (watcher) sqlite3_close_v2(watcher);
+        watcher = nullptr;
+        version = -1;
+    }
+    int64_t currentVersion() {
+        sqlite3_stmt* stmt = nullptr;
+        int64_t v = -1;
+        if (sqlite3_prepare_v2(watcher, "PRAGMA data_version;", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            v = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return v;
+    }
+    bool fresh(const QString& file) {
+        if (file != path) {
+            close();
+            path = file;
+            if (sqlite3_open_v2(file.toUtf8().constData(), &watcher, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                close();
+            return false;
+        }
+        return watcher && version >= 0 && currentVersion() == version;
+    }
+};
+
+KeptPass& kept() {
+    static KeptPass pass;
+    return pass;
 }
 
 std::optional<int32_t> number(const vb::Variant& v) {
@@ -409,26 +434,72 @@ bool 部門選択::takes(std::optional<int32_t> department) const {
 }
 
 std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算表選択& selection) {
-    std::vector<仕訳合計> sums;
-    for (const bool debit : {true, false}) {
-        jet::Query side = company.queryNative(
-            sideQuery(debit ? QStringLiteral("借方") : QStringLiteral("貸方"), selection) +
-            QStringLiteral(";"));
-        while (side.next()) {
-            仕訳合計 s;
-            s.phase = vb::CLng(side.value(0));
-            s.debit = debit;
-            s.department = number(side.value(1));
-            s.account = number(side.value(2));
-            s.subCode = side.value(3).isNull() ? QString() : vb::CStr(side.value(3));
-            s.taxSide = side.value(4).isNull() ? QString() : vb::CStr(side.value(4));
-            s.税込 = vb::CDbl(side.value(5));
-            s.税抜 = vb::CDbl(side.value(6));
-            s.税 = vb::CDbl(side.value(7));
-            sums.push_back(s);
+    KeptPass& pass = kept();
+    if (!pass.fresh(company.path())) {
+        pass.rows.clear();
+        for (const bool debit : {true, false}) {
+            jet::Query side = company.queryNative(sideQuery(debit ? QStringLiteral("借方") : QStringLiteral("貸方")));
+            while (side.next()) {
+                日別合計 r;
+                r.day = vb::toQDate(side.value(0)).toJulianDay();
+                r.type = side.value(1).isNull() ? 0 : vb::CLng(side.value(1));
+                r.sums.debit = debit;
+                r.sums.department = number(side.value(2));
+                r.sums.account = number(side.value(3));
+                r.sums.subCode = side.value(4).isNull() ? QString() : vb::CStr(side.value(4));
+                r.sums.taxSide = side.value(5).isNull() ? QString() : vb::CStr(side.value(5));
+                r.sums.税込 = vb::CDbl(side.value(6));
+                r.sums.税抜 = vb::CDbl(side.value(7));
+                r.sums.税 = vb::CDbl(side.value(8));
+                pass.rows.push_back(std::move(r));
+            }
         }
+        pass.version = -1;
     }
+    const int64_t from = selection.from.toJulianDay(), to = selection.to.toJulianDay();
+    using 試 = 試算表選択::前期間;
+    const auto phaseOf = [&](const 日別合計& r) {
+        switch (selection.before) {
+            case 試::全種別:
+                if (r.day < from) return 0;
+                break;
+            case 試::種別以下:
+                if (r.day < from && r.type <= selection.n) return 0;
+                break;
+            case 試::種別未満:
+                if (r.day <= from && r.type < selection.n) return 0;
+                break;
+            case 試::なし:
+                break;
+        }
+        const bool typed = !selection.typedPeriod || (r.type >= selection.n && r.type <= selection.m);
+        return r.day >= from && r.day <= to && typed ? 1 : -1;
+    };
+    using Key = std::tuple<int, bool, std::optional<int32_t>, std::optional<int32_t>, QString, QString>;
+    std::map<Key, 仕訳合計> grouped;
+    for (const 日別合計& r : pass.rows) {
+        const int phase = phaseOf(r);
+        if (phase < 0) continue;
+        const 仕訳合計& s = r.sums;
+        const auto [it, added] = grouped.try_emplace({phase, s.debit, s.department, s.account, s.subCode, s.taxSide}, s);
+        if (added) {
+            it->second.phase = phase;
+            continue;
+        }
+        it->second.税込 += s.税込, it->second.税抜 += s.税抜, it->second.税 += s.税;
+    }
+    std::vector<仕訳合計> sums;
+    sums.reserve(grouped.size());
+    for (auto& [key, g] : grouped) sums.push_back(g);
     return sums;
+}
+
+bool fresh仕訳合計(const QString& path) { return kept().fresh(path); }
+
+void settle仕訳合計(const QString& path, bool fresh) {
+    KeptPass& pass = kept();
+    if (pass.path != path || !pass.watcher) return;
+    pass.version = fresh ? pass.currentVersion() : -1;
 }
 
 QString 試算表集計::sub1(const std::vector<仕訳合計>& sums, int phase) {
