@@ -99,10 +99,13 @@ void writeJournals(const QString& path, const QString& plain, const QString& byD
         "SELECT d.日付, m1.主科目名, m2.主科目名, d.借方税込金額, d.貸方税込金額, b1.順番, b2.順番 "
         "FROM T_仕訳伝票明細 d JOIN T_仕訳伝票 h ON h.ID = d.ID LEFT JOIN T_主科目 m1 ON m1.主科目ID = "
         "d.借方主科目ID LEFT JOIN T_主科目 m2 ON m2.主科目ID = d.貸方主科目ID LEFT JOIN T_部門 b1 ON b1.ID = "
-        "d.借方部門ID LEFT JOIN T_部門 b2 ON b2.ID = d.貸方部門ID WHERE d.削除 = 2 AND h.削除 = 2 ORDER BY d.日付, "
+        "d.借方部門ID LEFT JOIN T_部門 b2 ON b2.ID = d.貸方部門ID WHERE d.削除 = 2 AND h.削除 = 2 ORDER BY "
+        "d.日付, "
         "d.明細ID";
     if (sqlite3_prepare_v2(bare.db, sql, -1, &stmt, nullptr) != SQLITE_OK) fail("lines", QString());
-    const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))); };
+    const auto text = [&](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+    };
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const QString date = text(0).left(10).replace(u'-', u'/');
         const bool debit = sqlite3_column_type(stmt, 1) != SQLITE_NULL;
@@ -111,7 +114,8 @@ void writeJournals(const QString& path, const QString& plain, const QString& byD
         for (const bool departments : {false, true}) {
             QTextStream& s = departments ? sb : sa;
             const auto name = [&](int account, int department) {
-                return departments ? QStringLiteral("部門%1:%2").arg(text(department), text(account)) : text(account);
+                return departments ? QStringLiteral("部門%1:%2").arg(text(department), text(account))
+                                   : text(account);
             };
             s << date << " *\n";
             if (debit) s << "    " << name(1, 5) << "    " << d << "\n";
@@ -128,8 +132,9 @@ bool haveLedgers() {
         !QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty())
         return true;
     std::printf("installing ledger and hledger (apt-get)...\n");
-    QProcess::execute(QStringLiteral("apt-get"), {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
-                                                  QStringLiteral("ledger"), QStringLiteral("hledger")});
+    QProcess::execute(QStringLiteral("apt-get"),
+                      {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+                       QStringLiteral("ledger"), QStringLiteral("hledger")});
     return !QStandardPaths::findExecutable(QStringLiteral("ledger")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty();
 }
@@ -140,7 +145,8 @@ QString runTool(const QString& program, const QStringList& args, double& ms) {
     QElapsedTimer clock;
     clock.start();
     p.start(program, args);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) fail(qPrintable(program), QString::fromUtf8(p.readAllStandardError()));
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        fail(qPrintable(program), QString::fromUtf8(p.readAllStandardError()));
     ms = msSince(clock);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -165,7 +171,9 @@ Sums parse(const QString& output, bool csv) {
     return found;
 }
 
-void dropZeros(Sums& s) { std::erase_if(s, [](const auto& kv) { return kv.second == 0; }); }
+void dropZeros(Sums& s) {
+    std::erase_if(s, [](const auto& kv) { return kv.second == 0; });
+}
 
 void expectSame(const char* what, Sums a, Sums b) {
     dropZeros(a), dropZeros(b);
@@ -175,7 +183,8 @@ void expectSame(const char* what, Sums a, Sums b) {
     }
     for (const auto& [k, v] : a)
         if (!b.count(k) || b.at(k) != v)
-            std::fprintf(stderr, "  %s: %s %lld vs %lld\n", what, qPrintable(k), v, b.count(k) ? b.at(k) : 0LL);
+            std::fprintf(stderr, "  %s: %s %lld vs %lld\n", what, qPrintable(k), v,
+                         b.count(k) ? b.at(k) : 0LL);
     fail(what, QStringLiteral("the results differ"));
 }
 
@@ -183,9 +192,9 @@ void expectSame(const char* what, Sums a, Sums b) {
 // 当期未処分利益 (433) and 当期製品製造原価 (514) carry computed figures, not postings.
 Sums engineSums(bool byDepartment, const QString& prefix = {}) {
     Sums found;
-    jet::Query q = gLocalConnection->database().queryNative(
-        QStringLiteral("SELECT 部門の順番, 主科目名, 借方, 貸方 FROM T_試算表 WHERE Type = 2 AND 主科目の順番 < 10000 "
-                       "AND 主科目の順番 NOT IN (433, 514)"));
+    jet::Query q = gLocalConnection->database().queryNative(QStringLiteral(
+        "SELECT 部門の順番, 主科目名, 借方, 貸方 FROM T_試算表 WHERE Type = 2 AND 主科目の順番 < 10000 "
+        "AND 主科目の順番 NOT IN (433, 514)"));
     while (q.next()) {
         const long long movement = std::llround(vb::CDbl(q.value(2)) - vb::CDbl(q.value(3)));
         QString key = vb::CStr(q.value(1));
@@ -257,9 +266,11 @@ int main(int argc, char** argv) {
     for (int m = 0; m < 12; ++m) {
         const QDate from = first.addMonths(m);
         clock.restart();
-        if (const QString r = run(period(from, from.addMonths(1).addDays(-1), 8)); !r.isEmpty()) fail("kind 8", r);
+        if (const QString r = run(period(from, from.addMonths(1).addDays(-1), 8)); !r.isEmpty())
+            fail("kind 8", r);
         months += msSince(clock);
-        for (const auto& [k, v] : engineSums(false, from.toString(QStringLiteral("yyyyMM:")))) monthSums[k] += v;
+        for (const auto& [k, v] : engineSums(false, from.toString(QStringLiteral("yyyyMM:"))))
+            monthSums[k] += v;
     }
 
     Bare bare(path);
@@ -284,23 +295,27 @@ int main(int argc, char** argv) {
         const QString plain = dir.filePath(QStringLiteral("plain.journal"));
         const QString byDepartment = dir.filePath(QStringLiteral("departments.journal"));
         writeJournals(path, plain, byDepartment);
-        const QStringList flat = {QStringLiteral("bal"), QStringLiteral("--flat"), QStringLiteral("--no-total"),
-                                  QStringLiteral("--balance-format"),
+        const QStringList flat = {QStringLiteral("bal"), QStringLiteral("--flat"),
+                                  QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
                                   QStringLiteral("%(account)\t%(quantity(scrub(display_total)))\n")};
-        expectSame("ledger bal", parse(runTool(QStringLiteral("ledger"), QStringList{u"-f"_qs, plain} + flat, ledgerBal), false),
-                   yearSums);
-        expectSame("ledger bal, department journal",
-                   parse(runTool(QStringLiteral("ledger"), QStringList{u"-f"_qs, byDepartment} + flat, ledgerDept), false),
-                   rangeSums);
-        const QString reg = runTool(
-            QStringLiteral("ledger"),
-            {u"-f"_qs, plain, u"-M"_qs, u"reg"_qs, u"--register-format"_qs,
-             u"%(format_date(date, \"%Y%m\"))\t%(account)\t%(quantity(scrub(display_amount)))\n"_qs},
-            ledgerReg);
+        expectSame(
+            "ledger bal",
+            parse(runTool(QStringLiteral("ledger"), QStringList{u"-f"_qs, plain} + flat, ledgerBal), false),
+            yearSums);
+        expectSame(
+            "ledger bal, department journal",
+            parse(runTool(QStringLiteral("ledger"), QStringList{u"-f"_qs, byDepartment} + flat, ledgerDept),
+                  false),
+            rangeSums);
+        const QString reg =
+            runTool(QStringLiteral("ledger"),
+                    {u"-f"_qs, plain, u"-M"_qs, u"reg"_qs, u"--register-format"_qs,
+                     u"%(format_date(date, \"%Y%m\"))\t%(account)\t%(quantity(scrub(display_amount)))\n"_qs},
+                    ledgerReg);
         expectSame("ledger -M reg", parse(reg, false), monthSums);
         expectSame("hledger bal",
-                   parse(runTool(QStringLiteral("hledger"), {u"-f"_qs, plain, u"bal"_qs, u"--flat"_qs, u"-O"_qs, u"csv"_qs},
-                                 hledgerBal),
+                   parse(runTool(QStringLiteral("hledger"),
+                                 {u"-f"_qs, plain, u"bal"_qs, u"--flat"_qs, u"-O"_qs, u"csv"_qs}, hledgerBal),
                          true),
                    yearSums);
     } else {

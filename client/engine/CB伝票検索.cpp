@@ -85,7 +85,7 @@ QString CB伝票検索::sf種別実行() {
         case 4:
             return sf試算表_1表示();
         case 5:
-            return sf未実装(QStringLiteral("sf副科目集計表_1表示"));
+            return sf副科目集計表_1表示();
         case 7:
         case 9:
             return sf決算書_1表示();

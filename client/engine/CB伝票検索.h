@@ -92,6 +92,8 @@ public:
     vb::Variant 当期未処分利益の順番 = vb::Variant::null();
     QString sf条件文作成_試算表();
     QString sf条件文作成_決算書();
+    // The sub-account summary's table step: its work tables and sub-account rows.
+    QString sf副科目集計表_2テーブルの用意();
 
 protected:
     // The steps of the trial-balance and statement runs; each answers "" when done.
@@ -105,18 +107,27 @@ protected:
     virtual QString sf試算表_レート変換する();
     virtual QString sf決算書_7();
     virtual QString sf決算書_8集計結果の取得();
+    virtual QString sf副科目集計表_3データの取得();
+    virtual QString sf副科目集計表_4集計期間までの残高の設定();
+    virtual QString sf副科目集計表_6集計期間の残高の設定();
+    virtual QString sf副科目集計表_7集計結果の取得();
 
 private:
     QString sf試算表_1表示();
     QString sf試算表の推移表_1表示();
     QString sf決算書_1表示();
     QString sf試算表_5集計(int phase);
+    QString sf副科目集計表_1表示();
+    QString sf副科目集計表_5集計(int phase);
+    // Opens the run's connection to the company file ("" or the step's failure line).
+    QString openServerCn(const QString& step);
+    void takeRangeDepartments();
     QString buildClauses(bool statement);
     部門選択 departmentsOfRun() const;
     void setBar(int32_t value);
     bool rateAsked() const;
-    void saveTable();
-    QString copyResult(const QString& localTable);
+    void saveTable(const QString& table);
+    QString copyResult(const QString& localTable, const QString& workTable);
 
     QString sfSet主科目ID();
     QString sf各勘定科目順番の取得();

@@ -58,9 +58,7 @@ QString jetDate(const vb::Variant& v) {
 // A run's end, whatever its outcome: the connection to the company file closes.
 struct RunScope {
     std::unique_ptr<jet::Database>& cn;
-    ~RunScope() {
-        cn.reset();
-    }
+    ~RunScope() { cn.reset(); }
 };
 
 jet::Database& localDatabase() {
@@ -214,14 +212,39 @@ QString CB伝票検索::buildClauses(bool statement) {
         });
 }
 
+QString CB伝票検索::openServerCn(const QString& step) {
+    try {
+        serverCn_ =
+            std::make_unique<jet::Database>(jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword));
+    } catch (const vb::Error&) {
+        serverCn_.reset();
+        return line(step, -1, QStringLiteral("ServerCn Open Err"));
+    }
+    return QString();
+}
+
+// The departments of a range: departments only, a group folder of T_部門 has no rows of its own.
+void CB伝票検索::takeRangeDepartments() {
+    if (departments_.mode != 部門選択::方式::範囲) return;
+    const int32_t from = leadingNumber(検索条件_.部門From);
+    const int32_t to =
+        検索条件_.部門To.isNull() || 検索条件_.部門To.isEmpty() ? from : leadingNumber(検索条件_.部門To);
+    jet::Query q = serverCn_->queryNative(
+        QStringLiteral("SELECT 順番 FROM T_部門 WHERE グループ = 0 AND 順番 BETWEEN %1 AND %2 ORDER BY 順番;")
+            .arg(from)
+            .arg(to));
+    while (q.next()) departments_.departments.push_back(vb::CLng(q.value(0)));
+    col試算表部門 = departments_.departments;
+}
+
 void CB伝票検索::setBar(int32_t value) {
     if (progress_) progress_->SetValue(value);
 }
 
 bool CB伝票検索::rateAsked() const { return host_ && host_->レート変換する() == 1 && gレート > 0; }
 
-void CB伝票検索::saveTable() {
-    table_.save(*serverCn_, g試算表テーブル名);
+void CB伝票検索::saveTable(const QString& table) {
+    table_.save(*serverCn_, table);
     settle仕訳合計(serverCn_->path(), keptFresh_);
 }
 
@@ -229,13 +252,7 @@ QString CB伝票検索::sf試算表_0計算確認() { return QString(); }
 
 QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
     return vb::trap(kStep2, [&]() -> QString {
-        try {
-            serverCn_ =
-                std::make_unique<jet::Database>(jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword));
-        } catch (const vb::Error&) {
-            serverCn_.reset();
-            return line(kStep2, -1, QStringLiteral("ServerCn Open Err"));
-        }
+        if (QString failed = openServerCn(kStep2); !failed.isEmpty()) return failed;
         jet::Database& db = *serverCn_;
         keptFresh_ = fresh仕訳合計(db.path());
         if (!g試算表テーブル名.isEmpty()) {
@@ -249,20 +266,7 @@ QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
         }
         classes_ = load科目分類(db);
         departments_ = departmentsOfRun();
-        if (departments_.mode == 部門選択::方式::範囲) {
-            const int32_t from = leadingNumber(検索条件_.部門From);
-            const int32_t to = 検索条件_.部門To.isNull() || 検索条件_.部門To.isEmpty()
-                                   ? from
-                                   : leadingNumber(検索条件_.部門To);
-            // Departments only: a group folder of T_部門 has no rows of its own.
-            jet::Query q = db.queryNative(
-                QStringLiteral(
-                    "SELECT 順番 FROM T_部門 WHERE グループ = 0 AND 順番 BETWEEN %1 AND %2 ORDER BY 順番;")
-                    .arg(from)
-                    .arg(to));
-            while (q.next()) departments_.departments.push_back(vb::CLng(q.value(0)));
-            col試算表部門 = departments_.departments;
-        }
+        takeRangeDepartments();
         開始行の順番 orders;
         const QString filled =
             fill開始行(db, table_, departments_, g会社.業種区分,
@@ -279,7 +283,7 @@ QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
                     .arg(*id));
             if (q.next()) systemOrders_.当期製品製造原価 = idOf(q.value(0));
         }
-        saveTable();
+        saveTable(g試算表テーブル名);
         return QString();
     });
 }
@@ -317,12 +321,12 @@ QString CB伝票検索::sf試算表_4集計期間までの残高の設定() {
             return QString();
         const QString summed = sf試算表_5集計(0);
         if (!summed.isEmpty()) {
-            saveTable();
+            saveTable(g試算表テーブル名);
             return summed + QStringLiteral(" | ") + line(name, -1, QStringLiteral("sf試算表_5集計 Err"));
         }
         for (試算表行& r : table_.rows) r.前月残高 = r.残高, r.借方 = 0, r.貸方 = 0, r.残高 = 0;
         std::erase_if(table_.rows, [](const 試算表行& r) { return r.主科目の順番 > 10000; });
-        saveTable();
+        saveTable(g試算表テーブル名);
         return QString();
     });
 }
@@ -332,14 +336,14 @@ QString CB伝票検索::sf試算表_6集計期間の残高の設定() {
     return vb::trap(name, [&] {
         const QString summed = sf試算表_5集計(1);
         if (!summed.isEmpty()) {
-            saveTable();
+            saveTable(g試算表テーブル名);
             return summed + QStringLiteral(" | ") + line(name, -1, QStringLiteral("sf試算表_5集計 Err"));
         }
         flags_ = shapePeriod(table_, *serverCn_, 集計範囲の選択);
         g販売費及び一般管理費あり = flags_.販売費及び一般管理費あり;
         g労務費あり = flags_.労務費あり;
         g製造経費あり = flags_.製造経費あり;
-        saveTable();
+        saveTable(g試算表テーブル名);
         return QString();
     });
 }
@@ -347,26 +351,26 @@ QString CB伝票検索::sf試算表_6集計期間の残高の設定() {
 QString CB伝票検索::sf試算表_資本の部の修正(int16_t flag) {
     return vb::trap(QStringLiteral("sf試算表_資本の部の修正 "), [&] {
         correctCapital(table_, flag == -1, departments_);
-        saveTable();
+        saveTable(g試算表テーブル名);
         return QString();
     });
 }
 
 // Empties the local table and copies the work table into it: "" or "RecordSet is Empty" kept,
 // "Cancel" only for the operator's cancel; a failing copy reports its error.
-QString CB伝票検索::copyResult(const QString& localTable) {
+QString CB伝票検索::copyResult(const QString& localTable, const QString& workTable) {
     jet::Database& local = localDatabase();
     jet::Transaction tx(local);
     local.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(localTable));
     const QString copied =
-        sf仕訳DataCopy(local, localTable, QStringLiteral("SELECT %1.* FROM %1").arg(g試算表テーブル名));
+        sf仕訳DataCopy(local, localTable, QStringLiteral("SELECT %1.* FROM %1").arg(workTable));
     if (copied.isEmpty() || copied == kEmpty || copied == kCancel) tx.commit();
     return copied;
 }
 
 QString CB伝票検索::sf試算表_7集計結果の取得() {
     return vb::trap(QStringLiteral("sf試算表_7集計結果の取得 "),
-                    [&] { return copyResult(QStringLiteral("T_試算表")); });
+                    [&] { return copyResult(QStringLiteral("T_試算表"), g試算表テーブル名); });
 }
 
 QString CB伝票検索::sf試算表_レート変換する() {
@@ -456,14 +460,14 @@ QString CB伝票検索::sf試算表の推移表_1表示() {
 QString CB伝票検索::sf決算書_7() {
     return vb::trap(QStringLiteral("sf決算書_7 "), [&] {
         shapeStatements(table_, flags_);
-        saveTable();
+        saveTable(g試算表テーブル名);
         return QString();
     });
 }
 
 QString CB伝票検索::sf決算書_8集計結果の取得() {
     return vb::trap(QStringLiteral("sf決算書_8集計結果の取得 "),
-                    [&] { return copyResult(QStringLiteral("T_決算書")); });
+                    [&] { return copyResult(QStringLiteral("T_決算書"), g試算表テーブル名); });
 }
 
 // The statement run borrows the trial-balance name globals for its own tables and hands them back
@@ -515,5 +519,120 @@ QString CB伝票検索::sf決算書_1表示() {
         return held;
     } catch (...) {
         return wrap(held, QStringLiteral("エラー発生"));
+    }
+}
+
+// Output kind 5, the sub-account summary: the sub-account rows of the selected main accounts with
+// their balances brought in, the period's sums and one 合計 row per main account, copied into the
+// local T_副科目集計表.
+QString CB伝票検索::sf副科目集計表_2テーブルの用意() {
+    const QString name = QStringLiteral("sf副科目集計表_2テーブルの用意 ");
+    return vb::trap(name, [&]() -> QString {
+        if (QString failed = openServerCn(name); !failed.isEmpty()) return failed;
+        jet::Database& db = *serverCn_;
+        keptFresh_ = fresh仕訳合計(db.path());
+        if (!g副科目集計表テーブル名.isEmpty()) {
+            db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g副科目集計表テーブル名));
+            db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g副科目集計表仕訳データテーブル名));
+        } else {
+            g副科目集計表テーブル名 = sf作業テーブル名(QStringLiteral("T_副科目集計表"));
+            copyTemplate(db, QStringLiteral("T_副科目集計表"), g副科目集計表テーブル名);
+            g副科目集計表仕訳データテーブル名 = sf作業テーブル名(QStringLiteral("T_副科目集計表仕訳データ"));
+            copyTemplate(db, QStringLiteral("T_副科目集計表仕訳データ"), g副科目集計表仕訳データテーブル名);
+        }
+        departments_ = departmentsOfRun();
+        takeRangeDepartments();
+        const bool allAccounts = 条件番号_ == 4 && 検索条件_.全主科目;
+        std::optional<std::pair<int32_t, int32_t>> accounts;
+        if (!allAccounts)
+            accounts = {{leadingNumber(検索条件_.主科目From), leadingNumber(検索条件_.主科目To)}};
+        const QString filled =
+            fill副科目開始行(db, table_, departments_, g会社.業種区分, idOf(g前期繰越利益ID), accounts);
+        if (!filled.isEmpty()) return filled;
+        saveTable(g副科目集計表テーブル名);
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf副科目集計表_3データの取得() {
+    return vb::trap(QStringLiteral("sf副科目集計表_3データの取得 "), [&] {
+        selection_ = {};
+        selection_.from = vb::toQDate(検索条件_.日付From);
+        selection_.to = vb::toQDate(検索条件_.日付To);
+        selection_.before = 試算表選択::前期間::全種別;
+        sums_ = query仕訳合計(*serverCn_, selection_);
+        keptFresh_ = true;
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf副科目集計表_5集計(int phase) {
+    const QString name = QStringLiteral("sf副科目集計表_5集計 ");
+    return vb::trap(name, [&] {
+        const QString summed = sub1副科目(table_, sums_, phase, departments_, 検索条件_.税抜税込 == 1);
+        if (!summed.isEmpty())
+            return summed + QStringLiteral(" | ") +
+                   line(name, -1, QStringLiteral("sf副科目集計表_5集計Sub1 Err"));
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf副科目集計表_4集計期間までの残高の設定() {
+    const QString name = QStringLiteral("sf副科目集計表_4集計期間までの残高の設定 ");
+    return vb::trap(name, [&] {
+        if (selection_.from <= vb::toQDate(g会社.会計期間開始日)) return QString();
+        if (const QString summed = sf副科目集計表_5集計(0); !summed.isEmpty())
+            return summed + QStringLiteral(" | ") +
+                   line(name, -1, QStringLiteral("sf副科目集計表_5集計 Err"));
+        for (試算表行& r : table_.rows) r.前月残高 = r.残高, r.借方 = 0, r.貸方 = 0, r.残高 = 0;
+        std::erase_if(table_.rows, [](const 試算表行& r) { return r.主科目の順番 > 10000; });
+        saveTable(g副科目集計表テーブル名);
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf副科目集計表_6集計期間の残高の設定() {
+    const QString name = QStringLiteral("sf副科目集計表_6集計期間の残高の設定 ");
+    return vb::trap(name, [&] {
+        if (const QString summed = sf副科目集計表_5集計(1); !summed.isEmpty())
+            return summed + QStringLiteral(" | ") +
+                   line(name, -1, QStringLiteral("sf副科目集計表_5集計 Err"));
+        total副科目(table_);
+        saveTable(g副科目集計表テーブル名);
+        return QString();
+    });
+}
+
+// An empty summary shows nothing ("Cancel"), as the operator's cancel; a failing copy is an error.
+QString CB伝票検索::sf副科目集計表_7集計結果の取得() {
+    return vb::trap(QStringLiteral("sf副科目集計表_7集計結果の取得 "), [&] {
+        const QString copied = copyResult(QStringLiteral("T_副科目集計表"), g副科目集計表テーブル名);
+        return copied == kEmpty ? kCancel : copied;
+    });
+}
+
+QString CB伝票検索::sf副科目集計表_1表示() {
+    const QString name = QStringLiteral("sf副科目集計表_1表示 ");
+    QString held;
+    try {
+        const RunScope scope{serverCn_};
+        const std::pair<const char16_t*, QString (CB伝票検索::*)()> steps[] = {
+            {u"sf副科目集計表_2テーブルの用意 Err", &CB伝票検索::sf副科目集計表_2テーブルの用意},
+            {u"sf副科目集計表_3データの取得 Err", &CB伝票検索::sf副科目集計表_3データの取得},
+            {u"sf副科目集計表_4集計期間までの残高の設定 Err",
+             &CB伝票検索::sf副科目集計表_4集計期間までの残高の設定},
+            {u"sf副科目集計表_6集計期間の残高の設定 Err", &CB伝票検索::sf副科目集計表_6集計期間の残高の設定},
+            {u"sf副科目集計表_7集計結果の取得 Err", &CB伝票検索::sf副科目集計表_7集計結果の取得}};
+        int32_t value = 0;
+        for (const auto& [label, step] : steps) {
+            setBar(++value);
+            held = (this->*step)();
+            if (value == 5 && held == kCancel) return held;
+            if (!held.isEmpty()) return runFailure(name, held, QString::fromUtf16(label));
+        }
+        setBar(6);
+        return held;
+    } catch (...) {
+        return held + QStringLiteral("| ") + line(name, -1, QStringLiteral("エラー発生"));
     }
 }

@@ -66,14 +66,15 @@ QString mainQuery(const 部門選択& d, const QString& notX, const QString& bou
         .arg(kMainColumns.arg(QStringLiteral("TOTAL(b.期首残高)")), from);
 }
 
-QString subQuery(const 部門選択& d, const QString& notX, const QString& bound) {
+// `bound` and `accounts` are terms on the main account m, added as they are.
+QString subQuery(const 部門選択& d, const QString& notX, const QString& bound, const QString& accounts = {}) {
     const QString main = QStringLiteral("INNER JOIN T_主科目 m ON m.主科目ID = s.主科目ID ");
     if (d.mode == 方式::なし)
         return QStringLiteral(
                    "SELECT %1, NULL, NULL FROM T_副科目 s %2 INNER JOIN T_科目分類 c ON c.小科目分類 = "
-                   "m.小科目分類 WHERE m.主科目ID <> %3%4 GROUP BY s.副科目ID ORDER BY m.主科目の順番, "
+                   "m.小科目分類 WHERE m.主科目ID <> %3%4%5 GROUP BY s.副科目ID ORDER BY m.主科目の順番, "
                    "s.コード, s.副科目ID;")
-            .arg(kSubColumns.arg(QStringLiteral("TOTAL(s.期首残高)")), main, notX, bound);
+            .arg(kSubColumns.arg(QStringLiteral("TOTAL(s.期首残高)")), main, notX, bound, accounts);
     // The whole company takes every balance row; a list or range only rows in use of accounts in use.
     const bool selected = d.mode != 方式::全社;
     const QString used = selected ? QStringLiteral(
@@ -84,9 +85,9 @@ QString subQuery(const 部門選択& d, const QString& notX, const QString& boun
         QStringLiteral(
             "FROM T_副科目残高 sb INNER JOIN T_副科目 s ON s.副科目ID = sb.副科目ID %1 %2 JOIN T_科目分類 c "
             "ON c.小科目分類 = m.小科目分類 LEFT JOIN T_部門 p ON p.ID = sb.部門ID WHERE sb.主科目ID <> "
-            "%3%4%5%6 ")
-            .arg(main, d.mode == 方式::範囲 ? QStringLiteral("LEFT") : QStringLiteral("INNER"), notX,
-                 d.mode == 方式::範囲 ? bound : QString(), departmentTerm(d, QStringLiteral("sb")), used);
+            "%3%4%5%6%7 ")
+            .arg(main, d.mode == 方式::範囲 ? QStringLiteral("LEFT") : QStringLiteral("INNER"), notX, bound,
+                 departmentTerm(d, QStringLiteral("sb")), used, accounts);
     if (d.mode == 方式::範囲)
         return QStringLiteral(
                    "SELECT %1, p.順番, p.名 %2 ORDER BY p.順番, m.主科目の順番, s.コード, s.副科目ID;")
@@ -187,8 +188,9 @@ QString fill開始行(jet::Database& company, 試算表表& table, const 部門�
         const QString bound = 業種区分 == 2 ? QStringLiteral(" AND m.小科目分類 <= 38") : QString();
         table.rows.clear();
         readMain(company, mainQuery(departments, notX, bound), table);
-        // In a company without departments every sub-account keeps to the bound of its account.
-        readSub(company, subQuery(departments, notX, bound), table);
+        // The bound holds for the sub-accounts of a company without departments and of a range.
+        const bool subBound = departments.mode == 方式::なし || departments.mode == 方式::範囲;
+        readSub(company, subQuery(departments, notX, subBound ? bound : QString()), table);
 
         orders.前期繰越利益 = orderOf(company, accounts.前期繰越利益ID2);
         if (!orders.前期繰越利益) {
@@ -209,6 +211,28 @@ QString fill開始行(jet::Database& company, 試算表表& table, const 部門�
                          r.主科目の順番 == *orders.当期未処分利益) &&
                         (!department || r.部門の順番 == department))
                         r.前月残高 = balance;
+        for (試算表行& r : table.rows)
+            if (r.貸借区分.endsWith(u'-')) r.前月残高 = -r.前月残高;
+        return QString();
+    });
+}
+
+QString fill副科目開始行(jet::Database& company, 試算表表& table, const 部門選択& departments,
+                         int16_t 業種区分, std::optional<int32_t> 前期繰越利益ID,
+                         std::optional<std::pair<int32_t, int32_t>> accounts) {
+    return vb::trap(QStringLiteral("sf副科目集計表_2テーブルの用意 "), [&]() -> QString {
+        const QString notX = 前期繰越利益ID ? QString::number(*前期繰越利益ID) : QStringLiteral("-1");
+        const bool bounded =
+            業種区分 == 2 && (departments.mode == 方式::一覧 || departments.mode == 方式::範囲);
+        const QString range = accounts ? QStringLiteral(" AND m.主科目の順番 BETWEEN %1 AND %2")
+                                             .arg(accounts->first)
+                                             .arg(accounts->second)
+                                       : QString();
+        table.rows.clear();
+        readSub(company,
+                subQuery(departments, notX, bounded ? QStringLiteral(" AND m.小科目分類 <= 38") : QString(),
+                         range),
+                table);
         for (試算表行& r : table.rows)
             if (r.貸借区分.endsWith(u'-')) r.前月残高 = -r.前月残高;
         return QString();

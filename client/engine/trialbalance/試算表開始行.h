@@ -30,3 +30,11 @@ struct 開始行の順番 {
 // Result: "" or the failure text of "sf試算表_2試算表テーブルの用意 ".
 QString fill開始行(jet::Database& company, 試算表表& table, const 部門選択& departments, int16_t 業種区分,
                    const 開始行の科目& accounts, 開始行の順番& orders);
+
+// The sub-account rows of the sub-account summary (Type 1 only): the main accounts of the range
+// (all when std::nullopt), 前期繰越利益 left out, '-' accounts negated; with 業種区分 2 the list and
+// range cases take accounts up to classification 38. Result: "" or the failure text of
+// "sf副科目集計表_2テーブルの用意 ".
+QString fill副科目開始行(jet::Database& company, 試算表表& table, const 部門選択& departments,
+                         int16_t 業種区分, std::optional<int32_t> 前期繰越利益ID,
+                         std::optional<std::pair<int32_t, int32_t>> accounts);

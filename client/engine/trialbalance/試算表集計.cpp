@@ -29,7 +29,8 @@ QString sideQuery(const QString& side) {
                "TOTAL(d.%1税込金額), TOTAL(d.%1税抜金額), TOTAL(d.%1税金額) "
                "FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID "
                "LEFT JOIN T_部門 b ON b.ID = d.%1部門ID LEFT JOIN T_主科目 m ON m.主科目ID = d.%1主科目ID "
-               "LEFT JOIN T_副科目 s ON s.副科目ID = d.%1副科目ID LEFT JOIN T_税区分 t ON t.ID = d.%1税区分ID "
+               "LEFT JOIN T_副科目 s ON s.副科目ID = d.%1副科目ID LEFT JOIN T_税区分 t ON t.ID = "
+               "d.%1税区分ID "
                "WHERE d.削除 = 2 AND h.削除 = 2 GROUP BY 1, 2, 3, 4, 5, 6")
         .arg(side);
 }
@@ -67,7 +68,8 @@ struct KeptPass {
         if (file != path) {
             close();
             path = file;
-            if (sqlite3_open_v2(file.toUtf8().constData(), &watcher, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            if (sqlite3_open_v2(file.toUtf8().constData(), &watcher, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK)
                 close();
             return false;
         }
@@ -438,7 +440,8 @@ std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算
     if (!pass.fresh(company.path())) {
         pass.rows.clear();
         for (const bool debit : {true, false}) {
-            jet::Query side = company.queryNative(sideQuery(debit ? QStringLiteral("借方") : QStringLiteral("貸方")));
+            jet::Query side =
+                company.queryNative(sideQuery(debit ? QStringLiteral("借方") : QStringLiteral("貸方")));
             while (side.next()) {
                 日別合計 r;
                 r.day = vb::toQDate(side.value(0)).toJulianDay();
@@ -481,7 +484,8 @@ std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算
         const int phase = phaseOf(r);
         if (phase < 0) continue;
         const 仕訳合計& s = r.sums;
-        const auto [it, added] = grouped.try_emplace({phase, s.debit, s.department, s.account, s.subCode, s.taxSide}, s);
+        const auto [it, added] =
+            grouped.try_emplace({phase, s.debit, s.department, s.account, s.subCode, s.taxSide}, s);
         if (added) {
             it->second.phase = phase;
             continue;
@@ -564,6 +568,55 @@ QString 試算表集計::sub2() {
 QString 試算表集計::sub2ByDepartment(std::optional<int32_t> department) {
     Pass pass(table, classes, system, department, departments.perDepartment());
     return pass.run(主科目40007残高);
+}
+
+QString sub1副科目(試算表表& table, const std::vector<仕訳合計>& sums, int phase, const 部門選択& departments,
+                   bool 税抜) {
+    return vb::trap(QStringLiteral("sf副科目集計表_5集計Sub1 "), [&] {
+        const bool any =
+            std::any_of(sums.begin(), sums.end(), [&](const 仕訳合計& s) { return s.phase == phase; });
+        for (試算表行& r : table.rows) r.借方 = 0, r.貸方 = 0;
+        if (!any) {
+            for (試算表行& r : table.rows) r.残高 = r.前月残高;
+            return QString();
+        }
+        for (const 仕訳合計& s : sums) {
+            if (s.phase != phase || !departments.takes(s.department) || s.subCode.isEmpty()) continue;
+            for (試算表行& r : table.rows)
+                if (r.Type == 1 && r.主副コード == s.subCode &&
+                    (!departments.perDepartment() || r.部門の順番 == s.department))
+                    (s.debit ? r.借方 : r.貸方) += 税抜 ? s.税抜 : s.税込;
+        }
+        for (試算表行& r : table.rows) r.close残高();
+        return QString();
+    });
+}
+
+void total副科目(試算表表& table) {
+    for (試算表行& r : table.rows)
+        if (!r.貸借区分.isNull())
+            r.当月残高 = r.貸借区分.startsWith(u'借') ? r.借方 - r.貸方 : r.貸方 - r.借方;
+    using Key =
+        std::tuple<std::optional<int32_t>, QString, int32_t, std::optional<int32_t>, QString, int32_t>;
+    std::map<Key, 試算表行> totals;
+    for (const 試算表行& r : table.rows) {
+        const Key key{r.部門の順番, r.部門名,   r.小科目分類.value_or(0) + 10000,
+                      r.小科目分類, r.主科目名, r.主科目の順番};
+        auto [it, added] = totals.try_emplace(key, r);
+        試算表行& t = it->second;
+        if (added) {
+            t.Type = 2;
+            t.主科目の順番 = r.小科目分類.value_or(0) + 10000;
+            t.副科目名 = QStringLiteral("合計");
+            t.副科目のコード.reset();
+            t.主副コード =
+                QStringLiteral("%1").arg(r.主科目の順番, 4, 10, QLatin1Char('0')) + QStringLiteral("9999");
+            continue;
+        }
+        t.前月残高 += r.前月残高, t.借方 += r.借方, t.貸方 += r.貸方, t.当月残高 += r.当月残高,
+            t.残高 += r.残高;
+    }
+    for (auto& [key, t] : totals) table.rows.push_back(t);
 }
 
 期間整形 shapePeriod(試算表表& table, jet::Database& company, int16_t 集計範囲の選択) {

@@ -79,6 +79,14 @@ private:
     QString sub2ByDepartment(std::optional<int32_t> department);
 };
 
+// The sub-account summary's aggregation: the debit and credit sums of the phase into the
+// sub-account rows (of their department in a range, of the listed departments' sides in a list),
+// then the closing balances; a phase without lines closes every row on its balance brought in.
+QString sub1副科目(試算表表& table, const std::vector<仕訳合計>& sums, int phase, const 部門選択& departments,
+                   bool 税抜);
+// The movement of every row with a 貸借区分 and one 合計 row per department and main account.
+void total副科目(試算表表& table);
+
 // The shaping of the period step after the aggregation: the movement of every row, the accounts of
 // a classification held as one main account with sub-accounts taken out (the three flags), the
 // classification rows the trial balance does not show, a blank row beside each total, the section cut.

@@ -172,7 +172,7 @@ TEST_F(JournalKindsTest, KindsWithoutAProcedureHereRunNothingOrFail) {
     gLocalConnection->execute(QStringLiteral("INSERT INTO T_仕訳ID (ID) VALUES (42);"));
     udt伝票検索条件 = year();
     for (int16_t kind : {0, 12}) EXPECT_EQ(run(kind), QString()) << kind;
-    for (int16_t kind : {3, 5, 6, 11}) {
+    for (int16_t kind : {3, 6, 11}) {
         const QString result = run(kind);
         EXPECT_TRUE(result.startsWith(QStringLiteral("sfデータ作成\t-3\t出力種別%1 ").arg(kind)))
             << result.toStdString();

@@ -270,6 +270,21 @@ TEST_F(RunTest, SectionCut) {
     }
 }
 
+// The grouped pass kept between runs follows every change of the slips made meanwhile.
+TEST_F(RunTest, KeptSumsFollowTheFile) {
+    ScriptedEngine first;
+    ASSERT_EQ(runWith(first, year()), QString());
+    EXPECT_EQ(cell(500).残高, 418000);
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方税込金額 = 貸方税込金額 + 1000 WHERE ID = 3"_qs);
+    ScriptedEngine second;
+    ASSERT_EQ(runWith(second, year(8)), QString());
+    EXPECT_EQ(cell(500).残高, 419000);
+    company.execute(u"UPDATE T_仕訳伝票 SET 削除 = 1 WHERE ID = 3"_qs);
+    ScriptedEngine third;
+    ASSERT_EQ(runWith(third, year()), QString());
+    EXPECT_EQ(cell(500).残高, 198000);
+}
+
 TEST_F(RunTest, ProgressOfATrialBalance) {
     struct Bar : I進捗 {
         std::vector<int32_t> values;

@@ -94,7 +94,8 @@ TEST_F(StagesTest, MissingRowsFailWithTheirSteps) {
     EXPECT_EQ(noSystem.sub2(), u"sf試算表_5集計Sub2_部門あり\t-2\tシステム科目 Err\n"_qs);
     試算表表 u = table({0, 0, 0, 0, 0, 0, 0, 0, 0}, std::optional<int32_t>(7));
     試算表集計 noUnappropriated{u, classes, departments, {std::nullopt, std::nullopt, 514, 999}};
-    EXPECT_EQ(noUnappropriated.sub2(), u"sf試算表_5集計Sub2_部門あり\t-10\tシステム科目 Err 当期未処分利益の順番\n"_qs);
+    EXPECT_EQ(noUnappropriated.sub2(),
+              u"sf試算表_5集計Sub2_部門あり\t-10\tシステム科目 Err 当期未処分利益の順番\n"_qs);
     部門選択 none;
     試算表表 v = table({0, 0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt);
     std::erase_if(v.rows, [](const 試算表行& r) { return r.部番号 == 3; });
