@@ -37,15 +37,16 @@ void generatePayables(const QString& path, const PayablesSize& size, uint32_t se
     };
     jet::Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM T_支払方法"));
-    insertRows(
-        db,
-        QStringLiteral("INSERT INTO T_支払方法 (順番, 名称, 支払区分, 以上1, 同一支店, 他店, 他行, 系列他行) "
-                       "VALUES (?, ?, ?, 30000, 110, 220, 440, 330)"),
-        size.methods, [](jet::Query& q, int row) {
-            q.bind(1, row + 1);
-            q.bind(2, QStringLiteral("支払方法%1").arg(row + 1));
-            q.bind(3, int16_t(row % 4 + 1));
-        });
+    insertRows(db,
+               QStringLiteral(
+                   "INSERT INTO T_支払方法 (ID, 順番, 名称, 支払区分, 以上1, 同一支店, 他店, 他行, 系列他行) "
+                   "VALUES (?, ?, ?, ?, 30000, 110, 220, 440, 330)"),
+               size.methods, [](jet::Query& q, int row) {
+                   q.bind(1, row + 1);  // the expenses and their lines name method 1
+                   q.bind(2, row + 1);
+                   q.bind(3, QStringLiteral("支払方法%1").arg(row + 1));
+                   q.bind(4, int16_t(row % 4 + 1));
+               });
     insertRows(
         db,
         QStringLiteral(

@@ -10,6 +10,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
+#include "runtime/jet/Database.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -65,6 +66,16 @@ void eachRow(const QString& sql, const std::function<void(const ado::Recordset&)
     query(sql, [&](ado::Recordset& rst) {
         for (; !rst.eof(); rst.moveNext()) read(rst);
     });
+}
+
+void inTransaction(const std::function<bool(jet::Database&)>& work) {
+    std::shared_ptr<ado::Connection> connection;
+    if (const QString failed = sfGetConnect(connection, g取引先MDBPath, gDBPassword); !failed.isEmpty())
+        throw vb::Error(0, failed);
+    ado::ScopedConnection scope(connection);
+    jet::Database& db = connection->database();
+    jet::Transaction transaction(db);
+    if (work(db)) transaction.commit();
 }
 
 std::vector<vb::Variant> rowValues(const ado::Recordset& row) {

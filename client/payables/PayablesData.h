@@ -10,6 +10,9 @@
 namespace ado {
 class Recordset;
 }
+namespace jet {
+class Database;
+}
 
 // What the payables business classes share: argument arrays for the proxy, the failure chain of a
 // callee, number literals, and reading the payables file on a connection of their own.
@@ -29,6 +32,9 @@ vb::Variant scalar(const QString& sql);
 // Reads the query's rows on a connection of its own, forward only, handing each to `read`; raises
 // on failure.
 void eachRow(const QString& sql, const std::function<void(const ado::Recordset&)>& read);
+// Runs `work` on the payables file (g取引先MDBPath) in one transaction, committed when it returns
+// true and rolled back when it returns false or raises.
+void inTransaction(const std::function<bool(jet::Database&)>& work);
 // The values of the current row, by column.
 std::vector<vb::Variant> rowValues(const ado::Recordset& row);
 // For a save of an existing row: "" when the stored row (the query reads it by its key) still holds
