@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QTest>
 
+#include "client/context/ui/Mプリンタ.h"
+#include "client/context/ui/PrinterCatalog.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/journal/CB仕訳帳.h"
 #include "client/journal/JournalScreenFixture.h"
+#include "client/journal/Report仕訳検索.h"
 #include "client/journal/frm仕訳帳.h"
 #include "common/ProgramFolder.h"
 #include "controls/small/fennick/ControlSPCheck.h"
@@ -15,6 +18,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/report/CurrentPrinter.h"
 #include "support/widgets/Screenshot.h"
 
 namespace {
@@ -231,6 +235,40 @@ TEST_F(JournalList, LedgerDataHoldsOnlyJournalLinesAfterAPrint) {
     EXPECT_EQ(file.readAll().count('\n'), 27);  // the journal lines, without carried or total rows
     EXPECT_EQ(form->dataFileName().section(u'/', -1), u"Brelmar帳面問い合わせ.csv"_qs);
     form->viewer()->unload();
+}
+
+}  // namespace
+
+namespace {
+
+class OnePrinter : public PrinterCatalog {
+public:
+    QStringList printerNames() const override { return {u"Kaimo's Printer"_qs}; }
+    QList<PrinterChoice> papers(const QString&) const override { return {{u"A4"_qs, 9}}; }
+    QList<PrinterChoice> bins(const QString&) const override { return {{u"自動選択"_qs, 7}}; }
+};
+
+TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
+    journalLines();
+    setPrinterCatalog(std::make_shared<OnePrinter>());
+    プリンタ設定DataType stored;
+    stored.プリンタ名 = u"Kaimo's Printer"_qs;
+    stored.サイズ = 9;
+    stored.印刷の向き = 1;
+    stored.給紙方法 = 7;
+    stored.Topマージン = 360;
+    stored.Leftマージン = 500;
+    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"仕訳検索印刷"_qs, stored), QString());
+    auto form = open(1, 1);
+    QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
+    EXPECT_TRUE(services.prompts().empty());
+    ASSERT_NE(form->journalReport(), nullptr);
+    EXPECT_EQ(form->journalReport()->leftMargin, 500);
+    EXPECT_EQ(form->journalReport()->topMargin, 360);
+    EXPECT_EQ(form->journalReport()->pageCount(), 2);  // June and July
+    form->unload();
+    setPrinterCatalog(nullptr);
+    report::setCurrentPrinter({});
 }
 
 }  // namespace

@@ -403,3 +403,25 @@ TEST_F(SlipSearch, ADateOutsideTheFiscalYearIsRefusedAndUpLeavesTheFirstDateForT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SlipSearch, TheConditionsComeBackInTheNextScreenWithTheDatesInTheInputPeriod) {
+    {
+        auto form = open();
+        type(*form, 9, u"5"_qs);
+        type(*form, 2, u"9002"_qs);
+        form->combo(0)->setListIndex(2);
+        form->date(0)->MyDate(u"2024/05/01"_qs);
+        form->unload();
+    }
+    g入力期間開始日 = vb::Variant::date(QDate(2024, 6, 1));
+    auto form = open();
+    EXPECT_EQ(form->field(9)->Text(), u"5"_qs);
+    EXPECT_EQ(form->field(2)->Text(), u"9002"_qs);
+    EXPECT_EQ(form->nameBox(2)->text(), u"試験仕入"_qs);
+    EXPECT_EQ(form->combo(0)->listIndex(), 2);
+    EXPECT_EQ(form->date(0)->MyDate(), u"2024/06/01"_qs);  // brought into the input period
+}
+
+}  // namespace
