@@ -74,7 +74,14 @@ bool included(const vb::Variant& kinds, int32_t k, bool myAutoNumber) {
 
 }  // namespace
 
-QString bracketName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString bracketName(const QString& name) {
+    QString bracketed;
+    bracketed.reserve(name.size() + 2);
+    bracketed += u'[';
+    bracketed += name;
+    bracketed += u']';
+    return bracketed;
+}
 
 QString dfServerSQLValue(const vb::Variant& value) {
     if (value.isNull() || value.isEmpty() || value.isMissing()) return QStringLiteral("NULL");
@@ -175,26 +182,46 @@ void dfMakeSetList(const QString& table, const vb::Variant& names, const vb::Var
         if (!included(kinds, k, myAutoNumber)) continue;
         const int16_t kind = vb::CInt(kinds(k));
         const QString literal = dfKindSQLValue(listValue(values, dimension, row, k), kind);
-        list += table + QLatin1Char('.') + vb::CStr(names(k)) + QStringLiteral(" =");
-        list += (literal == QLatin1String("NULL") && kind == dataset::Date
-                     ? literal
-                     : QLatin1Char(' ') + literal + QLatin1Char(' ')) +
-                QLatin1Char(',');
+        list += table;
+        list += u'.';
+        list += vb::CStr(names(k));
+        list += u" =";
+        if (literal == QLatin1String("NULL") && kind == dataset::Date) {
+            list += literal;
+        } else {
+            list += u' ';
+            list += literal;
+            list += u' ';
+        }
+        list += u',';
     }
     list.chop(1);
 }
 
 QString serverInsertSql(const QString& table, const vb::Variant& names, const vb::Variant& kinds,
                         const vb::Variant& values, int16_t dimension, int16_t row, bool myAutoNumber) {
-    QStringList fields;
-    QStringList literals;
+    QString fields, literals;
     const vb::Array& kindList = kinds.asArray();
     for (int32_t k = kindList.lbound(1); k <= kindList.ubound(1); ++k) {
         if (!included(kinds, k, myAutoNumber)) continue;
-        fields << bracketName(vb::CStr(names(k)));
-        literals << dfKindSQLValue(listValue(values, dimension, row, k), vb::CInt(kinds(k)));
+        if (!fields.isEmpty()) {
+            fields += u", ";
+            literals += u", ";
+        }
+        fields += u'[';
+        fields += vb::CStr(names(k));
+        fields += u']';
+        literals += dfKindSQLValue(listValue(values, dimension, row, k), vb::CInt(kinds(k)));
     }
     if (fields.isEmpty()) throw vb::Error(-2147217900, QStringLiteral("INSERTする列がありません。"));
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + fields.join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + literals.join(QStringLiteral(", ")) + QStringLiteral(");");
+    QString sql;
+    sql.reserve(table.size() + fields.size() + literals.size() + 32);
+    sql += u"INSERT INTO ";
+    sql += table;
+    sql += u" (";
+    sql += fields;
+    sql += u") VALUES (";
+    sql += literals;
+    sql += u");";
+    return sql;
 }

@@ -167,7 +167,8 @@ Query Database::query(const QString& jetSql) {
 
 Query Database::queryBound(const QString& sqliteSql, const LiteralValues& values) {
     Query q = queryTranslated(sqliteSql);
-    for (const auto& [name, value] : values) q.bindNamed(name.constData(), value);
+    int expected = 0;
+    for (const auto& [name, value] : values) q.bindNamed(name.constData(), value, ++expected);
     return q;
 }
 

@@ -19,6 +19,14 @@ bool isWholeNumber(QStringView text) {
     return true;
 }
 
+// The name of the n-th value's parameter (1-based), made once for each n.
+const QByteArray& parameterName(qsizetype n) {
+    thread_local std::vector<QByteArray> names;
+    while (qsizetype(names.size()) < n)
+        names.push_back("@jet_lit" + QByteArray::number(qsizetype(names.size()) + 1));
+    return names[size_t(n - 1)];
+}
+
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80; }
 
 // The statement's tokens as places in it: read without copying a value out of the statement.
@@ -102,13 +110,13 @@ LiteralParameters parameterizeLiterals(const QString& jetSql) {
         std::optional<vb::Variant> literal = literalOf(jetSql, t, select);
         if (!literal) continue;
         if (sql.isEmpty()) sql.reserve(jetSql.size() + 64);
-        QByteArray name = "@jet_lit" + QByteArray::number(qsizetype(out.values.size()) + 1);
+        const QByteArray& name = parameterName(qsizetype(out.values.size()) + 1);
         sql += QStringView(jetSql).mid(copied, t.start - copied);
         sql += QLatin1StringView(name);
         copied = t.end;
         // "=2or": the name must not run into the word after the value.
         if (copied < jetSql.size() && isWordChar(jetSql[copied])) sql += u' ';
-        out.values.emplace_back(std::move(name), std::move(*literal));
+        out.values.emplace_back(name, std::move(*literal));
     }
     if (out.values.empty()) return out;
     sql += QStringView(jetSql).mid(copied);

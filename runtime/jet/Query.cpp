@@ -133,8 +133,12 @@ void Query::bind(int index, const vb::Variant& value) {
     bindVariant(stmt_, index, value);
 }
 
-void Query::bindNamed(const char* name, const vb::Variant& value) {
-    const int index = stmt_ ? sqlite3_bind_parameter_index(stmt_, name) : 0;
+void Query::bindNamed(const char* name, const vb::Variant& value, int expected) {
+    // Parameters are numbered in the order they first appear: the expected place is checked first.
+    const char* there = stmt_ && expected > 0 ? sqlite3_bind_parameter_name(stmt_, expected) : nullptr;
+    const int index = there && qstrcmp(there, name) == 0 ? expected
+                      : stmt_                            ? sqlite3_bind_parameter_index(stmt_, name)
+                                                         : 0;
     if (index == 0) throw vb::Error(vb::err::kSubscript);
     bindVariant(stmt_, index, value);
 }

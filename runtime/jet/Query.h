@@ -67,7 +67,8 @@ private:
     Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QByteArray sql);
     void checkColumn(int column) const;
     QueryColumns& columns() const;
-    void bindNamed(const char* name, const vb::Variant& value);
+    // Binds the parameter of that name, looked for at the expected place (1-based) first.
+    void bindNamed(const char* name, const vb::Variant& value, int expected = 0);
     void release();
 
     std::shared_ptr<SharedConnection> shared_;

@@ -30,37 +30,43 @@ namespace jet {
 
 namespace {
 
-struct Target {
-    JetType type;
-    QString label;  // "table.column" for the messages
-};
-
 QString text(sqlite3_value* v) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
+struct Target {
+    JetType type;
+    QString fileLabel;  // "table.column" as the file spells the column; empty: as the statement does
+    // The table and column arguments of the call at hand.
+    sqlite3_value* table = nullptr;
+    sqlite3_value* column = nullptr;
+
+    // "table.column" for the messages, made only when one is written.
+    QString label() const { return fileLabel.isEmpty() ? text(table) + u'.' + text(column) : fileLabel; }
+};
+
 // The Jet type of a declared column type; a file declares a handful of them, each read once.
-JetType typeOfDeclared(const QByteArray& declared) {
-    static QHash<QByteArray, JetType> known;
-    auto it = known.constFind(declared);
-    if (it == known.cend())
-        it = known.insert(declared, JetType::fromDeclared(QString::fromUtf8(declared), false));
-    return *it;
+JetType typeOfDeclared(const char* declared) {
+    thread_local std::vector<std::pair<QByteArray, JetType>> known;
+    const QByteArrayView name(declared ? declared : "");
+    for (const auto& [text, type] : known)
+        if (text == name) return type;
+    known.emplace_back(name.toByteArray(), JetType::fromDeclared(QString::fromUtf8(name), false));
+    return known.back().second;
 }
 
 // The column's declared type, found by name (without regard to case and width) or position: first
 // in SQLite's own schema cache by the names as written, else by reading the file's columns.
 std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_value* column) {
-    const QString tableName = text(table);
     if (sqlite3_value_type(column) == SQLITE_TEXT) {
         const char* declared = nullptr;
         if (sqlite3_table_column_metadata(db, nullptr,
                                           reinterpret_cast<const char*>(sqlite3_value_text(table)),
                                           reinterpret_cast<const char*>(sqlite3_value_text(column)),
                                           &declared, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
-            return Target{typeOfDeclared(QByteArray(declared ? declared : "")),
-                          tableName + u'.' + text(column)};
+            return Target{typeOfDeclared(declared), {}};
     }
+    const QString tableName = text(table);
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
         "SELECT m.name, p.name, p.type, p.cid FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
@@ -86,7 +92,7 @@ std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_valu
 QString shown(const QString& value) { return value.size() > 40 ? value.left(40) + u"…"_qs : value; }
 
 [[noreturn]] void refuse(int32_t number, const QString& what, const Target& target, const QString& value) {
-    raise(number, what + u"(フィールド '"_qs + target.label + u"' に '"_qs + shown(value) + u"')"_qs);
+    raise(number, what + u"(フィールド '"_qs + target.label() + u"' に '"_qs + shown(value) + u"')"_qs);
 }
 
 [[noreturn]] void mismatch(const Target& target, const QString& value) {
@@ -175,7 +181,7 @@ void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
             if (sqlite3_value_type(v) != SQLITE_BLOB && sqlite3_value_bytes(v) > type.size() &&
                 text(v).size() > type.size()) {
                 raise(err::kFieldTooSmall, u"フィールドのサイズを超える文字列です。(フィールド '"_qs +
-                                               target.label + u"' は "_qs + QString::number(type.size()) +
+                                               target.label() + u"' は "_qs + QString::number(type.size()) +
                                                u" 文字まで、値は "_qs + QString::number(text(v).size()) +
                                                u" 文字)"_qs);
             }
@@ -198,7 +204,10 @@ void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
             sqlite3_set_auxdata(context, 2, new Target(*found),
                                 [](void* p) { delete static_cast<Target*>(p); });
         }
-        store(context, argv[0], cached ? *cached : *found);
+        Target& target = cached ? *cached : *found;
+        target.table = argv[1];
+        target.column = argv[2];
+        store(context, argv[0], target);
     } catch (...) {
         reportFunctionError(context, vb::currentError());
     }
