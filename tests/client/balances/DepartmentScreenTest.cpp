@@ -358,6 +358,15 @@ TEST_F(DepartmentScreen, KeysGoFromTheUseListIntoTheSubAccountRowsAndBackFromThe
     EXPECT_TRUE(screen->useList()->hasFocus());
 }
 
+TEST_F(DepartmentScreen, AnyButtonPressedBeforeTheScreenIsReadyClosesIt) {
+    screen = std::make_unique<Screen>(1, 0, departments());
+    screen->showForm();  // shown, not yet activated
+    ASSERT_EQ(screen->Form状態(), 0);
+    QTest::mouseClick(screen->button(5), Qt::LeftButton);
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_TRUE(messages->prompts.isEmpty());
+}
+
 TEST_F(DepartmentScreen, ARebuildFailureIsShownAndTheScreenStillOpens) {
     gCol主科目 = std::make_shared<vb::Collection>();
     open();
