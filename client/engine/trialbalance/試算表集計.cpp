@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <type_traits>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Database.h"
@@ -21,18 +22,36 @@ const QString kSub1 = QStringLiteral("sf試算表_5集計Sub1 ");
 const QString kWith = QStringLiteral("sf試算表_5集計Sub2_部門あり ");
 const QString kWithout = QStringLiteral("sf試算表_5集計Sub2_部門なし ");
 
-// The sums of one side of the live lines by day, journal type, department, account, sub-account
-// and tax side.
-QString sideQuery(const QString& side) {
-    return QStringLiteral(
-               "SELECT d.日付, d.仕訳タイプ, b.順番, m.主科目の順番, s.主副コード, t.貸借, "
-               "TOTAL(d.%1税込金額), TOTAL(d.%1税抜金額), TOTAL(d.%1税金額) "
-               "FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID "
-               "LEFT JOIN T_部門 b ON b.ID = d.%1部門ID LEFT JOIN T_主科目 m ON m.主科目ID = d.%1主科目ID "
-               "LEFT JOIN T_副科目 s ON s.副科目ID = d.%1副科目ID LEFT JOIN T_税区分 t ON t.ID = "
-               "d.%1税区分ID "
-               "WHERE d.削除 = 2 AND h.削除 = 2 GROUP BY 1, 2, 3, 4, 5, 6")
-        .arg(side);
+// The sums of the live lines of live slips by day, journal type and the IDs of both sides.
+const char* const kLinesByDay =
+    "SELECT d.日付, d.仕訳タイプ, d.借方部門ID, d.借方主科目ID, d.借方副科目ID, d.借方税区分ID, "
+    "d.貸方部門ID, "
+    "d.貸方主科目ID, d.貸方副科目ID, d.貸方税区分ID, TOTAL(d.借方税込金額), TOTAL(d.借方税抜金額), "
+    "TOTAL(d.借方税金額), TOTAL(d.貸方税込金額), TOTAL(d.貸方税抜金額), TOTAL(d.貸方税金額) "
+    "FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID WHERE d.削除 = 2 AND h.削除 = 2 "
+    "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10;";
+
+// A master's column by ID (departments' 順番, accounts' 主科目の順番, ...).
+template <class T>
+std::map<int64_t, T> byId(jet::Database& db, const QString& sql) {
+    std::map<int64_t, T> found;
+    jet::Query q = db.queryNative(sql);
+    while (q.next()) {
+        if (q.value(0).isNull() || q.value(1).isNull()) continue;
+        if constexpr (std::is_same_v<T, QString>)
+            found[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
+        else
+            found[vb::CLng(q.value(0))] = vb::CLng(q.value(1));
+    }
+    return found;
+}
+
+// The Julian day of a stored date ("yyyy-mm-dd", a time may follow); 0 when it is none.
+int64_t dayOf(const unsigned char* text) {
+    if (!text) return 0;
+    const QDate d =
+        QDate::fromString(QString::fromLatin1(reinterpret_cast<const char*>(text), 10), Qt::ISODate);
+    return d.isValid() ? d.toJulianDay() : 0;
 }
 
 struct 日別合計 {
@@ -80,11 +99,6 @@ struct KeptPass {
 KeptPass& kept() {
     static KeptPass pass;
     return pass;
-}
-
-std::optional<int32_t> number(const vb::Variant& v) {
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
-    return vb::CLng(v);
 }
 
 // The sums of a group of account rows.
@@ -439,24 +453,47 @@ std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算
     KeptPass& pass = kept();
     if (!pass.fresh(company.path())) {
         pass.rows.clear();
-        for (const bool debit : {true, false}) {
-            jet::Query side =
-                company.queryNative(sideQuery(debit ? QStringLiteral("借方") : QStringLiteral("貸方")));
-            while (side.next()) {
+        const auto departments = byId<int32_t>(company, QStringLiteral("SELECT ID, 順番 FROM T_部門;"));
+        const auto accounts =
+            byId<int32_t>(company, QStringLiteral("SELECT 主科目ID, 主科目の順番 FROM T_主科目;"));
+        const auto subs =
+            byId<QString>(company, QStringLiteral("SELECT 副科目ID, 主副コード FROM T_副科目;"));
+        const auto taxSides = byId<QString>(company, QStringLiteral("SELECT ID, 貸借 FROM T_税区分;"));
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(company.handle(), kLinesByDay, -1, &stmt, nullptr) != SQLITE_OK)
+            throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(company.handle())));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
+        const auto find = [&](const auto& map, int column) {
+            using T = typename std::decay_t<decltype(map)>::mapped_type;
+            std::optional<T> v;
+            if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return v;
+            const auto it = map.find(sqlite3_column_int64(stmt, column));
+            if (it != map.end()) v = it->second;
+            return v;
+        };
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const int64_t day = dayOf(sqlite3_column_text(stmt, 0));
+            const int type = sqlite3_column_int(stmt, 1);
+            for (const bool debit : {true, false}) {
+                const int at = debit ? 2 : 6;
                 日別合計 r;
-                r.day = vb::toQDate(side.value(0)).toJulianDay();
-                r.type = side.value(1).isNull() ? 0 : vb::CLng(side.value(1));
+                r.day = day;
+                r.type = type;
                 r.sums.debit = debit;
-                r.sums.department = number(side.value(2));
-                r.sums.account = number(side.value(3));
-                r.sums.subCode = side.value(4).isNull() ? QString() : vb::CStr(side.value(4));
-                r.sums.taxSide = side.value(5).isNull() ? QString() : vb::CStr(side.value(5));
-                r.sums.税込 = vb::CDbl(side.value(6));
-                r.sums.税抜 = vb::CDbl(side.value(7));
-                r.sums.税 = vb::CDbl(side.value(8));
+                r.sums.department = find(departments, at);
+                r.sums.account = find(accounts, at + 1);
+                r.sums.subCode = find(subs, at + 2).value_or(QString());
+                r.sums.taxSide = find(taxSides, at + 3).value_or(QString());
+                const int amounts = debit ? 10 : 13;
+                r.sums.税込 = sqlite3_column_double(stmt, amounts);
+                r.sums.税抜 = sqlite3_column_double(stmt, amounts + 1);
+                r.sums.税 = sqlite3_column_double(stmt, amounts + 2);
                 pass.rows.push_back(std::move(r));
             }
         }
+        if (rc != SQLITE_DONE)
+            throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(company.handle())));
         pass.version = -1;
     }
     const int64_t from = selection.from.toJulianDay(), to = selection.to.toJulianDay();
