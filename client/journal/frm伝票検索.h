@@ -26,6 +26,7 @@ namespace lumeno {
 class SuperTB;
 }
 class CB伝票検索;
+struct 検索条件DataType;
 class C進捗表示;
 class frm仕訳帳;
 class frm月選択からまで;
@@ -81,6 +82,7 @@ private:
     void buildCodeFields();
     void buildButtons();
     QString sfSetTag();
+    void fill条件(検索条件DataType& r);
     void applyDateFormat();
     void hideOptionBorders();
 

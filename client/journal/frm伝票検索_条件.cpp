@@ -49,7 +49,19 @@ bool lookup(const vb::CollectionPtr& collection, const vb::Variant& key, vb::Var
 bool frm伝票検索::sf条件データ設定() {
     // The record is shared with other screens: what this screen does not set must not carry their
     // last values (a ledger's 個別表示, a counter-account filter, a department list).
-    検索条件DataType r;
+    udt伝票検索条件 = {};
+    検索条件DataType& r = udt伝票検索条件;
+    try {
+        fill条件(r);
+    } catch (const vb::Error&) {
+        // A field that cannot be read (an empty date) ends the collection: the command runs on the
+        // record as filled so far.
+        return true;
+    }
+    return true;
+}
+
+void frm伝票検索::fill条件(検索条件DataType& r) {
     const auto text = [this](int i) { return fields_[i]->Text(); };
     const auto filled = [&](int i) { return !text(i).isEmpty(); };
     r.伝票選択 = int16_t(selectedData(combos_[0]));
@@ -99,8 +111,6 @@ bool frm伝票検索::sf条件データ設定() {
         if (vb::Val(text(7)) > 0) r.金額From = vb::Val(text(7));
         if (vb::Val(text(8)) > 0) r.金額To = vb::Val(text(8));
     }
-    udt伝票検索条件 = r;
-    return true;
 }
 
 void frm伝票検索::sf条件初期化() {

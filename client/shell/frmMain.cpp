@@ -12,6 +12,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/descriptions/Frm摘要登録.h"
+#include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/ICompanyScreens.h"
@@ -250,6 +251,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
     commands_[QStringLiteral("cmd摘要登録")] = {0, [this] { openDescriptions(); }};
     commands_[QStringLiteral("cmd伝票検索")].action = [this] { openSlipSearch(); };
+    commands_[QStringLiteral("cmd仕訳帳印刷")].action = [this] { openDaybook(); };
     commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
     commands_[QStringLiteral("cmd取引先登録")].action = [] { openSupplierScreen(); };
     commands_[QStringLiteral("cmd支払方法")].action = [] { openPaymentMethodScreen(); };
@@ -572,6 +574,16 @@ void frmMain::openSlipSearch() {
         slipSearch_->setDestroyOnUnload(true);
     }
     slipSearch_->showForm();
+}
+
+// The journal daybook likewise exists once.
+void frmMain::openDaybook() {
+    if (!daybook_ || !daybook_->isLoaded()) {
+        daybook_ = new frm仕訳帳印刷;
+        daybook_->setMdiChild(true);
+        daybook_->setDestroyOnUnload(true);
+    }
+    daybook_->showForm();
 }
 
 void frmMain::quit() {

@@ -10,6 +10,7 @@
 class QTabWidget;
 class Frm摘要登録;
 class frm伝票検索;
+class frm仕訳帳印刷;
 #include "client/shell/frmLogin.h"
 namespace forms {
 class ComboBox;
@@ -85,6 +86,7 @@ private:
     void openCompanyChoice();
     void openDescriptions();
     void openSlipSearch();
+    void openDaybook();
     void quit();
     void 終了();
     bool otherScreenVisible() const;
@@ -101,6 +103,7 @@ private:
     QPointer<frmLogin> login_;
     QPointer<Frm摘要登録> descriptions_;
     QPointer<frm伝票検索> slipSearch_;
+    QPointer<frm仕訳帳印刷> daybook_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

@@ -205,31 +205,44 @@ TEST_F(MainMenu, TheDescriptionScreenOpensOnceAndAfreshAfterClosing) {
     EXPECT_EQ(screens().size(), 1u);
 }
 
-TEST_F(MainMenu, TheSlipSearchExistsOnceAndAfreshAfterClosing) {
+// The slip search (伝票入力 F6) and the journal daybook (帳面 F1) exist once each: a second press
+// shows the same screen, a press after it has closed a new one.
+TEST_F(MainMenu, TheSlipSearchAndTheDaybookExistOnceAndAfreshAfterClosing) {
     logIn(QStringLiteral("tanto"), QString());
-    const auto screens = [this] {
-        std::vector<forms::Form*> found;
-        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
-            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
-                form && form->name() == QStringLiteral("frm伝票検索") && form->isLoaded())
-                found.push_back(form);
-        return found;
-    };
-    page(3);
-    press(Qt::Key_F6);
-    EXPECT_TRUE(services.messages.empty());
-    ASSERT_EQ(screens().size(), 1u);
-    forms::Form* first = screens().front();
-    EXPECT_EQ(first->caption(), QStringLiteral("伝票検索"));
-    menu()->operatorBox()->setFocus();
-    press(Qt::Key_F6);
-    EXPECT_EQ(screens(), std::vector<forms::Form*>{first});
-    first->unload();
-    QApplication::processEvents();
-    EXPECT_TRUE(screens().empty());
-    menu()->operatorBox()->setFocus();
-    press(Qt::Key_F6);
-    EXPECT_EQ(screens().size(), 1u);
+    const struct {
+        int page;
+        int key;
+        const char16_t* name;
+        const char16_t* caption;
+    } cases[] = {{3, Qt::Key_F6, u"frm伝票検索", u"伝票検索"},
+                 {4, Qt::Key_F1, u"frm仕訳帳印刷", u"仕訳帳印刷"}};
+    for (const auto& c : cases) {
+        const auto screens = [&] {
+            std::vector<forms::Form*> found;
+            for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+                if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                    form && form->name() == QString::fromUtf16(c.name) && form->isLoaded())
+                    found.push_back(form);
+            return found;
+        };
+        menu()->operatorBox()->setFocus();
+        page(c.page);
+        press(c.key);
+        EXPECT_TRUE(services.messages.empty());
+        ASSERT_EQ(screens().size(), 1u);
+        forms::Form* first = screens().front();
+        EXPECT_EQ(first->caption(), QString::fromUtf16(c.caption));
+        menu()->operatorBox()->setFocus();
+        press(c.key);
+        EXPECT_EQ(screens(), std::vector<forms::Form*>{first});
+        first->unload();
+        QApplication::processEvents();
+        EXPECT_TRUE(screens().empty());
+        menu()->operatorBox()->setFocus();
+        press(c.key);
+        EXPECT_EQ(screens().size(), 1u);
+        screens().front()->unload();
+    }
 }
 
 // The payables screens open only when the payables data file belongs to the company.
