@@ -1,7 +1,9 @@
 #include "client/engine/trialbalance/試算表集計.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -60,10 +62,18 @@ struct 日別合計 {
     仕訳合計 sums;
 };
 
+// The file behind a path: a compaction or a restored copy puts another file in its place.
+std::pair<dev_t, ino_t> identity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
+    return {st.st_dev, st.st_ino};
+}
+
 // The kept pass of one file. A watcher connection of its own sees every commit of another
 // connection (the program's writes included) as a new data_version.
 struct KeptPass {
     QString path;
+    std::pair<dev_t, ino_t> file{0, 0};
     sqlite3* watcher = nullptr;
     int64_t version = -1;
     std::vector<日別合計> rows;
@@ -83,12 +93,13 @@ struct KeptPass {
         sqlite3_finalize(stmt);
         return v;
     }
-    bool fresh(const QString& file) {
-        if (file != path) {
+    bool fresh(const QString& name) {
+        if (name != path || identity(name) != file) {
             close();
-            path = file;
-            if (sqlite3_open_v2(file.toUtf8().constData(), &watcher, SQLITE_OPEN_READONLY, nullptr) !=
-                SQLITE_OK)
+            path = name;
+            file = identity(name);
+            if (sqlite3_open_v2(QFile::encodeName(name).constData(), &watcher, SQLITE_OPEN_READONLY,
+                                nullptr) != SQLITE_OK)
                 close();
             return false;
         }
