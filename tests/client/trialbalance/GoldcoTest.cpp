@@ -198,4 +198,27 @@ TEST_F(GoldcoTest, StatementsOfBothKindsAgree) {
     EXPECT_FALSE(g決算書テーブル名.isEmpty());
 }
 
+// 販売費及び一般管理費 held as one main account with sub-accounts: the trial balance shows the
+// sub-accounts without their main-account rows, the statements show them as main-account rows.
+TEST_F(GoldcoTest, ClassificationHeldAsOneAccount) {
+    company.execute(u"DELETE FROM T_主科目 WHERE 小科目分類 = 32 AND 主科目ID <> 87"_qs);
+    company.execute(
+        u"UPDATE T_主科目 SET 主科目名 = ' 販売費及び一般管理費 ', 副科目設定 = 1, 副科目表示 = 1 WHERE 主科目ID = 87"_qs);
+    company.execute(
+        u"INSERT INTO T_副科目 (副科目ID, 主科目ID, コード, 主副コード, 副科目名) VALUES (3, 87, 1, '06130001', '消耗品')"_qs);
+    company.execute(
+        u"INSERT INTO T_副科目残高 (部門ID, 主科目ID, 副科目ID, 期首残高, 期末残高, Enabled) SELECT ID, 87, "
+        u"3, 0, 0, 1 "
+        "FROM T_部門 WHERE グループ = 0"_qs);
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 借方副科目ID = 3 WHERE 借方主科目ID = 87"_qs);
+    ASSERT_EQ(run(year()), QString());
+    EXPECT_TRUE(g販売費及び一般管理費あり);
+    EXPECT_FALSE(g労務費あり);
+    EXPECT_EQ(count(u"小科目分類 = 32 AND Type = 2"_qs), 0);
+    EXPECT_EQ(cells().at({0, 613, u"06130001"_qs}), (Cell{0, 38500, 0, 38500, 38500}));
+    EXPECT_EQ(cell(20032).残高, 38500);
+    ASSERT_EQ(run(record(7, QDate(2024, 4, 1), QDate(2025, 3, 31))), QString());
+    EXPECT_EQ(count(u"主副コード = '06130001' AND Type = 2"_qs, u"T_決算書"_qs), 1);
+}
+
 }  // namespace
