@@ -350,9 +350,10 @@ TEST_F(SlipSearch, AJournalListRerunThatFindsNothingSaysSoAndTheListCloses) {
 
 namespace {
 
-// キャンセル pressed in the copy window while the first rows are copied.
-void cancelTheCopy(frm伝票検索& form) {
-    QTimer::singleShot(0, [&form] {
+// キャンセル pressed in the copy window while the first rows are copied; the status text then.
+void cancelTheCopy(frm伝票検索& form, QString& status) {
+    QTimer::singleShot(0, [&form, &status] {
+        status = form.statusText();
         if (frmキャンセル* window = form.progress()->window())
             QTest::mouseClick(window->Command1, Qt::LeftButton);
     });
@@ -363,8 +364,10 @@ TEST_F(SlipSearch, ACancelledCopyIsNeverReported) {
     line(slip(3, QDate(2024, 8, 3)));
     auto form = open();
     for (int button : {frm伝票検索::k伝票表示, frm伝票検索::k仕訳表示}) {
-        cancelTheCopy(*form);
+        QString during;
+        cancelTheCopy(*form, during);
         QTest::keyClick(form->button(button), Qt::Key_Return);
+        EXPECT_EQ(during, u"集計しています。しばらくお待ちください..."_qs);
         EXPECT_TRUE(services.prompts().empty()) << button;
         EXPECT_EQ(form->statusText(), QString());
     }
@@ -422,6 +425,43 @@ TEST_F(SlipSearch, TheConditionsComeBackInTheNextScreenWithTheDatesInTheInputPer
     EXPECT_EQ(form->nameBox(2)->text(), u"試験仕入"_qs);
     EXPECT_EQ(form->combo(0)->listIndex(), 2);
     EXPECT_EQ(form->date(0)->MyDate(), u"2024/06/01"_qs);  // brought into the input period
+}
+
+}  // namespace
+
+namespace {
+
+// Enter in the code fields: the pairs' own moves, and the Tag order elsewhere.
+TEST_F(SlipSearch, EnterWalksTheCodeFields) {
+    auto form = open();
+    type(*form, 2, u"9002"_qs);
+    const std::pair<int, int> moves[] = {{9, 10}, {0, 1}, {1, 2}, {3, 4}, {5, 6}};
+    for (const auto& [from, to] : moves) {
+        form->field(from)->setFocus();
+        QApplication::processEvents();
+        form->field(from)->SelStart(int32_t(form->field(from)->Text().size()));
+        QTest::keyClick(form->field(from)->Text1(), Qt::Key_Return);
+        EXPECT_TRUE(hasFocus(form->field(to))) << from << " -> " << to;
+    }
+    // Down from the first condition list follows the Tag order without changing the list.
+    form->combo(0)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(form->combo(0), Qt::Key_Down);
+    EXPECT_EQ(form->combo(0)->listIndex(), 0);
+    EXPECT_TRUE(hasFocus(form->option(0)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlipSearch, TheScreenCannotGrowBeyondItsDesign) {
+    auto form = open();
+    form->setWidth(12000);
+    form->setHeight(11000);
+    QApplication::processEvents();
+    EXPECT_LE(form->width(), 10170);
+    EXPECT_LE(form->height(), 9555);
 }
 
 }  // namespace
