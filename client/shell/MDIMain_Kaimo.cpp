@@ -15,6 +15,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/shell/DataSourceRegistry.h"
+#include "client/shell/Help.h"
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/LocalSettingsDatabase.h"
 #include "client/shell/ShellGlobals.h"
@@ -82,6 +83,9 @@ void MDIMain_Kaimo::buildMenus() {
     QAction* quit = file->addAction(QStringLiteral("終了"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ"));
+    QAction* contents = help->addAction(QStringLiteral("ヘルプの表示"));
+    contents->setObjectName(QStringLiteral("mnuヘルプの表示"));
+    connect(contents, &QAction::triggered, this, [] { showHelp(); });
     QAction* about = help->addAction(QStringLiteral("バージョン情報"));
     connect(about, &QAction::triggered, this, [] { showAbout(); });
 }

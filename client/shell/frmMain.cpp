@@ -2,7 +2,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabWidget>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include "client/balances/OpenBalanceScreen.h"
 #include "client/context/COpenCompany.h"
@@ -10,6 +11,7 @@
 #include "client/context/M関数_コード検索.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/descriptions/Frm摘要登録.h"
 #include "client/journal/frm仕訳帳印刷.h"
@@ -30,11 +32,14 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommonDialogs.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/forms/OleColor.h"
+#include "runtime/forms/SSTab.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -171,8 +176,10 @@ void frmMain::build() {
     fileVersion_->setStyleSheet(QStringLiteral("color: #FF0000;"));
     fileVersion_->setVisible(false);
     placeTwips(fileVersion_, 2400, 645, 12255, 255);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_ = new forms::SSTab(this);
+    tabs_->setName(QStringLiteral("SSTab1"));
+    // The selected tab is kept per company with the control values.
+    tabs_->setTag(QStringLiteral(";CTLNameSSTab;DTint;"));
     tabs_->setEnabled(false);
     placeTwips(tabs_, 0, 960, 15615, 1095 + 300);
     for (int page = 0; page < static_cast<int>(pages().size()); ++page)
@@ -183,11 +190,16 @@ void frmMain::build() {
     memo_ = commandButton(this, QStringLiteral("cmdメモ"), QStringLiteral("メモ"));
     placeTwips(memo_, 14760, 120, 735, 495);
     memo_->Click.connect([this] { run(QStringLiteral("cmdメモ")); });
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("mnuMyPopup"));
+    QAction* colour = popup_->addAction(QStringLiteral("色の設定"));
+    colour->setObjectName(QStringLiteral("mnu色の設定"));
+    QObject::connect(colour, &QAction::triggered, this, [this] { chooseColour(); });
 }
 
 void frmMain::fillPage(int page) {
     if (page < 0 || page >= static_cast<int>(pages().size())) return;
-    QWidget* sheet = tabs_->widget(page);
+    QWidget* sheet = tabs_->QTabWidget::widget(page);
     if (!sheet->findChildren<garvent::ControlCmdButton*>().isEmpty()) return;
     const auto& buttons = pages()[page].buttons;
     for (size_t k = 0; k < buttons.size(); ++k) {
@@ -344,6 +356,53 @@ void frmMain::queryUnload(int16_t& cancel, int16_t unloadMode) {
     if (unloadMode == forms::unloadmode::ControlMenu) cancel = 1;
 }
 
+// The selected tab, and the place and colour of the menu, as this company last had them.
+void frmMain::restoreLook() {
+    sfSetForm値(this);
+    const QString placed = sfSetForm位置(this);
+    if (!placed.isEmpty()) {
+        warn(placed, " | Form_Load Business.sfSetDBPathの呼び出しでエラー");
+        return;
+    }
+    applyColour(backColor());
+}
+
+void frmMain::formUnload(int16_t&) {
+    const QString placed = sfSaveForm位置(caption(), top(), left(), height(), width(),
+                                          vb::Variant(static_cast<int32_t>(backColor())));
+    if (!placed.isEmpty()) warn(placed, " | Form_Unload sfSaveForm位置の呼び出しでエラー");
+    const QString values = sfSaveForm値(this);
+    if (!values.isEmpty()) warn(values, " | Form_Unload sfSaveForm値の呼び出しでエラー");
+}
+
+// A right click on the menu's own surface (not on a control) offers the colour choice.
+void frmMain::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && !childAt(event->position().toPoint())) {
+        popup_->popup(event->globalPosition().toPoint());
+        return;
+    }
+    forms::Form::mouseReleaseEvent(event);
+}
+
+void frmMain::chooseColour() {
+    uint32_t colour = backColor();
+    if (forms::chooseColor(colour)) applyColour(colour);
+}
+
+void frmMain::applyColour(uint32_t colour) {
+    setBackColor(colour);
+    const vb::Variant ole(static_cast<int32_t>(colour));
+    operatorFrame_->setMember(QStringLiteral("BackColor"), ole);
+    tabs_->setMember(QStringLiteral("BackColor"), ole);
+    for (int page = 0; page < tabs_->count(); ++page) {
+        QWidget* sheet = tabs_->QTabWidget::widget(page);
+        QPalette palette = sheet->palette();
+        palette.setColor(QPalette::Window, forms::oleToQColor(colour));
+        sheet->setPalette(palette);
+        sheet->setAutoFillBackground(true);
+    }
+}
+
 void frmMain::決算期() {
     company_->setText(g会社.会社名 + QStringLiteral("  第") + QString::number(g会社.決算期) +
                       QStringLiteral("期"));
@@ -380,6 +439,7 @@ void frmMain::firstActivation() {
     const bool loaded = loadCompany();
     forms::setMousePointer(forms::pointer::Default);
     if (!loaded) return;
+    restoreLook();
     startLogin();
 }
 

@@ -6,8 +6,9 @@
 
 #include "client/shell/CBMain.h"
 #include "runtime/forms/Form.h"
+#include "runtime/forms/SSTab.h"
 
-class QTabWidget;
+class QMenu;
 class Frm摘要登録;
 class frm伝票検索;
 class frm仕訳帳印刷;
@@ -48,7 +49,9 @@ public:
     void activated();
     // The button of the name on the page shown (nullptr when it has none).
     garvent::ControlCmdButton* pageButton(const QString& name) const;
-    QTabWidget* tabs() const { return tabs_; }
+    forms::SSTab* tabs() const { return tabs_; }
+    // The right-click menu of the menu's own surface, with its one entry 色の設定.
+    QMenu* popupMenu() const { return popup_; }
     forms::ComboBox* operatorBox() const { return operators_; }
     forms::Label* versionLabel() const { return fileVersion_; }
     frmLogin* loginDialog() const { return login_; }
@@ -63,6 +66,8 @@ protected:
     void formKeyDown(int16_t& keyCode, int16_t& shift) override;
     void formResize() override;
     void queryUnload(int16_t& cancel, int16_t unloadMode) override;
+    void formUnload(int16_t& cancel) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     enum Check { Admin = 1, Docs = 2, Ready = 4, Idle = 8 };
@@ -87,6 +92,9 @@ private:
     void openDescriptions();
     void openSlipSearch();
     void openDaybook();
+    void restoreLook();
+    void chooseColour();
+    void applyColour(uint32_t colour);
     void quit();
     void 終了();
     bool otherScreenVisible() const;
@@ -97,7 +105,8 @@ private:
     forms::Label* company_ = nullptr;
     forms::Label* period_ = nullptr;
     forms::Label* fileVersion_ = nullptr;
-    QTabWidget* tabs_ = nullptr;
+    forms::SSTab* tabs_ = nullptr;
+    QMenu* popup_ = nullptr;
     garvent::ControlCmdButton* memo_ = nullptr;
     std::map<QString, Command> commands_;
     QPointer<frmLogin> login_;

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "FrameFixture.h"
 #include "client/context/M関数_会社.h"
@@ -11,9 +13,11 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommonDialogs.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/jet/Database.h"
+#include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 #include "support/widgets/Screenshot.h"
 
@@ -302,4 +306,55 @@ TEST_F(MainMenu, 残高登録OpensTheBalanceScreenOfTheCompanysDepartmentSetting
             opened = sub->widget();
     ASSERT_NE(opened, nullptr);
     static_cast<forms::Form*>(opened)->unload();
+}
+
+// A colour dialog answered by script: cancelled until an answer is given.
+class ScriptedColour : public forms::ColorDialogService {
+public:
+    bool choose(uint32_t& color) override {
+        offered.push_back(color);
+        if (!answer) return false;
+        color = *answer;
+        return true;
+    }
+    std::optional<uint32_t> answer;
+    std::vector<uint32_t> offered;
+};
+
+TEST_F(MainMenu, TheColourAndTheSelectedTabComeBackWhenTheCompanyIsOpenedAgain) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    auto colours = std::make_shared<ScriptedColour>();
+    const auto previous = forms::setColorDialogService(colours);
+    page(4);
+    // A right click on the menu's own surface offers 色の設定.
+    const QPoint surface(10, menu()->rect().bottom() - 3);
+    ASSERT_EQ(menu()->childAt(surface), nullptr);
+    QTest::mouseClick(menu(), Qt::RightButton, {}, surface);
+    ASSERT_TRUE(menu()->popupMenu()->isVisible());
+    QAction* colour = menu()->popupMenu()->actions().value(0);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->text(), QStringLiteral("色の設定"));
+    menu()->popupMenu()->hide();
+    colour->trigger();  // cancelled: nothing changes
+    EXPECT_EQ(colours->offered, std::vector<uint32_t>{0x00FFFFC0u});
+    EXPECT_EQ(menu()->backColor(), 0x00FFFFC0u);
+    colours->answer = 0x000000FFu;
+    colour->trigger();
+    EXPECT_EQ(menu()->backColor(), 0x000000FFu);
+    EXPECT_EQ(vb::CLng(menu()->tabs()->getMember(QStringLiteral("BackColor"))), 0xFF);
+    const QImage picture = screenshot::save(*menu(), QStringLiteral("main_menu_coloured"));
+    EXPECT_GT(screenshot::share(picture, QRect(surface - QPoint(4, 2), QSize(8, 3)), QColor(255, 0, 0)), 0.9);
+    // The tab pages take the colour too.
+    QWidget* sheet = menu()->tabs()->currentWidget();
+    const QRect pageArea = screenshot::areaOf(*sheet, *menu());
+    EXPECT_GT(screenshot::share(picture, QRect(pageArea.bottomRight() - QPoint(20, 8), QSize(10, 4)),
+                                QColor(255, 0, 0)),
+              0.9);
+    // The company opened again: a new main menu on the same tab, in the same colour.
+    frame->openDataSource();
+    QApplication::processEvents();
+    ASSERT_TRUE(menu());
+    EXPECT_EQ(menu()->tabs()->currentIndex(), 3);
+    EXPECT_EQ(menu()->backColor(), 0x000000FFu);
+    forms::setColorDialogService(previous);
 }

@@ -8,6 +8,7 @@
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
+#include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Error.h"
 #include "tests/support/widgets/TestApp.h"
@@ -175,6 +176,23 @@ TEST(FlexGrid, HeadingRowCurrentCellAndWidths) {
     EXPECT_EQ(errorNumberOf([&] { grid.setRow(4); }), 30009);
     EXPECT_EQ(errorNumberOf([&] { grid.setCol(3); }), 30010);
     EXPECT_EQ(grid.typeName(), QStringLiteral("MSFlexGrid"));
+}
+
+TEST(SSTab, TabIsTheSelectedPageAndClickFollowsIt) {
+    testApp();
+    forms::SSTab tabs;
+    for (const char* caption : {"&1設定", "&2基本登録", "&3伝票入力"})
+        tabs.addTab(new QWidget, QString::fromUtf8(caption));
+    int clicks = 0;
+    tabs.Click.connect([&] { ++clicks; });
+    EXPECT_EQ(tabs.typeName(), QStringLiteral("SSTab"));
+    EXPECT_EQ(tabs.getMember("Tabs").asInteger(), 3);
+    tabs.setMember("Tab", 2);
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(tabs.defaultValue().asInteger(), 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(errorNumberOf([&] { tabs.setMember("Tab", 3); }), 380);
+    EXPECT_EQ(tabs.currentIndex(), 2);
 }
 
 TEST(FlexGrid, AClickedCellBecomesTheCurrentCell) {
