@@ -35,8 +35,6 @@ namespace {
 
 constexpr int kWidth = 10170;
 constexpr int kHeight = 9555;
-const QString kEmpty = QStringLiteral("RecordSet is Empty");
-const QString kNone = QStringLiteral("対象データはありません");
 
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
 
