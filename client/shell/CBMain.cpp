@@ -11,6 +11,8 @@
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/ado/Transaction.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -122,31 +124,45 @@ QString CBMain::sf非表示科目の設定() {
     });
 }
 
-QString CBMain::sf部門Deleteの許可(const vb::Variant& 順番, bool& 許可) {
+QString CBMain::sf部門Deleteの許可(const vb::Variant& ID, bool& 許可) {
     return vb::trap(QStringLiteral("sf部門Deleteの許可 "), [&]() -> QString {
         auto connection = openCompany(kind_, path_);
         ado::ScopedConnection scope(connection);
-        const auto departments = connection->execute(QStringLiteral("SELECT T_部門.* From T_部門;"));
-        if (departments->eof()) return QStringLiteral("No Records");
-        const int32_t number = vb::CLng(順番);
-        vb::Variant id;
-        for (; !departments->eof(); departments->moveNext())
-            if (vb::CLng(dfNullToZero(departments->value(QStringLiteral("順番")))) == number) {
-                id = departments->value(QStringLiteral("ID"));
-                break;
-            }
-        if (id.isEmpty()) return QStringLiteral("No ID");
-        const int32_t used = vb::trapValue<int32_t>(-1, [&] {
-            const auto lines = connection->execute(
-                QStringLiteral(
-                    "SELECT Count(*) From T_仕訳伝票明細 WHERE (((T_仕訳伝票明細.借方部門ID)=%1)) OR "
-                    "(((T_仕訳伝票明細.貸方部門ID)=%1));")
-                    .arg(vb::CLng(id)));
-            return vb::CLng(lines->value(0));
-        });
-        許可 = used == 0;
-        if (used > 0) forms::msgBox(QStringLiteral("この部門は仕訳伝票で使用されています"));
-        if (used < 0) forms::msgBox(QStringLiteral("ProxyAll.dfisSQLRecordCount でエラー"));
+        jet::Database& db = connection->database();
+        if (!db.query(QStringLiteral("SELECT T_部門.ID From T_部門;")).next())
+            return QStringLiteral("No Records");
+        if (ID.isEmpty() || ID.isNull()) return QStringLiteral("No ID");
+        const int32_t id = vb::CLng(ID);
+        jet::Query stored = db.query(QStringLiteral("SELECT T_部門.ID From T_部門 WHERE T_部門.ID = ?;"));
+        stored.bind(1, id);
+        if (!stored.next()) return QStringLiteral("No ID");
+        // Every use that a deletion would orphan; balances of 0 are dropped by the next rebuild.
+        const std::pair<const char*, const char*> uses[] = {
+            {"SELECT Count(*) From T_仕訳伝票明細 WHERE T_仕訳伝票明細.借方部門ID = ? OR "
+             "T_仕訳伝票明細.貸方部門ID = ?;",
+             "この部門は仕訳伝票で使用されています"},
+            {"SELECT Count(*) From T_自動仕訳伝票明細 WHERE T_自動仕訳伝票明細.借方部門ID = ? OR "
+             "T_自動仕訳伝票明細.貸方部門ID = ?;",
+             "この部門は自動仕訳伝票で使用されています"},
+            {"SELECT Count(*) From T_グループ WHERE T_グループ.グループ = 0 AND T_グループ.PulasID = ?;",
+             "この部門はグループで使用されています"},
+            {"SELECT (SELECT Count(*) From T_主科目残高 WHERE 部門ID = ? AND Nz(期首残高, 0) <> 0) + "
+             "(SELECT Count(*) From T_副科目残高 WHERE 部門ID = ? AND Nz(期首残高, 0) <> 0);",
+             "この部門には期首残高が登録されています"},
+        };
+        for (const auto& [sql, message] : uses) {
+            const int32_t used = vb::trapValue<int32_t>(-1, [&] {
+                jet::Query count = db.query(QString::fromUtf8(sql));
+                for (int i = 1; i <= QString::fromUtf8(sql).count(u'?'); ++i) count.bind(i, id);
+                return count.next() ? vb::CLng(count.value(0)) : -1;
+            });
+            if (used == 0) continue;
+            許可 = false;
+            forms::msgBox(used > 0 ? QString::fromUtf8(message)
+                                   : QStringLiteral("ProxyAll.dfisSQLRecordCount でエラー"));
+            return QString();
+        }
+        許可 = true;
         return QString();
     });
 }

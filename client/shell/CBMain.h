@@ -34,10 +34,12 @@ public:
     QString dfInspect_仕訳伝票数();
     // Marks hidden exactly the main accounts that a hidden system account refers to, in one transaction.
     QString sf非表示科目の設定();
-    // Whether the department of that number (T_部門.順番) may be deleted: `許可` True when no journal
-    // line uses it on either side, False (after a message) when one does or the count failed; the
-    // results "No Records" (no department at all) and "No ID" (no such number) leave it untouched.
-    QString sf部門Deleteの許可(const vb::Variant& 順番, bool& 許可);
+    // Whether the department of that ID (T_部門.ID, Empty for one not saved yet) may be deleted:
+    // `許可` True when nothing uses it, False after a message when journal lines or template lines
+    // name it on either side, a group item stands for it, or it holds an opening balance other than 0
+    // (the next balance rebuild would drop it), or when a count failed; the results "No Records" (no
+    // department at all) and "No ID" (no saved department of that ID) leave it untouched.
+    QString sf部門Deleteの許可(const vb::Variant& ID, bool& 許可);
     // Reopens gRstForm位置 and gRstFormControl値 on gLocalConnection.
     QString sfGetForm情報();
 

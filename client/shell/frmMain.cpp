@@ -17,6 +17,7 @@
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
 #include "client/shell/CommandButtons.h"
+#include "client/shell/DepartmentTrees.h"
 #include "client/shell/ICompanyScreens.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/MasterLists.h"
@@ -272,6 +273,8 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd残高登録")].action = [this] {
         open残高登録(入力者権限入力_, 入力者権限管理_, g部門一覧);
     };
+    commands_[QStringLiteral("cmd部門登録")] = {Admin | Ready, [this] { openDepartmentTree(business_); }};
+    commands_[QStringLiteral("cmdグループ登録")] = {Admin | Ready, [] { openGroupTree(); }};
     commands_[kQuit] = {0, [this] { 終了(); }};
 }
 

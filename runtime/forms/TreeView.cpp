@@ -139,6 +139,14 @@ void TreeNodes::remove(const QString& key) {
     delete node;
 }
 
+void TreeNodes::rekey(TreeNode* node, const QString& key) {
+    if (key == node->key_) return;
+    checkKey(key);
+    if (!node->key_.isEmpty()) byKey_.remove(node->key_);
+    node->key_ = key;
+    if (!key.isEmpty()) byKey_.insert(key, node);
+}
+
 void TreeNodes::clear() {
     byKey_.clear();
     tree_.QTreeWidget::clear();

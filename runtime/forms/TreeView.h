@@ -92,6 +92,8 @@ public:
     TreeNode* find(const QString& key) const { return byKey_.value(key, nullptr); }
     // Removes the node with its children; error 35601 when there is none.
     void remove(const QString& key);
+    // Gives the node another key (35602 when another node has it, 35603 when it is invalid).
+    void rekey(TreeNode* node, const QString& key);
     void clear();
 
 private:

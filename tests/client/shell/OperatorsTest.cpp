@@ -93,36 +93,52 @@ TEST_F(Operators, MainAccountsAreHiddenExactlyWhenAHiddenSystemAccountRefersToTh
     }
 }
 
-TEST_F(Operators, ADepartmentUsedByAJournalLineOnEitherSideMayNotBeDeleted) {
+// Looked up by ID: a department renumbered since the editor opened is still found.
+TEST_F(Operators, ADepartmentInUseMayNotBeDeleted) {
     CBMain main;
     main.sfSetDBPath(0, company->path);
     company->execute(QStringLiteral("DELETE FROM T_部門;"));
     bool allowed = true;
-    EXPECT_EQ(main.sf部門Deleteの許可(1, allowed), QStringLiteral("No Records"));
-    company->execute(
-        QStringLiteral("INSERT INTO T_部門 (ID, 順番, 名, グループ) VALUES (11, 1, '営業', 0);"));
-    company->execute(
-        QStringLiteral("INSERT INTO T_部門 (ID, 順番, 名, グループ) VALUES (12, 2, '総務', 0);"));
+    EXPECT_EQ(main.sf部門Deleteの許可(11, allowed), QStringLiteral("No Records"));
+    for (int id = 11; id <= 16; ++id)
+        company->execute(
+            QStringLiteral("INSERT INTO T_部門 (ID, 順番, 名, グループ) VALUES (%1, %2, '部門', 0);")
+                .arg(id)
+                .arg(id - 10));
     company->execute(QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 貸方部門ID) VALUES (1, 12);"));
-    EXPECT_EQ(main.sf部門Deleteの許可(9, allowed), QStringLiteral("No ID"));
+    company->execute(QStringLiteral("INSERT INTO T_自動仕訳伝票明細 (ID, 借方部門ID) VALUES (1, 13);"));
+    company->execute(
+        QStringLiteral("INSERT INTO T_グループ (ID, 順番, 名, グループ, 親の順番, PulasID) VALUES (1, 1, "
+                       "'部門', 0, 0, 14);"));
+    company->execute(
+        QStringLiteral("INSERT INTO T_副科目残高 (部門ID, 主科目ID, 副科目ID, 期首残高, Enabled) VALUES (15, "
+                       "1, 1, 500, 1);"));
+    company->execute(QStringLiteral(
+        "INSERT INTO T_主科目残高 (部門ID, 主科目ID, 期首残高, Enabled) VALUES (16, 1, 0, 1);"));
+    EXPECT_EQ(main.sf部門Deleteの許可(99, allowed), QStringLiteral("No ID"));
+    EXPECT_EQ(main.sf部門Deleteの許可(vb::Variant(), allowed), QStringLiteral("No ID"));
     struct Case {
         const char* name;
-        int number;
+        int id;
         bool allowed;
         std::vector<QString> messages;
     };
     const Case cases[] = {
-        {"unused", 1, true, {}},
-        {"used as the credit department only",
-         2,
+        {"unused", 11, true, {}},
+        {"used by a journal line as its credit department",
+         12,
          false,
          {QStringLiteral("この部門は仕訳伝票で使用されています")}},
+        {"used by a template line", 13, false, {QStringLiteral("この部門は自動仕訳伝票で使用されています")}},
+        {"a group item stands for it", 14, false, {QStringLiteral("この部門はグループで使用されています")}},
+        {"an opening balance", 15, false, {QStringLiteral("この部門には期首残高が登録されています")}},
+        {"balance rows of 0 only", 16, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services.messages.clear();
         allowed = !c.allowed;
-        EXPECT_EQ(main.sf部門Deleteの許可(c.number, allowed), QString());
+        EXPECT_EQ(main.sf部門Deleteの許可(c.id, allowed), QString());
         EXPECT_EQ(allowed, c.allowed);
         EXPECT_EQ(services.prompts(), c.messages);
     }
