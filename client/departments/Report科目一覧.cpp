@@ -125,6 +125,7 @@ void Report副科目一覧::set部門(const QString& caption) {
 }
 
 void Report副科目一覧::bindSubAccounts(const QString& member) {
+    setDetailDataMember(member);
     auto& sub = section(QStringLiteral("Section副科目"));
     for (const char* box : {"txtコード", "txt副科目名", "txt副科目期首残高"})
         sub.control(QString::fromUtf8(box)).dataMember = member;

@@ -25,6 +25,6 @@ public:
     Report副科目一覧();
     void set期首残高(bool shown);
     void set部門(const QString& caption);
-    // Binds the three boxes of the sub-account band to the chapter column `member`.
+    // Binds the sub-account band and its three boxes to the chapter column `member`.
     void bindSubAccounts(const QString& member);
 };

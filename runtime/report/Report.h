@@ -50,6 +50,8 @@ public:
     Section* pageHeader() const { return pageHeader_; }
     Section* detail() const { return detail_; }
     QString detailDataMember() const { return detailDataMember_; }
+    // Binds the detail to another chapter column of the innermost group's rows.
+    void setDetailDataMember(const QString& dataMember) { detailDataMember_ = dataMember; }
     Section* pageFooter() const { return pageFooter_; }
     Section* reportFooter() const { return reportFooter_; }
     const std::deque<Group>& groups() const { return groups_; }

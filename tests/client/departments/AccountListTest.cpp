@@ -1,3 +1,4 @@
+#include "client/departments/AccountListServices.h"
 #include "client/departments/Report科目一覧.h"
 #include "client/departments/frm無部門科目表示.h"
 #include "controls/small/fennick/ControlSPCheck.h"
@@ -203,6 +204,26 @@ TEST_F(CompanyWideList, ASecondPreviewShowsTheSecondRunsData) {
     EXPECT_TRUE(
         pdfOf(*screen->mainReport(), QStringLiteral("second")).pages[0].contains(QStringLiteral("小口現金")));
     screenshot::save(*screen->mainReport()->previewWindow(), QStringLiteral("company_list_preview"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyWideList, TheAccountScreensServiceOpensOneListAtATime) {
+    勘定科目Services services(nullptr);
+    services.open科目一覧(true);
+    services.open科目一覧(true);
+    int open = 0;
+    frm無部門科目表示* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = dynamic_cast<frm無部門科目表示*>(w); s && s->isVisible()) {
+            ++open;
+            shown = s;
+        }
+    ASSERT_EQ(open, 1);
+    EXPECT_EQ(shown->list(0)->listCount(), 4);
+    shown->unload();
 }
 
 }  // namespace
