@@ -13,6 +13,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/CommonDialogs.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/report/CurrentPrinter.h"
@@ -275,4 +276,20 @@ bool sf給紙方法変更(int16_t value) {
     return changeCurrent([&](report::PrinterSetup& current) {
         current.給紙方法 = takenCode(printerCatalog().bins(current.プリンタ名), value, current.給紙方法);
     });
+}
+
+QString sfCommonDialogプリンタ設定() {
+    forms::PrintSetup setup;
+    if (gプリンタ名.isEmpty()) {
+        const report::PrinterSetup current = report::currentPrinter();
+        setup = {current.プリンタ名, current.サイズ, current.印刷の向き, current.給紙方法};
+    } else {
+        setup = {gプリンタ名, g印刷サイズ, g印刷の向き, g給紙方法};
+    }
+    if (!forms::choosePrintSetup(setup)) return {};
+    gプリンタ名 = setup.printerName;
+    g印刷サイズ = setup.paperSize;
+    g印刷の向き = setup.orientation;
+    g給紙方法 = setup.paperBin;
+    return {};
 }

@@ -77,3 +77,8 @@ bool sf既定プリンタ変更(const QString& printerName);
 bool sf用紙サイズ変更(int16_t value);
 bool sf印刷の向き変更(int16_t value);
 bool sf給紙方法変更(int16_t value);
+// The print-setup dialog of those two screens, starting from the module values (the current
+// printer's while no printer is named): on OK the chosen printer, paper, orientation and bin become
+// gプリンタ名, g印刷サイズ, g印刷の向き and g給紙方法; on cancel nothing changes. The system's
+// printers and their defaults are never changed. Always "".
+QString sfCommonDialogプリンタ設定();

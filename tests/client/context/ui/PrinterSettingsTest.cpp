@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTest>
+#include <optional>
 
 #include "LocalDatabase.h"
 #include "UiTestSupport.h"
@@ -14,6 +15,7 @@
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommonDialogs.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/report/CurrentPrinter.h"
@@ -179,6 +181,48 @@ TEST_F(PrinterSettings, ListsHoldEachNameOnceWithItsFirstCode) {
 }
 
 // ---- The dialog --------------------------------------------------------------------------------
+
+// A print-setup dialog answered by script: cancelled until a choice is given.
+class ScriptedPrintSetup : public forms::PrintSetupService {
+public:
+    bool choose(forms::PrintSetup& setup) override {
+        offered.push_back(setup);
+        if (!choice) return false;
+        setup = *choice;
+        return true;
+    }
+    std::optional<forms::PrintSetup> choice;
+    std::vector<forms::PrintSetup> offered;
+};
+
+TEST_F(PrinterSettings, ThePrintSetupDialogFillsTheModuleValuesOnlyWhenConfirmed) {
+    auto dialog = std::make_shared<ScriptedPrintSetup>();
+    const auto previous = forms::setPrintSetupService(dialog);
+    gプリンタ名.clear();
+    g印刷サイズ = 0;
+    g印刷の向き = 0;
+    g給紙方法 = 0;
+    // Cancelled: it started from the current printer and nothing changes.
+    EXPECT_EQ(sfCommonDialogプリンタ設定(), QString());
+    ASSERT_EQ(dialog->offered.size(), 1u);
+    EXPECT_EQ(dialog->offered[0].printerName, kLaser);
+    EXPECT_EQ(dialog->offered[0].paperSize, 9);
+    EXPECT_EQ(gプリンタ名, QString());
+    EXPECT_EQ(g印刷の向き, 0);
+    dialog->choice = forms::PrintSetup{kKaimo, 8, 2, 4};
+    EXPECT_EQ(sfCommonDialogプリンタ設定(), QString());
+    EXPECT_EQ(gプリンタ名, kKaimo);
+    EXPECT_EQ(g印刷サイズ, 8);
+    EXPECT_EQ(g印刷の向き, 2);
+    EXPECT_EQ(g給紙方法, 4);
+    // The next opening starts from the module values; the current printer is left as it was.
+    dialog->choice.reset();
+    sfCommonDialogプリンタ設定();
+    EXPECT_EQ(dialog->offered[2].printerName, kKaimo);
+    EXPECT_EQ(report::currentPrinter().プリンタ名, kLaser);
+    gプリンタ名.clear();
+    forms::setPrintSetupService(previous);
+}
 
 class PrinterDialog : public PrinterSettings {
 protected:
