@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -45,9 +46,16 @@ private:
     // Makes one Field object per definition of the owner.
     void rebuild(int fieldCount);
     int resolve(const vb::Variant& nameOrIndex) const;
+    // The first field of the same name as a field named so, -1 when none is known.
+    int knownIndexOf(const QString& name) const;
 
     Recordset* owner_;
     std::vector<std::shared_ptr<Field>> items_;
+    mutable QHash<QString, int> byName_;
+    // The first field's name and the number of fields byName_ belongs to, and the look-ups so far.
+    mutable const QString* indexedFirst_ = nullptr;
+    mutable size_t indexedCount_ = 0;
+    mutable int lookups_ = 0;
 };
 
 }  // namespace ado

@@ -7,18 +7,32 @@
 
 namespace jet {
 
+namespace {
+
+// Kana and kanji have no letter case and no other width: only the same character matches them.
+bool matchesOnlyItself(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF);
+}
+
+}  // namespace
+
 QString foldName(QStringView name) {
     QString folded(name.size(), Qt::Uninitialized);
+    bool onlyAsciiKanaKanji = true;  // then the case is folded here already
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
+        char16_t c = name[i].unicode();
         if (c >= 0xFF01 && c <= 0xFF5E)
-            folded[i] = QChar(char16_t(c - 0xFEE0));
+            c = char16_t(c - 0xFEE0);
         else if (c == 0x3000)
-            folded[i] = u' ';
-        else
-            folded[i] = name[i];
+            c = u' ';
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        else if (c >= 0x80 && !matchesOnlyItself(QChar(c)))
+            onlyAsciiKanaKanji = false;
+        folded[i] = QChar(c);
     }
-    return folded.toCaseFolded();
+    return onlyAsciiKanaKanji ? folded : folded.toCaseFolded();
 }
 
 namespace {
@@ -30,12 +44,6 @@ bool hasWideForms(QStringView name) {
         if ((c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) || c.unicode() == 0x3000) return true;
     }
     return false;
-}
-
-// Kana and kanji have no letter case and no other width: only the same character matches them.
-bool matchesOnlyItself(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF);
 }
 
 }  // namespace

@@ -186,3 +186,16 @@ TEST_F(RecordsetSql, ReadValuesGivesWhatARecordsetReads) {
     EXPECT_EQ(VB_ERROR_OF(cn_->readValues(u"SELECT * FROM T_無い"_s)), -2147217865);
     EXPECT_EQ(cn_->errors().size(), 1u);
 }
+
+// A name finds the first field of that name in any spelling, however often fields are looked for.
+TEST_F(RecordsetSql, ANameFindsTheFirstFieldOfThatNameEveryTime) {
+    const auto rs = open(u"SELECT 伝.ID AS Ｋｅｙ, 明.ID AS key, 明.金額 FROM T_伝票 AS 伝, T_明細 AS 明"_s);
+    for (int round = 0; round < 40; ++round) {
+        EXPECT_EQ(rs->fields().indexOf(u"KEY"_s), 0);
+        EXPECT_EQ(rs->fields().indexOf(u"key"_s), 0);
+        EXPECT_EQ(rs->fields().indexOf(u"金額"_s), 2);
+        EXPECT_EQ(rs->fields().indexOf(u"金"_s), -1);
+    }
+    const auto clone = rs->clone();
+    EXPECT_EQ(clone->fields().indexOf(u"ｋｅｙ"_s), 0);
+}
