@@ -4,19 +4,21 @@
 #include <QFontMetrics>
 #include <QTemporaryFile>
 
-#include "Proxy/CProxy.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/payables/PayablesData.h"
+#include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_TabFile.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Constants.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/DataGrid.h"
 #include "runtime/forms/Label.h"
@@ -73,16 +75,10 @@ QString dfHistorySQL(const QString& kind, int32_t id) {
     return {};
 }
 
-frm履歴::frm履歴(QWidget* parent) : forms::Form(parent), proxy_(std::make_unique<CProxy>()) {
+frm履歴::frm履歴(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frm履歴"));
     setCaption(QStringLiteral("履歴"));
     build();
-    proxy_->setBrelmarPassword(gDBPassword);
-    if (!proxy_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, g取引先MDBPath).isEmpty())
-        forms::msgBox(
-            dfSemCreate(QStringLiteral("sfSetDBPath "), -1, QStringLiteral("Proxy.sfSetDBPath Err"), {}) +
-                QStringLiteral(" | Form_Load Business.sfSetDBPath"),
-            forms::mb::OKOnly | forms::mb::Exclamation);
 }
 
 frm履歴::~frm履歴() = default;
@@ -116,7 +112,7 @@ void frm履歴::set取引先名(const QString& text) { supplier_->setText(text);
 
 void frm履歴::set取引先ID(const vb::Variant& id) {
     id_ = int32_t(vb::Val(dfNullToStr(id)));
-    if (ready_) showRowsFailure(sfDataGrid1表示(id_));
+    if (rows_) showRowsFailure(sfDataGrid1表示(id_));
 }
 
 void frm履歴::setキャプション(const QString& kind) {
@@ -134,26 +130,20 @@ QString frm履歴::sfDataGrid1表示(const vb::Variant& id) {
     const QString name = QStringLiteral("sfDataGrid1表示 ");
     return vb::trap(name, [&]() -> QString {
         const QString sql = dfHistorySQL(kind_, vb::CLng(dfNullToZero(id)));
-        if (!ready_) {
-            proxy_->sfSetType(enumAll);
-            int16_t no = 0;
-            if (const QString r = proxy_->sfDataSetCriate(vb::Variant(), sql, no, payables_data::noExtras());
-                !r.isEmpty())
-                return payables_data::chain(r, name, -1, QStringLiteral("Proxy.sfDataSetCriate"));
-            ready_ = true;
+        // The rows are only shown: they are read straight from the file, on a connection of the
+        // window's own.
+        if (!connection_) {
+            std::shared_ptr<ado::Connection> connection;
+            if (const QString failed = sfGetConnect(connection, g取引先MDBPath, gDBPassword);
+                !failed.isEmpty())
+                return payables_data::chain(failed, name, -1, QStringLiteral("sfGetConnect"));
+            connection_ = connection;
         }
-        vb::Variant detail = sql;
-        const QString loaded = proxy_->sfDataSetLoad(vb::Variant(), detail, vb::Variant(int16_t(0)), 0);
+        auto rows = std::make_shared<ado::Recordset>();
+        rows->open(sql, connection_, ado::adOpenStatic, ado::adLockReadOnly);
+        rows_ = rows;
         // A supplier without lines shows an empty grid, never the rows of the supplier before.
-        if (loaded == u"Recordset is Empty") {
-            grid_->setDataSource(nullptr);
-            loaded_ = false;
-            return QString();
-        }
-        if (!loaded.isEmpty())
-            return payables_data::chain(loaded, name, -3, QStringLiteral("Proxy.sfDataSetLoad"));
-        const std::shared_ptr<ado::Recordset> rows = proxy_->rstSub(0);
-        loaded_ = !dfIsEmptyRst(vb::Variant(rows));
+        loaded_ = rows->recordCount() > 0;
         grid_->setDataSource(loaded_ ? rows : nullptr);
         if (!loaded_) return QString();
         for (const ColumnLayout& layout : layoutOf(kind_)) {
@@ -181,7 +171,7 @@ void frm履歴::showData() {
     if (!file.open()) return;
     const QString path = file.fileName();
     file.close();
-    const std::shared_ptr<ado::Recordset> rows = proxy_->rstSub(0)->clone();
+    const std::shared_ptr<ado::Recordset> rows = rows_->clone();
     if (!sfMakeTabFile(rows, path).isEmpty()) {
         QFile::remove(path);
         return;

@@ -6,7 +6,10 @@
 #include "runtime/vb/Event.h"
 #include "runtime/vb/Variant.h"
 
-class IProxy;
+namespace ado {
+class Connection;
+class Recordset;
+}  // namespace ado
 class frmCSV;
 namespace forms {
 class DataGrid;
@@ -51,8 +54,8 @@ private:
 
     QString kind_;
     int32_t id_ = 0;
-    std::unique_ptr<IProxy> proxy_;
-    bool ready_ = false;
+    std::shared_ptr<ado::Connection> connection_;
+    std::shared_ptr<ado::Recordset> rows_;
     bool loaded_ = false;
     bool activated_ = false;
     forms::Label* kindLabel_ = nullptr;
