@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/M安全なプロシージャ_FileName.h"
+
 // Making a new company data file from the template and registering it.
 namespace newcompany {
 
@@ -16,13 +18,9 @@ struct Request {
     QString 入力者パスワード;  // that operator's stored password value (a hash, or "" for none)
 };
 
-// The file name part a company name becomes: blanks removed, and every character that a path or a
-// file name cannot safely hold (separators, ':', '*', '?', '"', '<', '>', '|', control characters,
-// and leading dots) replaced by '_', so that the file stays inside the company folder.
-QString safeNamePart(const QString& text);
-
-// The file of number k: folder + "/Brelmar_Kaimo_No" + k + "_" + name part + "_" + 決算期 part + ".mdb".
-QString companyFilePath(const QString& folder, int k, const QString& 会社名, const QString& 決算期);
+// The file name part and the file of number k (common/M安全なプロシージャ_FileName.h).
+using filename::companyFilePath;
+using filename::safeNamePart;
 
 // The next registry number: the largest DataBaseNo + 1 (1 for an empty registry), read on
 // gLocalConnection; -1 when it cannot be read.
