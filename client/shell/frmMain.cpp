@@ -23,6 +23,7 @@
 #include "client/shell/MasterLists.h"
 #include "client/shell/PayablesScreens.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/YearEndScreens.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
 #include "client/version/MVersion適合.h"
@@ -275,6 +276,11 @@ void frmMain::defineCommands() {
     };
     commands_[QStringLiteral("cmd部門登録")] = {Admin | Ready, [this] { openDepartmentTree(business_); }};
     commands_[QStringLiteral("cmdグループ登録")] = {Admin | Ready, [] { openGroupTree(); }};
+    commands_[QStringLiteral("cmd年度繰越処理")].action = [] { openYearEndScreen(); };
+    commands_[QStringLiteral("cmd残高を繰越す")].action = [] { openCarryScreen(); };
+    commands_[QStringLiteral("cmd初期化")].action = [] { openClearingScreen(); };
+    commands_[QStringLiteral("cmdバックアップ")].action = [] { openBackupScreen(); };
+    commands_[QStringLiteral("cmd最適化")].action = [] { openCompactionScreen(); };
     commands_[kQuit] = {0, [this] { 終了(); }};
 }
 

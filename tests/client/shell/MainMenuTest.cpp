@@ -156,6 +156,31 @@ TEST_F(MainMenu, TheProgramsScreensOpenTheMonthLocksOnTheLocksInMemory) {
     EXPECT_TRUE(found);
 }
 
+// The 特殊作業 tab opens the year-end and maintenance screens by their F keys (最適化 only when no
+// other screen is visible, so it goes first).
+TEST_F(MainMenu, TheSpecialWorkTabOpensTheYearEndScreens) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    const struct {
+        int key;
+        const char* name;
+    } cases[] = {{Qt::Key_F5, "frm最適化"},
+                 {Qt::Key_F1, "frm初期化"},
+                 {Qt::Key_F3, "frm年度繰越処理"},
+                 {Qt::Key_F4, "frm残高を繰越す"},
+                 {Qt::Key_F7, "frmバックアップ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu()->operatorBox()->setFocus();
+        page(7);
+        press(c.key);
+        bool found = false;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            found |= sub->widget() && sub->widget()->objectName() == QString::fromUtf8(c.name);
+        EXPECT_TRUE(found);
+    }
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(MainMenu, ReopeningTheCompanyRepeatsTheFirstActivationWithoutAnotherLogin) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     gLocalConnection->execute(

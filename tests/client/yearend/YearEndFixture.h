@@ -35,8 +35,10 @@ public:
                 "会社名, 決算期, BackUpPass, M_SQL_UserName_Kaimo) VALUES (1, 'A', '%1', ' 東西　商事 ', 7, "
                 "'/old/copy.mdb', 'kept')")
                 .arg(company.path()));
-        local(u"INSERT INTO T_Form位置 (DataBaseNo, FormName, FTop) VALUES (1, '年度繰越処理', 10)"_qs);
-        local(u"INSERT INTO T_Form位置 (DataBaseNo, FormName, FTop) VALUES (1, '', 20)"_qs);
+        local(
+            u"INSERT INTO T_Form位置 (DataBaseNo, FormName, FTop, FLeft, FHeight, FWidth) VALUES (1, '年度繰越処理', 10, 10, 4965, 5985)"_qs);
+        local(
+            u"INSERT INTO T_Form位置 (DataBaseNo, FormName, FTop, FLeft, FHeight, FWidth) VALUES (1, '', 20, 20, 100, 100)"_qs);
         local(
             u"INSERT INTO T_FormControl値 (DataBaseNo, FormName, ControlName, 文字) VALUES (1, 'x', 'y', 'z')"_qs);
         gDataBase.DataBaseNo = 1;

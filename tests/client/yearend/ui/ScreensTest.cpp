@@ -1,0 +1,246 @@
+// The year-end and maintenance screens offscreen, driven by real clicks and keys, each state
+// rendered to a PNG under the build folder.
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "client/yearend/Mデータ保守.h"
+#include "client/yearend/M次年度データベース.h"
+#include "client/yearend/ui/frmバックアップ.h"
+#include "client/yearend/ui/frm初期化.h"
+#include "client/yearend/ui/frm年度繰越処理.h"
+#include "client/yearend/ui/frm最適化.h"
+#include "client/yearend/ui/frm残高を繰越す.h"
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
+#include "runtime/forms/Forms.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/TextBox.h"
+#include "tests/client/context/ui/LocalDatabase.h"
+#include "tests/client/yearend/YearEndFixture.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+class ScreensTest : public YearEndTest {
+public:
+    void SetUp() override {
+        testApp();
+        YearEndTest::SetUp();
+        LocalDatabase::reopenSettings();
+        area = new QMdiArea;
+        area->resize(1000, 700);
+        forms::setMdiWorkspace(area);
+        area->show();
+        for (const char16_t* caption : {u"伝票検索", u"伝票検索"}) {
+            auto* other = new forms::Form;
+            other->setCaption(QString::fromUtf16(caption));
+            other->setMdiChild(true);
+            other->setDestroyOnUnload(true);
+            other->showForm();
+            others.push_back(other);
+        }
+    }
+    void TearDown() override {
+        for (forms::Form* f : forms::loadedForms()) f->unload();
+        QApplication::processEvents();
+        forms::setMdiWorkspace(nullptr);
+        delete area;
+        gRstForm位置.reset();
+        gRstFormControl値.reset();
+        YearEndTest::TearDown();
+    }
+    template <class Screen>
+    Screen* show(Screen* screen) {
+        screen->setMdiChild(true);
+        screen->setDestroyOnUnload(true);
+        screen->showForm();
+        QApplication::processEvents();
+        return screen;
+    }
+    static void click(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    bool othersVisible() const {
+        for (const QPointer<forms::Form>& f : others)
+            if (!f || !f->subWindow() || !f->subWindow()->isVisible()) return false;
+        return true;
+    }
+    int registryRows() { return vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)); }
+
+    InstalledMessages boxes;
+    QMdiArea* area = nullptr;
+    std::vector<QPointer<forms::Form>> others;
+};
+
+// 実行 hides the other screens (two of the same caption among them) while it works; a second press
+// meanwhile starts nothing; on success the screens come back and the screen closes.
+TEST_F(ScreensTest, YearEndRunsOnceAndBringsTheWindowsBack) {
+    makeTemplate();
+    QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
+    EXPECT_EQ(screen->term()->text(), u"8"_qs);
+    screenshot::save(*screen, u"yearend_idle"_qs);
+    bool hiddenMeanwhile = false;
+    // The first hide yields: press 実行 again; the second: look at the screens.
+    QTimer::singleShot(0, screen, [&] {
+        QTest::mouseClick(screen->button(1), Qt::LeftButton);
+        QTimer::singleShot(0, screen, [&] {
+            hiddenMeanwhile = !others[0]->subWindow()->isVisible() && !others[1]->subWindow()->isVisible();
+        });
+    });
+    click(screen->button(1));
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{u"新年度のデータベースが作成されました"_qs});
+    EXPECT_EQ(registryRows(), 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(!screen || !screen->isLoaded());
+    EXPECT_TRUE(othersVisible());
+}
+
+// A failed run shows its message, brings the screens back and stays; キャンセル closes.
+TEST_F(ScreensTest, YearEndFailureAndCancel) {
+    QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
+    screen->term()->setFocus();
+    screen->term()->selectAll();
+    QTest::keyClicks(screen->term(), u"x"_qs);
+    click(screen->button(1));
+    ASSERT_EQ(boxes.boxes->prompts.size(), 1);
+    EXPECT_TRUE(boxes.boxes->prompts[0].contains(u"決算期が不正です"_qs));
+    EXPECT_TRUE(screen->isLoaded());
+    EXPECT_TRUE(othersVisible());
+    EXPECT_EQ(registryRows(), 1);
+    screenshot::save(*screen, u"yearend_failed"_qs);
+    click(screen->button(2));
+    EXPECT_TRUE(!screen || !screen->isLoaded());
+    EXPECT_TRUE(othersVisible());
+}
+
+// The title-bar close pressed while a run works waits for it; the screens come back either way.
+TEST_F(ScreensTest, YearEndTitleBarCloseDuringARun) {
+    QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
+    QTimer::singleShot(0, screen, [&] { screen->subWindow()->close(); });
+    click(screen->button(1));
+    EXPECT_EQ(registryRows(), 2);
+    EXPECT_TRUE(othersVisible());
+    if (screen && screen->isLoaded()) screen->subWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(othersVisible());
+}
+
+TEST_F(ScreensTest, CarryChecksThenCarries) {
+    yearend::NextYearResult made;
+    ASSERT_EQ(yearend::sf年度繰越処理({programDir.path(), u"8"_qs}, 1, made), QString());
+    QPointer<frm残高を繰越す> screen = show(new frm残高を繰越す);
+    screen->fileName()->setFocus();
+    QTest::keyClicks(screen->fileName(), company.folder() + u"/nothing.mdb"_qs);  // an ASCII path
+    click(screen->runButton());
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{u"選択したファイルは登録されていません"_qs});
+    screenshot::save(*screen, u"carry_refused"_qs);
+    screen->fileName()->setText(made.path);  // the company name in it cannot be typed key by key
+    click(screen->resetBox());
+    EXPECT_EQ(screen->resetBox()->Value(), 1);
+    screenshot::save(*screen, u"carry_ready"_qs);
+    click(screen->runButton());
+    EXPECT_EQ(boxes.boxes->prompts.last(), u"繰り越し終了"_qs);
+    QApplication::processEvents();
+    EXPECT_TRUE(!screen || !screen->isLoaded());
+    EXPECT_TRUE(othersVisible());
+}
+
+TEST_F(ScreensTest, ClearingAsksAndRefuses) {
+    QPointer<frm初期化> screen = show(new frm初期化);
+    screenshot::save(*screen, u"clearing"_qs);
+    const double slips = number(company.path(), u"SELECT Count(*) FROM T_仕訳伝票"_qs);
+    click(screen->button(0));
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{u"処理終了"_qs});
+
+    boxes.boxes->prompts.clear();
+    click(screen->box(0));
+    boxes.boxes->answers = {forms::answer::No};
+    click(screen->button(0));
+    ASSERT_EQ(boxes.boxes->prompts.size(), 1);
+    EXPECT_EQ(boxes.boxes->prompts[0], u" 東西　商事  第7期の仕訳伝票をすべて削除します。よろしいですか"_qs);
+    EXPECT_EQ(number(company.path(), u"SELECT Count(*) FROM T_仕訳伝票"_qs), slips);
+
+    auto* slipScreen = new forms::Form;
+    slipScreen->setCaption(u"振替伝票　入力(部門)"_qs);
+    slipScreen->setMdiChild(true);
+    slipScreen->setDestroyOnUnload(true);
+    slipScreen->showForm();
+    slipScreen->subWindow()->hide();
+    boxes.boxes->prompts.clear();
+    click(screen->button(0));
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{u"振替伝票を閉じてください"_qs});
+    slipScreen->unload();
+    QApplication::processEvents();
+
+    boxes.boxes->prompts.clear();
+    boxes.boxes->answers = {forms::answer::Yes};
+    click(screen->button(0));
+    EXPECT_EQ(boxes.boxes->prompts.last(), u"処理終了"_qs);
+    EXPECT_EQ(number(company.path(), u"SELECT Count(*) FROM T_仕訳伝票"_qs), 0);
+    EXPECT_EQ(screen->box(0)->Value(), 2);
+}
+
+TEST_F(ScreensTest, BackupAsksAndStoresOnlyACopy) {
+    QPointer<frmバックアップ> screen = show(new frmバックアップ);
+    EXPECT_EQ(screen->fileName()->text(), u"/old/copy.mdb"_qs);
+    const QImage picture = screenshot::save(*screen, u"backup"_qs);  // sized at its first activation
+    EXPECT_FALSE(picture.isNull()) << screen->width() << "x" << screen->height();
+    screen->fileName()->setFocus();
+    screen->fileName()->clear();
+    click(screen->button(0));
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{u"ファイルの指定がありません"_qs});
+
+    const QString upper = company.folder() + u"/x.MDB"_qs;
+    QTest::keyClicks(screen->fileName(), upper);
+    boxes.boxes->prompts.clear();
+    boxes.boxes->answers = {forms::answer::No};
+    click(screen->button(0));
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{u"拡張子は、mdbを推奨しますが、このままでよいですか"_qs});
+    EXPECT_FALSE(QFileInfo::exists(upper));
+    EXPECT_EQ(yearend::backupPath(1), u"/old/copy.mdb"_qs);
+    EXPECT_TRUE(screen->isLoaded());
+
+    const QString existing = company.folder() + u"/b.mdb"_qs;
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    screen->fileName()->clear();
+    QTest::keyClicks(screen->fileName(), existing);
+    boxes.boxes->prompts.clear();
+    boxes.boxes->answers = {forms::answer::No};
+    click(screen->button(0));
+    EXPECT_EQ(boxes.boxes->prompts, QStringList{existing + u" は既にあります。置き換えますか"_qs});
+    EXPECT_EQ(QFileInfo(existing).size(), 0);
+    boxes.boxes->answers = {forms::answer::Yes};
+    click(screen->button(0));
+    EXPECT_GT(QFileInfo(existing).size(), 0);
+    EXPECT_EQ(yearend::backupPath(1), existing);
+    QApplication::processEvents();
+    EXPECT_TRUE(!screen || !screen->isLoaded());
+}
+
+TEST_F(ScreensTest, CompactionRefusesAFileInUseAndAMissingPath) {
+    QPointer<frm最適化> screen = show(new frm最適化);
+    screenshot::save(*screen, u"compaction"_qs);
+    boxes.boxes->answers = {forms::answer::Yes};
+    click(screen->runButton());
+    ASSERT_EQ(boxes.boxes->prompts.size(), 2);
+    EXPECT_TRUE(boxes.boxes->prompts[1].contains(u"3045"_qs)) << qPrintable(boxes.boxes->prompts[1]);
+    g取引先MDBPath.clear();
+    screen->choice()->Value(2);
+    boxes.boxes->prompts.clear();
+    boxes.boxes->answers = {forms::answer::Yes};
+    click(screen->runButton());
+    EXPECT_EQ(boxes.boxes->prompts.last(), u"パスエラー"_qs);
+}
+
+}  // namespace
