@@ -17,7 +17,8 @@ bool withDepartments() { return g会社.部門設定 == 1; }
 void set仕訳伝票画面Maker(仕訳伝票画面Maker value) { maker() = std::move(value); }
 
 std::shared_ptr<I仕訳伝票画面> new仕訳伝票画面(const QString& caption, bool 連続検索) {
-    if (!maker()) throw vb::Error(91);
+    // Until the program hands over the slip screen, the operator is told that it is not there yet.
+    if (!maker()) throw vb::Error(91, QStringLiteral("「仕訳伝票」の画面はまだ用意されていません。"));
     return maker()(caption, 連続検索);
 }
 

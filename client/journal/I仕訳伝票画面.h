@@ -32,7 +32,8 @@ public:
 using 仕訳伝票画面Maker =
     std::function<std::shared_ptr<I仕訳伝票画面>(const QString& caption, bool 連続検索)>;
 void set仕訳伝票画面Maker(仕訳伝票画面Maker maker);
-// A new slip screen from the maker; error 91 when no maker was handed over.
+// A new slip screen from the maker; error 91 (the screen is not there yet) when no maker was
+// handed over.
 std::shared_ptr<I仕訳伝票画面> new仕訳伝票画面(const QString& caption, bool 連続検索);
 
 // The instances last opened for one searched slip (the journal list's) and for the found slips of a

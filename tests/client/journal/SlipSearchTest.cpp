@@ -465,3 +465,19 @@ TEST_F(SlipSearch, TheScreenCannotGrowBeyondItsDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SlipSearch, WithoutTheSlipScreenSlipDisplaySaysItIsNotThereYet) {
+    slips();
+    set仕訳伝票画面Maker(nullptr);
+    auto form = open();
+    QTest::keyClick(form->button(frm伝票検索::k伝票表示), Qt::Key_Return);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_EQ(services.prompts()[0], u"「仕訳伝票」の画面はまだ用意されていません。"_qs);
+    // The guard is released: the next press answers the same way.
+    QTest::keyClick(form->button(frm伝票検索::k伝票表示), Qt::Key_Return);
+    EXPECT_EQ(services.prompts().size(), 2u);
+}
+
+}  // namespace
