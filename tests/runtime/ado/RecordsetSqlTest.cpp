@@ -167,14 +167,21 @@ TEST_F(RecordsetSql, ReadValuesGivesWhatARecordsetReads) {
              u"AS 初 "
              u"FROM T_伝票 AS 伝 LEFT JOIN T_明細 AS 明 ON 伝.ID = 明.ID GROUP BY 伝.ID, 伝.日付, 明.金額"_s,
              u"SELECT * FROM T_取引先 WHERE ID = 0"_s,
+             u"SELECT Max(明.ID) AS 最大, Min(明.金額) AS 最小, Count(*) AS 数 FROM T_明細 AS 明"_s,
          }) {
         const SqlValues values = cn_->readValues(sql);
+        const std::vector<FieldDef> described = cn_->readFields(sql);
         const auto rs = open(sql);
         ASSERT_EQ(values.fields.size(), size_t(rs->fields().count())) << sql.toStdString();
+        ASSERT_EQ(described.size(), size_t(rs->fields().count())) << sql.toStdString();
         for (size_t f = 0; f < values.fields.size(); ++f) {
-            EXPECT_EQ(values.fields[f].name, rs->fields()[int(f)].name());
-            EXPECT_EQ(values.fields[f].type, rs->fields()[int(f)].type())
-                << values.fields[f].name.toStdString();
+            const Field& field = rs->fields()[int(f)];
+            EXPECT_EQ(values.fields[f].name, field.name());
+            EXPECT_EQ(values.fields[f].type, field.type()) << field.name().toStdString();
+            EXPECT_EQ(described[f].name, field.name());
+            EXPECT_EQ(described[f].type, field.type()) << field.name().toStdString();
+            EXPECT_EQ(described[f].definedSize, field.definedSize()) << field.name().toStdString();
+            EXPECT_EQ(described[f].attributes, field.attributes()) << field.name().toStdString();
         }
         ASSERT_EQ(values.rows.size(), size_t(rs->recordCount())) << sql.toStdString();
         for (size_t r = 0; r < values.rows.size(); ++r, rs->moveNext()) {
