@@ -1,7 +1,9 @@
 // The payables lists on payablesgen's file (10,000 suppliers, 100,000 expense and as many payment
 // lines, 5,000 of each for the first supplier) beside bare SQLite reading the same rows in the same
 // run: the search list of the supplier screen (target within 3x the bare select) and a supplier's
-// payment history until the grid is bound (target within 3x the bare join).
+// payment history until the grid is bound (target within 3x the bare join); a 1,000-line payment
+// shown by the transaction class (within 3x the bare join of its lines to T_名簿) and the
+// renumbering of the expenses by date (within 3x a bare ROW_NUMBER UPDATE).
 //   bench_payables [suppliers]
 
 #include <sqlite3.h>
@@ -14,12 +16,21 @@
 #include <vector>
 
 #include "Proxy/display/CDisplay.h"
+#include "Proxy/display/DisplayFormBinding.h"
+#include "Proxy/display/IDisplay.h"
 #include "bench/payablesgen/PayablesGen.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/payables/CB取引.h"
 #include "client/payables/CB取引先.h"
+#include "client/payables/PayablesData.h"
 #include "client/payables/frm履歴.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Form.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Array.h"
 
 namespace {
 
@@ -50,6 +61,45 @@ size_t bareRows(const QString& path, const char* sql) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return cells.size();
+}
+
+// Runs the statements in one transaction, as bare SQLite.
+void bareExec(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A payment of 1,000 lines, one for each of the first 1,000 suppliers.
+void addLargePayment(const QString& path) {
+    jet::Database db = jet::Database::open(path);
+    db.execute(
+        QStringLiteral("INSERT INTO T_支払 (支払ID, 順番, 日付, 支払方法ID, 費用ID) VALUES (900000, 900000, "
+                       "#2025/03/01#, 1, 0)"));
+    jet::Query add =
+        db.query(QStringLiteral("INSERT INTO T_支払明細 (支払ID, 順番, コード, 取引先ID, 取引先名, 支払金額, "
+                                "手数料, 差引金額) VALUES (900000, ?, ?, ?, ?, 1000, 0, 1000)"));
+    for (int line = 1; line <= 1000; ++line) {
+        add.bind(1, line);
+        add.bind(2, line);
+        add.bind(3, line);
+        add.bind(4, QStringLiteral("取引先%1").arg(line));
+        add.next();
+        add.reset();
+    }
+}
+
+// The rows of a table as arrays in column order, as the transaction screen lists them.
+vb::CollectionPtr rowArrays(const QString& sql) {
+    auto list = std::make_shared<vb::Collection>();
+    payables_data::eachRow(sql, [&](const ado::Recordset& row) {
+        const std::vector<vb::Variant> values = payables_data::rowValues(row);
+        vb::Array a({{0, int32_t(values.size()) - 1}});
+        for (size_t i = 0; i < values.size(); ++i) a(int32_t(i)) = values[i];
+        list->add(vb::Variant(a));
+    });
+    return list;
 }
 
 void report(const char* what, double ours, double bare, double target) {
@@ -96,5 +146,41 @@ int main(int argc, char** argv) {
                  "T_支払明細.コード");
     });
     report("payment history (5,000)", rows, bareRowsMs, 3);
+
+    installProxyFormBinding();
+    addLargePayment(path);
+    forms::Form screen;
+    CB取引 payments(std::make_unique<CDisplay>());
+    payments.setcol取引先(rowArrays(QStringLiteral("SELECT * FROM T_名簿")));
+    payments.setcol支払方法(rowArrays(QStringLiteral("SELECT * FROM T_支払方法")));
+    payments.sfSetDBPath(0, path);
+    payments.sfSetTargetForm(formReference(&screen), nullptr);
+    payments.setキャプション(QStringLiteral("支払"));
+    const double shown = fastest([&] { payments.sf取引表示(QStringLiteral("GoToZero"), 900000); });
+    const double bareShown = fastest([&] {
+        bareRows(
+            path,
+            "SELECT T_支払明細.順番, T_支払明細.コード, T_支払明細.取引先名, T_支払明細.支払金額, "
+            "T_支払明細.手数料, "
+            "T_支払明細.差引金額, T_支払明細.備考, T_名簿.取引先名ｶﾅ, T_支払明細.支払明細ID, "
+            "T_支払明細.取引先ID, "
+            "T_支払明細.支払ID, T_名簿.取引先名 FROM T_支払明細 INNER JOIN T_名簿 ON T_支払明細.取引先ID = "
+            "T_名簿.取引先ID WHERE T_支払明細.支払ID = 900000 ORDER BY T_支払明細.コード");
+    });
+    report("payment shown (1,000 lines)", shown, bareShown, 3);
+
+    CB取引 expenses(std::make_unique<CDisplay>());
+    expenses.sfSetDBPath(0, path);
+    expenses.setキャプション(QStringLiteral("費用"));
+    const double renumbered = fastest([&] { expenses.sfSet連番(); });
+    const double bareRenumbered = fastest([&] {
+        bareExec(path,
+                 "BEGIN IMMEDIATE; UPDATE T_費用 SET 順番 = -費用ID WHERE 編集中 = 2; UPDATE T_費用 SET 順番 "
+                 "= r.n "
+                 "FROM (SELECT 費用ID AS id, ROW_NUMBER() OVER (ORDER BY 日付, 費用ID) AS n FROM T_費用 "
+                 "WHERE 編集中 = 2) "
+                 "AS r WHERE T_費用.費用ID = r.id; COMMIT;");
+    });
+    report("renumbering (20,000)", renumbered, bareRenumbered, 3);
     return 0;
 }

@@ -97,15 +97,6 @@ QString headerSQL(const QString& h, const QString& word, const vb::Variant& numb
     return QStringLiteral("SELECT ") + h + QStringLiteral(".* From ") + h + u' ' + where(u"=") + down;
 }
 
-// The first row of the collection whose element 0 equals the value.
-vb::Variant rowWithID(const vb::CollectionPtr& rows, const vb::Variant& id) {
-    if (!rows) return {};
-    const double wanted = vb::CDbl(dfNullToZero(id));
-    for (const vb::Variant& row : *rows)
-        if (vb::CDbl(dfNullToZero(row(0))) == wanted) return row;
-    return {};
-}
-
 // The count a Count(*) query gives.
 int32_t heldCount(jet::Database& db, const QString& sql) {
     jet::Query q = db.query(sql);
@@ -117,6 +108,20 @@ vb::Currency amountOf(const vb::Variant& value) {
 }
 
 }  // namespace
+
+vb::Variant CB取引::RowIndex::find(const vb::CollectionPtr& collection, const vb::Variant& id) {
+    if (!collection) return {};
+    if (collection.get() != source || collection->count() != count) {
+        rows.clear();
+        for (const vb::Variant& row : *collection) {
+            const int32_t key = vb::CLng(dfNullToZero(row(0)));
+            if (!rows.contains(key)) rows.insert(key, row);
+        }
+        source = collection.get();
+        count = collection->count();
+    }
+    return rows.value(vb::CLng(dfNullToZero(id)));
+}
 
 CB取引::CB取引(std::unique_ptr<IDisplay> display)
     : proxy_(std::make_unique<CProxy>()),
@@ -222,10 +227,12 @@ void CB取引::linePass(bool methodNames) {
         const std::shared_ptr<ado::Recordset> walk = lines->clone();
         for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
             walk->setValue(QStringLiteral("順番"), ++count);
-            const vb::Variant supplier = rowWithID(suppliers_, walk->value(QStringLiteral("取引先ID")));
+            const vb::Variant supplier =
+                supplierIndex_.find(suppliers_, walk->value(QStringLiteral("取引先ID")));
             if (!supplier.isEmpty()) walk->setValue(QStringLiteral("コード"), supplier(1));
             if (methodNames && mode_.expenses) {
-                const vb::Variant method = rowWithID(methods_, walk->value(QStringLiteral("支払方法ID")));
+                const vb::Variant method =
+                    methodIndex_.find(methods_, walk->value(QStringLiteral("支払方法ID")));
                 if (!method.isEmpty()) walk->setValue(QStringLiteral("支払方法名称"), method(2));
             }
             walk->update();
@@ -306,7 +313,7 @@ QString CB取引::check() {
         if (!dfIsEmptyRst(vb::Variant(lines))) {
             const std::shared_ptr<ado::Recordset> walk = lines->clone();
             for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
-                if (rowWithID(suppliers_, walk->value(QStringLiteral("取引先ID"))).isEmpty())
+                if (supplierIndex_.find(suppliers_, walk->value(QStringLiteral("取引先ID"))).isEmpty())
                     return QStringLiteral("取引先エラー");
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -57,6 +58,15 @@ public:
     void setデータ件数(int32_t count) { データ件数_ = count; }
     void setcol支払方法(const vb::CollectionPtr& methods) { methods_ = methods; }
     void setcol取引先(const vb::CollectionPtr& suppliers) { suppliers_ = suppliers; }
+
+    // A collection's rows by the number in their element 0, rebuilt when the collection or its
+    // size changes.
+    struct RowIndex {
+        const vb::Collection* source = nullptr;
+        int32_t count = -1;
+        QHash<int32_t, vb::Variant> rows;
+        vb::Variant find(const vb::CollectionPtr& collection, const vb::Variant& id);
+    };
     // One of the four mode captions selects the tables; any other text changes nothing.
     void setキャプション(const QString& caption);
     const Mode& mode() const { return mode_; }
@@ -94,6 +104,8 @@ private:
     QString caption_;
     vb::CollectionPtr methods_;
     vb::CollectionPtr suppliers_;
+    RowIndex methodIndex_;
+    RowIndex supplierIndex_;
     int32_t データ件数_ = 0;
     bool ready_ = false;
     bool 番号Ready_ = false;
