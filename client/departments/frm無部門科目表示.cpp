@@ -1,6 +1,7 @@
 #include "client/departments/frm無部門科目表示.h"
 
 #include "client/context/ProgramGlobals.h"
+#include "client/departments/AccountListData.h"
 #include "client/departments/ChapterRows.h"
 #include "client/departments/Report科目一覧.h"
 #include "common/M安全なプロシージャ_Connect.h"
@@ -12,7 +13,6 @@
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -32,17 +32,6 @@ const QString kSubSql = QStringLiteral(
     "名, "
     "LTrim([T_副科目].[順番]) & \" \" & [副科目名] AS 副科目表示, T_副科目.期首残高, T_副科目.Enabled "
     "FROM T_副科目;");
-
-const QString kShapeMain = QStringLiteral(
-    "SELECT T_主科目.主科目ID, T_主科目.主科目の順番, T_主科目.主科目名, T_主科目.副科目設定, "
-    "T_主科目.貸借区分, "
-    "T_主科目.期首残高 AS 主科目期首残高, T_主科目.Enabled From T_主科目 Where T_主科目.副科目設定 = 1 %1"
-    "ORDER BY T_主科目.主科目の順番");
-
-const QString kShapeSub = QStringLiteral(
-    "SELECT T_副科目.副科目ID AS ID, T_副科目.主科目ID, T_副科目.コード, T_副科目.順番 AS 副科目の順番, "
-    "T_副科目.副科目名, T_副科目.期首残高 AS 副科目期首残高, T_副科目.Enabled From T_副科目 ORDER BY "
-    "T_副科目.順番");
 
 void showWarning(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
 
@@ -145,29 +134,12 @@ QString frm無部門科目表示::sfRst印刷データ設定() {
     return GetDataShape();
 }
 
-// The chosen main accounts that carry sub-accounts, each with its sub-accounts; the chosen IDs are
-// bound to the statement.
 QString frm無部門科目表示::GetDataShape() {
-    const QString name = QStringLiteral("GetDataShape ");
-    return vb::trap(name, [&]() -> QString {
-        if (gDataBase.M_MDBorSQL_Kaimo != 0)
-            return dfSemCreate(name, -1, QStringLiteral("会計データがデータファイルではありません"), {});
-        std::vector<vb::Variant> ids;
-        if (allAccounts()->Value() != 1)
-            for (int i = 0; i < list(0)->listCount(); ++i)
-                if (list(0)->item(i)->isSelected()) ids.emplace_back(mainIdOf(list(0)->itemData(i)));
-        QStringList marks;
-        for (size_t i = 0; i < ids.size(); ++i) marks << QStringLiteral("?");
-        const QString chosen =
-            ids.empty() ? QString() : QStringLiteral("AND T_主科目.主科目ID IN (%1) ").arg(marks.join(u','));
-        jet::Database db = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-        QueryRows parents = QueryRows::read(db, kShapeMain.arg(chosen), ids);
-        if (parents.rows.empty()) return kEmpty;
-        rstShape_ = std::make_shared<ChapterRows>(
-            std::move(parents), QStringLiteral("rst副科目"), QueryRows::read(db, kShapeSub),
-            ChapterRows::Relations{{QStringLiteral("主科目ID"), QStringLiteral("主科目ID")}});
-        return QString();
-    });
+    std::vector<vb::Variant> ids;
+    if (allAccounts()->Value() != 1)
+        for (int i = 0; i < list(0)->listCount(); ++i)
+            if (list(0)->item(i)->isSelected()) ids.emplace_back(mainIdOf(list(0)->itemData(i)));
+    return ::GetDataShape(ids, rstShape_);
 }
 
 void frm無部門科目表示::bindMain(Report主科目一覧& report) {

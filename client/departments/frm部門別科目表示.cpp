@@ -5,6 +5,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/departments/AccountListData.h"
 #include "client/departments/ChapterRows.h"
 #include "client/departments/Report科目一覧.h"
 #include "client/shell/MasterLists.h"
@@ -19,7 +20,6 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/TreeView.h"
-#include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -37,47 +37,6 @@ void showWarning(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | 
 int32_t numberOf(const forms::TreeNode* node) {
     return node->tag() == kTop ? 0 : node->key().section(QStringLiteral("番"), 0, 0).toInt();
 }
-
-// "?, ?, ..." for n values.
-QString marks(size_t n) {
-    QStringList out;
-    for (size_t i = 0; i < n; ++i) out << QStringLiteral("?");
-    return out.join(QStringLiteral(", "));
-}
-
-const QString kItemParents = QStringLiteral(
-    "SELECT T_主科目残高.部門ID, T_主科目残高.主科目ID, T_主科目.主科目の順番, T_主科目.主科目名, "
-    "T_主科目.副科目設定, "
-    "T_主科目.貸借区分, T_主科目残高.期首残高 AS 主科目期首残高, T_主科目残高.Enabled "
-    "FROM T_主科目残高 INNER JOIN T_主科目 ON T_主科目残高.主科目ID = T_主科目.主科目ID "
-    "WHERE T_主科目残高.Enabled = 1 AND T_主科目.副科目設定 = 1 AND T_主科目残高.部門ID = ? %1"
-    "ORDER BY T_主科目.主科目の順番");
-const QString kItemChildren = QStringLiteral(
-    "SELECT T_副科目残高.部門ID, T_副科目残高.副科目ID AS ID, T_副科目残高.主科目ID, T_副科目.順番 AS "
-    "副科目順番, "
-    "T_副科目.副科目名, T_副科目残高.期首残高 AS 副科目期首残高, T_副科目残高.Enabled, T_副科目.コード "
-    "FROM T_副科目残高 INNER JOIN T_副科目 ON T_副科目残高.副科目ID = T_副科目.副科目ID "
-    "WHERE T_副科目残高.部門ID = ? AND T_副科目残高.Enabled = 1 ORDER BY T_副科目.コード");
-const QString kGroupParents = QStringLiteral(
-    "SELECT T_主科目残高.主科目ID, T_主科目.主科目の順番, T_主科目.主科目名, T_主科目.副科目設定, "
-    "T_主科目.貸借区分, "
-    "Sum(T_主科目残高.期首残高) AS 主科目期首残高, T_主科目残高.Enabled "
-    "FROM T_主科目残高 INNER JOIN T_主科目 ON T_主科目残高.主科目ID = T_主科目.主科目ID "
-    "WHERE T_主科目残高.部門ID IN (%1) "
-    "GROUP BY T_主科目残高.主科目ID, T_主科目.主科目の順番, T_主科目.主科目名, T_主科目.副科目設定, "
-    "T_主科目.貸借区分, "
-    "T_主科目残高.Enabled "
-    "HAVING T_主科目.副科目設定 = 1 AND T_主科目残高.Enabled = 1 %2"
-    "ORDER BY T_主科目.主科目の順番");
-const QString kGroupChildren = QStringLiteral(
-    "SELECT T_副科目残高.副科目ID AS ID, T_副科目残高.主科目ID, T_副科目.順番 AS 副科目順番, "
-    "T_副科目.副科目名, "
-    "Sum(T_副科目残高.期首残高) AS 副科目期首残高, T_副科目.コード "
-    "FROM T_副科目残高 INNER JOIN T_副科目 ON T_副科目残高.副科目ID = T_副科目.副科目ID "
-    "WHERE T_副科目残高.部門ID IN (%1) AND T_副科目残高.Enabled = 1 "
-    "GROUP BY T_副科目残高.副科目ID, T_副科目残高.主科目ID, T_副科目.順番, T_副科目.副科目名, "
-    "T_副科目.コード "
-    "ORDER BY T_副科目.コード");
 
 }  // namespace
 
@@ -345,54 +304,15 @@ std::vector<vb::Variant> frm部門別科目表示::chosenIds() const {
     return ids;
 }
 
-// One department: its main accounts in use that carry sub-accounts, with their sub-accounts in use
-// ordered by コード. The department and the chosen accounts are bound to the statements.
 QString frm部門別科目表示::GetDataShape項目() {
-    const QString name = QStringLiteral("GetDataShape項目 ");
-    return vb::trap(name, [&]() -> QString {
-        if (部門リスト_.empty()) return kEmpty;
-        const vb::Variant department = 部門リスト_.front();
-        std::vector<vb::Variant> values{department};
-        const std::vector<vb::Variant> ids = chosenIds();
-        values.insert(values.end(), ids.begin(), ids.end());
-        const QString chosen =
-            ids.empty() ? QString()
-                        : QStringLiteral("AND T_主科目残高.主科目ID IN (%1) ").arg(marks(ids.size()));
-        jet::Database db = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-        QueryRows parents = QueryRows::read(db, kItemParents.arg(chosen), values);
-        if (parents.rows.empty()) return kEmpty;
-        chapter_ = QStringLiteral("rst部門別項目副科目");
-        rstShape_ = std::make_shared<ChapterRows>(
-            std::move(parents), chapter_, QueryRows::read(db, kItemChildren, {department}),
-            ChapterRows::Relations{{QStringLiteral("部門ID"), QStringLiteral("部門ID")},
-                                   {QStringLiteral("主科目ID"), QStringLiteral("主科目ID")}});
-        return QString();
-    });
+    if (部門リスト_.empty()) return kEmpty;
+    chapter_ = QStringLiteral("rst部門別項目副科目");
+    return ::GetDataShape項目(部門リスト_.front(), chosenIds(), rstShape_);
 }
 
-// A group or the company: the balances in use summed over its departments. A group without
-// departments has nothing to print.
 QString frm部門別科目表示::GetDataShapeグループ() {
-    const QString name = QStringLiteral("GetDataShapeグループ ");
-    return vb::trap(name, [&]() -> QString {
-        if (部門リスト_.empty()) return kEmpty;
-        const std::vector<vb::Variant> departments(部門リスト_.begin(), 部門リスト_.end());
-        const std::vector<vb::Variant> ids = chosenIds();
-        std::vector<vb::Variant> values = departments;
-        values.insert(values.end(), ids.begin(), ids.end());
-        const QString chosen =
-            ids.empty() ? QString()
-                        : QStringLiteral("AND T_主科目残高.主科目ID IN (%1) ").arg(marks(ids.size()));
-        jet::Database db = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-        QueryRows parents = QueryRows::read(db, kGroupParents.arg(marks(departments.size()), chosen), values);
-        if (parents.rows.empty()) return kEmpty;
-        chapter_ = QStringLiteral("rst部門別グループ副科目");
-        rstShape_ = std::make_shared<ChapterRows>(
-            std::move(parents), chapter_,
-            QueryRows::read(db, kGroupChildren.arg(marks(departments.size())), departments),
-            ChapterRows::Relations{{QStringLiteral("主科目ID"), QStringLiteral("主科目ID")}});
-        return QString();
-    });
+    chapter_ = QStringLiteral("rst部門別グループ副科目");
+    return ::GetDataShapeグループ(部門リスト_, chosenIds(), rstShape_);
 }
 
 void frm部門別科目表示::bindMain(Report主科目一覧& report) {
