@@ -205,6 +205,13 @@ void frm部門別科目表示::formActivate() {
     forms::setMousePointer(forms::pointer::Default);
 }
 
+void frm部門別科目表示::formUnload(int16_t& cancel) {
+    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    if (!saved.isEmpty())
+        showWarning(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
+    AccountListScreen::formUnload(cancel);
+}
+
 // The first activation loads the company's sums and the first department's rows; false when a step
 // failed (the next activation tries again).
 bool frm部門別科目表示::firstLoad() {

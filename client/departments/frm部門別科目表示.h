@@ -48,6 +48,7 @@ public:
 protected:
     void formLoad() override;
     void formActivate() override;
+    void formUnload(int16_t& cancel) override;
     void optionChanged() override;
     void mainListClicked() override;
     bool refusedChoice() override;

@@ -198,3 +198,16 @@ TEST_F(DepartmentList, AGroupWithoutDepartmentsHasNoData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DepartmentList, ClosingStoresTheWindowPlace) {
+    open();
+    click(screen->button(4));
+    ASSERT_FALSE(screen->isLoaded());
+    auto stored = gLocalConnection->execute(
+        QStringLiteral("SELECT Count(*) FROM T_Form位置 WHERE FormName = '部門別科目表示'"));
+    EXPECT_EQ(vb::CLng(stored->value(0)), 1);
+}
+
+}  // namespace
