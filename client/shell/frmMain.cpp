@@ -16,6 +16,7 @@
 #include "client/descriptions/Frm摘要登録.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/shell/AccountScreens.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/DepartmentTrees.h"
 #include "client/shell/ICompanyScreens.h"
@@ -263,6 +264,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd社員登録")] = {Admin | Ready,
                                                 [this] { companyScreens().openOperators(入力者権限管理_); }};
     commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
+    commands_[QStringLiteral("cmd勘定科目登録")].action = [this] { openAccountScreen(入力者権限管理_); };
     commands_[QStringLiteral("cmd摘要登録")] = {0, [this] { openDescriptions(); }};
     commands_[QStringLiteral("cmd伝票検索")].action = [this] { openSlipSearch(); };
     commands_[QStringLiteral("cmd仕訳帳印刷")].action = [this] { openDaybook(); };

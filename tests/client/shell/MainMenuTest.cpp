@@ -64,7 +64,7 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"設定 F3: company information", 1, Qt::Key_F3, {}, QString(), 1, 0, 0},
         {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
         {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
-        {"基本登録 F2: not built", 2, Qt::Key_F2, {}, notBuilt(u"勘定科目登録"), 1, 2, 0},
+        {"基本登録 F7: not built", 2, Qt::Key_F7, {}, notBuilt(u"自動仕訳登録"), 1, 2, 0},
         {"伝票入力 F4: periodic journals", 3, Qt::Key_F4, {}, notBuilt(u"定時仕訳"), 1, 2, 0},
         {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
@@ -106,8 +106,10 @@ TEST_F(MainMenu, ANonAdministratorCannotReachTheAdministrationCommands) {
         int key;
     };
     const Case cases[] = {
-        {"会社情報", 1, Qt::Key_F3},   {"接続", 1, Qt::Key_F2},   {"オペレータ", 2, Qt::Key_F1},
-        {"変更ロック", 7, Qt::Key_F6}, {"初期化", 7, Qt::Key_F1}, {"試算表 (documents right)", 4, Qt::Key_F4},
+        {"会社情報", 1, Qt::Key_F3},     {"接続", 1, Qt::Key_F2},
+        {"オペレータ", 2, Qt::Key_F1},   {"変更ロック", 7, Qt::Key_F6},
+        {"初期化", 7, Qt::Key_F1},       {"試算表 (documents right)", 4, Qt::Key_F4},
+        {"勘定科目登録", 2, Qt::Key_F2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,4 +384,24 @@ TEST_F(MainMenu, TheColourAndTheSelectedTabComeBackWhenTheCompanyIsOpenedAgain) 
     EXPECT_EQ(menu()->tabs()->currentIndex(), 3);
     EXPECT_EQ(menu()->backColor(), 0x000000FFu);
     forms::setColorDialogService(previous);
+}
+
+TEST_F(MainMenu, TheAccountScreenOpensOnceForAnAdministrator) {
+    registerBelmoroRows();  // as the program does at its start
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    const auto screens = [this] {
+        int open = 0;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                form && form->name() == QStringLiteral("frm勘定科目の登録") && form->isLoaded())
+                ++open;
+        return open;
+    };
+    page(2);
+    press(Qt::Key_F2);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(screens(), 1);
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F2);
+    EXPECT_EQ(screens(), 1);
 }
