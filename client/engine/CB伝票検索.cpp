@@ -81,7 +81,7 @@ QString CB伝票検索::sf種別実行() {
         case 3:
         case 6:
         case 11:
-            return sf未実装(QStringLiteral("sf帳面_1表示"));
+            return sf帳面_1表示();
         case 4:
             return sf試算表_1表示();
         case 5:
@@ -94,12 +94,6 @@ QString CB伝票検索::sf種別実行() {
         default:
             return QString();
     }
-}
-
-QString CB伝票検索::sf未実装(const QString& procedure) {
-    return line(
-        kProc, -3,
-        QStringLiteral("出力種別%1 (%2) はこの版では使用できません").arg(検索条件_.出力種別).arg(procedure));
 }
 
 QString CB伝票検索::sfSet主科目ID() {

@@ -95,6 +95,13 @@ public:
     // The sub-account summary's table step: its work tables and sub-account rows.
     QString sf副科目集計表_2テーブルの用意();
 
+    // The ledger (kinds 3, 6 and 11): set by step 4 when the run's reference rows hold the
+    // consumption-tax accounts, read by step 5; reset by every run.
+    bool 仮払消費税あり = false;
+    bool 仮受消費税あり = false;
+    // The 主科目の順番 of the 前期繰越利益 account whose ledger shows the registered opening balance.
+    vb::Variant 前期繰越利益の順番 = vb::Variant::null();
+
 protected:
     // The steps of the trial-balance and statement runs; each answers "" when done.
     virtual QString sf試算表_0計算確認();
@@ -111,6 +118,15 @@ protected:
     virtual QString sf副科目集計表_4集計期間までの残高の設定();
     virtual QString sf副科目集計表_6集計期間の残高の設定();
     virtual QString sf副科目集計表_7集計結果の取得();
+    // The steps of the ledger run; each answers "" when done.
+    virtual QString sf帳面_2残高テーブルの用意();
+    virtual QString sf帳面_3開始残高の設定();
+    virtual QString sf帳面_4集計期間までの残高の設定();
+    virtual QString sf帳面_5データの取得();
+    virtual QString sf帳面_6表示データの作成();
+    virtual QString sf帳面_7残高計算();
+    virtual QString sf帳面_8合計行の追加();
+    virtual QString sf帳面_9合計行の残高削除();
 
 private:
     QString sf試算表_1表示();
@@ -119,6 +135,13 @@ private:
     QString sf試算表_5集計(int phase);
     QString sf副科目集計表_1表示();
     QString sf副科目集計表_5集計(int phase);
+    QString sf帳面_1表示();
+    QString sf帳面_4集計期間までの残高の設定_合計(bool debit);
+    QString sf帳面_4集計期間までの残高の設定_消費税();
+    QString sf帳面_4集計期間までの残高の設定_3計算();
+    QString sf帳面_5データの取得_消費税();
+    QString sf帳面_6表示データの作成_個別表示しない();
+    QString sf帳面_6表示データの作成_個別表示する();
     // Opens the run's connection to the company file ("" or the step's failure line).
     QString openServerCn(const QString& step);
     void takeRangeDepartments();
@@ -135,7 +158,6 @@ private:
     QString sf仕訳帳表示();
     QString sf伝票表示();
     QString sf伝票印刷();
-    QString sf未実装(const QString& procedure);
 
     void build期間();
     void build部門(QString& credit, QString& debit);

@@ -1,0 +1,455 @@
+// The ledger run (output kinds 3, 6 and 11): the driver and the steps that prepare the balance
+// reference rows of T_残高参照 in the local database, one set per output kind: the accounts of the
+// run, their opening balances and the balances carried into the period.
+#include <functional>
+
+#include "client/context/M経理定数_システム科目.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/CB伝票検索_帳面共通.h"
+#include "client/engine/I進捗.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_Tables.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Collection.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace ledger {
+
+Shape::Shape(const 検索条件DataType& r)
+    : kind(r.出力種別),
+      accounts(!r.主科目From.isNull()),
+      sub(!r.副科目From.isNull()),
+      range(!r.部門From.isNull()),
+      departments(g会社.部門設定 == 1) {}
+
+QString Shape::sameAccount(const QString& d, const QString& r) const {
+    QString test = QStringLiteral("%1.%3 = %2.%3").arg(d, r, keyColumn());
+    if (range) test += QStringLiteral(" AND %1.部門の順番 = %2.部門の順番").arg(d, r);
+    return test;
+}
+
+jet::Database& localDatabase() {
+    if (!gLocalConnection) throw vb::Error(vb::err::kObjectNotSet);
+    return gLocalConnection->database();
+}
+
+void executeBound(jet::Database& db, const QString& jetSql, const std::vector<vb::Variant>& values) {
+    jet::Query q = db.query(jetSql);
+    for (size_t i = 0; i < values.size(); ++i) q.bind(int(i) + 1, values[i]);
+    q.next();
+}
+
+QString sqlNumber(const vb::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return QStringLiteral("Null");
+    return QString::number(vb::Val(vb::CStr(value)), 'g', 15);
+}
+
+QString sqlText(const vb::Variant& value) {
+    QString text = value.isNull() || value.isEmpty() ? QString() : vb::CStr(value);
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+Writes::Writes(jet::Database& db) : tx_(db) {}
+
+Writes::~Writes() {
+    vb::trapValue(false, [&] { return tx_.commit(), true; });
+}
+
+}  // namespace ledger
+
+namespace {
+
+using ledger::sqlNumber;
+using ledger::sqlText;
+
+QString line(const QString& name, int32_t number, const QString& text) {
+    return dfSemCreate(name, number, text, {});
+}
+
+// Reads the rows of a query on the company file; false when it could not be answered.
+bool companyRows(const QString& sql, vb::CollectionPtr& rows) {
+    return sfCreateCollectionBySQL(sql, gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, {}, rows,
+                                   gDBPassword)
+        .isEmpty();
+}
+
+vb::Variant zeroForNull(const vb::Variant& value) {
+    return value.isNull() || value.isEmpty() ? vb::Variant(0.0) : value;
+}
+
+const QString kQueryFailed = QStringLiteral("sfCreateCollectionBySQL Err");
+
+}  // namespace
+
+QString CB伝票検索::sf帳面_1表示() {
+    const QString name = QStringLiteral("sf帳面_1表示 ");
+    return vb::trap(name, [&] {
+        struct Step {
+            QString (CB伝票検索::*run)();
+            int32_t bar;  // 0: the bar is left as it is
+            const char16_t* label;
+        };
+        static const Step steps[] = {
+            {&CB伝票検索::sf帳面_2残高テーブルの用意, 1, u"sf残高テーブルの用意 Err"},
+            {&CB伝票検索::sf帳面_3開始残高の設定, 2, u"sf開始残高の設定 Err"},
+            {&CB伝票検索::sf帳面_4集計期間までの残高の設定, 3, u"sf集計期間までの残高の設定 Err"},
+            {&CB伝票検索::sf帳面_5データの取得, 4, u"sf帳面_5データの取得 Err"},
+            {&CB伝票検索::sf帳面_6表示データの作成, 5, u"sf帳面_6表示データの作成 Err"},
+            {&CB伝票検索::sf帳面_7残高計算, 6, u"sf帳面_7残高計算 Err"},
+            {&CB伝票検索::sf帳面_8合計行の追加, 7, u"sf帳面_8合計行の追加 Err"},
+            {&CB伝票検索::sf帳面_9合計行の残高削除, 0, u"sf帳面_9合計行の残高削除 Err"},
+        };
+        // The ledger advances the caller's bar whatever the engine's Progress switch says.
+        for (const Step& step : steps) {
+            if (step.bar > 0) setBar(step.bar);
+            const QString result = (this->*step.run)();
+            if (result.isEmpty()) continue;
+            if (result == kCancel) return result;
+            return result + QStringLiteral("| ") + line(name, -1, QString::fromUtf16(step.label));
+        }
+        setBar(8);
+        // The display rows are written by this connection's own statements, so one look tells.
+        jet::Query rows =
+            ledger::localDatabase().query(QStringLiteral("SELECT Count(*) FROM T_帳面表示データ;"));
+        rows.next();
+        const bool empty = vb::CLng(rows.value(0)) == 0;
+        setBar(9);
+        return empty ? kEmpty : QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_2残高テーブルの用意() {
+    const QString name = QStringLiteral("sf帳面_2残高テーブルの用意 ");
+    return vb::trap(name, [&] {
+        const auto& r = 検索条件_;
+        const ledger::Shape shape(r);
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        local.execute(
+            QStringLiteral("DELETE T_残高参照.* FROM T_残高参照 WHERE 帳簿No = %1;").arg(shape.kind));
+        if (!shape.accounts) return QString();
+
+        const bool perDepartment = shape.departments && shape.range;
+        QString columns =
+            perDepartment ? QStringLiteral("T_部門.順番 AS 部門の順番, T_部門.名 AS 部門名, ") : QString();
+        columns += QStringLiteral("T_主科目.主科目の順番, T_主科目.主科目名, T_主科目.貸借区分");
+        if (shape.sub) columns += QStringLiteral(", T_副科目.コード, T_副科目.副科目名, T_副科目.主副コード");
+        const QString accountRange =
+            shape.sub ? QStringLiteral("T_副科目.主副コード>=%1 And T_副科目.主副コード<=%2")
+                            .arg(sqlText(r.主副コードFrom), sqlText(r.主副コードTo))
+                      : QStringLiteral("T_主科目.主科目の順番>=%1 And T_主科目.主科目の順番<=%2")
+                            .arg(sqlNumber(r.主科目From), sqlNumber(r.主科目To));
+        QString sql;
+        if (!shape.departments) {
+            sql = shape.sub ? QStringLiteral(
+                                  "SELECT %1 FROM T_主科目 INNER JOIN T_副科目 ON T_主科目.主科目ID = "
+                                  "T_副科目.主科目ID WHERE %2;")
+                            : QStringLiteral("SELECT %1 FROM T_主科目 WHERE %2;");
+            sql = sql.arg(columns, accountRange);
+        } else {
+            // Accounts in use in some department (in the departments of a range, once per department).
+            const QString balances =
+                shape.sub
+                    ? QStringLiteral(
+                          "(T_副科目残高 INNER JOIN T_副科目 ON T_副科目残高.副科目ID = T_副科目.副科目ID) "
+                          "INNER JOIN T_主科目 ON T_副科目残高.主科目ID = T_主科目.主科目ID")
+                    : QStringLiteral(
+                          "T_主科目残高 INNER JOIN T_主科目 ON T_主科目残高.主科目ID = T_主科目.主科目ID");
+            const QString table = shape.sub ? QStringLiteral("T_副科目残高") : QStringLiteral("T_主科目残高");
+            if (perDepartment)
+                sql = QStringLiteral(
+                          "SELECT %1 FROM T_部門 INNER JOIN (%2) ON T_部門.ID = %3.部門ID WHERE (%4) "
+                          "AND (%5) AND %3.Enabled=1;")
+                          .arg(columns, balances, table, 条件文_部門, accountRange);
+            else
+                sql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE (%4) AND %3.Enabled=1;")
+                          .arg(columns, balances, table, accountRange);
+        }
+        vb::CollectionPtr rows;
+        if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
+
+        QStringList names;
+        if (perDepartment) names << QStringLiteral("部門の順番") << QStringLiteral("部門名");
+        names << QStringLiteral("主科目の順番") << QStringLiteral("主科目名") << QStringLiteral("貸借区分");
+        if (shape.sub)
+            names << QStringLiteral("副科目のコード") << QStringLiteral("副科目名")
+                  << QStringLiteral("主副コード");
+        QStringList marks(names.size() + 1, QStringLiteral("?"));
+        const QString insert = QStringLiteral("INSERT INTO T_残高参照 (帳簿No, %1) VALUES (%2);")
+                                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        for (const vb::Variant& row : *rows) {
+            std::vector<vb::Variant> values{vb::Variant(shape.kind)};
+            for (int c = 0; c < names.size(); ++c) values.push_back(row(c));
+            ledger::executeBound(local, insert, values);
+        }
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_3開始残高の設定() {
+    const QString name = QStringLiteral("sf帳面_3開始残高の設定 ");
+    return vb::trap(name, [&] {
+        const auto& r = 検索条件_;
+        if (r.相手条件 == 1) return QString();
+        const ledger::Shape shape(r);
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        const bool list = !shape.range && !条件文_部門.isEmpty();
+        const bool perDepartment = shape.departments && shape.range;
+        const QString update =
+            QStringLiteral("UPDATE T_残高参照 SET 開始残高 = ? WHERE 帳簿No = %1 AND %2 = ?%3;")
+                .arg(shape.kind)
+                .arg(shape.keyColumn(), perDepartment ? QStringLiteral(" AND 部門の順番 = ?") : QString());
+        if (shape.accounts) {
+            const QString key =
+                shape.sub ? QStringLiteral("T_副科目.主副コード") : QStringLiteral("T_主科目.主科目の順番");
+            const QString accountRange =
+                shape.sub ? QStringLiteral("%1>=%2 And %1<=%3")
+                                .arg(key, sqlText(r.主副コードFrom), sqlText(r.主副コードTo))
+                          : QStringLiteral("%1>=%2 And %1<=%3")
+                                .arg(key, sqlNumber(r.主科目From), sqlNumber(r.主科目To));
+            const QString master = shape.sub ? QStringLiteral("T_副科目") : QStringLiteral("T_主科目");
+            const QString balances =
+                shape.sub ? QStringLiteral("T_副科目残高") : QStringLiteral("T_主科目残高");
+            const QString id = shape.sub ? QStringLiteral("副科目ID") : QStringLiteral("主科目ID");
+            const QString joined =
+                QStringLiteral(
+                    "T_部門 INNER JOIN (%1 INNER JOIN %2 ON %1.%3 = %2.%3) ON T_部門.ID = %2.部門ID")
+                    .arg(master, balances, id);
+            QString sql;
+            if (!shape.departments)
+                sql =
+                    QStringLiteral("SELECT %1, %2.期首残高 FROM %2 WHERE %3;").arg(key, master, accountRange);
+            else if (shape.range)
+                sql = QStringLiteral(
+                          "SELECT %1, %2.期首残高, T_部門.順番 FROM %3 WHERE (%4) AND (%5) AND %2.Enabled=1;")
+                          .arg(key, balances, joined, 条件文_部門, accountRange);
+            else
+                sql = QStringLiteral(
+                          "SELECT %1, Sum(%2.期首残高) FROM %3 WHERE %4%2.Enabled=1 GROUP BY %1 HAVING %5;")
+                          .arg(key, balances, joined,
+                               list ? QStringLiteral("(%1) AND ").arg(条件文_部門) : QString(), accountRange);
+            vb::CollectionPtr rows;
+            if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
+            for (const vb::Variant& row : *rows) {
+                std::vector<vb::Variant> values{zeroForNull(row(1)), row(0)};
+                if (perDepartment) values.push_back(row(2));
+                ledger::executeBound(local, update, values);
+            }
+        }
+        前期繰越利益の順番 = vb::Variant::null();
+        if (g前期繰越利益ID2.isNull() || g前期繰越利益ID2.isEmpty()) return line(name, -1, kQueryFailed);
+        vb::CollectionPtr found;
+        if (!companyRows(QStringLiteral(
+                             "SELECT T_主科目.主科目の順番 FROM T_システム科目 INNER JOIN T_主科目 ON "
+                             "T_システム科目.主科目ID = T_主科目.主科目ID WHERE T_システム科目.主科目ID=%1;")
+                             .arg(sqlNumber(g前期繰越利益ID2)),
+                         found))
+            return line(name, -1, kQueryFailed);
+        if (found->count() > 0) 前期繰越利益の順番 = found->item(1)(0);
+        if (前期繰越利益の順番.isNull()) return line(name, -1, QStringLiteral("システム科目 Err"));
+        if (!shape.accounts || shape.sub) return QString();
+        jet::Query present = local.query(
+            QStringLiteral("SELECT Count(*) FROM T_残高参照 WHERE 帳簿No = %1 AND 主科目の順番 = %2;")
+                .arg(shape.kind)
+                .arg(sqlNumber(前期繰越利益の順番)));
+        present.next();
+        if (vb::CLng(present.value(0)) == 0) return QString();
+        // The ledger of 前期繰越利益 shows the opening balance registered on its companion account,
+        // over the run's departments in use, as the trial balance counts it.
+        if (g前期繰越利益ID.isNull() || g前期繰越利益ID.isEmpty()) return line(name, -1, kQueryFailed);
+        const QString retained = sqlNumber(g前期繰越利益ID);
+        QString sql;
+        if (!shape.departments)
+            sql = QStringLiteral("SELECT 期首残高 FROM T_主科目 WHERE 主科目ID=%1;").arg(retained);
+        else if (shape.range)
+            sql =
+                QStringLiteral(
+                    "SELECT T_主科目残高.期首残高, T_部門.順番 FROM T_部門 INNER JOIN T_主科目残高 ON "
+                    "T_部門.ID = "
+                    "T_主科目残高.部門ID WHERE (%1) AND T_主科目残高.主科目ID=%2 AND T_主科目残高.Enabled=1;")
+                    .arg(条件文_部門, retained);
+        else
+            sql = QStringLiteral(
+                      "SELECT Sum(T_主科目残高.期首残高) FROM T_部門 INNER JOIN T_主科目残高 ON T_部門.ID = "
+                      "T_主科目残高.部門ID WHERE %1T_主科目残高.主科目ID=%2 AND T_主科目残高.Enabled=1;")
+                      .arg(list ? QStringLiteral("(%1) AND ").arg(条件文_部門) : QString(), retained);
+        vb::CollectionPtr rows;
+        if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
+        const QString set =
+            QStringLiteral("UPDATE T_残高参照 SET 開始残高 = ? WHERE 帳簿No = %1 AND 主科目の順番 = ?%2;")
+                .arg(shape.kind)
+                .arg(perDepartment ? QStringLiteral(" AND 部門の順番 = ?") : QString());
+        for (const vb::Variant& row : *rows) {
+            std::vector<vb::Variant> values{zeroForNull(row(0)), 前期繰越利益の順番};
+            if (perDepartment) values.push_back(row(1));
+            ledger::executeBound(local, set, values);
+        }
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_4集計期間までの残高の設定() {
+    const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定 ");
+    return vb::trap(name, [&] {
+        // The flags belong to this run alone, also when it computes no balances.
+        仮払消費税あり = false;
+        仮受消費税あり = false;
+        if (検索条件_.相手条件 == 1) return QString();
+        struct Sub {
+            std::function<QString()> run;
+            const char16_t* label;
+        };
+        const Sub subs[] = {
+            {[&] { return sf帳面_4集計期間までの残高の設定_合計(true); },
+             u"sf集計期間までの残高の設定_借方 Err"},
+            {[&] { return sf帳面_4集計期間までの残高の設定_合計(false); },
+             u"sf集計期間までの残高の設定_貸方 Err"},
+            {[&] { return sf帳面_4集計期間までの残高の設定_消費税(); },
+             u"sf集計期間までの残高の設定_消費税 Err"},
+            {[&] { return sf帳面_4集計期間までの残高の設定_3計算(); },
+             u"sf集計期間までの残高の設定_計算 Err"},
+        };
+        for (const Sub& sub : subs) {
+            const QString result = sub.run();
+            if (!result.isEmpty())
+                return result + QStringLiteral("| ") + line(name, -1, QString::fromUtf16(sub.label));
+        }
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bool debit) {
+    const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+    const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定_%1 ")
+                             .arg(debit ? QStringLiteral("1借方") : QStringLiteral("2貸方"));
+    return vb::trap(name, [&] {
+        const auto& r = 検索条件_;
+        const ledger::Shape shape(r);
+        if (条件文_期間前.isEmpty() || !shape.accounts) return QString();
+        const bool list = !shape.range && !条件文_部門.isEmpty();
+        // The side's account and department under the names the condition texts use.
+        const QString account =
+            shape.sub ? QStringLiteral("INNER JOIN T_副科目 ON T_仕訳伝票明細.%1副科目ID = T_副科目.副科目ID")
+                            .arg(side)
+                      : QStringLiteral("INNER JOIN T_主科目 ON T_仕訳伝票明細.%1主科目ID = T_主科目.主科目ID")
+                            .arg(side);
+        const QString key =
+            shape.sub ? QStringLiteral("T_副科目.主副コード") : QStringLiteral("T_主科目.主科目の順番");
+        const QString inRange = shape.sub ? QStringLiteral("%1>=%2 And %1<=%3")
+                                                .arg(key, sqlText(r.主副コードFrom), sqlText(r.主副コードTo))
+                                          : QStringLiteral("%1>=%2 And %1<=%3")
+                                                .arg(key, sqlNumber(r.主科目From), sqlNumber(r.主科目To));
+        const QString amount = r.税抜税込 == 1   ? QStringLiteral("税抜金額")
+                               : r.税抜税込 == 2 ? QStringLiteral("税込金額")
+                                                 : QStringLiteral("入力金額");
+        const QString sql =
+            QStringLiteral(
+                "SELECT %1%2, Sum(T_仕訳伝票明細.%3%4) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON "
+                "T_仕訳伝票.ID = "
+                "T_仕訳伝票明細.ID) %5) LEFT JOIN T_部門 ON T_仕訳伝票明細.%3部門ID = T_部門.ID WHERE %6"
+                "T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2%7 GROUP BY %1%2 HAVING (%8)%9;")
+                .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key, side, amount, account,
+                     条件文_期間前, list ? QStringLiteral(" AND ") + 条件文_部門 : QString(), inRange,
+                     shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
+        vb::CollectionPtr rows;
+        if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        const QString update =
+            QStringLiteral("UPDATE T_残高参照 SET %1 = ? WHERE 帳簿No = %2%3 AND %4 = ?;")
+                .arg(side)
+                .arg(shape.kind)
+                .arg(shape.range ? QStringLiteral(" AND 部門の順番 = ?") : QString(), shape.keyColumn());
+        for (const vb::Variant& row : *rows) {
+            const int at = shape.range ? 1 : 0;
+            std::vector<vb::Variant> values{zeroForNull(row(at + 1))};
+            if (shape.range) values.push_back(row(0));
+            values.push_back(row(at));
+            ledger::executeBound(local, update, values);
+        }
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税() {
+    const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定_消費税 ");
+    return vb::trap(name, [&] {
+        const auto& r = 検索条件_;
+        const ledger::Shape shape(r);
+        // A sub-account ledger shows no tax: the tax amounts belong to the tax accounts as a whole.
+        if (r.税抜税込 == 2 || shape.sub) return QString();
+        jet::Database& local = ledger::localDatabase();
+        struct TaxRow {
+            vb::Variant department, order;
+        };
+        std::vector<TaxRow> taxRows;
+        {
+            jet::Query q = local.query(QStringLiteral("SELECT 部門の順番, 主科目の順番 FROM T_残高参照 WHERE "
+                                                      "帳簿No = %1 AND (主科目の順番 = %2 Or "
+                                                      "主科目の順番 = %3);")
+                                           .arg(shape.kind)
+                                           .arg(sqlNumber(仮払消費税の順番), sqlNumber(仮受消費税の順番)));
+            while (q.next()) taxRows.push_back({q.value(0), q.value(1)});
+        }
+        ledger::Writes writes(local);
+        const bool list = !shape.range && !条件文_部門.isEmpty();
+        for (const TaxRow& row : taxRows) {
+            const bool input = vb::CDbl(row.order) == vb::CDbl(仮払消費税の順番);
+            if (!条件文_期間前.isEmpty()) {
+                double sums[2] = {0, 0};
+                for (int s = 0; s < 2; ++s) {
+                    const QString side = s == 0 ? QStringLiteral("借方") : QStringLiteral("貸方");
+                    QString department;
+                    if (shape.range)
+                        department = QStringLiteral(" AND T_部門.順番 = %1")
+                                         .arg(sqlNumber(zeroForNull(row.department)));
+                    else if (list)
+                        department = QStringLiteral(" AND ") + 条件文_部門;
+                    const QString sql =
+                        QStringLiteral(
+                            "SELECT Sum(T_仕訳伝票明細.%1税金額) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 "
+                            "ON "
+                            "T_仕訳伝票.ID = T_仕訳伝票明細.ID) INNER JOIN T_税区分 ON "
+                            "T_仕訳伝票明細.%1税区分ID = "
+                            "T_税区分.ID) LEFT JOIN T_部門 ON T_仕訳伝票明細.%1部門ID = T_部門.ID WHERE %2"
+                            "T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2 AND T_税区分.貸借='%3'%4;")
+                            .arg(side, 条件文_期間前, input ? QStringLiteral("借") : QStringLiteral("貸"),
+                                 department);
+                    vb::CollectionPtr rows;
+                    if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
+                    if (rows->count() > 0) sums[s] = vb::CDbl(zeroForNull(rows->item(1)(0)));
+                }
+                ledger::executeBound(
+                    local,
+                    QStringLiteral("UPDATE T_残高参照 SET 借方 = Nz(借方,0) + ?, 貸方 = Nz(貸方,0) + ? WHERE "
+                                   "帳簿No = %1 AND "
+                                   "主科目の順番 = ?%2;")
+                        .arg(shape.kind)
+                        .arg(shape.range ? QStringLiteral(" AND 部門の順番 = ?") : QString()),
+                    shape.range
+                        ? std::vector<vb::Variant>{vb::Variant(sums[0]), vb::Variant(sums[1]), row.order,
+                                                   row.department}
+                        : std::vector<vb::Variant>{vb::Variant(sums[0]), vb::Variant(sums[1]), row.order});
+            }
+            (input ? 仮払消費税あり : 仮受消費税あり) = true;
+        }
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_4集計期間までの残高の設定_3計算() {
+    const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定_3計算 ");
+    return vb::trap(name, [&] {
+        ledger::localDatabase().execute(
+            QStringLiteral("UPDATE T_残高参照 SET 残高 = IIf(貸借区分='借+' Or 貸借区分='貸-', "
+                           "Nz(開始残高,0) + Nz(借方,0) - "
+                           "Nz(貸方,0), Nz(開始残高,0) - Nz(借方,0) + Nz(貸方,0)) WHERE 帳簿No = %1;")
+                .arg(検索条件_.出力種別));
+        return QString();
+    });
+}

@@ -1,0 +1,249 @@
+// The ledger's period lines and display rows: the live journal lines of the period that touch the
+// ledger's accounts are copied from the company file into T_帳面データ (with a tax line for every
+// taxed side when the ledger covers the consumption-tax accounts), then turned into the rows of
+// T_帳面表示データ, each seen from the ledger's side, by one INSERT ... SELECT per kind of row.
+#include <QStringList>
+#include <utility>
+
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/CB伝票検索_帳面共通.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kDestination = QStringLiteral("T_帳面データ");
+
+QString line(const QString& name, int32_t number, const QString& text) {
+    return dfSemCreate(name, number, text, {});
+}
+
+// The columns of T_帳面データ computed from a journal line and its masters.
+QString periodColumns() {
+    QStringList c = {QStringLiteral("T_仕訳伝票明細.明細ID"),
+                     QStringLiteral("T_仕訳伝票明細.ID"),
+                     QStringLiteral("T_仕訳伝票明細.月度"),
+                     QStringLiteral("T_仕訳伝票明細.順番"),
+                     QStringLiteral("T_仕訳伝票明細.伝票タイプ"),
+                     QStringLiteral("T_仕訳伝票明細.仕訳タイプ"),
+                     QStringLiteral("T_仕訳伝票明細.日付"),
+                     QStringLiteral("T_仕訳伝票明細.摘要"),
+                     QStringLiteral("T_仕訳伝票明細.グループ順番"),
+                     QStringLiteral("IIf(T_仕訳伝票明細.付箋=1 Or T_仕訳伝票明細.付箋=3,'★','') AS 付箋赤"),
+                     QStringLiteral("IIf(T_仕訳伝票明細.付箋=2 Or T_仕訳伝票明細.付箋=3,'★','') AS 付箋青")};
+    struct Side {
+        QString name, main, sub, department, tax, counterDepartment, counterMain, counterSub;
+    };
+    const Side sides[] = {
+        {QStringLiteral("借方"), QStringLiteral("T_主科目"), QStringLiteral("T_副科目"),
+         QStringLiteral("T_部門"), QStringLiteral("T_税区分"), QStringLiteral("T_部門_2"),
+         QStringLiteral("T_主科目_2"), QStringLiteral("T_副科目_2")},
+        {QStringLiteral("貸方"), QStringLiteral("T_主科目_1"), QStringLiteral("T_副科目_1"),
+         QStringLiteral("T_部門_1"), QStringLiteral("T_税区分_1"), QStringLiteral("T_部門_3"),
+         QStringLiteral("T_主科目_3"), QStringLiteral("T_副科目_3")}};
+    for (const Side& s : sides) {
+        const QString l = QStringLiteral("T_仕訳伝票明細.") + s.name;
+        c << QStringLiteral("%1.主科目の順番 AS %2主科目の順番").arg(s.main, s.name)
+          << QStringLiteral("%1.主科目名 AS %2主科目名").arg(s.main, s.name)
+          << QStringLiteral("%1.貸借区分 AS %2貸借区分").arg(s.main, s.name)
+          << QStringLiteral("%1.コード AS %2副科目のコード").arg(s.sub, s.name)
+          << QStringLiteral("%1.副科目名 AS %2副科目名").arg(s.sub, s.name)
+          << QStringLiteral("IIf(%1.主副コード<>'',%1.主副コード,Null) AS %2主副コード").arg(s.sub, s.name)
+          << QStringLiteral("%1.順番 AS %2部門の順番").arg(s.department, s.name)
+          << QStringLiteral("%1.名 AS %2部門名").arg(s.department, s.name)
+          << QStringLiteral("%1入力金額").arg(l) << QStringLiteral("%1税抜金額").arg(l)
+          << QStringLiteral("%1税込金額").arg(l)
+          << QStringLiteral("IIf(%1税金額=0,Null,%1税金額) AS %2の税金額").arg(l, s.name)
+          << QStringLiteral("IIf(%1税処理=3,'(','') AS %2カッコ").arg(l, s.name)
+          << QStringLiteral("IIf(%1税処理=3,%1入力金額,%1入力金額+%1税金額) AS %2金額").arg(l, s.name)
+          << QStringLiteral("%1.コード AS %2税区分コード").arg(s.tax, s.name)
+          << QStringLiteral("IIf(%1.貸借<>'',%1.貸借,Null) AS %2税貸借").arg(s.tax, s.name)
+          << QStringLiteral("%1事業区分").arg(l) << QStringLiteral("%1N税抜").arg(l)
+          << QStringLiteral("%1N税込").arg(l)
+          << QStringLiteral("%1.順番 AS %2相手部門の順番").arg(s.counterDepartment, s.name)
+          << QStringLiteral("IIf(%1の相手部門ID=-1,'',%2.名) AS %3相手部門")
+                 .arg(l, s.counterDepartment, s.name)
+          << QStringLiteral("%1.主科目の順番 AS %2相手主科目の順番").arg(s.counterMain, s.name)
+          << QStringLiteral("IIf(%1の相手主科目ID=-1,'諸口',%2.主科目名) AS %3相手主科目")
+                 .arg(l, s.counterMain, s.name)
+          << QStringLiteral("%1.コード AS %2相手副科目のコード").arg(s.counterSub, s.name)
+          << QStringLiteral("%1.主副コード AS %2相手主副コード").arg(s.counterSub, s.name)
+          << QStringLiteral("IIf(%1の相手副科目ID=-1,'',%2.副科目名) AS %3相手副科目")
+                 .arg(l, s.counterSub, s.name);
+    }
+    return c.join(QStringLiteral(", "));
+}
+
+// Every live line of a live slip with the masters of both sides; the aliases are those the
+// condition texts name.
+QString periodLines() {
+    const std::pair<const char16_t*, const char16_t*> joins[] = {
+        {u"T_主科目", u"T_仕訳伝票明細.借方主科目ID = T_主科目.主科目ID"},
+        {u"T_主科目 AS T_主科目_1", u"T_仕訳伝票明細.貸方主科目ID = T_主科目_1.主科目ID"},
+        {u"T_副科目", u"T_仕訳伝票明細.借方副科目ID = T_副科目.副科目ID"},
+        {u"T_副科目 AS T_副科目_1", u"T_仕訳伝票明細.貸方副科目ID = T_副科目_1.副科目ID"},
+        {u"T_部門", u"T_仕訳伝票明細.借方部門ID = T_部門.ID"},
+        {u"T_部門 AS T_部門_1", u"T_仕訳伝票明細.貸方部門ID = T_部門_1.ID"},
+        {u"T_主科目 AS T_主科目_2", u"T_仕訳伝票明細.借方の相手主科目ID = T_主科目_2.主科目ID"},
+        {u"T_主科目 AS T_主科目_3", u"T_仕訳伝票明細.貸方の相手主科目ID = T_主科目_3.主科目ID"},
+        {u"T_副科目 AS T_副科目_2", u"T_仕訳伝票明細.借方の相手副科目ID = T_副科目_2.副科目ID"},
+        {u"T_副科目 AS T_副科目_3", u"T_仕訳伝票明細.貸方の相手副科目ID = T_副科目_3.副科目ID"},
+        {u"T_部門 AS T_部門_2", u"T_仕訳伝票明細.借方の相手部門ID = T_部門_2.ID"},
+        {u"T_部門 AS T_部門_3", u"T_仕訳伝票明細.貸方の相手部門ID = T_部門_3.ID"},
+        {u"T_税区分", u"T_仕訳伝票明細.借方税区分ID = T_税区分.ID"},
+        {u"T_税区分 AS T_税区分_1", u"T_仕訳伝票明細.貸方税区分ID = T_税区分_1.ID"},
+    };
+    QString from =
+        QStringLiteral("T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON T_仕訳伝票.ID = T_仕訳伝票明細.ID");
+    for (const auto& [table, on] : joins)
+        from = QStringLiteral("(%1) LEFT JOIN %2 ON %3")
+                   .arg(from, QString::fromUtf16(table), QString::fromUtf16(on));
+    return QStringLiteral("SELECT ") + periodColumns() + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE (T_仕訳伝票.削除=2 AND T_仕訳伝票明細.削除=2)");
+}
+
+// A condition text without the " and " it may end with, so that it can be joined by AND.
+QString withoutTrailingAnd(QString text) {
+    text = text.trimmed();
+    if (text.endsWith(QStringLiteral(" and"), Qt::CaseInsensitive)) text.chop(4);
+    return text.trimmed();
+}
+
+}  // namespace
+
+QString CB伝票検索::sf帳面_5データの取得() {
+    const QString name = QStringLiteral("sf帳面_5データの取得 ");
+    return vb::trap(name, [&] {
+        const auto& r = 検索条件_;
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        local.execute(QStringLiteral("DELETE T_帳面データ.* FROM T_帳面データ;"));
+        QString source;
+        if (r.個別表示 != 1) {
+            source = periodLines() + QStringLiteral(" AND (%1)").arg(条件文_仕訳);
+        } else if (!r.主科目From.isNull()) {
+            const bool sub = !r.副科目From.isNull();
+            const QString joins =
+                sub ? QStringLiteral(
+                          "(((T_仕訳伝票明細 LEFT JOIN T_部門 ON T_仕訳伝票明細.借方部門ID = T_部門.ID) LEFT "
+                          "JOIN T_部門 AS "
+                          "T_部門_1 ON T_仕訳伝票明細.貸方部門ID = T_部門_1.ID) LEFT JOIN T_副科目 ON "
+                          "T_仕訳伝票明細.借方副科目ID = T_副科目.副科目ID) LEFT JOIN T_副科目 AS T_副科目_1 "
+                          "ON "
+                          "T_仕訳伝票明細.貸方副科目ID = T_副科目_1.副科目ID")
+                    : QStringLiteral(
+                          "(((T_仕訳伝票明細 LEFT JOIN T_主科目 ON T_仕訳伝票明細.借方主科目ID = "
+                          "T_主科目.主科目ID) LEFT "
+                          "JOIN T_主科目 AS T_主科目_1 ON T_仕訳伝票明細.貸方主科目ID = T_主科目_1.主科目ID) "
+                          "LEFT JOIN "
+                          "T_部門 ON T_仕訳伝票明細.借方部門ID = T_部門.ID) LEFT JOIN T_部門 AS T_部門_1 ON "
+                          "T_仕訳伝票明細.貸方部門ID = T_部門_1.ID");
+            // A line without group data is shown on its own (as a line of class 1 would be).
+            // Each part joins the lines to the IDs its filter finds; UNION drops the lines both find.
+            auto part = [&](const QString& columns, const QString& test, const QString& alias,
+                            const QString& on) {
+                return QStringLiteral(
+                           "SELECT Q_仕訳データ.* FROM (%1) AS Q_仕訳データ INNER JOIN (SELECT DISTINCT %2 "
+                           "FROM %3 WHERE "
+                           "((%4) AND Nz(T_仕訳伝票明細.借方N税込,0)%5) OR ((%6) AND "
+                           "Nz(T_仕訳伝票明細.貸方N税込,0)%5)) AS "
+                           "%7 ON %8%9")
+                    .arg(periodLines(), columns, joins, 条件文_借方, test, 条件文_貸方, alias, on.arg(alias),
+                         条件文_相手);
+            };
+            // A line without group data is shown on its own, as a line of class 1 would be.
+            source =
+                part(QStringLiteral("T_仕訳伝票明細.ID, T_仕訳伝票明細.明細ID"), QStringLiteral("<>3"),
+                     sub ? QStringLiteral("Q_帳面相手副科目税込Sub1") : QStringLiteral("Q_帳面相手税込sub01"),
+                     QStringLiteral("Q_仕訳データ.ID = %1.ID AND Q_仕訳データ.明細ID = %1.明細ID")) +
+                QStringLiteral(" UNION ") +
+                part(QStringLiteral("T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番"), QStringLiteral("=3"),
+                     sub ? QStringLiteral("Q_帳面相手副科目税込Sub2") : QStringLiteral("Q_帳面相手税込sub02"),
+                     QStringLiteral(
+                         "Q_仕訳データ.ID = %1.ID AND Q_仕訳データ.グループ順番 = %1.グループ順番"));
+        }
+        if (!source.isEmpty()) {
+            const QString copied = sf仕訳DataCopy(local, kDestination, source);
+            if (copied == kCancel) return copied;
+            // A copy that failed is reported as the failure it is, not as the operator's cancel.
+            if (!copied.isEmpty() && copied != kEmpty)
+                return copied + QStringLiteral(" | ") + line(name, -1, QStringLiteral("sf仕訳DataCopy Err"));
+        }
+        if (!sf帳面_5データの取得_消費税().isEmpty())
+            return line(name, -1, QStringLiteral("sf帳面_5データの取得_消費税 Err"));
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_5データの取得_消費税() {
+    const QString name = QStringLiteral("sf帳面_5データの取得_消費税 ");
+    return vb::trap(name, [&]() -> QString {
+        const auto& r = 検索条件_;
+        if (r.税抜税込 == 2) return QString();
+        // The tax queries hold no description: the description's parameter stays out of them.
+        struct Restore {
+            vb::Variant& target;
+            vb::Variant kept;
+            ~Restore() { target = kept; }
+        } restore{摘要文パラメータ, std::exchange(摘要文パラメータ, vb::Variant::null())};
+        const bool departments = !r.部門From.isNull() || !条件文_部門.isEmpty();
+        struct Query {
+            bool wanted;
+            vb::Variant order;
+            const char16_t *account, *side, *taxSide;
+            const QString& department;
+        };
+        const Query queries[] = {
+            {仮払消費税あり, 仮払消費税の順番, u"仮払消費税", u"借方", u"借", 条件文_消費税借方部門},
+            {仮払消費税あり, 仮払消費税の順番, u"仮払消費税", u"貸方", u"借", 条件文_消費税貸方部門},
+            {仮受消費税あり, 仮受消費税の順番, u"仮受消費税", u"借方", u"貸", 条件文_消費税借方部門},
+            {仮受消費税あり, 仮受消費税の順番, u"仮受消費税", u"貸方", u"貸", 条件文_消費税貸方部門},
+        };
+        jet::Database& local = ledger::localDatabase();
+        QString result;
+        for (const Query& q : queries) {
+            if (!q.wanted) continue;
+            const QString s = QString::fromUtf16(q.side);
+            QStringList columns = {QStringLiteral("明細ID"),
+                                   QStringLiteral("ID"),
+                                   QStringLiteral("月度"),
+                                   QStringLiteral("順番"),
+                                   QStringLiteral("伝票タイプ"),
+                                   QStringLiteral("仕訳タイプ"),
+                                   QStringLiteral("日付"),
+                                   QStringLiteral("摘要"),
+                                   QStringLiteral("借方税区分コード"),
+                                   QStringLiteral("貸方税区分コード"),
+                                   QStringLiteral("借方事業区分"),
+                                   QStringLiteral("貸方事業区分"),
+                                   QStringLiteral("付箋赤"),
+                                   QStringLiteral("付箋青"),
+                                   QStringLiteral("グループ順番"),
+                                   QStringLiteral("借方N税抜"),
+                                   QStringLiteral("借方N税込"),
+                                   QStringLiteral("貸方N税抜"),
+                                   QStringLiteral("貸方N税込")};
+            for (QString& c : columns) c = QStringLiteral("Q_仕訳データ消費税.") + c;
+            columns << QStringLiteral("%1 AS %2主科目の順番").arg(ledger::sqlNumber(q.order), s)
+                    << QStringLiteral("'%1' AS %2主科目名").arg(QString::fromUtf16(q.account), s);
+            for (const QString& c :
+                 {QStringLiteral("部門の順番"), QStringLiteral("部門名"), QStringLiteral("主副コード"),
+                  QStringLiteral("相手部門の順番"), QStringLiteral("相手部門"),
+                  QStringLiteral("相手主科目の順番"), QStringLiteral("相手主科目"),
+                  QStringLiteral("相手副科目のコード"), QStringLiteral("相手主副コード"),
+                  QStringLiteral("相手副科目"), QStringLiteral("貸借区分")})
+                columns << QStringLiteral("Q_仕訳データ消費税.%1%2").arg(s, c);
+            columns << QStringLiteral("Q_仕訳データ消費税.%1の税金額 AS %1税抜金額").arg(s);
+            QStringList where = {条件文_消費税日付};
+            if (departments && !q.department.isEmpty()) where << withoutTrailingAnd(q.department);
+            where
+                << QStringLiteral("Q_仕訳データ消費税.%1の税金額 > 0").arg(s)
+                << QStringLiteral("Q_仕訳データ消費税.%1税貸借 = '%2'").arg(s, QString::fromUtf16(q.taxSide));
+            const QString source = QStringLiteral("SELECT %1 FROM (%2) AS Q_仕訳データ消費税 WHERE %3")
+                                       .arg(columns.join(QStringLiteral(", ")), periodLines(),
+                                            where.join(QStringLiteral(" AND ")));
+            result = sf仕訳DataCopy(local, kDestination, source);
+        }
+        return result == kEmpty ? QString() : result;
+    });
+}

@@ -1,0 +1,282 @@
+// The ledger's display rows: T_帳面表示データ filled from T_帳面データ by one INSERT ... SELECT per
+// kind of row, then the running balance of every account and its month and cumulative rows, each
+// computed by one statement over all accounts of the run (window sums and grouped inserts).
+#include <QDate>
+#include <QStringList>
+
+#include "client/context/M関数_書式.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/CB伝票検索_帳面共通.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "行タイプ, 明細ID, ID, 順番, 伝票タイプ, 仕訳タイプ, 日付, 部門の順番, 部門名, 主科目の順番, 主科目名, "
+    "副科目のコード, 主副コード, 副科目名, 摘要, 相手部門の順番, 相手部門, 相手主科目の順番, 相手主科目, "
+    "相手副科目のコード, 相手副科目, 借方金額, 貸方金額, 付箋赤, 付箋青, 税区分コード, 事業区分");
+
+const QStringList kAccount = {QStringLiteral("部門の順番"),     QStringLiteral("部門名"),
+                              QStringLiteral("主科目の順番"),   QStringLiteral("主科目名"),
+                              QStringLiteral("副科目のコード"), QStringLiteral("主副コード"),
+                              QStringLiteral("副科目名")};
+const QStringList kCounter = {QStringLiteral("相手部門の順番"),     QStringLiteral("相手部門"),
+                              QStringLiteral("相手主科目の順番"),   QStringLiteral("相手主科目"),
+                              QStringLiteral("相手副科目のコード"), QStringLiteral("相手副科目")};
+// The counter columns an entry among several against several shows.
+const QStringList kSeveral = {QStringLiteral("Null"),   QStringLiteral("''"),   QStringLiteral("Null"),
+                              QStringLiteral("'諸口'"), QStringLiteral("Null"), QStringLiteral("''")};
+
+// The select list of an entry row of line L (alias L) seen from one side.
+QString entryRow(bool debit, const QString& word, bool classRule) {
+    const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+    QStringList c = {QStringLiteral("0"),      QStringLiteral("L.明細ID"),     QStringLiteral("L.ID"),
+                     QStringLiteral("L.順番"), QStringLiteral("L.伝票タイプ"), QStringLiteral("L.仕訳タイプ"),
+                     QStringLiteral("L.日付")};
+    for (const QString& a : kAccount) c << QStringLiteral("L.%1%2").arg(side, a);
+    c << QStringLiteral("L.摘要");
+    for (int i = 0; i < kCounter.size(); ++i) {
+        const QString stored = QStringLiteral("L.%1%2").arg(side, kCounter[i]);
+        c << (classRule ? QStringLiteral("IIf(L.%1N%2=4,%3,%4)").arg(side, word, kSeveral[i], stored)
+                        : stored);
+    }
+    const QString amount = QStringLiteral("L.%1%2金額").arg(side, word);
+    c << (debit ? amount : QStringLiteral("0")) << (debit ? QStringLiteral("0") : amount);
+    c << QStringLiteral("L.付箋赤") << QStringLiteral("L.付箋青")
+      << QStringLiteral("L.%1税区分コード").arg(side) << QStringLiteral("L.%1事業区分").arg(side);
+    return c.join(QStringLiteral(", "));
+}
+
+// The select list of a row for a counter line R of a group in which the ledger's entry stands
+// alone on the side: the ledger's account from R's own side or else from R's counter columns.
+QString groupRow(bool debit, const QString& word) {
+    const QString own = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+    const QString other = debit ? QStringLiteral("貸方") : QStringLiteral("借方");
+    QStringList c = {QStringLiteral("0"),      QStringLiteral("R.明細ID"),     QStringLiteral("R.ID"),
+                     QStringLiteral("R.順番"), QStringLiteral("R.伝票タイプ"), QStringLiteral("R.仕訳タイプ"),
+                     QStringLiteral("R.日付")};
+    const QStringList counterOf = {QStringLiteral("相手部門の順番"),     QStringLiteral("相手部門"),
+                                   QStringLiteral("相手主科目の順番"),   QStringLiteral("相手主科目"),
+                                   QStringLiteral("相手副科目のコード"), QStringLiteral("相手主副コード"),
+                                   QStringLiteral("相手副科目")};
+    for (int i = 0; i < kAccount.size(); ++i) {
+        const bool number = i == 0 || i == 2 || i == 4;  // the order numbers and the code
+        c << QStringLiteral("IIf(R.%1%2%3,R.%1%2,R.%4%5)")
+                 .arg(own, kAccount[i], number ? QStringLiteral(">0") : QStringLiteral("<>''"), other,
+                      counterOf[i]);
+    }
+    c << QStringLiteral("R.摘要");
+    for (const QString& a :
+         {QStringLiteral("部門の順番"), QStringLiteral("部門名"), QStringLiteral("主科目の順番"),
+          QStringLiteral("主科目名"), QStringLiteral("副科目のコード"), QStringLiteral("副科目名")})
+        c << QStringLiteral("R.%1%2").arg(other, a);
+    const QString amount = QStringLiteral("R.%1%2金額").arg(other, word);
+    c << (debit ? amount : QStringLiteral("0")) << (debit ? QStringLiteral("0") : amount);
+    c << QStringLiteral("R.付箋赤") << QStringLiteral("R.付箋青")
+      << QStringLiteral("R.%1税区分コード").arg(own) << QStringLiteral("R.%1事業区分").arg(own);
+    return c.join(QStringLiteral(", "));
+}
+
+// The tax row that follows counter line R of such a group in a tax-exclusive run.
+QString taxRow(bool debit) {
+    const QString own = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+    const QString other = debit ? QStringLiteral("貸方") : QStringLiteral("借方");
+    QStringList c = {
+        QStringLiteral("0"),          QStringLiteral("R.明細ID"),     QStringLiteral("R.ID"),
+        QStringLiteral("R.順番+0.5"), QStringLiteral("R.伝票タイプ"), QStringLiteral("R.仕訳タイプ"),
+        QStringLiteral("R.日付")};
+    for (const QString& a : kAccount) c << QStringLiteral("M.%1%2").arg(own, a);
+    c << QStringLiteral("R.摘要") << QStringLiteral("R.%1部門の順番").arg(other)
+      << QStringLiteral("R.%1部門名").arg(other)
+      << QStringLiteral("IIf(R.%1税貸借='借','仮払消費税','仮受消費税')").arg(other);
+    const QString amount = QStringLiteral("R.%1の税金額").arg(other);
+    c << (debit ? amount : QStringLiteral("0")) << (debit ? QStringLiteral("0") : amount);
+    c << QStringLiteral("R.付箋赤") << QStringLiteral("R.付箋青")
+      << QStringLiteral("R.%1税区分コード").arg(own) << QStringLiteral("R.%1事業区分").arg(own);
+    return c.join(QStringLiteral(", "));
+}
+
+QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
+
+}  // namespace
+
+QString CB伝票検索::sf帳面_6表示データの作成() {
+    const QString name = QStringLiteral("sf帳面_6表示データの作成 ");
+    return vb::trap(name, [&] {
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        local.execute(QStringLiteral("DELETE T_帳面表示データ.* FROM T_帳面表示データ;"));
+        const QString result = 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
+                                                       : sf帳面_6表示データの作成_個別表示しない();
+        local.execute(QStringLiteral("UPDATE T_帳面表示データ SET T_帳面表示データ.行タイプ = 0;"));
+        return result;
+    });
+}
+
+QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない() {
+    return vb::trap(QStringLiteral("sf帳面_6表示データの作成_個別表示しない "), [&] {
+        jet::Database& local = ledger::localDatabase();
+        const bool excluded = 税抜税込名 == QStringLiteral("税抜");
+        for (const bool debit : {true, false})
+            local.execute(
+                QStringLiteral("INSERT INTO T_帳面表示データ (%1) SELECT %2 FROM T_帳面データ AS L WHERE %3;")
+                    .arg(kColumns, entryRow(debit, 税抜税込名, excluded),
+                         sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方))
+                    .replace(QStringLiteral("T_帳面データ."), QStringLiteral("L.")));
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() {
+    return vb::trap(QStringLiteral("sf帳面_6表示データの作成_個別表示する "), [&] {
+        jet::Database& local = ledger::localDatabase();
+        const QString& word = 税抜税込名;
+        auto onSide = [&](bool debit, const QString& alias) {
+            return sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方)
+                .replace(QStringLiteral("T_帳面データ."), alias + QLatin1Char('.'));
+        };
+        for (const bool debit : {true, false}) {
+            const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+            // The ledger's own entries that do not stand alone against several counter entries.
+            local.execute(QStringLiteral("INSERT INTO T_帳面表示データ (%1) SELECT %2 FROM T_帳面データ AS L "
+                                         "WHERE %3 AND Nz(L.%4N%5,0)<>3;")
+                              .arg(kColumns, entryRow(debit, word, true), onSide(debit, QStringLiteral("L")),
+                                   side, word));
+            // One row per counter entry of a group in which the ledger's entry stands alone.
+            local.execute(
+                QStringLiteral(
+                    "INSERT INTO T_帳面表示データ (%1) SELECT %2 FROM T_帳面データ AS R INNER JOIN (SELECT "
+                    "DISTINCT M.ID, "
+                    "M.グループ順番 FROM T_帳面データ AS M WHERE %3 AND M.%4N%5=3) AS %6 ON R.ID = %6.ID AND "
+                    "R.グループ順番 = %6.グループ順番;")
+                    .arg(kColumns, groupRow(debit, word), onSide(debit, QStringLiteral("M")), side, word,
+                         debit ? QStringLiteral("Q_帳面表示個別データ作成税込借方Sub2")
+                               : QStringLiteral("Q_帳面表示個別データ作成税込貸方Sub2")));
+        }
+        if (検索条件_.税抜税込 != 1) return QString();
+        const QString taxColumns = QStringLiteral(
+            "行タイプ, 明細ID, ID, 順番, 伝票タイプ, 仕訳タイプ, 日付, 部門の順番, 部門名, 主科目の順番, "
+            "主科目名, "
+            "副科目のコード, 主副コード, 副科目名, 摘要, 相手部門の順番, 相手部門, 相手主科目, 借方金額, "
+            "貸方金額, 付箋赤, "
+            "付箋青, 税区分コード, 事業区分");
+        for (const bool debit : {true, false}) {
+            const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+            QStringList accountColumns;
+            for (const QString& a : kAccount) accountColumns << QStringLiteral("M.%1%2").arg(side, a);
+            local.execute(
+                QStringLiteral(
+                    "INSERT INTO T_帳面表示データ (%1) SELECT %2 FROM T_帳面データ AS R INNER JOIN (SELECT "
+                    "DISTINCT M.ID, M.グループ順番, %3 FROM T_帳面データ AS M WHERE %4 AND M.%5N税抜=3) AS "
+                    "M ON R.ID = M.ID AND R.グループ順番 = M.グループ順番;")
+                    .arg(taxColumns, taxRow(debit), accountColumns.join(QStringLiteral(", ")),
+                         onSide(debit, QStringLiteral("M")), side));
+        }
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_7残高計算() {
+    const QString name = QStringLiteral("sf帳面_7残高計算 ");
+    return vb::trap(name, [&] {
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        local.execute(QStringLiteral(
+            "DELETE T_帳面表示データ.* FROM T_帳面表示データ WHERE Nz(借方金額,0)=0 AND Nz(貸方金額,0)=0;"));
+        if (検索条件_.相手条件 == 1) return QString();
+        const ledger::Shape shape(検索条件_);
+        const QString sign = QStringLiteral("(CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END)");
+        const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
+        // Each line's balance: the balance carried in plus the movements up to it, in the order of
+        // date, slip and line.
+        local.executeNative(
+            QStringLiteral(
+                "UPDATE T_帳面表示データ SET 残高 = u.v FROM (SELECT d.rowid AS rid, "
+                "round(coalesce(r.残高,0) + %1 * "
+                "sum(%2) OVER (PARTITION BY r.rowid ORDER BY d.日付, d.ID, d.順番, d.rowid ROWS UNBOUNDED "
+                "PRECEDING), 4) AS v FROM T_残高参照 AS r JOIN T_帳面表示データ AS d ON %3 WHERE r.帳簿No = "
+                "%4) AS u "
+                "WHERE T_帳面表示データ.rowid = u.rid;")
+                .arg(sign, movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
+                .arg(shape.kind));
+        local.executeNative(
+            QStringLiteral(
+                "UPDATE T_残高参照 AS r SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + %1 "
+                "* "
+                "coalesce((SELECT sum(%2) FROM T_帳面表示データ AS d WHERE %3),0), 4) WHERE 帳簿No = %4;")
+                .arg(sign, movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
+                .arg(shape.kind));
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_8合計行の追加() {
+    const QString name = QStringLiteral("sf帳面_8合計行の追加 ");
+    return vb::trap(name, [&] {
+        jet::Database& local = ledger::localDatabase();
+        {
+            jet::Query any =
+                local.queryNative(QStringLiteral("SELECT EXISTS (SELECT 1 FROM T_帳面表示データ);"));
+            any.next();
+            if (vb::CLng(any.value(0)) == 0 && 帳面表示条件 <= 1) return QString();
+        }
+        const ledger::Shape shape(検索条件_);
+        // The period's month ends, at most twelve.
+        const QDate lastEnd = vb::toQDate(df月末日(検索条件_.日付To));
+        QStringList months;
+        for (QDate end = vb::toQDate(df月末日(検索条件_.日付From)); end <= lastEnd && months.size() < 12;
+             end = end.addDays(1).addMonths(1).addDays(-1))
+            months << QStringLiteral("('%1')").arg(end.toString(Qt::ISODate));
+        // The key values of the account as the run uses them; the others stay Null.
+        const QString keys = QStringLiteral("%1, %2, %3")
+                                 .arg(shape.range ? QStringLiteral("r.部門の順番") : QStringLiteral("NULL"),
+                                      shape.sub ? QStringLiteral("NULL") : QStringLiteral("r.主科目の順番"),
+                                      shape.sub ? QStringLiteral("r.主副コード") : QStringLiteral("NULL"));
+        const QString same = shape.sameAccount(QStringLiteral("d"), QStringLiteral("r"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO T_帳面表示データ (行タイプ, 日付, 部門の順番, 主科目の順番, 主副コード, 相手主科目, "
+            "借方金額, 貸方金額, 残高) ");
+        const QString monthEnd = QStringLiteral("date(d.日付,'start of month','+1 month','-1 day')");
+        ledger::Writes writes(local);
+        local.executeNative(
+            insert +
+            QStringLiteral(
+                "SELECT 1, %1, %2, CAST(CAST(strftime('%m', d.日付) AS INTEGER) AS TEXT) || ' 月 計', "
+                "round(sum(coalesce(d.借方金額,0)),4), round(sum(coalesce(d.貸方金額,0)),4), NULL FROM "
+                "T_残高参照 AS r JOIN T_帳面表示データ AS d ON %3 WHERE r.帳簿No = %4 AND d.行タイプ = 0 "
+                "GROUP BY r.rowid, %1;")
+                .arg(monthEnd, keys, same)
+                .arg(shape.kind));
+        const QString hasLines =
+            QStringLiteral("EXISTS (SELECT 1 FROM T_帳面表示データ AS d WHERE %1 AND d.行タイプ = 0)")
+                .arg(same);
+        // Condition 2 leaves out an account without lines whose balance shows as 0.
+        const QString shown =
+            帳面表示条件 == 2
+                ? QStringLiteral(" AND (%1 OR abs(coalesce(r.開始残高,0)) >= 0.5)").arg(hasLines)
+                : QString();
+        local.executeNative(
+            insert +
+            QStringLiteral(
+                "WITH m(月末) AS (VALUES %1) SELECT 1, m.月末, %2, CAST(CAST(strftime('%m', m.月末) AS "
+                "INTEGER) AS TEXT) || ' 月 計', 0, 0, NULL FROM T_残高参照 AS r, m WHERE r.帳簿No = %3%4 "
+                "AND NOT EXISTS (SELECT 1 FROM T_帳面表示データ AS d WHERE %5 AND d.行タイプ = 0 AND %6 = "
+                "m.月末);")
+                .arg(months.join(QStringLiteral(", ")), keys)
+                .arg(shape.kind)
+                .arg(shown, same, monthEnd));
+        local.executeNative(
+            insert +
+            QStringLiteral(
+                "SELECT 2, '%1', %2, '累　計', round(sum(coalesce(d.借方金額,0)) + coalesce(r.借方,0),4), "
+                "round(sum(coalesce(d.貸方金額,0)) + coalesce(r.貸方,0),4), NULL FROM T_残高参照 AS r "
+                "JOIN T_帳面表示データ AS d ON %3 WHERE r.帳簿No = %4 AND d.行タイプ = 0 GROUP BY "
+                "r.rowid;")
+                .arg(lastEnd.toString(Qt::ISODate), keys, same)
+                .arg(shape.kind));
+        return QString();
+    });
+}
+
+QString CB伝票検索::sf帳面_9合計行の残高削除() { return QString(); }
