@@ -168,16 +168,10 @@ TEST_F(JournalKindsTest, NothingFoundEmptiesTheTable) {
     EXPECT_EQ(run(1), kEmpty);
 }
 
-TEST_F(JournalKindsTest, KindsWithoutAProcedureHereRunNothingOrFail) {
+TEST_F(JournalKindsTest, KindsWithoutAProcedureRunNothing) {
     gLocalConnection->execute(QStringLiteral("INSERT INTO T_仕訳ID (ID) VALUES (42);"));
     udt伝票検索条件 = year();
     for (int16_t kind : {0, 12}) EXPECT_EQ(run(kind), QString()) << kind;
-    for (int16_t kind : {3, 6, 11}) {
-        const QString result = run(kind);
-        EXPECT_TRUE(result.startsWith(QStringLiteral("sfデータ作成\t-3\t出力種別%1 ").arg(kind)))
-            << result.toStdString();
-        EXPECT_TRUE(result.contains(QStringLiteral("使用できません"))) << kind;
-    }
     EXPECT_EQ(count(QStringLiteral("T_仕訳ID")), 1);
 }
 

@@ -11,9 +11,9 @@ public:
     void SetUp() override {
         LedgerTest::SetUp();
         goldco.makeCurrent();
+        companyFile = &goldco;
         ASSERT_EQ(sfSetUDT(), QString());
     }
-    CompanyFile& company() override { return goldco; }
     std::vector<帳面行> account(int order) { return rows(QStringLiteral("主科目の順番 = %1").arg(order)); }
     Goldco goldco;
 };

@@ -95,10 +95,11 @@ public:
     }
     // The 主科目の順番 of the account of that name.
     int orderOf(const QString& name) {
-        return vb::CLng(company().scalar(
+        return vb::CLng(companyFile->scalar(
             QStringLiteral("SELECT 主科目の順番 FROM T_主科目 WHERE 主科目名 = '%1'").arg(name)));
     }
-    virtual CompanyFile& company() = 0;
+
+    CompanyFile* companyFile = nullptr;  // the test's company, for orderOf
 
     Bar bar;
 };

@@ -1,0 +1,249 @@
+// The steps of the ledger run on the golden company with a few slips of its own: the consumption
+// tax (before the period and as lines of the period), counter entries shown one by one, the
+// counter of an entry among several, the display conditions and the driver's outcomes.
+#include "common/M安全なプロシージャ_Result.h"
+#include "tests/client/ledger/LedgerFixture.h"
+#include "tests/support/Goldco.h"
+
+namespace {
+
+class LedgerStepsTest : public LedgerTest {
+public:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        goldco.makeCurrent();
+        companyFile = &goldco;
+        ASSERT_EQ(sfSetUDT(), QString());
+    }
+    std::vector<帳面行> lines(int order) {
+        return rows(QStringLiteral("主科目の順番 = %1 AND 行タイプ = 0").arg(order));
+    }
+    // A slip of 20 August 2024 (ID 19): 現金 300 (本社) alone against 売上高 100 (tax included, 9 of
+    // it tax) and 雑収入 200, one group; the classes as the slip class sets them.
+    void groupSlip() {
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (19, 3, 3, #2024/08/20#, 2)"_qs);
+        const QString insert = QStringLiteral(
+            "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, グループ順番, "
+            "%1) VALUES (19, %2, "
+            "#2024/08/20#, 202408, 3, 3, 2, 1, %3)");
+        goldco.execute(insert.arg(
+            u"借方主科目ID, 借方部門ID, 借方税区分ID, 借方入力金額, 借方税抜金額, 借方税込金額, 借方税金額, "
+            "借方N税込, 借方N税抜, 借方の相手主科目ID"_qs,
+            u"1"_qs, u"1, 1, 1, 300, 300, 300, 0, 3, 3, -1"_qs));
+        goldco.execute(insert.arg(
+            u"貸方主科目ID, 貸方部門ID, 貸方税区分ID, 貸方税処理, 貸方入力金額, 貸方税抜金額, 貸方税込金額, "
+            "貸方税金額, 貸方N税込, 貸方N税抜, 貸方の相手主科目ID"_qs,
+            u"2"_qs, u"67, 1, 7, 3, 100, 91, 100, 9, 2, 2, 1"_qs));
+        goldco.execute(insert.arg(
+            u"貸方主科目ID, 貸方部門ID, 貸方税区分ID, 貸方入力金額, 貸方税抜金額, 貸方税込金額, 貸方税金額, "
+            "貸方N税込, 貸方N税抜, 貸方の相手主科目ID"_qs,
+            u"3"_qs, u"106, 1, 1, 200, 200, 200, 0, 2, 2, 1"_qs));
+    }
+    static 検索条件DataType august(int first, int last) {
+        return ledger(QDate(2024, 8, 1), QDate(2024, 8, 31), first, last);
+    }
+    Goldco goldco;
+};
+
+const QDate kStart(2024, 4, 1), kEnd(2025, 3, 31);
+
+// Before July the purchase of 10 April carried 10,000 of input tax and the sales of 15 May and
+// 20 June 25,000 of output tax: added with 税抜税込 1 and 3, not with 2. In a tax-exclusive run the
+// input tax of July and August shows as lines of 仮払消費税 (2,000 on 5 July, 3,000 and 1,000 on
+// 10 August); in the other runs those lines carry no amount and are gone.
+TEST_F(LedgerStepsTest, ConsumptionTax) {
+    const int input = orderOf(u"仮払消費税"_qs), output = orderOf(u"仮受消費税"_qs);
+    const QString both =
+        QStringLiteral("帳簿No = 3 AND (主科目の順番 = %1 Or 主科目の順番 = %2)").arg(input).arg(output);
+    for (const int16_t mode : {1, 3, 2}) {
+        SCOPED_TRACE(mode);
+        検索条件DataType r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), input, output);
+        r.税抜税込 = mode;
+        CB伝票検索 engine;
+        ASSERT_EQ(runLedger(r, 3, &engine), QString());
+        EXPECT_EQ(engine.仮払消費税あり, mode != 2);
+        EXPECT_EQ(engine.仮受消費税あり, mode != 2);
+        if (mode == 2) {
+            EXPECT_EQ(references(both), (std::vector<残高行>{{0, 0, 0, 0}, {0, 0, 0, 0}}));
+            EXPECT_TRUE(lines(input).empty());
+            continue;
+        }
+        const std::vector<残高行> expected =
+            mode == 1 ? std::vector<残高行>{{10000, 10000, 0, 16000}, {25000, 0, 25000, 25000}}
+                      : std::vector<残高行>{{10000, 10000, 0, 10000}, {25000, 0, 25000, 25000}};
+        EXPECT_EQ(references(both), expected);
+        const std::vector<帳面行> taxLines = {{0, u"07/05"_qs, {}, 2000, 0, 12000},
+                                              {0, u"08/10"_qs, u"現金"_qs, 3000, 0, 15000},
+                                              {0, u"08/10"_qs, u"現金"_qs, 1000, 0, 16000}};
+        EXPECT_EQ(lines(input), mode == 1 ? taxLines : std::vector<帳面行>{});
+        EXPECT_TRUE(lines(output).empty());
+    }
+}
+
+// A sub-account ledger gets no tax: a sub-account of 仮受消費税 keeps 0 before the period and no
+// taxed line of another account lands in a sub-account ledger.
+TEST_F(LedgerStepsTest, NoTaxInSubAccountRuns) {
+    const int output = orderOf(u"仮受消費税"_qs);
+    const QString code = QStringLiteral("%1").arg(output, 4, 10, QLatin1Char('0')) + u"0001"_qs;
+    goldco.execute(
+        QStringLiteral(
+            "INSERT INTO T_副科目 (副科目ID, 主科目ID, コード, 主副コード, 副科目名) SELECT 3, 主科目ID, 1, "
+            "'%1', '国内' FROM T_主科目 WHERE 主科目の順番 = %2")
+            .arg(code)
+            .arg(output));
+    goldco.execute(
+        u"INSERT INTO T_副科目残高 (部門ID, 主科目ID, 副科目ID, 期首残高, 期末残高, Enabled) SELECT 1, "
+        u"主科目ID, 3, 0, 0, 1 "
+        "FROM T_副科目 WHERE 副科目ID = 3"_qs);
+    // The sales of 15 May carries 20,000 of output tax on its debit side too, posted to 甲商事.
+    goldco.execute(u"UPDATE T_仕訳伝票明細 SET 借方税区分ID = 7, 借方税金額 = 20000 WHERE ID = 3"_qs);
+    検索条件DataType r = ledger(QDate(2024, 7, 1), kEnd, 131, output);
+    r.税抜税込 = 1;
+    r.副科目From = vb::Variant(1), r.副科目To = vb::Variant(1);
+    r.主副コードFrom = vb::Variant(u"01310001"_qs), r.主副コードTo = vb::Variant(code);
+    CB伝票検索 engine;
+    ASSERT_EQ(runLedger(r, 3, &engine), QString());
+    EXPECT_FALSE(engine.仮受消費税あり);
+    EXPECT_EQ(references(QStringLiteral("主副コード = '%1'").arg(code)), (std::vector<残高行>{{0, 0, 0, 0}}));
+    // From May: the two lines of 甲商事 and no tax line of the sales among them.
+    r.日付From = vb::Variant::date(QDate(2024, 5, 1));
+    ASSERT_EQ(runLedger(r, 3, &engine), QString());
+    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs),
+              (std::vector<帳面行>{{0, u"05/15"_qs, {}, 220000, 0, 250000},
+                                   {0, u"07/25"_qs, {}, 0, 220000, 30000}}));
+}
+
+// 個別表示: the 300 of 現金 standing alone shows as its counter entries, 100 against 売上高 and 200
+// against 雑収入; in a tax-exclusive run 91 and the 9 of tax right behind it (順番 + 0.5) against
+// 仮受消費税. The entry line itself, without an amount on that side, is gone.
+TEST_F(LedgerStepsTest, CounterEntriesOneByOne) {
+    groupSlip();
+    検索条件DataType r = august(100, 100);
+    r.個別表示 = 1;
+    r.税抜税込 = 2;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(lines(100), (std::vector<帳面行>{{0, u"08/10"_qs, u"諸口"_qs, 0, 44000, 469000},
+                                               {0, u"08/20"_qs, u"売上高"_qs, 100, 0, 469100},
+                                               {0, u"08/20"_qs, u"雑収入"_qs, 200, 0, 469300}}));
+    r.税抜税込 = 1;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(lines(100), (std::vector<帳面行>{{0, u"08/10"_qs, u"諸口"_qs, 0, 44000, 469000},
+                                               {0, u"08/20"_qs, u"売上高"_qs, 91, 0, 469091},
+                                               {0, u"08/20"_qs, u"仮受消費税"_qs, 9, 0, 469100},
+                                               {0, u"08/20"_qs, u"雑収入"_qs, 200, 0, 469300}}));
+    EXPECT_EQ(count(u"相手主科目 = '仮受消費税' AND 順番 = 2.5"_qs, u"T_帳面表示データ"_qs), 1);
+}
+
+// Without 個別表示 the line both of whose sides are in the ledger gives two rows, and an entry among
+// several against several shows "諸口" in a tax-exclusive run, its stored counter otherwise.
+TEST_F(LedgerStepsTest, BothSidesAndSeveralAgainstSeveral) {
+    goldco.execute(
+        u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (20, 3, 3, #2024/08/25#, 2)"_qs);
+    goldco.execute(
+        u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
+        u"借方部門ID, 借方税抜金額, "
+        "借方税込金額, 借方入力金額, 借方N税抜, 借方N税込, 借方の相手主科目ID, 貸方主科目ID, 貸方部門ID, "
+        "貸方税抜金額, 貸方税込金額, "
+        "貸方入力金額, 貸方N税抜, 貸方N税込, 貸方の相手主科目ID) VALUES (20, 1, #2024/08/25#, 202408, 3, 3, "
+        "2, 1, 1, 70, 70, 70, "
+        "4, 4, 67, 4, 1, 70, 70, 70, 4, 4, 87)"_qs);
+    goldco.execute(
+        u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
+        u"借方部門ID, 借方税抜金額, "
+        "借方税込金額, 借方入力金額, 借方N税抜, 借方N税込, 貸方主科目ID, 貸方部門ID, 貸方税抜金額, "
+        "貸方税込金額, 貸方入力金額, "
+        "貸方N税抜, 貸方N税込) VALUES (20, 2, #2024/08/25#, 202408, 3, 3, 2, 87, 1, 30, 30, 30, 4, 4, 67, 1, 30, 30, 30, 4, 4)"_qs);
+    検索条件DataType r = august(100, 121);
+    r.税抜税込 = 1;
+    ASSERT_EQ(runLedger(r), QString());
+    const auto slip20 = [&] { return rows(u"ID = 20"_qs); };
+    ASSERT_EQ(slip20().size(), 2u);
+    EXPECT_EQ(slip20()[0].相手主科目, u"諸口"_qs);
+    EXPECT_EQ(count(u"ID = 20 AND 相手部門 = '' AND 相手主科目の順番 IS NULL AND 相手副科目 = ''"_qs,
+                    u"T_帳面表示データ"_qs),
+              2);
+    r.税抜税込 = 2;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(rows(u"ID = 20 AND 主科目の順番 = 100"_qs),
+              (std::vector<帳面行>{{0, u"08/25"_qs, u"売上高"_qs, 70, 0, 469070}}));
+    EXPECT_EQ(rows(u"ID = 20 AND 主科目の順番 = 121"_qs),
+              (std::vector<帳面行>{{0, u"08/25"_qs, u"消耗品費"_qs, 0, 70, 1219930}}));
+}
+
+// The month list of 15 April to 10 June: a zero row for April and June, the total of May with its
+// line, and the cumulative row on 30 June. Under condition 2 an account without lines whose balance
+// is 0 shows nothing; under 3 it shows its zero month rows and no cumulative row.
+TEST_F(LedgerStepsTest, DisplayConditions) {
+    ASSERT_EQ(runLedger(ledger(QDate(2024, 4, 15), QDate(2024, 6, 10), 131, 131)), QString());
+    EXPECT_EQ(rows(u"1=1"_qs), (std::vector<帳面行>{{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
+                                                    {0, u"05/15"_qs, {}, 220000, 0, 270000},
+                                                    {1, u"05/31"_qs, u"5 月 計"_qs, 220000, 0, kNull},
+                                                    {1, u"06/30"_qs, u"6 月 計"_qs, 0, 0, kNull},
+                                                    {2, u"06/30"_qs, u"累　計"_qs, 220000, 0, kNull}}));
+    const 検索条件DataType taxes = ledger(kStart, QDate(2024, 6, 30), 305, 305);
+    EXPECT_EQ(runLedger(taxes, 2), CB伝票検索::kEmpty);
+    ASSERT_EQ(runLedger(taxes, 3), QString());
+    EXPECT_EQ(rows(u"1=1"_qs), (std::vector<帳面行>{{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
+                                                    {1, u"05/31"_qs, u"5 月 計"_qs, 0, 0, kNull},
+                                                    {1, u"06/30"_qs, u"6 月 計"_qs, 0, 0, kNull}}));
+}
+
+// A description typed by the user is bound, quote and wildcard characters included.
+TEST_F(LedgerStepsTest, DescriptionIsBound) {
+    goldco.execute(u"UPDATE T_仕訳伝票明細 SET 摘要 = 'O''Neil 50%' WHERE ID = 9"_qs);
+    検索条件DataType r = ledger(kStart, kEnd, 100, 100);
+    r.摘要文 = u"'Neil 50%"_qs;
+    r.摘要条件 = 1;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(lines(100), (std::vector<帳面行>{{0, u"09/30"_qs, {}, 5000, 0, 485000}}));
+}
+
+class FailingStep4 : public CB伝票検索 {
+protected:
+    QString sf帳面_4集計期間までの残高の設定() override { return u"step4\t-1\tbroken\n"_qs; }
+};
+
+// The driver: a failing step ends the run with its text and the driver's line; a cancelled copy
+// returns "Cancel" with the bar at 4 and the previous display rows; nothing to show is "RecordSet is
+// Empty"; the rows of another kind stay.
+TEST_F(LedgerStepsTest, DriverOutcomes) {
+    FailingStep4 failing;
+    EXPECT_EQ(runLedger(ledger(kStart, kEnd, 100, 100), 3, &failing),
+              u"step4\t-1\tbroken\n| sf帳面_1表示\t-1\tsf集計期間までの残高の設定 Err\n"_qs);
+    EXPECT_EQ(bar.value, 3);
+
+    ASSERT_EQ(runLedger(ledger(kStart, kEnd, 100, 100)), QString());
+    const int shown = count(u"1=1"_qs, u"T_帳面表示データ"_qs);
+    bar.cancel = true;
+    EXPECT_EQ(runLedger(ledger(kStart, kEnd, 121, 121)), CB伝票検索::kCancel);
+    EXPECT_EQ(bar.value, 4);
+    EXPECT_EQ(count(u"主科目の順番 = 100"_qs, u"T_帳面表示データ"_qs), shown);
+    bar.cancel = false;
+
+    EXPECT_EQ(runLedger(ledger(kStart, kEnd, 9990, 9999)), CB伝票検索::kEmpty);
+    EXPECT_EQ(bar.value, 9);
+
+    ASSERT_EQ(runLedger(ledger(kStart, kEnd, 100, 100)), QString());
+    ASSERT_EQ(runLedger(ledger(kStart, kEnd, 121, 121, 6)), QString());
+    EXPECT_EQ(count(u"帳簿No = 3 AND 主科目の順番 = 100"_qs, u"T_残高参照"_qs), 1);
+    EXPECT_EQ(count(u"帳簿No = 6 AND 主科目の順番 = 121"_qs, u"T_残高参照"_qs), 1);
+    EXPECT_EQ(count(u"主科目の順番 <> 121"_qs, u"T_帳面表示データ"_qs), 0);
+}
+
+// A run with counter-account conditions computes no balances, and the tax flags of the engine's
+// previous run do not carry over into it.
+TEST_F(LedgerStepsTest, CounterConditionsResetTheTaxFlags) {
+    const int input = orderOf(u"仮払消費税"_qs);
+    CB伝票検索 engine;
+    ASSERT_EQ(runLedger(ledger(QDate(2024, 7, 1), kEnd, input, input), 3, &engine), QString());
+    ASSERT_TRUE(engine.仮払消費税あり);
+    検索条件DataType r = ledger(QDate(2024, 7, 1), kEnd, 100, input);
+    r.相手条件 = 1;
+    r.相手主科目From = vb::Variant(500), r.相手主科目To = vb::Variant(999);
+    runLedger(r, 3, &engine);
+    EXPECT_FALSE(engine.仮払消費税あり);
+    EXPECT_EQ(count(u"帳簿No = 3 AND (開始残高 <> 0 Or 残高 <> 0)"_qs, u"T_残高参照"_qs), 0);
+}
+
+}  // namespace
