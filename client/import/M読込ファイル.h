@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// The text files of the imports: code page 932 through the project's decoder, one record per line.
+// CR LF, a CR alone or a LF alone ends a line; the line end is not part of the line, and a file that
+// ends with a line end has no empty last line.
+
+struct 読込行 {
+    QString text;
+    bool ok = true;  // false: bytes that are no code page 932 text (or a UTF-8 line); text is empty
+};
+
+// What a check keeps of the file so that the import can tell whether it changed since.
+struct ファイル印 {
+    qint64 size = -1;
+    qint64 modified = 0;  // milliseconds since the epoch
+    QByteArray hash;      // SHA-256 of the contents
+
+    friend bool operator==(const ファイル印&, const ファイル印&) = default;
+};
+
+struct 読込ファイル {
+    QList<読込行> lines;
+    ファイル印 stamp;
+};
+
+// Splits the bytes into lines and decodes each; a line holding bytes that read as UTF-8 multi-byte
+// characters is taken for a UTF-8 line and marked bad rather than decoded into wrong characters.
+QList<読込行> df読込行(const QByteArray& bytes);
+
+// Reads the whole file; vb::Error 53 when it does not exist, 75 when it cannot be read.
+読込ファイル sf読込ファイル(const QString& path);
+
+// The file's stamp as it is now; size -1 when it cannot be read.
+ファイル印 df読込ファイル印(const QString& path);
+
+// The decimal number a code field reads as (vb::Val: blanks ignored, the leading number, else 0), or
+// nullopt when it is no whole number in range.
+std::optional<int64_t> df読込コード(const QString& text);

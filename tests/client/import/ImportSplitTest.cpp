@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include "ImportFixture.h"
+#include "client/import/M仕訳行分解.h"
+#include "client/import/M読込ファイル.h"
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    仕訳データ種類 kind;
+    int count;
+    bool accounts;  // at least one main account code
+    bool ok;
+};
+
+TEST(ImportSplit, FieldCountsAndAccounts) {
+    const SplitCase cases[] = {
+        {"20 fields", 仕訳データ種類::仕訳データ, 20, true, true},
+        {"22 fields (periodic)", 仕訳データ種類::仕訳データ, 22, true, true},
+        {"21 fields refused", 仕訳データ種類::仕訳データ, 21, true, false},
+        {"layout 2, 22 fields", 仕訳データ種類::仕訳データ2, 22, true, true},
+        {"layout 2, 24 fields", 仕訳データ種類::仕訳データ2, 24, true, true},
+        {"layout 2, 20 fields refused", 仕訳データ種類::仕訳データ2, 20, true, false},
+        {"both accounts empty", 仕訳データ種類::仕訳データ, 20, false, false},
+    };
+    for (const auto& c : cases) {
+        QStringList f(c.count);
+        f[0] = QStringLiteral("*");
+        if (c.accounts) f[4] = QStringLiteral("100");
+        仕訳読込DataType r;
+        EXPECT_EQ(sf仕訳行分解(f.join(u','), c.kind, r), c.ok) << c.name;
+    }
+}
+
+TEST(ImportSplit, BothAccountsZeroIsRefused) {
+    仕訳読込DataType r;
+    EXPECT_FALSE(sf仕訳行分解(journalLine({{f1::借方主科目, "0"}, {f1::貸方主科目, ""}}),
+                              仕訳データ種類::仕訳データ, r));
+}
+
+TEST(ImportSplit, Layout2PlacesRatesAndPeriodicFields) {
+    QStringList f(24);
+    f[0] = "*";
+    f[4] = "100";
+    f[9] = "10";
+    f[10] = "8";
+    f[11] = "2";
+    f[13] = "200";
+    f[19] = "0.1";
+    f[20] = "4";
+    f[21] = "摘要";
+    f[22] = "12";
+    f[23] = "4";
+    仕訳読込DataType r;
+    ASSERT_TRUE(sf仕訳行分解(f.join(u','), 仕訳データ種類::仕訳データ2, r));
+    EXPECT_EQ(r.借方.税区分, "10");
+    EXPECT_EQ(r.借方.税率, "8");
+    EXPECT_EQ(r.借方.事業区分, "2");
+    EXPECT_EQ(r.貸方.主科目, "200");
+    EXPECT_EQ(r.貸方.税率, "0.1");
+    EXPECT_EQ(r.貸方.事業区分, "4");
+    EXPECT_EQ(r.摘要, "摘要");
+    EXPECT_EQ(r.定時仕訳ID, QString("12"));
+    EXPECT_EQ(r.定時仕訳月, QString("4"));
+    ASSERT_TRUE(sf仕訳行分解(journalLine({}), 仕訳データ種類::仕訳データ, r));
+    EXPECT_FALSE(r.定時仕訳ID.has_value());
+    EXPECT_TRUE(r.借方.税率.isEmpty());
+}
+
+TEST(ImportLines, EndingsAndBytes) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR", "a\rb\r", {"a", "b"}},
+        {"LF", "a\nb", {"a", "b"}},
+        {"empty line kept", "a\r\n\r\nb", {"a", "", "b"}},
+        {"wave dash", QByteArray("\x81\x60"), {QString(QChar(0xFF5E))}},
+        {"circled one", QByteArray("\x87\x40"), {QString(QChar(0x2460))}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) {
+        const auto lines = df読込行(c.bytes);
+        QStringList texts;
+        for (const auto& line : lines) {
+            EXPECT_TRUE(line.ok) << c.name;
+            texts << line.text;
+        }
+        EXPECT_EQ(texts, c.lines) << c.name;
+    }
+}
+
+TEST(ImportLines, Utf8LineIsMarkedNotGarbled) {
+    const QByteArray utf8 = QStringLiteral("*,2,2024/05/10,東京").toUtf8();
+    const auto lines = df読込行(QByteArray("ok\r\n") + utf8 + "\r\n");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].ok);
+    EXPECT_FALSE(lines[1].ok);
+    EXPECT_TRUE(lines[1].text.isEmpty());
+    const auto bad = df読込行(QByteArray("\x81\x20"));
+    ASSERT_EQ(bad.size(), 1);
+    EXPECT_FALSE(bad[0].ok);
+}
+
+}  // namespace
