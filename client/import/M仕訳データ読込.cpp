@@ -1,0 +1,302 @@
+#include "client/import/M仕訳データ読込.h"
+
+#include <QList>
+
+#include "client/context/M経理定数_Collections.h"
+#include "client/import/M仕訳行分解.h"
+#include "client/slips/CB仕訳伝票.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Constants.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+int64_t whole(const vb::Variant& v) {
+    return v.isNull() || v.isEmpty() ? 0 : static_cast<int64_t>(vb::CDbl(v));
+}
+QString codeText(const vb::Variant& v) {
+    return v.isNull() || v.isEmpty() ? QString() : QString::number(whole(v));
+}
+
+読込科目 accountOf(jet::Query& q, bool sub) {
+    読込科目 row;
+    int at = 0;
+    row.部門ID = whole(q.value(at++));
+    row.主科目ID = whole(q.value(at++));
+    if (sub) row.副科目ID = whole(q.value(at++));
+    row.コード = whole(q.value(at++));
+    row.端数計算 = static_cast<int16_t>(whole(q.value(at++)));
+    const int64_t kind = whole(q.value(at++));
+    row.事業区分 = kind == 0 ? QString() : QString::number(kind);
+    row.借方税区分コード = codeText(q.value(at++));
+    row.貸方税区分コード = codeText(q.value(at++));
+    return row;
+}
+
+// The default tax categories of an account (alias a) as their codes.
+const QString kDefaults = QStringLiteral(
+    " LEFT JOIN T_税区分 AS d ON a.借方税区分 = d.ID) LEFT JOIN T_税区分 AS c ON a.貸方税区分 = c.ID ");
+
+void load主科目(jet::Database& db, bool 部門あり, C読込リスト& lists) {
+    const QString columns =
+        QStringLiteral("a.主科目ID, a.主科目の順番, a.端数計算, a.事業区分, d.コード, c.コード ");
+    const QString sql =
+        部門あり ? QStringLiteral("SELECT r.部門ID, ") + columns +
+                       QStringLiteral(
+                           "FROM ((T_主科目残高 AS r INNER JOIN T_主科目 AS a ON r.主科目ID = a.主科目ID)") +
+                       kDefaults + QStringLiteral("WHERE r.Enabled = 1 ORDER BY r.部門ID, a.主科目の順番")
+                 : QStringLiteral("SELECT 0, ") + columns + QStringLiteral("FROM (T_主科目 AS a") +
+                       kDefaults + QStringLiteral("WHERE a.Enabled = 1 ORDER BY a.主科目の順番");
+    for (jet::Query q = db.query(sql); q.next();) lists.add主科目(accountOf(q, false));
+}
+
+void load副科目(jet::Database& db, bool 部門あり, C読込リスト& lists) {
+    const QString columns =
+        QStringLiteral("a.主科目ID, a.副科目ID, a.コード, a.端数計算, a.事業区分, d.コード, c.コード ");
+    const QString sql =
+        部門あり
+            ? QStringLiteral("SELECT r.部門ID, ") + columns +
+                  QStringLiteral(
+                      "FROM ((T_副科目残高 AS r INNER JOIN T_副科目 AS a ON r.副科目ID = a.副科目ID)") +
+                  kDefaults + QStringLiteral("WHERE r.Enabled = 1 ORDER BY r.部門ID, a.主科目ID, a.コード")
+            : QStringLiteral("SELECT 0, ") + columns +
+                  QStringLiteral(
+                      "FROM ((T_副科目 AS a INNER JOIN T_主科目 AS m ON a.主科目ID = m.主科目ID)") +
+                  kDefaults +
+                  QStringLiteral("WHERE a.Enabled = 1 AND m.Enabled = 1 ORDER BY a.主科目ID, a.コード");
+    for (jet::Query q = db.query(sql); q.next();) lists.add副科目(accountOf(q, true));
+}
+
+const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+
+double number(const QString& text) { return vb::Val(text); }
+
+// Writes the slips of one run on one connection; the caller's transaction holds them all.
+class SlipWriter {
+public:
+    SlipWriter(std::shared_ptr<ado::Connection> connection, int32_t 入力者ID)
+        : connection_(std::move(connection)), db_(connection_->database()), operator_(入力者ID) {}
+
+    // "" or a failure text.
+    QString write(const QList<仕訳読込DataType>& lines) {
+        const 仕訳読込DataType& first = lines.first();
+        const QDate date = vb::toQDate(vb::Variant(first.日付));
+        const vb::Variant day = vb::Variant::date(date);
+        insertHeader(first, day);
+        const qint64 slip = db_.lastInsertRowId();
+        auto rst = std::make_shared<ado::Recordset>();
+        rst->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
+                  connection_, ado::adOpenStatic, ado::adLockBatchOptimistic);
+        int order = 0;
+        for (const 仕訳読込DataType& line : lines) addLine(*rst, line, slip, ++order, day, date);
+        if (const QString failed = slips_.sfInspect_諸口(rst); !failed.isEmpty())
+            return failed + QStringLiteral(" | ") +
+                   dfSemCreate(QStringLiteral("sfDatasetSave "), -2,
+                               QStringLiteral("sfInspect_諸口 の呼び出しでエラー"), QString());
+        insertLines(*rst);
+        return QString();
+    }
+
+private:
+    void insertHeader(const 仕訳読込DataType& first, const vb::Variant& day) {
+        const bool periodic = first.定時仕訳ID.has_value();
+        jet::Query header =
+            db_.query(QStringLiteral("INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, "
+                                     "既印刷, 削除, 認証, 変更ロック, 編集中, "
+                                     "定時仕訳IDTuki, 定時仕訳印) VALUES (3, ?, ?, ?, 2, 2, 0, 2, 2, ?, ?)"));
+        header.bind(1, static_cast<int16_t>(number(first.仕訳タイプ)));
+        header.bind(2, day);
+        header.bind(3, operator_);
+        header.bind(
+            4, periodic ? vb::Variant(*first.定時仕訳ID + u'-' + *first.定時仕訳月) : vb::Variant(QString()));
+        header.bind(5, int16_t(periodic ? 1 : 0));
+        header.next();
+    }
+
+    static void addLine(ado::Recordset& rst, const 仕訳読込DataType& line, qint64 slip, int order,
+                        const vb::Variant& day, const QDate& date) {
+        rst.addNew();
+        rst.setValue(QStringLiteral("ID"), slip);
+        rst.setValue(QStringLiteral("順番"), order);
+        rst.setValue(QStringLiteral("伝票タイプ"), int16_t(3));
+        rst.setValue(QStringLiteral("仕訳タイプ"), static_cast<int16_t>(number(line.仕訳タイプ)));
+        rst.setValue(QStringLiteral("日付"), day);
+        rst.setValue(QStringLiteral("月度"), date.year() * 100 + date.month());
+        const 仕訳読込Side* sides[] = {&line.借方, &line.貸方};
+        for (int s = 0; s < 2; ++s) {
+            const 仕訳読込Side& side = *sides[s];
+            const QString& p = kSides[s];
+            rst.setValue(p + QStringLiteral("部門ID"), number(side.部門));
+            rst.setValue(p + QStringLiteral("主科目ID"),
+                         side.主科目.isEmpty() ? vb::Variant::null() : vb::Variant(number(side.主科目)));
+            rst.setValue(p + QStringLiteral("副科目ID"), number(side.副科目));
+            rst.setValue(p + QStringLiteral("税区分ID"), number(side.税区分));
+            rst.setValue(p + QStringLiteral("税率"), number(side.税率));
+            rst.setValue(p + QStringLiteral("税処理"), number(side.税処理));
+            rst.setValue(p + QStringLiteral("端数計算"), side.端数計算);
+            rst.setValue(p + QStringLiteral("入力金額"), vb::Currency::fromDouble(number(side.入力金額)));
+            rst.setValue(p + QStringLiteral("税抜金額"), side.税抜金額);
+            rst.setValue(p + QStringLiteral("税込金額"), side.税込金額);
+            rst.setValue(p + QStringLiteral("税金額"), vb::Currency::fromDouble(number(side.税金額)));
+            rst.setValue(p + QStringLiteral("事業区分"), number(side.事業区分));
+        }
+        rst.setValue(QStringLiteral("摘要"), line.摘要);
+        rst.setValue(QStringLiteral("削除"), int16_t(2));
+        rst.setValue(QStringLiteral("付箋"), int16_t(0));
+        rst.setValue(QStringLiteral("定時仕訳ID"), line.定時仕訳ID ? number(*line.定時仕訳ID) : 0.0);
+        rst.setValue(QStringLiteral("定時仕訳月"), line.定時仕訳月 ? number(*line.定時仕訳月) : 0.0);
+        rst.setValue(QStringLiteral("関連取引データコード"), QStringLiteral("仕訳読込"));
+        rst.update();
+    }
+
+    void insertLines(ado::Recordset& rst) {
+        if (!insert_) {
+            for (int f = 0; f < rst.fields().count(); ++f)
+                if (rst.fields()[f].name() != u"明細ID") columns_ << rst.fields()[f].name();
+            QStringList marks;
+            for (qsizetype i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
+            insertSql_ = QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns_.join(u", ") +
+                         QStringLiteral(") VALUES (") + marks.join(u", ") + u')';
+            insert_ = true;
+        }
+        jet::Query insert = db_.query(insertSql_);
+        for (rst.moveFirst(); !rst.eof(); rst.moveNext()) {
+            for (qsizetype i = 0; i < columns_.size(); ++i) insert.bind(int(i + 1), rst.value(columns_[i]));
+            insert.next();
+            insert.reset();
+        }
+    }
+
+    std::shared_ptr<ado::Connection> connection_;
+    jet::Database& db_;
+    int32_t operator_;
+    CB仕訳伝票 slips_;
+    bool insert_ = false;
+    QStringList columns_;
+    QString insertSql_;
+};
+
+QString stopMessage(const QString& reason) {
+    return reason + QStringLiteral("\n仕訳読込を中止しました。伝票は1枚も読込まれていません。");
+}
+
+// Splits and checks every line, collects the slips and writes each one when the next begins.
+class ImportRun {
+public:
+    ImportRun(const C読込リスト& lists, const 仕訳読込環境& env, SlipWriter& writer)
+        : lists_(lists), env_(env), writer_(writer) {}
+
+    // "" when the whole file was written, else the reason of the stop.
+    QString run(const 読込ファイル& file) {
+        for (const 読込行& line : file.lines) {
+            ++lineNo_;
+            if (env_.progress) env_.progress(lineNo_, line.text);
+            if (const QString failed = readLine(line); !failed.isEmpty()) return failed;
+        }
+        return flush();
+    }
+
+    int32_t written() const { return written_; }
+
+private:
+    QString readLine(const 読込行& line) {
+        if (!line.ok) return df文字コードメッセージ(lineNo_);
+        仕訳読込DataType r;
+        if (!sf仕訳行分解(line.text, env_.kind, r)) return df分解メッセージ(lineNo_);
+        if (r.区切り == u"**") return QString();
+        if (r.区切り == u"*") {
+            if (const QString failed = flush(); !failed.isEmpty()) return failed;
+            ++slipNo_;
+        } else if (slipNo_ == 0) {
+            return df伝票開始メッセージ(lineNo_);
+        }
+        if (const QStringList m = df仕訳日付検査(r, env_, lineNo_); !m.isEmpty()) return m.first();
+        if (const QStringList m = df仕訳行検査(lists_, r, lineNo_); !m.isEmpty()) return m.first();
+        debit_ += r.借方.税込金額;
+        credit_ += r.貸方.税込金額;
+        buffer_.append(r);
+        return QString();
+    }
+
+    // Writes the collected slip, refusing it when it does not balance.
+    QString flush() {
+        if (buffer_.isEmpty()) return QString();
+        if (debit_ != credit_) return df伝票金額メッセージ(slipNo_, debit_, credit_);
+        if (const QString failed = writer_.write(buffer_); !failed.isEmpty()) return failed;
+        ++written_;
+        buffer_.clear();
+        debit_ = credit_ = vb::Currency(0);
+        return QString();
+    }
+
+    const C読込リスト& lists_;
+    const 仕訳読込環境& env_;
+    SlipWriter& writer_;
+    QList<仕訳読込DataType> buffer_;
+    int32_t lineNo_ = 0;
+    int32_t slipNo_ = 0;
+    int32_t written_ = 0;
+    vb::Currency debit_;
+    vb::Currency credit_;
+};
+
+}  // namespace
+
+QString sf読込リスト作成(const QString& dbPath, const QString& password, bool 部門あり, C読込リスト& lists) {
+    return vb::trap(QStringLiteral("sf読込リスト作成 "), [&]() -> QString {
+        std::shared_ptr<ado::Connection> connection;
+        if (const QString failed = sfGetConnect(connection, dbPath, password); !failed.isEmpty())
+            return failed;
+        ado::ScopedConnection scope(connection);
+        jet::Database& db = connection->database();
+        if (部門あり)
+            for (jet::Query q = db.query(QStringLiteral("SELECT 順番, ID FROM T_部門 ORDER BY 順番"));
+                 q.next();)
+                lists.add部門(whole(q.value(0)), whole(q.value(1)));
+        load主科目(db, 部門あり, lists);
+        load副科目(db, 部門あり, lists);
+        for (jet::Query q = db.query(QStringLiteral("SELECT ID, コード, 税率, 税区分名 FROM T_税区分 WHERE "
+                                                    "削除 IS NULL OR 削除 <> 1 ORDER BY コード"));
+             q.next();)
+            lists.add税区分({whole(q.value(0)), whole(q.value(1)), q.value(2), vb::CStr(q.value(3))});
+        for (jet::Query q = db.query(QStringLiteral("SELECT ID FROM T_自動仕訳伝票 WHERE 定時仕訳 = 1"));
+             q.next();)
+            lists.add定時仕訳(whole(q.value(0)));
+        lists.set税率(gCol税区分, gCol税率);
+        return QString();
+    });
+}
+
+仕訳読込結果 sf仕訳データ読込(const QString& path, const ファイル印& checked, const C読込リスト& lists,
+                              const 仕訳読込環境& env, const QString& dbPath, const QString& password,
+                              int32_t 入力者ID) {
+    仕訳読込結果 result;
+    if (path.isEmpty()) return result;
+    result.message = vb::trap(QStringLiteral("sf仕訳データ読込 "), [&]() -> QString {
+        const 読込ファイル file = sf読込ファイル(path);
+        if (!(file.stamp == checked))
+            return stopMessage(
+                QStringLiteral("ファイルが検証の後に変更されています。もう一度検証して下さい。"));
+        std::shared_ptr<ado::Connection> connection;
+        if (const QString failed = sfGetConnect(connection, dbPath, password); !failed.isEmpty())
+            return failed;
+        ado::ScopedConnection scope(connection);
+        jet::Transaction transaction(connection->database());
+        SlipWriter writer(connection, 入力者ID);
+        ImportRun run(lists, env, writer);
+        if (const QString failed = run.run(file); !failed.isEmpty()) return stopMessage(failed);
+        transaction.commit();
+        result.written = run.written();
+        result.ok = true;
+        return QString::number(run.written()) + QStringLiteral("枚の伝票を読込ました");
+    });
+    return result;
+}
