@@ -8,6 +8,7 @@
 
 #include "client/context/M関数_会社.h"
 #include "client/import/C読込リスト.h"
+#include "tests/support/CompanyFile.h"
 
 // Masters of a small company without departments, fiscal year 2024/04/01-2025/03/31:
 //   main accounts 100 (ID 11, 端数計算 1, defaults 10 / kind 3), 200 (ID 12, 端数計算 2),
@@ -56,4 +57,27 @@ inline QString journalLine(std::initializer_list<std::pair<int, QString>> fields
     f[f1::貸方入力金額] = QStringLiteral("1000");
     for (const auto& [at, value] : fields) f[at] = value;
     return f.join(u',');
+}
+
+// The fixture's masters (without departments) in a company file, in place of the template's.
+inline void putImportMasters(CompanyFile& company) {
+    for (const char* table : {"T_主科目", "T_副科目", "T_税区分", "T_仕訳伝票", "T_仕訳伝票明細"})
+        company.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+    company.execute(
+        QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, 事業区分, "
+                       "借方税区分, 貸方税区分, "
+                       "Enabled) VALUES (11, 100, '現金', 1, 3, 101, 101, 1)"));
+    company.execute(
+        QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, Enabled) "
+                       "VALUES (12, 200, '売上高', 2, 1)"));
+    company.execute(
+        QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, Enabled) "
+                       "VALUES (14, 400, '売掛金', 1, 1)"));
+    company.execute(
+        QStringLiteral("INSERT INTO T_副科目 (副科目ID, 順番, コード, 主科目ID, 副科目名, 端数計算, "
+                       "Enabled) VALUES (41, 1, 1, 14, '甲商事', 1, 1)"));
+    company.execute(
+        QStringLiteral("INSERT INTO T_税区分 (ID, コード, 税区分名, 税率, 削除) VALUES (101, 10, "
+                       "'課税売上', 8, 0)"));
+    company.execute(QStringLiteral("INSERT INTO T_自動仕訳伝票 (ID, 定時仕訳) VALUES (12, 1)"));
 }

@@ -16,25 +16,7 @@ class ImportPost : public ::testing::Test {
 protected:
     void SetUp() override {
         setImportCompany();
-        for (const char* table : {"T_主科目", "T_副科目", "T_税区分", "T_仕訳伝票", "T_仕訳伝票明細"})
-            company.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
-        company.execute(
-            QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, 事業区分, "
-                           "借方税区分, 貸方税区分, "
-                           "Enabled) VALUES (11, 100, '現金', 1, 3, 101, 101, 1)"));
-        company.execute(
-            QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, Enabled) "
-                           "VALUES (12, 200, '売上高', 2, 1)"));
-        company.execute(
-            QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, Enabled) "
-                           "VALUES (14, 400, '売掛金', 1, 1)"));
-        company.execute(
-            QStringLiteral("INSERT INTO T_副科目 (副科目ID, 順番, コード, 主科目ID, 副科目名, 端数計算, "
-                           "Enabled) VALUES (41, 1, 1, 14, '甲商事', 1, 1)"));
-        company.execute(
-            QStringLiteral("INSERT INTO T_税区分 (ID, コード, 税区分名, 税率, 削除) VALUES (101, 10, "
-                           "'課税売上', 8, 0)"));
-        company.execute(QStringLiteral("INSERT INTO T_自動仕訳伝票 (ID, 定時仕訳) VALUES (12, 1)"));
+        putImportMasters(company);
         ASSERT_EQ(sf読込リスト作成(company.path(), QString(), false, lists), QString());
         env.ask = [](const QString&) { return true; };
     }
