@@ -3,7 +3,8 @@
 // run: the search list of the supplier screen (target within 3x the bare select) and a supplier's
 // payment history until the grid is bound (target within 3x the bare join); a 1,000-line payment
 // shown by the transaction class (within 3x the bare join of its lines to T_名簿) and the
-// renumbering of the expenses by date (within 3x a bare ROW_NUMBER UPDATE).
+// renumbering of the expenses by date (within 3x a bare ROW_NUMBER UPDATE); the posting of that
+// payment as one slip (within 3x the bare INSERT of the same slip rows in one transaction).
 //   bench_payables [suppliers]
 
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Proxy/IProxy.h"
 #include "Proxy/display/CDisplay.h"
 #include "Proxy/display/DisplayFormBinding.h"
 #include "Proxy/display/IDisplay.h"
@@ -23,6 +25,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/payables/CB取引.h"
 #include "client/payables/CB取引先.h"
+#include "client/payables/C仕訳作成.h"
 #include "client/payables/PayablesData.h"
 #include "client/payables/frm履歴.h"
 #include "runtime/ado/Recordset.h"
@@ -31,6 +34,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Array.h"
+#include "schema/Schema.h"
 
 namespace {
 
@@ -100,6 +104,53 @@ vb::CollectionPtr rowArrays(const QString& sql) {
         list->add(vb::Variant(a));
     });
     return list;
+}
+
+// A company file with the accounts the payment posts to: 9201 payables, 9301 bank.
+QString makeCompany(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("company.mdb"));
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Company, path);
+    jet::Database db = jet::Database::open(path);
+    db.execute(QStringLiteral(
+        "UPDATE T_会社情報 SET 会計期間開始日 = #2024/04/01#, 会計期間終了日 = #2025/03/31#, 部門設定 = 2"));
+    for (int account : {9201, 9301})
+        db.execute(QStringLiteral(
+                       "INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 税処理, 端数計算, 事業区分, "
+                       "Enabled) VALUES (%1, %1, '科目%1', 0, 1, 0, 1)")
+                       .arg(account));
+    return path;
+}
+
+// The slip of 1,000 lines written by bare SQLite in one transaction.
+void bareSlip(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(
+        db,
+        "BEGIN IMMEDIATE; DELETE FROM T_仕訳伝票明細 WHERE 関連取引データコード = 'bare'; DELETE FROM "
+        "T_仕訳伝票 WHERE 定時仕訳IDTuki = 'bare'; INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, "
+        "定時仕訳IDTuki) VALUES (3, 2, '2024-06-10', 'bare');",
+        nullptr, nullptr, nullptr);
+    const sqlite3_int64 slip = sqlite3_last_insert_rowid(db);
+    sqlite3_stmt* add = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 摘要, 借方主科目ID, "
+        "借方入力金額, 借方税抜金額, 借方税込金額, 貸方主科目ID, 貸方入力金額, 貸方税抜金額, 貸方税込金額, "
+        "関連取引データコード) VALUES (?, ?, '2024-06-10', 202406, 3, 2, 2, ?, 9201, 1000, 1000, 1000, "
+        "9301, 1000, 1000, 1000, 'bare')",
+        -1, &add, nullptr);
+    for (int line = 1; line <= 1000; ++line) {
+        sqlite3_bind_int64(add, 1, slip);
+        sqlite3_bind_int(add, 2, line);
+        const QByteArray text = QStringLiteral("支払登録 取引先%1").arg(line).toUtf8();
+        sqlite3_bind_text(add, 3, text.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(add);
+        sqlite3_reset(add);
+    }
+    sqlite3_finalize(add);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 void report(const char* what, double ours, double bare, double target) {
@@ -182,5 +233,30 @@ int main(int argc, char** argv) {
                  "AS r WHERE T_費用.費用ID = r.id; COMMIT;");
     });
     report("renumbering (20,000)", renumbered, bareRenumbered, 3);
+
+    const QString company = makeCompany(dir.path());
+    gDataBase.M_MDB_Dir_Kaimo = company;
+    sfSetUDT();
+    g取引先MDBPath = path;  // the company row names no payables file
+    {
+        jet::Database db = jet::Database::open(path);
+        db.execute(QStringLiteral("UPDATE T_名簿 SET 支払時借方主科目 = 9201"));
+        db.execute(QStringLiteral("UPDATE T_支払方法 SET 主科目順番 = 9301"));
+    }
+    C仕訳作成::Record record;
+    record.caption = QStringLiteral("支払");
+    record.tag = QStringLiteral("支払登録-900000");
+    record.date = QStringLiteral("2024/06/10");
+    record.methodID = 1;
+    record.lines = payments.Proxy().rstSub(0);
+    record.suppliers = rowArrays(QStringLiteral("SELECT * FROM T_名簿"));
+    record.methods = rowArrays(QStringLiteral("SELECT * FROM T_支払方法"));
+    record.mayPost = true;
+    C仕訳作成 posting;
+    QString posted;
+    const double postedMs = fastest([&] { posted = posting.sf仕訳データ作成(record); });
+    if (!posted.isEmpty()) std::printf("posting refused: %s\n", posted.left(200).toUtf8().constData());
+    const double barePosted = fastest([&] { bareSlip(company); });
+    report("posting (1,000 lines)", postedMs, barePosted, 3);
     return 0;
 }

@@ -241,13 +241,18 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
         if (!r.lines || r.lines->recordCount() == 0) return {};
         if (!r.suppliers || r.suppliers->count() == 0) return QStringLiteral("取引先の登録なし");
         const QDate day = QDate(vb::Year(vb::CDbl(date)), vb::Month(vb::CDbl(date)), 1);
+        QHash<int32_t, vb::Variant> supplierByID;
+        for (const vb::Variant& row : *r.suppliers) {
+            const int32_t id = vb::CLng(dfNullToZero(row(k取引先ID)));
+            if (!supplierByID.contains(id)) supplierByID.insert(id, row);
+        }
         const std::shared_ptr<ado::Recordset> rows = r.lines->clone();
         int n = 0;
         for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
             ++n;
             const QString name = dfNullToTrimStr(rows->value(QStringLiteral("取引先名")));
             const vb::Variant supplier =
-                rowWith(r.suppliers, k取引先ID, number(rows->value(QStringLiteral("取引先ID"))));
+                supplierByID.value(vb::CLng(dfNullToZero(rows->value(QStringLiteral("取引先ID")))));
             if (supplier.isEmpty()) {
                 refused << name + QStringLiteral("取引先の登録エラー");
                 continue;
@@ -395,14 +400,18 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
                    dfSemCreate(QStringLiteral("sfInspect_諸口 "), -2,
                                QStringLiteral("sfInspect_諸口 の呼び出しでエラー"), QString());
         QStringList columns;
-        for (int f = 0; f < rst->fields().count(); ++f)
-            if (rst->fields()[f].name() != u"明細ID") columns << rst->fields()[f].name();
+        std::vector<int> fields;
+        for (int f = 0; f < rst->fields().count(); ++f) {
+            if (rst->fields()[f].name() == u"明細ID") continue;
+            columns << rst->fields()[f].name();
+            fields.push_back(f);
+        }
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
         jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
                                      QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            for (int i = 0; i < columns.size(); ++i) insert.bind(i + 1, rst->value(columns[i]));
+            for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, rst->value(fields[i]));
             insert.next();
             insert.reset();
         }
