@@ -13,6 +13,7 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/ListBox.h"
+#include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/TreeView.h"
 #include "runtime/forms/Twips.h"
@@ -177,6 +178,29 @@ TEST_F(Persistence, ATreeComesBackOnTheNodeLeftSelected) {
     smaller->nodes().remove(u"12番"_qs);
     EXPECT_EQ(sfSetForm値(&gone), QString());
     EXPECT_EQ(smaller->selectedItem()->key(), u"0 ID"_qs);
+    EXPECT_TRUE(filterCleared());
+}
+
+TEST_F(Persistence, ATabStripComesBackOnTheTabLeftSelected) {
+    const QString caption = u"メニュー"_qs;
+    const auto strip = [](forms::Form& form) {
+        auto* s = new forms::SSTab(&form);
+        s->setTag(u";CTLNameSSTab;DTint;"_qs);
+        for (const QString& page : {u"日常"_qs, u"決算"_qs, u"設定"_qs}) s->addTab(new QWidget, page);
+        return s;
+    };
+    {
+        forms::Form leaving;
+        leaving.setCaption(caption);
+        strip(leaving)->setCurrentIndex(2);
+        ASSERT_EQ(sfSaveForm値(&leaving), QString());
+    }
+    forms::Form back;
+    back.setCaption(caption);
+    forms::SSTab* restored = strip(back);
+    ASSERT_EQ(restored->currentIndex(), 0);
+    ASSERT_EQ(sfSetForm値(&back), QString());
+    EXPECT_EQ(restored->currentIndex(), 2);
     EXPECT_TRUE(filterCleared());
 }
 
