@@ -23,7 +23,8 @@ void showSingle(QPointer<Screen>& screen, Make make) {
 
 }  // namespace
 
-void open残高登録(int16_t 入力者権限入力, int16_t 入力者権限管理, const vb::CollectionPtr& 部門一覧) {
+void open残高登録(int16_t 入力者権限入力, int16_t 入力者権限管理, const vb::CollectionPtr& 部門一覧,
+                  const std::function<void(bool 無部門)>& open科目一覧) {
     if (g会社.部門設定 == 1) {
         if (!gCol部門 || gCol部門->count() == 0) {
             forms::setMousePointer(forms::pointer::Default);
@@ -33,8 +34,11 @@ void open残高登録(int16_t 入力者権限入力, int16_t 入力者権限管�
             return;
         }
         static QPointer<frm残高の登録部門別> perDepartment;
-        showSingle(perDepartment,
-                   [&] { return new frm残高の登録部門別(入力者権限入力, 入力者権限管理, 部門一覧); });
+        showSingle(perDepartment, [&] {
+            auto* screen = new frm残高の登録部門別(入力者権限入力, 入力者権限管理, 部門一覧);
+            screen->set科目一覧(open科目一覧);
+            return screen;
+        });
         return;
     }
     static QPointer<frm残高の登録無部門> companyWide;

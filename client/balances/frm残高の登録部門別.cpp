@@ -815,9 +815,8 @@ bool frm残高の登録部門別::cancel() {
     return true;
 }
 
-// The printed account lists belong to the departments' screens, which are not built yet.
 void frm残高の登録部門別::print() {
-    forms::msgBox(QStringLiteral("「科目の印刷」の画面はまだ用意されていません。"), forms::mb::OKOnly);
+    if (open科目一覧_) open科目一覧_(g会社.部門設定 == 2);
 }
 
 // ---- The bulk buttons

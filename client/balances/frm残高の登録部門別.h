@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     frm残高の登録部門別(int16_t 入力者権限入力, int16_t 入力者権限管理, vb::CollectionPtr 部門一覧,
                         QWidget* parent = nullptr);
     ~frm残高の登録部門別() override;
+
+    // 印刷 opens the printed account lists, which live above this library: the menu hands the way
+    // there (the argument tells the company-wide list from the one by department).
+    void set科目一覧(std::function<void(bool 無部門)> open) { open科目一覧_ = std::move(open); }
 
     // I残高の登録部門別Host
     void LabelData_Change(int16_t index) override;
@@ -132,6 +137,7 @@ private:
     int16_t 権限入力_;
     int16_t 権限管理_;
     vb::CollectionPtr 部門一覧_;
+    std::function<void(bool 無部門)> open科目一覧_;
     std::unique_ptr<CB残高の登録部門別> business_;
     std::unique_ptr<CDisplay> display_;
     BalanceCommandBar buttons_{};

@@ -13,6 +13,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/departments/AccountListServices.h"
 #include "client/descriptions/Frm摘要登録.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
@@ -274,7 +275,8 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd資料せん")].action = [] { openSupplierStatement(); };
     commands_[QStringLiteral("cmd支払設定")].action = [] { openPayablesSettings(); };
     commands_[QStringLiteral("cmd残高登録")].action = [this] {
-        open残高登録(入力者権限入力_, 入力者権限管理_, g部門一覧);
+        open残高登録(入力者権限入力_, 入力者権限管理_, g部門一覧,
+                     [](bool 無部門) { open科目一覧(無部門, g部門一覧); });
     };
     commands_[QStringLiteral("cmd部門登録")] = {Admin | Ready, [this] { openDepartmentTree(business_); }};
     commands_[QStringLiteral("cmdグループ登録")] = {Admin | Ready, [] { openGroupTree(); }};

@@ -358,6 +358,21 @@ TEST_F(DepartmentScreen, KeysGoFromTheUseListIntoTheSubAccountRowsAndBackFromThe
     EXPECT_TRUE(screen->useList()->hasFocus());
 }
 
+TEST_F(DepartmentScreen, PrintOpensTheAccountListsByDepartmentWhileBrowsingOnly) {
+    open();
+    std::vector<bool> opened;
+    screen->set科目一覧([&](bool 無部門) { opened.push_back(無部門); });
+    fkey(*screen, 10);  // 印刷 F11
+    EXPECT_EQ(opened, std::vector<bool>{false});
+
+    fkey(*screen, 2);
+    clickNode(QStringLiteral("1番"));
+    fkey(*screen, 5);  // 編集
+    ASSERT_EQ(screen->Form状態(), 2);
+    fkey(*screen, 10);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST_F(DepartmentScreen, AnyButtonPressedBeforeTheScreenIsReadyClosesIt) {
     screen = std::make_unique<Screen>(1, 0, departments());
     screen->showForm();  // shown, not yet activated
