@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "runtime/jet/FunctionRegistry.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -113,22 +115,39 @@ QString likePattern(const QString& pattern) {
     return out.toUpper();
 }
 
+// A statement calls LIKE with one pattern for every row it reads: the pattern is converted and
+// compiled once and kept until another one comes. The last text's answer is kept too, since a
+// search whose debit and credit conditions both test the description asks twice for each line.
+class LikeCache {
+public:
+    bool matches(const QString& patternText, const QString& subject) {
+        if (!compiled_ || patternText != pattern_) {
+            compiled_.reset();
+            subject_.reset();
+            compiled_.emplace(likePattern(patternText));
+            pattern_ = patternText;
+        }
+        if (!subject_ || *subject_ != subject) {
+            answer_ = compiled_->matches(subject.toUpper());
+            subject_ = subject;
+        }
+        return answer_;
+    }
+
+private:
+    QString pattern_;
+    std::optional<vb::LikePattern> compiled_;
+    std::optional<QString> subject_;
+    bool answer_ = false;
+};
+
 vb::Variant like(const FunctionArgs& a) {
     const vb::Variant pattern = a.dateOrValue(0);
     const vb::Variant subject = a.dateOrValue(1);
     if (pattern.isNull() || subject.isNull()) return vb::Variant::null();
-    // A statement calls it with one pattern for every row it reads: the pattern is converted once
-    // and kept until another one comes (the
-    // empty pattern converts to itself).
-    thread_local QString lastPattern;
-    thread_local QString converted;
-    const QString patternText = vb::CStr(pattern);
-    if (patternText != lastPattern) {
-        converted = likePattern(patternText);
-        lastPattern = patternText;
-    }
+    thread_local LikeCache cache;
     // 1 or 0 like SQLite's comparisons: the translator turns a comparison used as a value into -1/0.
-    return vb::Like(vb::CStr(subject).toUpper(), converted) ? 1 : 0;
+    return cache.matches(vb::CStr(pattern), vb::CStr(subject)) ? 1 : 0;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "runtime/vb/Like.h"
 
-#include <QList>
-
 #include "runtime/vb/Error.h"
 
 namespace vb {
@@ -10,44 +8,33 @@ namespace {
 
 constexpr int kInvalidPattern = 93;
 
-struct Range {
-    char16_t low;
-    char16_t high;
-};
-
-// One element of the pattern; every element but Star matches exactly one character.
-struct Element {
-    enum Kind { Star, Any, Digit, Char, Set } kind = Char;
-    char16_t ch = 0;
-    QList<Range> ranges;
-    bool negated = false;
-
-    bool matches(char16_t c) const {
-        switch (kind) {
-            case Any:
-                return true;
-            case Digit:
-                return c >= u'0' && c <= u'9';
-            case Char:
-                return c == ch;
-            case Set: {
-                bool inside = false;
-                for (const Range& r : ranges) inside = inside || (c >= r.low && c <= r.high);
-                return inside != negated;
-            }
-            case Star:
-                return false;
-        }
-        return false;
-    }
-};
-
 [[noreturn]] void invalidPattern() {
     throw Error(kInvalidPattern, QStringLiteral("パターン文字列が不正です。"));
 }
 
+}  // namespace
+
+bool LikePattern::Element::matches(char16_t c) const {
+    switch (kind) {
+        case Any:
+            return true;
+        case Digit:
+            return c >= u'0' && c <= u'9';
+        case Char:
+            return c == ch;
+        case Set: {
+            bool inside = false;
+            for (const Range& r : ranges) inside = inside || (c >= r.low && c <= r.high);
+            return inside != negated;
+        }
+        case Star:
+            return false;
+    }
+    return false;
+}
+
 // Reads "[…]" starting after the "["; answers false for "[]", which matches nothing at all.
-bool readSet(const QString& pattern, qsizetype& i, Element& set) {
+bool LikePattern::readSet(const QString& pattern, qsizetype& i, Element& set) {
     const qsizetype close = pattern.indexOf(u']', i);
     if (close < 0) invalidPattern();
     QString body = pattern.mid(i, close - i);
@@ -72,13 +59,12 @@ bool readSet(const QString& pattern, qsizetype& i, Element& set) {
     return true;
 }
 
-QList<Element> compile(const QString& pattern) {
-    QList<Element> elements;
+LikePattern::LikePattern(const QString& pattern) {
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i++];
         Element e;
         if (c == u'*') {
-            if (!elements.isEmpty() && elements.back().kind == Element::Star) continue;
+            if (!elements_.isEmpty() && elements_.back().kind == Element::Star) continue;
             e.kind = Element::Star;
         } else if (c == u'?') {
             e.kind = Element::Any;
@@ -89,26 +75,23 @@ QList<Element> compile(const QString& pattern) {
         } else {
             e.ch = c.unicode();
         }
-        elements.append(e);
+        elements_.append(e);
     }
-    return elements;
 }
 
-}  // namespace
-
-bool Like(const QString& text, const QString& pattern) {
-    const QList<Element> elements = compile(pattern);
+bool LikePattern::matches(QStringView text) const {
     // Greedy walk that returns to the last "*" on a mismatch: enough because every other element
     // takes exactly one character.
+    const qsizetype count = elements_.size();
     qsizetype t = 0;
     qsizetype p = 0;
     qsizetype starAt = -1;
     qsizetype starText = 0;
     while (t < text.size()) {
-        if (p < elements.size() && elements[p].kind == Element::Star) {
+        if (p < count && elements_[p].kind == Element::Star) {
             starAt = p++;
             starText = t;
-        } else if (p < elements.size() && elements[p].matches(text[t].unicode())) {
+        } else if (p < count && elements_[p].matches(text[t].unicode())) {
             ++p;
             ++t;
         } else if (starAt >= 0) {
@@ -118,8 +101,10 @@ bool Like(const QString& text, const QString& pattern) {
             return false;
         }
     }
-    while (p < elements.size() && elements[p].kind == Element::Star) ++p;
-    return p == elements.size();
+    while (p < count && elements_[p].kind == Element::Star) ++p;
+    return p == count;
 }
+
+bool Like(const QString& text, const QString& pattern) { return LikePattern(pattern).matches(text); }
 
 }  // namespace vb

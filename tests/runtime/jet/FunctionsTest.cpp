@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"'axb' Like 'a[%]b'", "0"}, FunctionCase{"'a%b' Like 'a[%]b'", "-1"},
         FunctionCase{"'abc' Not Like 'b*'", "-1"}, FunctionCase{"Null Like 'a'", "Null"},
         FunctionCase{"'a' Like '[a'", nullptr, 93},
+        // one statement asking again: the kept pattern and answer follow each call
+        FunctionCase{"IIf('abc' Like 'a*', 'y', 'n') & IIf('abc' Like 'b*', 'y', 'n') & "
+                     "IIf('abc' Like 'a*', 'y', 'n') & IIf('bcd' Like 'a*', 'y', 'n')",
+                     "ynyn"},
         // dates, stored as ISO text
         FunctionCase{"Year(#2024/01/31#) & '-' & Month(#2024/01/31#) & '-' & Day(#2024/01/31#)", "2024-1-31"},
         FunctionCase{"Year('2024-05-06')", "2024"}, FunctionCase{"Year(Null)", "Null"},
