@@ -9,6 +9,8 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/jet/Database.h"
@@ -157,19 +159,25 @@ private:
         rst.update();
     }
 
+    // The line rows by column position: every column of the table but the auto-numbered 明細ID.
     void insertLines(ado::Recordset& rst) {
-        if (!insert_) {
-            for (int f = 0; f < rst.fields().count(); ++f)
-                if (rst.fields()[f].name() != u"明細ID") columns_ << rst.fields()[f].name();
+        const ado::Fields& fields = rst.fields();
+        if (insertSql_.isEmpty()) {
+            QStringList names;
             QStringList marks;
-            for (qsizetype i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
-            insertSql_ = QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns_.join(u", ") +
+            for (int f = 0; f < fields.count(); ++f) {
+                if (fields[f].name() == u"明細ID") continue;
+                columns_.append(f);
+                names << fields[f].name();
+                marks << QStringLiteral("?");
+            }
+            insertSql_ = QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + names.join(u", ") +
                          QStringLiteral(") VALUES (") + marks.join(u", ") + u')';
-            insert_ = true;
         }
         jet::Query insert = db_.query(insertSql_);
         for (rst.moveFirst(); !rst.eof(); rst.moveNext()) {
-            for (qsizetype i = 0; i < columns_.size(); ++i) insert.bind(int(i + 1), rst.value(columns_[i]));
+            for (qsizetype i = 0; i < columns_.size(); ++i)
+                insert.bind(int(i + 1), fields[columns_[i]].value());
             insert.next();
             insert.reset();
         }
@@ -179,8 +187,7 @@ private:
     jet::Database& db_;
     int32_t operator_;
     CB仕訳伝票 slips_;
-    bool insert_ = false;
-    QStringList columns_;
+    QList<int> columns_;
     QString insertSql_;
 };
 
