@@ -1,5 +1,6 @@
 #include "rows/DR仕訳明細部門別.h"
 
+#include <QApplication>
 #include <QFrame>
 
 #include "common/M安全なプロシージャ_Arrays.h"
@@ -394,6 +395,7 @@ QString DR仕訳明細部門別::Control_Set振替伝票() {
             cells_[3]->hide();
             cells_[11]->hide();
             boxes_[1]->setTabIndex(0);
+            entryBox_ = 1;
             for (const auto& [code, sub, nameCell, subNameCell, deptName] :
                  {std::tuple{0, 1, 4, 5, 3}, std::tuple{5, 6, 12, 13, 11}}) {
                 QWidget* department = boxes_[size_t(code)];
@@ -494,6 +496,10 @@ void DR仕訳明細部門別::伝票タイプ(int16_t type) {
     }
     const int first = type == 1 ? (gDR部門設定 ? 5 : 6) : (gDR部門設定 ? 0 : 1);
     boxes_[size_t(first)]->setTabIndex(0);
+    // Entering the line reaches that box first; a box just disabled gives the focus up to it.
+    entryBox_ = first;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && !focused->isEnabled()) boxes_[size_t(first)]->Text1()->setFocus();
 }
 
 // ---- Set flags and holders ------------------------------------------------------------------

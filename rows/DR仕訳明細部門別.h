@@ -42,6 +42,8 @@ public:
     // The place of a part of the row in twips.
     const forms::TwipsPlacement& placement(const QWidget* part) const;
     const std::shared_ptr<CEvent仕訳明細>& Event処理クラス実体() const { return relay_; }
+    // The box a line is entered at: the first code box the slip type leaves to the operator.
+    QWidget* entryField() const override;
 
     // Header properties, pushed by the slip class.
     const vb::Variant& 日付() const { return date_; }
@@ -192,6 +194,7 @@ private:
     int16_t keyIndex_ = -1;           // the box whose edit asks for the side's tax
     int16_t lastSide_ = 0;            // 0 debit, 1 credit: the side of the field left last
     int16_t lastFocus_ = 0;           // the box entered last
+    int entryBox_ = 0;                // the box of tab position 0
     bool lockedAll_ = false;          // ロック中: the last value given to sfLocked
     int16_t calculatorTarget_ = 3;    // 電卓対象Index: the amount box the calculator edits
     frm電卓* calculator_ = nullptr;   // while it is shown

@@ -406,3 +406,5 @@ QString DR仕訳明細部門別::sfSuperTBLocked() {
 }
 
 void DR仕訳明細部門別::sfRefresh() { sfFocus(cells_[0]); }
+
+QWidget* DR仕訳明細部門別::entryField() const { return boxes_[size_t(entryBox_)]->Text1(); }

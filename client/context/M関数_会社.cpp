@@ -170,6 +170,9 @@ QString sfSetUDT() {
         g決算書住所2 = heading[2];
         loaded.OK = true;
         g会社 = loaded;
+        // The rows of the line library lay themselves out for the company's departments and tax.
+        CDRCTSetCol::instance().Set部門設定(g会社.部門設定 == 1);
+        CDRCTSetCol::instance().Set免税(g会社.業者区分 == 2);
         g取引先MDBPath = optionalText(row, QStringLiteral("取引先MDBPath"));
         runPayablesVersionStep();
         g取引先MDBパスワード = optionalText(row, QStringLiteral("取引先MDBパスワード"));

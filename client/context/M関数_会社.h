@@ -26,7 +26,8 @@ extern double gレート;
 extern bool g多桁モード;
 
 // Loads the record, the statement heading globals and the payables globals from the company file
-// (gDataBase.M_MDB_Dir_Kaimo), then brings the payables file's version up to date (a failure there
+// (gDataBase.M_MDB_Dir_Kaimo) and hands its department and tax-exemption settings to the row
+// library, then brings the payables file's version up to date (a failure there
 // is shown and does not fail the load). Result string.
 QString sfSetUDT();
 // Loads gドル表示, gレート and g多桁モード and hands the two flags to the row library. Result string.

@@ -25,9 +25,11 @@
 #include "client/shell/MasterLists.h"
 #include "client/shell/PayablesScreens.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/SlipWindows.h"
 #include "client/shell/YearEndScreens.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
+#include "client/slips/ui/frm仕訳伝票.h"
 #include "client/version/MVersion適合.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_Tables.h"
@@ -140,6 +142,11 @@ frmMain::frmMain(QWidget* parent) : forms::Form(parent) {
     setBackColor(0x00FFFFC0u);
     build();
     defineCommands();
+    // The slip search and the journal list open their slip windows for the operator logged in.
+    set仕訳伝票画面Maker([menu = QPointer<frmMain>(this)](const QString& caption, bool 連続検索) {
+        if (!menu) throw vb::Error(vb::err::kObjectNotSet);
+        return make仕訳伝票画面(caption, 連続検索, menu->slipOperator());
+    });
 }
 
 void frmMain::build() {
@@ -229,6 +236,22 @@ void frmMain::fillPage(int page) {
 
 QString frmMain::氏名() const { return operators_->currentText(); }
 
+// The operator as the slip screens see it; the change-lock release checks the typed password
+// against the operator's stored one.
+SlipOperator frmMain::slipOperator() {
+    SlipOperator op;
+    op.id = 入力者ID();
+    op.name = 氏名();
+    op.入力権限 = 入力者権限入力_;
+    op.管理権限 = 入力者権限管理_;
+    op.passwordMatches = [this](const QString& typed) {
+        const std::optional<int32_t> id = business_.verify(氏名(), typed);
+        return id && *id == 入力者ID();
+    };
+    op.monthLocks = [] { return g月ロック; };
+    return op;
+}
+
 void frmMain::defineCommands() {
     // Every command of the pages; a screen that is not built yet says so.
     for (const Page& page : pages())
@@ -253,6 +276,10 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd最適化")].checks |= Idle;
     commands_[QStringLiteral("cmdデータ読込")].checks |= Idle;
 
+    const std::pair<const char16_t*, int16_t> slips[] = {
+        {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
+    for (const auto& [name, type] : slips)
+        commands_[QString::fromUtf16(name)].action = [this, type] { open仕訳伝票(type, slipOperator()); };
     commands_[QStringLiteral("cmd会社選択")] = {Idle, [this] { openCompanyChoice(); }};
     // Changing the data source under open screens would leave them on the old data.
     commands_[QStringLiteral("cmd接続")] = {Admin | Idle, [this] {

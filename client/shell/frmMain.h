@@ -12,6 +12,7 @@ class QMenu;
 class Frm摘要登録;
 class frm伝票検索;
 class frm仕訳帳印刷;
+struct SlipOperator;
 #include "client/shell/frmLogin.h"
 namespace forms {
 class ComboBox;
@@ -97,6 +98,7 @@ private:
     void applyColour(uint32_t colour);
     void quit();
     void 終了();
+    SlipOperator slipOperator();
     bool otherScreenVisible() const;
 
     CBMain business_;

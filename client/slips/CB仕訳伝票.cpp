@@ -257,11 +257,7 @@ QString CB仕訳伝票::sfSet白紙(vb::Variant& 番号) {
         if (r.isEmpty()) r = ProxyHS->sfAllRstDelete(vb::Variant(lines()), true);
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("ProxyHS.sfAllRstDeleteの呼び出しでエラー"));
-        // The cleared dataset may keep one empty line: it gets the presets a new line gets.
-        if (dfIsEmptyRst(vb::Variant(lines())))
-            sf行挿入();
-        else
-            presetNewLine(true);
+        // The row is blanked first, so that the presets of the new line (the cash side) stay.
         if (I仕訳明細Row* current = mHost ? mHost->currentRow() : nullptr) {
             r = current->sfSet白紙();
             if (!r.isEmpty())
@@ -269,6 +265,11 @@ QString CB仕訳伝票::sfSet白紙(vb::Variant& 番号) {
                     r, name, -3,
                     QStringLiteral("DataRepeater明細.RepeatedControl.sfSet白紙 の呼び出しでエラー"));
         }
+        // The cleared dataset may keep one empty line: it gets the presets a new line gets.
+        if (dfIsEmptyRst(vb::Variant(lines())))
+            sf行挿入();
+        else
+            presetNewLine(true);
         // The number shown is only a preview: the save numbers the slip inside its own transaction.
         const QString table = headerTable();
         const QString key = templates() ? u"順番"_qs : u"ID"_qs;

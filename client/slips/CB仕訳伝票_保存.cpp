@@ -27,6 +27,17 @@ constexpr int16_t kBadRounding = 7;
 
 vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
 bool noAccount(const vb::Variant& id) { return dfNullToLong(id) == 0; }
+
+// A line nobody filled: no main account on either side; on a receipt (1) or payment (2) slip also a
+// line that holds nothing but the cash side that every new line starts with.
+bool blankLine(const std::shared_ptr<ado::Recordset>& line, int16_t slipType) {
+    const bool debit = noAccount(line->value(u"借方主科目ID"_qs));
+    const bool credit = noAccount(line->value(u"貸方主科目ID"_qs));
+    if (debit && credit) return true;
+    const bool noAmounts = vb::CDbl(dfNullToZero(line->value(u"借方入力金額"_qs))) == 0 &&
+                           vb::CDbl(dfNullToZero(line->value(u"貸方入力金額"_qs))) == 0;
+    return noAmounts && ((slipType == 1 && credit) || (slipType == 2 && debit));
+}
 QString code4(const vb::Variant& value) { return vb::Format(dfNullToZero(value), u"0000"_qs); }
 
 // The amount a side weighs in the balance: a tax entered apart or computed on top is added.
@@ -170,6 +181,12 @@ QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, con
 
 QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line, SaveRefusal& refusal,
                                  bool& blank) {
+    // A line nobody filled is removed after the pass: its sides are not checked.
+    blank = blankLine(line, m伝票タイプ);
+    if (blank) {
+        if (lines()->recordCount() < 2) refusal.code = kBlankOnly;
+        return QString();
+    }
     for (const QString& side : kSides) {
         vb::Variant dept = line->value(side + QStringLiteral("部門ID")),
                     main = line->value(side + QStringLiteral("主科目ID"));
@@ -193,11 +210,6 @@ QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line
             line->setValue(side + QStringLiteral("部門の順番"), 0);
             line->setValue(side + QStringLiteral("部門名"), u""_qs);
         }
-    }
-    blank = noAccount(line->value(u"借方主科目ID"_qs)) && noAccount(line->value(u"貸方主科目ID"_qs));
-    if (blank && lines()->recordCount() < 2) {
-        refusal.code = kBlankOnly;
-        return QString();
     }
     // Taxed at the slip's own date, the header's; templates have none and use the class's.
     const vb::Variant date = templates() ? m日付 : header()->value(u"日付"_qs);
@@ -227,8 +239,7 @@ QString CB仕訳伝票::removeBlankLines(SaveRefusal& refusal) {
     for (bool again = true; again;) {
         again = false;
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            if (!noAccount(rst->value(u"借方主科目ID"_qs)) || !noAccount(rst->value(u"貸方主科目ID"_qs)))
-                continue;
+            if (!blankLine(rst, m伝票タイプ)) continue;
             if (rst->recordCount() < 2) {
                 refusal = {kBlankOnly, 1, QString()};
                 return QString();

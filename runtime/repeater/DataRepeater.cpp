@@ -328,10 +328,19 @@ void DataRepeater::focusChanged(QWidget* old, QWidget* now) {
 
 void DataRepeater::focusRow() {
     if (!live_ || !live_->isVisible()) return;
-    QWidget* field = lastField_ && live_->isAncestorOf(lastField_) ? lastField_.data() : nullptr;
+    // A field can be entered when the widget that takes its focus (its focus proxy) can.
+    const auto enterable = [this](QWidget* w) {
+        QWidget* target = w;
+        while (target->focusProxy()) target = target->focusProxy();
+        return (w->focusPolicy() & Qt::TabFocus) && target->isEnabled() && w->isVisibleTo(live_.get());
+    };
+    // The field used last, unless it can no longer be entered.
+    QWidget* field =
+        lastField_ && live_->isAncestorOf(lastField_) && enterable(lastField_) ? lastField_.data() : nullptr;
+    if (!field && live_->entryField() && enterable(live_->entryField())) field = live_->entryField();
     for (QWidget* w = live_->nextInFocusChain(); !field && w != live_.get() && live_->isAncestorOf(w);
          w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(live_.get())) field = w;
+        if (enterable(w)) field = w;
     }
     if (field) field->setFocus(Qt::OtherFocusReason);
 }

@@ -64,8 +64,11 @@ public:
 
     // Shows the current record in the live row again and redraws every other record.
     void refresh();
-    // Puts the focus into the live row: on the field that had it last, else on its first field.
+    // Puts the focus into the live row: on the field that had it last, else on its entry field (or
+    // the first in its focus chain).
     void focusRow();
+    // Forgets the field used last, so that the next focusRow enters the row at its entry field.
+    void forgetLastField() { lastField_ = nullptr; }
 
     // The index of the first record in view, and the place of a record's row in the viewport.
     int topRecord() const;

@@ -23,6 +23,10 @@ public:
     // Raised with the name of a bound property whose value the row changed.
     vb::Event<const QString&> PropertyChanged;
 
+    // The field a line is entered at when no field of it was used yet; nullptr: the first in the
+    // focus chain.
+    virtual QWidget* entryField() const { return nullptr; }
+
 protected:
     void propertyChanged(const QString& name) { PropertyChanged.raise(name); }
 };
