@@ -59,6 +59,14 @@ struct Instance {
     std::vector<std::unique_ptr<QLockFile>> locks;
     int counter = 0;
 
+    // The locks go with the program. One whose folder is already gone (a temporary folder removed
+    // before the program ends) went with its folder: it is let go without unlocking, which would only
+    // warn that the file could not be removed. A lock that is still there and cannot be removed warns.
+    ~Instance() {
+        for (auto& lock : locks)
+            if (!QFileInfo(lock->fileName()).absoluteDir().exists()) (void)lock.release();
+    }
+
     void holdLockFor(const QString& companyPath) {
         const QString path = lockPathFor(companyPath, name);
         for (const auto& lock : locks)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLockFile>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "ContextFixture.h"
 #include "client/context/M経理定数_履歴.h"
@@ -137,6 +140,30 @@ TEST_F(WorkTables, OnlyTheCopiesOfEndedProgramsAreDropped) {
     sf作業テーブル削除();
     EXPECT_FALSE(has(u"T_副科目集計表_wa11ce_1"_qs));
     EXPECT_TRUE(has(mine));
+}
+
+// The program's lock beside a company file goes when the program ends, and goes quietly when its
+// folder was removed first (a temporary folder gone before the end).
+TEST(WorkTableLock, RemovedWhenTheProgramEndsAndQuietWhenItsFolderIsGone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir kept;
+    EXPECT_EXIT(
+        {
+            gDataBase.M_MDB_Dir_Kaimo = kept.filePath(u"company.mdb"_qs);
+            sf作業テーブル名(u"T_試算表"_qs);
+            std::exit(QDir(kept.path()).entryList(QDir::Hidden | QDir::Files).size() == 1 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    EXPECT_TRUE(QDir(kept.path()).entryList(QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_EXIT(
+        {
+            auto gone = std::make_unique<QTemporaryDir>();
+            gDataBase.M_MDB_Dir_Kaimo = gone->filePath(u"company.mdb"_qs);
+            sf作業テーブル名(u"T_試算表"_qs);
+            gone.reset();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 // ---- Condition history -------------------------------------------------------------------------
