@@ -7,12 +7,14 @@
 #include "client/context/ui/TwipsLayout.h"
 #include "client/yearend/M次年度データベース.h"
 #include "client/yearend/ui/ScreenParts.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/TextBox.h"
 #include "runtime/vb/Convert.h"
 
 namespace {
@@ -30,18 +32,17 @@ frm年度繰越処理::frm年度繰越処理(const QString& programFolder, QWidg
 void frm年度繰越処理::build() {
     using yearendui::label;
     label(this, QStringLiteral("Label21"), QStringLiteral("年度繰越処理"), 240, 120, 3000, 300);
-    label(this, QStringLiteral("Label1"), QStringLiteral("次年度　会計年度　　　第　　　　　　　期"), 360,
-          600, 4800, 300);
-    term_ = new forms::TextBox(this);
-    term_->setName(QStringLiteral("SuperTB1"));
-    term_->setAlignment(Qt::AlignRight);
-    placeTwips(term_, 2640, 570, 900, 330);
-    period_ = label(this, QStringLiteral("ControlHizuke1"), QString(), 360, 1020, 5000, 300);
+    buildPeriod();
+    dateFormat_ = yearendui::options(this, QStringLiteral("日付の書式"), QStringLiteral("西暦"),
+                                     QStringLiteral("和暦"), 240, 1620, 600);
+    dateFormat_->setIndex(0);
+    dateFormat_->Change.connect([this] { applyDateFormat(); });
     tax_ = yearendui::options(this, QStringLiteral("税処理"), QStringLiteral("税抜"), QStringLiteral("税込"),
-                              360, 1440, 900);
-    label(this, QStringLiteral("Label4"), QStringLiteral("新年度のデータは、下記のファイルです。"), 360, 2160,
+                              3000, 1620, 600);
+    tax_->setIndex(1);
+    label(this, QStringLiteral("Label4"), QStringLiteral("新年度のデータは、下記のファイルです。"), 360, 2340,
           5000, 300);
-    file_ = label(this, QStringLiteral("Labelファイル"), QString(), 360, 2460, 5200, 600);
+    file_ = label(this, QStringLiteral("Labelファイル"), QString(), 360, 2640, 5200, 420);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 5);
     progress_->setValue(0);
@@ -57,6 +58,38 @@ void frm年度繰越処理::build() {
     applyTabOrder();
 }
 
+// The frame of the next period: 決算期 in the gap of its label, the two dates below it.
+void frm年度繰越処理::buildPeriod() {
+    using yearendui::label;
+    auto* frame = new forms::Frame(this);
+    frame->setName(QStringLiteral("Frame次年度会計期間"));
+    placeTwips(frame, 240, 480, 5400, 1020);
+    label(frame, QStringLiteral("Label1"), QStringLiteral("次年度　会計年度　　　第　　　　　　　期"), 120,
+          150, 4800, 300);
+    term_ = lumeno::SuperTB::fromDesign(frame, {{QStringLiteral("Text"), QString()}});
+    term_->setName(QStringLiteral("SuperTB1"));
+    term_->Caption(QString());
+    term_->CaptionWidth(0);
+    term_->FieldType(0);  // 数値
+    term_->Alignment(1);  // right
+    term_->Min(QStringLiteral("1"));
+    placeTwips(term_, 2400, 120, 900, 330);
+    for (int i = 0; i < 2; ++i) {
+        auto* date = new sorvik::ControlHizuke(frame);
+        date->InitProperties();
+        date->setName(QStringLiteral("ControlHizuke1"));
+        date->setIndex(int16_t(i));
+        date->Caption(QString());
+        date->Kyou(false);
+        date->Week(false);
+        date->CheckMin(true);
+        date->CheckMax(true);
+        placeTwips(date, 120 + 2700 * i, 570, 2400, 330);
+        dates_[i] = date;
+    }
+    label(frame, QStringLiteral("Label2"), QStringLiteral("～"), 2550, 600, 240, 300);
+}
+
 void frm年度繰越処理::formLoad() {
     forms::setMousePointer(forms::pointer::Hourglass);
     setWidth(kWidth);
@@ -67,13 +100,26 @@ void frm年度繰越処理::formLoad() {
 }
 
 void frm年度繰越処理::FormControlInit() {
+    dateFormat_->Value(g会社.日付の書式 == 1 ? 1 : 2);
     tax_->Value(1);
     const QDate start = yearend::oneYearLater(vb::toQDate(g会社.会計期間開始日));
     const QDate end = yearend::oneYearLater(vb::toQDate(g会社.会計期間終了日));
-    period_->setText(start.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" ～ ") +
-                     end.toString(QStringLiteral("yyyy/MM/dd")));
-    term_->setText(QString::number(g会社.決算期 + 1));
+    const QString first = start.toString(QStringLiteral("yyyy/MM/dd")),
+                  last = end.toString(QStringLiteral("yyyy/MM/dd"));
+    for (auto* date : dates_) {
+        date->Min(first);
+        date->Max(last);
+    }
+    dates_[0]->MyDate(first);
+    dates_[1]->MyDate(last);
+    applyDateFormat();
+    term_->Text(QString::number(g会社.決算期 + 1));
     file_->setText(QString());
+}
+
+// The two dates in western years for 西暦, in era years otherwise.
+void frm年度繰越処理::applyDateFormat() {
+    for (auto* date : dates_) date->Reki(dateFormat_->Value() == 1 ? 0 : 1);
 }
 
 void frm年度繰越処理::runClicked() {
@@ -85,7 +131,7 @@ void frm年度繰越処理::runClicked() {
     hidden_.hideOthers(this);
     progress_->setValue(1);
     yearend::NextYearResult made;
-    const QString result = yearend::sf年度繰越処理({programFolder_, term_->text()}, tax_->Value(), made);
+    const QString result = yearend::sf年度繰越処理({programFolder_, term_->Text()}, tax_->Value(), made);
     forms::setMousePointer(forms::pointer::Default);
     hidden_.showAgain();
     running_ = false;

@@ -8,16 +8,22 @@
 class QProgressBar;
 namespace forms {
 class Label;
-class TextBox;
 }  // namespace forms
 namespace garvent {
 class ControlCmdButton;
+}
+namespace lumeno {
+class SuperTB;
+}
+namespace sorvik {
+class ControlHizuke;
 }
 namespace ravisco {
 class ControlSPOption;
 }
 
-// The year-end screen: proposes the next 決算期 and period; 実行 hides the other screens, runs the
+// The year-end screen: proposes the next 決算期 and period (the dates shown in the chosen western or era
+// form, never read back); 実行 hides the other screens, runs the
 // closing year's statements and makes and registers the next year's file (client/yearend), then
 // shows the screens again and closes on success, or stays open after the failure's message.
 // キャンセル and any other close show the hidden screens again. The buttons are disabled while a
@@ -28,8 +34,10 @@ public:
 
     void FormControlInit();
     garvent::ControlCmdButton* button(int index) const { return index == 1 ? run_ : cancel_; }
-    forms::TextBox* term() const { return term_; }
+    lumeno::SuperTB* term() const { return term_; }
+    sorvik::ControlHizuke* date(int index) const { return dates_[index]; }
     forms::Label* fileLabel() const { return file_; }
+    ravisco::ControlSPOption* dateFormatOption() const { return dateFormat_; }
     ravisco::ControlSPOption* taxOption() const { return tax_; }
 
 protected:
@@ -39,14 +47,17 @@ protected:
 
 private:
     void build();
+    void buildPeriod();
+    void applyDateFormat();
     void runClicked();
 
     QString programFolder_;
     HiddenWindows hidden_;
     bool running_ = false;
-    forms::TextBox* term_ = nullptr;
-    forms::Label* period_ = nullptr;
+    lumeno::SuperTB* term_ = nullptr;
+    sorvik::ControlHizuke* dates_[2] = {};
     forms::Label* file_ = nullptr;
+    ravisco::ControlSPOption* dateFormat_ = nullptr;
     ravisco::ControlSPOption* tax_ = nullptr;
     QProgressBar* progress_ = nullptr;
     garvent::ControlCmdButton* run_ = nullptr;

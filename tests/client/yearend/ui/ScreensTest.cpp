@@ -2,6 +2,7 @@
 // rendered to a PNG under the build folder.
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -14,9 +15,11 @@
 #include "client/yearend/ui/frm年度繰越処理.h"
 #include "client/yearend/ui/frm最適化.h"
 #include "client/yearend/ui/frm残高を繰越す.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/TextBox.h"
@@ -73,6 +76,14 @@ public:
             if (!f || !f->subWindow() || !f->subWindow()->isVisible()) return false;
         return true;
     }
+    // Replaces the text of the 決算期 box key by key.
+    static void typeTerm(frm年度繰越処理& screen, const QString& text) {
+        QLineEdit* box = screen.term()->Text1();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        for (int n = int(box->text().size()); n > 0; --n) QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
     int registryRows() { return vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)); }
 
     InstalledMessages boxes;
@@ -85,8 +96,9 @@ public:
 TEST_F(ScreensTest, YearEndRunsOnceAndBringsTheWindowsBack) {
     makeTemplate();
     QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
-    EXPECT_EQ(screen->term()->text(), u"8"_qs);
+    EXPECT_EQ(screen->term()->Text(), u"8"_qs);
     screenshot::save(*screen, u"yearend_idle"_qs);
+    typeTerm(*screen, u"12"_qs);
     bool hiddenMeanwhile = false;
     // The first hide yields: press 実行 again; the second: look at the screens.
     QTimer::singleShot(0, screen, [&] {
@@ -99,17 +111,46 @@ TEST_F(ScreensTest, YearEndRunsOnceAndBringsTheWindowsBack) {
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_EQ(boxes.boxes->prompts, QStringList{u"新年度のデータベースが作成されました"_qs});
     EXPECT_EQ(registryRows(), 2);
+    EXPECT_EQ(vb::CLng(localValue(u"SELECT 決算期 FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs)),
+              12);
     QApplication::processEvents();
     EXPECT_TRUE(!screen || !screen->isLoaded());
     EXPECT_TRUE(othersVisible());
 }
 
+// The next period is shown, bounded to itself, in the company's date form; the option switches both
+// dates between western and era years.
+TEST_F(ScreensTest, YearEndShowsTheNextPeriodInTheChosenForm) {
+    const struct {
+        int16_t companyFormat;
+        int16_t option;
+        int32_t reki;
+        int32_t rekiAfterRight;
+        const char16_t* picture;
+    } cases[] = {{1, 1, 0, 1, u"yearend_era"}, {2, 2, 1, 0, u"yearend_western"}, {0, 2, 1, 0, nullptr}};
+    for (const auto& c : cases) {
+        g会社.日付の書式 = c.companyFormat;
+        QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
+        EXPECT_EQ(screen->dateFormatOption()->Value(), c.option) << c.companyFormat;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(screen->date(i)->Reki(), c.reki) << c.companyFormat;
+            EXPECT_EQ(screen->date(i)->Min(), screen->date(0)->MyDate());
+            EXPECT_EQ(screen->date(i)->Max(), screen->date(1)->MyDate());
+        }
+        screen->dateFormatOption()->setFocus();
+        QTest::keyClick(screen->dateFormatOption(), Qt::Key_Right);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(screen->date(i)->Reki(), c.rekiAfterRight) << c.companyFormat;
+        EXPECT_EQ(screen->taxOption()->Value(), 1);
+        if (c.picture) screenshot::save(*screen, QString::fromUtf16(c.picture));
+        click(screen->button(2));
+    }
+}
+
 // A failed run shows its message, brings the screens back and stays; キャンセル closes.
 TEST_F(ScreensTest, YearEndFailureAndCancel) {
     QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
-    screen->term()->setFocus();
-    screen->term()->selectAll();
-    QTest::keyClicks(screen->term(), u"x"_qs);
+    typeTerm(*screen, u"x"_qs);  // a number box takes no letter
+    EXPECT_EQ(screen->term()->Text(), QString());
     click(screen->button(1));
     ASSERT_EQ(boxes.boxes->prompts.size(), 1);
     EXPECT_TRUE(boxes.boxes->prompts[0].contains(u"決算期が不正です"_qs));
