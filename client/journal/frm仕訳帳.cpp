@@ -11,6 +11,7 @@
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/journal/CB仕訳帳.h"
 #include "client/journal/Report仕訳検索.h"
+#include "client/reports/Report帳面.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ProgramFolder.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -407,23 +408,26 @@ void frm仕訳帳::preview() {
         unload();
         return;
     }
-    if (!journalMode()) {
-        // The ledger report belongs to the ledger printing, which this version does not have.
-        showError(dfSemCreate(QStringLiteral("ControlCmdButton1_Click "), -1,
-                              QStringLiteral("帳面の印刷 (Report帳面) はこの版では使用できません"),
-                              QString()));
-        return;
-    }
     try {
-        if (!journalReport_) journalReport_ = std::make_shared<Report仕訳検索>();
-        journalReport_->hide();
-        journalReport_->topMargin = printer_.Topマージン;
-        journalReport_->leftMargin = printer_.Leftマージン;
-        journalReport_->bottomMargin = printer_.Bottomマージン;
-        journalReport_->rightMargin = printer_.Rightマージン;
-        journalReport_->setDataSource(*data);
-        journalReport_->refresh();
-        journalReport_->show();
+        report::Report* report = nullptr;
+        if (journalMode()) {
+            if (!journalReport_) journalReport_ = std::make_shared<Report仕訳検索>();
+            report = journalReport_.get();
+        } else {
+            if (!ledgerReport_) ledgerReport_ = std::make_shared<Report帳面>();
+            ledgerReport_->set科目名(label(u"Label科目名"_qs)->text());
+            ledgerReport_->set会社名(g会社.会社名);
+            ledgerReport_->set税(label(u"Label税と個別"_qs)->text().left(2));
+            report = ledgerReport_.get();
+        }
+        report->hide();
+        report->topMargin = printer_.Topマージン;
+        report->leftMargin = printer_.Leftマージン;
+        report->bottomMargin = printer_.Bottomマージン;
+        report->rightMargin = printer_.Rightマージン;
+        report->setDataSource(*data);
+        report->refresh();
+        report->show();
     } catch (const vb::Error& e) {
         forms::msgBox(e.description(), forms::mb::OKOnly);
     }

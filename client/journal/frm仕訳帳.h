@@ -25,6 +25,7 @@ class Recordset;
 }
 class CB仕訳帳;
 class Report仕訳検索;
+class Report帳面;
 class frmCSV;
 class frmプリンタの設定;
 
@@ -67,6 +68,7 @@ public:
     forms::Label* label(const QString& name) const;
     CB仕訳帳* business() const { return business_.get(); }
     Report仕訳検索* journalReport() const { return journalReport_.get(); }
+    Report帳面* ledgerReport() const { return ledgerReport_.get(); }
     frmCSV* viewer() const;
     frmプリンタの設定* printerDialog() const;
     const std::shared_ptr<ado::Recordset>& ledgerPrintData() const { return ledgerPrint_; }
@@ -111,6 +113,7 @@ private:
     std::shared_ptr<ado::Recordset> journalPrint_;
     std::shared_ptr<ado::Recordset> ledgerPrint_;
     std::shared_ptr<Report仕訳検索> journalReport_;
+    std::shared_ptr<Report帳面> ledgerReport_;
     QPointer<frmCSV> viewer_;
     QPointer<frmプリンタの設定> printerDialog_;
 };
