@@ -185,10 +185,12 @@ void CB伝票検索::build科目() {
     if (!r.主科目From.isNull()) {
         const QString f = num(r.主科目From), t = num(r.主科目To);
         if (r.副科目From.isNull()) {
-            applyBySide(
-                QStringLiteral(" (T_主科目_1.主科目の順番 >= %1 and T_主科目_1.主科目の順番 <= %2)")
-                    .arg(f, t),
-                QStringLiteral(" (T_主科目.主科目の順番 >= %1 and T_主科目.主科目の順番 <= %2)").arg(f, t));
+            // The accounts in range by their IDs, so that the lines are found through the indexes
+            // of their account columns instead of by reading every line.
+            const QString ids = QStringLiteral(
+                " (T_仕訳伝票明細.%1主科目ID IN (SELECT T_範囲.主科目ID FROM T_主科目 AS T_範囲 WHERE "
+                "T_範囲.主科目の順番 >= %2 and T_範囲.主科目の順番 <= %3))");
+            applyBySide(ids.arg(QStringLiteral("貸方"), f, t), ids.arg(QStringLiteral("借方"), f, t));
             条件文_帳面借方 +=
                 QStringLiteral(
                     " (T_帳面データ.借方主科目の順番 >= %1 and T_帳面データ.借方主科目の順番 <= %2) ")
