@@ -129,6 +129,9 @@ protected:
     virtual QString sf帳面_9合計行の残高削除();
 
 private:
+    // 条件文_仕訳 as a statement's WHERE: when the debit and the credit condition are the same text,
+    // that condition once, so that each line is read and tested once (the rows are the same).
+    QString 仕訳Where() const;
     QString sf試算表_1表示();
     QString sf試算表の推移表_1表示();
     QString sf決算書_1表示();

@@ -200,7 +200,7 @@ QString CB伝票検索::sf仕訳帳表示() {
         run.empty(QStringLiteral("T_仕訳データ"));
         // A record that asks for nothing finds nothing.
         if (条件文_仕訳.isEmpty()) return run.finish(kEmpty);
-        QString where = 条件文_仕訳;
+        QString where = 仕訳Where();
         if (検索条件_.伝票選択 >= 1 && 検索条件_.伝票選択 <= 3)
             where = QStringLiteral("(%1) AND T_仕訳伝票.伝票タイプ=%2").arg(where).arg(検索条件_.伝票選択);
         const QString source =
@@ -215,7 +215,7 @@ QString CB伝票検索::sf伝票表示() {
         run.empty(QStringLiteral("T_仕訳ID"));
         if (条件文_仕訳.isEmpty()) return run.finish(kEmpty);
         QString source = QStringLiteral("SELECT T_仕訳伝票明細.ID") + slipJoin() + QStringLiteral(" WHERE ") +
-                         条件文_仕訳 +
+                         仕訳Where() +
                          QStringLiteral(" GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.伝票タイプ");
         if (検索条件_.伝票選択 >= 1 && 検索条件_.伝票選択 <= 3)
             source += QStringLiteral(" HAVING T_仕訳伝票明細.伝票タイプ=%1").arg(検索条件_.伝票選択);
@@ -231,7 +231,7 @@ QString CB伝票検索::sf伝票印刷() {
         run.empty(QStringLiteral("T_印刷仕訳伝票明細"));
         if (条件文_仕訳.isEmpty()) return run.finish(kEmpty);
         const QString ids = QStringLiteral("SELECT T_仕訳伝票明細.ID") + slipJoin() +
-                            QStringLiteral(" WHERE ") + 条件文_仕訳 +
+                            QStringLiteral(" WHERE ") + 仕訳Where() +
                             QStringLiteral(" GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.伝票タイプ");
         const QString found = QStringLiteral(" INNER JOIN (%1) AS Q_仕訳ID ON %2.ID = Q_仕訳ID.ID");
         QString headers;

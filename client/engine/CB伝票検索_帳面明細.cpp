@@ -120,7 +120,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
         local.execute(QStringLiteral("DELETE T_帳面データ.* FROM T_帳面データ;"));
         QString source;
         if (r.個別表示 != 1) {
-            source = periodLines() + QStringLiteral(" AND (%1)").arg(条件文_仕訳);
+            source = periodLines() + QStringLiteral(" AND (%1)").arg(仕訳Where());
         } else if (!r.主科目From.isNull()) {
             const bool sub = !r.副科目From.isNull();
             const QString joins =

@@ -221,6 +221,13 @@ void CB伝票検索::build科目() {
     }
 }
 
+QString CB伝票検索::仕訳Where() const {
+    const QString once = QStringLiteral(" (") + 条件文_借方 + kLive;
+    if (条件文_借方 == 条件文_貸方 && 条件文_仕訳 == once + QStringLiteral("or (") + 条件文_貸方 + kLive)
+        return once;
+    return 条件文_仕訳;
+}
+
 void CB伝票検索::build摘要() {
     const auto& r = 検索条件_;
     if (r.摘要文.isEmpty()) return;

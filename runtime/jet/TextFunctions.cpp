@@ -116,38 +116,25 @@ QString likePattern(const QString& pattern) {
 }
 
 // A statement calls LIKE with one pattern for every row it reads: the pattern is converted and
-// compiled once and kept until another one comes. The last text's answer is kept too, since a
-// search whose debit and credit conditions both test the description asks twice for each line.
-class LikeCache {
-public:
-    bool matches(const QString& patternText, const QString& subject) {
-        if (!compiled_ || patternText != pattern_) {
-            compiled_.reset();
-            subject_.reset();
-            compiled_.emplace(likePattern(patternText));
-            pattern_ = patternText;
-        }
-        if (!subject_ || *subject_ != subject) {
-            answer_ = compiled_->matches(subject.toUpper());
-            subject_ = subject;
-        }
-        return answer_;
+// compiled once and kept until another one comes.
+const vb::LikePattern& compiledLikePattern(const QString& patternText) {
+    thread_local QString lastPattern;
+    thread_local std::optional<vb::LikePattern> compiled;
+    if (!compiled || patternText != lastPattern) {
+        compiled.reset();
+        compiled.emplace(likePattern(patternText));
+        lastPattern = patternText;
     }
-
-private:
-    QString pattern_;
-    std::optional<vb::LikePattern> compiled_;
-    std::optional<QString> subject_;
-    bool answer_ = false;
-};
+    return *compiled;
+}
 
 vb::Variant like(const FunctionArgs& a) {
     const vb::Variant pattern = a.dateOrValue(0);
     const vb::Variant subject = a.dateOrValue(1);
     if (pattern.isNull() || subject.isNull()) return vb::Variant::null();
-    thread_local LikeCache cache;
+    const vb::LikePattern& compiled = compiledLikePattern(vb::CStr(pattern));
     // 1 or 0 like SQLite's comparisons: the translator turns a comparison used as a value into -1/0.
-    return cache.matches(vb::CStr(pattern), vb::CStr(subject)) ? 1 : 0;
+    return compiled.matches(vb::CStr(subject).toUpper()) ? 1 : 0;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"'axb' Like 'a[%]b'", "0"}, FunctionCase{"'a%b' Like 'a[%]b'", "-1"},
         FunctionCase{"'abc' Not Like 'b*'", "-1"}, FunctionCase{"Null Like 'a'", "Null"},
         FunctionCase{"'a' Like '[a'", nullptr, 93},
-        // one statement asking again: the kept pattern and answer follow each call
+        // one statement asking again: the kept pattern follows each call
         FunctionCase{"IIf('abc' Like 'a*', 'y', 'n') & IIf('abc' Like 'b*', 'y', 'n') & "
                      "IIf('abc' Like 'a*', 'y', 'n') & IIf('bcd' Like 'a*', 'y', 'n')",
                      "ynyn"},
