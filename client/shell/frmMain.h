@@ -53,6 +53,7 @@ public:
     forms::SSTab* tabs() const { return tabs_; }
     // The right-click menu of the menu's own surface, with its one entry 色の設定.
     QMenu* popupMenu() const { return popup_; }
+    forms::Frame* operatorFrame() const { return operatorFrame_; }
     forms::ComboBox* operatorBox() const { return operators_; }
     forms::Label* versionLabel() const { return fileVersion_; }
     frmLogin* loginDialog() const { return login_; }

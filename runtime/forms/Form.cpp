@@ -35,6 +35,8 @@ Form::Form(QWidget* parent) : QWidget(parent) {
     if (parent) setWindowFlags(windowFlags() | Qt::Window);
     setAutoFillBackground(true);
     setBackColor(backColor_);
+    // The screens are designed in this font; their captions fit the places the designs give them.
+    setFormFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
 Form::~Form() {

@@ -1,5 +1,10 @@
 #include "runtime/forms/Frame.h"
 
+#include <QFontInfo>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+#include "runtime/forms/FittedText.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
 
@@ -10,6 +15,22 @@ Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(this) {
     addProperty(
         "Caption", [this](const Args&) { return vb::Variant(title()); },
         [this](const vb::Variant& v, const Args&) { setTitle(vb::CStr(v)); });
+}
+
+void Frame::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    if (title().isEmpty()) return;
+    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)
+                             ? Qt::TextShowMnemonic
+                             : Qt::TextHideMnemonic;
+    painter.setPen(palette().color(QPalette::WindowText));
+    drawFittedText(painter, QRect(label.left(), 1, label.width(), QFontInfo(font()).pixelSize()),
+                   Qt::AlignLeft | mnemonic, title());
 }
 
 }  // namespace forms

@@ -16,6 +16,10 @@ public:
 
 protected:
     QString defaultMemberName() const override { return QStringLiteral("Caption"); }
+    // The style draws the frame; the caption is drawn with its em box a pixel below the frame's top,
+    // where the Japanese faces put their glyphs, so that the taller line of their stand-in does not run
+    // into the controls the design places just below the caption.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace forms

@@ -23,7 +23,9 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/CommandButton.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "support/widgets/Screenshot.h"
 
@@ -72,7 +74,19 @@ TEST_F(SlipSearch, StartsWithTheCompanysListsPeriodAndDepartments) {
     EXPECT_FALSE(form->combo(2)->isVisible());
     EXPECT_FALSE(form->button(frm伝票検索::k伝票印刷)->Enabled());
     EXPECT_TRUE(hasFocus(form->button(frm伝票検索::k初期化)));
-    screenshot::save(*form, u"frm伝票検索"_qs);
+    const QImage picture = screenshot::save(*form, u"frm伝票検索"_qs);
+    for (int index = 0; index < 8; ++index) {
+        // The greyed caption is drawn in two shades; the focused one within its focus rectangle.
+        if (index == frm伝票検索::k伝票印刷 || index == frm伝票検索::k初期化) continue;
+        // Each caption shows whole in its button, in the screen's design font.
+        garvent::ControlCmdButton* button = form->button(index);
+        EXPECT_EQ(button->Font().family(), u"ＭＳ Ｐゴシック"_qs) << index;
+        const QRect label =
+            forms::twipsToPixels(button->captionRect()).translated(button->mapTo(form.get(), QPoint()));
+        const QRect ink =
+            screenshot::inkBounds(picture, label, forms::oleToQColor(forms::syscolor::ButtonFace));
+        EXPECT_EQ(ink.size(), screenshot::uncutInkSize(button->Caption(), button->Font())) << index;
+    }
     form->unload();
 
     g会社.中間決算 = 1;

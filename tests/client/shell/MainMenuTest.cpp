@@ -16,6 +16,8 @@
 #include "runtime/forms/CommonDialogs.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
@@ -84,7 +86,17 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         EXPECT_TRUE(menu()->operatorBox()->hasFocus()) << "the focus stays on the operator box";
     }
     page(3);
-    screenshot::save(*menu(), QStringLiteral("main_menu_page3"));
+    const QImage picture = screenshot::save(*menu(), QStringLiteral("main_menu_page3"));
+    // The frame's title shows whole between the frame's top and the operator box below it.
+    const forms::Frame& operatorFrame = *menu()->operatorFrame();
+    const QRect frameArea = screenshot::areaOf(operatorFrame, *menu());
+    const QRect titleArea(
+        frameArea.topLeft(),
+        QPoint(frameArea.right(), screenshot::areaOf(*menu()->operatorBox(), *menu()).top() - 1));
+    const QRect ink = screenshot::inkBounds(picture, titleArea, forms::oleToQColor(menu()->backColor()));
+    EXPECT_GT(ink.top(), titleArea.top());
+    EXPECT_LT(ink.bottom(), titleArea.bottom());
+    EXPECT_EQ(ink.size(), screenshot::uncutInkSize(operatorFrame.title(), operatorFrame.font()));
 }
 
 TEST_F(MainMenu, ADisabledButtonsKeyDoesNothing) {
