@@ -35,27 +35,9 @@
 namespace {
 
 const QString kEmpty = QStringLiteral("Recordset is Empty");
-const QString kCloseTitle = QStringLiteral("Dadozuvedu");
 const char16_t* kMoves[4] = {u"先頭", u"前", u"次", u"最後"};
 
 int32_t valOf(const QString& text) { return int32_t(vb::Val(text)); }
-
-forms::Label* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* l = new forms::Label(parent);
-    l->setText(text);
-    placeTwips(l, left, top, width, height);
-    return l;
-}
-
-forms::TextBox* totalBox(QWidget* parent, const QString& name, int left, int top) {
-    auto* box = new forms::TextBox(parent);
-    box->setName(name);
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFocusPolicy(Qt::NoFocus);
-    placeTwips(box, left, top, 1455, 270);
-    return box;
-}
 
 }  // namespace
 
@@ -77,18 +59,14 @@ frm残高の登録無部門::~frm残高の登録無部門() = default;
 void frm残高の登録無部門::build() {
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     setFormFont(font);
-    auto* title = label(this, QStringLiteral("残高の登録"), 0, 0, 2895, 495);
+    auto* title = placedLabel(this, QStringLiteral("残高の登録"), 0, 0, 2895, 495);
     title->setAlignment(Qt::AlignCenter);
     title->setFrameShape(QFrame::Box);
     parking_ = new QFrame(this);
     parking_->setObjectName(QStringLiteral("Picture1"));
     parking_->setFocusPolicy(Qt::ClickFocus);
     placeTwips(parking_, 3000, 0, 495, 375);
-    gridUse_ = new forms::ComboBox(this);
-    gridUse_->setName(QStringLiteral("ComboGrid使用"));
-    gridUse_->setStyle(2);
-    placeTwips(gridUse_, 4560, 0, 1215, 300);
-    gridUse_->hide();
+    gridUse_ = buildGridUseList(this, 4560);
 
     grid_ = new forms::DataGrid(this);
     grid_->setName(QStringLiteral("DataGrid主科目"));
@@ -96,42 +74,11 @@ void frm残高の登録無部門::build() {
     placeTwips(grid_, 1440, 840, 6615, 2295);
     grid_->RowColChange.connect([this] { gridRowChanged(); });
 
-    for (int i = 0; i < 5; ++i) {
-        labels_[size_t(i)] = label(this, QString(), 0, 0, 0, 0);
-        labels_[size_t(i)]->setName(QStringLiteral("LabelData"));
-        labels_[size_t(i)]->setIndex(int16_t(i));
-        labels_[size_t(i)]->hide();
-    }
-    for (int i : {0, 3}) {
-        forms::Label* shown = labels_[size_t(i)];
-        placeTwips(shown, i == 0 ? 960 : 5520, 3240, i == 0 ? 3135 : 1815, 375);
-        shown->setFrameShape(QFrame::Box);
-        shown->setAutoFillBackground(true);
-        QPalette palette = shown->palette();
-        palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-        shown->setPalette(palette);
-        shown->show();
-    }
-    labels_[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(this, QStringLiteral("期首残高"), 4200, 3240, 1215, 375)->setAlignment(Qt::AlignCenter);
-    balance_ = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Text"), QString()}});
-    balance_->setName(QStringLiteral("SuperTB1"));
-    balance_->setIndex(0);
-    balance_->setTabIndex(11);
-    balance_->Alignment(1);
-    balance_->MainasuOK(true);
-    balance_->Caption(QString());
-    balance_->CaptionWidth(0);
-    balance_->CaptionHeight(0);
-    balance_->ChangeColorOk(true);
-    placeTwips(balance_, 5520, 3240, 1815, 375);
+    buildDataLabels(this, labels_, 960, 5520, 3240);
+    balance_ = buildBalanceBox(this, 4200, 5520, 3240);
     balance_->Change.connect([this] { labels_[3]->setText(balance_->Text()); });
     balance_->Out.connect([this](int16_t& key, int16_t&) { CursorIdou(*this, balance_, key); });
-    use_ = new forms::ComboBox(this);
-    use_->setName(QStringLiteral("Combo1"));
-    use_->setStyle(2);
-    use_->setTabIndex(19);
-    placeTwips(use_, 7440, 3240, 1335, 345);
+    use_ = buildUseList(this, 7440, 3240);
     use_->KeyDown.connect([this](int16_t& key, int16_t& shift) { comboKey(key, shift); });
 
     auto* shape = new QFrame(this);
@@ -148,31 +95,20 @@ void frm残高の登録無部門::build() {
     rows_->hide();
     buildTotals();
 
-    auto* left = new forms::Frame(this);
-    left->setName(QStringLiteral("Frame2"));
-    placeTwips(left, 0, 7200, 8415, 855);
-    auto* right = new forms::Frame(this);
-    right->setName(QStringLiteral("Frame4"));
-    placeTwips(right, 8400, 7200, 855, 855);
     buttons_ =
-        buildBalanceCommandBar(left, right, {nullptr, u"編集", u"保存", u"中止", nullptr, u"検索", nullptr});
-    for (int i = 0; i < 13; ++i)
-        if (buttons_[size_t(i)]) buttons_[size_t(i)]->Click.connect([this, i] { buttonClicked(i); });
-    status_ = new forms::Label(this);
-    status_->setName(QStringLiteral("sbStatus"));
-    status_->setFrameShape(QFrame::Panel);
-    status_->setFrameShadow(QFrame::Sunken);
-    placeTwips(status_, 0, 8160, 9330, 330);
+        buildBalanceCommandBar(this, 0, 7200, {nullptr, u"編集", u"保存", u"中止", nullptr, u"検索", nullptr},
+                               [this](int i) { buttonClicked(i); });
+    status_ = buildStatusBar(this, 8160, 9330, 330);
     applyTabOrder();
 }
 
 void frm残高の登録無部門::buildTotals() {
-    label(this, QStringLiteral("借方合計"), 2280, 6600, 1455, 255)->setAlignment(Qt::AlignCenter);
-    label(this, QStringLiteral("貸方合計"), 4200, 6600, 1455, 255)->setAlignment(Qt::AlignCenter);
-    label(this, QStringLiteral("差額"), 6120, 6600, 1455, 255)->setAlignment(Qt::AlignCenter);
-    totalsCaption_ = label(this, QString(), 1320, 6840, 1095, 255);
+    placedLabel(this, QStringLiteral("借方合計"), 2280, 6600, 1455, 255)->setAlignment(Qt::AlignCenter);
+    placedLabel(this, QStringLiteral("貸方合計"), 4200, 6600, 1455, 255)->setAlignment(Qt::AlignCenter);
+    placedLabel(this, QStringLiteral("差額"), 6120, 6600, 1455, 255)->setAlignment(Qt::AlignCenter);
+    totalsCaption_ = placedLabel(this, QString(), 1320, 6840, 1095, 255);
     totals_.debit = totalBox(this, QStringLiteral("txt全社借方合計"), 2280, 6840);
-    totals_.sign = label(this, QString(), 3840, 6840, 255, 255);
+    totals_.sign = placedLabel(this, QString(), 3840, 6840, 255, 255);
     totals_.sign->setAlignment(Qt::AlignCenter);
     totals_.credit = totalBox(this, QStringLiteral("txt全社貸方合計"), 4200, 6840);
     totals_.difference = totalBox(this, QStringLiteral("txt全社差額"), 6120, 6840);
@@ -228,24 +164,13 @@ void frm残高の登録無部門::rowsLoaded() {
             if (!warn(business_->明細MovePrevious(aboveFirst)) && aboveFirst) sfFocus(use_);
         });
     }
-    const repeater::DataFormat number(df数値Format());
-    rows_->repeaterBindings().add(QStringLiteral("順番"), QStringLiteral("順番"), number);
-    rows_->repeaterBindings().add(QStringLiteral("コード"), QStringLiteral("コード"), number);
-    rows_->repeaterBindings().add(QStringLiteral("副科目名"), QStringLiteral("副科目名"));
-    rows_->repeaterBindings().add(QStringLiteral("期首残高"), QStringLiteral("期首残高"),
-                                  repeater::DataFormat(df金額Format()));
-    rows_->repeaterBindings().add(QStringLiteral("Enabled"), QStringLiteral("Enabled"), number);
+    bindBalanceRows(*rows_);
     row->sfLocked(state_ != 2);
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------------------
 
-bool frm残高の登録無部門::warn(const QString& result) {
-    if (result.isEmpty()) return false;
-    forms::setMousePointer(forms::pointer::Default);
-    forms::msgBox(result, forms::mb::OKOnly | forms::mb::Exclamation, caption());
-    return true;
-}
+bool frm残高の登録無部門::warn(const QString& result) { return warnOf(result, caption()); }
 
 bool frm残高の登録無部門::stop(const QString& result, const QString& context) {
     if (result.isEmpty()) return false;
@@ -320,17 +245,11 @@ void frm残高の登録無部門::formActivate() {
 }
 
 void frm残高の登録無部門::queryUnload(int16_t& cancel, int16_t) {
-    if (state_ != 2) return;
-    forms::msgBox(QStringLiteral("カレントレコードの編集作業を終了してください。"),
-                  forms::mb::OKOnly | forms::mb::Information, kCloseTitle);
-    cancel = 1;
+    if (refuseCloseWhileEditing(state_)) cancel = 1;
 }
 
 void frm残高の登録無部門::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
-    if (!saved.isEmpty())
-        forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
-                      forms::mb::OKOnly | forms::mb::Exclamation);
+    saveScreenPlace(*this);
     rows_->setDataSource(nullptr);
     moving_ = true;
     grid_->setDataSource(nullptr);
@@ -378,10 +297,7 @@ void frm残高の登録無部門::lockTheControls(bool lock) {
     balance_->Enabled(!lock);
     balance_->ChangeColorOk(!lock);
     use_->setLocked(lock);
-    if (auto* row = dynamic_cast<EditableRow*>(rows_->repeatedControl())) {
-        row->sfLocked(lock);
-        row->Form状態(vb::Variant(state_));
-    }
+    lockBalanceRow(*rows_, lock, state_);
 }
 
 void frm残高の登録無部門::updateStatusBar() {
@@ -402,7 +318,7 @@ QString frm残高の登録無部門::合計表示() {
         forms::setMousePointer(forms::pointer::Hourglass);
         vb::Variant balance = amountOf(balance_->Text());
         vb::Variant debit = 0.0, credit = 0.0;
-        const vb::Variant use = use_->listIndex() >= 0 ? use_->itemData(use_->listIndex()) : 0;
+        const vb::Variant use = selectedUse(*use_);
         const QString r = business_->sfDataGrid主科目編集(valOf(labels_[4]->text()), balance, use,
                                                           valOf(labels_[1]->text()), debit, credit);
         if (warn(r)) return QString();
@@ -418,13 +334,9 @@ QString frm残高の登録無部門::合計表示() {
 // -----------------------------------------------------------------------------------------
 
 void frm残高の登録無部門::formKeyDown(int16_t& keyCode, int16_t&) {
-    const int index = buttonOfKey(keyCode);
+    const int index = pressedButton(buttons_, keyCode, running_);
     if (index < 0) return;
-    keyCode = 0;
-    garvent::ControlCmdButton* button = buttons_[size_t(index)];
-    // A key whose button cannot act does nothing, now or later.
-    if (!button || !button->Enabled() || (index == 12 && running_)) return;
-    sfFocus(button);
+    sfFocus(buttons_[size_t(index)]);
     buttonClicked(index);
 }
 
@@ -479,14 +391,7 @@ void frm残高の登録無部門::navigate(int index) {
 // does not hold leaves the grid where it is.
 void frm残高の登録無部門::followAccount() {
     const auto list = business_->accountList();
-    if (!list || list->recordCount() <= 0) return;
-    const auto cursor = list->clone();
-    cursor->moveFirst();
-    cursor->find(QStringLiteral("[順番] = ") + QString::number(valOf(labels_[2]->text())));
-    if (cursor->eof()) return;
-    moving_ = true;
-    list->setBookmark(cursor->bookmark());
-    moving_ = false;
+    showAccountInList(list, valOf(labels_[2]->text()), moving_);
 }
 
 void frm残高の登録無部門::edit() {
@@ -510,7 +415,7 @@ void frm残高の登録無部門::save() {
     }
     if (g会社.部門設定 == 1) return;
     const int32_t id = valOf(labels_[4]->text());
-    const int32_t use = use_->listIndex() >= 0 ? use_->itemData(use_->listIndex()) : 0;
+    const int32_t use = selectedUse(*use_);
     if (ISシステム科目(id) && use == 2) {
         forms::msgBox(QStringLiteral("システム科目のため不使用には出来ません"));
         return;

@@ -38,7 +38,6 @@
 namespace {
 
 const QString kEmpty = QStringLiteral("Recordset is Empty");
-const QString kCloseTitle = QStringLiteral("Dadozuvedu");
 const QString kTop = QStringLiteral("Top");
 const QString kGroup = QStringLiteral("グループ");
 const QString kDepartment = QStringLiteral("部門");
@@ -49,23 +48,6 @@ int32_t valOf(const QString& text) { return int32_t(vb::Val(text)); }
 int32_t numberOf(const forms::TreeNode* node) { return valOf(node->key()); }
 
 QColor lightGrey() { return QColor(0xE0, 0xE0, 0xE0); }
-
-forms::Label* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* l = new forms::Label(parent);
-    l->setText(text);
-    placeTwips(l, left, top, width, height);
-    return l;
-}
-
-forms::TextBox* totalBox(QWidget* parent, const QString& name, int left, int top) {
-    auto* box = new forms::TextBox(parent);
-    box->setName(name);
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFocusPolicy(Qt::NoFocus);
-    placeTwips(box, left, top, 1455, 270);
-    return box;
-}
 
 QFrame* shape(QWidget* parent, int left, int top, int width, int height) {
     auto* frame = new QFrame(parent);
@@ -106,12 +88,12 @@ frm残高の登録部門別::~frm残高の登録部門別() = default;
 
 void frm残高の登録部門別::build() {
     setFormFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
-    auto* title = label(this, QStringLiteral("残高の登録"), 0, 0, 2895, 495);
+    auto* title = placedLabel(this, QStringLiteral("残高の登録"), 0, 0, 2895, 495);
     title->setAlignment(Qt::AlignCenter);
     title->setFrameShape(QFrame::Box);
-    groupMark_ = label(this, QStringLiteral("グループ　編集不可"), 3480, 120, 2655, 255);
+    groupMark_ = placedLabel(this, QStringLiteral("グループ　編集不可"), 3480, 120, 2655, 255);
     groupMark_->setStyleSheet(QStringLiteral("color: red;"));
-    departmentName_ = label(this, QString(), 3120, 360, 6255, 375);
+    departmentName_ = placedLabel(this, QString(), 3120, 360, 6255, 375);
     QFont bold = departmentName_->font();
     bold.setBold(true);
     bold.setPointSize(18);
@@ -120,11 +102,7 @@ void frm残高の登録部門別::build() {
     parking_->setObjectName(QStringLiteral("Picture1"));
     parking_->setFocusPolicy(Qt::ClickFocus);
     placeTwips(parking_, 9480, 240, 495, 375);
-    gridUse_ = new forms::ComboBox(this);
-    gridUse_->setName(QStringLiteral("ComboGrid使用"));
-    gridUse_->setStyle(2);
-    placeTwips(gridUse_, 5160, 0, 1215, 300);
-    gridUse_->hide();
+    gridUse_ = buildGridUseList(this, 5160);
 
     tree_ = new forms::TreeView(this);
     tree_->setName(QStringLiteral("TreeView部"));
@@ -149,52 +127,17 @@ void frm残高の登録部門別::build() {
     buildAccountArea();
     buildTotals();
     buildButtons();
-    status_ = new forms::Label(this);
-    status_->setName(QStringLiteral("sbStatus"));
-    status_->setFrameShape(QFrame::Panel);
-    status_->setFrameShadow(QFrame::Sunken);
-    placeTwips(status_, 0, 8310, 11235, 375);
+    status_ = buildStatusBar(this, 8310, 11235, 375);
     applyTabOrder();
 }
 
 void frm残高の登録部門別::buildAccountArea() {
-    for (int i = 0; i < 6; ++i) {
-        labels_[size_t(i)] = label(this, QString(), 0, 0, 0, 0);
-        labels_[size_t(i)]->setName(QStringLiteral("LabelData"));
-        labels_[size_t(i)]->setIndex(int16_t(i));
-        labels_[size_t(i)]->hide();
-    }
-    for (int i : {0, 3}) {
-        forms::Label* shown = labels_[size_t(i)];
-        placeTwips(shown, i == 0 ? 3120 : 7440, 3120, i == 0 ? 3135 : 1815, 375);
-        shown->setFrameShape(QFrame::Box);
-        shown->setAutoFillBackground(true);
-        QPalette palette = shown->palette();
-        palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-        shown->setPalette(palette);
-        shown->show();
-    }
-    labels_[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(this, QStringLiteral("期首残高"), 6240, 3120, 1215, 375)->setAlignment(Qt::AlignCenter);
-    balance_ = lumeno::SuperTB::fromDesign(this, {{QStringLiteral("Text"), QString()}});
-    balance_->setName(QStringLiteral("SuperTB1"));
-    balance_->setIndex(0);
-    balance_->setTabIndex(11);
-    balance_->Alignment(1);
-    balance_->MainasuOK(true);
-    balance_->Caption(QString());
-    balance_->CaptionWidth(0);
-    balance_->CaptionHeight(0);
-    balance_->ChangeColorOk(true);
-    placeTwips(balance_, 7440, 3120, 1815, 375);
+    buildDataLabels(this, labels_, 3120, 7440, 3120);
+    balance_ = buildBalanceBox(this, 6240, 7440, 3120);
     balance_->Change.connect([this] { labels_[3]->setText(balance_->Text()); });
     balance_->GotFocus.connect([this] { gridUse_->hide(); });
     balance_->Out.connect([this](int16_t& key, int16_t&) { CursorIdou(*this, balance_, key); });
-    use_ = new forms::ComboBox(this);
-    use_->setName(QStringLiteral("Combo1"));
-    use_->setStyle(2);
-    use_->setTabIndex(19);
-    placeTwips(use_, 9840, 3120, 1335, 345);
+    use_ = buildUseList(this, 9840, 3120);
     use_->GotFocus.connect([this] { gridUse_->hide(); });
     use_->KeyDown.connect([this](int16_t& key, int16_t& shift) {
         if (shift == forms::kAltMask || use_->view()->isVisible()) return;
@@ -215,17 +158,17 @@ void frm残高の登録部門別::buildAccountArea() {
 }
 
 void frm残高の登録部門別::buildTotals() {
-    label(this, QStringLiteral("借方合計"), 4320, 6480, 975, 255);
-    label(this, QStringLiteral("貸方合計"), 6240, 6480, 975, 255);
-    label(this, QStringLiteral("差額"), 8160, 6480, 975, 255);
-    label(this, QStringLiteral("部門合計"), 3360, 6720, 855, 255);
-    label(this, QStringLiteral("全社合計"), 3360, 7080, 1095, 255);
+    placedLabel(this, QStringLiteral("借方合計"), 4320, 6480, 975, 255);
+    placedLabel(this, QStringLiteral("貸方合計"), 6240, 6480, 975, 255);
+    placedLabel(this, QStringLiteral("差額"), 8160, 6480, 975, 255);
+    placedLabel(this, QStringLiteral("部門合計"), 3360, 6720, 855, 255);
+    placedLabel(this, QStringLiteral("全社合計"), 3360, 7080, 1095, 255);
     for (auto [view, top, prefix] : {std::tuple{&totals_, 6720, QStringLiteral("txt")},
                                      std::tuple{&companyTotals_, 7080, QStringLiteral("txt全社")}}) {
         view->debit = totalBox(this, prefix + QStringLiteral("借方合計"), 4320, top);
         view->credit = totalBox(this, prefix + QStringLiteral("貸方合計"), 6240, top);
         view->difference = totalBox(this, prefix + QStringLiteral("差額"), 8160, top);
-        view->sign = label(this, QStringLiteral("="), 5880, top, 375, 255);
+        view->sign = placedLabel(this, QStringLiteral("="), 5880, top, 375, 255);
         view->sign->setAlignment(Qt::AlignCenter);
     }
 }
@@ -241,16 +184,9 @@ void frm残高の登録部門別::buildButtons() {
         button->Click.connect([this, i] { bulkClicked(i); });
         bulk_[size_t(i)] = button;
     }
-    auto* left = new forms::Frame(this);
-    left->setName(QStringLiteral("Frame2"));
-    placeTwips(left, 720, 7440, 8415, 855);
-    auto* right = new forms::Frame(this);
-    right->setName(QStringLiteral("Frame4"));
-    placeTwips(right, 9120, 7440, 855, 855);
-    buttons_ =
-        buildBalanceCommandBar(left, right, {nullptr, u"編集", u"保存", u"中止", nullptr, u"検索", u"印刷"});
-    for (int i = 0; i < 13; ++i)
-        if (buttons_[size_t(i)]) buttons_[size_t(i)]->Click.connect([this, i] { buttonClicked(i); });
+    buttons_ = buildBalanceCommandBar(this, 720, 7440,
+                                      {nullptr, u"編集", u"保存", u"中止", nullptr, u"検索", u"印刷"},
+                                      [this](int i) { buttonClicked(i); });
 }
 
 QString frm残高の登録部門別::sfSetTag() {
@@ -302,25 +238,14 @@ void frm残高の登録部門別::rowsLoaded() {
             if (!warn(business_->明細MovePrevious(aboveFirst)) && aboveFirst) sfFocus(use_);
         });
     }
-    const repeater::DataFormat number(df数値Format());
-    rows_->repeaterBindings().add(QStringLiteral("順番"), QStringLiteral("順番"), number);
-    rows_->repeaterBindings().add(QStringLiteral("コード"), QStringLiteral("コード"), number);
-    rows_->repeaterBindings().add(QStringLiteral("副科目名"), QStringLiteral("副科目名"));
-    rows_->repeaterBindings().add(QStringLiteral("期首残高"), QStringLiteral("期首残高"),
-                                  repeater::DataFormat(df金額Format()));
-    rows_->repeaterBindings().add(QStringLiteral("Enabled"), QStringLiteral("Enabled"), number);
+    bindBalanceRows(*rows_);
     row->sfLocked(state_ != 2);
 }
 
 // ---- Opening and closing
 // ------------------------------------------------------------------------------------
 
-bool frm残高の登録部門別::warn(const QString& result) {
-    if (result.isEmpty()) return false;
-    forms::setMousePointer(forms::pointer::Default);
-    forms::msgBox(result, forms::mb::OKOnly | forms::mb::Exclamation, caption());
-    return true;
-}
+bool frm残高の登録部門別::warn(const QString& result) { return warnOf(result, caption()); }
 
 bool frm残高の登録部門別::failed(const QString& result, const QString& context) {
     if (result.isEmpty() || result == kEmpty) return false;
@@ -479,17 +404,11 @@ void frm残高の登録部門別::applyGridFormats() {
 }
 
 void frm残高の登録部門別::queryUnload(int16_t& cancel, int16_t) {
-    if (state_ != 2) return;
-    forms::msgBox(QStringLiteral("カレントレコードの編集作業を終了してください。"),
-                  forms::mb::OKOnly | forms::mb::Information, kCloseTitle);
-    cancel = 1;
+    if (refuseCloseWhileEditing(state_)) cancel = 1;
 }
 
 void frm残高の登録部門別::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
-    if (!saved.isEmpty())
-        forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
-                      forms::mb::OKOnly | forms::mb::Exclamation);
+    saveScreenPlace(*this);
     moving_ = true;
     rows_->setDataSource(nullptr);
     for (forms::DataGrid* grid : {groupGrid_, departmentGrid_, groupSubGrid_}) grid->setDataSource(nullptr);
@@ -548,10 +467,7 @@ void frm残高の登録部門別::lockTheControls(bool lock) {
     groupGrid_->setEnabled(lock);
     balance_->Enabled(!lock);
     balance_->ChangeColorOk(!lock);
-    if (auto* row = dynamic_cast<EditableRow*>(rows_->repeatedControl())) {
-        row->sfLocked(lock);
-        row->Form状態(vb::Variant(state_));
-    }
+    lockBalanceRow(*rows_, lock, state_);
 }
 
 void frm残高の登録部門別::updateStatus() {
@@ -579,7 +495,7 @@ QString frm残高の登録部門別::合計表示() {
         forms::setMousePointer(forms::pointer::Hourglass);
         vb::Variant amount = amountOf(balance_->Text());
         vb::Variant debit = 0.0, credit = 0.0;
-        const vb::Variant use = use_->listIndex() >= 0 ? use_->itemData(use_->listIndex()) : 0;
+        const vb::Variant use = selectedUse(*use_);
         const QString r = business_->sfDataGrid主科目編集(valOf(labels_[4]->text()), amount, use,
                                                           valOf(labels_[1]->text()), debit, credit);
         if (warn(r)) return QString();
@@ -617,13 +533,9 @@ QString frm残高の登録部門別::全部門合計表示() {
 // -----------------------------------------------------------------------------------------
 
 void frm残高の登録部門別::formKeyDown(int16_t& keyCode, int16_t&) {
-    const int index = buttonOfKey(keyCode);
+    const int index = pressedButton(buttons_, keyCode, running_);
     if (index < 0) return;
-    keyCode = 0;
-    garvent::ControlCmdButton* button = buttons_[size_t(index)];
-    // A key whose button cannot act does nothing, now or later.
-    if (!button || !button->Enabled() || (index == 12 && running_)) return;
-    sfFocus(button);
+    sfFocus(buttons_[size_t(index)]);
     buttonClicked(index);
 }
 
@@ -723,14 +635,7 @@ void frm残高の登録部門別::step(int index) {
 // The account grid's current row goes to the account shown, found in the grid's list.
 void frm残高の登録部門別::followAccount() {
     const auto list = accountGrid()->dataSource();
-    if (!list || list->recordCount() <= 0) return;
-    const auto cursor = list->clone();
-    cursor->moveFirst();
-    cursor->find(QStringLiteral("[順番] = ") + QString::number(valOf(labels_[2]->text())));
-    if (cursor->eof()) return;
-    moving_ = true;
-    list->setBookmark(cursor->bookmark());
-    moving_ = false;
+    showAccountInList(list, valOf(labels_[2]->text()), moving_);
 }
 
 bool frm残高の登録部門別::mayEdit() {
@@ -753,7 +658,7 @@ bool frm残高の登録部門別::save() {
     if (!mayEdit() || g会社.部門設定 != 1) return true;
     const int32_t 部門ID = valOf(labels_[5]->text());
     const int32_t 主科目ID = valOf(labels_[4]->text());
-    const int32_t use = use_->listIndex() >= 0 ? use_->itemData(use_->listIndex()) : 0;
+    const int32_t use = selectedUse(*use_);
     if (ISシステム科目(主科目ID) && use == 2) {
         forms::msgBox(QStringLiteral("システム科目のため不使用には出来ません"));
         return true;
