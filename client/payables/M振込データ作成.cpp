@@ -1,0 +1,105 @@
+#include "client/payables/M振込データ作成.h"
+
+#include <QDate>
+
+#include "client/context/M関数_会社.h"
+#include "client/payables/PayablesData.h"
+#include "client/payables/data/ZenginFile.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/jet/Database.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace payables_transfer {
+
+namespace {
+
+using payables_data::eachRow;
+
+QString text(const ado::Recordset& row, const char16_t* column) {
+    const vb::Variant v = row.value(QString::fromUtf16(column));
+    return v.isNull() ? QString() : vb::CStr(v);
+}
+
+std::vector<zengin::PayeeLine> payeeLines(const QString& id) {
+    std::vector<zengin::PayeeLine> lines;
+    eachRow(
+        QStringLiteral(
+            "SELECT T_支払明細.取引先名, T_支払明細.差引金額, T_名簿.取引先ID AS 名簿ID, T_名簿.銀行NO, "
+            "T_名簿.支店NO, T_名簿.預金区分, T_名簿.口座番号, T_名簿.取引先名ｶﾅ FROM T_支払明細 LEFT JOIN "
+            "T_名簿 ON T_支払明細.取引先ID = T_名簿.取引先ID WHERE T_支払明細.支払ID = %1 ORDER BY "
+            "T_支払明細.順番, T_支払明細.支払明細ID;")
+            .arg(id),
+        [&](const ado::Recordset& row) {
+            zengin::PayeeLine line;
+            line.line = int(lines.size()) + 1;
+            line.取引先名 = text(row, u"取引先名");
+            if (const vb::Variant amount = row.value(QStringLiteral("差引金額")); !amount.isNull())
+                line.差引金額 = vb::CCur(amount);
+            line.registered = !row.value(QStringLiteral("名簿ID")).isNull();
+            line.銀行NO = text(row, u"銀行NO");
+            line.支店NO = text(row, u"支店NO");
+            line.預金区分 = text(row, u"預金区分");
+            line.口座番号 = text(row, u"口座番号");
+            line.取引先名ｶﾅ = text(row, u"取引先名ｶﾅ");
+            lines.push_back(line);
+        });
+    return lines;
+}
+
+// The payment's method; 振込TYPE stays Null when the payment names no stored method.
+zengin::Requester requesterOf(const QString& id, vb::Variant& transferType) {
+    zengin::Requester r;
+    eachRow(QStringLiteral(
+                "SELECT T_支払方法.* FROM T_支払 INNER JOIN T_支払方法 ON T_支払.支払方法ID = T_支払方法.ID "
+                "WHERE T_支払.支払ID = %1;")
+                .arg(id),
+            [&](const ado::Recordset& row) {
+                transferType = row.value(QStringLiteral("振込TYPE"));
+                r = {text(row, u"銀行採番コード"), text(row, u"口座名義"),   text(row, u"銀行コード"),
+                     text(row, u"銀行名カナ"),     text(row, u"支店コード"), text(row, u"支店名カナ"),
+                     text(row, u"預金区分"),       text(row, u"口座番号")};
+            });
+    return r;
+}
+
+}  // namespace
+
+QString sf振込データ作成(const vb::Variant& 支払ID, const QString& dateText, I振込データ確認& ask) {
+    const QString name = QStringLiteral("sf振込データ作成 ");
+    return vb::trap(name, [&]() -> QString {
+        const QString id = payables_data::numberLiteral(支払ID);
+        const std::vector<zengin::PayeeLine> lines = payeeLines(id);
+        if (lines.empty()) return QString();
+        if (g全銀データPath.isEmpty()) {
+            ask.notice(QStringLiteral("ファイルを保存するフォルダーが登録されていません"));
+            return QString();
+        }
+        if (!ask.confirm(dateText + QStringLiteral("で処理します"))) return QString();
+        const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy/MM/dd"));
+        if (!date.isValid()) return QStringLiteral("振込日が日付ではありません(%1)").arg(dateText);
+        vb::Variant transferType;
+        const zengin::Requester requester = requesterOf(id, transferType);
+        if (transferType.isNull()) return QStringLiteral("支払方法が登録されていません");
+        if (vb::CLng(transferType) != 2) {
+            ask.notice(QStringLiteral("振込TYPEが違います"));
+            return QString();
+        }
+        const zengin::Built built = zengin::buildTransferFile(requester, date, lines);
+        if (!built.ok()) return QStringLiteral("振込データを作成できません\n") + built.problems.join(u'\n');
+        QString failed;
+        payables_data::inTransaction([&](jet::Database& db) {
+            db.execute(
+                QStringLiteral("UPDATE T_支払 SET T_支払.変更ロック = 1 WHERE T_支払.支払ID = %1;").arg(id));
+            failed = zengin::writeTransferFile(g全銀データPath, built.bytes);
+            return failed.isEmpty();
+        });
+        if (!failed.isEmpty()) return failed;
+        ask.notice(QStringLiteral("振込データを作成しました(%1件 %2円)。この支払は変更ロックしました")
+                       .arg(built.count)
+                       .arg(built.total.toString()));
+        return QString();
+    });
+}
+
+}  // namespace payables_transfer
