@@ -71,8 +71,6 @@ frm勘定科目の登録::frm勘定科目の登録(int16_t 入力者権限管理
     setName(QStringLiteral("frm勘定科目の登録"));
     setCaption(QStringLiteral("勘定科目の登録"));
     setKeyPreview(true);
-    // The design's font: the captions fit the bands the design gives them.
-    setFormFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     build();
 }
 

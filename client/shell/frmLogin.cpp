@@ -35,8 +35,6 @@ frmLogin::frmLogin(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frmLogin"));
     setCaption(QStringLiteral("ログイン"));
     setMdiChild(true);
-    // The design's font: the captions above the boxes fit the bands the design gives them.
-    setFormFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     build();
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { ok(); });
