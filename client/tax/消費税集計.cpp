@@ -38,16 +38,20 @@ struct 税区分 {
     int32_t コード = 0;
     QString 名, 貸借;
     int16_t 課税区分 = 0, 属性 = 0;
+    double 税率 = 0;
 };
 
 std::map<int32_t, 税区分> categories(jet::Database& company) {
     std::map<int32_t, 税区分> found;
     jet::Query q = company.queryNative(
-        QStringLiteral("SELECT ID, コード, 税区分名, 課税区分, 属性, 貸借 FROM T_税区分"));
+        QStringLiteral("SELECT ID, コード, 税区分名, 課税区分, 属性, 貸借, 税率 FROM T_税区分"));
     while (q.next())
-        found[vb::CLng(q.value(0))] = {vb::CLng(q.value(1)), vb::CStr(q.value(2)), vb::CStr(q.value(5)),
+        found[vb::CLng(q.value(0))] = {vb::CLng(q.value(1)),
+                                       vb::CStr(q.value(2)),
+                                       vb::CStr(q.value(5)),
                                        static_cast<int16_t>(vb::CLng(q.value(3))),
-                                       static_cast<int16_t>(vb::CLng(q.value(4)))};
+                                       static_cast<int16_t>(vb::CLng(q.value(4))),
+                                       q.value(6).isNull() ? 0.0 : vb::CDbl(q.value(6))};
     return found;
 }
 
@@ -125,7 +129,7 @@ public:
         if (added) {
             消費税集計行 r;
             r.コード = category.コード, r.ID = id, r.税区分名 = category.名, r.課税区分 = category.課税区分;
-            r.属性 = category.属性, r.貸借 = category.貸借, r.税率 = rate;
+            r.属性 = category.属性, r.貸借 = category.貸借, r.税率 = rate, r.区分税率 = category.税率;
             if (byKind_) r.事業区分 = kind;
             rows_.push_back(r);
         }

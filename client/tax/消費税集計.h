@@ -44,7 +44,8 @@ struct 消費税集計行 {
     QString 税区分名;
     int16_t 課税区分 = 0, 属性 = 0;
     QString 貸借;
-    税率区分 税率;
+    税率区分 税率;        // the lines' rate
+    double 区分税率 = 0;  // T_税区分.税率, the category's own
     std::optional<int16_t> 事業区分;
     int64_t 借方税抜 = 0, 借方税 = 0, 貸方税抜 = 0, 貸方税 = 0;
 
