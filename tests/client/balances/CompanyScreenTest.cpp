@@ -13,16 +13,7 @@
 
 namespace {
 
-class Screen : public frm残高の登録無部門 {
-public:
-    using frm残高の登録無部門::frm残高の登録無部門;
-    QString sfDatasetShow(const std::shared_ptr<ado::Recordset>& header,
-                          const std::shared_ptr<ado::Recordset>& rows) override {
-        if (failShow) return QStringLiteral("表示できません");
-        return frm残高の登録無部門::sfDatasetShow(header, rows);
-    }
-    bool failShow = false;
-};
+using Screen = FailingScreen<frm残高の登録無部門>;
 
 // A company without departments: accounts 1 (借+, sub-account 11) to 4 (貸+) with the balances of the
 // chart itself; account 2 (借+) 1000 and account 4 (貸+) 400.
@@ -51,16 +42,8 @@ protected:
     }
     QString shownNumber() const { return screen->LabelData(2)->text(); }
     int gridNumber() const { return vb::CLng(screen->grid()->dataSource()->value(QStringLiteral("順番"))); }
-    QString mask() const {
-        QString m;
-        for (int i = 0; i < 13; ++i) m += screen->button(i) && screen->button(i)->Enabled() ? u'1' : u'0';
-        return m;
-    }
-    QString totals() const {
-        const TotalsView& view = screen->totals();
-        return view.debit->text() + u' ' + view.sign->text() + u' ' + view.credit->text() + u' ' +
-               view.difference->text();
-    }
+    QString mask() const { return BalanceScreenFixture::mask(*screen); }
+    QString totals() const { return BalanceScreenFixture::totals(screen->totals()); }
     void typeBalance(const QString& amount) {
         sfFocus(screen->balanceBox());
         QWidget* editor = QApplication::focusWidget();

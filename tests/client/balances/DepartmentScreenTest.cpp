@@ -17,17 +17,7 @@
 
 namespace {
 
-// The screen with a display that can be made to fail, as a failed undo would leave it.
-class Screen : public frm残高の登録部門別 {
-public:
-    using frm残高の登録部門別::frm残高の登録部門別;
-    QString sfDatasetShow(const std::shared_ptr<ado::Recordset>& header,
-                          const std::shared_ptr<ado::Recordset>& rows) override {
-        if (failShow) return QStringLiteral("表示できません");
-        return frm残高の登録部門別::sfDatasetShow(header, rows);
-    }
-    bool failShow = false;
-};
+using Screen = FailingScreen<frm残高の登録部門別>;
 
 // Departments 1 and 2 at the top, the group 3 holding department 5. Balances: department 1 has
 // account 2 (借+) 1000 and account 4 (貸+) 400, department 2 account 2 200, department 5 account 2 50.
@@ -89,19 +79,11 @@ protected:
                           screen->tree()->visualItemRect(target).center());
         QApplication::processEvents();
     }
-    QString mask() const {
-        QString m;
-        for (int i = 0; i < 13; ++i) m += screen->button(i) && screen->button(i)->Enabled() ? u'1' : u'0';
-        return m;
-    }
+    QString mask() const { return BalanceScreenFixture::mask(*screen); }
     QString shownNumber() const { return screen->LabelData(2)->text(); }
     // The 順番 of the current row of a grid.
     static int gridNumber(forms::DataGrid* grid) {
         return vb::CLng(grid->dataSource()->value(QStringLiteral("順番")));
-    }
-    QString totals(const TotalsView& view) const {
-        return view.debit->text() + u' ' + view.sign->text() + u' ' + view.credit->text() + u' ' +
-               view.difference->text();
     }
     // Types the amount into the balance box, over what it shows.
     void typeBalance(const QString& amount) {

@@ -6,13 +6,17 @@
 #include <QTest>
 
 #include "Proxy/display/DisplayFormBinding.h"
+#include "client/balances/BalanceScreenParts.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/LocalDatabase.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "rows/Belmoro.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/TextBox.h"
 #include "tests/client/balances/BalanceFixture.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -28,6 +32,19 @@ public:
     QString last() const { return prompts.isEmpty() ? QString() : prompts.last(); }
     QStringList prompts, titles;
     QList<int> answers;
+};
+
+// A balance screen with a display that can be made to fail, as a failed undo would leave it.
+template <class BalanceScreen>
+class FailingScreen : public BalanceScreen {
+public:
+    using BalanceScreen::BalanceScreen;
+    QString sfDatasetShow(const std::shared_ptr<ado::Recordset>& header,
+                          const std::shared_ptr<ado::Recordset>& rows) override {
+        if (failShow) return QStringLiteral("表示できません");
+        return BalanceScreen::sfDatasetShow(header, rows);
+    }
+    bool failShow = false;
 };
 
 // What the balance screens need around them: the local settings database, the company file of
@@ -73,6 +90,18 @@ protected:
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &screen;
         QTest::keyClick(target, Qt::Key(Qt::Key_F1 + (index == 12 ? 11 : index)));
         QApplication::processEvents();
+    }
+    // The command bar's enabled buttons, "1" for each enabled one.
+    template <class BalanceScreen>
+    static QString mask(const BalanceScreen& screen) {
+        QString m;
+        for (int i = 0; i < 13; ++i) m += screen.button(i) && screen.button(i)->Enabled() ? u'1' : u'0';
+        return m;
+    }
+    // Totals as "debit sign credit difference".
+    static QString totals(const TotalsView& view) {
+        return view.debit->text() + u' ' + view.sign->text() + u' ' + view.credit->text() + u' ' +
+               view.difference->text();
     }
     int32_t stored(const QString& sql) { return vb::CLng(company.scalar(sql)); }
 
