@@ -45,8 +45,4 @@ public:
     vb::Event<QString&> CBの摘要直接選択実行;
     vb::Event<> CBのDataRepeater明細Click実行;
     vb::Event<> 上からコピー;
-
-private:
-    template <class F>
-    void relay(F&& raise);
 };

@@ -8,6 +8,7 @@
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
+#include "rows/AccountKeys.h"
 #include "rows/RowParts.h"
 #include "rows/settings/MDRCTKaimo定数.h"
 #include "rows/tax/M消費税計算.h"
@@ -25,7 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kBanner = QString(40, u'=') + QStringLiteral("   この行は削除しました   ") + QString(40, u'=');
-const char16_t* const kKindMarks[] = {u"未", u"卸", u"小", u"製", u"他", u"サ"};
 // The bound property each holder reports ("" for 仕訳区切, which is never reported).
 const char16_t* const kHolderNames[17] = {u"付箋",
                                           u"借方部門ID",
@@ -87,18 +87,11 @@ double valueOf(const QString& text) { return vb::Val(text); }
 
 QString element(const vb::Variant& entry, int i) { return vb::CStr(entry(i)); }
 
-QString format0000(const QString& text) {
-    return QString::number(qint64(valueOf(text))).rightJustified(4, u'0');
-}
-
-// The amount a box shows, sign and decimals kept; 0 for an empty or unreadable text.
-vb::Currency amountOf(const QString& text) {
-    vb::Currency amount;
-    if (!vb::Currency::parse(text, amount)) amount = vb::Currency::fromDouble(valueOf(text));
-    return amount;
-}
-
 }  // namespace
+
+QString DR仕訳明細部門別::codeKey(const QString& code) {
+    return accountkeys::format0000(code.isEmpty() ? u"0"_qs : code);
+}
 
 const DR仕訳明細部門別::Side& DR仕訳明細部門別::side(int which) {
     static const Side sides[2] = {
@@ -525,12 +518,7 @@ void DR仕訳明細部門別::holderChanged(int index) {
     const QString caption = holders_[size_t(index)]->text();
     switch (index) {
         case 0:
-            if (caption.isEmpty() || caption == u"0" || caption == u"1" || caption == u"2" ||
-                caption == u"3") {
-                const int marks = caption.isEmpty() ? 0 : caption.toInt();
-                cells_[1]->setText(marks & 1 ? u"★"_qs : QString());
-                cells_[2]->setText(marks & 2 ? u"★"_qs : QString());
-            }
+            rowparts::showStickyNote(caption, cells_[1], cells_[2]);
             break;
         case 5:
         case 11:
@@ -540,15 +528,10 @@ void DR仕訳明細部門別::holderChanged(int index) {
             banner_->setVisible(caption == u"1");
             break;
         case 14:
-        case 15: {
-            const int kind = int(valueOf(caption));
-            forms::TextBox* mark = cells_[index == 14 ? 19 : 20];
-            if (kind == 0)
-                mark->setText(QString());
-            else if (kind >= 1 && kind <= 6)
-                mark->setText(QString::fromUtf16(kKindMarks[kind - 1]));
+        case 15:
+            if (const auto letter = rowparts::businessKindLetter(caption))
+                cells_[index == 14 ? 19 : 20]->setText(*letter);
             break;
-        }
         default:
             break;
     }
@@ -738,9 +721,9 @@ void DR仕訳明細部門別::subAccountChanged(const Side& s) {
     QString key;
     if (byDepartment)
         key = QString::number(
-            qint64(valueOf(boxes_[size_t(s.department)]->Text() + format0000(mainCode) + format0000(code))));
+            qint64(valueOf(boxes_[size_t(s.department)]->Text() + codeKey(mainCode) + codeKey(code))));
     else if (!code.isEmpty() && !mainCode.isEmpty())
-        key = format0000(mainCode) + format0000(code);
+        key = codeKey(mainCode) + codeKey(code);
     vb::Variant entry;
     if (!key.isEmpty() && dfGetCollectionItem(gDRCol副科目, key, entry)) {
         cells_[size_t(s.subName)]->setText(element(entry, 1));
@@ -773,7 +756,7 @@ void DR仕訳明細部門別::amountChanged(const Side& s, bool amountBox) {
     if (!amountBox && !withTax) return;
     const QString amount = boxes_[size_t(s.amount)]->Text();
     boxes_[size_t(cash.amount)]->Text(
-        withTax ? (amountOf(amount) + amountOf(boxes_[size_t(s.tax)]->Text())).toString() : amount);
+        withTax ? (dfAmountOf(amount) + dfAmountOf(boxes_[size_t(s.tax)]->Text())).toString() : amount);
 }
 
 // ---- Tax of a side --------------------------------------------------------------------------
@@ -782,40 +765,22 @@ QString DR仕訳明細部門別::rateInForce(const vb::Variant& rate, const vb::
     return df税率InForce(rate, vb::CStr(name), date_, gDRCol税区分, gDRCol税率);
 }
 
-bool DR仕訳明細部門別::sideTax(const Side& s) {
-    if (keyIndex_ < s.firstKey || keyIndex_ > s.firstKey + 2) return false;
+void DR仕訳明細部門別::sideTax(const Side& s) {
+    if (keyIndex_ < s.firstKey || keyIndex_ > s.firstKey + 2) return;
     keyIndex_ = -1;
-    if (!gDRNotTrap消費税計算) return false;
+    if (!gDRNotTrap消費税計算) return;
     lumeno::SuperTB* taxBox = boxes_[size_t(s.tax)];
     try {
-        const QString amountText = boxes_[size_t(s.amount)]->Text();
-        const vb::Currency amount = amountOf(amountText);
-        const int16_t treatment = vb::CInt(vb::Variant(valueOf(holders_[size_t(s.treatment)]->text())));
-        if (amountText.isEmpty() || amount == vb::Currency()) {
-            taxBox->Text(QString());
-            return false;
-        }
-        if (treatment == int16_t(税処理::税別入力)) return false;
-        const QString category = cells_[size_t(s.categoryName)]->text();
-        if (category == u"対象外") {
-            taxBox->Text(QString());
-            return false;
-        }
-        QString tax;
-        const QString rate = cells_[size_t(s.rate)]->text();
-        if (!rate.isEmpty() && (treatment == 2 || treatment == 3)) {
-            const auto computed =
-                df消費税額(amount, vb::CDbl(vb::Variant(rate)), treatment,
-                           vb::CInt(vb::Variant(valueOf(holders_[size_t(s.rounding)]->text()))), category);
-            if (computed) tax = computed->toString();
-        }
-        if (tax == taxBox->Text()) return false;
-        taxBox->Text(tax);
-        return true;
+        auto code = [this](int holder) {
+            return vb::CInt(vb::Variant(valueOf(holders_[size_t(holder)]->text())));
+        };
+        const auto tax =
+            df行の税額(boxes_[size_t(s.amount)]->Text(), cells_[size_t(s.rate)]->text(), code(s.treatment),
+                       code(s.rounding), cells_[size_t(s.categoryName)]->text());
+        if (tax && *tax != taxBox->Text()) taxBox->Text(*tax);
     } catch (const vb::Error& e) {
         forms::msgBox(dfSemCreate(s.name + u"消費税計算"_qs, e.number(), e.description(), QString()),
                       forms::mb::OKOnly);
-        return false;
     }
 }
 
@@ -907,7 +872,7 @@ QString DR仕訳明細部門別::inspectSide(const Side& s, vb::Variant& RetVal)
     if (!hasMain) return {};
     const QString mainKey = department.isEmpty()
                                 ? QString::number(qint64(valueOf(main)))
-                                : QString::number(qint64(valueOf(department + format0000(main))));
+                                : QString::number(qint64(valueOf(department + codeKey(main))));
     vb::Variant account;
     if (!dfGetCollectionItem(gDRCol主科目, mainKey, account)) {
         RetVal = 2;
@@ -915,8 +880,7 @@ QString DR仕訳明細部門別::inspectSide(const Side& s, vb::Variant& RetVal)
     }
     if (vb::CLng(account(4)) == 1) {
         vb::Variant sub;
-        const QString subKey =
-            department + format0000(main) + format0000(boxes_[size_t(s.subAccount)]->Text());
+        const QString subKey = department + codeKey(main) + codeKey(boxes_[size_t(s.subAccount)]->Text());
         if (!dfGetCollectionItem(gDRCol副科目, subKey, sub) || !hasSub) RetVal = 3;
     } else if (hasSub) {
         RetVal = 3;

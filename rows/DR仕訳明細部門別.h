@@ -171,8 +171,10 @@ private:
     void focusBox(int index);
     void boxKeyDown(int index, int16_t& keyCode);
     QString rateInForce(const vb::Variant& rate, const vb::Variant& name) const;
-    // The tax of one side for a pending edit of it; true when a new tax text was written.
-    bool sideTax(const Side& s);
+    // The tax of one side for a pending edit of it, written into the side's tax box.
+    void sideTax(const Side& s);
+    // A code as four digits for the account keys; the line counts an empty code as 0 ("0000").
+    static QString codeKey(const QString& code);
 
     std::shared_ptr<CEvent仕訳明細> relay_;
     std::array<lumeno::SuperTB*, 11> boxes_{};

@@ -14,6 +14,7 @@
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/DR仕訳明細部門別.h"
+#include "rows/RowParts.h"
 #include "rows/frm電卓.h"
 #include "rows/settings/MDRCTKaimo定数.h"
 #include "runtime/forms/ComboBox.h"
@@ -30,12 +31,6 @@ namespace {
 double valueOf(const QString& text) { return vb::Val(text); }
 
 QString element(const vb::Variant& entry, int i) { return vb::CStr(entry(i)); }
-
-QString format0000(const QString& text) {
-    return QString::number(qint64(valueOf(text))).rightJustified(4, u'0');
-}
-
-const char16_t* const kKindMarks[] = {u"未", u"卸", u"小", u"製", u"他", u"サ"};
 
 // The text cells that open a picker with the space bar: cell, picker, holder of the preselected code.
 struct CellPicker {
@@ -186,7 +181,7 @@ void DR仕訳明細部門別::boxSpace(int index) {
         forms::ComboBox* list = pickers_[size_t(index < 5 ? 2 : 8)];
         forms::TwipsPlacement& place = places_[list];
         place.move(place.left(), place.top(), places_[box].width() + 2000, place.height());
-        const QString key = format0000(boxes_[size_t(s.mainAccount)]->Text()) + format0000(box->Text());
+        const QString key = codeKey(boxes_[size_t(s.mainAccount)]->Text()) + codeKey(box->Text());
         openPicker(index < 5 ? 2 : 8, box, valueOf(key), value <= 0);
     } else if (index == 10) {
         relay_->Event摘要選択実行(holders_[2]->text(), holders_[3]->text(), holders_[8]->text(),
@@ -327,8 +322,8 @@ void DR仕訳明細部門別::applyPicked(int index) {
             break;
         default: {
             const int code = chosen >= 0 ? int(list->itemData(chosen)) : 0;
-            cells_[size_t(s.mark)]->setText(code >= 1 && code <= 6 ? QString::fromUtf16(kKindMarks[code - 1])
-                                                                   : QString());
+            cells_[size_t(s.mark)]->setText(
+                rowparts::businessKindLetter(QString::number(code)).value_or(QString()));
             setHolder(s.kind, chosen >= 0 ? key : u"0"_qs);
             return;
         }
