@@ -1,34 +1,24 @@
 // The ledger of slipgen's company agrees with its trial balance: for every account (the computed
 // 当期製品製造原価 and 当期未処分利益 aside) the year's ledger has the trial-balance row's debits and
 // credits as its sums and the same closing balance.
-#include <QTemporaryDir>
 #include <map>
 
-#include "bench/slipgen/SlipGen.h"
 #include "tests/client/ledger/LedgerFixture.h"
+#include "tests/support/SlipGenCompany.h"
 
 namespace {
 
 class LedgerInvariantTest : public LedgerTest {
 public:
-    static void SetUpTestSuite() {
-        folder = new QTemporaryDir;
-        path = QDir(folder->path()).filePath(QStringLiteral("slipgen.mdb"));
-        SlipGenOptions options;
-        options.lines = 1500;
-        options.departments = 3;
-        generateSlips(path, options);
-        jet::closeUnusedFiles();
-    }
-    static void TearDownTestSuite() { delete folder; }
+    static void SetUpTestSuite() { slipgen = new SlipGenCompany; }
+    static void TearDownTestSuite() { delete slipgen; }
     void SetUp() override {
         LedgerTest::SetUp();
         gDataBase.M_MDBorSQL_Kaimo = 0;
-        gDataBase.M_MDB_Dir_Kaimo = path;
+        gDataBase.M_MDB_Dir_Kaimo = slipgen->path();
         ASSERT_EQ(sfSetUDT(), QString());
     }
-    static inline QTemporaryDir* folder = nullptr;
-    static inline QString path;
+    static inline SlipGenCompany* slipgen = nullptr;
 };
 
 // A balance as debit minus credit: the ledger's balance grows on the side its 貸借区分 names ("借+",

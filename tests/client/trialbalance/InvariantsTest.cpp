@@ -2,34 +2,24 @@
 // credits (the computed 当期製品製造原価 and 当期未処分利益 rows aside), the balance sheet's asset
 // total equals the total of liabilities and capital, and a range over all departments adds up to
 // the company-wide rows.
-#include <QTemporaryDir>
 
-#include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_システム科目.h"
 #include "tests/client/trialbalance/TrialBalanceFixture.h"
+#include "tests/support/SlipGenCompany.h"
 
 namespace {
 
 class InvariantsTest : public TrialBalanceTest {
 public:
-    static void SetUpTestSuite() {
-        folder = new QTemporaryDir;
-        path = QDir(folder->path()).filePath(QStringLiteral("slipgen.mdb"));
-        SlipGenOptions options;
-        options.lines = 1500;
-        options.departments = 3;
-        generateSlips(path, options);
-        jet::closeUnusedFiles();
-    }
-    static void TearDownTestSuite() { delete folder; }
+    static void SetUpTestSuite() { slipgen = new SlipGenCompany; }
+    static void TearDownTestSuite() { delete slipgen; }
     void SetUp() override {
         TrialBalanceTest::SetUp();
         gDataBase.M_MDBorSQL_Kaimo = 0;
-        gDataBase.M_MDB_Dir_Kaimo = path;
+        gDataBase.M_MDB_Dir_Kaimo = slipgen->path();
         ASSERT_EQ(sfSetUDT(), QString());
     }
-    static inline QTemporaryDir* folder = nullptr;
-    static inline QString path;
+    static inline SlipGenCompany* slipgen = nullptr;
 };
 
 const QDate kFrom(2019, 4, 1), kTo(2020, 3, 31);
