@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "SubAccountEntry.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/settings/CDRCTSetCol.h"
 #include "runtime/forms/Label.h"
@@ -66,23 +67,7 @@ vb::CollectionPtr accounts(bool departments) {
 }
 
 vb::CollectionPtr subAccounts(bool departments) {
-    std::vector<vb::Variant> e = {9001,
-                                  u"仕入A"_qs,
-                                  5,
-                                  501,
-                                  1,
-                                  u"0001 仕入A"_qs,
-                                  u"00050001"_qs,
-                                  32,
-                                  u"課税仕入10"_qs,
-                                  10,
-                                  0,
-                                  u"対象外"_qs,
-                                  0,
-                                  2,
-                                  u"税別自動"_qs,
-                                  2,
-                                  u"四捨五入"_qs};
+    std::vector<vb::Variant> e = subAccount仕入A();
     auto col = std::make_shared<vb::Collection>();
     if (departments) {
         e.insert(e.end(), {u"100050001"_qs, 1, 101, 6});

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "RowHost.h"
+#include "SubAccountEntry.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/DR仕訳明細部門別.h"
@@ -70,23 +71,7 @@ void setCompany(const Company& c) {
         accounts->add(vb::Array::of(plain), u"5"_qs);
     set.SetCol主科目(accounts);
     auto subAccounts = std::make_shared<vb::Collection>();
-    const std::initializer_list<vb::Variant> sub = {9001,
-                                                    u"仕入A"_qs,
-                                                    5,
-                                                    501,
-                                                    1,
-                                                    u"0001 仕入A"_qs,
-                                                    u"00050001"_qs,
-                                                    32,
-                                                    u"課税仕入10"_qs,
-                                                    10,
-                                                    0,
-                                                    u"対象外"_qs,
-                                                    0,
-                                                    2,
-                                                    u"税別自動"_qs,
-                                                    2,
-                                                    u"四捨五入"_qs};
+    const std::vector<vb::Variant> sub = subAccount仕入A();
     std::vector<vb::Variant> subWithDept(sub), subPlain(sub);
     subWithDept.insert(subWithDept.end(), {17, 1, 101, 6});
     subPlain.push_back(6);
