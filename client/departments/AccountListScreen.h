@@ -58,7 +58,7 @@ public:
     ~AccountListScreen() override;
 
     bool 目的() const { return 目的_; }
-    void set目的(bool value);
+    virtual void set目的(bool value);
     QString sfSetTag();
 
     // The data of the chosen list: "" ready, "RecordSet is Empty" nothing to print, else a failure.

@@ -45,6 +45,7 @@ frm部門別科目表示::frm部門別科目表示(vb::CollectionPtr 部門一�
                         QStringLiteral("部門科目印刷"), 12690, kShift, parent),
       部門一覧_(部門一覧 ? std::move(部門一覧) : std::make_shared<vb::Collection>()) {
     pickerNameFirst_ = false;
+    frame(0)->setName(QStringLiteral("Frame主副"));
     auto* frame = new forms::Frame(this);
     frame->setName(QStringLiteral("Frame4"));
     frame->setTitle(QStringLiteral("部門"));
@@ -291,6 +292,11 @@ bool frm部門別科目表示::refusedChoice() {
         return true;
     }
     return false;
+}
+
+void frm部門別科目表示::set目的(bool value) {
+    AccountListScreen::set目的(value);
+    frame(0)->setVisible(!value);
 }
 
 QString frm部門別科目表示::sfRst印刷データ設定() {

@@ -28,6 +28,8 @@ public:
     ~frm部門別科目表示() override;
 
     QString sfRst印刷データ設定() override;
+    // The ledger purpose also hides Frame主副 (the option group and its check boxes).
+    void set目的(bool value) override;
 
     // What the opening-balance class asks of its screen.
     void LabelData_Change(int16_t) override {}

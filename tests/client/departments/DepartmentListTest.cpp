@@ -4,6 +4,7 @@
 #include "client/shell/MasterLists.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TreeView.h"
@@ -97,6 +98,18 @@ TEST_F(DepartmentList, TheFirstLevelInNumberOrder) {
     EXPECT_EQ(first, (QStringList{"   2 本社", "   5 東日本", "  10 大阪", " 100 福岡"}));
     EXPECT_TRUE(screen->allAccounts()->Value() == 1 && screen->balances()->Value() == 1);
     screenshot::save(*screen, QStringLiteral("department_list"));
+}
+
+TEST_F(DepartmentList, TheLedgerPurposeHidesTheAccountKindFrameAndTheTitleSaysSo) {
+    open();
+    auto* kinds = screen->findChild<forms::Frame*>(QStringLiteral("Frame主副"));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_TRUE(kinds->isVisible());
+    screen->set目的(true);
+    EXPECT_FALSE(kinds->isVisible());
+    EXPECT_TRUE(screen->目的());
+    screen->set目的(false);
+    EXPECT_TRUE(kinds->isVisible());
 }
 
 TEST_F(DepartmentList, NodesStandForTheirDepartments) {
