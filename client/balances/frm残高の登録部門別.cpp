@@ -5,6 +5,7 @@
 
 #include "Proxy/IProxy.h"
 #include "Proxy/display/CDisplay.h"
+#include "client/balances/DepartmentNodes.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/M関数_会社.h"
@@ -812,20 +813,8 @@ bool frm残高の登録部門別::selectNode(forms::TreeNode* node) {
     if (node->tag() == kGroup && number != expandedNumber_) addChildNodes(node, number);
     node->setSorted(true);
     current_ = node;
-    部門リスト_.clear();
     const bool group = node->tag() == kGroup || node->tag() == kTop;
-    if (group) {
-        std::set<int32_t> seen;
-        collectDepartments(number, seen);
-    } else {
-        for (const vb::Variant& item : *部門一覧_) {
-            const auto entry = item.objectAs<C部門データタイプ>();
-            if (entry && entry->部門の順番 == number && entry->グループ != 1) {
-                部門リスト_.push_back(entry->部門ID);
-                break;
-            }
-        }
-    }
+    部門リスト_ = departmentsOfNode(*部門一覧_, number, group);
     departmentName_->setText(node->text());
     business_->setSelect部門リスト(部門リスト_);
     business_->setSelect部門数(int16_t(部門リスト_.size()));
@@ -863,20 +852,6 @@ bool frm残高の登録部門別::reloadNode(bool group) {
     LabelData_Change(1);
     followAccount();
     return !failed(r, QStringLiteral(" | TreeView部_NodeClick Business.sfHSMainTable表示"));
-}
-
-// Appends the departments below the group of the number, depth first; a group met twice (a group
-// placed below itself) is walked once.
-void frm残高の登録部門別::collectDepartments(int32_t 順番, std::set<int32_t>& seen) {
-    if (!seen.insert(順番).second) return;
-    for (const vb::Variant& item : *部門一覧_) {
-        const auto entry = item.objectAs<C部門データタイプ>();
-        if (!entry || entry->親部門の順番 != 順番 || entry->部門の順番 == 0) continue;
-        if (entry->グループ == 1)
-            collectDepartments(entry->部門の順番, seen);
-        else
-            部門リスト_.push_back(entry->部門ID);
-    }
 }
 
 bool frm残高の登録部門別::addChildNodes(forms::TreeNode* node, int32_t 順番) {

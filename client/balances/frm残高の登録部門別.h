@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "client/balances/BalanceScreenParts.h"
@@ -122,7 +121,6 @@ private:
     bool reloadNode(bool group);
     void nodeExpanded(forms::TreeNode* node);
     bool addChildNodes(forms::TreeNode* node, int32_t 順番);
-    void collectDepartments(int32_t 順番, std::set<int32_t>& seen);
     forms::TreeNode* addNode(forms::TreeNode* parent, const C部門データタイプ& entry);
     void treeKey(int16_t& keyCode);
     void gridRowChanged(forms::DataGrid* grid);

@@ -1,6 +1,7 @@
 #include "client/departments/frm部門別科目表示.h"
 
 #include "Proxy/IProxy.h"
+#include "client/balances/DepartmentNodes.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
@@ -131,20 +132,6 @@ void frm部門別科目表示::nodeExpanded(forms::TreeNode* node) {
     node->setSorted(true);
 }
 
-// The departments below the group, depth first; a group met twice is walked once.
-void frm部門別科目表示::collectDepartments(int32_t number, std::vector<int32_t>& seen) {
-    if (std::find(seen.begin(), seen.end(), number) != seen.end()) return;
-    seen.push_back(number);
-    for (const vb::Variant& item : *部門一覧_) {
-        const auto entry = item.objectAs<C部門データタイプ>();
-        if (!entry || entry->親部門の順番 != number || entry->部門の順番 == 0) continue;
-        if (entry->グループ == 1)
-            collectDepartments(entry->部門の順番, seen);
-        else
-            部門リスト_.push_back(entry->部門ID);
-    }
-}
-
 void frm部門別科目表示::nodeClicked(forms::TreeNode* node) {
     try {
         if (activated_ && current_ && node->text() == current_->text()) return;
@@ -152,20 +139,8 @@ void frm部門別科目表示::nodeClicked(forms::TreeNode* node) {
         if (node->tag() == kGroup && number != 展開済番号_) addChildNodes(node, number);
         node->setSorted(true);
         current_ = node;
-        部門リスト_.clear();
         const bool group = node->tag() == kGroup || node->tag() == kTop;
-        if (group) {
-            std::vector<int32_t> seen;
-            collectDepartments(number, seen);
-        } else {
-            for (const vb::Variant& item : *部門一覧_) {
-                const auto entry = item.objectAs<C部門データタイプ>();
-                if (entry && entry->部門の順番 == number && entry->グループ != 1) {
-                    部門リスト_.push_back(entry->部門ID);
-                    break;
-                }
-            }
-        }
+        部門リスト_ = departmentsOfNode(*部門一覧_, number, group);
         caption_->setText(node->text());
         business_->setSelect部門リスト(部門リスト_);
         business_->setSelect部門数(int16_t(部門リスト_.size()));

@@ -64,7 +64,6 @@ private:
     bool addChildNodes(forms::TreeNode* node, int32_t number);
     void nodeExpanded(forms::TreeNode* node);
     void nodeClicked(forms::TreeNode* node);
-    void collectDepartments(int32_t number, std::vector<int32_t>& seen);
     bool firstLoad();
     bool failed(const QString& result, const QString& context, bool emptyIsFine = false);
     QString 主科目ListDataSet();
