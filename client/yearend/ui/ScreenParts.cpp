@@ -1,7 +1,10 @@
 #include "client/yearend/ui/ScreenParts.h"
 
+#include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/yearend/M次年度データベース.h"
+#include "client/yearend/ui/HiddenWindows.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "runtime/forms/Form.h"
@@ -65,6 +68,14 @@ void storePosition(forms::Form* form) {
     const QString saved =
         sfSaveForm位置(form->caption(), form->top(), form->left(), form->height(), form->width());
     if (!saved.isEmpty()) warn(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
+}
+
+bool refuseOrCloseStatementScreen(forms::Form* form, bool running, HiddenWindows& hidden) {
+    if (running) return true;
+    hidden.showAgain();
+    yearend::dropStatementTables(gDataBase.M_MDB_Dir_Kaimo);
+    storePosition(form);
+    return false;
 }
 
 }  // namespace yearendui

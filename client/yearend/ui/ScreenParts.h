@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class HiddenWindows;
 class QWidget;
 namespace forms {
 class Form;
@@ -29,5 +30,8 @@ void restorePosition(forms::Form* form);
 // Stores the form's position; a failure is shown.
 void storePosition(forms::Form* form);
 void warn(const QString& text);
+// The close of a screen that worked on the statement tables: refused (true) while its run goes on;
+// else the windows it hid are shown again, the statement tables dropped and its position stored.
+bool refuseOrCloseStatementScreen(forms::Form* form, bool running, HiddenWindows& hidden);
 
 }  // namespace yearendui

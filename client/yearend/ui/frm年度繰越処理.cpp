@@ -154,11 +154,5 @@ void frm年度繰越処理::formResize() {
 }
 
 void frm年度繰越処理::formUnload(int16_t& cancel) {
-    if (running_) {
-        cancel = 1;
-        return;
-    }
-    hidden_.showAgain();
-    yearend::dropStatementTables(gDataBase.M_MDB_Dir_Kaimo);
-    yearendui::storePosition(this);
+    if (yearendui::refuseOrCloseStatementScreen(this, running_, hidden_)) cancel = 1;
 }

@@ -2,9 +2,7 @@
 
 #include <QProgressBar>
 
-#include "client/context/ProgramGlobals.h"
 #include "client/context/ui/TwipsLayout.h"
-#include "client/yearend/M次年度データベース.h"
 #include "client/yearend/M残高を繰越す.h"
 #include "client/yearend/ui/ScreenParts.h"
 #include "controls/small/fennick/ControlSPCheck.h"
@@ -109,11 +107,5 @@ void frm残高を繰越す::formResize() {
 }
 
 void frm残高を繰越す::formUnload(int16_t& cancel) {
-    if (running_) {
-        cancel = 1;
-        return;
-    }
-    hidden_.showAgain();
-    yearend::dropStatementTables(gDataBase.M_MDB_Dir_Kaimo);
-    yearendui::storePosition(this);
+    if (yearendui::refuseOrCloseStatementScreen(this, running_, hidden_)) cancel = 1;
 }
