@@ -443,6 +443,7 @@ void frm残高の登録無部門::save() {
     if (warn(business_->sfDatasetSave(QStringLiteral("編集"), int16_t(valOf(labels_[1]->text()))))) return;
     state_ = 1;
     updateButtons(true);
+    g残高変更フラグ = true;
     forms::setMousePointer(forms::pointer::Default);
     if (!sfSetCol().isEmpty())
         forms::msgBox(

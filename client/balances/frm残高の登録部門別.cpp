@@ -694,6 +694,7 @@ bool frm残高の登録部門別::save() {
         全部門合計表示();
         state_ = 1;
         updateButtons(true);
+        g残高変更フラグ = true;
     }
     if (!sfSetCol().isEmpty()) {
         forms::msgBox(

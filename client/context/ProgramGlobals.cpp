@@ -13,3 +13,5 @@ vb::Variant g入力期間開始日;
 vb::Variant g入力期間終了日;
 int16_t g仕訳伝票数 = 0;
 bool g科目変更フラグ = false;
+bool g残高変更フラグ = false;
+bool g部門変更フラグ = false;

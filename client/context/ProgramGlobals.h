@@ -39,3 +39,6 @@ extern int16_t g仕訳伝票数;
 
 // Set when an account was saved or deleted: slip entry reloads its account lists on it.
 extern bool g科目変更フラグ;
+// Set after the opening balances were saved, and after the department tree was saved.
+extern bool g残高変更フラグ;
+extern bool g部門変更フラグ;

@@ -69,6 +69,7 @@ void departmentsSaved() {
             return;
         }
         if (g会社.部門設定 == 1) CB残高の登録部門別().sfMake残高テーブル();
+        g部門変更フラグ = true;
     } catch (const vb::Error& e) {
         forms::msgBox(e.description());
     }

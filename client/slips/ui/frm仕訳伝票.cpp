@@ -635,6 +635,8 @@ void frm仕訳伝票::formActivate() {
         return;
     }
     g科目変更フラグ = false;
+    g残高変更フラグ = false;
+    g部門変更フラグ = false;
 }
 
 void frm仕訳伝票::firstDisplay() {

@@ -121,9 +121,11 @@ TEST_F(CompanyScreen, SavingTakesDecimalsAndNegativeBalancesWithTheirSign) {
     EXPECT_FALSE(screen->grid()->isEnabled());
     typeBalance(QStringLiteral("-1234.5"));
     screenshot::save(*screen, QStringLiteral("balance_company_editing"));
+    g残高変更フラグ = false;
     fkey(*screen, 6);
     EXPECT_TRUE(messages->prompts.isEmpty()) << messages->prompts.join(u'\n').toStdString();
     EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_TRUE(g残高変更フラグ);
     EXPECT_DOUBLE_EQ(
         vb::CDbl(company.scalar(QStringLiteral("SELECT 期首残高 FROM T_主科目 WHERE 主科目ID = 2"))),
         -1234.5);

@@ -194,9 +194,11 @@ TEST_F(DepartmentScreen, EditingBySaveWritesTheBalanceAndRefreshesTheTotals) {
     EXPECT_EQ(screen->statusText(), QStringLiteral("編集中"));
     typeBalance(QStringLiteral("1500"));
     screenshot::save(*screen, QStringLiteral("balance_department_editing"));
+    g残高変更フラグ = false;
     fkey(*screen, 6);  // 保存
     EXPECT_TRUE(messages->prompts.isEmpty()) << messages->prompts.join(u'\n').toStdString();
     EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_TRUE(g残高変更フラグ);
     EXPECT_FALSE(screen->balanceBox()->Enabled());
     EXPECT_EQ(stored(QStringLiteral("SELECT 期首残高 FROM T_主科目残高 WHERE 部門ID = 1 AND 主科目ID = 2")),
               1500);

@@ -8,6 +8,8 @@
 
 #include "FrameFixture.h"
 #include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/departments/frmTreeView.h"
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "rows/Belmoro.h"
@@ -28,9 +30,10 @@
 class MainMenu : public FrameTest {
 protected:
     void logIn(const QString& name, const QString& password) {
-        wizard->afterCreate = [](const TestCompany& company) {
+        wizard->afterCreate = [this](const TestCompany& company) {
             company.addOperator(2, QStringLiteral("tanto"), QString(), 1, 0, 0);
             company.execute(QStringLiteral("UPDATE T_月ロック SET [0]=1, [3]=1, [13]=1;"));
+            if (!companySql.isEmpty()) company.execute(companySql);
         };
         frame->MDIForm_Load();
         logInByKeyboard(QStringLiteral("someone"), QString());
@@ -46,6 +49,7 @@ protected:
         QApplication::processEvents();
     }
     void page(int number) { press(Qt::Key_0 + number, Qt::AltModifier); }
+    QString companySql;  // run on the new company before the login
     QString notBuilt(const char16_t* caption) {
         return QStringLiteral("「") + QString::fromUtf16(caption) +
                QStringLiteral("」の画面はまだ用意されていません。");
@@ -416,4 +420,20 @@ TEST_F(MainMenu, TheAccountScreenOpensOnceForAnAdministrator) {
     menu()->operatorBox()->setFocus();
     press(Qt::Key_F2);
     EXPECT_EQ(screens(), 1);
+}
+
+TEST_F(MainMenu, ASavedDepartmentTreeRaisesTheDepartmentChangeFlag) {
+    companySql = QStringLiteral("UPDATE T_会社情報 SET 部門設定 = 1;");
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    ASSERT_EQ(g会社.部門設定, 1);
+    page(2);
+    press(Qt::Key_F3);
+    frmTreeView* editor = nullptr;
+    for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+        if (auto* tree = dynamic_cast<frmTreeView*>(sub->widget()); tree && tree->isLoaded()) editor = tree;
+    ASSERT_NE(editor, nullptr);
+    g部門変更フラグ = false;
+    editor->TreeView終了.raise();
+    EXPECT_TRUE(g部門変更フラグ);
+    editor->unload();
 }
