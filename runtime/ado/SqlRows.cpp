@@ -44,49 +44,62 @@ void setType(FieldDef& def, const jet::JetType& type) {
 }
 
 // The type a computed column's values share: text when any is text, a date when any is a date,
-// otherwise the widest number.
-jet::JetType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, size_t column) {
-    using B = jet::JetType::Base;
-    int rank = -1;  // 0 Boolean, 1 Byte, 2 Integer, 3 Long, 4 Currency, 5 Single, 6 Double
-    bool text = false, date = false;
-    for (const auto& row : rows) {
-        const vb::Variant& v = row[column];
+// otherwise the widest number. Fed one value at a time, so rows need not be kept to learn it.
+class ValuesType {
+public:
+    void add(const vb::Variant& v) {
         switch (v.type()) {
             case vb::VarType::String:
-                text = true;
+                text_ = true;
                 break;
             case vb::VarType::Date:
-                date = true;
+                date_ = true;
                 break;
             case vb::VarType::Boolean:
-                rank = std::max(rank, 0);
+                rank_ = std::max(rank_, 0);
                 break;
             case vb::VarType::Byte:
-                rank = std::max(rank, 1);
+                rank_ = std::max(rank_, 1);
                 break;
             case vb::VarType::Integer:
-                rank = std::max(rank, 2);
+                rank_ = std::max(rank_, 2);
                 break;
             case vb::VarType::Long:
-                rank = std::max(rank, 3);
+                rank_ = std::max(rank_, 3);
                 break;
             case vb::VarType::Currency:
-                rank = std::max(rank, 4);
+                rank_ = std::max(rank_, 4);
                 break;
             case vb::VarType::Single:
-                rank = std::max(rank, 5);
+                rank_ = std::max(rank_, 5);
                 break;
             case vb::VarType::Double:
-                rank = std::max(rank, 6);
+                rank_ = std::max(rank_, 6);
                 break;
             default:
                 break;
         }
     }
-    if (text || rank < 0) return jet::JetType(B::Text, 255);
-    if (date) return jet::JetType(B::DateTime);
-    static constexpr B kBases[] = {B::YesNo, B::Byte, B::Integer, B::Long, B::Currency, B::Single, B::Double};
-    return jet::JetType(kBases[rank]);
+
+    jet::JetType type() const {
+        using B = jet::JetType::Base;
+        if (text_ || rank_ < 0) return jet::JetType(B::Text, 255);
+        if (date_) return jet::JetType(B::DateTime);
+        static constexpr B kBases[] = {B::YesNo,    B::Byte,   B::Integer, B::Long,
+                                       B::Currency, B::Single, B::Double};
+        return jet::JetType(kBases[rank_]);
+    }
+
+private:
+    int rank_ = -1;  // 0 Boolean, 1 Byte, 2 Integer, 3 Long, 4 Currency, 5 Single, 6 Double
+    bool text_ = false;
+    bool date_ = false;
+};
+
+jet::JetType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, size_t column) {
+    ValuesType type;
+    for (const auto& row : rows) type.add(row[column]);
+    return type.type();
 }
 
 // The types the statement gives its computed columns: a type the expression is known to have, or,
@@ -178,10 +191,8 @@ std::vector<int> bindToTable(std::vector<Column>& columns, jet::Database& db, co
     return keyFields;
 }
 
-// The columns of the statement and all its rows, every computed column typed.
-std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
-                                       std::vector<std::vector<vb::Variant>>& rows) {
-    jet::Query query = db.query(jetSql);
+// The columns the statement gives, computed ones still untyped.
+std::vector<Column> columnsOf(const jet::Query& query) {
     const int count = query.columnCount();
     if (count == 0) err::raise(err::kObjectClosed);  // an action statement: it ran, but gives no rows
 
@@ -196,8 +207,43 @@ std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
         if (type) setType(c.def, *type);
         c.def.attributes = attributesOf(c.def.type, true);
     }
-    while (query.next()) query.readRow(rows.emplace_back(size_t(count)));
+    return columns;
+}
+
+// The columns of the statement and all its rows, every computed column typed.
+std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
+                                       std::vector<std::vector<vb::Variant>>& rows) {
+    jet::Query query = db.query(jetSql);
+    std::vector<Column> columns = columnsOf(query);
+    while (query.next()) query.readRow(rows.emplace_back(columns.size()));
     typeComputedColumns(columns, rows, db, jetSql);
+    return columns;
+}
+
+// The columns of the statement, every computed column typed, without keeping its rows. Every row is
+// still read, so a stored value its column cannot hold is reported here as when the rows are kept.
+std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
+    jet::Query query = db.query(jetSql);
+    std::vector<Column> columns = columnsOf(query);
+    const bool anyComputed =
+        std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.computed; });
+    std::vector<std::optional<jet::JetType>> known(columns.size());
+    if (anyComputed) known = statementTypes(db, jetSql, int(columns.size()));
+    std::vector<size_t> byValues;  // the computed columns typed by the values they hold
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].computed && !known[i]) byValues.push_back(i);
+    }
+    std::vector<ValuesType> types(byValues.size());
+    std::vector<vb::Variant> row(columns.size());
+    while (query.next()) {
+        query.readRow(row);
+        for (size_t k = 0; k < byValues.size(); ++k) types[k].add(row[byValues[k]]);
+    }
+    for (size_t i = 0, k = 0; i < columns.size(); ++i) {
+        if (!columns[i].computed) continue;
+        setType(columns[i].def, known[i] ? *known[i] : types[k++].type());
+        columns[i].def.attributes = attributesOf(columns[i].def.type, true);
+    }
     return columns;
 }
 
@@ -211,8 +257,7 @@ SqlValues readSqlValues(jet::Database& db, const QString& jetSql) {
 
 std::vector<FieldDef> readSqlFields(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
     jet::Database& db = connection->database();
-    std::vector<std::vector<vb::Variant>> rows;
-    std::vector<Column> columns = readColumnsAndRows(db, jetSql, rows);
+    std::vector<Column> columns = readColumnsOnly(db, jetSql);
     if (const QString table = singleTable(columns); !table.isEmpty()) bindToTable(columns, db, table);
     std::vector<FieldDef> fields;
     for (Column& c : columns) fields.push_back(std::move(c.def));
