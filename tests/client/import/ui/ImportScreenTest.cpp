@@ -1,0 +1,132 @@
+// The import screen offscreen, driven by real clicks and keys, each state rendered to a PNG under
+// the build folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+
+#include "client/context/ProgramGlobals.h"
+#include "client/import/ui/frmデータ読込.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/Forms.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/vb/Cp932.h"
+#include "tests/client/context/ui/LocalDatabase.h"
+#include "tests/support/CompanyFile.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+// A company without slips whose main account 5 takes sub-accounts, and a clean sub-account file.
+class ImportScreen : public ::testing::Test {
+public:
+    void SetUp() override {
+        testApp();
+        for (const char* table : {"T_主科目", "T_副科目", "T_仕訳伝票", "T_仕訳伝票明細"})
+            company.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+        company.execute(
+            QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 副科目設定) VALUES (51, "
+                           "5, '普通預金', 1)"));
+        company.makeCurrent();
+        gDataBase.DataBaseNo = 1;
+        path = company.folder() + QStringLiteral("/sub.txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(vb::encodeCp932(QStringLiteral("5,1,東西銀行,1000")).bytes + "\r\n");
+        area = new QMdiArea;
+        area->resize(800, 500);
+        forms::setMdiWorkspace(area);
+        area->show();
+    }
+    void TearDown() override {
+        for (forms::Form* f : forms::loadedForms()) f->unload();
+        QApplication::processEvents();
+        forms::setMdiWorkspace(nullptr);
+        delete area;
+    }
+    frmデータ読込* open(const データ読込権限& rights, int kind) {
+        auto* screen = new frmデータ読込(rights);
+        screen->setMdiChild(true);
+        screen->setDestroyOnUnload(true);
+        screen->showForm();
+        QApplication::processEvents();
+        screen->kind()->Value(int16_t(kind));
+        screen->path()->Text(path);
+        EXPECT_EQ(screen->path()->Text().toStdString(), path.toStdString());
+        return screen;
+    }
+    static void click(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QLineEdit* editor(frmデータ読込& screen) { return screen.path()->findChild<QLineEdit*>(); }
+
+    LocalDatabase local;
+    CompanyFile company;
+    QString path;
+    QMdiArea* area = nullptr;
+    InstalledMessages messages;
+};
+
+const データ読込権限 kManager{false, true, 1, {}};
+
+TEST_F(ImportScreen, NoToTheBackupQuestionReadsNothing) {
+    frmデータ読込* screen = open(kManager, 3);
+    messages.boxes->answers = {forms::answer::No};
+    click(screen->button(1));
+    EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("会計データのバックアップをしましたか")});
+    EXPECT_EQ(screen->lineNumber()->text(), QString());
+    EXPECT_FALSE(screen->ready());
+    screenshot::save(*screen, QStringLiteral("import_idle"));
+}
+
+TEST_F(ImportScreen, CleanCheckMakesReadyAndATypedCharacterFreesTheKind) {
+    frmデータ読込* screen = open(kManager, 3);
+    messages.boxes->answers = {forms::answer::Yes, forms::answer::Yes, forms::answer::OK};
+    click(screen->button(1));
+    EXPECT_EQ(messages.boxes->prompts.last().toStdString(), "検証終了");
+    ASSERT_TRUE(screen->ready());
+    EXPECT_FALSE(screen->kind()->Enabled());
+    screenshot::save(*screen, QStringLiteral("import_ready"));
+
+    QLineEdit* box = editor(*screen);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->ready());
+    EXPECT_TRUE(screen->kind()->Enabled());
+}
+
+TEST_F(ImportScreen, EachKindNeedsItsRight) {
+    struct Case {
+        const char* name;
+        データ読込権限 rights;
+        int kind;
+    } cases[] = {
+        {"journal without 権限入力", {false, true, 1, {}}, 1},
+        {"layout 2 without 権限入力", {false, true, 1, {}}, 2},
+        {"sub-accounts without 権限管理", {true, false, 1, {}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmデータ読込* screen = open(c.rights, c.kind);
+        messages.boxes->prompts.clear();
+        click(screen->button(1));
+        EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("権限がありません")});
+        EXPECT_FALSE(screen->ready());
+        screen->unload();
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
