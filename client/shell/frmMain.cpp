@@ -15,6 +15,7 @@
 #include "client/context/ui/TwipsLayout.h"
 #include "client/departments/AccountListServices.h"
 #include "client/descriptions/Frm摘要登録.h"
+#include "client/import/ui/frmデータ読込.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
 #include "client/shell/AccountScreens.h"
@@ -275,6 +276,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd勘定科目登録")].checks |= Ready;
     commands_[QStringLiteral("cmd最適化")].checks |= Idle;
     commands_[QStringLiteral("cmdデータ読込")].checks |= Idle;
+    commands_[QStringLiteral("cmdデータ読込")].action = [this] { openImport(); };
 
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
@@ -677,6 +679,23 @@ void frmMain::openSlipSearch() {
 }
 
 // The journal daybook likewise exists once.
+// The import needs the departments when the company keeps them; one window at a time.
+void frmMain::openImport() {
+    if (g会社.部門設定 == 1 && (!gCol部門 || gCol部門->count() == 0)) {
+        forms::setMousePointer(forms::pointer::Default);
+        forms::msgBox(
+            QStringLiteral("部門ありの設定ですが、部門が登録されていません。部門を登録して下さい。"),
+            forms::mb::OKOnly);
+        return;
+    }
+    if (!import_ || !import_->isLoaded()) {
+        import_ = new frmデータ読込({入力者権限入力_ != 0, 入力者権限管理_ != 0, 入力者No_, g月ロック});
+        import_->setMdiChild(true);
+        import_->setDestroyOnUnload(true);
+    }
+    import_->showForm();
+}
+
 void frmMain::openDaybook() {
     if (!daybook_ || !daybook_->isLoaded()) {
         daybook_ = new frm仕訳帳印刷;

@@ -12,6 +12,7 @@ class QMenu;
 class Frm摘要登録;
 class frm伝票検索;
 class frm仕訳帳印刷;
+class frmデータ読込;
 struct SlipOperator;
 #include "client/shell/frmLogin.h"
 namespace forms {
@@ -94,6 +95,7 @@ private:
     void openDescriptions();
     void openSlipSearch();
     void openDaybook();
+    void openImport();
     void restoreLook();
     void chooseColour();
     void applyColour(uint32_t colour);
@@ -116,6 +118,7 @@ private:
     QPointer<Frm摘要登録> descriptions_;
     QPointer<frm伝票検索> slipSearch_;
     QPointer<frm仕訳帳印刷> daybook_;
+    QPointer<frmデータ読込> import_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

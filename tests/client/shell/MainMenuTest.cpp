@@ -437,3 +437,19 @@ TEST_F(MainMenu, ASavedDepartmentTreeRaisesTheDepartmentChangeFlag) {
     EXPECT_TRUE(g部門変更フラグ);
     editor->unload();
 }
+
+TEST_F(MainMenu, データ読込OpensTheImportScreenOnce) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    const auto screens = [this] {
+        int open = 0;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                form && form->name() == QStringLiteral("frmデータ読込") && form->isLoaded())
+                ++open;
+        return open;
+    };
+    page(7);
+    press(Qt::Key_F2);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(screens(), 1);
+}
