@@ -2,6 +2,7 @@
 
 #include "Proxy/CProxy.h"
 #include "client/balances/BalanceGrids.h"
+#include "client/balances/BalanceSave.h"
 #include "client/context/ProgramGlobals.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Recordset.h"
@@ -197,24 +198,11 @@ QString CB残高の登録無部門::sfDatasetSave(const QString& 命令, int16_t
                               oneText(QStringLiteral("副科目ID")), 0);
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
-        r = proxy.sfSetAutoFieldName(oneText(QStringLiteral("主科目ID")), oneText(QStringLiteral("副科目ID")),
-                                     0);
-        if (!r.isEmpty())
-            return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
-        proxy.sfRstMoveFirst(proxy.rstHeader());
-        if (host_) {
-            r = host_->sfSetDataToFieldFromControl(proxy);
-            if (!r.isEmpty())
-                return chainError(r, name, -2,
-                                  QStringLiteral("Proxy.sfSetDataToFieldFromControlの呼び出しでエラー"));
-        }
-        QString mode = 命令;
-        // An account without sub-accounts saves its header row only.
-        r = proxy.sfDataSetSave(QStringLiteral("T_主科目"), oneText({QStringLiteral("T_副科目")}),
-                                vb::Array::of({vb::Variant(int16_t{0})}), mode, QString(),
-                                vb::Array::of({SubData == 2}));
-        if (!r.isEmpty())
-            return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
+        std::function<QString(IProxy&)> writeScreen;
+        if (host_) writeScreen = [this](IProxy& p) { return host_->sfSetDataToFieldFromControl(p); };
+        r = saveBalanceAccount(proxy, name, writeScreen, QStringLiteral("T_主科目"),
+                               QStringLiteral("T_副科目"), 命令, SubData);
+        if (!r.isEmpty()) return r;
         return show(name);
     });
 }

@@ -1,4 +1,5 @@
 #include "Proxy/CProxy.h"
+#include "client/balances/BalanceSave.h"
 #include "client/balances/CB残高の登録部門別.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Recordset.h"
@@ -54,24 +55,11 @@ QString CB残高の登録部門別::sfDatasetSave(const QString& 命令, int16_t
                                       texts({QStringLiteral("副科目ID"), QStringLiteral("部門ID")}), 0);
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
-        r = proxy.sfSetAutoFieldName(texts({QStringLiteral("主科目ID")}), texts({QStringLiteral("副科目ID")}),
-                                     0);
-        if (!r.isEmpty())
-            return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
-        proxy.sfRstMoveFirst(proxy.rstHeader());
-        if (host_) {
-            r = host_->sfSetDataToFieldFromControl(proxy);
-            if (!r.isEmpty())
-                return chainError(r, name, -2,
-                                  QStringLiteral("Proxy.sfSetDataToFieldFromControlの呼び出しでエラー"));
-        }
-        QString mode = 命令;
-        // An account without sub-accounts saves its header row only.
-        r = proxy.sfDataSetSave(QStringLiteral("T_主科目残高"), texts({QStringLiteral("T_副科目残高")}),
-                                vb::Array::of({vb::Variant(int16_t{0})}), mode, QString(),
-                                vb::Array::of({SubData == 2}));
-        if (!r.isEmpty())
-            return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
+        std::function<QString(IProxy&)> writeScreen;
+        if (host_) writeScreen = [this](IProxy& p) { return host_->sfSetDataToFieldFromControl(p); };
+        r = saveBalanceAccount(proxy, name, writeScreen, QStringLiteral("T_主科目残高"),
+                               QStringLiteral("T_副科目残高"), 命令, SubData);
+        if (!r.isEmpty()) return r;
         return showDepartment(name);
     });
 }
