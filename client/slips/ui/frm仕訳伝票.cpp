@@ -21,6 +21,7 @@
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm検索.h"
+#include "client/descriptions/Frm摘要登録.h"
 #include "client/descriptions/frm摘要選択.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Convert.h"
@@ -614,7 +615,12 @@ void frm仕訳伝票::formLoad() {
     search_ = std::make_unique<frm検索>();
     searchAdapter_ = std::make_unique<SearchAdapter>(*search_);
     search_->frm検索終了.connect([this](int32_t& ID, QString& kind) { searchEnded(ID, kind); });
-    descriptions_ = std::make_unique<frm摘要選択>();
+    // The picker's 登録・削除 opens the description register with this operator's rights.
+    descriptions_ = std::make_unique<frm摘要選択>([this]() -> std::unique_ptr<I摘要登録画面> {
+        auto screen = std::make_unique<Frm摘要登録>(operator_.入力権限, operator_.管理権限);
+        screen->setMdiChild(true);
+        return screen;
+    });
     descriptions_->get摘要結果.connect([this](QString& text) { descriptionChosen(text); });
     updateStatus();
     business_->dfInspect_仕訳伝票数();

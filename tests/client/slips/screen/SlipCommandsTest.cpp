@@ -4,6 +4,8 @@
 
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
+#include "client/descriptions/Frm摘要登録.h"
+#include "client/descriptions/frm摘要選択.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/hollin/ControlSakujyo.h"
 #include "runtime/ado/Recordset.h"
@@ -549,3 +551,18 @@ TEST_F(SlipCommands, HelpSaysWhenItsDocumentIsMissing) {
 }
 
 }  // namespace
+
+TEST_F(SlipCommands, TheDescriptionPickersRegisterButtonOpensTheDescriptionRegister) {
+    frm仕訳伝票* screen = open(3);
+    ASSERT_TRUE(screen);
+    frm摘要選択* picker = screen->descriptionPicker();
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker->button(2), Qt::LeftButton);
+    QApplication::processEvents();
+    Frm摘要登録* registration = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* form = dynamic_cast<Frm摘要登録*>(widget); form && form->isLoaded()) registration = form;
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registration->caption(), u"摘要登録(伝票より)"_qs);
+    registration->unload();
+}
