@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 #include "client/balances/OpenBalanceScreen.h"
 #include "client/context/COpenCompany.h"
@@ -62,6 +63,17 @@ constexpr int16_t kF1 = 112;
 constexpr int16_t kF11 = 122;
 constexpr int16_t kF12 = 123;
 const QString kQuit = QStringLiteral("cmd終了");
+
+// Company information changes what the slip windows were opened with (departments, period, tax), so
+// it waits until they are closed.
+bool slipWindowOpen() {
+    for (const QPointer<frm仕訳伝票>& window : {gfrm入金伝票, gfrm出金伝票, gfrm振替伝票}) {
+        if (!window || !window->isLoaded()) continue;
+        forms::msgBox(u"伝票を閉じてください"_qs);
+        return true;
+    }
+    return false;
+}
 
 // The buttons of each page, in F-key order (F1 first); an empty name leaves the key without a button.
 struct Page {
@@ -281,7 +293,7 @@ void frmMain::defineCommands() {
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
     for (const auto& [name, type] : slips)
-        commands_[QString::fromUtf16(name)].action = [this, type] { open仕訳伝票(type, slipOperator()); };
+        commands_[QString::fromUtf16(name)].action = [this, type] { openSlipWindow(type); };
     commands_[QStringLiteral("cmd会社選択")] = {Idle, [this] { openCompanyChoice(); }};
     // Changing the data source under open screens would leave them on the old data.
     commands_[QStringLiteral("cmd接続")] = {Admin | Idle, [this] {
@@ -289,8 +301,12 @@ void frmMain::defineCommands() {
                                                 if (auto* frame = MDIMain_Kaimo::instance())
                                                     frame->showDataSourceDialog();
                                             }};
-    commands_[QStringLiteral("cmd会社情報")] = {Admin | Idle,
-                                                [] { companyScreens().openCompanyInformation(); }};
+    // The slip windows are checked before the other screens: their message is the one that says what to
+    // close.
+    commands_[QStringLiteral("cmd会社情報")] = {Admin, [this] {
+                                                    if (slipWindowOpen() || !passes(Idle)) return;
+                                                    companyScreens().openCompanyInformation();
+                                                }};
     commands_[QStringLiteral("cmd社員登録")] = {Admin | Ready,
                                                 [this] { companyScreens().openOperators(入力者権限管理_); }};
     commands_[QStringLiteral("cmd変更ロック")] = {Admin, [] { companyScreens().openMonthLocks(); }};
@@ -664,6 +680,14 @@ void frmMain::openDescriptions() {
         });
     }
     descriptions_->showForm();
+}
+
+// A slip window's load can show messages, and a slip key pressed meanwhile must not open a second one.
+void frmMain::openSlipWindow(int16_t 伝票タイプ) {
+    if (伝票起動中_) return;
+    伝票起動中_ = true;
+    const auto done = qScopeGuard([this] { 伝票起動中_ = false; });
+    open仕訳伝票(伝票タイプ, slipOperator());
 }
 
 // The slip search exists once: a second press shows the same screen; after it has closed the next

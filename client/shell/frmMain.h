@@ -93,6 +93,7 @@ private:
     void Set月ロック();
     void openCompanyChoice();
     void openDescriptions();
+    void openSlipWindow(int16_t 伝票タイプ);
     void openSlipSearch();
     void openDaybook();
     void openImport();
@@ -122,4 +123,5 @@ private:
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;
+    bool 伝票起動中_ = false;
 };

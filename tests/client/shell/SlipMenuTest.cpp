@@ -47,4 +47,24 @@ TEST_F(SlipMenu, SlipEntryButtonsOpenOneWindowEach) {
     for (frm仕訳伝票* window : {gfrm振替伝票.data(), gfrm入金伝票.data()}) window->unload();
 }
 
+TEST_F(SlipMenu, CompanyInformationWaitsUntilTheSlipWindowsAreClosed) {
+    registerBelmoroRows();
+    logIn();
+    press(Qt::Key_3, Qt::AltModifier);
+    press(Qt::Key_F2);
+    ASSERT_TRUE(gfrm入金伝票);
+    menu()->activateWindow();
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_1, Qt::AltModifier);
+    press(Qt::Key_F3);
+    EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("伝票を閉じてください")});
+    EXPECT_EQ(wizard->information, 0);
+    gfrm入金伝票->unload();
+    QApplication::processEvents();
+    menu()->activateWindow();
+    menu()->operatorBox()->setFocus();
+    press(Qt::Key_F3);
+    EXPECT_EQ(wizard->information, 1);
+}
+
 }  // namespace
