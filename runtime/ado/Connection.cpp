@@ -11,6 +11,7 @@
 #include "runtime/ado/ShapeCommand.h"
 #include "runtime/ado/ShapeRows.h"
 #include "runtime/ado/SqlRows.h"
+#include "runtime/jet/Crosstab.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Rewriter.h"
@@ -113,6 +114,7 @@ std::shared_ptr<Recordset> Connection::execute(const QString& commandText, vb::V
     auto rs = std::make_shared<Recordset>();
     std::optional<jet::ParameterizedTranslation> translated;
     const bool query = options == adCmdTable || isBareName(commandText.trimmed()) ||
+                       jet::isCrosstab(commandText) ||
                        guarded([&] {
                            translated = jet::translateWithoutLiterals(commandText);
                            return translated->translation->kind;

@@ -8,6 +8,7 @@
 #include "runtime/ado/SqlTable.h"
 #include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Catalog.h"
+#include "runtime/jet/Crosstab.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Names.h"
@@ -210,9 +211,39 @@ std::vector<Column> columnsOf(const jet::Query& query) {
     return columns;
 }
 
+std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
+                                       std::vector<std::vector<vb::Variant>>& rows);
+
+// A crosstab from its two grouped statements: the SELECT list's columns as the headings statement
+// types them, then one column per pivot heading typed as the cells statement types its aggregate.
+// Nothing of it is bound to a table.
+std::vector<Column> readCrosstab(jet::Database& db, const jet::CrosstabStatements& statements,
+                                 std::vector<std::vector<vb::Variant>>& rows) {
+    std::vector<std::vector<vb::Variant>> headingRows, cellRows;
+    std::vector<Column> columns = readColumnsAndRows(db, statements.headings, headingRows);
+    const std::vector<Column> cells = readColumnsAndRows(db, statements.cells, cellRows);
+    jet::CrosstabRows merged = jet::mergeCrosstab(statements, std::move(headingRows), cellRows);
+    columns.resize(size_t(statements.selected));
+    Column pivot = cells[size_t(statements.keys) + 1];
+    pivot.table.clear();
+    pivot.origin.clear();
+    pivot.def.attributes = attributesOf(pivot.def.type, true);
+    for (const QString& heading : merged.headings) {
+        pivot.def.name = heading;
+        columns.push_back(pivot);
+    }
+    for (Column& c : columns) {
+        c.table.clear();
+        c.origin.clear();
+    }
+    rows = std::move(merged.rows);
+    return columns;
+}
+
 // The columns of the statement and all its rows, every computed column typed.
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
                                        std::vector<std::vector<vb::Variant>>& rows) {
+    if (const auto crosstab = jet::readCrosstab(jetSql)) return readCrosstab(db, *crosstab, rows);
     jet::Query query = db.query(jetSql);
     std::vector<Column> columns = columnsOf(query);
     while (query.next()) query.readRow(rows.emplace_back(columns.size()));
@@ -223,6 +254,10 @@ std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
 // The columns of the statement, every computed column typed, without keeping its rows. Every row is
 // still read, so a stored value its column cannot hold is reported here as when the rows are kept.
 std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
+    if (const auto crosstab = jet::readCrosstab(jetSql)) {
+        std::vector<std::vector<vb::Variant>> rows;
+        return readCrosstab(db, *crosstab, rows);
+    }
     jet::Query query = db.query(jetSql);
     std::vector<Column> columns = columnsOf(query);
     const bool anyComputed =

@@ -230,12 +230,15 @@ int Database::selectInto(const Translation& tr) {
                                       u" LIMIT 0"_qs);
         Query rows = queryTranslated(tr.sql);
         const bool haveRow = rows.next();
+        // The hints are per item of the list; a star expanded to several columns moves the others.
+        const bool hintsAlign = probe.columnCount() == shape.typeHints.size();
         for (int i = 0; i < rows.columnCount(); ++i) {
             ColumnDef column;
             column.name = rows.columnName(i);
             const auto source = i < probe.columnCount() ? probe.columnType(i) : std::nullopt;
             column.type =
-                source ? copiedType(*source) : typeOfValue(rows, i, haveRow, shape.typeHints.value(i));
+                source ? copiedType(*source)
+                       : typeOfValue(rows, i, haveRow, hintsAlign ? shape.typeHints.value(i) : QString());
             table.columns.append(column);
         }
     }

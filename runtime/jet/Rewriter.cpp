@@ -240,7 +240,9 @@ void Rewriter::selectList(QString& out, SelectScope& scope, SelectShape* shape) 
         }
         appendPiece(out, piece);
         if (shape) {
-            shape->probeItems.append(e.column                   ? e.text
+            // A star probes as itself: its columns take the types the table declares.
+            const bool star = e.text == u"*" || e.text.endsWith(u".*");
+            shape->probeItems.append(e.column || star           ? e.text
                                      : !e.aggregateOf.isEmpty() ? e.aggregateOf
                                                                 : u"NULL"_qs);
             shape->typeHints.append(e.typeHint);

@@ -22,8 +22,9 @@ struct Translation {
 };
 
 // Translates one Jet statement. Raises vb::Error with Jet's syntax error number (err::kSyntax) when
-// the statement cannot be read or uses what the data runtime does not offer (TRANSFORM, PARAMETERS,
-// TOP n PERCENT, ^, Xor/Eqv/Imp, external databases).
+// the statement cannot be read or uses what the data runtime does not offer (PARAMETERS, TOP n
+// PERCENT, ^, Xor/Eqv/Imp, external databases). A TRANSFORM is no single statement: Crosstab.h
+// reads it as two.
 //
 // Rewrites: #date# → 'YYYY-MM-DD[ HH:MM:SS]'; "text" → 'text'; True/False → -1/0; [names] kept;
 // & → jet_concat (Null-safe, Jet's precedence), + and - → jet_add/jet_sub (texts concatenate, dates

@@ -356,4 +356,32 @@ TEST_F(SelectIntoTest, KeepsTheSourceColumnTypes) {
     EXPECT_NE(jettest::errorOf([&] { db.execute(u"SELECT t.ID INTO u FROM t"_qs); }), 0);  // the table exists
 }
 
+// An empty source still gives every column of t.* and * its declared type, and columns after the
+// star theirs.
+TEST_F(SelectIntoTest, StarFromAnEmptyTableKeepsTheDeclaredTypes) {
+    jet::Database db = createDb();
+    run(db, {u"CREATE TABLE t (ID COUNTER, 名 TEXT(40), 金額 CURRENCY, 順番 LONG, 済 YESNO)"_qs});
+    const struct {
+        const char16_t* sql;
+        QStringList types;
+    } cases[] = {
+        {u"SELECT t.* INTO u FROM t",
+         {u"ID LONG"_qs, u"名 TEXT(40)"_qs, u"金額 CURRENCY"_qs, u"順番 LONG"_qs, u"済 YESNO"_qs}},
+        {u"SELECT *, t.順番 AS 次 INTO u FROM t",
+         {u"ID LONG"_qs, u"名 TEXT(40)"_qs, u"金額 CURRENCY"_qs, u"順番 LONG"_qs, u"済 YESNO"_qs,
+          u"次 LONG"_qs}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.execute(QString::fromUtf16(c.sql)), 0);
+        QStringList types;
+        for (const jet::ColumnDef& col : jet::Catalog(db).table(u"u"_qs).columns)
+            types.append(col.name + u' ' + col.type.declared());
+        EXPECT_EQ(types, c.types) << QString::fromUtf16(c.sql).toStdString();
+        db.execute(u"INSERT INTO u (順番) VALUES (5)"_qs);
+        EXPECT_EQ(rows(db, u"SELECT Count(*) FROM u WHERE 順番 < 10000"_qs), QStringList{u"1"_qs})
+            << "compared as a number";
+        db.execute(u"DROP TABLE u"_qs);
+    }
+}
+
 }  // namespace
