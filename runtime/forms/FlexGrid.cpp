@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -63,6 +64,20 @@ void FlexGrid::addMembers() {
     addProperty(
         "Redraw", [this](const Args&) { return vb::Variant(redraw_); },
         [this](const vb::Variant& v, const Args&) { setRedraw(vb::CBool(v)); });
+    addProperty(
+        "ColAlignment",
+        [this](const Args& at) {
+            return vb::Variant(static_cast<int32_t>(colAlignment(vb::CLng(argument(at, 0)))));
+        },
+        [this](const vb::Variant& v, const Args& at) {
+            setColAlignment(vb::CLng(argument(at, 0)), vb::CLng(v));
+        });
+    addProperty(
+        "FixedRows", [this](const Args&) { return vb::Variant(static_cast<int32_t>(fixedRows_)); },
+        [this](const vb::Variant& v, const Args&) { setFixedRows(vb::CLng(v)); });
+    addProperty(
+        "CellForeColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(cellForeColor())); },
+        [this](const vb::Variant& v, const Args&) { setCellForeColor(static_cast<uint32_t>(vb::CLng(v))); });
     addMethod("Clear", [this](Args&) {
         clearTexts();
         return vb::Variant();
@@ -83,6 +98,7 @@ void FlexGrid::setCols(int cols) {
     if (cols < 1) throw vb::Error(kInvalidCol, QStringLiteral("Invalid Col value"));
     const int before = columnCount();
     setColumnCount(cols);
+    alignments_.resize(cols, AlignGeneral);
     for (int c = before; c < cols; ++c) setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
     if (col_ >= cols) col_ = cols - 1;
 }
@@ -109,7 +125,9 @@ QString FlexGrid::textMatrix(int row, int col) const {
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkRow(row);
     checkCol(col);
-    cellItem(row, col, true)->setText(text);
+    QTableWidgetItem* cell = cellItem(row, col, true);
+    cell->setText(text);
+    if (row > 0) applyAlignment(cell, col);
 }
 
 int FlexGrid::colWidth(int col) const {
@@ -125,6 +143,49 @@ void FlexGrid::setColWidth(int col, int twips) {
     }
     setColumnHidden(col, false);
     setColumnWidth(col, twips < 0 ? defaultWidth_ : twipsToPixels(twips));
+}
+
+int FlexGrid::colAlignment(int col) const {
+    checkCol(col);
+    return alignments_[col];
+}
+
+void FlexGrid::setColAlignment(int col, int alignment) {
+    checkCol(col);
+    alignments_[col] = alignment;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* cell = QTableWidget::item(r, col)) applyAlignment(cell, col);
+}
+
+void FlexGrid::setFixedRows(int rows) {
+    if (rows < 0 || rows > 1) throw vb::Error(kInvalidRow, QStringLiteral("Invalid Row value"));
+    fixedRows_ = rows;
+    horizontalHeader()->setVisible(rows == 1);
+}
+
+uint32_t FlexGrid::cellForeColor() const {
+    const QTableWidgetItem* cell = row_ > 0 ? cellItem(row_, col_) : nullptr;
+    return cell && cell->foreground().style() != Qt::NoBrush ? qColorToOle(cell->foreground().color())
+                                                             : syscolor::WindowText;
+}
+
+void FlexGrid::setCellForeColor(uint32_t ole) {
+    if (row_ == 0) return;
+    cellItem(row_, col_, true)->setForeground(oleToQColor(ole));
+}
+
+void FlexGrid::applyAlignment(QTableWidgetItem* item, int col) const {
+    const int alignment = alignments_[col];
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment >= 3 && alignment <= 5) horizontal = Qt::AlignHCenter;
+    if (alignment >= 6 && alignment <= 8) horizontal = Qt::AlignRight;
+    if (alignment == AlignGeneral) {
+        bool number = false;
+        QString text = item->text();
+        text.remove(u',').toDouble(&number);
+        horizontal = number ? Qt::AlignRight : Qt::AlignLeft;
+    }
+    item->setTextAlignment(horizontal | Qt::AlignVCenter);
 }
 
 void FlexGrid::setRedraw(bool on) {

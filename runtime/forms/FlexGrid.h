@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <vector>
 
 #include "runtime/forms/Control.h"
 
@@ -8,7 +9,7 @@
 // row (shown as the table's header), data rows count from 1, and one current cell (Row, Col) is
 // read and written through Text. Invalid rows and columns raise vb::Error 30009 and 30010. As a
 // control its type name is "MSFlexGrid", with the members Rows, Cols, Row, Col, Text (default),
-// TextMatrix(row, col), ColWidth(col), Redraw and Clear.
+// TextMatrix(row, col), ColWidth(col), ColAlignment(col), FixedRows, CellForeColor, Redraw and Clear.
 namespace forms {
 
 class FlexGrid : public QTableWidget, public Control {
@@ -40,6 +41,20 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
 
+    // Alignment of a column's data cells (flexAlign values: 1 left, 4 centre, 7 right, 9 general:
+    // numbers right, text left). The heading row is always centred.
+    enum Alignment : int { AlignLeft = 1, AlignCenter = 4, AlignRight = 7, AlignGeneral = 9 };
+    int colAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+
+    // Fixed (heading) rows: 1 shows row 0 as the heading, 0 hides it; other values raise 30009.
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int rows);
+
+    // Text colour (OLE colour) of the current cell; a data cell only (row 0 is the heading).
+    uint32_t cellForeColor() const;
+    void setCellForeColor(uint32_t ole);
+
     // False suspends painting until it is set true again.
     bool redraw() const { return redraw_; }
     void setRedraw(bool on);
@@ -57,6 +72,10 @@ private:
     QTableWidgetItem* cellItem(int row, int col, bool create);
     const QTableWidgetItem* cellItem(int row, int col) const;
 
+    void applyAlignment(QTableWidgetItem* item, int col) const;
+
+    std::vector<int> alignments_;
+    int fixedRows_ = 1;
     int row_ = 1;
     int col_ = 0;
     bool redraw_ = true;

@@ -52,6 +52,9 @@ LayoutEngine::LayoutEngine(Report& report, QDate today)
 
 Document LayoutEngine::run() {
     const PrinterSetup& setup = report_.printerSetup();
+    // A layout wider than the paper would lose its right-hand columns: refused before any page.
+    if (report_.width + report_.leftMargin + report_.rightMargin > paper_.width())
+        throw vb::Error(kReportWiderThanPaper, QStringLiteral(u"レポートの幅が用紙の幅を超えています。"));
     document_ = Document{pageSizeOfCode(setup.サイズ), orientationOfCode(setup.印刷の向き), paper_, {}};
     const Section* footer = report_.pageFooter();
     bodyBottom_ = paper_.height() - report_.bottomMargin - (footer && footer->visible ? footer->height : 0);

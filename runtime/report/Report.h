@@ -21,6 +21,10 @@ namespace report {
 
 class PreviewWindow;
 
+// The error of a refresh whose layout (its width and the left and right margins) is wider than the
+// paper of its printer setup.
+inline constexpr int kReportWiderThanPaper = 8542;
+
 // A banded report: its layout (report and page header and footer, nested groups, detail), its data
 // source, the printer of its document, and its outputs (preview window, printer, PDF). Layouts are
 // classes derived from it that build their bands in the constructor; create them with make_shared,
@@ -83,7 +87,8 @@ public:
 
     // ---- Output
     // Lays the pages out again from the data source; binding errors (a column no level has, a chapter
-    // that is missing) are raised here as run-time errors.
+    // that is missing) and a layout wider than the paper (kReportWiderThanPaper) are raised here as
+    // run-time errors.
     void refresh();
     // The pages of the last refresh (refreshing first when there has been none).
     const Document& document();

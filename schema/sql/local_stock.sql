@@ -51,6 +51,7 @@ INSERT INTO T_消費税付表2 (順番, 項目, 番号) VALUES (23, '貸倒回�
 -- never refused on a fresh install. The printer name is filled in when the
 -- file is generated. The consumption-tax forms are stored under both
 -- spellings of their document name ("印刷" before or after the form's title).
+-- The transition table prints on A3 landscape: its layouts are wider than A4.
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('伝票印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('仕訳検索印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('帳面印刷', 9, 1, 1, 720, 720, 720, 720);
@@ -58,7 +59,7 @@ INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方�
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('副科目集計表印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('決算書印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('相手科目印刷', 9, 1, 1, 720, 720, 720, 720);
-INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('推移表印刷', 9, 2, 1, 720, 720, 720, 720);
+INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('推移表印刷', 8, 2, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('推移表貸借印刷', 9, 2, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('無部門科目印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('部門科目印刷', 9, 1, 1, 720, 720, 720, 720);

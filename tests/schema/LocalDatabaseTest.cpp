@@ -43,8 +43,10 @@ TEST_F(LocalDatabase, EveryPrintedDocumentHasAPrinter) {
     }
     EXPECT_EQ(vb::CLng(scalar(db,
                               u"SELECT Count(*) FROM T_印刷の設定 WHERE プリンタ名 <> 'OfficePrinter' Or "
-                              u"サイズ <> 9 Or 給紙方法 <> 1"_qs)),
+                              u"(サイズ <> 9 And 文書名 <> '推移表印刷') Or 給紙方法 <> 1"_qs)),
               0);
+    // The transition table's layouts are wider than A4 landscape.
+    EXPECT_EQ(vb::CLng(scalar(db, u"SELECT サイズ FROM T_印刷の設定 WHERE 文書名 = '推移表印刷';"_qs)), 8);
 }
 
 TEST_F(LocalDatabase, WorkTablesKeepTheirColumnOrder) {

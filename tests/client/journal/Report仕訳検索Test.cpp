@@ -58,6 +58,9 @@ protected:
         std::shared_ptr<ado::Recordset> rst;
         EXPECT_EQ(Report仕訳検索::sf仕訳検索データ(rst), QString());
         auto report = std::make_shared<Report仕訳検索>();
+        // The stock margins of its document, with which the list screen prints it (at the layout's
+        // own 1440 the layout is wider than A4).
+        report->leftMargin = report->rightMargin = 720;
         report->setDataSource(*rst);
         const QString path = QDir(dir.path()).filePath(QStringLiteral("journal.pdf"));
         report->exportPdf(path);

@@ -58,6 +58,9 @@ protected:
         rst->open(QStringLiteral("SELECT * FROM T_帳面表示データ ORDER BY 日付, 行タイプ, ID, 順番;"),
                   gLocalConnection);
         auto report = std::make_shared<Report帳面>();
+        // The stock margins of its document, with which the list screen prints it (at the layout's
+        // own 1440 the layout is wider than A4).
+        report->leftMargin = report->rightMargin = 720;
         report->set科目名(QStringLiteral("100 現金"));
         if (header) {
             report->set会社名(QStringLiteral("黄金商事株式会社"));
