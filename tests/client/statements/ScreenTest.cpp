@@ -1,0 +1,230 @@
+// The financial-statements screen on the golden company, driven by keys and mouse clicks offscreen.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include "client/context/ui/PrinterCatalog.h"
+#include "client/reports/statements/ui/Report決算書.h"
+#include "client/reports/statements/ui/frm決算書問い合わせ.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/SSTab.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/report/CurrentPrinter.h"
+#include "tests/client/statements/StatementsFixture.h"
+#include "tests/runtime/report/PdfText.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+class OnePrinter : public PrinterCatalog {
+public:
+    QStringList printerNames() const override { return {u"Kaimo's Printer"_qs}; }
+    QList<PrinterChoice> papers(const QString&) const override { return {{u"A4"_qs, 9}}; }
+    QList<PrinterChoice> bins(const QString&) const override { return {{u"自動選択"_qs, 7}}; }
+};
+
+class ScreenTest : public StatementsTest {
+public:
+    void SetUp() override {
+        testApp();
+        StatementsTest::SetUp();
+        for (auto [rst, table] :
+             {std::pair{&gRstForm位置, u"T_Form位置"_qs}, {&gRstFormControl値, u"T_FormControl値"_qs}}) {
+            *rst = std::make_shared<ado::Recordset>();
+            (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection,
+                         ado::adOpenKeyset, ado::adLockOptimistic);
+        }
+        setPrinterCatalog(std::make_shared<OnePrinter>());
+    }
+    void TearDown() override {
+        if (form) form->unload();
+        delete form;
+        setPrinterCatalog(nullptr);
+        report::setCurrentPrinter({});
+        gRstForm位置.reset();
+        gRstFormControl値.reset();
+        StatementsTest::TearDown();
+    }
+    void withPrinter() {
+        プリンタ設定DataType stored;
+        stored.プリンタ名 = u"Kaimo's Printer"_qs;
+        stored.サイズ = 9;
+        stored.印刷の向き = 1;
+        stored.給紙方法 = 7;
+        stored.Topマージン = 720;
+        stored.Leftマージン = 600;
+        ASSERT_EQ(sfSetFrontEndプリンタ設定(frm決算書問い合わせ::k文書名, stored), QString());
+    }
+    void open() {
+        form = new frm決算書問い合わせ;
+        form->showForm();
+        form->activateWindow();
+        QApplication::processEvents();
+    }
+    void click(garvent::ControlCmdButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Chooses option n (from 1) of a group by a click on its caption.
+    void choose(ravisco::ControlSPOption* group, int n) {
+        QTest::mouseClick(group->Label2(n - 1), Qt::LeftButton);
+    }
+    // Types into a box as a person does: click into it, select what it holds, type.
+    void type(lumeno::SuperTB* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+    }
+    QString amount(int n) { return form->amountBox(n)->Text(); }
+
+    forms::ScriptedServices services;
+    frm決算書問い合わせ* form = nullptr;
+};
+
+// Line 13 "未確定": typed amounts update lines 14 and 16 only, both buttons stay disabled.
+TEST_F(ScreenTest, TotalsWhileUndecided) {
+    open();
+    form->tabs()->setCurrentIndex(2);
+    type(form->amountBox(0), u"100"_qs);
+    type(form->amountBox(5), u"300"_qs);
+    EXPECT_EQ(amount(14), u"100"_qs);
+    EXPECT_EQ(amount(16), u"300"_qs);
+    EXPECT_EQ(amount(13), u"未確定"_qs);
+    EXPECT_EQ(amount(15), u"未確定"_qs);
+    EXPECT_FALSE(form->button(4)->Enabled());
+    EXPECT_FALSE(form->button(5)->Enabled());
+    screenshot::save(*form, u"statements_appropriation_undecided"_qs);
+}
+
+// 表示 with the proposal: the run stops on tab 3 with line 13 = the run's unappropriated profit;
+// 500/100/50/300 give 150/650/300/350; a tab click keeps tab 3; 登録 / 続行 stores the lines and shows
+// the report with the proposal; the report's close ends the run.
+TEST_F(ScreenTest, RunStopsForTheProposalAndPrints) {
+    withPrinter();
+    open();
+    form->option(4)->Value(1);
+    click(form->button(1));
+    ASSERT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
+    EXPECT_TRUE(form->利益処分入力中());
+    EXPECT_EQ(form->tabs()->currentIndex(), 2);
+    EXPECT_FALSE(form->commandFrame()->isVisible());
+    EXPECT_EQ(vb::Val(amount(13)), g主科目40007残高);
+    form->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(form->tabs()->currentIndex(), 2) << "tab 3 stays while the run waits";
+
+    form->amountBox(13)->Text(u"500"_qs);  // the figures of the example
+    type(form->amountBox(0), u"100"_qs);
+    type(form->amountBox(1), u"50"_qs);
+    type(form->amountBox(5), u"300"_qs);
+    EXPECT_EQ(vb::Val(amount(14)), 150);
+    EXPECT_EQ(vb::Val(amount(15)), 650);
+    EXPECT_EQ(vb::Val(amount(16)), 300);
+    EXPECT_EQ(vb::Val(amount(17)), 350);
+    EXPECT_TRUE(form->button(4)->Enabled());
+    screenshot::save(*form, u"statements_appropriation_step"_qs);
+
+    click(form->button(4));
+    ASSERT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
+    EXPECT_FALSE(form->利益処分入力中());
+    EXPECT_TRUE(form->commandFrame()->isVisible());
+    EXPECT_TRUE(form->表示中());
+    EXPECT_EQ(vb::CDbl(company.scalar(u"SELECT 金額 FROM T_決算利益処分 WHERE [No] = 17"_qs)), 350);
+    EXPECT_EQ(count(u"決算の部No = 9"_qs), 8);  // lines 0, 1 and 5 and the five totals
+    ASSERT_NE(form->report(), nullptr);
+    EXPECT_EQ(form->report()->topMargin, 720);
+    EXPECT_EQ(form->report()->leftMargin, 600);
+    EXPECT_EQ(form->report()->pageCount(), 4);  // cover, balance sheet, income, proposal
+    const QString path = QDir(localDir.path()).filePath(u"run.pdf"_qs);
+    form->report()->exportPdf(path);
+    const PdfText pdf = PdfText::read(path);
+    ASSERT_EQ(pdf.pageCount, 4);
+    for (const QString& text : {u"利益処分案"_qs, u"別途積立金取崩額100"_qs, u"利益準備金300"_qs,
+                                u"当期未処分利益500"_qs, u"合計650"_qs, u"次期繰越利益350"_qs})
+        EXPECT_TRUE(pdf.pages[3].contains(text)) << qPrintable(text) << qPrintable(pdf.pages[3]);
+
+    click(form->button(1));
+    EXPECT_TRUE(form->表示中()) << "a second 表示 starts nothing while the report is open";
+    form->report()->hide();
+}
+
+// キャンセル in the appropriation step ends the run with line 13 back to "未確定".
+TEST_F(ScreenTest, CancelInTheProposalStep) {
+    withPrinter();
+    open();
+    form->option(4)->Value(1);
+    click(form->button(1));
+    ASSERT_TRUE(form->利益処分入力中());
+    click(form->button(5));
+    EXPECT_FALSE(form->利益処分入力中());
+    EXPECT_FALSE(form->表示中());
+    EXPECT_EQ(amount(13), u"未確定"_qs);
+    EXPECT_TRUE(form->commandFrame()->isVisible());
+}
+
+// Without a printer for the document nothing starts; with no data the screen stays open and keeps
+// what was typed.
+TEST_F(ScreenTest, NoPrinterAndNoData) {
+    gLocalConnection->execute(u"UPDATE T_印刷の設定 SET プリンタ名 = '' WHERE 文書名 = '決算書印刷'"_qs);
+    open();
+    click(form->button(1));
+    EXPECT_EQ(services.prompts(), std::vector<QString>{u"プリンターがありません"_qs});
+    EXPECT_FALSE(form->表示中());
+
+    withPrinter();
+    choose(form->option(0), 2);  // departments 7 to 9: none
+    type(form->departmentBox(0), u"7"_qs);
+    type(form->departmentBox(1), u"9"_qs);
+    form->noteBox(1)->setPlainText(u"入力中の注記"_qs);
+    click(form->button(1));
+    EXPECT_EQ(services.prompts().back(), u"対象データはありません"_qs)
+        << qPrintable(services.prompts().back());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->表示中());
+    EXPECT_EQ(form->noteBox(1)->toPlainText(), u"入力中の注記"_qs);
+    EXPECT_EQ(form->departmentBox(1)->Text(), u"9"_qs);
+}
+
+// Notes saved by 登録 and put back by キャンセル; the company details saved by their 登録.
+TEST_F(ScreenTest, NotesAndCompanyDetails) {
+    open();
+    form->tabs()->setCurrentIndex(1);
+    form->noteBox(1)->setPlainText(u"貸借の注記"_qs);
+    click(form->button(0));
+    EXPECT_EQ(vb::CStr(company.scalar(u"SELECT 注記 FROM T_決算注記 WHERE [No] = 1"_qs)), u"貸借の注記"_qs);
+    form->noteBox(1)->setPlainText(u"書きかけ"_qs);
+    click(form->button(2));
+    EXPECT_EQ(form->noteBox(1)->toPlainText(), u"貸借の注記"_qs);
+
+    form->companyBox(0)->setText(u"O'Neil商事"_qs);
+    click(form->button(7));
+    EXPECT_EQ(vb::CStr(company.scalar(u"SELECT 決算書会社名 FROM T_会社情報"_qs)), u"O'Neil商事"_qs);
+    EXPECT_EQ(g決算書会社名, u"O'Neil商事"_qs);
+    screenshot::save(*form, u"statements_notes"_qs);
+}
+
+// The conditions tab for a company with departments: 部門 shows the range boxes, グループ the tree,
+// and both hide and disable the appropriation option.
+TEST_F(ScreenTest, TargetChoices) {
+    open();
+    ASSERT_EQ(g会社.部門設定, 1);
+    screenshot::save(*form, u"statements_conditions_company"_qs);
+    choose(form->option(0), 2);
+    EXPECT_TRUE(form->departmentBox(0)->isVisible());
+    EXPECT_FALSE(form->option(4)->isVisible());
+    EXPECT_FALSE(form->option(4)->Enabled());
+    type(form->departmentBox(0), u"3"_qs);
+    screenshot::save(*form, u"statements_conditions_departments"_qs);
+    choose(form->option(0), 1);
+    EXPECT_TRUE(form->option(4)->Enabled());
+    EXPECT_FALSE(form->departmentBox(0)->isVisible());
+}
+
+}  // namespace
