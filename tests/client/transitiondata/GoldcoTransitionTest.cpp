@@ -219,3 +219,36 @@ TEST_F(GoldcoTransitionTest, EmptySelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A year from the 16th: month i runs from the 16th to the 15th of the next month, named by its start.
+TEST_F(GoldcoTransitionTest, YearStartingMidMonth) {
+    g会社.会計期間開始日 = vb::Variant::date(QDate(2024, 3, 16));
+    const int32_t cash = order(u"現金"_qs);
+    screen.主科目_ = {cash};
+    ASSERT_EQ(run(), QString());
+    EXPECT_EQ(columns().value(4), u"2024年03月"_qs);
+    // 20 June and 5 July fall in 2024年06月 (16 June - 15 July), 10 August in 2024年07月, 30 September in
+    // 2024年09月, 20 October and 11 November in 2024年10月.
+    EXPECT_EQ(amount(cash, 1, u"2024年06月"_qs), 55000 - 22000);
+    EXPECT_EQ(amount(cash, 1, u"2024年07月"_qs), -44000);
+    EXPECT_EQ(amount(cash, 1, u"2024年08月"_qs), 0);
+    EXPECT_EQ(amount(cash, 1, u"2024年09月"_qs), 5000);
+    EXPECT_EQ(amount(cash, 1, u"2024年10月"_qs), 33000 - 5500);
+}
+
+// A build that fails leaves the table of the last run: here the opening balances cannot be read.
+TEST_F(GoldcoTransitionTest, FailedBuildKeepsTheLastTable) {
+    screen.主科目_ = {order(u"現金"_qs)};
+    ASSERT_EQ(run(), QString());
+    const int before = rows(u"T_推移表"_qs);
+    gDataBase.M_MDBorSQL_Kaimo = 1;
+    const QString failed = engine.sf推移データ作成Sub_推移表テーブル作成(1, 0, 0);
+    EXPECT_TRUE(failed.startsWith(u"mdbのみ対応"_qs)) << qPrintable(failed);
+    EXPECT_TRUE(failed.contains(u"sf推移データ作成Sub_推移表テーブル作成\t-1\tsfOpenRecordsetBySQL Err"_qs))
+        << qPrintable(failed);
+    EXPECT_EQ(rows(u"T_推移表"_qs), before);
+}
+
+}  // namespace
