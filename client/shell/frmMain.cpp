@@ -19,6 +19,7 @@
 #include "client/import/ui/frmデータ読込.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/reports/statements/ui/frm決算書問い合わせ.h"
 #include "client/shell/AccountScreens.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/DepartmentTrees.h"
@@ -289,6 +290,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd最適化")].checks |= Idle;
     commands_[QStringLiteral("cmdデータ読込")].checks |= Idle;
     commands_[QStringLiteral("cmdデータ読込")].action = [this] { openImport(); };
+    commands_[QStringLiteral("cmd決算書")].action = [this] { openStatements(); };
 
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
@@ -700,6 +702,15 @@ void frmMain::openSlipSearch() {
         slipSearch_->setDestroyOnUnload(true);
     }
     slipSearch_->showForm();
+}
+
+// The financial-statements screen likewise exists once.
+void frmMain::openStatements() {
+    if (!statements_ || !statements_->isLoaded()) {
+        statements_ = new frm決算書問い合わせ;
+        statements_->setDestroyOnUnload(true);
+    }
+    statements_->showForm();
 }
 
 // The journal daybook likewise exists once.

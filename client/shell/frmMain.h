@@ -13,6 +13,7 @@ class Frm摘要登録;
 class frm伝票検索;
 class frm仕訳帳印刷;
 class frmデータ読込;
+class frm決算書問い合わせ;
 struct SlipOperator;
 #include "client/shell/frmLogin.h"
 namespace forms {
@@ -97,6 +98,7 @@ private:
     void openSlipSearch();
     void openDaybook();
     void openImport();
+    void openStatements();
     void restoreLook();
     void chooseColour();
     void applyColour(uint32_t colour);
@@ -120,6 +122,7 @@ private:
     QPointer<frm伝票検索> slipSearch_;
     QPointer<frm仕訳帳印刷> daybook_;
     QPointer<frmデータ読込> import_;
+    QPointer<frm決算書問い合わせ> statements_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

@@ -453,3 +453,21 @@ TEST_F(MainMenu, データ読込OpensTheImportScreenOnce) {
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(screens(), 1);
 }
+
+// 決算書 F5 on the page 帳面 opens the financial-statements screen, once.
+TEST_F(MainMenu, 決算書OpensTheStatementsScreenOnce) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    const auto screens = [this] {
+        int open = 0;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                form && form->name() == QStringLiteral("frm決算書問い合わせ") && form->isLoaded())
+                ++open;
+        return open;
+    };
+    page(4);
+    press(Qt::Key_F5);
+    press(Qt::Key_F5);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(screens(), 1);
+}

@@ -227,4 +227,45 @@ TEST_F(ScreenTest, TargetChoices) {
     EXPECT_FALSE(form->departmentBox(0)->isVisible());
 }
 
+// 部門 with the proposal asked for: no appropriation step; each department of the range prints its
+// statements under its name.
+TEST_F(ScreenTest, DepartmentsHaveNoProposalStep) {
+    withPrinter();
+    open();
+    form->option(4)->Value(1);
+    choose(form->option(0), 2);
+    type(form->departmentBox(0), u"3"_qs);
+    type(form->departmentBox(1), u"4"_qs);
+    click(form->button(1));
+    ASSERT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
+    EXPECT_FALSE(form->利益処分入力中());
+    ASSERT_NE(form->report(), nullptr);
+    EXPECT_TRUE(form->表示中());
+    EXPECT_EQ(count(u"決算の部No = 9"_qs), 0);
+    const QString path = QDir(localDir.path()).filePath(u"departments.pdf"_qs);
+    form->report()->exportPdf(path);
+    const PdfText pdf = PdfText::read(path);
+    ASSERT_EQ(pdf.pageCount, 5);  // the cover, then two statements for each of 東店 and 西店
+    EXPECT_TRUE(pdf.pages[1].contains(u"【東店】"_qs));
+    EXPECT_TRUE(pdf.pages[3].contains(u"【西店】"_qs));
+    form->report()->hide();
+}
+
+// The conditions come back at the next opening; the choice of the notes tab does not.
+TEST_F(ScreenTest, ConditionsRememberedAcrossOpenings) {
+    open();
+    choose(form->option(1), 2);
+    choose(form->option(6), 2);
+    form->tabs()->setCurrentIndex(1);
+    choose(form->option(2), 3);
+    form->tabs()->setCurrentIndex(0);
+    ASSERT_TRUE(form->unload());
+    delete form;
+    form = nullptr;
+    open();
+    EXPECT_EQ(form->option(1)->Value(), 2);
+    EXPECT_EQ(form->option(6)->Value(), 2);
+    EXPECT_EQ(form->option(2)->Value(), 1);
+}
+
 }  // namespace
