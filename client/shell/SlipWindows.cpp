@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "client/slips/ui/frm仕訳伝票.h"
+#include "client/templates/frm自動仕訳実行.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ private:
 
 std::shared_ptr<I仕訳伝票画面> make仕訳伝票画面(const QString& caption, bool 連続検索,
                                                 const SlipOperator& op) {
-    auto* window = new frm仕訳伝票(op);
+    auto* window = new frm仕訳伝票(op, new自動仕訳実行);
     window->setDestroyOnUnload(true);
     window->MyCaption(caption);
     if (連続検索)

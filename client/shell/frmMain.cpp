@@ -33,6 +33,9 @@
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
 #include "client/slips/ui/frm仕訳伝票.h"
+#include "client/templates/frm自動仕訳伝票.h"
+#include "client/templates/frm自動仕訳実行.h"
+#include "client/templates/frm自動仕訳登録.h"
 #include "client/version/MVersion適合.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_Tables.h"
@@ -315,6 +318,8 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd勘定科目登録")].action = [this] { openAccountScreen(入力者権限管理_); };
     commands_[QStringLiteral("cmd摘要登録")] = {0, [this] { openDescriptions(); }};
     commands_[QStringLiteral("cmd伝票検索")].action = [this] { openSlipSearch(); };
+    commands_[QStringLiteral("cmd自動仕訳登録")].action = [this] { open自動仕訳登録(slipOperator()); };
+    commands_[QStringLiteral("cmd定時仕訳")].action = [this] { open定時仕訳(slipOperator()); };
     commands_[QStringLiteral("cmd仕訳帳印刷")].action = [this] { openDaybook(); };
     commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
     commands_[QStringLiteral("cmd取引先登録")].action = [] { openSupplierScreen(); };
@@ -689,7 +694,7 @@ void frmMain::openSlipWindow(int16_t 伝票タイプ) {
     if (伝票起動中_) return;
     伝票起動中_ = true;
     const auto done = qScopeGuard([this] { 伝票起動中_ = false; });
-    open仕訳伝票(伝票タイプ, slipOperator());
+    open仕訳伝票(伝票タイプ, slipOperator(), new自動仕訳実行);
 }
 
 // The slip search exists once: a second press shows the same screen; after it has closed the next

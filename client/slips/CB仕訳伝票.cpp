@@ -104,7 +104,9 @@ QString CB仕訳伝票::sfSetTargetForm(I仕訳伝票Host* host) {
     return QString();
 }
 
-QString CB仕訳伝票::lineSQL(const QString& condition) const {
+QString CB仕訳伝票::lineSQL(const QString& condition) const { return 明細SQL(templates(), condition); }
+
+QString CB仕訳伝票::明細SQL(bool 自動仕訳, const QString& condition) {
     QString sql = QStringLiteral(
         "SELECT T_仕訳伝票明細.*, T_主科目.主科目の順番 AS 借方主科目の順番, T_主科目.主科目名 AS "
         "借方主科目名, "
@@ -135,7 +137,7 @@ QString CB仕訳伝票::lineSQL(const QString& condition) const {
         "T_端数計算_1.ID ");
     sql += QStringLiteral("Where (((T_仕訳伝票明細.ID) = ") + condition +
            QStringLiteral(")) ORDER BY T_仕訳伝票明細.順番;");
-    if (templates()) sql.replace(QStringLiteral("T_仕訳伝票明細"), QStringLiteral("T_自動仕訳伝票明細"));
+    if (自動仕訳) sql.replace(QStringLiteral("T_仕訳伝票明細"), QStringLiteral("T_自動仕訳伝票明細"));
     return sql;
 }
 

@@ -71,6 +71,10 @@ public:
     const vb::CollectionPtr& col全摘要() const { return m全摘要; }
     const vb::CollectionPtr& col検索() const { return m検索; }
 
+    // The lines of one slip (of one template when 自動仕訳) with the 18 display columns of the
+    // master tables, in line order: `condition` stands for the slip's ID in the WHERE clause.
+    static QString 明細SQL(bool 自動仕訳, const QString& condition);
+
     // ---- Binding -------------------------------------------------------------------------------
     QString sfSetDBPath(int16_t MdbOrSql, const QString& strDBPath);
     QString sfSetTargetForm(I仕訳伝票Host* host);

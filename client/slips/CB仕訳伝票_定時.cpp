@@ -4,7 +4,6 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/slips/CB仕訳伝票.h"
 #include "common/M安全なプロシージャ_Convert.h"
-#include "common/M安全なプロシージャ_Notice.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
@@ -104,10 +103,8 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                         any =
                             any || money(clone->value(side + QStringLiteral("入力金額"))) != vb::Currency(0);
             }
-            if (!any) {
-                showToolkitMessage(QStringLiteral("有効な仕訳がありません"));
-                return QString();
-            }
+            // A refusal, not a success: nothing is written and the caller shows it once.
+            if (!any) return QStringLiteral("有効な仕訳がありません");
             const auto head = ProxyTarget->rstHeader();
             if (新規編集 != u"新規" && !dfIsEmptyRst(vb::Variant(head)) &&
                 dfNullToLong(head->value(u"編集中"_qs)) == 1)
@@ -121,6 +118,8 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             edit(head, u"入力者ID"_qs, m入力者ID, -1);
             edit(head, u"日付"_qs, date, -1);
             if (新規編集 == u"新規") edit(head, u"定時仕訳印"_qs, 1, -1);
+            // A slip posted again is live again, also when it had been marked deleted.
+            edit(head, u"削除"_qs, 2, -1);
             edit(head, u"伝票タイプ"_qs, header()->value(u"伝票タイプ"_qs), -1);
             edit(head, u"仕訳タイプ"_qs, df期間区分(date), -1);
             edit(head, u"定時仕訳IDTuki"_qs, key, -1);

@@ -383,6 +383,7 @@ CREATE TABLE T_仕訳伝票 (
   内部仕訳 BYTE DEFAULT 2
 );
 CREATE INDEX 日付 ON T_仕訳伝票 (日付);
+CREATE INDEX 定時仕訳IDTuki ON T_仕訳伝票 (定時仕訳IDTuki);
 
 CREATE TABLE T_仕訳伝票明細 (
   ID LONG,

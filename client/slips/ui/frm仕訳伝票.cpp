@@ -23,6 +23,7 @@
 #include "client/context/ui/frm検索.h"
 #include "client/descriptions/Frm摘要登録.h"
 #include "client/descriptions/frm摘要選択.h"
+#include "client/slips/ui/SlipLineParts.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -96,66 +97,12 @@ QString statusText(int32_t state) {
 
 int32_t valOf(const QString& text) { return int32_t(vb::Val(text)); }
 
-vb::Currency amountOf(const QString& text) {
-    vb::Currency amount;
-    if (text.trimmed().isEmpty() || !vb::Currency::parse(text, amount)) return {};
-    return amount;
-}
-
 QString captionOf(int16_t type) {
     const QString kind = g会社.部門設定 == 1 ? u"(部門)"_qs : u"(無部門)"_qs;
     return QString::fromUtf16(kTypeNames[type - 1]) + u"\u3000入力"_qs + kind;
 }
 
 }  // namespace
-
-// ---- The search dialog and the current line as the slip class sees them ------------------------
-
-class frm仕訳伝票::SearchAdapter : public I検索Dialog {
-public:
-    explicit SearchAdapter(frm検索& dialog) : dialog_(dialog) {}
-    void show(int16_t nameIME, int16_t focusSet, const vb::CollectionPtr& list,
-              const QString& target) override {
-        dialog_.setNameIME(nameIME);
-        dialog_.setFocusSet(focusSet);
-        dialog_.setColList(list);
-        dialog_.set検索対象(target);
-        dialog_.showForm();
-    }
-
-private:
-    frm検索& dialog_;
-};
-
-class frm仕訳伝票::RowAdapter : public I仕訳明細Row {
-public:
-    explicit RowAdapter(DR仕訳明細部門別& row) : row_(row) {}
-    void set日付(const vb::Variant& date) override { row_.日付(date); }
-    void set伝票タイプ(int16_t type) override { row_.伝票タイプ(type); }
-    void set設定部門順番(int32_t department) override { row_.設定部門順番(department); }
-    void set現金の順番(int32_t order) override { row_.現金の順番(order); }
-    void set現金の副科目(bool has) override { row_.現金の副科目(has); }
-    void setForm状態(const vb::Variant& state) override { row_.Form状態(state); }
-    QString sfSet白紙() override { return row_.sfSet白紙(); }
-    QString sfUserControlRefresh() override { return row_.sfUserControlRefresh(); }
-    QString sfSetFocus(const vb::Variant& field) override { return row_.sfSetFocus(field); }
-    QString sfSet部門の順番(int16_t order, const QString& side) override {
-        return row_.sfSet部門の順番(order, side);
-    }
-    QString sfSet主科目の順番(int16_t order, const QString& side) override {
-        return row_.sfSet主科目の順番(order, side);
-    }
-    QString sfSet副科目のコード(int16_t code, const QString& side) override {
-        return row_.sfSet副科目のコード(code, side);
-    }
-    QString sfSet摘要文(const QString& text) override { return row_.sfSet摘要文(text); }
-    QString sfLocked(bool locked) override { return row_.sfLocked(locked); }
-    QString sfGotFocusByNo() override { return row_.sfGotFocusByNo(); }
-    QString sfLostFocusALL() override { return row_.sfLostFocusALL(); }
-
-private:
-    DR仕訳明細部門別& row_;
-};
 
 // ---- Opening ------------------------------------------------------------------------------------------
 
@@ -613,7 +560,7 @@ void frm仕訳伝票::formLoad() {
     if (warn(connected.isEmpty() ? QString() : connected + u" | Form_Load Business.sfSetDBPath"_qs)) return;
     business_->sfSetTargetForm(this);
     search_ = std::make_unique<frm検索>();
-    searchAdapter_ = std::make_unique<SearchAdapter>(*search_);
+    searchAdapter_ = std::make_unique<SlipSearchAdapter>(*search_);
     search_->frm検索終了.connect([this](int32_t& ID, QString& kind) { searchEnded(ID, kind); });
     // The picker's 登録・削除 opens the description register with this operator's rights.
     descriptions_ = std::make_unique<frm摘要選択>([this]() -> std::unique_ptr<I摘要登録画面> {
@@ -716,37 +663,8 @@ void frm仕訳伝票::連続検索再読込() {
 void frm仕訳伝票::rowsLoaded() {
     DR仕訳明細部門別* row = line();
     if (!row) return;
-    rowAdapter_ = std::make_unique<RowAdapter>(*row);
-    const repeater::DataFormat money(df金額Format());
-    const repeater::DataFormat number(u"#######"_qs);
-    for (const 明細Binding& b : CB仕訳伝票::df明細Bindings()) {
-        const repeater::DataFormat& format = b.format == 明細Binding::Format::金額   ? money
-                                             : b.format == 明細Binding::Format::数値 ? number
-                                                                                     : repeater::DataFormat();
-        lines_->repeaterBindings().add(b.name, b.name, format);
-    }
-    CEvent仕訳明細& relay = *row->Event処理クラス実体();
-    CB仕訳伝票& cb = *business_;
-    relay.明細MoveNext.connect([&cb] { cb.on明細MoveNext(); });
-    relay.明細MovePrevious.connect([&cb] { cb.on明細MovePrevious(); });
-    relay.明細上に行移動.connect([&cb] { cb.on明細上に行移動(); });
-    relay.明細下に行移動.connect([&cb] { cb.on明細下に行移動(); });
-    relay.CBの部門検索実行.connect([&cb](QString& side) { cb.on部門検索実行(side); });
-    relay.CBの主科目検索実行.connect(
-        [&cb](QString& side, int16_t& dept) { cb.on主科目検索実行(side, dept); });
-    relay.CBの副科目検索実行.connect(
-        [&cb](QString& side, int16_t& dept, int16_t& main) { cb.on副科目検索実行(side, dept, main); });
-    relay.CBの借方合計計算実行.connect(
-        [&cb](QString& a, QString& t, QString& k) { cb.on借方合計計算実行(a, t, k); });
-    relay.CBの貸方合計計算実行.connect(
-        [&cb](QString& a, QString& t, QString& k) { cb.on貸方合計計算実行(a, t, k); });
-    relay.CBの摘要選択実行.connect(
-        [&cb](QString& a, QString& b, QString& c, QString& d) { cb.on摘要選択実行(a, b, c, d); });
-    relay.CBの摘要直接選択実行.connect([&cb](QString& number) { cb.on摘要直接選択実行(number); });
-    relay.上からコピー.connect([&cb, &relay] {
-        const vb::Variant value = cb.on上からコピー(relay.上からコピーのフィールド, relay.今の主科目の順番);
-        relay.上からコピーの戻り値 = value.isEmpty() || value.isNull() ? QString() : vb::CStr(value);
-    });
+    rowAdapter_ = std::make_unique<SlipRowAdapter>(*row);
+    connectLineRow(*row, *business_, *lines_);
     row->Form状態(vb::Variant(state_));
     business_->onRepeatedControlLoaded();
     // The class learns the window's type (and saves it) once it has a line to hand it to.
@@ -937,7 +855,7 @@ void frm仕訳伝票::commonExit(int index) {
         return;
     }
     if (index == 11) {
-        if (templates_) templates_->bringToFront();
+        if (templates_ && templatesOpen_) templates_->bringToFront();
     } else if (index == 10) {
         lines_->focusRow();
         shift_ = 0;
@@ -1064,9 +982,7 @@ void frm仕訳伝票::copySlip() {
 
 void frm仕訳伝票::paste() {
     sfFocus(date_);
-    const QString r = sfCopyRecordsetData(
-        vb::Variant(gRst伝票一覧), vb::Variant(business_->ProxyHS->rstSub(0)),
-        vb::Array::of({u"明細ID"_qs, u"月度"_qs, u"ID"_qs, u"伝票タイプ"_qs, u"仕訳タイプ"_qs, u"日付"_qs}));
+    const QString r = pasteClipboardLines(business_->ProxyHS->rstSub(0));
     if (!r.isEmpty()) warn(r);
     business_->ProxyHS->sf明細Sort(0, u"順番 ASC"_qs);
     // The totals follow the pasted lines: the save compares the totals shown.
@@ -1348,13 +1264,23 @@ void frm仕訳伝票::lineCommand() {
     shift_ = 0;
 }
 
+// One template dialog per slip window: while it is open the command brings it forward, so that
+// the lines it hands over always reach this slip.
 void frm仕訳伝票::openTemplates() {
     if (!pickers_) return;
+    if (templates_ && templatesOpen_) {
+        templates_->bringToFront();
+        return;
+    }
     templates_ = pickers_();
     if (!templates_) return;
     templates_->RstCopyDone.connect(
         [this](const std::shared_ptr<ado::Recordset>& rows) { templateLines(rows); });
-    templates_->Unload.connect([this] { sfFocus(date_); });
+    templates_->Unload.connect([this] {
+        templatesOpen_ = false;
+        sfFocus(date_);
+    });
+    templatesOpen_ = true;
     templates_->show(type_);
 }
 
@@ -1427,22 +1353,7 @@ void frm仕訳伝票::set貸方合計セット(vb::Currency total) {
     sf貸借一致表示();
 }
 
-void frm仕訳伝票::sf貸借一致表示() {
-    const vb::Currency d = amountOf(totals_[0]->text()), c = amountOf(totals_[1]->text());
-    const QString unit = gドル表示 ? u" ドル"_qs : u" 円"_qs;
-    if (d == c) {
-        balance_->setText(u"貸借合計一致\u3000OK"_qs);
-        balance_->setAlignment(Qt::AlignCenter);
-        balance_->setStyleSheet(u"color: rgb(0, 0, 255);"_qs);
-        return;
-    }
-    const bool debit = d > c;
-    balance_->setText(u"貸借合計が不一致\u3000"_qs +
-                      vb::Format(vb::Variant(debit ? d - c : c - d), df金額Format()) + unit +
-                      (debit ? u"借方が多いです。"_qs : u"貸方が多いです。"_qs));
-    balance_->setAlignment(debit ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-    balance_->setStyleSheet(u"color: rgb(255, 0, 0);"_qs);
-}
+void frm仕訳伝票::sf貸借一致表示() { showBalance(*balance_, totals_[0]->text(), totals_[1]->text()); }
 
 // ---- The slip class's view of the screen ---------------------------------------------------------------
 
@@ -1469,7 +1380,7 @@ QString frm仕訳伝票::sfSet白紙() { return display_->sfSet白紙(); }
 I仕訳明細Row* frm仕訳伝票::currentRow() {
     DR仕訳明細部門別* row = line();
     if (!row) return nullptr;
-    if (!rowAdapter_) rowAdapter_ = std::make_unique<RowAdapter>(*row);
+    if (!rowAdapter_) rowAdapter_ = std::make_unique<SlipRowAdapter>(*row);
     return rowAdapter_.get();
 }
 
@@ -1570,24 +1481,7 @@ void frm仕訳伝票::deletedMarkClicked() {
 void frm仕訳伝票::searchEnded(int32_t ID, const QString& kind) {
     forms::setMousePointer(forms::pointer::Hourglass);
     lines_->focusRow();
-    const std::pair<const char16_t*, double> kinds[] = {
-        {u"部門の順番借方", 11},   {u"部門の順番貸方", 16},     {u"主科目の順番借方", 12},
-        {u"主科目の順番貸方", 17}, {u"副科目のコード借方", 22}, {u"副科目のコード貸方", 27}};
-    double field = 0;
-    for (const auto& [name, number] : kinds)
-        if (kind == QString::fromUtf16(name)) field = number;
-    if (ID != -1) {
-        const QString side = kind.endsWith(u"借方"_qs) ? u"借方"_qs : u"貸方"_qs;
-        if (field == 0)
-            forms::msgBox(kind + u"は、対象に含まれていない。  In frm仕訳伝票/frmKensaku_frm検索終了()"_qs,
-                          forms::mb::OKOnly);
-        else if (kind.startsWith(u"部門"_qs))
-            business_->sfSet部門の順番(ID, side);
-        else if (kind.startsWith(u"主科目"_qs))
-            business_->sfSet主科目の順番(ID, side);
-        else
-            business_->sfSet副科目のコード(ID, side);
-    }
+    const double field = applySearchResult(*business_, ID, kind, u"frm仕訳伝票"_qs);
     frm検索表示中_ = false;
     lines_->focusRow();
     if (field != 0) business_->sfSetFocusDR明細(vb::Variant(field));

@@ -153,9 +153,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    class SearchAdapter;
-    class RowAdapter;
-
     void walk(forms::Control* from, int16_t keyCode);
     void enableButton(int index, bool enabled);
     void build();
@@ -214,10 +211,11 @@ private:
     std::unique_ptr<CB仕訳伝票> business_;
     std::unique_ptr<CDisplay> display_;
     std::unique_ptr<frm検索> search_;
-    std::unique_ptr<SearchAdapter> searchAdapter_;
+    std::unique_ptr<I検索Dialog> searchAdapter_;
     std::unique_ptr<frm摘要選択> descriptions_;
-    std::unique_ptr<RowAdapter> rowAdapter_;
+    std::unique_ptr<I仕訳明細Row> rowAdapter_;
     std::unique_ptr<I自動仕訳実行> templates_;
+    bool templatesOpen_ = false;              // templates_ is shown and has not raised Unload
     std::shared_ptr<ado::Recordset> browse_;  // the found slips (T_仕訳ID) of the continuous window
 
     forms::Label* typeLabel_ = nullptr;

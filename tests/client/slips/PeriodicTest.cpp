@@ -97,8 +97,8 @@ TEST_F(Periodic, NegativeSidesAreCopiedAndEmptyTemplatesRefused) {
     company.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方入力金額 = 0, 貸方入力金額 = 0"_qs);
     int32_t state = 1;
     ASSERT_EQ(cb.sfHSMainTable表示(u"GoToZero"_qs, 1, state), QString());
-    ASSERT_EQ(post(u"12-6"_qs, day(u"2019/06/10")), QString());
-    EXPECT_EQ(messages, QStringList{u"有効な仕訳がありません"_qs});
+    EXPECT_EQ(post(u"12-6"_qs, day(u"2019/06/10")), u"有効な仕訳がありません"_qs) << "a refusal";
+    EXPECT_TRUE(messages.isEmpty()) << "the caller shows it, once";
     EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
 }
 
@@ -117,4 +117,13 @@ TEST_F(Periodic, ALockedMonthIsRefused) {
     EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 0);
     EXPECT_EQ(post(u"12-5"_qs, day(u"2019/05/10")), QString());
     EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
+}
+
+TEST_F(Periodic, ASlipMarkedDeletedIsLiveAgainWhenPostedOver) {
+    templateWith({{bank(100), bank(100)}});
+    ASSERT_EQ(post(u"12-4"_qs, day(u"2019/04/10")), QString());
+    company.execute(u"UPDATE T_仕訳伝票 SET 削除 = 1"_qs);
+    ASSERT_EQ(post(u"12-4"_qs, day(u"2019/04/11")), QString());
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(scalar(u"SELECT 削除 FROM T_仕訳伝票"_qs), 2);
 }

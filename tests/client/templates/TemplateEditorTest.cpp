@@ -1,0 +1,168 @@
+#include "TemplateFixture.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "runtime/forms/TextBox.h"
+
+// The template list and the registration-mode editor, driven by keys.
+class TemplateEditor : public Templates {
+protected:
+    // The list as the main menu opens it, the number typed, Enter to 登録・編集.
+    frm自動仕訳伝票* openOn(const QString& number) {
+        frm自動仕訳登録* list = open自動仕訳登録(op());
+        activate(list);
+        EXPECT_TRUE(list->SuperTB1()->isAncestorOf(QApplication::focusWidget()));
+        type(number);
+        press(Qt::Key_Return);  // to the list
+        press(Qt::Key_Return);  // to 登録・編集
+        EXPECT_EQ(QApplication::focusWidget(), list->ControlCmdButton1(0));
+        press(Qt::Key_Return);
+        frm自動仕訳伝票* editor = gfrm自動仕訳伝票;
+        if (editor) activate(editor);
+        return editor;
+    }
+    QString status(const frm自動仕訳伝票& e) const { return e.sbStatus()->text(); }
+    int lineCount(int templateID) {
+        return count(u"SELECT Count(*) FROM T_自動仕訳伝票明細 WHERE ID = %1"_qs.arg(templateID));
+    }
+};
+
+TEST_F(TemplateEditor, TheListOpensTheEditorOnTheTemplateTyped) {
+    addFourTemplates();
+    frm自動仕訳登録* list = open自動仕訳登録(op());
+    activate(list);
+    EXPECT_EQ(entries(list->List1()), (QStringList{u"10売上"_qs, u"11仮払"_qs, u"12家賃"_qs, u"13支払"_qs}));
+    type(u"12"_qs);
+    ASSERT_GE(list->List1()->listIndex(), 0);
+    EXPECT_EQ(list->List1()->currentItem()->text(), u"12家賃"_qs);
+    screenshot::save(*list, u"template_list"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(!gfrm自動仕訳登録 || !gfrm自動仕訳登録->isLoaded()) << "the list closes";
+    frm自動仕訳伝票* e = gfrm自動仕訳伝票;
+    ASSERT_TRUE(e);
+    activate(e);
+    EXPECT_EQ(e->SuperTB1(0)->Text(), u"12"_qs);
+    EXPECT_EQ(e->SuperTB1(2)->Text(), u"家賃"_qs);
+    EXPECT_EQ(e->Form状態(), 1);
+    EXPECT_EQ(status(*e), u"編集中ではない"_qs);
+    EXPECT_EQ(e->伝票タイプ(), 3) << "the list hands over the transfer type";
+    EXPECT_TRUE(services.messages.empty());
+    screenshot::save(*e, u"template_editor_shown"_qs);
+}
+
+TEST_F(TemplateEditor, ANewTemplateFromCopiedLinesIsSavedWithItsHeader) {
+    addFourTemplates();
+    addTemplate(20, u"飛び"_qs, 1, {{1, 4, 10}});
+    frm自動仕訳伝票* e = openOn(u"10"_qs);
+    ASSERT_TRUE(e);
+    fkey(1);
+    EXPECT_EQ(lastPrompt(), u"前のデータはありません"_qs) << "F1 on the first";
+    fkey(9);  // コピー
+    fkey(4);
+    ASSERT_EQ(e->Form状態(), 3);
+    EXPECT_EQ(e->SuperTB1(0)->Text(), u"21"_qs) << "largest number plus one, gaps ignored";
+    EXPECT_EQ(e->cmdButton(8)->Caption(), u"貼付"_qs);
+    fkey(8);
+    EXPECT_EQ(e->business().ProxyHS->rstSub(0)->recordCount(), 3);
+    e->SuperTB1(2)->setFocus();
+    type(u"給与"_qs);
+    e->txtメモ()->setFocus();
+    type(u"memo"_qs);
+    screenshot::save(*e, u"template_editor_new"_qs);
+    services.messages.clear();
+    fkey(6);
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(e->Form状態(), 1);
+    ASSERT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票 WHERE 順番 = 21"_qs), 1)
+        << vb::CStr(scalar(u"SELECT Max(ID) & ':' & Max(順番) & ':' & Count(*) FROM T_自動仕訳伝票"_qs))
+               .toStdString();
+    const int id = count(u"SELECT ID FROM T_自動仕訳伝票 WHERE 順番 = 21"_qs);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT コメント FROM T_自動仕訳伝票 WHERE ID = %1"_qs.arg(id))), u"給与"_qs);
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT メモ FROM T_自動仕訳伝票 WHERE ID = %1"_qs.arg(id))), u"memo"_qs);
+    EXPECT_EQ(
+        vb::CStr(scalar(u"SELECT 日 & ':' & 編集中 & ':' & 削除 & ':' & 定時仕訳 & ':' & 今月の処理 FROM "
+                        "T_自動仕訳伝票 WHERE ID = %1"_qs.arg(id))),
+        u"1:2:2:2:2"_qs)
+        << "an empty day is stored 1; not locked, live, not periodic, not posted";
+    EXPECT_EQ(lineCount(id), 3);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票明細 WHERE ID = %1 AND 摘要 = '売上-3' AND "
+                    u"貸方主科目ID = 87 "
+                    "AND 貸方入力金額 = 50"_qs.arg(id)),
+              1);
+    EXPECT_EQ(lineCount(110), 3) << "the copied template keeps its lines";
+}
+
+TEST_F(TemplateEditor, EditCancelRestoresAndTheLockIsFreed) {
+    addFourTemplates();
+    frm自動仕訳伝票* e = openOn(u"12"_qs);
+    ASSERT_TRUE(e);
+    fkey(5);
+    ASSERT_EQ(e->Form状態(), 2);
+    EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票 WHERE 順番 = 12"_qs), 1);
+    e->SuperTB1(2)->setFocus();
+    type(u"変更"_qs);
+    fkey(7);
+    EXPECT_EQ(e->Form状態(), 1);
+    EXPECT_EQ(e->SuperTB1(2)->Text(), u"家賃"_qs);
+    EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票 WHERE 順番 = 12"_qs), 2);
+    // Locked elsewhere: refused for an operator without the administration right.
+    file.execute(u"UPDATE T_自動仕訳伝票 SET 編集中 = 1 WHERE 順番 = 12"_qs);
+    e->unload();
+    delete gfrm自動仕訳伝票.data();
+    gfrm自動仕訳伝票 = nullptr;
+    gfrm自動仕訳伝票 = new frm自動仕訳伝票(op(1, 0), false);
+    gfrm自動仕訳伝票->showForm();
+    e = gfrm自動仕訳伝票;
+    activate(e);
+    e->検索実行(QString(), QString(), 12, QString());
+    services.messages.clear();
+    fkey(5);
+    EXPECT_EQ(lastPrompt(), u"他で編集中です"_qs);
+    EXPECT_EQ(e->Form状態(), 1);
+}
+
+TEST_F(TemplateEditor, DeletingByAdministratorAndByOthers) {
+    addTemplate(10, u"売上"_qs, 1, {{1, 4, 1000}});
+    frm自動仕訳伝票* e = openOn(u"10"_qs);
+    ASSERT_TRUE(e);
+    // No: the template stays and is unlocked.
+    services.answers = {forms::answer::No};
+    fkey(8);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票"_qs), 1);
+    EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票"_qs), 2);
+    services.answers = {forms::answer::Yes};
+    fkey(8);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票"_qs), 0);
+    EXPECT_EQ(lineCount(110), 0);
+    EXPECT_EQ(e->Form状態(), 6) << "the last template deleted";
+    EXPECT_EQ(status(*e), u"新規ボタンを押してください"_qs);
+}
+
+TEST_F(TemplateEditor, PastingBeforeAnyCopyAndAnEmptyClipboard) {
+    addTemplate(10, u"売上"_qs, 1, {{1, 0, 1050}, {0, 4, 1000}, {0, 87, 50}});
+    addTemplate(11, u"空"_qs, 1, {});
+    frm自動仕訳伝票* e = openOn(u"10"_qs);
+    ASSERT_TRUE(e);
+    fkey(5);
+    services.messages.clear();
+    fkey(8);
+    EXPECT_NE(lastPrompt().indexOf(u"FromRst Is Nothing"_qs), -1) << lastPrompt().toStdString();
+    EXPECT_EQ(e->business().ProxyHS->rstSub(0)->recordCount(), 3) << "the lines as they were";
+    fkey(7);
+    fkey(2);
+    ASSERT_EQ(e->SuperTB1(0)->Text(), u"11"_qs);
+    fkey(9);  // the lines of a template without lines
+    fkey(1);
+    fkey(5);
+    fkey(8);
+    // A template without lines holds one empty row: pasting it leaves no line of the old ones.
+    auto lines = e->business().ProxyHS->rstSub(0);
+    ASSERT_LE(lines->recordCount(), 1);
+    if (lines->recordCount() == 1) {
+        lines->moveFirst();
+        EXPECT_TRUE(lines->value(u"借方主科目ID"_qs).isNull());
+        EXPECT_TRUE(lines->value(u"摘要"_qs).isNull());
+    }
+    fkey(7);
+}
