@@ -17,6 +17,7 @@
 #include "runtime/forms/Chart.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/ListBox.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
@@ -271,7 +272,10 @@ class TrialBalanceDouble : public I試算表の推移表 {
 public:
     void sfSetGrid試算表の推移表(frm推移表&) override {}
     QString sfListデータ設定_試算表の推移表(frm推移表&) override { return {}; }
-    QString sfグラフデータ設定_FromList(frm推移表&) override { return {}; }
+    // Answers "No Selected" while the list has no chosen row.
+    QString sfグラフデータ設定_FromList(frm推移表& screen) override {
+        return screen.list()->selectedItems().isEmpty() ? QStringLiteral("No Selected") : QString();
+    }
     std::shared_ptr<report::Report> newReport(int periods, const QString&, const vb::Variant&) override {
         auto made = std::make_shared<report::Report>();
         made->caption = QStringLiteral("試算表の推移表%1").arg(periods);
@@ -333,6 +337,47 @@ TEST_F(TransitionScreenTest, PreviewChoosesTheLayoutByKindTypeAndInterimClosing)
         }
         screen->unload();
     }
+    set試算表の推移表(nullptr);
+}
+
+TEST_F(TransitionScreenTest, TrialBalanceChartGoesThroughTheListOfRows) {
+    set試算表の推移表([] { return std::make_unique<TrialBalanceDouble>(); });
+    const QStringList labels = periodLabels(12);
+    frm推移表* screen = open(QStringLiteral("試算表の推移表"), labels);
+    const auto state = [&] {
+        return (screen->button(kChart)->Caption() + u'/' + screen->button(kClose)->Caption()).toStdString();
+    };
+    const auto commandsEnabled = [&] {
+        return screen->button(kPrint)->Enabled() && screen->button(kPreview)->Enabled() &&
+               screen->button(kSettings)->Enabled() && screen->button(kData)->Enabled();
+    };
+    clickButton(screen, kChart);
+    EXPECT_EQ(state(), "OK/キャンセル");
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_FALSE(commandsEnabled());
+    // OK with no row chosen: the list stays.
+    clickButton(screen, kChart);
+    EXPECT_EQ(state(), "OK/キャンセル");
+    EXPECT_TRUE(screen->list()->isVisible());
+    screen->list()->addItem(QStringLiteral("現金"));
+    screen->list()->item(0)->setSelected(true);
+    clickButton(screen, kChart);
+    EXPECT_EQ(state(), "表/戻る");
+    EXPECT_TRUE(screen->chart()->isVisible());
+    EXPECT_FALSE(screen->list()->isVisible());
+    EXPECT_FALSE(commandsEnabled());
+    // 戻る: back to the list; キャンセル: back to the grid, every command enabled.
+    clickButton(screen, kClose);
+    EXPECT_EQ(state(), "OK/キャンセル");
+    EXPECT_TRUE(screen->list()->isVisible());
+    clickButton(screen, kClose);
+    EXPECT_EQ(state(), "グラフ/閉じる");
+    EXPECT_FALSE(screen->list()->isVisible());
+    EXPECT_FALSE(screen->chart()->isVisible());
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_TRUE(screen->isVisible());
+    clickButton(screen, kClose);
+    EXPECT_FALSE(screen->isVisible());
     set試算表の推移表(nullptr);
 }
 

@@ -148,3 +148,30 @@ TEST(PrinterSetup, ReportsAPdfThatCannotBeWritten) {
 }
 
 }  // namespace
+
+// A layout is refused with error 8542 when it and its left and right margins are wider than the paper:
+// a transition table 20,929 twips wide fits A3 across (23,811) but not A4 across (16,838).
+TEST(PrinterSetup, RefusesALayoutWiderThanItsPaper) {
+    struct Case {
+        int16_t size;
+        int width;
+        int margins;
+        bool refused;
+    };
+    const Case cases[] = {{8, 20929, 720, false}, {9, 20929, 720, true},   {9, 15398, 720, false},
+                          {9, 15399, 720, true},  {9, 13958, 1440, false}, {9, 13959, 1440, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto report = std::make_shared<report::Report>();
+        report->setPrinterSetup(documentSetup(c.size, 2, 1));
+        report->width = c.width;
+        report->leftMargin = report->rightMargin = c.margins;
+        try {
+            report->refresh();
+            EXPECT_FALSE(c.refused);
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(e.number(), report::kReportWiderThanPaper);
+        }
+    }
+}
