@@ -2,6 +2,7 @@
 // shown or hidden, and a data cell's text colour.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 
 #include "runtime/forms/FlexGrid.h"
@@ -13,13 +14,13 @@ namespace {
 class FlexGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApp();
         grid.setRows(3);
         grid.setCols(3);
     }
     Qt::Alignment alignmentOf(int row, int col) const {
         return Qt::Alignment(grid.item(row - 1, col)->textAlignment()) & Qt::AlignHorizontal_Mask;
     }
+    QApplication& app = testApp();  // before the grid
     forms::FlexGrid grid;
 };
 
