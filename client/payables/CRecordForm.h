@@ -93,6 +93,8 @@ protected:
     void queryUnload(int16_t& cancel, int16_t unloadMode) override;
 
     lumeno::SuperTB* numberField() const { return number_; }
+    // True while a record command runs.
+    bool busy() const { return busy_; }
 
 private:
     bool runCommand(int index);

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "client/context/M関数_会社.h"
+#include "client/payables/frm取引.h"
 #include "client/payables/frm取引先.h"
 #include "client/payables/frm支払方法.h"
 #include "client/payables/frm支払業務設定.h"
@@ -57,4 +58,13 @@ void openPayablesSettings() {
     static QPointer<frm支払業務設定> screen;
     if (dfIsFormLoaded(QStringLiteral("支払業務設定"))) return;
     showSingle(screen, false);
+}
+
+void openTransactionScreen(const QString& mode) {
+    if (!passwordPasses() || dfIsFormLoaded(mode)) return;
+    auto* screen = new frm取引;
+    screen->setMdiChild(true);
+    screen->setDestroyOnUnload(true);
+    screen->setキャプション(mode);
+    screen->showForm();
 }

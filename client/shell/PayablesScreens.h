@@ -10,3 +10,6 @@ void openSupplierScreen();
 void openPaymentMethodScreen();
 void openSupplierStatement();
 void openPayablesSettings();
+// The transaction screen of the mode ("費用", "支払", "費用事前登録" or "支払事前登録"), after the
+// password check; one window per mode, windows of different modes side by side.
+void openTransactionScreen(const QString& mode);

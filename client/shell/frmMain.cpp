@@ -326,6 +326,15 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd支払方法")].action = [] { openPaymentMethodScreen(); };
     commands_[QStringLiteral("cmd資料せん")].action = [] { openSupplierStatement(); };
     commands_[QStringLiteral("cmd支払設定")].action = [] { openPayablesSettings(); };
+    const std::pair<const char16_t*, const char16_t*> transactions[] = {
+        {u"cmd費用登録", u"費用"},
+        {u"cmd支払登録", u"支払"},
+        {u"cmd費用事前登録", u"費用事前登録"},
+        {u"cmd支払事前登録", u"支払事前登録"}};
+    for (const auto& [name, mode] : transactions)
+        commands_[QString::fromUtf16(name)].action = [mode] {
+            openTransactionScreen(QString::fromUtf16(mode));
+        };
     commands_[QStringLiteral("cmd残高登録")].action = [this] {
         open残高登録(入力者権限入力_, 入力者権限管理_, g部門一覧,
                      [](bool 無部門) { open科目一覧(無部門, g部門一覧); });

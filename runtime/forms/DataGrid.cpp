@@ -3,8 +3,10 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "runtime/ado/Recordset.h"
@@ -43,8 +45,9 @@ uint64_t bookmarkKey(const vb::Variant& bookmark) { return uint64_t(vb::CDbl(boo
 // The rows of the recordset as a table: values read in place, only for the cells painted.
 class DataGridModel : public QAbstractTableModel {
 public:
-    DataGridModel(const std::vector<DataGridColumn>& columns, const std::vector<uint64_t>& selected)
-        : columns_(columns), selected_(selected) {}
+    DataGridModel(DataGrid& grid, const std::vector<DataGridColumn>& columns,
+                  const std::vector<uint64_t>& selected)
+        : grid_(grid), columns_(columns), selected_(selected) {}
 
     void setSource(std::shared_ptr<ado::Recordset> source) {
         beginResetModel();
@@ -107,13 +110,21 @@ public:
         return flags;
     }
 
-    // Writes the typed text into the field of that row: blank is Null except in a text field.
+    // Writes the typed text into the field of that row (blank is Null except in a text field) unless
+    // the grid's BeforeColUpdate refuses it.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::EditRole || !index.isValid()) return false;
         const int field = fieldOf(index.column());
         const QString text = value.toString();
         try {
             source_->setBookmark(source_->bookmarkAt(index.row()));
+            grid_.editText_ = text;
+            int16_t cancel = 0;
+            grid_.BeforeColUpdate.raise(int16_t(index.column()), source_->value(field), cancel);
+            if (cancel != 0) {
+                cancelEdit();
+                return false;
+            }
             const bool textField = isTextType(source_->field(field).type());
             source_->setValue(
                 field, textField || !text.trimmed().isEmpty() ? vb::Variant(text) : vb::Variant::null());
@@ -155,15 +166,37 @@ private:
         }
     }
 
+    DataGrid& grid_;
     const std::vector<DataGridColumn>& columns_;
     const std::vector<uint64_t>& selected_;
     std::shared_ptr<ado::Recordset> source_;
     int rows_ = 0;
 };
 
+// The cell editor: each change the operator makes is kept as the grid's text and raises Change.
+class DataGridDelegate : public QStyledItemDelegate {
+public:
+    explicit DataGridDelegate(DataGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            QObject::connect(line, &QLineEdit::textEdited, &grid_, [this](const QString& text) {
+                grid_.editText_ = text;
+                grid_.Change.raise();
+            });
+        }
+        return editor;
+    }
+
+private:
+    DataGrid& grid_;
+};
+
 DataGrid::DataGrid(QWidget* parent)
-    : QTableView(parent), Control(this), model_(std::make_unique<DataGridModel>(columns_, selected_)) {
+    : QTableView(parent), Control(this), model_(std::make_unique<DataGridModel>(*this, columns_, selected_)) {
     setModel(model_.get());
+    setItemDelegate(new DataGridDelegate(*this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -329,6 +362,51 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (current != previous) RowColChange.raise();
 }
 
+// A cell opens its editor only when BeforeColEdit lets it; the editor starts with the cell's text.
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opens = index.isValid() && state() != EditingState &&
+                       (model_->flags(index) & Qt::ItemIsEditable) &&
+                       (trigger == AllEditTriggers || (trigger & editTriggers()));
+    if (opens) {
+        int16_t cancel = 0;
+        BeforeColEdit.raise(int16_t(index.column()), cancel);
+        if (cancel != 0) return false;
+        // The editor may take its first key while it opens: the text is the cell's until then.
+        editing_ = true;
+        editText_ = model_->data(index, Qt::EditRole).toString();
+    }
+    if (QTableView::edit(index, trigger, event)) return true;
+    if (opens) editing_ = false;
+    return false;
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    editing_ = false;
+    QTableView::closeEditor(editor, hint);
+}
+
+QString DataGrid::text() const {
+    if (editing_) return editText_;
+    return model_->data(currentIndex(), Qt::DisplayRole).toString();
+}
+
+int DataGrid::rowTop(int row) const {
+    const QModelIndex at = model_->index(rowAt(0) + row, 0);
+    const int y = at.isValid() ? visualRect(at).top() : 0;
+    return pixelsToTwips(viewport()->mapTo(this, QPoint(0, y)).y());
+}
+
+int DataGrid::columnLeft(int column) const {
+    checkColumn(column);
+    return pixelsToTwips(viewport()->mapTo(this, QPoint(columnViewportPosition(column), 0)).x());
+}
+
+bool DataGrid::currentCellVisible() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || isColumnHidden(current.column())) return false;
+    return viewport()->rect().intersects(visualRect(current));
+}
+
 // ---- Selected rows --------------------------------------------------------------------------------
 
 std::vector<vb::Variant> DataGrid::selBookmarks() const {
@@ -356,6 +434,7 @@ void DataGrid::showSelection() { viewport()->update(); }
 void DataGrid::keyPressEvent(QKeyEvent* event) {
     KeyHandlers handlers;
     handlers.keyDown = [this](int16_t& keyCode, int16_t& shift) { KeyDown.raise(keyCode, shift); };
+    handlers.keyPress = [this](int16_t& keyAscii) { KeyPress.raise(keyAscii); };
     if (translateKeyPress(*event, handlers).swallowed) {
         event->accept();
         return;

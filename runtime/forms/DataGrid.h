@@ -30,7 +30,14 @@ class Recordset;
 //
 // Keys: the arrows, Page Up/Down, Home/End (Ctrl for the first and last row) move as a table view
 // does; Tab leaves the grid. Every key is first offered to KeyDown, where a handler that sets the
-// code to 0 keeps it from the grid. RowColChange follows every change of the current cell.
+// code to 0 keeps it from the grid, then (a key that types a character) to KeyPress. RowColChange
+// follows every change of the current cell.
+//
+// Editing a cell: BeforeColEdit (column, cancel) before the editor opens, where a non-zero cancel
+// keeps the cell from editing; Change whenever the operator changes the editor's text; and
+// BeforeColUpdate (column, former value, cancel) before the typed text is written, with the
+// recordset on the edited row and text() giving the typed text, where a non-zero cancel keeps the
+// former value. A handler may write other fields of the row; they are stored with the cell.
 namespace forms {
 
 struct DataGridColumn {
@@ -75,18 +82,35 @@ public:
     void setBookmark(const vb::Variant& bookmark);
     vb::Variant firstRow() const;
 
+    // The text of the cell being edited (as typed so far), else the current cell's text.
+    QString text() const;
+    // Places in twips from the grid's top-left corner: the top of a row in view (counted as Row
+    // counts) and the left edge of a column as it is scrolled.
+    int rowTop(int row) const;
+    int columnLeft(int column) const;
+    // Whether the current cell is in view.
+    bool currentCellVisible() const;
+
     std::vector<vb::Variant> selBookmarks() const;
     void addSelBookmark(const vb::Variant& bookmark);
     void clearSelBookmarks();
 
     vb::Event<int16_t&, int16_t&> KeyDown;
+    vb::Event<int16_t&> KeyPress;
     vb::Event<> RowColChange;
+    vb::Event<int16_t, int16_t&> BeforeColEdit;
+    vb::Event<int16_t, const vb::Variant&, int16_t&> BeforeColUpdate;
+    vb::Event<> Change;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    friend class DataGridModel;
+    friend class DataGridDelegate;
     void addMembers();
     void follow();
     void applyColumn(int index);
@@ -98,6 +122,8 @@ private:
     std::unique_ptr<DataGridModel> model_;
     int sourceConnection_ = 0;
     bool following_ = false;
+    bool editing_ = false;
+    QString editText_;
 };
 
 }  // namespace forms

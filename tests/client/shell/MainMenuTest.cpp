@@ -328,6 +328,17 @@ TEST_F(MainMenu, ThePayablesScreensOpenAfterThePasswordCheck) {
     menu()->operatorBox()->setFocus();
     press(Qt::Key_F1);
     EXPECT_EQ(opened(QStringLiteral("支払方法")), 1);
+    const std::pair<Qt::Key, QString> transactions[] = {{Qt::Key_F3, QStringLiteral("費用")},
+                                                        {Qt::Key_F4, QStringLiteral("支払")},
+                                                        {Qt::Key_F5, QStringLiteral("費用事前登録")},
+                                                        {Qt::Key_F6, QStringLiteral("支払事前登録")}};
+    for (const auto& [key, mode] : transactions) {
+        for (int twice = 0; twice < 2; ++twice) {
+            menu()->operatorBox()->setFocus();
+            press(key);
+        }
+        EXPECT_EQ(opened(mode), 1) << "one window per mode";
+    }
 
     company.execute(QStringLiteral("UPDATE T_会社情報 SET 取引先MDBパスワード = 'x'"));
     menu()->operatorBox()->setFocus();

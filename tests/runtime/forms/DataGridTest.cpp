@@ -202,6 +202,49 @@ TEST_F(DataGridTest, AnUnlockedCellIsEditedInPlaceAndALockedOneIsNot) {
     EXPECT_EQ(vb::CStr(rs->value(QStringLiteral("会社名"))), QStringLiteral("東西商事2"));
 }
 
+// BeforeColEdit may keep a cell from editing; Change follows the typed text; BeforeColUpdate sees the
+// row, the former value and the typed text, may write other fields with it, or keep the former value.
+TEST_F(DataGridTest, TheEditEventsMayRefuseAnEditOrACommitAndSeeTheTypedText) {
+    bind(companies(3));
+    set(QStringLiteral("会社名"), QStringLiteral("会社名"), 3000, false);
+    QList<int16_t> asked;
+    grid->BeforeColEdit.connect([&](int16_t column, int16_t& cancel) {
+        asked << column;
+        if (column == 0) cancel = 1;
+    });
+    QStringList typed;
+    grid->Change.connect([&] { typed << grid->text(); });
+    int16_t refuse = 0;
+    QString former;
+    grid->BeforeColUpdate.connect([&](int16_t column, const vb::Variant& old, int16_t& cancel) {
+        former = vb::CStr(old);
+        if (column == 1) rs->setValue(QStringLiteral("会社名"), QStringLiteral("期 ") + grid->text());
+        cancel = refuse;
+    });
+    grid->setFocus();
+    rs->move(1);
+    grid->setCol(0);
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "column 0 refused";
+    grid->setCol(1);
+    QTest::keyClick(grid, Qt::Key_1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, (QList<int16_t>{0, 1}));
+    EXPECT_EQ(typed, (QStringList{QStringLiteral("1"), QStringLiteral("12")}));
+    EXPECT_EQ(vb::CLng(rs->value(QStringLiteral("決算期"))), 12);
+    EXPECT_EQ(vb::CStr(rs->value(QStringLiteral("会社名"))), QStringLiteral("期 12"));
+    EXPECT_EQ(former, QStringLiteral("2"));
+
+    refuse = 1;
+    QTest::keyClicks(grid, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(vb::CLng(rs->value(QStringLiteral("決算期"))), 12) << "the former value is kept";
+    EXPECT_EQ(vb::CStr(rs->value(QStringLiteral("会社名"))), QStringLiteral("期 12"));
+}
+
 TEST_F(DataGridTest, KeyDownMayKeepAKeyFromTheGrid) {
     bind(companies(3));
     grid->setFocus();

@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "Proxy/IProxy.h"
+#include "Proxy/display/DisplayFormBinding.h"
+#include "bench/payablesgen/PayablesGen.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/context/ui/LocalDatabase.h"
+#include "client/payables/frm事前登録選択.h"
+#include "client/payables/frm取引.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommandButton.h"
+#include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
+#include "tests/support/Goldco.h"
+#include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ScriptedMessages.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+enum Button { First, Previous, Next, Last, New, Edit, Save, Cancel, Delete, Search, Template };
+
+// Goldco as the company and a payablesgen file (20 suppliers, 10 expenses and payments of 3 lines)
+// with a bill method 4 whose fee accounts are set and a transfer method 3 that makes the transfer
+// file; the transaction screen opened on it in one mode.
+class TransactionScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        installProxyFormBinding();
+        company.makeCurrent();
+        ASSERT_EQ(sfSetUDT(), QString());
+        ASSERT_EQ(sfSetCol(), QString());
+        const QString path = QDir(company.folder()).filePath(QStringLiteral("payables.mdb"));
+        generatePayables(path, PayablesSize{20, 4, 10, 3, 3}, 7);
+        db = jet::Database::open(path);
+        db.execute(QStringLiteral("UPDATE T_支払方法 SET 全銀コード作成 = 1 WHERE ID = 3"));
+        db.execute(QStringLiteral("UPDATE T_名簿 SET 手数料負担 = 2"));
+        db.execute(QStringLiteral(
+            "UPDATE T_支払方法 SET 手数料部門 = 1, 手数料主科目 = 8311, 手数料副科目 = 2 WHERE ID = 4"));
+        db.execute(
+            QStringLiteral("UPDATE T_名簿 SET 郵便番号 = '100-0001', 住所1 = '千代田区', 住所2 = "
+                           "'一丁目', 取引先名ｶﾅ = 'ｺｳｼｮｳｼﾞ', 銀行NO = '0005', 支店NO = '012', 預金区分 = "
+                           "1, 口座番号 = '1234567' WHERE 順番 = 5"));
+        g取引先MDBPath = path;
+    }
+    void TearDown() override {
+        if (screen && screen->isLoaded()) {
+            screen->setForm状態(1);
+            screen->unload();
+        }
+    }
+    void open(const QString& mode) {
+        screen = std::make_unique<frm取引>();
+        screen->setキャプション(mode);
+        screen->showForm();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+    void press(int index) { QTest::mouseClick(screen->cmdButton(index), Qt::LeftButton, {}, QPoint(5, 5)); }
+    forms::DataGrid* grid() { return screen->grid(); }
+    // Whether a cell editor of the grid has the focus.
+    bool editing() {
+        QWidget* focused = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(focused) && grid()->isAncestorOf(focused);
+    }
+    // Types into the grid's cell of the current line and commits with Enter.
+    void typeCell(int column, const QString& text) {
+        grid()->setFocus();
+        grid()->setCol(column);
+        QTest::keyClick(grid(), Qt::Key_F2);
+        ASSERT_TRUE(editing()) << "column " << column;
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(editor, text);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the editor commits through the event loop
+    }
+    bool opensEditor(int column) {
+        grid()->setFocus();
+        grid()->setCol(column);
+        QTest::keyClick(grid(), Qt::Key_F2);
+        const bool opened = editing();
+        if (opened) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return opened;
+    }
+    vb::Variant line(const QString& field) { return grid()->dataSource()->value(field); }
+    vb::Variant scalar(const QString& sql) {
+        jet::Query q = db.query(sql);
+        return q.next() ? q.value(0) : vb::Variant();
+    }
+    int count(const QString& sql) { return vb::CInt(scalar(sql)); }
+    QString prompts() const { return messages.boxes->prompts.join(u'|'); }
+    bool inSupplierList(const QString& name) { return screen->supplierList()->findText(name) >= 0; }
+    void typeDate(const QString& date) { screen->date()->MyDate(date); }
+
+    LocalDatabase local;
+    Goldco company;
+    jet::Database db;
+    InstalledMessages messages;
+    std::unique_ptr<frm取引> screen;
+};
+
+TEST_F(TransactionScreen, EachModeShowsItsTablesTitleTagsFramesAndSuppliers) {
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 費用発生時貸方主科目 = 0 WHERE 順番 = 2"));
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 支払時借方主科目 = 0 WHERE 順番 = 3"));
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 削除 = 1 WHERE 順番 = 4"));
+    struct Case {
+        QString mode, title, keyTag, numberTag;
+        bool header, fees, toolbar;
+        QString button10;
+        bool expenseAccounts;
+    };
+    const Case cases[] = {
+        {u"費用"_qs, u"費用(掛)登録"_qs, u";ONET_費用;FN費用ID;"_qs, u"21;ONET_費用;FN順番;"_qs, true, false,
+         true, u"登録"_qs, true},
+        {u"支払"_qs, u"支払登録"_qs, u";ONET_支払;FN支払ID;"_qs, u"21;ONET_支払;FN順番;"_qs, true, true, true,
+         u"登録"_qs, false},
+        {u"費用事前登録"_qs, u"費用事前登録"_qs, u";ONET_登録費用;FN登録費用ID;"_qs,
+         u"21;ONET_登録費用;FN順番;"_qs, false, false, false, QString(), true},
+        {u"支払事前登録"_qs, u"支払事前登録"_qs, u";ONET_登録支払;FN登録支払ID;"_qs,
+         u"21;ONET_登録支払;FN順番;"_qs, false, false, false, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        open(c.mode);
+        EXPECT_EQ(screen->caption(), c.mode);
+        EXPECT_EQ(screen->title()->text(), c.title);
+        EXPECT_EQ(screen->key(0)->tag(), c.keyTag);
+        EXPECT_EQ(screen->field(0)->tag(), c.numberTag);
+        EXPECT_EQ(screen->headerFrame()->isVisible(), c.header);
+        EXPECT_EQ(screen->feeFrame()->isVisible(), c.fees);
+        EXPECT_EQ(screen->toolbarButton(0)->isVisible(), c.toolbar);
+        EXPECT_TRUE(screen->toolbarButton(7)->isVisible()) << "最新のデータ in every mode";
+        EXPECT_EQ(screen->cmdButton(Template)->isVisible(), !c.button10.isEmpty());
+        if (!c.button10.isEmpty()) {
+            EXPECT_EQ(screen->cmdButton(Template)->text(), c.button10);
+        }
+        EXPECT_EQ(screen->field(0)->Locked(), c.header) << "the number is typed only in the template modes";
+        EXPECT_TRUE(inSupplierList(QStringLiteral("取引先1")));
+        EXPECT_FALSE(inSupplierList(QStringLiteral("取引先4"))) << "a deleted supplier";
+        EXPECT_EQ(inSupplierList(QStringLiteral("取引先2")), !c.expenseAccounts);
+        EXPECT_EQ(inSupplierList(QStringLiteral("取引先3")), c.expenseAccounts);
+        EXPECT_EQ(screen->Form状態(), c.header ? 1 : 6);
+        if (c.header) {
+            EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("10")) << "the last record";
+            EXPECT_EQ(screen->件数(), 3);
+        }
+        if (c.mode == u"支払") {
+            EXPECT_EQ(screen->toolbarButton(2)->Caption(), QStringLiteral("振込データ作成"));
+        }
+        screenshot::save(*screen, QStringLiteral("transaction_mode_") + c.mode);
+        screen->unload();
+    }
+}
+
+TEST_F(TransactionScreen, ShowsTheRecordsLinesWithTotalsAndBrowsesStayingAtTheEnds) {
+    open(QStringLiteral("費用"));
+    const int total =
+        vb::CLng(scalar(QStringLiteral("SELECT Sum(支払金額) FROM T_費用明細 WHERE 費用ID = 10")));
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(total));
+    EXPECT_EQ(screen->sbStatus()->text(), QStringLiteral("編集中ではない"));
+    EXPECT_FALSE(grid()->isColumnHidden(5));
+    EXPECT_TRUE(grid()->isColumnHidden(6));
+    press(Next);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("次のデータはありません")));
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("10"));
+    press(Previous);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("9"));
+    press(First);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("1"));
+    const QImage picture = screenshot::save(*screen, QStringLiteral("transaction_expense_browse"));
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(TransactionScreen, AChangeLockedRecordIgnoresEditAndDelete) {
+    db.execute(QStringLiteral("UPDATE T_費用 SET 変更ロック = 1 WHERE 順番 = 10"));
+    open(QStringLiteral("費用"));
+    ASSERT_EQ(screen->check(2)->Value(), 1);
+    press(Edit);
+    EXPECT_EQ(screen->Form状態(), 1);
+    press(Delete);
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用 WHERE 順番 = 10")), 1);
+}
+
+TEST_F(TransactionScreen, EditingARecordHeldElsewhereAsksAndNoKeepsBrowsing) {
+    db.execute(QStringLiteral("UPDATE T_費用 SET 編集中 = 1 WHERE 順番 = 10"));
+    open(QStringLiteral("費用"));
+    messages.boxes->answers = {forms::answer::OK, forms::answer::No};
+    press(Edit);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("他でも編集中です。このまま編集しますか。")));
+    EXPECT_EQ(screen->Form状態(), 1);
+    messages.boxes->answers = {forms::answer::OK, forms::answer::Yes};
+    press(Edit);
+    EXPECT_EQ(screen->Form状態(), 2);
+    press(Cancel);
+    EXPECT_EQ(count(QStringLiteral("SELECT 編集中 FROM T_費用 WHERE 順番 = 10")), 1)
+        << "the other operator's mark stays";
+}
+
+TEST_F(TransactionScreen, AFailedNewSaveThenCancelReadsTheFormerRecordOrEndsInStateSix) {
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "former record gone" : "former record kept");
+        open(QStringLiteral("費用"));
+        press(Last);
+        press(New);
+        ASSERT_EQ(screen->Form状態(), 3);
+        EXPECT_EQ(screen->field(0)->Text(), gone ? QStringLiteral("10") : QStringLiteral("11"));
+        typeDate(QStringLiteral("2024/05/01"));
+        ASSERT_GT(grid()->dataSource()->recordCount(), 0);
+        typeCell(1, QStringLiteral("999"));
+        typeCell(3, QStringLiteral("1000"));
+        press(Save);
+        EXPECT_TRUE(prompts().contains(QStringLiteral("保存できません  /取引先エラー")))
+            << prompts().toStdString();
+        EXPECT_EQ(screen->Form状態(), 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用")), gone ? 9 : 10);
+        if (gone) db.execute(QStringLiteral("DELETE FROM T_費用"));
+        press(Cancel);
+        if (gone) {
+            EXPECT_TRUE(prompts().contains(QStringLiteral("Recordset is Empty")));
+            EXPECT_EQ(screen->Form状態(), 6);
+            EXPECT_TRUE(screen->cmdButton(New)->isEnabled());
+            EXPECT_FALSE(screen->cmdButton(Edit)->isEnabled());
+        } else {
+            EXPECT_EQ(screen->Form状態(), 1);
+            EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("10"));
+            db.execute(QStringLiteral("DELETE FROM T_費用明細 WHERE 費用ID = 10"));
+            db.execute(QStringLiteral("DELETE FROM T_費用 WHERE 費用ID = 10"));
+        }
+        messages.boxes->prompts.clear();
+        screen->unload();
+    }
+}
+
+TEST_F(TransactionScreen, ANewExpenseIsSavedWithItsLinesByTypedCodesAndAmounts) {
+    open(QStringLiteral("費用"));
+    press(New);
+    press(Save);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("日付が空です")));
+    EXPECT_EQ(screen->Form状態(), 3);
+    typeDate(QStringLiteral("2024/06/10"));
+    typeCell(1, QStringLiteral("5"));
+    EXPECT_EQ(dfNullToStr(line(QStringLiteral("取引先名"))), QStringLiteral("取引先5"));
+    EXPECT_EQ(vb::CInt(line(QStringLiteral("取引先ID"))), 5);
+    typeCell(3, QStringLiteral("12,000"));
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(12000));
+    EXPECT_EQ(screen->件数(), 1);
+    QTest::keyClick(grid(), Qt::Key_Down);  // a second line
+    ASSERT_EQ(grid()->dataSource()->recordCount(), 2);
+    typeCell(1, QStringLiteral("6"));
+    typeCell(3, QStringLiteral("3000"));
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(15000));
+    EXPECT_EQ(screen->件数(), 2);
+    screenshot::save(*screen, QStringLiteral("transaction_expense_new"));
+    press(Save);
+    ASSERT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用明細 INNER JOIN T_費用 ON T_費用明細.費用ID = "
+                                   "T_費用.費用ID WHERE T_費用.合計金額 = 15000 AND T_費用.件数 = 2")),
+              2);
+}
+
+TEST_F(TransactionScreen, GridRefusesColumnsOutsideOneToSixAndTheNameColumnsAreChosenInLists) {
+    open(QStringLiteral("費用"));
+    press(Edit);
+    ASSERT_EQ(screen->Form状態(), 2);
+    EXPECT_FALSE(opensEditor(0));
+    EXPECT_TRUE(opensEditor(1));
+    EXPECT_FALSE(opensEditor(2)) << "the name is chosen in the supplier list";
+    EXPECT_TRUE(opensEditor(3));
+    EXPECT_FALSE(opensEditor(7));
+    grid()->setFocus();
+    grid()->setCol(2);
+    QTest::keyClick(grid(), Qt::Key_A);
+    ASSERT_TRUE(screen->supplierList()->isVisible());
+    screenshot::save(*screen, QStringLiteral("transaction_supplier_list"));
+    screen->supplierList()->hidePopup();
+    screen->supplierList()->setListIndex(screen->supplierList()->findText(QStringLiteral("取引先7")));
+    QTest::keyClick(screen->supplierList(), Qt::Key_Return);
+    EXPECT_FALSE(screen->supplierList()->isVisible());
+    EXPECT_EQ(dfNullToStr(line(QStringLiteral("取引先名"))), QStringLiteral("取引先7"));
+    EXPECT_EQ(vb::CInt(line(QStringLiteral("コード"))), 7);
+    EXPECT_EQ(vb::CInt(line(QStringLiteral("取引先ID"))), 7);
+    press(Cancel);
+}
+
+TEST_F(TransactionScreen, TheTotalCountsTheTypedAmountOnlyForTheEditedLine) {
+    open(QStringLiteral("費用"));
+    press(Edit);
+    const int all =
+        vb::CLng(scalar(QStringLiteral("SELECT Sum(支払金額) FROM T_費用明細 WHERE 費用ID = 10")));
+    const int others = all - vb::CLng(line(QStringLiteral("支払金額")));
+    typeCell(3, QStringLiteral("100"));
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(100 + others));
+    // A supplier chosen on another line recomputes with the stored amounts only.
+    QTest::keyClick(grid(), Qt::Key_Down);
+    grid()->setCol(2);
+    QTest::keyClick(grid(), Qt::Key_A);
+    screen->supplierList()->hidePopup();
+    QTest::keyClick(screen->supplierList(), Qt::Key_Return);
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(100 + others));
+    press(Cancel);
+}
+
+TEST_F(TransactionScreen, APaymentMethodSetsFeeAccountsBillFrameAndTransferButton) {
+    open(QStringLiteral("支払"));
+    press(New);
+    auto choose = [&](int id) {
+        forms::ComboBox* combo = screen->methodCombo();
+        combo->setFocus();
+        for (int step = 0; step < 8 && combo->itemData(combo->listIndex()) != id; ++step)
+            QTest::keyClick(combo, combo->itemData(combo->listIndex()) > id ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(combo->itemData(combo->listIndex()), id);
+    };
+    choose(4);
+    EXPECT_TRUE(screen->billFrame()->isVisible());
+    EXPECT_TRUE(screen->feeFrame()->isVisible());
+    EXPECT_EQ(screen->field(4)->Text(), QStringLiteral("8311"));
+    EXPECT_EQ(screen->field(5)->Text(), QStringLiteral("2"));
+    EXPECT_FALSE(screen->toolbarButton(2)->isEnabled());
+    screenshot::save(*screen, QStringLiteral("transaction_payment_bill"));
+    choose(3);
+    EXPECT_FALSE(screen->billFrame()->isVisible());
+    EXPECT_TRUE(screen->toolbarButton(2)->isEnabled());
+    EXPECT_EQ(screen->field(4)->Text(), QString()) << "empty fee accounts are 0, shown empty";
+    press(Cancel);
+}
+
+TEST_F(TransactionScreen, APaymentLineTakesTheFeeByTheRuleAndTheNetFollows) {
+    open(QStringLiteral("支払"));
+    press(Edit);
+    forms::ComboBox* combo = screen->methodCombo();
+    combo->setFocus();
+    for (int step = 0; step < 8 && combo->itemData(combo->listIndex()) != 3; ++step)
+        QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->itemData(combo->listIndex()), 3);
+    typeCell(3, QStringLiteral("20000"));
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("手数料"))), vb::Currency::fromWhole(440))
+        << "other bank, below 以上1";
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("差引金額"))), vb::Currency::fromWhole(19560));
+    typeCell(4, QStringLiteral("300"));
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("差引金額"))), vb::Currency::fromWhole(19700));
+    typeCell(3, QString());
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("手数料"))), vb::Currency());
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("差引金額"))), vb::Currency());
+    screenshot::save(*screen, QStringLiteral("transaction_payment_line"));
+    press(Cancel);
+}
+
+TEST_F(TransactionScreen, DoubleClickOnACodeShowsTheSuppliersAddressAndBank) {
+    open(QStringLiteral("費用"));
+    press(Edit);
+    grid()->setFocus();
+    typeCell(1, QStringLiteral("5"));
+    grid()->setCol(1);
+    const QRect cell = grid()->visualRect(grid()->currentIndex());
+    // As a mouse delivers it: press, release, double-click press, release.
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    const QString shown = messages.boxes->prompts.value(messages.boxes->prompts.size() - 1);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("100-0001 千代田区 一丁目 ｺｳｼｮｳｼﾞ 0005 ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" 普通 1234567"))) << shown.toStdString();
+    if (QApplication::focusWidget() && editing())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    press(Cancel);
+}
+
+TEST_F(TransactionScreen, TemplatesOpenOnePickerAndTheChosenLinesReplaceTheBlankLine) {
+    db.execute(
+        QStringLiteral("INSERT INTO T_登録費用 (登録費用ID, 順番, 編集中, メモ) VALUES (1, 1, 2, '月末')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO T_登録費用明細 (登録費用ID, 順番, コード, 取引先ID, 取引先名, "
+        "支払金額, 支払方法ID, 支払方法名称) VALUES (1, 1, 8, 8, '取引先8', 2500, 1, '支払方法1')"));
+    open(QStringLiteral("費用"));
+    press(New);
+    press(Template);
+    frm事前登録選択* picker = screen->picker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    EXPECT_EQ(picker->caption(), QStringLiteral("費用事前登録選択"));
+    press(Template);
+    EXPECT_EQ(screen->picker(), picker) << "a second 登録 fronts the open picker";
+    picker->numberBox()->setFocus();
+    QTest::keyClicks(
+        picker->numberBox()->focusProxy() ? picker->numberBox()->focusProxy() : picker->numberBox(),
+        QStringLiteral("1"));
+    QTest::mouseClick(picker->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible());
+    ASSERT_EQ(grid()->dataSource()->recordCount(), 1) << "the blank line was replaced";
+    grid()->dataSource()->moveFirst();
+    EXPECT_EQ(dfNullToStr(line(QStringLiteral("取引先名"))), QStringLiteral("取引先8"));
+    EXPECT_EQ(screen->件数(), 1);
+    press(Cancel);
+    screen->unload();
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << prompts().toStdString();
+}
+
+TEST_F(TransactionScreen, ThePickerClosesWithTheScreen) {
+    db.execute(
+        QStringLiteral("INSERT INTO T_登録支払 (登録支払ID, 順番, 編集中, メモ) VALUES (1, 1, 2, 'a')"));
+    open(QStringLiteral("支払"));
+    press(New);
+    press(Template);
+    ASSERT_TRUE(screen->picker()->isVisible());
+    press(Cancel);
+    screen->unload();
+    EXPECT_FALSE(screen->picker()->isLoaded());
+}
+
+TEST_F(TransactionScreen, ATemplateNumberInUseIsToldWhenTheBoxIsLeft) {
+    db.execute(
+        QStringLiteral("INSERT INTO T_登録支払 (登録支払ID, 順番, 編集中, メモ) VALUES (1, 1, 2, 'a')"));
+    db.execute(
+        QStringLiteral("INSERT INTO T_登録支払 (登録支払ID, 順番, 編集中, メモ) VALUES (2, 2, 2, 'b')"));
+    open(QStringLiteral("支払事前登録"));
+    press(Edit);
+    ASSERT_EQ(screen->Form状態(), 2);
+    QWidget* box = screen->field(0)->focusProxy() ? screen->field(0)->focusProxy() : screen->field(0);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("この番号は、すでに使用されています")))
+        << prompts().toStdString();
+    press(Save);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("番号が重複しています")));
+    EXPECT_EQ(screen->Form状態(), 2);
+    press(Cancel);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("2")) << "中止 reads the record as it was";
+}
+
+TEST_F(TransactionScreen, DeletingAPostedRecordSaysItsSlipsStayAndAsks) {
+    company.execute(
+        QStringLiteral("UPDATE T_仕訳伝票 SET 定時仕訳IDTuki = '費用(掛)登録-10' WHERE ID = (SELECT "
+                       "Min(ID) FROM T_仕訳伝票)"));
+    open(QStringLiteral("費用"));
+    messages.boxes->answers = {forms::answer::OK, forms::answer::No};
+    press(Delete);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("（1件）は削除されません"))) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用 WHERE 費用ID = 10")), 1);
+    messages.boxes->answers = {forms::answer::OK, forms::answer::Yes};
+    press(Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用 WHERE 費用ID = 10")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用明細 WHERE 費用ID = 10")), 0);
+    EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("9")) << "the new last record";
+}
+
+TEST_F(TransactionScreen, DeletingTheOnlyRecordLeavesStateSixAndClosingWhileEditingIsRefused) {
+    db.execute(QStringLiteral("DELETE FROM T_費用 WHERE 費用ID < 10"));
+    open(QStringLiteral("費用"));
+    messages.boxes->answers = {forms::answer::OK, forms::answer::Yes};
+    press(Delete);
+    EXPECT_EQ(screen->Form状態(), 6);
+    EXPECT_EQ(screen->sbStatus()->text(), QStringLiteral("新規ボタンを押して科目を登録してください"));
+    press(New);
+    EXPECT_FALSE(screen->unload());
+    EXPECT_TRUE(prompts().contains(QStringLiteral("カレントレコードの追加作業を終了してください。")));
+    press(Cancel);
+    EXPECT_EQ(screen->Form状態(), 6);
+    EXPECT_TRUE(screen->unload());
+}
+
+}  // namespace
