@@ -1,3 +1,6 @@
+#include <optional>
+#include <vector>
+
 #include "Proxy/CProxy.h"
 #include "Server/CMeisai.h"
 #include "Server/IServer.h"
@@ -199,11 +202,30 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
             return answer.isEmpty() ? answer
                                     : chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
         };
+        // Each column's type name and field are found once, with its first value: the field by its
+        // position, which names the same field as its name does, for every row.
+        struct ColumnTarget {
+            QString typeName;
+            vb::Variant field;
+        };
+        std::vector<std::optional<ColumnTarget>> targets;
+        const auto targetOf = [&](int32_t e) -> const ColumnTarget& {
+            const size_t k = size_t(e / dataset::kFieldListStride);
+            if (targets.size() <= k) targets.resize(k + 1);
+            if (!targets[k]) {
+                const QString typeName =
+                    serverテーブル_->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
+                const vb::Variant name = テーブル(e + dataset::FieldName);
+                const int index = name.isString() ? rst->fields().indexOf(name.asString()) : -1;
+                targets[k] = ColumnTarget{typeName, index >= 0 ? vb::Variant(int32_t(index)) : name};
+            }
+            return *targets[k];
+        };
         const auto write = [&](int32_t e, const vb::Variant& value) {
-            const QString typeName = serverテーブル_->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
-            const WriteStep w = valueToWrite(typeName, value, 層 == 1);
+            const ColumnTarget& target = targetOf(e);
+            const WriteStep w = valueToWrite(target.typeName, value, 層 == 1);
             if (w.step == 0) return QString();
-            const QString written = sfEditField(rstVariant, テーブル(e + dataset::FieldName), w.value);
+            const QString written = sfEditField(rstVariant, target.field, w.value);
             return written.isEmpty() ? written
                                      : chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
         };

@@ -1,4 +1,5 @@
 #include <optional>
+#include <utility>
 
 #include "Server/CMeisai.h"
 #include "Server/CServer.h"
@@ -8,6 +9,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/ado/SqlRows.h"
+#include "runtime/jet/Database.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -33,6 +35,30 @@ std::optional<ado::SqlValues> readAll(const std::shared_ptr<ado::Connection>& cn
                          [&] { return std::optional<ado::SqlValues>(cn->readValues(sql)); });
 }
 
+// The rows a probe found, handed to the load of the same statement that follows it while the file
+// reads the same (jet::DataStamp): reading them again would give the same rows.
+struct Probed {
+    QString sql;
+    jet::DataStamp stamp;
+    ado::SqlValues values;
+};
+
+std::optional<Probed>& lastProbe() {
+    static std::optional<Probed> probed;
+    return probed;
+}
+
+std::optional<jet::DataStamp> stampOf(const std::shared_ptr<ado::Connection>& cn) {
+    return vb::trapValue(std::optional<jet::DataStamp>(), [&] { return cn->database().dataStamp(); });
+}
+
+// The rows of the SELECT: those the probe before found, else read now.
+std::optional<ado::SqlValues> readLoaded(const std::shared_ptr<ado::Connection>& cn, const QString& sql) {
+    std::optional<Probed> probed = std::exchange(lastProbe(), std::nullopt);
+    if (probed && probed->sql == sql && stampOf(cn) == probed->stamp) return std::move(probed->values);
+    return readAll(cn, sql);
+}
+
 int32_t upperDetail(const vb::Variant& strSubSQL) {
     return strSubSQL.isArray() && strSubSQL.asArray().dims() > 0 ? strSubSQL.asArray().ubound(1) : 0;
 }
@@ -51,9 +77,12 @@ std::shared_ptr<CMeisai> meisaiOf(const ServerDataType& data, int32_t number) {
 // cannot be opened.
 QString probe(const std::shared_ptr<ado::Connection>& cn, const QString& sql, const QString& name,
               int32_t step) {
-    const auto read = readAll(cn, sql);
+    const std::optional<jet::DataStamp> stamp = stampOf(cn);
+    std::optional<ado::SqlValues> read = readAll(cn, sql);
     if (!read) return dfSemCreate(name, step, kOpenerFailed, QString());
-    return read->rows.empty() ? kEmpty : QString();
+    if (read->rows.empty()) return kEmpty;
+    if (stamp) lastProbe() = Probed{sql, *stamp, std::move(*read)};
+    return QString();
 }
 
 }  // namespace
@@ -107,7 +136,7 @@ QString CServer::loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb
                             ServerDataType& data, vb::Array& keys) {
     const bool singleName = !data.HeaderIDName.isArray();
     keys = singleName ? vb::Array({{0, 0}}) : vb::Array({{0, -1}});
-    const auto read = readAll(cn, vb::CStr(strHeadSQL));
+    const auto read = readLoaded(cn, vb::CStr(strHeadSQL));
     if (!read) return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -2, kOpenerFailed, QString());
     if (read->rows.empty()) {
         data.Header = vb::Variant::null();
@@ -148,7 +177,7 @@ QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProx
     } else {
         sql = detailSql(strSubSQL, number);
     }
-    const auto read = readAll(cn, sql);
+    const auto read = readLoaded(cn, sql);
     if (!read) {
         stop = true;
         return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -3, kOpenerFailed, QString());

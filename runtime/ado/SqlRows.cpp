@@ -1,6 +1,7 @@
 #include "runtime/ado/SqlRows.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "runtime/ado/Connection.h"
@@ -240,24 +241,57 @@ std::vector<Column> readCrosstab(jet::Database& db, const jet::CrosstabStatement
     return columns;
 }
 
+// The typed columns of statements whose rows were read in full, kept while the file reads the same
+// (jet::DataStamp): the same rows give the same types, and reading them again would succeed again,
+// so a description asked for after a load of the same statement need not read its rows once more.
+// Only descriptions read without a transaction of the connection's own are kept.
+class KeptColumns {
+public:
+    std::optional<std::vector<Column>> find(const QString& jetSql, const jet::DataStamp& stamp) const {
+        for (const Entry& e : kept_) {
+            if (e.stamp == stamp && e.sql == jetSql) return e.columns;
+        }
+        return std::nullopt;
+    }
+
+    // The last few statements read: a description follows the load of its statement closely.
+    void keep(const QString& jetSql, const jet::DataStamp& stamp, const std::vector<Column>& columns) {
+        constexpr size_t kKept = 8;
+        std::erase_if(kept_, [&](const Entry& e) { return e.sql == jetSql || !(e.stamp == stamp); });
+        if (kept_.size() >= kKept) kept_.pop_back();
+        kept_.push_front({jetSql, stamp, columns});
+    }
+
+private:
+    struct Entry {
+        QString sql;
+        jet::DataStamp stamp;
+        std::vector<Column> columns;
+    };
+    std::deque<Entry> kept_;  // the latest first
+};
+
+KeptColumns& keptColumns() {
+    static KeptColumns kept;
+    return kept;
+}
+
 // The columns of the statement and all its rows, every computed column typed.
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
                                        std::vector<std::vector<vb::Variant>>& rows) {
     if (const auto crosstab = jet::readCrosstab(jetSql)) return readCrosstab(db, *crosstab, rows);
+    const std::optional<jet::DataStamp> stamp = db.dataStamp();
     jet::Query query = db.query(jetSql);
     std::vector<Column> columns = columnsOf(query);
     while (query.next()) query.readRow(rows.emplace_back(columns.size()));
     typeComputedColumns(columns, rows, db, jetSql);
+    if (stamp) keptColumns().keep(jetSql, *stamp, columns);
     return columns;
 }
 
-// The columns of the statement, every computed column typed, without keeping its rows. Every row is
-// still read, so a stored value its column cannot hold is reported here as when the rows are kept.
-std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
-    if (const auto crosstab = jet::readCrosstab(jetSql)) {
-        std::vector<std::vector<vb::Variant>> rows;
-        return readCrosstab(db, *crosstab, rows);
-    }
+// The columns of the statement, every computed column typed, read over all its rows without keeping
+// them.
+std::vector<Column> readAndTypeColumns(jet::Database& db, const QString& jetSql) {
     jet::Query query = db.query(jetSql);
     std::vector<Column> columns = columnsOf(query);
     const bool anyComputed =
@@ -279,6 +313,24 @@ std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
         setType(columns[i].def, known[i] ? *known[i] : types[k++].type());
         columns[i].def.attributes = attributesOf(columns[i].def.type, true);
     }
+    return columns;
+}
+
+// The columns of the statement, every computed column typed, without keeping its rows. Unless they
+// are kept from a read of the same rows, every row is read, so a stored value its column cannot
+// hold is reported here as when the rows are kept.
+std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
+    if (const auto crosstab = jet::readCrosstab(jetSql)) {
+        std::vector<std::vector<vb::Variant>> rows;
+        return readCrosstab(db, *crosstab, rows);
+    }
+    const std::optional<jet::DataStamp> stamp = db.dataStamp();
+    if (stamp) {
+        if (std::optional<std::vector<Column>> kept = keptColumns().find(jetSql, *stamp))
+            return std::move(*kept);
+    }
+    std::vector<Column> columns = readAndTypeColumns(db, jetSql);
+    if (stamp) keptColumns().keep(jetSql, *stamp, columns);
     return columns;
 }
 

@@ -107,6 +107,17 @@ QString Database::path() const { return shared_ ? shared_->path() : QString(); }
 
 sqlite3* Database::handle() const { return transaction_ ? transaction_ : shared().common(); }
 
+std::optional<DataStamp> Database::dataStamp() {
+    forgetIfEnded();
+    if (transaction_) return std::nullopt;
+    SharedConnection& file = shared();
+    sqlite3* db = file.common();
+    const DataStamp stamp{file.serial(), file.schemaVersion(db), file.dataVersion(db),
+                          sqlite3_total_changes64(db)};
+    if (stamp.schema < 0 || stamp.data < 0) return std::nullopt;
+    return stamp;
+}
+
 Query Database::queryNative(const QString& sqliteSql) {
     forgetIfEnded();
     sqlite3* db = handle();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,17 @@ namespace jet {
 
 class SharedConnection;
 struct TableDef;
+
+// What a connection reads from its file is the same while its stamp is: the same kept handles
+// (a file replaced on disk is opened anew), the same schema, no commit by another handle or
+// program (PRAGMA data_version) and no row changed through the handle itself (total changes).
+struct DataStamp {
+    quint64 file = 0;
+    int schema = -1;
+    int data = -1;
+    qint64 changes = 0;
+    bool operator==(const DataStamp&) const = default;
+};
 struct Translation;
 struct ParameterizedTranslation;
 
@@ -82,6 +94,9 @@ public:
 
     // The handle this connection's statements run on: its transaction's, else the file's common one.
     sqlite3* handle() const;
+    // The stamp of what the connection reads now; none inside its own transaction (a rollback undoes
+    // its changes without a trace in the counters) or when the versions cannot be read.
+    std::optional<DataStamp> dataStamp();
 
 private:
     friend class Catalog;

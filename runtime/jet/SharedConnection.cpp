@@ -42,6 +42,19 @@ bool fileIdentity(const QString& path, quint64& device, quint64& inode) {
     return true;
 }
 
+quint64 nextSerial() {
+    static quint64 serial = 0;
+    return ++serial;
+}
+
+// The integer a one-value PRAGMA gives, its statement prepared on first use; -1 when it cannot be read.
+int pragmaValue(sqlite3* handle, sqlite3_stmt*& stmt, const char* pragma) {
+    if (!stmt && sqlite3_prepare_v2(handle, pragma, -1, &stmt, nullptr) != SQLITE_OK) return -1;
+    const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_reset(stmt);
+    return value;
+}
+
 // SQLite's own waiting steps (milliseconds), the last one repeated until the timeout.
 int busyDelay(int attempt) {
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -121,7 +134,8 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     return db;
 }
 
-SharedConnection::SharedConnection(QString path, sqlite3* common) : path_(std::move(path)), common_(common) {
+SharedConnection::SharedConnection(QString path, sqlite3* common)
+    : path_(std::move(path)), common_(common), serial_(nextSerial()) {
     fileIdentity(path_, device_, inode_);
     sqlite3_busy_handler(common_, &onBusy, this);
 }
@@ -174,6 +188,8 @@ SharedConnection::~SharedConnection() {
     finalizeAll(transactionKept_);
     sqlite3_finalize(commonVersion_);
     sqlite3_finalize(transactionVersion_);
+    sqlite3_finalize(commonDataVersion_);
+    sqlite3_finalize(transactionDataVersion_);
     if (transaction_) sqlite3_close_v2(transaction_);
     sqlite3_close_v2(common_);
 }
@@ -183,12 +199,13 @@ void SharedConnection::release() {
 }
 
 int SharedConnection::schemaVersion(sqlite3* handle) {
-    sqlite3_stmt*& stmt = handle == common_ ? commonVersion_ : transactionVersion_;
-    if (!stmt && sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &stmt, nullptr) != SQLITE_OK)
-        return -1;
-    const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_reset(stmt);
-    return version;
+    return pragmaValue(handle, handle == common_ ? commonVersion_ : transactionVersion_,
+                       "PRAGMA schema_version");
+}
+
+int SharedConnection::dataVersion(sqlite3* handle) {
+    return pragmaValue(handle, handle == common_ ? commonDataVersion_ : transactionDataVersion_,
+                       "PRAGMA data_version");
 }
 
 TableDef SharedConnection::tableDescription(const QString& name, sqlite3* handle,
@@ -245,6 +262,8 @@ void SharedConnection::emptyLog() {
     finalizeAll(transactionKept_);
     sqlite3_finalize(transactionVersion_);
     transactionVersion_ = nullptr;
+    sqlite3_finalize(transactionDataVersion_);
+    transactionDataVersion_ = nullptr;
     if (transaction_) {
         sqlite3_close_v2(transaction_);
         transaction_ = nullptr;

@@ -67,6 +67,11 @@ public:
     void keepStatement(KeptStatement statement, const QByteArray& sql);
     // The schema version as the handle sees it (-1 when it cannot be read).
     int schemaVersion(sqlite3* handle);
+    // PRAGMA data_version of the handle: changes with every commit by another handle or program
+    // (-1 when it cannot be read).
+    int dataVersion(sqlite3* handle);
+    // Different for every SharedConnection the program opens.
+    quint64 serial() const { return serial_; }
 
 private:
     SharedConnection(QString path, sqlite3* common);
@@ -90,6 +95,9 @@ private:
     KeptStatements transactionKept_;
     sqlite3_stmt* commonVersion_ = nullptr;
     sqlite3_stmt* transactionVersion_ = nullptr;
+    sqlite3_stmt* commonDataVersion_ = nullptr;
+    sqlite3_stmt* transactionDataVersion_ = nullptr;
+    quint64 serial_;
     quint64 device_ = 0;
     quint64 inode_ = 0;
 };

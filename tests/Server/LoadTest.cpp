@@ -34,6 +34,26 @@ TEST_F(LoadTest, HeaderWithTwoDetailsReplacesTheKeyAndKeepsTheReplacedSql) {
     EXPECT_EQ(vb::CStr(meisai(data, 1)->一次Meisai()(0, 1)), QStringLiteral("メモA"));
 }
 
+// The load takes the rows the probe before it read only while nothing in the file changed since.
+TEST_F(LoadTest, ALoadAfterTheProbeSeesAChangeMadeInBetween) {
+    ServerDataType data;
+    data.HeaderIDName = QStringLiteral("ID");
+    vb::Variant sub;
+    const QString head = QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1");
+    ASSERT_EQ(server_.sfDatasetPreLoad(enumOne, head, sub), QString());
+    ASSERT_EQ(server_.sfDatasetLoad(enumOne, head, sub, data), QString());
+    EXPECT_EQ(vb::CStr(data.Header(dataset::Value, 0)), QStringLiteral("家賃"));
+
+    ASSERT_EQ(server_.sfDatasetPreLoad(enumOne, head, sub), QString());
+    exec(QStringLiteral("UPDATE T_伝票 SET 摘要 = '地代家賃' WHERE ID = 1"));
+    ASSERT_EQ(server_.sfDatasetLoad(enumOne, head, sub, data), QString());
+    EXPECT_EQ(vb::CStr(data.Header(dataset::Value, 0)), QStringLiteral("地代家賃"));
+
+    ASSERT_EQ(server_.sfDatasetPreLoad(enumOne, head, sub), QString());
+    exec(QStringLiteral("DELETE FROM T_伝票 WHERE ID = 1"));
+    EXPECT_EQ(server_.sfDatasetLoad(enumOne, head, sub, data), QStringLiteral("Recordset is Empty"));
+}
+
 TEST_F(LoadTest, NullStaysNull) {
     ServerDataType data;
     data.HeaderIDName = QStringLiteral("ID");

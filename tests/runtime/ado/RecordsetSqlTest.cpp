@@ -1,7 +1,10 @@
+#include <sqlite3.h>
+
 #include "SqlFixture.h"
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/SqlRows.h"
+#include "runtime/jet/SharedConnection.h"
 
 using namespace ado;
 
@@ -192,6 +195,41 @@ TEST_F(RecordsetSql, ReadValuesGivesWhatARecordsetReads) {
     }
     EXPECT_EQ(VB_ERROR_OF(cn_->readValues(u"SELECT * FROM T_無い"_s)), -2147217865);
     EXPECT_EQ(cn_->errors().size(), 1u);
+}
+
+// A statement's description is kept from a read of its rows only while the file reads the same: a
+// change by the connection, by another program, or of the schema is described anew, and a stored
+// value its column cannot hold is reported again.
+TEST_F(RecordsetSql, AKeptDescriptionFollowsEveryChangeOfTheFile) {
+    const QString sql = u"SELECT IIf(有効, 残高, 名前) AS 値 FROM T_取引先 WHERE コード = 'A01'"_s;
+    const auto typeOfValue = [&] { return cn_->readFields(sql).at(0).type; };
+    const auto byAnotherProgram = [&](const char* change) {
+        sqlite3* other = jet::openDataHandle(path_, false);
+        jet::execOn(other, change);
+        sqlite3_close_v2(other);
+    };
+    cn_->readValues(sql);
+    ASSERT_EQ(typeOfValue(), adDouble);
+
+    cn_->execute(u"UPDATE T_取引先 SET 有効 = False WHERE コード = 'A01'"_s);
+    EXPECT_EQ(typeOfValue(), adVarWChar) << "changed through the connection";
+    byAnotherProgram("UPDATE T_取引先 SET 有効 = -1 WHERE コード = 'A01'");
+    EXPECT_EQ(typeOfValue(), adDouble) << "changed by another program";
+
+    cn_->beginTrans();
+    cn_->execute(u"UPDATE T_取引先 SET 有効 = False WHERE コード = 'A01'"_s);
+    EXPECT_EQ(typeOfValue(), adVarWChar) << "inside the connection's transaction";
+    cn_->rollbackTrans();
+    EXPECT_EQ(typeOfValue(), adDouble) << "after the rollback";
+
+    const QString lines = u"SELECT * FROM T_明細"_s;
+    cn_->readValues(lines);
+    ASSERT_EQ(cn_->readFields(lines).size(), 4u);
+    cn_->execute(u"ALTER TABLE T_明細 ADD COLUMN 区分 SHORT"_s);
+    EXPECT_EQ(cn_->readFields(lines).size(), 5u) << "the schema changed";
+
+    byAnotherProgram("UPDATE T_明細 SET 区分 = 70000 WHERE 順番 = 3");
+    EXPECT_NE(VB_ERROR_OF(cn_->readFields(lines)), 0) << "a value too large for its column";
 }
 
 // A name finds the first field of that name in any spelling, however often fields are looked for.
