@@ -290,6 +290,7 @@ void frm自動仕訳伝票::buildMonthPanel() {
     panel->setFrameShape(QFrame::Box);
     panel->setAutoFillBackground(true);
     placeTwips(panel, 120, 7200, 14300, 1140);
+    panel->hide();
     monthPanel_ = panel;
     for (int i = 0; i < 12; ++i) {
         auto* month = new garvent::ControlCmdButton(panel);
