@@ -11,6 +11,7 @@
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/SSTab.h"
@@ -222,6 +223,18 @@ TEST_F(ScreenTest, TargetChoices) {
     EXPECT_FALSE(form->option(4)->Enabled());
     type(form->departmentBox(0), u"3"_qs);
     screenshot::save(*form, u"statements_conditions_departments"_qs);
+    // The space bar calls the picker up on the typed department; leaving it puts its choice in the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(form->picker(0)->isVisible());
+    EXPECT_EQ(form->picker(0)->currentIndex(), 1);
+    form->picker(0)->hidePopup();
+    screenshot::save(*form, u"statements_department_picker"_qs);
+    form->activateWindow();
+    QApplication::processEvents();
+    form->picker(0)->setCurrentIndex(2);
+    type(form->departmentBox(1), u"4"_qs);
+    EXPECT_FALSE(form->picker(0)->isVisible());
+    EXPECT_EQ(form->departmentBox(0)->Text(), u"4"_qs);
     choose(form->option(0), 1);
     EXPECT_TRUE(form->option(4)->Enabled());
     EXPECT_FALSE(form->departmentBox(0)->isVisible());

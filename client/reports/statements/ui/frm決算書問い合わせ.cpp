@@ -1,5 +1,6 @@
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
 
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -21,6 +22,7 @@
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "controls/supertb/SuperTBEnums.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
@@ -148,6 +150,24 @@ void frm決算書問い合わせ::buildConditions(QWidget* page) {
         QObject::connect(departmentLists_[i], &QListWidget::itemClicked, this, [this, i] {
             if (auto* item = departmentLists_[i]->currentItem())
                 departmentBoxes_[i]->Text(item->data(Qt::UserRole).toString());
+        });
+        // The drop-down picker called up over the box with the space bar.
+        pickers_[i] = new forms::ComboBox(page);
+        pickers_[i]->setName(QStringLiteral("Combo1"));
+        pickers_[i]->setIndex(int16_t(i));
+        pickers_[i]->hide();
+        departmentBoxes_[i]->KeyDown.connect([this, i](int16_t& key, int16_t&) {
+            if (key != 32) return;
+            key = 0;
+            openPicker(i);
+        });
+        pickers_[i]->KeyDown.connect([this, i](int16_t& key, int16_t& shift) {
+            if (shift & 4 || pickers_[i]->view()->isVisible()) return;
+            key = 0;
+            sfFocus(departmentBoxes_[i]);
+        });
+        pickers_[i]->LostFocus.connect([this, i] {
+            if (!pickers_[i]->view()->isVisible()) closePicker(i);
         });
     }
     labelKara_ = newLabel(page, QStringLiteral("Labelから"), QStringLiteral("から"), 3000, 870, 400);
@@ -330,6 +350,7 @@ void frm決算書問い合わせ::FormControlInit() {
             for (const vb::Variant& item : *gCol部門) {
                 auto* entry = new QListWidgetItem(vb::CStr(item(3)), departmentLists_[i]);
                 entry->setData(Qt::UserRole, vb::CStr(item(0)));
+                pickers_[i]->setItemData(pickers_[i]->addListItem(vb::CStr(item(3))), vb::CLng(item(0)));
             }
             if (departmentLists_[i]->count() > 0) departmentLists_[i]->setCurrentRow(0);
         }
@@ -446,6 +467,35 @@ void frm決算書問い合わせ::departmentChanged(int i) {
     for (int row = 0; row < departmentLists_[i]->count(); ++row)
         if (departmentLists_[i]->item(row)->data(Qt::UserRole).toString() == vb::CStr(item(0)))
             departmentLists_[i]->setCurrentRow(row);
+}
+
+void frm決算書問い合わせ::openPicker(int i) {
+    forms::ComboBox* picker = pickers_[i];
+    if (picker->count() == 0) return;
+    picker->move(departmentBoxes_[i]->pos());
+    picker->resize(departmentBoxes_[i]->width() + departmentNames_[i]->width(), picker->sizeHint().height());
+    picker->show();
+    picker->raise();
+    const int32_t chosen = int32_t(vb::Val(departmentBoxes_[i]->Text()));
+    int row = 0;
+    for (int k = 0; chosen > 0 && k < picker->count(); ++k)
+        if (picker->itemData(k) == chosen) row = k;
+    picker->setCurrentIndex(row);
+    sfFocus(picker);
+    picker->showPopup();
+}
+
+// The picker's choice goes into the box, which takes the focus back.
+void frm決算書問い合わせ::closePicker(int i) {
+    forms::ComboBox* picker = pickers_[i];
+    picker->hide();
+    if (picker->currentIndex() < 0) return;
+    departmentBoxes_[i]->Text(QString());
+    vb::Variant item;
+    if (dfGetCollectionItem(gCol部門, vb::Variant(QString::number(picker->itemData(picker->currentIndex()))),
+                            item))
+        departmentBoxes_[i]->Text(vb::CStr(item(0)));
+    sfFocus(departmentBoxes_[i]);
 }
 
 void frm決算書問い合わせ::tabClicked() {

@@ -21,6 +21,7 @@ namespace ado {
 class Recordset;
 }
 namespace forms {
+class ComboBox;
 class Frame;
 class Label;
 class ListBox;
@@ -70,6 +71,7 @@ public:
     forms::SSTab* tabs() const { return tabs_; }
     ravisco::ControlSPOption* option(int i) const { return options_[i]; }
     lumeno::SuperTB* departmentBox(int i) const { return departmentBoxes_[i]; }
+    forms::ComboBox* picker(int i) const { return pickers_[i]; }
     lumeno::SuperTB* nameBox(int i) const { return names_[i]; }
     lumeno::SuperTB* amountBox(int i) const { return amounts_[i]; }
     QPlainTextEdit* noteBox(int no) const { return notes_.at(no); }
@@ -96,6 +98,8 @@ private:
     void FormControlInit();
     void optionChanged(int index);
     void departmentChanged(int i);
+    void openPicker(int i);
+    void closePicker(int i);
     void tabClicked();
     void recomputeTotals();
     std::array<QString, k利益処分行数> amountTexts() const;
@@ -135,6 +139,7 @@ private:
     std::array<lumeno::SuperTB*, 2> departmentBoxes_{};
     std::array<forms::Label*, 2> departmentNames_{};
     std::array<forms::ListBox*, 2> departmentLists_{};
+    std::array<forms::ComboBox*, 2> pickers_{};
     forms::Label* labelKara_ = nullptr;
     forms::Label* labelGroup_ = nullptr;
     forms::TreeView* tree部_ = nullptr;
