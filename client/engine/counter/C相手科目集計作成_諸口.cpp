@@ -1,0 +1,199 @@
+#include <QStringList>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/engine/counter/C相手科目集計作成.h"
+#include "client/engine/counter/C相手科目集計行.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/jet/Database.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+using Group = std::pair<int32_t, int32_t>;  // slip ID, グループ順番
+
+// A group in which a 諸口 line of the side meets the run's conditions, with the 諸口 line's department
+// in department mode; resolved once its amounts have moved.
+struct Entry {
+    Group group;
+    std::optional<int32_t> 部門の順番;
+    QString 部門名;
+    bool resolved = false;
+};
+
+// One side of a pass: S is the side whose 諸口 lines are attributed, O the other side.
+struct Pass {
+    QString S, O;
+};
+
+// The FROM of the lines whose S side is on a chosen account and has no counter account.
+QString fromS(const Pass& p, bool departments) {
+    QString from =
+        QStringLiteral(
+            "(T_仕訳伝票明細 INNER JOIN T_主科目 ON T_仕訳伝票明細.%1主科目ID = T_主科目.主科目ID) "
+            "LEFT JOIN T_主科目 AS T_主科目_1 ON T_仕訳伝票明細.%1の相手主科目ID = "
+            "T_主科目_1.主科目ID")
+            .arg(p.S);
+    if (departments)
+        from = QStringLiteral("(%1) INNER JOIN T_部門 ON T_仕訳伝票明細.%2部門ID = T_部門.ID").arg(from, p.S);
+    return QStringLiteral("FROM T_仕訳伝票 RIGHT JOIN (%1) ON T_仕訳伝票.ID = T_仕訳伝票明細.ID ").arg(from);
+}
+
+QString entryWhere(const QString& where) {
+    return QStringLiteral(
+               "WHERE T_主科目_1.主科目名 Is Null AND (%1) AND T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2 ")
+        .arg(where);
+}
+
+// The groups of the 諸口 lines (with their departments in department mode).
+QString entryStatement(const Pass& p, const QString& where, bool departments) {
+    return QStringLiteral("SELECT DISTINCT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番%1 ")
+               .arg(departments ? QStringLiteral(", T_部門.順番, T_部門.名") : QString()) +
+           fromS(p, departments) + entryWhere(where) +
+           QStringLiteral("ORDER BY T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番;");
+}
+
+// The entry groups as a derived table Q.
+QString groupsTable(const Pass& p, const QString& where, bool departments) {
+    return QStringLiteral("(SELECT DISTINCT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番 ") +
+           fromS(p, departments) + entryWhere(where) + QStringLiteral(") AS Q");
+}
+
+const QString kOnQ =
+    QStringLiteral("ON (T_仕訳伝票明細.ID = Q.ID) AND (T_仕訳伝票明細.グループ順番 = Q.グループ順番) ");
+
+// Per entry group, the number of its live lines with an S side.
+QString countStatement(const Pass& p, const QString& where, bool departments) {
+    return QStringLiteral(
+               "SELECT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, Count(*) AS 行数 "
+               "FROM T_仕訳伝票明細 INNER JOIN ") +
+           groupsTable(p, where, departments) + QStringLiteral(" ") + kOnQ +
+           QStringLiteral(
+               "WHERE T_仕訳伝票明細.%1主科目ID<>0 AND T_仕訳伝票明細.削除=2 "
+               "GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番;")
+               .arg(p.S);
+}
+
+// Per entry group, the live O amounts per account of the O side.
+QString sumsStatement(const Pass& p, const QString& where, bool departments) {
+    return QStringLiteral(
+               "SELECT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, T_主科目.主科目の順番, "
+               "T_主科目.主科目名, Sum(T_仕訳伝票明細.%1税込金額) AS 税込, Sum(T_仕訳伝票明細.%1税抜金額) AS "
+               "税抜 "
+               "FROM (T_仕訳伝票明細 INNER JOIN T_主科目 ON T_仕訳伝票明細.%1主科目ID = T_主科目.主科目ID) "
+               "INNER JOIN ")
+               .arg(p.O) +
+           groupsTable(p, where, departments) + QStringLiteral(" ") + kOnQ +
+           QStringLiteral(
+               "WHERE T_仕訳伝票明細.削除=2 GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, "
+               "T_主科目.主科目の順番, T_主科目.主科目名 ORDER BY T_主科目.主科目の順番;");
+}
+
+struct Sum {
+    int32_t 主科目の順番;
+    QString 主科目名;
+    vb::Currency 税込, 税抜;
+};
+
+vb::Currency& taxed(C相手科目集計行& r, const Pass& p) {
+    return p.S == QStringLiteral("借方") ? r.借方税込 : r.貸方税込;
+}
+vb::Currency& untaxed(C相手科目集計行& r, const Pass& p) {
+    return p.S == QStringLiteral("借方") ? r.借方税抜 : r.貸方税抜;
+}
+
+void takeFrom(vb::Currency& amount, vb::Currency moved) {
+    amount -= moved;
+    if (amount < vb::Currency()) amount = vb::Currency();
+}
+
+// One pass: the groups of the side's 諸口 lines; a group whose live S side is that one line moves its O
+// amounts from the 諸口 row to the rows of its O accounts, of the 諸口 line's department.
+std::vector<Entry> attributePass(jet::Database& company, C相手科目集計表& table, const Pass& p,
+                                 const QString& where, bool departments) {
+    std::vector<Entry> entries;
+    jet::Query e = company.query(entryStatement(p, where, departments));
+    while (e.next()) {
+        Entry entry{{vb::CLng(e.value(0)), vb::CLng(e.value(1))}, std::nullopt, QString()};
+        if (departments) entry.部門の順番 = vb::CLng(e.value(2)), entry.部門名 = vb::CStr(e.value(3));
+        entries.push_back(entry);
+    }
+    if (entries.empty()) return entries;
+
+    std::map<Group, int32_t> lines;
+    jet::Query c = company.query(countStatement(p, where, departments));
+    while (c.next()) lines[{vb::CLng(c.value(0)), vb::CLng(c.value(1))}] = vb::CLng(c.value(2));
+
+    std::map<Group, std::vector<Sum>> sums;
+    jet::Query s = company.query(sumsStatement(p, where, departments));
+    while (s.next())
+        sums[{vb::CLng(s.value(0)), vb::CLng(s.value(1))}].push_back(
+            {vb::CLng(s.value(2)), vb::CStr(s.value(3)), C相手科目集計行::amount(s.value(4)),
+             C相手科目集計行::amount(s.value(5))});
+
+    for (Entry& entry : entries) {
+        // A group with several S lines (in any department) cannot say which of them the O amounts
+        // belong to: its amounts stay on 諸口.
+        if (lines[entry.group] != 1) continue;
+        entry.resolved = true;
+        for (const Sum& sum : sums[entry.group]) {
+            C相手科目集計行* counter = table.find(sum.主科目の順番, entry.部門の順番);
+            if (!counter)
+                counter = &table.add(sum.主科目の順番, sum.主科目名, entry.部門の順番, entry.部門名);
+            taxed(*counter, p) += sum.税込;
+            untaxed(*counter, p) += sum.税抜;
+            // The build wrote a 諸口 row for every department of a 諸口 line that met the conditions.
+            if (C相手科目集計行* rest = table.find(std::nullopt, entry.部門の順番)) {
+                takeFrom(taxed(*rest, p), sum.税込);
+                takeFrom(untaxed(*rest, p), sum.税抜);
+            }
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+QString C相手科目集計作成::sf諸口伝票() {
+    return vb::trap(QStringLiteral("sf諸口伝票 "), [&]() -> QString { return attribute(false); });
+}
+
+QString C相手科目集計作成::sf諸口伝票_部門() {
+    return vb::trap(QStringLiteral("sf諸口伝票_部門 "), [&]() -> QString { return attribute(true); });
+}
+
+QString C相手科目集計作成::attribute(bool departments) {
+    const QString name = departments ? QStringLiteral("sf諸口伝票_部門 ") : QStringLiteral("sf諸口伝票 ");
+    Arry諸口伝票ID.clear();
+    C相手科目集計表 table = C相手科目集計表::load();
+    if (!table.has諸口()) return QString();
+
+    std::vector<Entry> debit, credit;
+    try {
+        jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        debit = attributePass(company, table, {QStringLiteral("借方"), QStringLiteral("貸方")}, Where句,
+                              departments);
+        credit = attributePass(company, table, {QStringLiteral("貸方"), QStringLiteral("借方")}, Where句,
+                               departments);
+    } catch (const vb::Error& e) {
+        return chainError(vb::errorLine(QStringLiteral("sfOpenRecordsetBySQL"), e.number(), e.description()),
+                          name, -1, QStringLiteral("sfOpenRecordsetBySQL Err"));
+    }
+
+    // A slip with more than one 諸口 group (on either side) stays listed with all of its groups.
+    std::map<int32_t, int> groupsOfSlip;
+    for (const auto* pass : {&debit, &credit})
+        for (const Entry& entry : *pass) ++groupsOfSlip[entry.group.first];
+    const bool left = table.drop空の諸口();
+    table.save();
+    if (!left) return QString();
+    for (const auto* pass : {&debit, &credit})
+        for (const Entry& entry : *pass)
+            if (!entry.resolved || groupsOfSlip[entry.group.first] > 1)
+                Arry諸口伝票ID.push_back(entry.group.first);
+    return QString();
+}
