@@ -4,7 +4,9 @@
 // payment history until the grid is bound (target within 3x the bare join); a 1,000-line payment
 // shown by the transaction class (within 3x the bare join of its lines to T_名簿) and the
 // renumbering of the expenses by date (within 3x a bare ROW_NUMBER UPDATE); the posting of that
-// payment as one slip (within 3x the bare INSERT of the same slip rows in one transaction).
+// payment as one slip (within 3x the bare INSERT of the same slip rows in one transaction); one amount
+// committed in that payment on the transaction screen, with its total, count, fee and net (within 2x
+// the bare SUM of its lines).
 //   bench_payables [suppliers]
 
 #include <sqlite3.h>
@@ -27,10 +29,12 @@
 #include "client/payables/CB取引先.h"
 #include "client/payables/C仕訳作成.h"
 #include "client/payables/PayablesData.h"
+#include "client/payables/frm取引.h"
 #include "client/payables/frm履歴.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/DataGrid.h"
 #include "runtime/forms/Form.h"
+#include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Array.h"
@@ -153,6 +157,26 @@ void bareSlip(const QString& path) {
     sqlite3_close(db);
 }
 
+// The first column of the statement's one row, as bare SQLite.
+double bareScalar(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const double value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_double(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+// Message boxes answered with their default answer, so that the screen runs unattended.
+struct Unattended : forms::MessageBoxService {
+    int show(const forms::MessageBoxRequest& request) override {
+        std::printf("message: %s\n", request.prompt.left(120).toUtf8().constData());
+        return request.defaultAnswer();
+    }
+};
+
 void report(const char* what, double ours, double bare, double target) {
     std::printf("%-28s %9.2f ms   bare %9.2f ms   ratio %5.2f (target %.0fx)\n", what, ours, bare,
                 ours / bare, target);
@@ -258,5 +282,22 @@ int main(int argc, char** argv) {
     if (!posted.isEmpty()) std::printf("posting refused: %s\n", posted.left(200).toUtf8().constData());
     const double barePosted = fastest([&] { bareSlip(company); });
     report("posting (1,000 lines)", postedMs, barePosted, 3);
+
+    forms::setMessageBoxService(std::make_shared<Unattended>());
+    frm取引 screen取引;
+    screen取引.setキャプション(QStringLiteral("支払"));
+    screen取引.showForm();
+    for (int wait = 0; wait < 200 && screen取引.Form状態() == 0; ++wait) QApplication::processEvents();
+    // The screen numbers the payments by date when it opens.
+    screen取引.transactions().sf取引表示(
+        QStringLiteral("GoToZero"),
+        payables_data::scalar(QStringLiteral("SELECT 順番 FROM T_支払 WHERE 支払ID = 900000")));
+    const std::shared_ptr<ado::Recordset> lines = screen取引.transactions().Proxy().rstSub(0);
+    lines->move(499);
+    const double committed = fastest([&] { screen取引.sfRst取引明細合計(QStringLiteral("2000")); });
+    const double bareSum =
+        fastest([&] { bareScalar(path, "SELECT Sum(支払金額) FROM T_支払明細 WHERE 支払ID = 900000"); });
+    report("one amount committed", committed, bareSum, 2);
+    if (screen取引.件数() != 1000) std::printf("count %d, not 1000\n", screen取引.件数());
     return 0;
 }

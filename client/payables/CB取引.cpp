@@ -114,7 +114,7 @@ vb::Variant CB取引::RowIndex::find(const vb::CollectionPtr& collection, const 
     if (collection.get() != source || collection->count() != count) {
         rows.clear();
         for (const vb::Variant& row : *collection) {
-            const int32_t key = vb::CLng(dfNullToZero(row(0)));
+            const int32_t key = vb::CLng(dfNullToZero(row(position)));
             if (!rows.contains(key)) rows.insert(key, row);
         }
         source = collection.get();

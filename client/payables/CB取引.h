@@ -59,9 +59,10 @@ public:
     void setcol支払方法(const vb::CollectionPtr& methods) { methods_ = methods; }
     void setcol取引先(const vb::CollectionPtr& suppliers) { suppliers_ = suppliers; }
 
-    // A collection's rows by the number in their element 0, rebuilt when the collection or its
-    // size changes.
+    // A collection's rows by the number in their element `position` (the first row of a number),
+    // rebuilt when the collection or its size changes.
     struct RowIndex {
+        int position = 0;
         const vb::Collection* source = nullptr;
         int32_t count = -1;
         QHash<int32_t, vb::Variant> rows;

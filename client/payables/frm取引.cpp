@@ -99,7 +99,11 @@ vb::Currency amountOfText(const QString& text) {
     return vb::CCur(vb::Val(QString(text).remove(u',').trimmed()));
 }
 
-vb::Currency amountOf(const vb::Variant& value) { return amountOfText(dfNullToStr(value)); }
+// A stored amount: numbers as they are, Null as 0, text as typed.
+vb::Currency storedAmount(const vb::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return {};
+    return value.isNumber() ? vb::CCur(value) : amountOfText(vb::CStr(value));
+}
 
 // Shows the hourglass for the length of a step.
 struct Hourglass {
@@ -193,6 +197,7 @@ frm取引::frm取引(QWidget* parent)
       methods_(std::make_shared<vb::Collection>()),
       suppliers_(std::make_shared<vb::Collection>()) {
     setName(QStringLiteral("frm取引"));
+    supplierNumbers_.position = k順番;
     build();
 }
 
@@ -858,12 +863,13 @@ void frm取引::method_Click() {
 
 // ---- The grid ---------------------------------------------------------------------------------------------
 
-vb::Variant frm取引::supplierByCode(const QString& code) const {
+vb::Variant frm取引::supplierByCode(const QString& code) {
     const QString key = code.trimmed();
-    if (key.isEmpty()) return {};
-    for (const vb::Variant& row : *suppliers_)
-        if (dfNullToStr(row(k順番)) == key) return row;
-    return {};
+    bool number = false;
+    const int32_t n = key.toInt(&number);
+    if (!number) return {};
+    const vb::Variant row = supplierNumbers_.find(suppliers_, n);
+    return !row.isEmpty() && dfNullToStr(row(k順番)) == key ? row : vb::Variant();
 }
 
 bool frm取引::atLastLine() const {
@@ -918,7 +924,7 @@ void frm取引::beforeColUpdate(int16_t column, int16_t& cancel) {
         } else if (column == 4 && isPayment()) {
             lines->setValue(
                 QStringLiteral("差引金額"),
-                vb::Variant(amountOf(lines->value(QStringLiteral("支払金額"))) - amountOfText(typed)));
+                vb::Variant(storedAmount(lines->value(QStringLiteral("支払金額"))) - amountOfText(typed)));
         }
         return QString();
     });
@@ -932,12 +938,13 @@ void frm取引::sfRst取引明細合計(const std::optional<QString>& typed) {
         vb::Currency total;
         const bool current = lines && lines->isOpen() && !lines->eof() && !lines->bof();
         if (!dfIsEmptyRst(vb::Variant(lines))) {
-            const double here = current ? vb::CDbl(lines->bookmark()) : -1;
+            const int here = current ? lines->absolutePosition() : -1;
             const std::shared_ptr<ado::Recordset> walk = lines->clone();
+            const int amountField = walk->fields().indexOf(QStringLiteral("支払金額"));
             for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
-                const bool edited = typed && vb::CDbl(walk->bookmark()) == here;
-                total += edited ? amountOfText(*typed) : amountOf(walk->value(QStringLiteral("支払金額")));
                 ++count;
+                total +=
+                    typed && count == here ? amountOfText(*typed) : storedAmount(walk->value(amountField));
             }
         }
         set合計金額(total);
@@ -945,13 +952,10 @@ void frm取引::sfRst取引明細合計(const std::optional<QString>& typed) {
         if (!isPayment() || !current) return QString();
         const QString amount = typed ? *typed : dfNullToStr(lines->value(QStringLiteral("支払金額")));
         vb::Currency fee;
-        if (!amount.trimmed().isEmpty()) {
-            const vb::Variant methodID = method_->listIndex() >= 0
-                                             ? vb::Variant(method_->itemData(method_->listIndex()))
-                                             : vb::Variant::null();
-            fee = sf振込手数料計算(methods_, suppliers_,
-                                   vb::Val(dfNullToStr(lines->value(QStringLiteral("コード")))),
-                                   vb::Variant(amountOfText(amount)), methodID);
+        if (!amount.trimmed().isEmpty() && method_->listIndex() >= 0) {
+            const vb::Variant supplier = supplierByCode(dfNullToStr(lines->value(QStringLiteral("コード"))));
+            fee = payables_fee::fee(methodByID(method_->itemData(method_->listIndex())), supplier,
+                                    vb::Variant(amountOfText(amount)));
         }
         lines->setValue(QStringLiteral("手数料"), vb::Variant(fee));
         lines->setValue(

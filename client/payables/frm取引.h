@@ -130,7 +130,7 @@ private:
     bool isTemplate() const;
     bool atLastLine() const;
     void addLine();
-    vb::Variant supplierByCode(const QString& code) const;
+    vb::Variant supplierByCode(const QString& code);
     vb::Variant methodByID(const vb::Variant& id) const;
 
     // The grid's handlers.
@@ -158,6 +158,7 @@ private:
     std::unique_ptr<Records> records_;
     vb::CollectionPtr methods_;
     vb::CollectionPtr suppliers_;
+    CB取引::RowIndex supplierNumbers_;  // by 順番
     std::unique_ptr<frm事前登録選択> picker_;
     frm履歴* history_ = nullptr;
     bool 履歴表示中 = false;
