@@ -209,20 +209,7 @@ void CB仕訳帳::sf検索中表示(int32_t ID) {
     if (busy_) return;
     busy_ = true;
     try {
-        const QString caption = df検索中Caption();
-        const vb::Variant id = vb::Variant(ID);
-        if (!dfIsFormLoaded(caption)) {
-            gfrm伝票検索中 = new仕訳伝票画面(caption, false);
-            gfrm伝票検索中->検索実行(vb::Variant::null(), vb::Variant::null(), id, id);
-        } else {
-            forms::Form* window = gfrm伝票検索中 ? gfrm伝票検索中->form() : nullptr;
-            if (!window) throw vb::Error(91);
-            window->show();
-            window->activateWindow();
-            window->setFocus();
-            if (gfrm伝票検索中->Form状態() != 2)
-                gfrm伝票検索中->検索実行(vb::Variant::null(), vb::Variant::null(), id, id);
-        }
+        show検索中伝票(ID);
     } catch (const vb::Error& e) {
         forms::msgBox(e.description(), forms::mb::OKOnly);
     }

@@ -1,6 +1,8 @@
 #include "client/journal/I仕訳伝票画面.h"
 
 #include "client/context/M関数_会社.h"
+#include "common/ui/M安全なプロシージャ_Forms.h"
+#include "runtime/forms/Form.h"
 #include "runtime/vb/Error.h"
 
 std::shared_ptr<I仕訳伝票画面> gfrm伝票検索中;
@@ -28,4 +30,21 @@ QString df検索中Caption() {
 
 QString df連続検索中Caption() {
     return withDepartments() ? QStringLiteral("連続検索中(部門)") : QStringLiteral("連続検索中(無部門)");
+}
+
+void show検索中伝票(int32_t ID) {
+    const QString caption = df検索中Caption();
+    const vb::Variant id(ID);
+    if (!dfIsFormLoaded(caption)) {
+        gfrm伝票検索中 = new仕訳伝票画面(caption, false);
+        gfrm伝票検索中->検索実行(vb::Variant::null(), vb::Variant::null(), id, id);
+        return;
+    }
+    forms::Form* window = gfrm伝票検索中 ? gfrm伝票検索中->form() : nullptr;
+    if (!window) throw vb::Error(91);
+    window->show();
+    window->activateWindow();
+    window->setFocus();
+    if (gfrm伝票検索中->Form状態() != 2)
+        gfrm伝票検索中->検索実行(vb::Variant::null(), vb::Variant::null(), id, id);
 }

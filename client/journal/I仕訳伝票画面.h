@@ -41,6 +41,10 @@ std::shared_ptr<I仕訳伝票画面> new仕訳伝票画面(const QString& captio
 extern std::shared_ptr<I仕訳伝票画面> gfrm伝票検索中;
 extern std::shared_ptr<I仕訳伝票画面> gfrm伝票連続検索中;
 
+// Shows the slip of the ID in the searched-slip instance: a new one when none is open; an open one
+// comes forward and moves to the slip unless its slip is being edited (state 2). Raises vb::Error.
+void show検索中伝票(int32_t ID);
+
 // The captions of the two kinds of instance, by the company's department setting.
 QString df検索中Caption();
 QString df連続検索中Caption();

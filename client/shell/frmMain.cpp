@@ -17,6 +17,7 @@
 #include "client/departments/AccountListServices.h"
 #include "client/descriptions/Frm摘要登録.h"
 #include "client/import/ui/frmデータ読込.h"
+#include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
@@ -33,6 +34,7 @@
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
 #include "client/slips/ui/frm仕訳伝票.h"
+#include "client/templates/frm定時仕訳表.h"
 #include "client/templates/frm自動仕訳伝票.h"
 #include "client/templates/frm自動仕訳実行.h"
 #include "client/templates/frm自動仕訳登録.h"
@@ -320,6 +322,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd伝票検索")].action = [this] { openSlipSearch(); };
     commands_[QStringLiteral("cmd自動仕訳登録")].action = [this] { open自動仕訳登録(slipOperator()); };
     commands_[QStringLiteral("cmd定時仕訳")].action = [this] { open定時仕訳(slipOperator()); };
+    commands_[QStringLiteral("cmd定時仕訳一覧表")].action = [] { open定時仕訳表(show検索中伝票); };
     commands_[QStringLiteral("cmd仕訳帳印刷")].action = [this] { openDaybook(); };
     commands_[QStringLiteral("cmdメモ")] = {0, [] { showMemo(); }};
     commands_[QStringLiteral("cmd取引先登録")].action = [] { openSupplierScreen(); };

@@ -71,7 +71,6 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
         {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
         {"分析 F2: not built", 5, Qt::Key_F2, {}, notBuilt(u"相手科目集計"), 1, 2, 0},
-        {"伝票入力 F5: the periodic chart", 3, Qt::Key_F5, {}, notBuilt(u"定時仕訳一覧表"), 1, 2, 0},
         {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
         {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
