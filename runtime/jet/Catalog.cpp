@@ -333,7 +333,7 @@ QString Catalog::defaultLiteral(const vb::Variant& value) {
         case vb::VarType::Boolean:
             return value.asBoolean() ? u"-1"_qs : u"0"_qs;
         case vb::VarType::Date:
-            return sqlText(toIsoText(vb::qDateTimeFromSerial(value.asDateSerial())));
+            return sqlText(isoTextOfSerial(value.asDateSerial()));
         case vb::VarType::String: {
             const QString& s = value.asString();
             const bool quoted =

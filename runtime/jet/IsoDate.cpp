@@ -2,12 +2,19 @@
 
 #include <QRegularExpression>
 
+#include "runtime/vb/Convert.h"
+
 namespace jet {
 
-QString toIsoText(const QDateTime& value) {
-    const QTime t = value.time();
-    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return value.date().toString(u"yyyy-MM-dd");
-    return value.date().toString(u"yyyy-MM-dd") + u' ' + t.toString(u"HH:mm:ss");
+QString toIsoText(const QDateTime& value) { return toIsoText(value.date(), value.time()); }
+
+QString toIsoText(const QDate& date, const QTime& t) {
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return date.toString(u"yyyy-MM-dd");
+    return date.toString(u"yyyy-MM-dd") + u' ' + t.toString(u"HH:mm:ss");
+}
+
+QString isoTextOfSerial(double serial) {
+    return toIsoText(vb::qDateFromSerial(serial), vb::qTimeFromSerial(serial));
 }
 
 namespace {

@@ -8,6 +8,9 @@ namespace jet {
 
 // Dates are stored as ISO text: "YYYY-MM-DD" for a date at midnight, "YYYY-MM-DD HH:MM:SS" otherwise.
 QString toIsoText(const QDateTime& value);
+QString toIsoText(const QDate& date, const QTime& time);
+// The stored form of a date serial.
+QString isoTextOfSerial(double serial);
 
 // Reads the stored form back (either length); nullopt for any other text.
 std::optional<QDateTime> fromIsoText(QStringView text);

@@ -156,7 +156,7 @@ void store(const vb::Variant& value, Setter&& set) {
             return set.real(c.toDouble());
         }
         case vb::VarType::Date:
-            return set.text(toIsoText(vb::qDateTimeFromSerial(value.asDateSerial())));
+            return set.text(isoTextOfSerial(value.asDateSerial()));
         case vb::VarType::String:
             return set.text(value.asString());
         case vb::VarType::Array:

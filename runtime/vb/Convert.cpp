@@ -483,9 +483,12 @@ double toDateSerial(const QDateTime& dateTime) {
 
 QDate qDateFromSerial(double serial) { return epoch().addDays(splitSerial(serial).day); }
 
+QTime qTimeFromSerial(double serial) {
+    return QTime::fromMSecsSinceStartOfDay(splitSerial(serial).seconds * 1000);
+}
+
 QDateTime qDateTimeFromSerial(double serial) {
-    const DayAndSeconds parts = splitSerial(serial);
-    return QDateTime(epoch().addDays(parts.day), QTime::fromMSecsSinceStartOfDay(parts.seconds * 1000));
+    return QDateTime(qDateFromSerial(serial), qTimeFromSerial(serial));
 }
 
 QDate toQDate(const Variant& v) { return qDateFromSerial(CDate(v).asDateSerial()); }

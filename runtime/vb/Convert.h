@@ -71,6 +71,8 @@ double toDateSerial(const QDateTime& dateTime);
 // Times round to the nearest second.
 QDate qDateFromSerial(double serial);
 QDateTime qDateTimeFromSerial(double serial);
+// The time of day of a serial, to the whole second (without a QDateTime, which consults the time zone).
+QTime qTimeFromSerial(double serial);
 // CDate of the value as a Qt date (time).
 QDate toQDate(const Variant& v);
 QDateTime toQDateTime(const Variant& v);

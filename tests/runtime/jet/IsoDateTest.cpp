@@ -32,4 +32,19 @@ TEST(IsoDate, OnlyTheStoredFormsAreReadBack) {
     }
 }
 
+// A date serial is stored as its calendar day, and its time to the whole second unless it is midnight.
+TEST(IsoDate, SerialsAreStoredAsTheirDayAndTime) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "1899-12-30"},
+        {45351.0, "2024-02-29"},
+        {45351.5, "2024-02-29 12:00:00"},
+        {45351.99999999, "2024-03-01"},  // rounds up to the next midnight
+        {-1.25, "1899-12-29 06:00:00"},  // before the epoch the time still counts forward
+        {-657434.0, "0100-01-01"},
+        {2958465.99998843, "9999-12-31 23:59:59"},
+    };
+    for (const auto& [serial, stored] : cases)
+        EXPECT_EQ(jet::isoTextOfSerial(serial), QString::fromUtf8(stored)) << serial;
+}
+
 }  // namespace
