@@ -130,6 +130,10 @@ TEST_F(ScreenTest, RunStopsForTheProposalAndPrints) {
     EXPECT_EQ(vb::Val(amount(16)), 300);
     EXPECT_EQ(vb::Val(amount(17)), 350);
     EXPECT_TRUE(form->button(4)->Enabled());
+    type(form->amountBox(6), u"500"_qs);
+    EXPECT_EQ(vb::Val(amount(17)), -150) << "a negative carry shows as the negative amount";
+    type(form->amountBox(6), u"0"_qs);
+    EXPECT_EQ(vb::Val(amount(17)), 350);
     screenshot::save(*form, u"statements_appropriation_step"_qs);
 
     click(form->button(4));
