@@ -1,0 +1,387 @@
+// Checking and saving the added rows of ledger-style entry: the slip row record of each row, the
+// line tax of the ledger account's side, the resolution of the account codes, the refusals, and
+// the slips written in one transaction of the company file.
+#include <QDate>
+
+#include "client/company/M月ロック.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M経理定数_期間.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/ledgerentry/CB帳面入力.h"
+#include "client/slips/CB仕訳伝票.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Notice.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "rows/tax/M消費税計算.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Constants.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/forms/MousePointer.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/DateFunctions.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+
+vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
+QString text(const vb::Variant& value) { return vb::CStr(dfNullToZero(value)); }
+QString text(vb::Currency amount) { return vb::CStr(vb::Variant(amount)); }
+// The number a text begins with (0 for none).
+double numberOf(const QString& value) { return vb::Val(value); }
+
+// The hourglass while a pass runs, the default pointer on every way out.
+struct Hourglass {
+    Hourglass() { forms::setMousePointer(forms::pointer::Hourglass); }
+    ~Hourglass() { forms::setMousePointer(forms::pointer::Default); }
+};
+
+// The first entry whose columns equal the numbers given (a Null column never matches).
+bool findEntry(const vb::CollectionPtr& list, const std::vector<std::pair<int, double>>& wanted,
+               vb::Variant& found) {
+    if (!list) return false;
+    for (const vb::Variant& e : *list) {
+        bool all = true;
+        for (const auto& [column, value] : wanted)
+            all = all && !e(column).isNull() && vb::Val(vb::CStr(e(column))) == value;
+        if (!all) continue;
+        found = e;
+        return true;
+    }
+    return false;
+}
+
+// The tax-included and tax-excluded amounts of a side by its tax treatment.
+void grossAndNet(仕訳行SideType& side) {
+    const vb::Currency amount = vb::CCur(numberOf(side.入力金額)), tax = vb::CCur(numberOf(side.税金額));
+    const bool included = numberOf(side.税処理) == 3;
+    side.税込金額 = included ? amount : amount + tax;
+    side.税抜金額 = included ? amount - tax : amount;
+}
+
+}  // namespace
+
+// ---- Line tax --------------------------------------------------------------------------------------
+
+vb::Currency CB帳面入力::消費税計算(vb::Currency amount, const QString& side) const {
+    const QString name = QStringLiteral("消費税計算");
+    try {
+        if (税処理 == 1 || amount == vb::Currency(0)) return {};
+        const bool debit = side == u"借";
+        const vb::Variant& category = debit ? 借方税区分名 : 貸方税区分名;
+        const vb::Variant& rate = debit ? 借方税率 : 貸方税率;
+        if (dfNullToStr(category) == u"対象外") return {};
+        if (rate.isNull() || rate.isEmpty() || vb::CDbl(rate) == 0) return {};
+        const auto tax = df消費税額(amount, vb::CDbl(rate), 税処理, 端数計算, dfNullToStr(category));
+        if (tax) return *tax;
+        showToolkitMessage(dfSemCreate(name, 5, QStringLiteral("税処理または端数計算が不正です"), QString()));
+    } catch (const vb::Error& e) {
+        showToolkitMessage(dfSemCreate(name, e.number(), e.description(), QString()));
+    }
+    return {};
+}
+
+// ---- The slip row record of a row -------------------------------------------------------------------
+
+void CB帳面入力::derive(const std::shared_ptr<ado::Recordset>& r, bool debit, 仕訳行DataType& record) const {
+    const QString& side = kSides[debit ? 0 : 1];
+    const vb::Currency amount = money(r->value(side + u"入力金額"_qs));
+    const vb::Currency tax = money(r->value(side + u"税金額"_qs));
+    仕訳行SideType& own = debit ? record.借方 : record.貸方;
+    仕訳行SideType& counter = debit ? record.貸方 : record.借方;
+    own.部門 = text(部門の順番);
+    own.主科目 = dfNullToStr(主科目の順番);
+    own.副科目 = text(副科目のコード);
+    own.入力金額 = text(税処理 == 1 ? amount + tax : amount);
+    own.税金額 = 税処理 == 1
+                     ? u"0"_qs
+                     : text(消費税計算(vb::CCur(numberOf(own.入力金額)), debit ? u"借"_qs : u"貸"_qs));
+    own.税処理 = QString::number(税処理);
+    own.税区分ID = dfNullToStr(debit ? 借方税区分ID : 貸方税区分ID);
+    own.税率 = dfNullToStr(debit ? 借方税率 : 貸方税率);
+    own.事業区分 = QString::number(g会社.事業区分);
+    own.端数計算 = 端数計算;
+    counter.部門 = text(r->value(u"借方部門の順番"_qs));
+    counter.主科目 = text(r->value(u"借方主科目の順番"_qs));
+    counter.副科目 = text(r->value(u"借方副科目のコード"_qs));
+    counter.入力金額 = text(amount);
+    counter.税金額 = text(tax);
+    // A counter account the row could not resolve has no tax settings: an empty treatment passes
+    // its check, the other values count as 0.
+    counter.税処理 = dfNullToStr(r->value(u"借方税処理"_qs));
+    counter.税区分ID = text(r->value(u"借方税区分ID"_qs));
+    counter.税率 = text(r->value(u"借方税率"_qs));
+    counter.事業区分 = text(r->value(u"借方事業区分"_qs));
+    counter.端数計算 = int16_t(dfNullToLong(r->value(u"借方端数計算"_qs)));
+    record.伝票タイプ = !現金 ? u"3"_qs : debit ? u"1"_qs : u"2"_qs;
+    grossAndNet(record.借方);
+    grossAndNet(record.貸方);
+}
+
+// ---- Resolving the account codes --------------------------------------------------------------------
+
+int16_t CB帳面入力::df部門検証(仕訳行DataType& record) const {
+    return vb::trapValue(int16_t(3), [&]() -> int16_t {
+        for (int s = 0; s < 2; ++s) {
+            QString& field = s == 0 ? record.借方.部門 : record.貸方.部門;
+            if (field.isEmpty()) continue;
+            vb::Variant entry;
+            if (!findEntry(gCol部門, {{0, numberOf(field)}}, entry)) return int16_t(s + 1);
+            field = vb::CStr(entry(1));
+        }
+        return int16_t(0);
+    });
+}
+
+int16_t CB帳面入力::df主科目検証(仕訳行DataType& record) const {
+    return vb::trapValue(int16_t(3), [&]() -> int16_t {
+        const bool departments = g会社.部門設定 == 1;
+        for (int s = 0; s < 2; ++s) {
+            仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
+            if (side.主科目.isEmpty()) continue;
+            vb::Variant entry;
+            const bool found = departments
+                                   ? findEntry(gCol主科目残高,
+                                               {{1, numberOf(side.主科目)}, {16, numberOf(side.部門)}}, entry)
+                                   : findEntry(gCol主科目, {{1, numberOf(side.主科目)}}, entry);
+            if (!found) return int16_t(s + 1);
+            side.主科目 = vb::CStr(entry(0));
+        }
+        return int16_t(0);
+    });
+}
+
+int16_t CB帳面入力::df副科目検証(仕訳行DataType& record) const {
+    return vb::trapValue(int16_t(3), [&]() -> int16_t {
+        const bool departments = g会社.部門設定 == 1;
+        for (int s = 0; s < 2; ++s) {
+            仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
+            if (numberOf(side.副科目) == 0) continue;
+            vb::Variant entry;
+            const bool found =
+                departments
+                    ? findEntry(
+                          gCol副科目残高,
+                          {{4, numberOf(side.副科目)}, {3, numberOf(side.主科目)}, {19, numberOf(side.部門)}},
+                          entry)
+                    : findEntry(gCol副科目, {{4, numberOf(side.副科目)}, {3, numberOf(side.主科目)}}, entry);
+            if (!found) return int16_t(s + 1);
+            side.副科目 = vb::CStr(entry(0));
+        }
+        return int16_t(0);
+    });
+}
+
+int16_t CB帳面入力::df税処理検証(const 仕訳行DataType& record) const {
+    return vb::trapValue(int16_t(-1), [&]() -> int16_t {
+        for (int s = 0; s < 2; ++s) {
+            const QString& value = s == 0 ? record.借方.税処理 : record.貸方.税処理;
+            if (value.isEmpty()) continue;
+            const double n = numberOf(value);
+            if (n < 1 || n > 4) return int16_t(s + 1);
+        }
+        return int16_t(0);
+    });
+}
+
+// ---- Checking the rows ----------------------------------------------------------------------------
+
+// The refusal of one row, "" when it passed; the record then holds IDs.
+QString CB帳面入力::checkRow(const std::shared_ptr<ado::Recordset>& r, 仕訳行DataType& record, QString& N) {
+    N = QString::number(vb::CLng(r->value(u"順番"_qs)));
+    const bool debit = money(r->value(u"借方入力金額"_qs)) > vb::Currency(0);
+    derive(r, debit, record);
+    const vb::Variant date = r->value(u"日付"_qs);
+    record.日付 = dfNullToStr(date);
+    record.付箋 = int16_t(dfNullToLong(r->value(u"付箋"_qs)));
+    record.摘要 = dfNullToStr(r->value(u"摘要"_qs));
+    if (numberOf(record.借方.入力金額) == 0 && numberOf(record.貸方.入力金額) == 0)
+        return N + QStringLiteral("行目の金額が不正です。");
+    if (!vb::IsDate(date)) return N + QStringLiteral("行目の日付が不正です。");
+    const double day = vb::CDbl(vb::CDate(date));
+    if (day < vb::CDbl(g会社.会計期間開始日) || day > vb::CDbl(g会社.会計期間終了日))
+        return N + QStringLiteral("行目の日付が不正です。");
+    if (monthLocks && monthlock::isLocked(monthLocks(), df期間区分(vb::CDate(date)), day))
+        return QStringLiteral("この月は、ロックされています");
+    const auto sideWords = [&](int16_t code, const QString& words, const QString& failure) -> QString {
+        if (code == 0) return QString();
+        if (code == 1) return QStringLiteral("借方 ") + N + words;
+        if (code == 2) return QStringLiteral("貸方 ") + N + words;
+        return N + failure;
+    };
+    QString refusal;
+    if (g会社.部門設定 == 1) {
+        refusal = sideWords(df部門検証(record), QStringLiteral("行目の部門データが不正です。"),
+                            QStringLiteral("行目の部門データ検証中にエラー発生。"));
+        if (!refusal.isEmpty()) return refusal;
+    } else {
+        record.借方.部門.clear();
+        record.貸方.部門.clear();
+    }
+    refusal = sideWords(df主科目検証(record), QStringLiteral("行目の主科目データが不正です。"),
+                        QStringLiteral("行目の主科目データ検証中にエラー発生。"));
+    if (!refusal.isEmpty()) return refusal;
+    refusal = sideWords(df副科目検証(record), QStringLiteral("行目の副科目データが不正です。"),
+                        QStringLiteral("行目の副科目データ検証中にエラー発生。"));
+    if (!refusal.isEmpty()) return refusal;
+    return sideWords(df税処理検証(record), QStringLiteral("行目の税処理データが不正です。"),
+                     QStringLiteral("行目の税処理データ検証中にエラー発生。"));
+}
+
+QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
+    QString N;
+    try {
+        auto clone = rows()->clone();
+        clone->setSort(u"順番"_qs);
+        for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
+            if (dfNullToLong(clone->value(u"既存データ"_qs)) != 2) continue;
+            // A row counts when it names a counter account or holds an amount on either side.
+            QStringList content = {u"借方主科目の順番"_qs, u"借方副科目のコード"_qs, u"借方入力金額"_qs,
+                                   u"貸方入力金額"_qs};
+            if (g会社.部門設定 == 1) content << u"借方部門の順番"_qs;
+            bool filled = false;
+            for (const QString& column : content)
+                filled = filled || vb::CDbl(dfNullToZero(clone->value(column))) > 0;
+            if (!filled) continue;
+            仕訳行DataType record;
+            const QString refusal = checkRow(clone, record, N);
+            if (!refusal.isEmpty()) return refusal + u" "_qs + N + u"行目"_qs;
+            records.push_back(record);
+        }
+        return QString();
+    } catch (const vb::Error& e) {
+        return e.description() + u" "_qs + N + u"行目"_qs;
+    }
+}
+
+QString CB帳面入力::sf仕訳データ検証() {
+    const Hourglass pointer;
+    std::vector<仕訳行DataType> records;
+    return walk(records);
+}
+
+// ---- Saving -----------------------------------------------------------------------------------------
+
+QString CB帳面入力::sf仕訳GetTarget() {
+    const QString name = QStringLiteral("sf仕訳GetTarget ");
+    if (targetReady_) return QString();
+    return vb::trap(name, [&]() -> QString {
+        std::shared_ptr<ado::Connection> connection;
+        const QString r = sfGetConnect(connection, companyPath_, gDBPassword);
+        if (!r.isEmpty()) return chainError(r, name, -1, QStringLiteral("sfGetConnectの呼び出しでエラー"));
+        // The two slip tables must be there before the first row is checked.
+        connection->database().query(
+            QStringLiteral("SELECT T_仕訳伝票.ID FROM T_仕訳伝票 WHERE T_仕訳伝票.ID = -1"));
+        connection->database().query(
+            QStringLiteral("SELECT T_仕訳伝票明細.ID FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"));
+        target_ = connection;
+        targetReady_ = true;
+        return QString();
+    });
+}
+
+QString CB帳面入力::sf仕訳データ登録() {
+    const QString name = QStringLiteral("sf仕訳データ登録 ");
+    const Hourglass pointer;
+    const QString prepared = sf仕訳GetTarget();
+    if (!prepared.isEmpty()) {
+        forms::msgBox(prepared + QStringLiteral(" 仕訳読込はキャンセルされました"),
+                      forms::mb::OKOnly | forms::mb::Exclamation);
+        return dfSemCreate(name, 0, QString(), QString());
+    }
+    std::vector<仕訳行DataType> records;
+    const QString refused = walk(records);
+    if (!refused.isEmpty()) return refused;
+    return vb::trap(name, [&]() -> QString {
+        // Every slip or none: a failure half-way leaves the books as they were.
+        jet::Transaction transaction(target_->database());
+        for (const 仕訳行DataType& record : records) {
+            const QString r = sf仕訳SaveRecords(record);
+            if (!r.isEmpty())
+                return chainError(r, name, -2, QStringLiteral("sf仕訳SaveRecords の呼び出しでエラー"));
+        }
+        transaction.commit();
+        return QString();
+    });
+}
+
+QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record) {
+    const QString name = QStringLiteral("sf仕訳SaveRecords");
+    return vb::trap(name, [&]() -> QString {
+        jet::Database& db = target_->database();
+        const vb::Variant date = vb::CDate(vb::Variant(record.日付));
+        const int16_t journalType = df期間区分(date);
+        const int16_t slipType = int16_t(numberOf(record.伝票タイプ));
+        {
+            jet::Query header =
+                db.query(QStringLiteral("INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, "
+                                        "既印刷, 削除, 認証, 変更ロック, "
+                                        "編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, 2, 2, 0, 2, 2, '')"));
+            header.bind(1, slipType);
+            header.bind(2, journalType);
+            header.bind(3, date);
+            header.bind(4, 入力者ID);
+            header.next();
+        }
+        const qint64 slip = db.lastInsertRowId();
+        // The line in memory first, so that the compound-entry step fills its entry columns.
+        auto line = std::make_shared<ado::Recordset>();
+        line->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
+                   target_, ado::adOpenStatic, ado::adLockBatchOptimistic);
+        const double serial = vb::CDbl(date);
+        line->addNew();
+        line->setValue(u"ID"_qs, slip);
+        line->setValue(u"月度"_qs, vb::Year(serial) * 100 + vb::Month(serial));
+        line->setValue(u"順番"_qs, 1);
+        line->setValue(u"伝票タイプ"_qs, slipType);
+        line->setValue(u"仕訳タイプ"_qs, journalType);
+        line->setValue(u"日付"_qs, date);
+        for (int s = 0; s < 2; ++s) {
+            const 仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
+            const QString& p = kSides[s];
+            line->setValue(p + u"部門ID"_qs, numberOf(side.部門));
+            line->setValue(p + u"主科目ID"_qs, numberOf(side.主科目));
+            line->setValue(p + u"副科目ID"_qs, numberOf(side.副科目));
+            line->setValue(p + u"税区分ID"_qs, numberOf(side.税区分ID));
+            line->setValue(p + u"税率"_qs, numberOf(side.税率));
+            line->setValue(p + u"税処理"_qs, numberOf(side.税処理));
+            line->setValue(p + u"端数計算"_qs, side.端数計算);
+            line->setValue(p + u"入力金額"_qs, vb::CCur(numberOf(side.入力金額)));
+            line->setValue(p + u"税金額"_qs, vb::CCur(numberOf(side.税金額)));
+            line->setValue(p + u"事業区分"_qs, numberOf(side.事業区分));
+            line->setValue(p + u"税抜金額"_qs, side.税抜金額);
+            line->setValue(p + u"税込金額"_qs, side.税込金額);
+        }
+        line->setValue(u"摘要"_qs, record.摘要);
+        line->setValue(u"付箋"_qs, record.付箋);
+        line->setValue(u"削除"_qs, 2);
+        line->setValue(u"定時仕訳ID"_qs, 0);
+        line->setValue(u"定時仕訳月"_qs, 0);
+        line->update();
+        CB仕訳伝票 slips;
+        const QString inspected = slips.sfInspect_諸口(line);
+        if (!inspected.isEmpty())
+            return chainError(inspected, QStringLiteral("sfInspect_諸口 "), -2,
+                              QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
+        QStringList columns, marks;
+        std::vector<int> fields;
+        for (int f = 0; f < line->fields().count(); ++f) {
+            if (line->fields()[f].name() == u"明細ID") continue;
+            columns << line->fields()[f].name();
+            marks << QStringLiteral("?");
+            fields.push_back(f);
+        }
+        jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
+                                     QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
+        line->moveFirst();
+        for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, line->value(fields[i]));
+        insert.next();
+        return QString();
+    });
+}
