@@ -13,6 +13,7 @@
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
+#include "common/M安全なプロシージャ_Convert.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/small/pallumo/MultiLineTB.h"
@@ -122,6 +123,14 @@ protected:
         return *dynamic_cast<DR帳面入力*>(s.DataRepeater1()->repeatedControl());
     }
     std::shared_ptr<ado::Recordset> rows(frm帳面入力& s) { return s.business()->rows(); }
+    // A column of the row numbered n (順番), Null as -0.5.
+    double valueOf(frm帳面入力& s, int n, const QString& column) {
+        auto clone = rows(s)->clone();
+        for (clone->moveFirst(); !clone->eof(); clone->moveNext())
+            if (vb::CLng(clone->value(u"順番"_qs)) == n)
+                return clone->value(column).isNull() ? -0.5 : vb::CDbl(clone->value(column));
+        return -1;
+    }
     static QWidget* focused() { return QApplication::focusWidget(); }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = focused() ? focused() : QApplication::activeWindow();
