@@ -102,7 +102,8 @@ void CB帳面入力::derive(const std::shared_ptr<ado::Recordset>& r, bool debit
     own.税金額 = 税処理 == 1
                      ? u"0"_qs
                      : text(消費税計算(vb::CCur(numberOf(own.入力金額)), debit ? u"借"_qs : u"貸"_qs));
-    own.税処理 = QString::number(税処理);
+    // An account without a tax treatment (0) passes the check as a side without one.
+    own.税処理 = 税処理 == 0 ? QString() : QString::number(税処理);
     own.税区分ID = dfNullToStr(debit ? 借方税区分ID : 貸方税区分ID);
     own.税率 = dfNullToStr(debit ? 借方税率 : 貸方税率);
     own.事業区分 = QString::number(g会社.事業区分);

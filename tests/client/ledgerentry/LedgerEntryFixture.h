@@ -22,6 +22,7 @@
 #include "rows/DR帳面入力.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/TextBox.h"
 #include "runtime/jet/Query.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"

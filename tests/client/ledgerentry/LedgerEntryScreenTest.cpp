@@ -146,4 +146,77 @@ TEST_F(LedgerEntryKeys, EntersTwoLinesOnADepartmentsBankAccount) {
     EXPECT_EQ(vb::CStr(line(u"摘要"_qs)), u"文具"_qs);
 }
 
+// 現金 of 東店 in cash-book mode: its one loaded line is the 諸口 line; a debit line becomes an
+// 入金伝票 and a credit line an 出金伝票; a counter account with sub-accounts takes its code.
+TEST_F(LedgerEntryKeys, CashBookLinesBecomeReceiptsAndPayments) {
+    frm帳面入力* s = openLedger(u"現金"_qs, 3, 0, true);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Label科目名()->text(), u"東店/現金"_qs);
+    ASSERT_EQ(rows(*s)->recordCount(), 1);
+    EXPECT_EQ(row(*s).Text1(4)->text(), u"諸口"_qs);
+    EXPECT_EQ(valueOf(*s, 1, u"残高"_qs), 56000);
+    press(Qt::Key_Down);
+    ASSERT_EQ(rows(*s)->recordCount(), 2);
+    typeLine(*s, u"3"_qs, u"131"_qs, u"1"_qs, u"3000"_qs, {}, {}, u"回収"_qs);
+    enter();
+    typeLine(*s, u"3"_qs, u"613"_qs, {}, {}, u"1100"_qs, {}, {});
+    registerByKeys(*s);
+    EXPECT_TRUE(prompts().empty()) << prompts().front().toStdString();
+    EXPECT_EQ(vb::CLng(header(u"伝票タイプ"_qs, 1)), 1);
+    EXPECT_EQ(number(u"伝票タイプ"_qs, 1), 1);
+    EXPECT_EQ(number(u"借方主科目ID"_qs, 1), 1);
+    EXPECT_EQ(number(u"借方部門ID"_qs, 1), 2);
+    EXPECT_EQ(number(u"貸方主科目ID"_qs, 1), 8);
+    EXPECT_EQ(number(u"貸方副科目ID"_qs, 1), 1);
+    EXPECT_EQ(number(u"貸方部門ID"_qs, 1), 2);
+    EXPECT_EQ(vb::CStr(line(u"日付"_qs, 1)), u"2024/08/10"_qs);
+    EXPECT_EQ(number(u"月度"_qs, 1), 202408);
+    EXPECT_EQ(vb::CLng(header(u"伝票タイプ"_qs)), 2);
+    EXPECT_EQ(number(u"貸方主科目ID"_qs), 1);
+    EXPECT_EQ(number(u"借方主科目ID"_qs), 87);
+    EXPECT_EQ(number(u"借方税金額"_qs), 100);
+}
+
+// The sub-account 甲商事 of 売掛金 in 東店: the header names all three; the saved line carries the
+// ledger's sub-account on its side.
+TEST_F(LedgerEntryKeys, SubAccountLedgerSavesItsSubAccount) {
+    frm帳面入力* s = openLedger(u"売掛金"_qs, 3, 1);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Label科目名()->text(), u"東店/売掛金/甲商事"_qs);
+    EXPECT_EQ(s->Label繰越金額()->text(), u"30,000"_qs);
+    ASSERT_EQ(rows(*s)->recordCount(), 2);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(rows(*s)->recordCount(), 3);
+    typeLine(*s, u"1"_qs, u"121"_qs, {}, {}, u"20000"_qs, {}, {});
+    registerByKeys(*s);
+    EXPECT_TRUE(prompts().empty()) << prompts().front().toStdString();
+    EXPECT_EQ(number(u"貸方主科目ID"_qs), 8);
+    EXPECT_EQ(number(u"貸方副科目ID"_qs), 1);
+    EXPECT_EQ(number(u"貸方部門ID"_qs), 2);
+    EXPECT_EQ(number(u"借方主科目ID"_qs), 4);
+    EXPECT_EQ(number(u"借方部門ID"_qs), 1);
+    EXPECT_EQ(number(u"借方副科目ID"_qs), 0);
+    EXPECT_EQ(number(u"貸方入力金額"_qs), 20000);
+}
+
+// Without departments: the header starts with the account, the rows have no department field, and
+// the saved slip has none.
+TEST_F(LedgerEntryKeys, WithoutDepartmentsNoDepartmentIsAskedOrSaved) {
+    withoutDepartments();
+    frm帳面入力* s = openLedger(u"普通預金"_qs, 0);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Label科目名()->text(), u"普通預金"_qs);
+    ASSERT_EQ(rows(*s)->recordCount(), 3);
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
+    typeLine(*s, {}, u"500"_qs, {}, u"1100"_qs, {}, {}, u"現金売上"_qs);
+    screenshot::save(*s, u"ledger_entry_without_departments"_qs);
+    registerByKeys(*s);
+    EXPECT_TRUE(prompts().empty()) << prompts().front().toStdString();
+    EXPECT_EQ(number(u"借方部門ID"_qs), 0);
+    EXPECT_EQ(number(u"貸方部門ID"_qs), 0);
+    EXPECT_EQ(number(u"貸方主科目ID"_qs), 67);
+    EXPECT_EQ(number(u"貸方税金額"_qs), 100);
+}
+
 }  // namespace
