@@ -6,6 +6,7 @@
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "rows/DR帳面入力.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
@@ -153,6 +154,11 @@ QString CB帳面入力::sf行削除() {
         const QString r = Proxy->sf明細Delete(0, gridRow);
         if (!r.isEmpty() && r != u"No Delete" && r != u"Last Row")
             return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetDeleteの呼び出しでエラー"));
+        // The proxy keeps the last row emptied; the table is left without rows.
+        if (r == u"Last Row" && rst->recordCount() == 1) {
+            rst->moveFirst();
+            rst->deleteRecord();
+        }
         残高計算(繰越残高, 貸借区分, true);
         return QString();
     });
@@ -235,6 +241,13 @@ void CB帳面入力::Set税() {
         if (!isEmptyValue(開始日)) r.setMember(u"開始日"_qs, 開始日);
         // The company's 日付の書式 is 1 for western years, 2 for era years; the row counts 0 and 1.
         r.暦(g会社.日付の書式 == 1 ? 0 : 1);
+        // Setting the calendar shows the date control's own value; an undated row stays blank.
+        const auto rst = rows();
+        if (rst && !rst->eof() && !rst->bof() && isEmptyValue(rst->value(u"日付"_qs))) {
+            r.ControlHizuke1()->MyDate(QString());
+            rst->setValue(u"日付"_qs, vb::Variant::null());  // the blank box is announced as a date
+            rst->update();
+        }
         return QString();
     });
     (void)failed;

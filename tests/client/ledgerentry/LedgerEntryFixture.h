@@ -14,6 +14,7 @@
 #include "client/engine/検索条件DataType.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "common/ui/ToolkitMessageBox.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/small/pallumo/MultiLineTB.h"
@@ -42,6 +43,7 @@ protected:
         testApp();
         installProxyFormBinding();
         registerBelmoroRows();
+        installToolkitMessageBox();
         goldco.makeCurrent();
         reload();
     }
