@@ -8,6 +8,7 @@
 #include "common/M安全なプロシージャ_RstState.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "rows/DR帳面入力.h"
+#include "runtime/ado/Field.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
 #include "runtime/repeater/DataRepeater.h"
@@ -203,23 +204,37 @@ std::vector<CB帳面入力::Binding> CB帳面入力::dfBindings() {
     return list;
 }
 
+std::shared_ptr<ado::Recordset> CB帳面入力::ordered() {
+    const auto source = rows();
+    if (!ordered_ || orderedSource_ != source.get()) {
+        ordered_ = source->clone();
+        ordered_->setSort(u"順番"_qs);
+        orderedSource_ = source.get();
+    }
+    return ordered_;
+}
+
 void CB帳面入力::残高計算(vb::Currency start, const QString& sign, bool keepWhenUnsigned) {
     if (keepWhenUnsigned && sign.isEmpty()) return;
     const bool adds = sign == u"借+" || sign == u"貸-";
     const bool subtracts = sign == u"借-" || sign == u"貸+";
     // A failure ends the pass: the balances written so far stay, and the rows show them.
     const QString failed = vb::trap(QStringLiteral("残高計算 "), [&] {
-        auto clone = rows()->clone();
-        clone->setSort(u"順番"_qs);
+        const auto clone = ordered();
+        // The columns are found once: a ledger may have ten thousand rows.
+        const ado::Field& debit = clone->field(u"借方入力金額"_qs);
+        const ado::Field& credit = clone->field(u"貸方入力金額"_qs);
+        const ado::Field& debitTax = clone->field(u"借方税金額"_qs);
+        const ado::Field& creditTax = clone->field(u"貸方税金額"_qs);
+        const ado::Field& treatment = clone->field(u"借方税処理"_qs);
+        ado::Field& balanceField = clone->field(u"残高"_qs);
         vb::Currency balance = start;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            vb::Currency d =
-                money(clone->value(u"借方入力金額"_qs)) - money(clone->value(u"貸方入力金額"_qs));
-            if (dfNullToLong(clone->value(u"借方税処理"_qs)) == 1)
-                d += money(clone->value(u"借方税金額"_qs)) - money(clone->value(u"貸方税金額"_qs));
+            vb::Currency d = money(debit.value()) - money(credit.value());
+            if (dfNullToLong(treatment.value()) == 1) d += money(debitTax.value()) - money(creditTax.value());
             if (adds) balance += d;
             if (subtracts) balance -= d;
-            clone->setValue(u"残高"_qs, balance);
+            balanceField.setValue(balance);
             clone->update();
         }
         return QString();

@@ -162,11 +162,16 @@ private:
     int16_t df副科目検証(仕訳行DataType& record) const;
     int16_t df税処理検証(const 仕訳行DataType& record) const;
     QString sf仕訳SaveRecords(const 仕訳行DataType& record);
+    // The rows in 順番 order: one clone kept while the row recordset is the same, so that a
+    // balance pass does not sort the ledger again.
+    std::shared_ptr<ado::Recordset> ordered();
 
     I帳面入力Host* host_ = nullptr;
     repeater::DataRepeater* repeater_ = nullptr;
     QString companyPath_;
     std::shared_ptr<ado::Connection> target_;
+    std::shared_ptr<ado::Recordset> ordered_;
+    const ado::Recordset* orderedSource_ = nullptr;
     bool created_ = false;
     bool targetReady_ = false;
     vb::CollectionPtr colList借方_, colList貸方_, colList全摘要_, col検索_;

@@ -97,6 +97,8 @@ void RowView::apply(const RowStore::Change& change) {
     if (sort_.isEmpty()) return;
     Entry entry = order_[size_t(index)];
     entry.keys = sort_.keysOf(*entry.row);
+    // A row whose sort keys kept their values keeps its place: only a changed key moves it.
+    if (sort_.compare(entry.keys, order_[size_t(index)].keys) == 0) return;
     const bool wasCurrent = removeAt(index);
     const int moved = insertEntry(std::move(entry));
     if (wasCurrent) pos_ = moved;

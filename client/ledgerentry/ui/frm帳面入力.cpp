@@ -99,7 +99,22 @@ frm帳面入力::frm帳面入力(SlipOperator op, QWidget* parent) : forms::Form
 }
 
 frm帳面入力::~frm帳面入力() {
+    releaseRelay();
     if (rows_) rows_->setDataSource(nullptr);
+}
+
+void frm帳面入力::releaseRelay() {
+    if (!relay_) return;
+    relay_->明細MoveNext.disconnectAll();
+    relay_->明細MovePrevious.disconnectAll();
+    relay_->CBの部門検索実行.disconnectAll();
+    relay_->CBの主科目検索実行.disconnectAll();
+    relay_->CBの副科目検索実行.disconnectAll();
+    relay_->CBの摘要選択実行.disconnectAll();
+    relay_->CBの摘要直接選択実行.disconnectAll();
+    relay_->上からコピー.disconnectAll();
+    relay_->残高計算.disconnectAll();
+    relay_.reset();
 }
 
 void frm帳面入力::build() {
@@ -360,7 +375,9 @@ void frm帳面入力::rowsLoaded() {
     if (!row) return;
     try {
         business_->onRepeatedControlLoaded();
-        CEvent帳面入力& relay = *row->Event処理クラス実体();
+        releaseRelay();
+        relay_ = row->Event処理クラス実体();
+        CEvent帳面入力& relay = *relay_;
         CB帳面入力& cb = *business_;
         relay.明細MoveNext.connect([&cb] { cb.on明細MoveNext(); });
         relay.明細MovePrevious.connect([&cb] { cb.on明細MovePrevious(); });
@@ -413,9 +430,13 @@ void frm帳面入力::formKeyDown(int16_t& keyCode, int16_t& shift) {
 }
 
 void frm帳面入力::formUnload(int16_t&) {
+    // A field of a row that holds the focus is left now, while the screen is whole: left after the
+    // window has gone, its leaving rules would run on a screen being deleted.
+    if (QWidget* now = QApplication::focusWidget(); now && rows_->isAncestorOf(now)) now->clearFocus();
     const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
     if (!saved.isEmpty()) warn(saved + u" | Form_Unload sfSaveForm位置の呼び出しでエラー"_qs);
     Out.raise();
+    releaseRelay();
     if (search_) search_->unload();
     if (descriptions_) descriptions_->unload();
     rows_->setDataSource(nullptr);

@@ -10,6 +10,7 @@
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Event.h"
 
+class CEvent帳面入力;
 class frm検索;
 class frm摘要選択;
 class QWidget;
@@ -104,12 +105,15 @@ private:
     void descriptionChosen(const QString& text);
     void registerRows();
     bool loadFailed(const QString& text, const QString& where);
+    // Lets go of the row's relay: a row of a closed screen asks nothing more.
+    void releaseRelay();
 
     SlipOperator operator_;
     std::unique_ptr<CB帳面入力> business_;
     std::unique_ptr<frm検索> search_;
     std::unique_ptr<SearchAdapter> searchAdapter_;
     std::unique_ptr<frm摘要選択> descriptions_;
+    std::shared_ptr<CEvent帳面入力> relay_;
 
     forms::Label* accountName_ = nullptr;
     forms::Label* attributes_ = nullptr;

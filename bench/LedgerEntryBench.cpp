@@ -1,0 +1,353 @@
+// Ledger-style entry on slipgen's company, each step beside the bare SQLite work of the same result:
+//   opening on an account of about 10,000 lines until the rows show their balances
+//       <= 3x  DELETE, INSERT ... SELECT with ROW_NUMBER, the window-SUM balances, SELECT
+//   leaving an amount in the first row (both balance passes and the repaint)
+//       <= 5x  a window UPDATE of the balances
+//   登録 of 100 new rows
+//       <= 2x  inserting those slips in one transaction
+//   the focus into the account field, 50 departments x 300 accounts
+//       <= 3x  the SELECT of one department's accounts
+//   ledger_entry_bench [lines (default 35000)]
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "Proxy/display/DisplayFormBinding.h"
+#include "bench/slipgen/SlipGen.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/検索条件DataType.h"
+#include "client/ledgerentry/ui/frm帳面入力.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/Belmoro.h"
+#include "rows/DR帳面入力.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Functions.h"
+#include "runtime/jet/Query.h"
+#include "runtime/repeater/DataRepeater.h"
+#include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QString& text) {
+    std::fprintf(stderr, "ledger_entry_bench: %s: %s\n", what, qPrintable(text));
+    std::exit(1);
+}
+
+double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+// Any message box is a failure of the run.
+class Messages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
+};
+
+void exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) fail("bare", QString::fromUtf8(error));
+}
+
+int scalar(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &q, nullptr);
+    const int value = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+    sqlite3_finalize(q);
+    return value;
+}
+
+// The local database, opened as the shell opens it.
+void openLocal(const QString& path) {
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
+    if (const QString r = sfGetConnect(gLocalConnection, path); !r.isEmpty()) fail("local", r);
+    gRstForm位置 = std::make_shared<ado::Recordset>();
+    gRstFormControl値 = std::make_shared<ado::Recordset>();
+    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
+                         u"SELECT * FROM T_Form位置"_qs);
+    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
+                         u"SELECT * FROM T_FormControl値"_qs);
+}
+
+void useCompany(const QString& path) {
+    gDataBase.M_MDBorSQL_Kaimo = 0;
+    gDataBase.M_MDB_Dir_Kaimo = path;
+    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
+}
+
+// The ledger display rows of the account over the year (output kind 11); the balance carried in.
+double runLedger(int order) {
+    udt帳面条件 = {};
+    udt帳面条件.出力種別 = 11;
+    udt帳面条件.日付From = vb::Variant::date(QDate(2019, 4, 1));
+    udt帳面条件.日付To = vb::Variant::date(QDate(2020, 3, 31));
+    udt帳面条件.貸借選択 = 1;
+    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
+    CB伝票検索 engine;
+    engine.条件データ(2);
+    engine.帳面表示条件 = 3;
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("kind 11", r);
+    jet::Query q = gLocalConnection->database().query(u"SELECT 開始残高 FROM T_残高参照"_qs);
+    return q.next() ? vb::CDbl(q.value(0)) : 0.0;
+}
+
+frm帳面入力* openScreen(int department, int order, double carried) {
+    帳面入力の帳面 ledger;
+    ledger.部門の順番 = department > 0 ? vb::Variant(department) : vb::Variant::null();
+    ledger.主科目の順番 = order;
+    ledger.開始日 = vb::Variant::date(QDate(2019, 4, 1));
+    ledger.繰越残高 = carried;
+    SlipOperator op;
+    op.id = 1;
+    frm帳面入力* screen = open帳面入力(ledger, op);
+    if (!screen) fail("open", u"the screen did not open"_qs);
+    QApplication::setActiveWindow(screen);
+    QApplication::processEvents();
+    return screen;
+}
+
+// The bare opening: the work table refilled with numbers and balances, then read.
+double bareOpening(sqlite3* db, double carried) {
+    QElapsedTimer clock;
+    clock.start();
+    exec(db, "BEGIN");
+    exec(db, "DELETE FROM T_帳面入力");
+    exec(db,
+         "INSERT INTO T_帳面入力 (ID, 順番, 伝票タイプ, 仕訳タイプ, 日付, 借方部門の順番, 借方部門名, "
+         "借方主科目の順番, 借方主科目名, 借方副科目のコード, 借方副科目名, 借方入力金額, 貸方入力金額, "
+         "既存データ) "
+         "SELECT ID, ROW_NUMBER() OVER (ORDER BY 日付, ID, 順番), 伝票タイプ, 仕訳タイプ, 日付, "
+         "相手部門の順番, "
+         "相手部門, 相手主科目の順番, 相手主科目, 相手副科目のコード, 相手副科目, 借方金額, 貸方金額, 1 FROM "
+         "T_帳面表示データ WHERE 行タイプ = 0");
+    const QString balances =
+        QStringLiteral(
+            "UPDATE T_帳面入力 SET 残高 = w.b FROM (SELECT rowid AS r, %1 + SUM(Coalesce(借方入力金額, "
+            "0) - Coalesce(貸方入力金額, 0)) OVER (ORDER BY 順番) AS b FROM T_帳面入力) w WHERE "
+            "T_帳面入力.rowid = w.r")
+            .arg(carried, 0, 'f', 0);
+    exec(db, balances.toUtf8().constData());
+    exec(db, "COMMIT");
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM T_帳面入力 ORDER BY 順番", -1, &q, nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(q);
+    return msSince(clock);
+}
+
+double bareBalanceUpdate(sqlite3* db) {
+    QElapsedTimer clock;
+    clock.start();
+    exec(db,
+         "UPDATE T_帳面入力 SET 残高 = w.b FROM (SELECT rowid AS r, SUM(Coalesce(借方入力金額, 0) - "
+         "Coalesce(貸方入力金額, 0)) OVER (ORDER BY 順番) AS b FROM T_帳面入力) w WHERE T_帳面入力.rowid = "
+         "w.r");
+    return msSince(clock);
+}
+
+// 100 slips of one line each in one transaction, as the entry writes them.
+double bareSlips(sqlite3* db, int count) {
+    QElapsedTimer clock;
+    clock.start();
+    exec(db, "BEGIN");
+    sqlite3_stmt* header = nullptr;
+    sqlite3_stmt* line = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 既印刷, 削除, 認証, 変更ロック, "
+        "編集中, 定時仕訳IDTuki) VALUES (3, 2, '2019-06-10', 1, 2, 2, 0, 2, 2, '')",
+        -1, &header, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
+        "借方入力金額, 借方税抜金額, 借方税込金額, 貸方主科目ID, 貸方入力金額, 貸方税金額, 貸方税処理, "
+        "貸方税抜金額, 貸方税込金額, 仕訳区切, グループ順番) VALUES (?, 1, '2019-06-10', 201906, 3, 2, 2, "
+        "4, 1100, 1100, 1100, 67, 1100, 100, 3, 1000, 1100, 1, 1)",
+        -1, &line, nullptr);
+    for (int i = 0; i < count; ++i) {
+        sqlite3_step(header);
+        sqlite3_reset(header);
+        sqlite3_bind_int64(line, 1, sqlite3_last_insert_rowid(db));
+        sqlite3_step(line);
+        sqlite3_reset(line);
+    }
+    sqlite3_finalize(header);
+    sqlite3_finalize(line);
+    exec(db, "COMMIT");
+    return msSince(clock);
+}
+
+// New rows after the loaded lines: 売上高 as counter account, 1,100 debit with its tax.
+void addRows(frm帳面入力& screen, int count) {
+    const auto rows = screen.business()->rows();
+    int n = rows->recordCount();
+    for (int i = 0; i < count; ++i) {
+        rows->addNew();
+        rows->setValue(u"順番"_qs, ++n);
+        rows->setValue(u"既存データ"_qs, 2);
+        rows->setValue(u"日付"_qs, vb::Variant::date(QDate(2019, 6, 10)));
+        rows->setValue(u"借方主科目の順番"_qs, 500);
+        rows->setValue(u"借方入力金額"_qs, 1100);
+        rows->setValue(u"借方税金額"_qs, 100);
+        rows->setValue(u"借方税処理"_qs, 3);
+        rows->setValue(u"借方税区分ID"_qs, 7);
+        rows->setValue(u"借方税率"_qs, 10);
+        rows->setValue(u"借方端数計算"_qs, 1);
+        rows->update();
+    }
+}
+
+void report(const char* what, double ours, double bare, double target) {
+    std::printf("%s: %.1f ms; bare %.1f ms; ratio %.2f (target <= %.0f)\n", what, ours, bare, ours / bare,
+                target);
+}
+
+// Opening, an amount left and 登録 on the account of about 10,000 lines.
+void entrySteps(const QString& path, const QString& localPath) {
+    sqlite3* company = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &company, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail("open", path);
+    jet::registerJetFunctions(company);
+    int order = 121, lines = 0, nearest = 1 << 30;
+    for (int candidate : {121, 613, 500, 301}) {
+        const int n = scalar(
+            company,
+            u"SELECT count(*) FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN "
+            u"(l.借方主科目ID, l.貸方主科目ID) WHERE a.主科目の順番 = %1 AND l.削除 = 2"_qs.arg(candidate));
+        if (std::abs(n - 10000) < nearest) nearest = std::abs(n - 10000), order = candidate, lines = n;
+    }
+    const double carried = runLedger(order);
+    QElapsedTimer clock;
+    clock.start();
+    frm帳面入力* screen = openScreen(0, order, carried);
+    const double opening = msSince(clock);
+    const int shown = screen->business()->rows()->recordCount();
+    sqlite3* local = nullptr;
+    sqlite3_open_v2(localPath.toUtf8().constData(), &local, SQLITE_OPEN_READWRITE, nullptr);
+    jet::registerJetFunctions(local);
+    std::printf("account %d: %d lines, %d rows shown\n", order, lines, shown);
+    // The bare steps run on the table the screen has filled and read already.
+    report("opening until the balances show", opening, bareOpening(local, carried), 3);
+
+    // A new first row, its debit amount typed and left.
+    screen->business()->rows()->moveFirst();
+    screen->ControlCmdButton1_Click(3);
+    DR帳面入力& row = *dynamic_cast<DR帳面入力*>(screen->DataRepeater1()->repeatedControl());
+    row.SuperTB1(3)->Text1()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(row.SuperTB1(3)->Text1(), u"1000"_qs);
+    clock.restart();
+    QTest::keyClick(row.SuperTB1(3)->Text1(), Qt::Key_Return);
+    QApplication::processEvents();
+    const double left = msSince(clock);
+    report("an amount left in the first row", left, bareBalanceUpdate(local), 5);
+
+    sqlite3_close_v2(local);
+
+    screen->business()->sf行削除();  // the row typed above has no counter account
+    addRows(*screen, 100);
+    clock.restart();
+    if (const QString r = screen->business()->sf仕訳データ検証(); !r.isEmpty()) fail("check", r);
+    if (const QString r = screen->business()->sf仕訳データ登録(); !r.isEmpty()) fail("save", r);
+    const double saved = msSince(clock);
+    report("登録 of 100 rows", saved, bareSlips(company, 100), 2);
+    screen->unload();
+    sqlite3_close_v2(company);
+}
+
+// The focus into the account field of a new row with 50 departments of 300 accounts each.
+void accountField(const QString& folder, const QString& localPath) {
+    const QString path = QDir(folder).filePath(u"departments.mdb"_qs);
+    SlipGenOptions options;
+    options.lines = 100;
+    options.departments = 50;
+    generateSlips(path, options);
+    jet::closeUnusedFiles();
+    sqlite3* company = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &company, SQLITE_OPEN_READWRITE, nullptr);
+    jet::registerJetFunctions(company);
+    exec(company, "BEGIN");
+    const int existing = scalar(company, u"SELECT count(*) FROM T_主科目"_qs);
+    for (int i = existing; i < 300; ++i) {
+        const QString sql =
+            u"INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 小科目分類, 貸借区分, 副科目設定, "
+            u"借方税区分, 貸方税区分, 税処理, 端数計算, Enabled, 非表示科目) VALUES (%1, %2, '科目%1', 32, "
+            u"'借+', 2, 3, 6, 3, 1, 1, 0)"_qs.arg(5000 + i)
+                .arg(7000 + i);
+        exec(company, sql.toUtf8().constData());
+    }
+    exec(company,
+         "INSERT INTO T_主科目残高 (部門ID, 主科目ID, 期首残高, 期末残高, Enabled) SELECT T_部門.ID, "
+         "T_主科目.主科目ID, 0, 0, 1 FROM T_部門, T_主科目 WHERE T_主科目.主科目ID >= 5000");
+    exec(company, "COMMIT");
+    useCompany(path);
+    jet::Database& localDb = gLocalConnection->database();
+    localDb.execute(u"DELETE FROM T_帳面表示データ"_qs);
+    frm帳面入力* screen = openScreen(1, 121, 0);
+    DR帳面入力& row = *dynamic_cast<DR帳面入力*>(screen->DataRepeater1()->repeatedControl());
+    row.SuperTB1(0)->Text1()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(row.SuperTB1(0)->Text1(), u"1"_qs);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(row.SuperTB1(0)->Text1(), Qt::Key_Return);  // into the account field
+    QApplication::processEvents();
+    const double focus = msSince(clock);
+    clock.restart();
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(
+        company,
+        "SELECT a.主科目ID, a.主科目の順番, a.主科目名 FROM T_主科目残高 b JOIN T_主科目 a ON a.主科目ID = "
+        "b.主科目ID WHERE b.部門ID = 1 ORDER BY a.主科目の順番",
+        -1, &q, nullptr);
+    int accounts = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) ++accounts;
+    sqlite3_finalize(q);
+    const double bare = msSince(clock);
+    std::printf("50 departments, %d accounts in department 1\n", accounts);
+    report("focus into the account field", focus, bare, 3);
+    screen->unload();
+    sqlite3_close_v2(company);
+    (void)localPath;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    forms::setMessageBoxService(std::make_shared<Messages>());
+    installProxyFormBinding();
+    registerBelmoroRows();
+    SlipGenOptions options;
+    options.lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 35000;
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);
+    const QString local = QDir(dir.path()).filePath(u"local.mdb"_qs);
+    std::printf("ledger_entry_bench: writing %d lines...\n", options.lines);
+    generateSlips(path, options);
+    jet::closeUnusedFiles();
+    openLocal(local);
+    useCompany(path);
+    entrySteps(path, local);
+    accountField(dir.path(), local);
+    gRstForm位置.reset();
+    gRstFormControl値.reset();
+    gLocalConnection->close();
+    return 0;
+}
