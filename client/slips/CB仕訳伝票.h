@@ -185,6 +185,7 @@ private:
     QString lineSQL(const QString& condition) const;
     QString headerSQL(const QString& 移動, const vb::Variant& 番号) const;
     QString sfInspect_保存(SaveRefusal& refusal);
+    QString nextTemplateID(qint64& next) const;
     QString completeLine(const std::shared_ptr<ado::Recordset>& line, SaveRefusal& refusal, bool& blank);
     QString taxSide(const std::shared_ptr<ado::Recordset>& line, const QString& side, const vb::Variant& date,
                     bool& refused);

@@ -3,12 +3,14 @@
 #include "client/context/M経理定数_期間.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/M関数_書式.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/slips/CB仕訳伝票.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/M安全なプロシージャ_SqlLiteral.h"
+#include "common/M安全なプロシージャ_Tables.h"
 #include "rows/tax/M消費税計算.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Convert.h"
@@ -308,6 +310,24 @@ QString CB仕訳伝票::refusalMessage(const SaveRefusal& refusal) {
     return n + QStringLiteral(" 行目の貸借の科目が空です");
 }
 
+// The largest template ID ever used, by a template or by the periodic slips posted from one, plus 1.
+QString CB仕訳伝票::nextTemplateID(qint64& next) const {
+    vb::CollectionPtr rows;
+    const QString r = sfCreateCollectionBySQL(
+        u"SELECT Max(T_自動仕訳伝票.ID) FROM T_自動仕訳伝票 UNION ALL SELECT Max(T_仕訳伝票明細.定時仕訳ID) "
+        u"FROM "
+        "T_仕訳伝票明細 UNION ALL SELECT Max(Val([定時仕訳IDTuki])) FROM T_仕訳伝票 WHERE "
+        "T_仕訳伝票.定時仕訳IDTuki "
+        "Like '#*-*';"_qs,
+        gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, QString(), rows, gDBPassword);
+    if (!r.isEmpty()) return r;
+    qint64 largest = 0;
+    for (const vb::Variant& row : *rows)
+        if (!row(0).isNull()) largest = std::max(largest, qint64(vb::CDbl(row(0))));
+    next = largest + 1;
+    return QString();
+}
+
 QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
     const QString name = QStringLiteral("sfDatasetSave ");
     return vb::trap(QStringLiteral("sfDatasetSave"), [&]() -> QString {
@@ -328,12 +348,23 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
                                  vb::Array::of({u"明細ID"_qs}), 0);
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
-        ProxyHS->setAutoNumberIsMyAutoNumber(mAutoNumber != 0);
-        r = ProxyHS->sfSetAutoFieldName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"明細ID"_qs}), 0);
-        if (!r.isEmpty())
-            return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
         const auto head = header();
         ProxyHS->sfRstMoveFirst(head);
+        // A new template takes an ID that no template and no posted slip ever had, so that it never
+        // inherits the posted slips of a deleted one; its lines are numbered by the file.
+        const bool ownID = templates() && 新規編集 == u"新規";
+        if (ownID) {
+            qint64 next = 0;
+            r = nextTemplateID(next);
+            if (!r.isEmpty())
+                return chainError(r, name, -1, QStringLiteral("nextTemplateIDの呼び出しでエラー"));
+            head->setValue(u"ID"_qs, next);
+        }
+        ProxyHS->setAutoNumberIsMyAutoNumber(mAutoNumber != 0 && !ownID);
+        r = ProxyHS->sfSetAutoFieldName(ownID ? vb::Array::of({}) : vb::Array::of({u"ID"_qs}),
+                                        vb::Array::of({u"明細ID"_qs}), 0);
+        if (!r.isEmpty())
+            return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
         head->setValue(u"伝票タイプ"_qs, m伝票タイプ);
         if (!templates()) head->setValue(u"入力者ID"_qs, m入力者ID);
         head->update();

@@ -166,3 +166,46 @@ TEST_F(TemplateEditor, PastingBeforeAnyCopyAndAnEmptyClipboard) {
     }
     fkey(7);
 }
+
+TEST_F(TemplateEditor, ANewTemplateNeverTakesTheIDOfADeletedOneWithPostedSlips) {
+    addTemplate(10, u"売上"_qs, 1, {{87, 4, 1000}});
+    addTemplate(20, u"家賃"_qs, 1, {{87, 4, 1000}});
+    file.execute(
+        u"INSERT INTO T_仕訳伝票 (伝票タイプ, 日付, 定時仕訳IDTuki, 定時仕訳印) VALUES (3, #2019/04/01#, '120-4', 1)"_qs);
+    frm自動仕訳伝票* e = openOn(u"10"_qs);
+    ASSERT_TRUE(e);
+    fkey(3);
+    ASSERT_EQ(e->SuperTB1(0)->Text(), u"20"_qs);
+    services.answers = {forms::answer::Yes};
+    fkey(8);
+    ASSERT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票 WHERE ID = 120"_qs), 0);
+    ASSERT_EQ(e->SuperTB1(0)->Text(), u"10"_qs);
+    {
+        auto l = e->business().ProxyHS->rstSub(0);
+        l->moveFirst();
+        ASSERT_EQ(vb::CStr(l->value(u"摘要"_qs)), u"売上-1"_qs) << l->recordCount();
+    }
+    fkey(9);
+    fkey(4);
+    fkey(8);
+    e->SuperTB1(2)->setFocus();
+    type(u"新"_qs);
+    services.messages.clear();
+    fkey(6);
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(count(u"SELECT ID FROM T_自動仕訳伝票 WHERE コメント = '新'"_qs), 121)
+        << "120 had a posted slip";
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票明細 WHERE ID = 121"_qs), 1);
+}
+
+TEST_F(TemplateEditor, DeletingIsRefusedWithoutTheAdministrationRight) {
+    addTemplate(10, u"売上"_qs, 1, {{87, 4, 1000}});
+    gfrm自動仕訳伝票 = new frm自動仕訳伝票(op(1, 0), false);
+    gfrm自動仕訳伝票->showForm();
+    frm自動仕訳伝票* e = gfrm自動仕訳伝票;
+    activate(e);
+    fkey(8);
+    EXPECT_EQ(lastPrompt(), u"権限がありません"_qs);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票"_qs), 1);
+    EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票"_qs), 2) << "the lock is freed";
+}
