@@ -17,32 +17,14 @@ int Fields::indexOf(const QString& name) const {
     return -1;
 }
 
-// A recordset whose fields are looked for by name again and again keeps each field's own name with
-// the first field of the same name (names are the same exactly when their folded forms are); it is
-// made again when the definitions the fields read are others. Other spellings are looked for one by one.
+// A recordset whose fields are looked for by name again and again uses its store's index of their
+// names (shared with its clones); other spellings are looked for one by one.
 int Fields::knownIndexOf(const QString& name) const {
     constexpr int kLookupsBeforeIndexing = 16;
     if (items_.empty()) return -1;
-    const QString* first = &items_.front()->name();
-    if (first != indexedFirst_ || indexedCount_ != items_.size()) {
-        byName_.clear();
-        indexedFirst_ = first;
-        indexedCount_ = items_.size();
-        lookups_ = 0;
-    }
-    if (byName_.isEmpty()) {
-        if (++lookups_ < kLookupsBeforeIndexing) return -1;
-        QHash<QString, int> byFolded;
-        byFolded.reserve(qsizetype(items_.size()));
-        byName_.reserve(qsizetype(items_.size()));
-        for (size_t i = 0; i < items_.size(); ++i) {
-            const QString folded = jet::foldName(items_[i]->name());
-            auto same = byFolded.constFind(folded);
-            if (same == byFolded.cend()) same = byFolded.insert(folded, int(i));
-            if (!byName_.contains(items_[i]->name())) byName_.insert(items_[i]->name(), *same);
-        }
-    }
-    return byName_.value(name, -1);
+    const RowStore& store = *owner_->store_;
+    if (!store.namesIndexed() && ++lookups_ < kLookupsBeforeIndexing) return -1;
+    return store.knownFieldIndex(name);
 }
 
 int Fields::resolve(const vb::Variant& nameOrIndex) const {
@@ -80,9 +62,7 @@ void Fields::append(const QString& name, int32_t type, int32_t definedSize, int3
 
 void Fields::rebuild(int fieldCount) {
     items_.clear();
-    byName_.clear();
-    indexedFirst_ = nullptr;
-    indexedCount_ = 0;
+    lookups_ = 0;
     for (int i = 0; i < fieldCount; ++i) items_.push_back(std::make_shared<Field>(owner_, i));
 }
 

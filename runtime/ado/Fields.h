@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -51,11 +50,7 @@ private:
 
     Recordset* owner_;
     std::vector<std::shared_ptr<Field>> items_;
-    mutable QHash<QString, int> byName_;
-    // The first field's name and the number of fields byName_ belongs to, and the look-ups so far.
-    mutable const QString* indexedFirst_ = nullptr;
-    mutable size_t indexedCount_ = 0;
-    mutable int lookups_ = 0;
+    mutable int lookups_ = 0;  // by name, before the store's names are indexed
 };
 
 }  // namespace ado

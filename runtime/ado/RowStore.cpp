@@ -18,6 +18,28 @@ int RowStore::fieldIndex(const QString& name) const {
     return -1;
 }
 
+bool RowStore::namesIndexed() const {
+    return !byName_.isEmpty() && indexedFirst_ == fields_.data() && indexedCount_ == fields_.size();
+}
+
+int RowStore::knownFieldIndex(const QString& name) const {
+    if (!namesIndexed()) {
+        byName_.clear();
+        indexedFirst_ = fields_.data();
+        indexedCount_ = fields_.size();
+        QHash<QString, int> byFolded;
+        byFolded.reserve(qsizetype(fields_.size()));
+        byName_.reserve(qsizetype(fields_.size()));
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const QString folded = jet::foldName(fields_[i].name);
+            auto same = byFolded.constFind(folded);
+            if (same == byFolded.cend()) same = byFolded.insert(folded, int(i));
+            if (!byName_.contains(fields_[i].name)) byName_.insert(fields_[i].name, *same);
+        }
+    }
+    return byName_.value(name, -1);
+}
+
 void RowStore::addField(FieldDef field) {
     fields_.push_back(std::move(field));
     for (const auto& row : rows_) row->values.push_back(vb::Variant::null());

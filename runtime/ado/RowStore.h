@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,11 @@ public:
     const std::vector<FieldDef>& fields() const { return fields_; }
     // Index of the field of that name, compared without regard to case; -1 when there is none.
     int fieldIndex(const QString& name) const;
+    // The first field of the same name as a field spelled exactly so (names are the same exactly when
+    // their folded forms are); -1 when no field is spelled so. The index is made on first use, shared
+    // by every recordset on the store, and made again when the definitions are others.
+    int knownFieldIndex(const QString& name) const;
+    bool namesIndexed() const;
     // Appends a field; every row gets Null in it.
     void addField(FieldDef field);
 
@@ -60,6 +66,10 @@ private:
     std::vector<Change> log_;
     uint64_t logBase_ = 1;
     std::shared_ptr<SourceTable> source_;
+    mutable QHash<QString, int> byName_;
+    // The first definition and the number of definitions byName_ belongs to.
+    mutable const FieldDef* indexedFirst_ = nullptr;
+    mutable size_t indexedCount_ = 0;
 };
 
 }  // namespace ado

@@ -241,6 +241,10 @@ TEST_F(RecordsetSql, ANameFindsTheFirstFieldOfThatNameEveryTime) {
         EXPECT_EQ(rs->fields().indexOf(u"金額"_s), 2);
         EXPECT_EQ(rs->fields().indexOf(u"金"_s), -1);
     }
+    // A clone shares the rows and the index of their names.
     const auto clone = rs->clone();
     EXPECT_EQ(clone->fields().indexOf(u"ｋｅｙ"_s), 0);
+    EXPECT_EQ(clone->fields().indexOf(u"key"_s), 0);
+    EXPECT_EQ(clone->fields().indexOf(u"金額"_s), 2);
+    EXPECT_EQ(clone->fields().indexOf(u"金"_s), -1);
 }
