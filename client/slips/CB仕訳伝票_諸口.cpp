@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "client/slips/CB仕訳伝票.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -42,11 +45,15 @@ struct Entry {
 
 const QString kParts[] = {QStringLiteral("部門ID"), QStringLiteral("主科目ID"), QStringLiteral("副科目ID")};
 
-void codeEntry(const std::shared_ptr<ado::Recordset>& rs) {
+// The lines of one entry, by bookmark, in the order they are coded (highest 順番 first).
+using EntryLines = std::vector<vb::Variant>;
+
+void codeEntry(const std::shared_ptr<ado::Recordset>& rs, const EntryLines& entry) {
     Entry e;
     for (int s = 0; s < 2; ++s)
         for (auto& v : e.account[s]) v = 0;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    for (const vb::Variant& line : entry) {
+        rs->setBookmark(line);
         if (!live(rs)) continue;
         for (int s = 0; s < 2; ++s) {
             if (filled(rs, kSides[s])) {
@@ -58,7 +65,8 @@ void codeEntry(const std::shared_ptr<ado::Recordset>& rs) {
                     e.account[s][p] = rs->value(kSides[s] + kParts[p]);
         }
     }
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    for (const vb::Variant& line : entry) {
+        rs->setBookmark(line);
         for (int s = 0; s < 2; ++s) {
             const QString& side = kSides[s];
             const bool isFilled = filled(rs, side);
@@ -92,9 +100,12 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
         clone->setSort(u"順番"_qs);
         vb::Currency debit, credit;
         int32_t entry = 1;
+        // The entries in 順番 order, each its lines' bookmarks: an entry's lines follow each other.
+        std::vector<EntryLines> entries(1);
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
             clone->setValue(u"グループ順番"_qs, entry);
             clone->update();
+            entries.back().push_back(clone->bookmark());
             if (live(clone)) {
                 debit += gross(clone, kSides[0]);
                 credit += gross(clone, kSides[1]);
@@ -102,22 +113,20 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
             if (debit == credit) {
                 debit = credit = vb::Currency(0);
                 ++entry;
+                entries.emplace_back();
             }
         }
-        clone->setSort(u"順番 DESC"_qs);
-        for (int32_t n = entry; n >= 1; --n) {
-            clone->setFilter(QStringLiteral("[グループ順番] =") + QString::number(n));
-            if (clone->eof()) continue;
-            codeEntry(clone);
-            for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-                clone->setValue(u"仕訳区切"_qs, 2);
+        // Each entry, last first, is coded from its highest 順番 down; that line ends the entry.
+        for (auto lines = entries.rbegin(); lines != entries.rend(); ++lines) {
+            if (lines->empty()) continue;
+            std::reverse(lines->begin(), lines->end());
+            codeEntry(clone, *lines);
+            for (size_t i = 0; i < lines->size(); ++i) {
+                clone->setBookmark((*lines)[i]);
+                clone->setValue(u"仕訳区切"_qs, i == 0 ? 1 : 2);
                 clone->update();
             }
-            clone->moveFirst();
-            clone->setValue(u"仕訳区切"_qs, 1);
-            clone->update();
         }
-        clone->setFilter(u""_qs);
         return QString();
     });
 }
