@@ -647,6 +647,7 @@ CREATE TABLE T_消費税申告書 (
 );
 
 CREATE TABLE T_消費税簡易付表5 (
+  順番 SHORT,
   項目 TEXT(50),
   金額1 CURRENCY,
   売上割合 DOUBLE,

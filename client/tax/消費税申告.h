@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "client/tax/消費税集計.h"
+#include "runtime/vb/Currency.h"
+
+namespace jet {
+class Database;
+}
+
+// The six totals of the tax computation statement, which the returns take over.
+struct 各消費税 {
+    vb::Currency 課税標準額合計, 消費税額合計, 控除対象仕入税額, 返還等対価に係る税額, 貸倒に係る税額,
+        貸倒回収に係る消費税額;
+};
+
+// One row of T_消費税計算書. 税額4% is the national part of the row's tax.
+struct 消費税計算書行 {
+    QString 各タイトル;
+    int32_t コード = 0;
+    QString 税区分名;
+    int 税率 = 0;
+    vb::Currency 本体金額, 消費税額, 合計, 税額4;
+    std::optional<vb::Currency> 課税標準額;  // the sales rows only
+};
+
+// The company settings the statement reads: 控除方法 1 is 個別対応方法 (any other 一括比例配分方法);
+// 売上の消費税積上計算 2 takes the sales tax from the tax-included totals.
+struct 控除設定 {
+    int 控除方法 = 0;
+    int 売上の消費税積上計算 = 0;
+};
+
+// The statement of the general method: the rows of the seven sections in their order and the six
+// totals. Every national part is taken at the row's line rate; the taxable base is cut down to
+// whole thousands; the deductible purchase tax follows the ratio (0.95 and above: all of it).
+struct 消費税計算書 {
+    std::vector<消費税計算書行> lines;
+    各消費税 totals;
+};
+消費税計算書 computeStatement(const std::vector<消費税集計行>& rows, double salesRatio, 控除設定 settings);
+// Replaces the rows of T_消費税計算書 in one transaction.
+QString writeStatementTable(jet::Database& local, const std::vector<消費税計算書行>& lines);
+// The three-line summary of the statement ("課税標準額合計   = 1,200,000" ...).
+QString statementSummary(const 各消費税& totals);
+
+// The local share of the rates of a period (22/78 for 8 % and 10 %, 1/4 for 5 %), taken from its
+// taxed rows; 0/1 when none carries a local tax. Periods mixing two shares are refused before.
+税率内訳 localShareOf(const std::vector<消費税集計行>& rows);
+
+// One line of T_消費税申告書; an unset column is left empty.
+struct 申告書行 {
+    int16_t No = 0;
+    std::optional<QString> 項目, 式;
+    std::optional<int16_t> 番号;
+    std::optional<vb::Currency> 金額;
+    bool operator==(const 申告書行&) const = default;
+};
+
+// The 33 lines of the general return from the statement's totals and the ratio's two
+// considerations; the local tax on lines 27 and 28 at the period's local share.
+std::vector<申告書行> generalReturn(const 各消費税& totals, vb::Currency 課税資産の譲渡等の対価の額,
+                                    vb::Currency 資産の譲渡等の対価の額, const 税率内訳& share);
+// The 33 lines of the simplified return: line 5 the tax on collected bad debts, lines 17 and 18
+// without amounts. The taxable base is passed already cut down to whole thousands.
+std::vector<申告書行> simplifiedReturn(const 各消費税& totals, const 税率内訳& share);
+// Replaces the rows of T_消費税申告書 in one transaction.
+QString writeReturnTable(jet::Database& local, const std::vector<申告書行>& lines);
+
+// The interim payments typed into the return: an empty or non-numeric text counts as 0; every
+// amount is rounded down to whole hundreds of yen (123,456 → 123,400, −150 → −200).
+vb::Currency interimPayment(const QString& typed);
+// Recomputes the lines that depend on the two interim payments (No 13–15, 24, 25, 27–31, 33)
+// from No 11 and No 12; the local tax at the period's share.
+void recomputeReturn(std::vector<申告書行>& lines, vb::Currency national, vb::Currency local,
+                     const 税率内訳& share);
+// Reads T_消費税申告書, recomputes it and writes the changed lines back in one transaction.
+QString recomputeReturnTable(jet::Database& local, const QString& nationalTyped, const QString& localTyped,
+                             const 税率内訳& share);
+
+// One row of schedule 5 (T_消費税簡易付表5).
+struct 簡易付表5行 {
+    QString 項目;
+    std::optional<vb::Currency> 金額1;
+    std::optional<double> 売上割合;
+    std::optional<vb::Currency> 金額2;
+};
+// Schedule 5 of the simplified method: its rows in order and the amounts the return takes.
+// [1]–[3] are the national part of the posted tax at each row's line rate.
+struct 簡易付表5 {
+    std::vector<簡易付表5行> rows;
+    vb::Currency 消費税額, 貸倒回収に係る消費税額, 控除対象仕入税額, 返還等対価に係る税額;
+};
+// Computes the schedule from the simplified aggregation and its sales per business kind. Refused
+// with a message: a single kind that has no deemed rate, and several kinds without sales or tax.
+QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales);
+// Replaces the rows of T_消費税簡易付表5 in one transaction, numbered in order in 順番.
+QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表5行>& rows);
+
+// The simplified return's values: the schedule's amounts, the taxable sales cut down to whole
+// thousands and the tax on bad debts.
+各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows);
+// The six-line summary of the simplified return.
+QString simplifiedSummary(const 各消費税& values);
