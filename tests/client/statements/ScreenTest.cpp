@@ -285,4 +285,16 @@ TEST_F(ScreenTest, ConditionsRememberedAcrossOpenings) {
     EXPECT_EQ(form->option(2)->Value(), 1);
 }
 
+// Statements without a printable block: "データがありません", nothing shown, the run over.
+TEST_F(ScreenTest, NoPrintData) {
+    withPrinter();
+    gLocalConnection->execute(u"UPDATE T_科目分類 SET 【決算部】No = 0"_qs);
+    open();
+    form->option(4)->Value(2);
+    click(form->button(1));
+    EXPECT_EQ(services.prompts(), std::vector<QString>{u"データがありません"_qs});
+    EXPECT_EQ(form->report(), nullptr);
+    EXPECT_FALSE(form->表示中());
+}
+
 }  // namespace
