@@ -13,6 +13,7 @@
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Variant.h"
 
+class CB仕訳伝票;
 class DR帳面入力;
 class IProxy;
 namespace ado {
@@ -161,7 +162,8 @@ private:
     int16_t df主科目検証(仕訳行DataType& record) const;
     int16_t df副科目検証(仕訳行DataType& record) const;
     int16_t df税処理検証(const 仕訳行DataType& record) const;
-    QString sf仕訳SaveRecords(const 仕訳行DataType& record);
+    // Writes the record as a slip of one line through the line recordset of the pass.
+    QString sf仕訳SaveRecords(const 仕訳行DataType& record, const std::shared_ptr<ado::Recordset>& line);
     // The rows in 順番 order: one clone kept while the row recordset is the same, so that a
     // balance pass does not sort the ledger again.
     std::shared_ptr<ado::Recordset> ordered();
@@ -169,6 +171,7 @@ private:
     I帳面入力Host* host_ = nullptr;
     repeater::DataRepeater* repeater_ = nullptr;
     QString companyPath_;
+    std::unique_ptr<CB仕訳伝票> slips_;  // its compound-entry step completes each saved line
     std::shared_ptr<ado::Connection> target_;
     std::shared_ptr<ado::Recordset> ordered_;
     const ado::Recordset* orderedSource_ = nullptr;

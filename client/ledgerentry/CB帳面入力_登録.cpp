@@ -302,8 +302,12 @@ QString CB帳面入力::sf仕訳データ登録() {
     return vb::trap(name, [&]() -> QString {
         // Every slip or none: a failure half-way leaves the books as they were.
         jet::Transaction transaction(target_->database());
+        // The line of each slip is made in memory first, so that the compound-entry step fills it.
+        const auto line = std::make_shared<ado::Recordset>();
+        line->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
+                   target_, ado::adOpenStatic, ado::adLockBatchOptimistic);
         for (const 仕訳行DataType& record : records) {
-            const QString r = sf仕訳SaveRecords(record);
+            const QString r = sf仕訳SaveRecords(record, line);
             if (!r.isEmpty())
                 return chainError(r, name, -2, QStringLiteral("sf仕訳SaveRecords の呼び出しでエラー"));
         }
@@ -312,7 +316,8 @@ QString CB帳面入力::sf仕訳データ登録() {
     });
 }
 
-QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record) {
+QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record,
+                                      const std::shared_ptr<ado::Recordset>& line) {
     const QString name = QStringLiteral("sf仕訳SaveRecords");
     return vb::trap(name, [&]() -> QString {
         jet::Database& db = target_->database();
@@ -331,10 +336,6 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record) {
             header.next();
         }
         const qint64 slip = db.lastInsertRowId();
-        // The line in memory first, so that the compound-entry step fills its entry columns.
-        auto line = std::make_shared<ado::Recordset>();
-        line->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
-                   target_, ado::adOpenStatic, ado::adLockBatchOptimistic);
         const double serial = vb::CDbl(date);
         line->addNew();
         line->setValue(u"ID"_qs, slip);
@@ -365,8 +366,7 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record) {
         line->setValue(u"定時仕訳ID"_qs, 0);
         line->setValue(u"定時仕訳月"_qs, 0);
         line->update();
-        CB仕訳伝票 slips;
-        const QString inspected = slips.sfInspect_諸口(line);
+        const QString inspected = slips_->sfInspect_諸口(line);
         if (!inspected.isEmpty())
             return chainError(inspected, QStringLiteral("sfInspect_諸口 "), -2,
                               QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
@@ -383,6 +383,7 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record) {
         line->moveFirst();
         for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, line->value(fields[i]));
         insert.next();
+        line->deleteRecord();  // the next slip's line starts from an empty recordset
         return QString();
     });
 }
