@@ -20,6 +20,8 @@
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/reports/inquiry/frm問い合わせ.h"
+#include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
 #include "client/shell/AccountScreens.h"
 #include "client/shell/CommandButtons.h"
@@ -283,7 +285,8 @@ void frmMain::defineCommands() {
          {u"cmd勘定科目登録", u"cmd部門登録", u"cmdグループ登録", u"cmd支払設定", u"cmd初期化",
           u"cmd年度繰越処理", u"cmd残高を繰越す", u"cmd最適化", u"cmdバックアップ"})
         commands_[QString::fromUtf16(name)].checks = admin;
-    for (const char16_t* name : {u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2"})
+    for (const char16_t* name :
+         {u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2", u"cmd推移表", u"cmd相手科目集計"})
         commands_[QString::fromUtf16(name)].checks = Docs;
     for (const char16_t* name :
          {u"cmd残高登録", u"cmd自動仕訳登録", u"cmd伝票検索", u"cmd仕訳帳印刷", u"cmd資料せん",
@@ -296,6 +299,8 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmdデータ読込")].checks |= Idle;
     commands_[QStringLiteral("cmdデータ読込")].action = [this] { openImport(); };
     commands_[QStringLiteral("cmd決算書")].action = [this] { openStatements(); };
+    commands_[QStringLiteral("cmd推移表")].action = [this] { openInquiry(frm問い合わせ::k推移表); };
+    commands_[QStringLiteral("cmd相手科目集計")].action = [this] { openInquiry(frm問い合わせ::k相手科目); };
 
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
@@ -728,6 +733,28 @@ void frmMain::openStatements() {
         statements_->setDestroyOnUnload(true);
     }
     statements_->showForm();
+}
+
+// The inquiry screen exists once per mode; its 諸口伝票 slips open in the continuous-search slip
+// screen, which an open one shows again on the new slips.
+void frmMain::openInquiry(const QString& mode) {
+    QPointer<frm問い合わせ>& screen = inquiries_[mode];
+    if (!screen || !screen->isLoaded()) {
+        screen = new frm問い合わせ;
+        screen->setDestroyOnUnload(true);
+        screen->キャプション(mode);
+        frm相手科目集計表::set伝票画面Opener([] {
+            forms::Form* open = gfrm伝票連続検索中 ? gfrm伝票連続検索中->form() : nullptr;
+            if (open && open->isLoaded()) {
+                open->show();
+                open->activateWindow();
+                gfrm伝票連続検索中->連続検索再読込();
+            } else {
+                gfrm伝票連続検索中 = new仕訳伝票画面(df連続検索中Caption(), true);
+            }
+        });
+    }
+    screen->showForm();
 }
 
 // The journal daybook likewise exists once.

@@ -14,6 +14,7 @@ class frm伝票検索;
 class frm仕訳帳印刷;
 class frmデータ読込;
 class frm決算書問い合わせ;
+class frm問い合わせ;
 struct SlipOperator;
 #include "client/shell/frmLogin.h"
 namespace forms {
@@ -99,6 +100,7 @@ private:
     void openDaybook();
     void openImport();
     void openStatements();
+    void openInquiry(const QString& mode);
     void restoreLook();
     void chooseColour();
     void applyColour(uint32_t colour);
@@ -123,6 +125,7 @@ private:
     QPointer<frm仕訳帳印刷> daybook_;
     QPointer<frmデータ読込> import_;
     QPointer<frm決算書問い合わせ> statements_;
+    std::map<QString, QPointer<frm問い合わせ>> inquiries_;  // by mode
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;
