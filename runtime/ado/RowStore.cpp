@@ -1,6 +1,8 @@
 #include "runtime/ado/RowStore.h"
 
+#include <QHash>
 #include <algorithm>
+#include <deque>
 
 #include "runtime/jet/Names.h"
 
@@ -18,26 +20,58 @@ int RowStore::fieldIndex(const QString& name) const {
     return -1;
 }
 
+// The first field of each name as a field is spelled, for fields with these names in this order.
+struct RowStore::NameIndex {
+    std::vector<QString> names;
+    QHash<QString, int> byName;
+};
+
+namespace {
+
+bool sameNames(const std::vector<QString>& names, const std::vector<FieldDef>& fields) {
+    if (names.size() != fields.size()) return false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != fields[i].name) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RowStore::namesIndexed() const {
-    return !byName_.isEmpty() && indexedFirst_ == fields_.data() && indexedCount_ == fields_.size();
+    return names_ && indexedFirst_ == fields_.data() && indexedCount_ == fields_.size();
 }
 
 int RowStore::knownFieldIndex(const QString& name) const {
     if (!namesIndexed()) {
-        byName_.clear();
+        // The stores of one statement, read again and again, share the index of their names.
+        static std::deque<std::shared_ptr<const NameIndex>> recent;  // the latest first
+        constexpr size_t kRecent = 8;
+        const auto same = std::find_if(recent.begin(), recent.end(),
+                                       [&](const auto& index) { return sameNames(index->names, fields_); });
+        if (same != recent.end()) {
+            names_ = *same;
+        } else {
+            auto index = std::make_shared<NameIndex>();
+            QHash<QString, int> byFolded;
+            byFolded.reserve(qsizetype(fields_.size()));
+            index->byName.reserve(qsizetype(fields_.size()));
+            for (size_t i = 0; i < fields_.size(); ++i) {
+                const QString& fieldName = fields_[i].name;
+                index->names.push_back(fieldName);
+                const QString folded = jet::foldName(fieldName);
+                auto first = byFolded.constFind(folded);
+                if (first == byFolded.cend()) first = byFolded.insert(folded, int(i));
+                if (!index->byName.contains(fieldName)) index->byName.insert(fieldName, *first);
+            }
+            if (recent.size() >= kRecent) recent.pop_back();
+            recent.push_front(index);
+            names_ = std::move(index);
+        }
         indexedFirst_ = fields_.data();
         indexedCount_ = fields_.size();
-        QHash<QString, int> byFolded;
-        byFolded.reserve(qsizetype(fields_.size()));
-        byName_.reserve(qsizetype(fields_.size()));
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            const QString folded = jet::foldName(fields_[i].name);
-            auto same = byFolded.constFind(folded);
-            if (same == byFolded.cend()) same = byFolded.insert(folded, int(i));
-            if (!byName_.contains(fields_[i].name)) byName_.insert(fields_[i].name, *same);
-        }
     }
-    return byName_.value(name, -1);
+    return names_->byName.value(name, -1);
 }
 
 void RowStore::addField(FieldDef field) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -66,8 +65,9 @@ private:
     std::vector<Change> log_;
     uint64_t logBase_ = 1;
     std::shared_ptr<SourceTable> source_;
-    mutable QHash<QString, int> byName_;
-    // The first definition and the number of definitions byName_ belongs to.
+    struct NameIndex;
+    mutable std::shared_ptr<const NameIndex> names_;
+    // The first definition and the number of definitions names_ belongs to.
     mutable const FieldDef* indexedFirst_ = nullptr;
     mutable size_t indexedCount_ = 0;
 };
