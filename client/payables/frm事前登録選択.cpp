@@ -16,8 +16,8 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
-int16_t g事前登録No費用 = 0;
-int16_t g事前登録No支払 = 0;
+int32_t g事前登録No費用 = 0;
+int32_t g事前登録No支払 = 0;
 
 namespace {
 constexpr int kWidth = 7035;
@@ -145,13 +145,13 @@ void frm事前登録選択::run() {
     const QString text = number_->Text().trimmed();
     if (text.isEmpty()) return;
     const double value = vb::Val(text);
-    if (value > std::numeric_limits<int16_t>::max() || value < std::numeric_limits<int16_t>::min()) {
-        forms::msgBox(QStringLiteral("番号は32767以下で入力して下さい"),
+    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+        forms::msgBox(QStringLiteral("番号は2147483647以下で入力して下さい"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
         sfFocus(number_);
         return;
     }
-    const auto number = int16_t(value);
+    const auto number = int32_t(value);
     if (number > 0) {
         (kind_ == u"費用" ? g事前登録No費用 : g事前登録No支払) = number;
         Done.raise();

@@ -20,14 +20,14 @@ class ControlCmdButton;
 
 // The template number last chosen in the picker, per kind; written only by the picker and read by
 // the transaction screen when the picker raises Done.
-extern int16_t g事前登録No費用;
-extern int16_t g事前登録No支払;
+extern int32_t g事前登録No費用;
+extern int32_t g事前登録No支払;
 
 // The picker of a pre-registered template: a list of [順番, メモ] given by the caller, a number box
 // and 実行 and キャンセル. 実行 with a number above 0 stores it in the global of the kind and raises
 // Done; the window closes for any number, and raises Unload whenever it closes. A number outside the
-// 16-bit range is refused with a message and the window stays open. The caller creates one per offer,
-// sets Col and キャプション, then calls showForm().
+// 32-bit range of the templates' numbers is refused with a message and the window stays open. The
+// caller creates one per offer, sets Col and キャプション, then calls showForm().
 class frm事前登録選択 : public forms::Form {
 public:
     explicit frm事前登録選択(QWidget* parent = nullptr);

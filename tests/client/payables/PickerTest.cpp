@@ -92,9 +92,9 @@ TEST_F(Picker, RunWithoutANumberStaysZeroClosesWithoutDoneAndTooLargeIsRefused) 
     EXPECT_TRUE(picker->isLoaded()) << "an empty box does nothing";
     EXPECT_TRUE(events.isEmpty());
 
-    type(QStringLiteral("40000"));
+    type(QStringLiteral("3000000000"));
     click(picker->button(0));
-    EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("番号は32767以下で入力して下さい")});
+    EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("番号は2147483647以下で入力して下さい")});
     EXPECT_TRUE(picker->isLoaded());
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(g事前登録No支払, 0);
@@ -108,9 +108,9 @@ TEST_F(Picker, RunWithoutANumberStaysZeroClosesWithoutDoneAndTooLargeIsRefused) 
 
 TEST_F(Picker, ANumberNotListedIsStoredForTheCaller) {
     open(QStringLiteral("支払"));
-    type(QStringLiteral("7"));
+    type(QStringLiteral("40007"));
     click(picker->button(0));
-    EXPECT_EQ(g事前登録No支払, 7);
+    EXPECT_EQ(g事前登録No支払, 40007) << "template numbers are 32-bit";
     EXPECT_EQ(events, (QStringList{QStringLiteral("Done"), QStringLiteral("Unload")}));
 }
 

@@ -486,4 +486,19 @@ TEST_F(TransactionScreen, DeletingTheOnlyRecordLeavesStateSixAndClosingWhileEdit
     EXPECT_TRUE(screen->unload());
 }
 
+TEST_F(TransactionScreen, TheLatestDataButtonReadsTheListsAgainKeepingTheChosenMethod) {
+    open(QStringLiteral("支払"));
+    ASSERT_GT(screen->methodCombo()->count(), 2);
+    screen->methodCombo()->setListIndex(2);
+    const QString chosen = screen->methodCombo()->text();
+    db.execute(
+        QStringLiteral("INSERT INTO T_名簿 (取引先ID, 順番, 取引先名, 削除, 編集中, 支払時借方主科目) VALUES "
+                       "(21, 21, '新しい取引先', 2, 2, 1)"));
+    EXPECT_FALSE(inSupplierList(QStringLiteral("新しい取引先")));
+    QTest::mouseClick(screen->toolbarButton(7), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(inSupplierList(QStringLiteral("新しい取引先")));
+    EXPECT_EQ(screen->methodCombo()->text(), chosen);
+    EXPECT_EQ(screen->col取引先()->count(), 21);
+}
+
 }  // namespace
