@@ -230,7 +230,6 @@ QString frm定時仕訳表::sfSetMSFlexGrid() {
         auto work = std::make_shared<ado::Recordset>();
         work->open(vb::Variant(u"SELECT T_定時仕訳表.* FROM T_定時仕訳表;"_qs), gLocalConnection,
                    ado::adOpenKeyset, ado::adLockOptimistic);
-
         grid_->hide();
         grid_->setRedraw(false);
         grid_->setFixedRows(1);
