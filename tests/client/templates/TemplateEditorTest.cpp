@@ -209,3 +209,67 @@ TEST_F(TemplateEditor, DeletingIsRefusedWithoutTheAdministrationRight) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票"_qs), 1);
     EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票"_qs), 2) << "the lock is freed";
 }
+
+TEST_F(TemplateEditor, CancelAfterAFailedSaveReadsTheEditedTemplateAgain) {
+    addTemplate(10, u"売上"_qs, 1, {{87, 4, 1000}});
+    addTemplate(12, u"家賃"_qs, 1, {{87, 4, 1000}});
+    // A line with a debit amount and no debit account: the save refuses it.
+    file.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方主科目ID = Null WHERE ID = 112"_qs);
+    frm自動仕訳伝票* e = openOn(u"12"_qs);
+    ASSERT_TRUE(e);
+    fkey(5);
+    e->SuperTB1(2)->setFocus();
+    type(u"変更"_qs);
+    services.messages.clear();
+    fkey(6);
+    EXPECT_EQ(lastPrompt(), u"1 行目の借方金額が不正です"_qs);
+    EXPECT_EQ(e->Form状態(), 2) << "the operator may correct and save again";
+    services.messages.clear();
+    fkey(7);
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(e->Form状態(), 1);
+    EXPECT_EQ(e->SuperTB1(0)->Text(), u"12"_qs) << "the edited template, not the one of the last 新規";
+    EXPECT_EQ(e->SuperTB1(2)->Text(), u"家賃"_qs);
+    EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票 WHERE ID = 112"_qs), 2) << "the lock is freed";
+}
+
+TEST_F(TemplateEditor, LocksAnAdministratorOverridesAndASaveFrees) {
+    addTemplate(12, u"家賃"_qs, 1, {{87, 4, 1000}});
+    file.execute(u"UPDATE T_自動仕訳伝票 SET 編集中 = 1"_qs);
+    frm自動仕訳伝票* e = openOn(u"12"_qs);
+    ASSERT_TRUE(e);
+    services.messages.clear();
+    fkey(5);
+    EXPECT_TRUE(services.messages.empty()) << "an administrator edits a template locked elsewhere";
+    ASSERT_EQ(e->Form状態(), 2);
+    fkey(6);
+    EXPECT_EQ(e->Form状態(), 1);
+    EXPECT_EQ(count(u"SELECT 編集中 FROM T_自動仕訳伝票"_qs), 2) << "the save frees the lock";
+}
+
+TEST_F(TemplateEditor, ShiftF10DeletesALineOrMarksIt) {
+    addTemplate(12, u"家賃"_qs, 1, {{87, 4, 1000}, {87, 4, 500}});
+    for (const int16_t admin : {1, 0}) {
+        SCOPED_TRACE(admin ? "administrator" : "operator");
+        gfrm自動仕訳伝票 = new frm自動仕訳伝票(op(1, admin), false);
+        gfrm自動仕訳伝票->showForm();
+        frm自動仕訳伝票* e = gfrm自動仕訳伝票;
+        activate(e);
+        fkey(5);
+        ASSERT_EQ(e->Form状態(), 2);
+        auto lines = e->business().ProxyHS->rstSub(0);
+        lines->moveLast();
+        fkey(10, Qt::ShiftModifier);
+        if (admin) {
+            EXPECT_EQ(lines->recordCount(), 1) << "deleted";
+        } else {
+            EXPECT_EQ(lines->recordCount(), 2);
+            lines->moveLast();
+            EXPECT_EQ(vb::CLng(lines->value(u"削除"_qs)), 1) << "marked";
+        }
+        fkey(7);
+        e->unload();
+        delete gfrm自動仕訳伝票.data();
+        gfrm自動仕訳伝票 = nullptr;
+    }
+}
