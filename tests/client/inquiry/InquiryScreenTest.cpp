@@ -189,6 +189,33 @@ TEST_F(InquiryScreenTest, TransitionShowOpensTheTransitionScreen) {
     EXPECT_EQ(result->タイトル(), u"推移表貸借"_qs);
 }
 
+TEST_F(InquiryScreenTest, TransitionRefusalAndSubAccounts) {
+    frm問い合わせ* screen = show(frm問い合わせ::k推移表);
+    press(screen->button(2));
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_TRUE(services.prompts()[0].startsWith(u"主科目が選択されていません | "_qs));
+    EXPECT_TRUE(services.prompts()[0].endsWith(u" | sf推移データ作成 の呼び出しでエラー"_qs));
+    // Sub-accounts: 売掛金 offers its two; with one left it offers none.
+    choose(screen->option(3), 2);
+    ASSERT_TRUE(screen->list(4)->isVisible());
+    click(screen->list(4), u"売掛金"_qs);
+    EXPECT_EQ(texts(screen->list(5)).size(), 2);
+    company.execute(u"DELETE FROM T_副科目 WHERE 副科目ID = 2"_qs);
+    open();
+    click(screen->list(4), u"売掛金"_qs);
+    EXPECT_TRUE(texts(screen->list(5)).isEmpty());
+}
+
+TEST_F(InquiryScreenTest, CompanyWithoutDepartmentsStaysCompanyWide) {
+    company.execute(u"UPDATE T_会社情報 SET 部門設定 = 2"_qs);
+    open();
+    frm問い合わせ* screen = show(frm問い合わせ::k相手科目);
+    EXPECT_EQ(screen->option(10)->Value(), 1);
+    EXPECT_FALSE(screen->option(10)->Enabled());
+    EXPECT_FALSE(screen->list(2)->isVisible());
+    EXPECT_FALSE(screen->tree()->isVisible());
+}
+
 TEST_F(InquiryScreenTest, MonthDialogFillsTheDates) {
     frm問い合わせ* screen = show(frm問い合わせ::k相手科目);
     press(screen->button(0));
