@@ -1,0 +1,206 @@
+// The outputs of the consumption-tax screen over the golden company: the anchor sets
+// entered as slips in March 2025, where the company has no taxed line of its own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "client/tax/消費税出力.h"
+#include "client/tax/科目別課税対象額.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+#include "tests/support/Goldco.h"
+
+namespace {
+
+constexpr int 仮払消費税 = 21, 仮受消費税 = 50, 売上高 = 67, 仕入高 = 70;
+constexpr int k課税仕入 = 3, k課税売上 = 7, k課税売上軽減 = 17;
+
+class Screen : public I消費税画面 {
+public:
+    Screen(jet::Database& company, jet::Database& local) : company_(company), local_(local) {}
+    QString 条件(消費税条件& out) override {
+        out = {QDate(2025, 3, 1), QDate(2025, 3, 31), std::nullopt};
+        return QString();
+    }
+    控除設定 会社設定() override { return {}; }
+    税勘定 消費税勘定() override { return {仮払消費税, 仮受消費税}; }
+    jet::Database& 会社データ() override { return company_; }
+    jet::Database& ワーク() override { return local_; }
+
+private:
+    jet::Database& company_;
+    jet::Database& local_;
+};
+
+class TaxOutputs : public ::testing::Test {
+public:
+    void SetUp() override {
+        const QString path = QDir(dir.path()).filePath(u"local.mdb"_qs);
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
+        local = std::make_unique<jet::Database>(jet::Database::open(path));
+        screen = std::make_unique<Screen>(company.db(), *local);
+    }
+    // One slip: a tax-included amount on `account` with its category, rate and business kind.
+    void addSlip(const char* date, bool debit, int account, int category, int rate, int included,
+                 std::optional<int> kind = {}, std::optional<int> sub = {}) {
+        const int id = ++lastSlip, net = included * 100 / (100 + rate), tax = included - net;
+        const QString d = QString::fromLatin1(date);
+        company.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
+                           "(%1, 3, 6, #%2#, 2)")
+                .arg(id)
+                .arg(d));
+        const QString side = debit ? u"借方"_qs : u"貸方"_qs, other = debit ? u"貸方"_qs : u"借方"_qs;
+        company.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 仕訳タイプ, 削除, %1主科目ID, "
+                           "%1税区分ID, %1税率, %1税抜金額, %1税金額, %1税込金額, %1事業区分, %1副科目ID, "
+                           "%1入力金額, %2主科目ID, %2税区分ID, %2税抜金額, %2税込金額) VALUES (%3, 1, "
+                           "#%4#, 6, 2, %5, %6, %7, %8, %9, %10, %11, %12, %10, 1, 1, %10, %10)")
+                .arg(side, other)
+                .arg(id)
+                .arg(d)
+                .arg(account)
+                .arg(category)
+                .arg(rate)
+                .arg(net)
+                .arg(tax)
+                .arg(included)
+                .arg(kind ? QString::number(*kind) : u"NULL"_qs)
+                .arg(sub ? *sub : 0));
+    }
+    std::map<int, int64_t> returnTable() {
+        std::map<int, int64_t> amounts;
+        jet::Query q = local->queryNative(u"SELECT [No], 金額 FROM T_消費税申告書 WHERE 金額 IS NOT NULL"_qs);
+        while (q.next()) amounts[vb::CLng(q.value(0))] = q.value(1).asCurrency().raw() / vb::Currency::kScale;
+        return amounts;
+    }
+
+    Goldco company;
+    QTemporaryDir dir;
+    std::unique_ptr<jet::Database> local;
+    std::unique_ptr<Screen> screen;
+    int lastSlip = 100;
+};
+
+TEST_F(TaxOutputs, GeneralAnchorSet) {
+    addSlip("2025/03/03", false, 売上高, k課税売上, 10, 1100000);
+    addSlip("2025/03/04", false, 売上高, k課税売上軽減, 8, 216000);
+    addSlip("2025/03/05", true, 仕入高, k課税仕入, 10, 330000);
+    消費税計算 tax(*screen);
+    ASSERT_EQ(tax.sf消費税申告書(), QString());
+    const std::map<int, int64_t> r = returnTable();
+    const std::pair<int, int64_t> expected[] = {{3, 1200000},  {4, 90480},    {7, 23400},  {12, 67000},
+                                                {17, 1200000}, {18, 1200000}, {28, 18800}, {33, 85800}};
+    for (const auto& [no, amount] : expected) EXPECT_EQ(r.at(no), amount) << "No " << no;
+    EXPECT_EQ(r.count(13), 0u);
+
+    ASSERT_EQ(tax.sf消費税申告書再計算(u"20,050"_qs, u"5,000"_qs), QString());
+    const std::map<int, int64_t> after = returnTable();
+    EXPECT_EQ(after.at(13), 20000);
+    EXPECT_EQ(after.at(14), 47000);
+    EXPECT_EQ(after.at(28), 18800);
+    EXPECT_EQ(after.at(30), 13800);
+    EXPECT_EQ(after.at(33), 60800);
+
+    ASSERT_EQ(tax.sf消費税計算書(), QString());
+    EXPECT_EQ(tax.説明(),
+              u"課税標準額合計   = 1,200,000\r\n消費税額合計     = 90,480\r\n控除対象仕入税額 = 23,400"_qs);
+    jet::Query q = local->queryNative(u"SELECT COUNT(*) FROM T_消費税計算書"_qs);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(vb::CLng(q.value(0)), 3);
+}
+
+TEST_F(TaxOutputs, SimplifiedAnchorSet) {
+    addSlip("2025/03/03", false, 売上高, k課税売上, 10, 770000, 5);
+    addSlip("2025/03/04", false, 売上高, k課税売上, 10, 330000, 3);
+    消費税計算 tax(*screen);
+    ASSERT_EQ(tax.sf消費税申告書_簡易(), QString());
+    const std::map<int, int64_t> r = returnTable();
+    EXPECT_EQ(r.at(3), 1000000);
+    EXPECT_EQ(r.at(7), 51480);
+    EXPECT_EQ(r.at(12), 26500);
+    EXPECT_EQ(r.at(28), 7400);
+    EXPECT_EQ(r.count(17), 0u);
+    EXPECT_TRUE(
+        tax.説明().startsWith(u"課税標準額             = 1,000,000\r\n消費税額               = 78,000"_qs));
+    jet::Query q = local->queryNative(u"SELECT 項目, 金額2 FROM T_消費税簡易付表5 ORDER BY 順番"_qs);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(vb::CStr(q.value(0)), u"[1]課税標準額に対する消費税額"_qs);
+    EXPECT_EQ(q.value(1).asCurrency(), vb::Currency(78000));
+}
+
+TEST_F(TaxOutputs, RefusalsLeaveTheReturn) {
+    addSlip("2025/03/03", false, 売上高, k課税売上, 10, 1100000);
+    消費税計算 tax(*screen);
+    ASSERT_EQ(tax.sf消費税申告書(), QString());
+    addSlip("2025/03/06", false, 売上高, k課税売上, 5, 105000);
+    const QString refused = tax.sf消費税申告書();
+    EXPECT_TRUE(refused.contains(u"消費税V2"_qs)) << refused.toStdString();
+    EXPECT_EQ(returnTable().at(3), 1000000);
+    EXPECT_TRUE(tax.sf消費税申告書_簡易().contains(u"消費税V2"_qs));
+}
+
+TEST_F(TaxOutputs, EmptyPeriod) {
+    消費税計算 tax(*screen);
+    EXPECT_EQ(tax.sf消費税申告書(), u"RecordSet is Empty"_qs);
+    EXPECT_EQ(tax.sf消費税計算書_簡易(), u"RecordSet is Empty"_qs);
+}
+
+// One row as the tests compare it: account name, sub-account code, both sides.
+struct ByAccount {
+    QString name;
+    std::optional<int32_t> code;
+    側別課税対象額 debit, credit;
+    bool operator==(const ByAccount&) const = default;
+};
+
+TEST_F(TaxOutputs, TaxableAmountsByAccountInBothLayouts) {
+    company.execute(
+        u"INSERT INTO T_副科目 (副科目ID, 主科目ID, コード, 主副コード, 副科目名) VALUES (3, 67, 1, '08010001', '店頭')"_qs);
+    addSlip("2025/03/03", false, 売上高, k課税売上, 10, 1100000);
+    addSlip("2025/03/04", false, 売上高, k課税売上, 10, 220000, {}, 3);
+    addSlip("2025/03/05", false, 売上高, k課税売上, 0, 50000);
+    addSlip("2025/03/06", true, 売上高, k課税売上, 10, 110000);
+    addSlip("2025/03/07", true, 仕入高, k課税仕入, 10, 330000);
+    const 側別課税対象額 none{}, purchases{330000, {}, 300000, 30000}, returns{110000, {}, 100000, 10000};
+    const struct {
+        bool bySub;
+        std::vector<ByAccount> expected;
+    } cases[] = {
+        {false,
+         {{u"売上高"_qs, {}, returns, {1370000, 50000, 1250000, 120000}},
+          {u"仕入高"_qs, {}, purchases, none}}},
+        {true,
+         {{u"売上高"_qs, 0, returns, {1370000, 50000, 1250000, 120000}},
+          {u"売上高"_qs, 1, none, {220000, {}, 200000, 20000}},
+          {u"仕入高"_qs, 0, purchases, none}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<科目別課税対象額行> rows;
+        ASSERT_EQ(aggregateByAccount(rows, company.db(),
+                                     {QDate(2025, 3, 1), QDate(2025, 3, 31), std::nullopt}, c.bySub),
+                  QString());
+        std::vector<ByAccount> got;
+        for (const 科目別課税対象額行& r : rows) got.push_back({r.主科目名, r.コード, r.借方, r.貸方});
+        ASSERT_EQ(got.size(), c.expected.size()) << c.bySub;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i] == c.expected[i]) << c.bySub << " row " << i;
+        EXPECT_EQ(rows[1].副科目名.has_value(), c.bySub) << c.bySub;
+        ASSERT_EQ(writeByAccountTable(*local, rows), QString());
+        jet::Query q = local->queryNative(
+            u"SELECT COUNT(*), COUNT(借方非課税金額の合計), COUNT(コード) FROM T_消費税対象集計"_qs);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(vb::CLng(q.value(0)), int(rows.size()));
+        EXPECT_EQ(vb::CLng(q.value(1)), 0);
+        EXPECT_EQ(vb::CLng(q.value(2)), c.bySub ? 3 : 0);
+    }
+    std::vector<科目別課税対象額行> rows;
+    EXPECT_EQ(
+        aggregateByAccount(rows, company.db(), {QDate(2025, 3, 8), QDate(2025, 3, 31), std::nullopt}, false),
+        u"RecordSet is Empty"_qs);
+}
+
+}  // namespace
