@@ -36,6 +36,7 @@
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmメモ.h"
 #include "client/slips/ui/frm仕訳伝票.h"
+#include "client/tax/ui/frm消費税.h"
 #include "client/templates/frm定時仕訳表.h"
 #include "client/templates/frm自動仕訳伝票.h"
 #include "client/templates/frm自動仕訳実行.h"
@@ -301,6 +302,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd決算書")].action = [this] { openStatements(); };
     commands_[QStringLiteral("cmd推移表")].action = [this] { openInquiry(frm問い合わせ::k推移表); };
     commands_[QStringLiteral("cmd相手科目集計")].action = [this] { openInquiry(frm問い合わせ::k相手科目); };
+    commands_[QStringLiteral("cmd消費税")].action = [this] { openConsumptionTax(); };
 
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
@@ -755,6 +757,15 @@ void frmMain::openInquiry(const QString& mode) {
         });
     }
     screen->showForm();
+}
+
+// The consumption-tax screen exists once; closing it releases it.
+void frmMain::openConsumptionTax() {
+    if (!consumptionTax_ || !consumptionTax_->isLoaded()) {
+        consumptionTax_ = new frm消費税;
+        consumptionTax_->setDestroyOnUnload(true);
+    }
+    consumptionTax_->showForm();
 }
 
 // The journal daybook likewise exists once.

@@ -15,6 +15,7 @@ class frm仕訳帳印刷;
 class frmデータ読込;
 class frm決算書問い合わせ;
 class frm問い合わせ;
+class frm消費税;
 struct SlipOperator;
 #include "client/shell/frmLogin.h"
 namespace forms {
@@ -101,6 +102,7 @@ private:
     void openImport();
     void openStatements();
     void openInquiry(const QString& mode);
+    void openConsumptionTax();
     void restoreLook();
     void chooseColour();
     void applyColour(uint32_t colour);
@@ -126,6 +128,7 @@ private:
     QPointer<frmデータ読込> import_;
     QPointer<frm決算書問い合わせ> statements_;
     std::map<QString, QPointer<frm問い合わせ>> inquiries_;  // by mode
+    QPointer<frm消費税> consumptionTax_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

@@ -1,0 +1,216 @@
+// The consumption-tax screen by keys and clicks over the golden company: the journal-type lists,
+// the refused condition, the simplified relabel and the return editor. Slips of the issue's
+// general anchor set are entered in March 2025, where the company has no taxed line of its own.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/context/ui/LocalDatabase.h"
+#include "client/tax/ui/frm消費税.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/fennick/ControlSPCheck.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/ListBox.h"
+#include "runtime/jet/Database.h"
+#include "support/widgets/Screenshot.h"
+#include "support/widgets/ScriptedServices.h"
+#include "support/widgets/TestApp.h"
+#include "tests/support/Goldco.h"
+
+namespace {
+
+constexpr int 売上高 = 67, 仕入高 = 70, k課税仕入 = 3, k課税売上 = 7, k課税売上軽減 = 17;
+
+class TaxScreenTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        testApp();
+        company.makeCurrent();
+        ASSERT_EQ(sfSetUDT(), QString());
+        g会社.部門設定 = 2;
+        g入力期間開始日 = g会社.会計期間開始日;
+        g入力期間終了日 = g会社.会計期間終了日;
+        addSlip(1, "2025/03/03", false, 売上高, k課税売上, 10, 1000000, 100000);
+        addSlip(2, "2025/03/04", false, 売上高, k課税売上軽減, 8, 200000, 16000);
+        addSlip(3, "2025/03/05", true, 仕入高, k課税仕入, 10, 300000, 30000);
+        screen = new frm消費税;
+        screen->setDestroyOnUnload(true);
+        screen->showForm();
+        QApplication::processEvents();
+        screen->date(0)->MyDate(u"2025/03/01"_qs);
+    }
+    void TearDown() override {
+        if (screen) screen->unload();
+        QApplication::processEvents();
+    }
+    void addSlip(int n, const char* date, bool debit, int account, int category, int rate, int net, int tax) {
+        const int id = 500 + n;
+        company.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
+                           "(%1, 3, 6, #%2#, 2)")
+                .arg(id)
+                .arg(QString::fromLatin1(date)));
+        const QString side = debit ? u"借方"_qs : u"貸方"_qs, other = debit ? u"貸方"_qs : u"借方"_qs;
+        company.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 仕訳タイプ, 削除, %1主科目ID, "
+                           "%1税区分ID, %1税率, %1税抜金額, %1税金額, %1税込金額, %2主科目ID, "
+                           "%2税区分ID, %2税抜金額, %2税込金額) VALUES (%3, 1, #%4#, 6, 2, %5, %6, %7, "
+                           "%8, %9, %10, 1, 1, %10, %10)")
+                .arg(side, other)
+                .arg(id)
+                .arg(QString::fromLatin1(date))
+                .arg(account)
+                .arg(category)
+                .arg(rate)
+                .arg(net)
+                .arg(tax)
+                .arg(net + tax));
+    }
+    void press(int button) {
+        QTest::mouseClick(screen->button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void clickCell(int row, int col) {
+        forms::FlexGrid* grid = screen->grid();
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
+    void clickEntry(int list, int entry) {
+        forms::ListBox* l = screen->list(list);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(entry)).center());
+        QApplication::processEvents();
+    }
+    QString cell(int row, int col) const { return screen->grid()->textMatrix(row, col); }
+
+    LocalDatabase local;
+    Goldco company;
+    forms::ScriptedServices services;
+    QPointer<frm消費税> screen;
+};
+
+TEST_F(TaxScreenTest, GeneralReturnAndTheInterimPaymentEditor) {
+    press(1);
+    EXPECT_TRUE(services.prompts().empty());
+    ASSERT_EQ(screen->表名(), u"消費税申告書"_qs);
+    ASSERT_EQ(screen->grid()->rows(), 34);
+    const std::pair<int, const char16_t*> amounts[] = {{3, u"1,200,000"}, {4, u"90,480"},  {7, u"23,400"},
+                                                       {12, u"67,000"},   {28, u"18,800"}, {33, u"85,800"}};
+    for (const auto& [row, text] : amounts) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
+    EXPECT_EQ(cell(13, 4), QString());
+    EXPECT_EQ(cell(27, 2), u"(17×25%)"_qs);
+    EXPECT_EQ(screen->grid()->item(12, 4)->background().color(), QColor(0, 255, 255));
+
+    // A click on 中間納付税額 lays the box over its cell; Enter recomputes.
+    clickCell(13, 4);
+    lumeno::SuperTB* box = screen->box(0);
+    ASSERT_TRUE(box->isVisible());
+    screenshot::save(*screen, u"tax_return_editing"_qs);
+    QTest::keyClicks(QApplication::focusWidget(), u"20050"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(cell(13, 4), u"20,000"_qs);
+    EXPECT_EQ(cell(14, 4), u"47,000"_qs);
+    EXPECT_EQ(cell(33, 4), u"65,800"_qs);
+    // Left with Enter, the box opens again on a click; left by a click elsewhere, the click on
+    // its cell that follows is ignored.
+    clickCell(13, 4);
+    ASSERT_TRUE(box->isVisible());
+    QTest::mouseClick(screen->button(0), Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    screen->grid()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isVisible());
+    clickCell(13, 4);
+    EXPECT_FALSE(box->isVisible());
+    clickCell(13, 4);
+    EXPECT_FALSE(box->isVisible());
+
+    // 中間納付譲渡割額 by click, left with Down: the current cell moves to the line below.
+    clickCell(29, 4);
+    ASSERT_TRUE(screen->box(1)->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), u"5000"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->box(1)->isVisible());
+    EXPECT_EQ(screen->grid()->row(), 30);
+    EXPECT_EQ(cell(30, 4), u"13,800"_qs);
+    EXPECT_EQ(cell(33, 4), u"60,800"_qs);
+    const QImage picture = screenshot::save(*screen, u"tax_return"_qs);
+    EXPECT_FALSE(picture.isNull());
+
+    // Up from box 0 moves to line 12; no box is shown there.
+    clickCell(12, 4);
+    clickCell(13, 4);
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->grid()->row(), 12);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(services.prompts().empty());
+}
+
+TEST_F(TaxScreenTest, StatementsAndTheSimplifiedRelabel) {
+    press(2);
+    EXPECT_EQ(screen->表名(), u"消費税計算書"_qs);
+    EXPECT_TRUE(screen->説明().startsWith(u"課税標準額合計   = 1,200,000"_qs));
+    EXPECT_EQ(cell(1, 0), u"課税売上内訳"_qs);
+    EXPECT_EQ(cell(0, 0), QString());
+    screenshot::save(*screen, u"tax_statement"_qs);
+
+    QTest::mouseClick(screen->check(2), Qt::LeftButton);
+    ASSERT_EQ(screen->check(2)->Value(), 1);
+    press(2);
+    EXPECT_EQ(screen->表名(), u"控除対象仕入税額の計算書"_qs);
+    // Without business kinds on the lines the schedule is refused, named.
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_TRUE(services.prompts()[0].endsWith(u" | sf消費税計算書の呼び出しでエラー"_qs));
+
+    press(4);
+    EXPECT_EQ(screen->表名(), u"課税売上割合計算書"_qs);
+    press(3);
+    EXPECT_EQ(screen->表名(), u"科目別課税対象額集計表"_qs);
+    EXPECT_EQ(screen->grid()->cols(), 10);
+    screenshot::save(*screen, u"tax_by_account"_qs);
+}
+
+TEST_F(TaxScreenTest, JournalTypeListsAndTheRefusedCondition) {
+    QTest::mouseClick(screen->check(0), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->list(0)->isVisible());
+    ASSERT_EQ(screen->list(0)->count(), 3);
+    // No entry chosen: every button, 閉じる and 月選択 too, only refuses.
+    for (int button : {0, 1, 2, 3, 4, 5, 6, 7}) press(button);
+    ASSERT_EQ(services.prompts().size(), 8u);
+    for (const QString& prompt : services.prompts()) EXPECT_EQ(prompt, u"条件設定でエラー"_qs);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen->表名(), QString());
+
+    // Choosing 決算仕訳 as the start moves the end to it; an end above the start snaps back.
+    clickEntry(0, 2);
+    EXPECT_EQ(screen->list(1)->listIndex(), 2);
+    clickEntry(1, 0);
+    EXPECT_EQ(screen->list(1)->listIndex(), 2);
+    clickEntry(0, 1);
+    EXPECT_EQ(screen->list(1)->listIndex(), 1);
+    clickEntry(1, 2);
+    EXPECT_EQ(screen->list(1)->listIndex(), 2);
+    screenshot::save(*screen, u"tax_lists"_qs);
+    // Up on the first entry clears the choice.
+    clickEntry(0, 0);
+    QTest::keyClick(screen->list(0), Qt::Key_Up);
+    EXPECT_EQ(screen->list(0)->listIndex(), -1);
+
+    // 期中仕訳 to 決算仕訳 over March: the return is built.
+    clickEntry(0, 1);
+    clickEntry(1, 2);
+    press(1);
+    EXPECT_EQ(screen->表名(), u"消費税申告書"_qs);
+    EXPECT_EQ(cell(33, 4), u"85,800"_qs);
+}
+
+}  // namespace
