@@ -15,6 +15,7 @@
 #include "client/slips/ui/SlipLineParts.h"
 #include "client/templates/frm自動仕訳登録.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_Tables.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -103,11 +104,16 @@ frm自動仕訳伝票* open定時仕訳(const SlipOperator& op) {
     }
     if (forms::msgBox(u"今月の処理をクリアーしますか"_qs,
                       forms::mb::YesNo | forms::mb::Question | forms::mb::DefaultButton2) ==
-            forms::answer::Yes &&
-        !sfCnExecute(u"UPDATE T_自動仕訳伝票 SET T_自動仕訳伝票.今月の処理 = 2;"_qs,
-                     gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, gDBPassword)
-             .isEmpty())
-        return nullptr;
+        forms::answer::Yes) {
+        const QString failed =
+            sfCnExecute(u"UPDATE T_自動仕訳伝票 SET T_自動仕訳伝票.今月の処理 = 2;"_qs,
+                        gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        if (!failed.isEmpty()) {
+            forms::msgBox(
+                chainError(failed, u"cmd定時仕訳_Click "_qs, -1, u"sfCnExecute の呼び出しでエラー"_qs));
+            return nullptr;
+        }
+    }
     gfrm定時仕訳 = new frm自動仕訳伝票(op, true);
     gfrm定時仕訳->setDestroyOnUnload(true);
     gfrm定時仕訳->set伝票タイプ(3);

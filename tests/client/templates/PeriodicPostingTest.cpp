@@ -159,3 +159,17 @@ TEST_F(PeriodicPosting, RefusalsBeforeAnythingIsWritten) {
         file.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方入力金額 = 3000, 貸方入力金額 = 3000"_qs);
     }
 }
+
+TEST_F(PeriodicPosting, AFailedResetOfTheMonthMarksSaysSoAndOpensNothing) {
+    file.execute(u"UPDATE T_自動仕訳伝票 SET 今月の処理 = 1"_qs);
+    file.db().executeNative(
+        u"CREATE TRIGGER refuse BEFORE UPDATE ON T_自動仕訳伝票 BEGIN SELECT RAISE(ABORT, 'locked'); END"_qs);
+    EXPECT_EQ(openPeriodic(), nullptr);
+    ASSERT_EQ(services.prompts().size(), 2u);
+    EXPECT_TRUE(services.prompts()[1].contains(u"cmd定時仕訳_Click"_qs))
+        << services.prompts()[1].toStdString();
+    EXPECT_TRUE(services.prompts()[1].contains(u"sfCnExecute の呼び出しでエラー"_qs));
+    EXPECT_FALSE(gfrm定時仕訳);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票 WHERE 今月の処理 = 1"_qs), 2)
+        << "every mark unchanged";
+}
