@@ -32,6 +32,7 @@
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
+#include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
@@ -91,7 +92,9 @@ frm消費税::frm消費税(QWidget* parent) : forms::Form(parent) {
     build();
 }
 
-frm消費税::~frm消費税() = default;
+frm消費税::~frm消費税() {
+    if (report_) report_->hide();
+}
 
 QString frm消費税::表名() const { return label表名_->text(); }
 QString frm消費税::説明() const { return text説明_->toPlainText(); }
@@ -379,6 +382,7 @@ jet::Database& frm消費税::ワーク() { return gLocalConnection->database(); 
 // ---- Commands -----------------------------------------------------------------------------------
 
 void frm消費税::clicked(int index) {
+    if (index == 5 && !preparePrint()) return;
     消費税条件 condition;
     if (!条件(condition).isEmpty()) {
         tell(QStringLiteral("条件設定でエラー"));
@@ -395,6 +399,7 @@ void frm消費税::clicked(int index) {
             openPrinterDialog();
             break;
         case 5:
+            showReport(condition);
             break;
         default:
             runOutput(index);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "client/context/ui/Mプリンタ.h"
 #include "client/tax/消費税出力.h"
 #include "runtime/forms/Form.h"
 
@@ -12,6 +13,9 @@ class QPlainTextEdit;
 class QProgressBar;
 class frm月選択からまで;
 class frmプリンタの設定;
+namespace ado {
+class Recordset;
+}
 namespace fennick {
 class ControlSPCheck;
 }
@@ -29,6 +33,9 @@ class SuperTB;
 }
 namespace ravisco {
 class ControlSPOption;
+}
+namespace report {
+class Report;
 }
 namespace sorvik {
 class ControlHizuke;
@@ -54,6 +61,8 @@ public:
     QString 表名() const;
     QString 説明() const;
     bool 説明表示() const;
+    // The report last shown by 印刷.
+    const std::shared_ptr<report::Report>& shownReport() const { return report_; }
 
 protected:
     void formLoad() override;
@@ -83,6 +92,11 @@ private:
     void openMonthPicker();
     void openPrinterDialog();
     void set表名(const QString& name);
+
+    // Printing: the return and schedule 5.
+    QString sfRst印刷データ設定(const QString& name, const QString& sql);
+    bool preparePrint();
+    void showReport(const 消費税条件& condition);
 
     // The grid from a work table: headings and widths, each column filled from the field of its
     // heading; the amount columns formatted "#,###,###,##0", negative ones red.
@@ -127,4 +141,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QPointer<frm月選択からまで> monthPicker_;
     QPointer<frmプリンタの設定> printerDialog_;
+    std::shared_ptr<ado::Recordset> rst印刷_;
+    プリンタ設定DataType 印刷設定_;
+    std::shared_ptr<report::Report> report_;
 };

@@ -2,6 +2,7 @@
 // the refused condition, the simplified relabel and the return editor. Slips of the issue's
 // general anchor set are entered in March 2025, where the company has no taxed line of its own.
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -16,9 +17,11 @@
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/jet/Database.h"
+#include "runtime/report/Report.h"
 #include "support/widgets/Screenshot.h"
 #include "support/widgets/ScriptedServices.h"
 #include "support/widgets/TestApp.h"
+#include "tests/runtime/report/PdfText.h"
 #include "tests/support/Goldco.h"
 
 namespace {
@@ -183,7 +186,10 @@ TEST_F(TaxScreenTest, JournalTypeListsAndTheRefusedCondition) {
     QApplication::processEvents();
     ASSERT_TRUE(screen->list(0)->isVisible());
     ASSERT_EQ(screen->list(0)->count(), 3);
-    // No entry chosen: every button, 閉じる and 月選択 too, only refuses.
+    // No entry chosen: every button, 閉じる and 月選択 too, only refuses (印刷 once its document
+    // "印刷" has a printer).
+    gLocalConnection->execute(
+        u"INSERT INTO T_印刷の設定 (文書名, プリンタ名, サイズ) VALUES ('印刷', 'テストプリンタ', 9);"_qs);
     for (int button : {0, 1, 2, 3, 4, 5, 6, 7}) press(button);
     ASSERT_EQ(services.prompts().size(), 8u);
     for (const QString& prompt : services.prompts()) EXPECT_EQ(prompt, u"条件設定でエラー"_qs);
@@ -211,6 +217,51 @@ TEST_F(TaxScreenTest, JournalTypeListsAndTheRefusedCondition) {
     press(1);
     EXPECT_EQ(screen->表名(), u"消費税申告書"_qs);
     EXPECT_EQ(cell(33, 4), u"85,800"_qs);
+}
+
+// The printed return and schedule 5 read back: the document's own printer, the period and tax
+// system, amounts "#,###,###" with 0 left blank, shares "0.00%".
+TEST_F(TaxScreenTest, PrintedReturnAndSchedule5) {
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
+        "('印刷消費税申告書', '印刷控除対象仕入税額の計算書');"_qs);
+    press(1);
+    clickCell(13, 4);
+    QTest::keyClicks(QApplication::focusWidget(), u"20050"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const QString path = QDir(screenshot::folder()).filePath(u"tax_return.pdf"_qs);
+    screen->shownReport()->exportPdf(path);
+    const PdfText pdf = PdfText::read(path);
+    ASSERT_EQ(pdf.pageCount, 1);
+    const QString page = pdf.pages[0];
+    EXPECT_TRUE(page.contains(u"消費税申告書"_qs));
+    EXPECT_TRUE(page.contains(u"自2025/03/01至2025/03/31"_qs)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"採用した課税制度:"_qs));
+    EXPECT_TRUE(page.contains(u"課税標準額11,200,000"_qs)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"中間納付税額1020,000"_qs));
+    // 控除不足還付税額 is 0: its amount prints blank.
+    EXPECT_TRUE(page.contains(u"控除不足還付税額(7-2-3)8差引税額"_qs)) << page.toStdString();
+
+    // Schedule 5 of business kinds 3 (first kind) and 2 (kind none) on the sales lines.
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 2 WHERE ID = 501"_qs);
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 6 WHERE ID = 502"_qs);
+    QTest::mouseClick(screen->check(2), Qt::LeftButton);
+    press(2);
+    ASSERT_EQ(screen->表名(), u"控除対象仕入税額の計算書"_qs);
+    ASSERT_TRUE(services.prompts().empty());
+    press(5);
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const QString schedule = QDir(screenshot::folder()).filePath(u"tax_schedule5.pdf"_qs);
+    screen->shownReport()->exportPdf(schedule);
+    const PdfText f5 = PdfText::read(schedule);
+    ASSERT_EQ(f5.pageCount, 1);
+    EXPECT_TRUE(f5.pages[0].contains(u"付表5"_qs));
+    // 1,000,000 of 1,200,000 on the first kind: 83.33 %.
+    EXPECT_TRUE(f5.pages[0].contains(u"[7]/[13]第一種事業1,000,00083.33%"_qs)) << f5.pages[0].toStdString();
+    EXPECT_TRUE(services.prompts().empty());
 }
 
 }  // namespace
