@@ -20,6 +20,7 @@
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/inquiry/frm問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
@@ -303,6 +304,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd推移表")].action = [this] { openInquiry(frm問い合わせ::k推移表); };
     commands_[QStringLiteral("cmd相手科目集計")].action = [this] { openInquiry(frm問い合わせ::k相手科目); };
     commands_[QStringLiteral("cmd消費税")].action = [this] { openConsumptionTax(); };
+    commands_[QStringLiteral("cmd試算表")].action = [] { open試算表問い合わせ(); };
 
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};

@@ -55,8 +55,8 @@ INSERT INTO T_消費税付表2 (順番, 項目, 番号) VALUES (23, '貸倒回�
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('伝票印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('仕訳検索印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('帳面印刷', 9, 1, 1, 720, 720, 720, 720);
-INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('試算表印刷', 9, 1, 1, 720, 720, 720, 720);
-INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('副科目集計表印刷', 9, 1, 1, 720, 720, 720, 720);
+INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('試算表印刷', 9, 1, 1, 720, 567, 720, 567);
+INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('副科目集計表印刷', 9, 1, 1, 720, 567, 720, 567);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('決算書印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('相手科目印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('推移表印刷', 8, 2, 1, 720, 720, 720, 720);
