@@ -24,6 +24,7 @@
 #include "client/reports/inquiry/frm問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
+#include "client/reports/科目分類複写.h"
 #include "client/shell/AccountScreens.h"
 #include "client/shell/CommandButtons.h"
 #include "client/shell/DepartmentTrees.h"
@@ -567,6 +568,7 @@ bool frmMain::loadCompany() {
     }
     const std::pair<QString (*)(), const char*> lists[] = {
         {sfSet科目分類, " | Form_Activate Business.sfSet科目分類"},
+        {sf科目分類の複写, " | Form_Activate sf科目分類の複写"},
         {sfSet税区分, " | Form_Activate Business.sfSet税区分"},
         {sfSet主科目, " | Form_Activate Business.sfSet主科目"},
         {sfSet部門, " | Form_Activate Business.sfSet部門"},
