@@ -13,6 +13,7 @@
 #include "client/engine/trialbalance/試算表Globals.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/reports/frm試算表問い合わせ.h"
+#include "common/ProgramFolder.h"
 #include "rows/Belmoro.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
@@ -32,6 +33,8 @@ public:
         installProxyFormBinding();
         registerBelmoroRows();
         company.makeCurrent();
+        // The text files of the result windows are written into the program folder.
+        QDir().mkpath(programFolder());
         localPath = QDir(localDir.path()).filePath(QStringLiteral("local.mdb"));
         orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, localPath);
         gLocalConnection = std::make_shared<ado::Connection>();
