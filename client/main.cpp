@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Proxy/display/DisplayFormBinding.h"
+#include "client/reports/試算表の推移表.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
 #include "client/shell/SingleInstance.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     installToolkitMessageBox();
     installProxyFormBinding();
     registerBelmoroRows();
+    install試算表の推移表();
     const QString problem = prepareProgramFolder(programFolder());
     if (!problem.isEmpty()) forms::msgBox(problem, forms::mb::Exclamation);
     MDIMain_Kaimo frame;

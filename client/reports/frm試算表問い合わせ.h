@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "client/engine/CB伝票検索.h"
+#include "client/engine/trialbalance/試算表Globals.h"
 #include "runtime/forms/Form.h"
 
 class QProgressBar;
@@ -60,7 +61,7 @@ public:
 
     // 1: the amounts are converted by the company rate; 2: not.
     int16_t レート変換する() const override;
-    bool 集計中断() const override { return false; }
+    bool 集計中断() const override { return g集計中断 != 0; }
 
     // Fills condition record 3 from the controls; false when the conditions cannot be used.
     bool sf条件チェック();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 // The per-run work tables of the trial balance, the statements and the sub-account summary in the
 // company file: "" until a run made them; the screens drop them and clear the names when they close.
@@ -13,3 +14,5 @@ extern QString g副科目集計表テーブル名, g副科目集計表仕訳デ�
 extern bool g販売費及び一般管理費あり, g労務費あり, g製造経費あり;
 // The closing balance of stage 40007 as the last aggregation without departments found it.
 extern double g主科目40007残高;
+// -1 once the operator has cancelled a month-stepped run; 0 from the start of each run.
+extern int16_t g集計中断;

@@ -1,0 +1,267 @@
+#include "client/engine/stepped/C試算表推移データ.h"
+
+#include "client/context/M経理定数_期間.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/trialbalance/試算表Globals.h"
+#include "client/engine/検索条件DataType.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/jet/Catalog.h"
+#include "runtime/jet/Database.h"
+#include "runtime/vb/Array.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
+
+namespace {
+
+const QString kRun = QStringLiteral("sf推移データ作成 ");
+const QString kMonths = QStringLiteral("sf推移データ作成Sub_月の推移 ");
+const QString kCreate = QStringLiteral("sf推移データ作成Sub_推移表テーブル作成 ");
+const QString kCopy = QStringLiteral("sf推移データ作成Sub_データコピー ");
+const QString kTidy = QStringLiteral("sf推移データ作成Sub_データ整頓 ");
+const QString kTemplate = QStringLiteral("T_推移表of試算表元データ");
+
+// A runtime error trapped in a sub-procedure: its number and description with the step reached.
+QString stepError(int step) {
+    const vb::Error e = vb::currentError();
+    return dfSemCreate(QString(), e.number(),
+                       e.description() + QStringLiteral(" Step:") + QString::number(step), QString());
+}
+
+template <class Body>
+QString trapStep(int& step, Body&& body) {
+    try {
+        return body();
+    } catch (...) {
+        return stepError(step);
+    }
+}
+
+jet::Database& local() { return gLocalConnection->database(); }
+
+// The columns of the result that make a row's key, Null counting as 0.
+const QString kResultColumns = QStringLiteral(
+    "T_試算表.Type, IIf(IsNull(T_試算表.部門の順番),0,T_試算表.部門の順番), T_試算表.部門名, "
+    "T_試算表.主科目ID, IIf(IsNull(T_試算表.主科目の順番),0,T_試算表.主科目の順番), T_試算表.主科目名, "
+    "IIf(IsNull(T_試算表.副科目のコード),0,T_試算表.副科目のコード), T_試算表.主副コード, T_試算表.副科目名, "
+    "T_試算表.小科目分類, T_試算表.科目分類, T_試算表.部番号, T_試算表.集計No, T_試算表.貸借区分, "
+    "T_試算表.前月残高, T_試算表.借方, T_試算表.貸方, T_試算表.当月残高, T_試算表.残高, T_試算表.副科目集計, "
+    "T_試算表.副科目表示 ");
+
+// The rows of the period's result the table does not hold yet (all of them for period 0).
+const QString kInsertNewRows =
+    QStringLiteral(
+        "INSERT INTO T_推移表of試算表 ( Type, 部門の順番, 部門名, 主科目ID, 主科目の順番, 主科目名, "
+        "副科目のコード, "
+        "主副コード, 副科目名, 小科目分類, 科目分類, 部番号, 集計No, 貸借区分, 前月残高, 借方, 貸方, "
+        "当月残高, 残高, "
+        "副科目集計, 副科目表示 ) SELECT ") +
+    kResultColumns +
+    QStringLiteral(
+        "FROM T_試算表 WHERE NOT EXISTS (SELECT 1 FROM T_推移表of試算表 AS 既存 WHERE 既存.Type = "
+        "T_試算表.Type "
+        "AND 既存.部門の順番 = IIf(IsNull(T_試算表.部門の順番),0,T_試算表.部門の順番) "
+        "AND 既存.主科目の順番 = IIf(IsNull(T_試算表.主科目の順番),0,T_試算表.主科目の順番) "
+        "AND 既存.副科目のコード = IIf(IsNull(T_試算表.副科目のコード),0,T_試算表.副科目のコード));");
+
+QString fillStatement(const QString& label, bool 発生) {
+    return QStringLiteral(
+               "UPDATE ( SELECT T_試算表.Type, IIf(IsNull([部門の順番]),0,[部門の順番]) AS 部門の順番2, "
+               "IIf(IsNull([主科目の順番]),0,[主科目の順番]) AS 主科目の順番2, "
+               "IIf(IsNull([副科目のコード]),0,[副科目のコード]) AS 副科目のコード2, "
+               "T_試算表.当月残高, T_試算表.残高 From T_試算表 "
+               "Where (((IIf(IsNull([貸借区分]), ' ', [貸借区分])) <> '空白')) ) "
+               "AS クエリ INNER JOIN T_推移表of試算表 ON (クエリ.Type = T_推移表of試算表.Type) AND "
+               "(クエリ.部門の順番2 = T_推移表of試算表.部門の順番) AND "
+               "(クエリ.主科目の順番2 = T_推移表of試算表.主科目の順番) AND "
+               "(クエリ.副科目のコード2 = T_推移表of試算表.副科目のコード) SET T_推移表of試算表.[") +
+           label + (発生 ? QStringLiteral("] = クエリ.当月残高;") : QStringLiteral("] = クエリ.残高;"));
+}
+
+// The template's column properties the work table takes: defaults, zero-length text, plain indexes.
+jet::TableDef workTableDef(const jet::TableDef& made, const jet::TableDef& pattern) {
+    jet::TableDef def = made;
+    for (jet::ColumnDef& c : def.columns) {
+        if (const jet::ColumnDef* p = pattern.column(c.name)) {
+            c.defaultValue = p->defaultValue;
+            c.allowZeroLength = p->allowZeroLength;
+        }
+    }
+    def.indexes = pattern.indexes;
+    return def;
+}
+
+}  // namespace
+
+void C試算表推移データ::Progress表示(float fraction) {
+    const float f = fraction > 1 ? 1.0f : fraction;
+    host_.setProgress(QString::number(qRound(f * 100)) + u'%', f);
+}
+
+vb::Variant C試算表推移データ::月の推移() const {
+    vb::Array table({{0, kEntries - 1}, {0, 3}});
+    for (int i = 0; i < kEntries; ++i) {
+        const 試算表推移期間& p = periods_[size_t(i)];
+        if (p.label.isEmpty()) continue;
+        table(i, 0) = p.label;
+        table(i, 1) = p.type;
+        table(i, 2) = vb::Variant::date(p.from);
+        table(i, 3) = vb::Variant::date(p.to);
+    }
+    return vb::Variant(table);
+}
+
+QString C試算表推移データ::sf推移データ作成Sub_月の推移(int16_t layout) {
+    int step = 0;
+    return trapStep(step, [&] {
+        periods_.fill({});
+        const QDate start = vb::toQDate(g会社.会計期間開始日);
+        // Month k (0 to 11) runs from start + k months to the day before start + k + 1 months, so a
+        // year starting mid-month keeps whole periods.
+        const auto month = [&](int k, const QString& suffix, int16_t type) {
+            const QDate from = start.addMonths(k);
+            return 試算表推移期間{QStringLiteral("%1年%2月")
+                                          .arg(from.year(), 4, 10, QLatin1Char('0'))
+                                          .arg(from.month(), 2, 10, QLatin1Char('0')) +
+                                      suffix,
+                                  type, from, start.addMonths(k + 1).addDays(-1)};
+        };
+        const auto quarter = [&](int k) { return df期間区分(vb::Variant::date(start.addMonths(k))); };
+        size_t i = 0;
+        if (layout != 2) {
+            for (int k = 0; k < 12; ++k) periods_[i++] = month(k, QString(), 0);
+            return QString();
+        }
+        periods_[i++] = month(0, QStringLiteral("期首"), 1);
+        for (int k = 0; k < 12; ++k) {
+            periods_[i++] = month(k, QStringLiteral("期中"), quarter(k));
+            if (k == 5 && g会社.中間決算 == 1) periods_[i++] = month(5, QStringLiteral("中間"), 4);
+        }
+        periods_[i] = month(11, QStringLiteral("決算"), 7);
+        return QString();
+    });
+}
+
+QString C試算表推移データ::sf推移データ作成() {
+    g集計中断 = 0;
+    host_.openProgress();
+    host_.setProgress(QStringLiteral("0%"), 0);
+    QString result;
+    try {
+        result = runPeriods();
+    } catch (...) {
+        const vb::Error e = vb::currentError();
+        result = dfSemCreate(QString(), e.number(), e.description(), QString());
+    }
+    host_.closeProgress();
+    return result;
+}
+
+QString C試算表推移データ::runPeriods() {
+    if (const QString r = sf推移データ作成Sub_月の推移(host_.仕訳期間を選択する() == 1 ? 2 : 0); !r.isEmpty())
+        return chainError(r, kRun, -1, QStringLiteral("sf推移データ作成Sub_推移表テーブル作成 Err"));
+    for (int i = 0; i < kEntries; ++i) {
+        host_.setLabel推移(QString::number(i));
+        Progress表示(float(i) / kEntries);
+        if (g集計中断 != 0) return QString();
+        const 試算表推移期間& p = periods_[size_t(i)];
+        if (p.label.isEmpty()) continue;
+        if (!host_.sf条件チェック()) return QStringLiteral("条件設定に不備があります");
+        if (g集計中断 != 0) return QString();
+        検索条件DataType& r = udt試算表条件;
+        const bool lastDayOnly =
+            p.label.contains(QStringLiteral("中間")) || p.label.contains(QStringLiteral("決算"));
+        r.日付From = vb::Variant::date(lastDayOnly ? p.to : p.from);
+        r.日付To = vb::Variant::date(p.to);
+        r.仕訳タイプ = r.仕訳タイプTo = p.type;
+        r.出力種別 = 8;
+        engine_.条件データ(3);
+        engine_.集計範囲の選択 = host_.選択();
+        // A period without its result (cancelled copy, nothing found, a failure) ends the run: its
+        // column would otherwise be filled from the previous period's table.
+        if (const QString made = engine_.sfデータ作成(); !made.isEmpty()) return made;
+        if (g集計中断 != 0) return QString();
+        if (const QString c = sf推移データ作成Sub_データコピー(i); !c.isEmpty())
+            return chainError(
+                c, kRun, -5,
+                QStringLiteral("sf推移データ作成Sub_データコピー の呼び出しでエラー") + QString::number(i));
+    }
+    host_.setLabel推移(QStringLiteral("16"));
+    if (const QString t = sf推移データ作成Sub_データ整頓(); !t.isEmpty())
+        return chainError(t, kRun, -5, QStringLiteral("sf推移データ作成Sub_データ整頓 の呼び出しでエラー"));
+    host_.setLabel推移(QStringLiteral("17"));
+    Progress表示(1);
+    host_.setLabel推移(QString());
+    return QString();
+}
+
+QString C試算表推移データ::sf推移データ作成Sub_推移表テーブル作成() {
+    int step = 5;
+    return trapStep(step, [&]() -> QString {
+        jet::Database& db = local();
+        jet::Catalog catalog(db);
+        // Drop, make from the template and add the period columns in one transaction: a failure
+        // leaves the previous run's table.
+        jet::Transaction tx(db);
+        if (catalog.hasTable(kTable)) catalog.dropTable(kTable);
+        if (catalog.hasTable(kTable))
+            return dfSemCreate(kCreate, -3, QStringLiteral("dfDeleteTable の呼び出しでエラー"), QString());
+        step = 6;
+        db.execute(QStringLiteral("SELECT T_推移表of試算表元データ.* INTO T_推移表of試算表 ") +
+                   QStringLiteral("FROM T_推移表of試算表元データ;"));
+        jet::TableDef def = workTableDef(catalog.table(kTable), catalog.table(kTemplate));
+        step = 11;
+        for (const 試算表推移期間& p : periods_) {
+            if (p.label.isEmpty()) continue;
+            def.columns.append(jet::ColumnDef{p.label, jet::JetType(jet::JetType::Base::Currency)});
+        }
+        catalog.rebuildTable(def);
+        step = 14;
+        tx.commit();
+        return QString();
+    });
+}
+
+QString C試算表推移データ::sf推移データ作成Sub_データコピー(int i) {
+    int step = 0;
+    return trapStep(step, [&]() -> QString {
+        if (i == 0) {
+            if (const QString r = sf推移データ作成Sub_推移表テーブル作成(); !r.isEmpty())
+                return chainError(
+                    r, kCopy, -5,
+                    QStringLiteral("sf推移データ作成Sub_推移表テーブル作成 の呼び出しでエラー"));
+        }
+        jet::Database& db = local();
+        db.execute(kInsertNewRows);
+        db.execute(fillStatement(periods_.at(size_t(i)).label, host_.推移表() == 1));
+        return QString();
+    });
+}
+
+QString C試算表推移データ::periodColumns(const QString& each, int trim) const {
+    QString text;
+    for (const 試算表推移期間& p : periods_) {
+        if (!p.label.isEmpty()) text += QStringLiteral("T_推移表of試算表.[") + p.label + each;
+    }
+    text.chop(trim);
+    return text;
+}
+
+QString C試算表推移データ::sf推移データ作成Sub_データ整頓() {
+    int step = 0;
+    return trapStep(step, [&] {
+        jet::Database& db = local();
+        db.execute(QStringLiteral("UPDATE T_推移表of試算表 SET ") +
+                   periodColumns(QStringLiteral("]=0, "), 2) +
+                   QStringLiteral(" WHERE T_推移表of試算表.貸借区分='空白';"));
+        db.execute(QStringLiteral("UPDATE T_推移表of試算表 SET T_推移表of試算表.貸借区分 = Null ") +
+                   QStringLiteral("WHERE (((T_推移表of試算表.貸借区分)<>'空白'));"));
+        if (host_.金額が０の科目も表示() == 2)
+            db.execute(QStringLiteral("DELETE T_推移表of試算表.主科目の順番 From T_推移表of試算表 ") +
+                       QStringLiteral("WHERE T_推移表of試算表.主科目の順番<10000 AND ") +
+                       periodColumns(QStringLiteral("]=0 and "), 5) + QStringLiteral(";"));
+        return QString();
+    });
+}
