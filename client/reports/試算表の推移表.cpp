@@ -7,6 +7,7 @@
 #include "client/engine/検索条件DataType.h"
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/transition/frm推移表.h"
+#include "client/reports/試算表の推移表表示.h"
 #include "common/ui/frmキャンセル.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/spoption/ControlSPOption.h"
@@ -82,4 +83,7 @@ void show(frm試算表問い合わせ& screen) {
 
 }  // namespace
 
-void install試算表の推移表() { set推移表Hook({run, show}); }
+void install試算表の推移表() {
+    set推移表Hook({run, show});
+    set試算表の推移表([] { return std::make_unique<C試算表の推移表表示>(); });
+}
