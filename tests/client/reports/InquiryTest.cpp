@@ -7,6 +7,10 @@
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/frm副科目集計表.h"
 #include "client/reports/frm試算表.h"
+#include "client/reports/transition/I試算表の推移表.h"
+#include "client/reports/transition/frm推移表.h"
+#include "client/reports/試算表の推移表.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -229,6 +233,34 @@ TEST_F(Inquiry, LooksRight) {
     // Nothing covers the buttons.
     for (int i : {1, 2, 3})
         EXPECT_EQ(screenshot::widgetAtCentreOf(*screen->button(i)), screen->button(i)) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The 推移表 button: the month-stepped run over the screen's conditions, then the transition screen
+// with its grid; the progress dialog is gone afterwards.
+TEST_F(Inquiry, SteppedTrialBalanceOpensTheTransitionScreen) {
+    install試算表の推移表();
+    screen->check(2)->Value(2);
+    QTest::mouseClick(screen->button(frm試算表問い合わせ::k推移表), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    frm推移表* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* s = dynamic_cast<frm推移表*>(w); s && s->isVisible()) shown = s;
+        EXPECT_FALSE(dynamic_cast<frmキャンセル*>(w) && w->isVisible()) << "the progress dialog is closed";
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->periodCount(), 12);
+    EXPECT_EQ(shown->periodLabel(0), u"2024年04月"_qs);
+    EXPECT_EQ(shown->grid()->cols(), 19);
+    EXPECT_GT(shown->grid()->rows(), 10);
+    EXPECT_EQ(shown->grid()->textMatrix(0, 3), u"2024年04月"_qs);
+    shown->unload();
+    set推移表Hook({});
+    set試算表の推移表(nullptr);
 }
 
 }  // namespace
