@@ -24,18 +24,18 @@ const QString kTidy = QStringLiteral("sf推移データ作成Sub_データ整頓
 const QString kTemplate = QStringLiteral("T_推移表of試算表元データ");
 
 // A runtime error trapped in a sub-procedure: its number and description with the step reached.
-QString stepError(int step) {
+QString stepError(const QString& name, int step) {
     const vb::Error e = vb::currentError();
-    return dfSemCreate(QString(), e.number(),
-                       e.description() + QStringLiteral(" Step:") + QString::number(step), QString());
+    return dfSemCreate(name, e.number(), e.description() + QStringLiteral(" Step:") + QString::number(step),
+                       QString());
 }
 
 template <class Body>
-QString trapStep(int& step, Body&& body) {
+QString trapStep(const QString& name, int& step, Body&& body) {
     try {
         return body();
     } catch (...) {
-        return stepError(step);
+        return stepError(name, step);
     }
 }
 
@@ -115,7 +115,7 @@ vb::Variant C試算表推移データ::月の推移() const {
 
 QString C試算表推移データ::sf推移データ作成Sub_月の推移(int16_t layout) {
     int step = 0;
-    return trapStep(step, [&] {
+    return trapStep(kMonths, step, [&] {
         periods_.fill({});
         const QDate start = vb::toQDate(g会社.会計期間開始日);
         // Month k (0 to 11) runs from start + k months to the day before start + k + 1 months, so a
@@ -153,7 +153,7 @@ QString C試算表推移データ::sf推移データ作成() {
         result = runPeriods();
     } catch (...) {
         const vb::Error e = vb::currentError();
-        result = dfSemCreate(QString(), e.number(), e.description(), QString());
+        result = dfSemCreate(kRun, e.number(), e.description(), QString());
     }
     host_.closeProgress();
     return result;
@@ -199,7 +199,7 @@ QString C試算表推移データ::runPeriods() {
 
 QString C試算表推移データ::sf推移データ作成Sub_推移表テーブル作成() {
     int step = 5;
-    return trapStep(step, [&]() -> QString {
+    return trapStep(kCreate, step, [&]() -> QString {
         jet::Database& db = local();
         jet::Catalog catalog(db);
         // Drop, make from the template and add the period columns in one transaction: a failure
@@ -226,7 +226,7 @@ QString C試算表推移データ::sf推移データ作成Sub_推移表テーブ
 
 QString C試算表推移データ::sf推移データ作成Sub_データコピー(int i) {
     int step = 0;
-    return trapStep(step, [&]() -> QString {
+    return trapStep(kCopy, step, [&]() -> QString {
         if (i == 0) {
             if (const QString r = sf推移データ作成Sub_推移表テーブル作成(); !r.isEmpty())
                 return chainError(
@@ -251,7 +251,7 @@ QString C試算表推移データ::periodColumns(const QString& each, int trim) 
 
 QString C試算表推移データ::sf推移データ作成Sub_データ整頓() {
     int step = 0;
-    return trapStep(step, [&] {
+    return trapStep(kTidy, step, [&] {
         jet::Database& db = local();
         db.execute(QStringLiteral("UPDATE T_推移表of試算表 SET ") +
                    periodColumns(QStringLiteral("]=0, "), 2) +

@@ -25,6 +25,7 @@ constexpr uint32_t kPlain = 0x80000008u;  // the window text colour
 class SteppedDisplayTest : public TransitionFixture {
 protected:
     void SetUp() override {
+        home_ = qgetenv("ORVANTA_HOME");
         TransitionFixture::SetUp();
         set試算表の推移表([] { return std::make_unique<C試算表の推移表表示>(); });
         labels_ = periodLabels(12);
@@ -37,7 +38,13 @@ protected:
     void TearDown() override {
         set試算表の推移表(nullptr);
         TransitionFixture::TearDown();
+        // The fixture's program folder goes with it.
+        if (home_.isEmpty())
+            qunsetenv("ORVANTA_HOME");
+        else
+            qputenv("ORVANTA_HOME", home_);
     }
+    QByteArray home_;
     // A row: Type, department, code, names, sub-account code and its flag, 貸借区分, then the first amounts.
     void row(int type, int department, int code, const QString& name, int sub, const QString& subName,
              int shows, const QString& side, const QStringList& amounts) {

@@ -5,8 +5,10 @@
 
 #include "client/engine/stepped/C試算表推移データ.h"
 #include "client/engine/trialbalance/試算表Globals.h"
+#include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Catalog.h"
 #include "runtime/vb/Array.h"
+#include "runtime/vb/Error.h"
 #include "tests/client/trialbalance/TrialBalanceFixture.h"
 #include "tests/support/Goldco.h"
 
@@ -312,6 +314,35 @@ TEST_F(SteppedTest, FailuresLeaveThePreviousTable) {
     screen.conditionsOk = false;
     EXPECT_EQ(stepped->sf推移データ作成(), u"条件設定に不備があります"_qs);
     EXPECT_EQ(screen.opened, screen.closed);
+}
+
+}  // namespace
+
+namespace {
+
+// A table that cannot be made from its template: the chain of the three procedures, innermost
+// first, and the previous table untouched.
+TEST_F(SteppedTest, CreationFailureChain) {
+    screen.journal = 2;
+    ASSERT_EQ(stepped->sf推移データ作成(), QString());
+    jet::Database& db = gLocalConnection->database();
+    db.execute(u"DROP TABLE T_推移表of試算表元データ;"_qs);
+    vb::Error missing(0, QString());
+    try {
+        db.execute(
+            u"SELECT T_推移表of試算表元データ.* INTO T_推移表of試算表2 FROM T_推移表of試算表元データ;"_qs);
+    } catch (const vb::Error& e) {
+        missing = e;
+    }
+    ASSERT_NE(missing.number(), 0);
+    const QString inner = dfSemCreate(u"sf推移データ作成Sub_推移表テーブル作成 "_qs, missing.number(),
+                                      missing.description() + u" Step:6"_qs, QString());
+    const QString copy = chainError(inner, u"sf推移データ作成Sub_データコピー "_qs, -5,
+                                    u"sf推移データ作成Sub_推移表テーブル作成 の呼び出しでエラー"_qs);
+    const QString expected = chainError(copy, u"sf推移データ作成 "_qs, -5,
+                                        u"sf推移データ作成Sub_データコピー の呼び出しでエラー0"_qs);
+    EXPECT_EQ(stepped->sf推移データ作成(), expected);
+    EXPECT_EQ(columnNames().size(), 21 + 12) << "the previous table stays";
 }
 
 }  // namespace
