@@ -50,21 +50,27 @@ const QString kResultColumns = QStringLiteral(
     "T_試算表.前月残高, T_試算表.借方, T_試算表.貸方, T_試算表.当月残高, T_試算表.残高, T_試算表.副科目集計, "
     "T_試算表.副科目表示 ");
 
+// A key column of the table equal to the result's, a Null of the result counting as 0 (plain SQL,
+// so that the table's index serves the comparison).
+QString sameKey(const QString& column) {
+    return QStringLiteral("(既存.%1 = T_試算表.%1 OR (T_試算表.%1 Is Null AND 既存.%1 = 0))").arg(column);
+}
+
 // The rows of the period's result the table does not hold yet (all of them for period 0).
-const QString kInsertNewRows =
-    QStringLiteral(
-        "INSERT INTO T_推移表of試算表 ( Type, 部門の順番, 部門名, 主科目ID, 主科目の順番, 主科目名, "
-        "副科目のコード, "
-        "主副コード, 副科目名, 小科目分類, 科目分類, 部番号, 集計No, 貸借区分, 前月残高, 借方, 貸方, "
-        "当月残高, 残高, "
-        "副科目集計, 副科目表示 ) SELECT ") +
-    kResultColumns +
-    QStringLiteral(
-        "FROM T_試算表 WHERE NOT EXISTS (SELECT 1 FROM T_推移表of試算表 AS 既存 WHERE 既存.Type = "
-        "T_試算表.Type "
-        "AND 既存.部門の順番 = IIf(IsNull(T_試算表.部門の順番),0,T_試算表.部門の順番) "
-        "AND 既存.主科目の順番 = IIf(IsNull(T_試算表.主科目の順番),0,T_試算表.主科目の順番) "
-        "AND 既存.副科目のコード = IIf(IsNull(T_試算表.副科目のコード),0,T_試算表.副科目のコード));");
+QString insertNewRows() {
+    return QStringLiteral(
+               "INSERT INTO T_推移表of試算表 ( Type, 部門の順番, 部門名, 主科目ID, 主科目の順番, 主科目名, "
+               "副科目のコード, 主副コード, 副科目名, 小科目分類, 科目分類, 部番号, 集計No, 貸借区分, "
+               "前月残高, "
+               "借方, 貸方, 当月残高, 残高, 副科目集計, 副科目表示 ) SELECT ") +
+           kResultColumns +
+           QStringLiteral(
+               "FROM T_試算表 WHERE NOT EXISTS (SELECT 1 FROM T_推移表of試算表 AS 既存 WHERE "
+               "既存.Type = T_試算表.Type AND ") +
+           sameKey(QStringLiteral("部門の順番")) + QStringLiteral(" AND ") +
+           sameKey(QStringLiteral("主科目の順番")) + QStringLiteral(" AND ") +
+           sameKey(QStringLiteral("副科目のコード")) + QStringLiteral(");");
+}
 
 QString fillStatement(const QString& label, bool 発生) {
     return QStringLiteral(
@@ -234,7 +240,7 @@ QString C試算表推移データ::sf推移データ作成Sub_データコピー
                     QStringLiteral("sf推移データ作成Sub_推移表テーブル作成 の呼び出しでエラー"));
         }
         jet::Database& db = local();
-        db.execute(kInsertNewRows);
+        db.execute(insertNewRows());
         db.execute(fillStatement(periods_.at(size_t(i)).label, host_.推移表() == 1));
         return QString();
     });
