@@ -20,6 +20,8 @@
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/ledgerentry/ui/frm帳面入力.h"
+#include "client/reports/frm帳面問い合わせ.h"
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/inquiry/frm問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
@@ -288,8 +290,8 @@ void frmMain::defineCommands() {
          {u"cmd勘定科目登録", u"cmd部門登録", u"cmdグループ登録", u"cmd支払設定", u"cmd初期化",
           u"cmd年度繰越処理", u"cmd残高を繰越す", u"cmd最適化", u"cmdバックアップ"})
         commands_[QString::fromUtf16(name)].checks = admin;
-    for (const char16_t* name :
-         {u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2", u"cmd推移表", u"cmd相手科目集計"})
+    for (const char16_t* name : {u"cmd帳面", u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2",
+                                 u"cmd推移表", u"cmd相手科目集計"})
         commands_[QString::fromUtf16(name)].checks = Docs;
     for (const char16_t* name :
          {u"cmd残高登録", u"cmd自動仕訳登録", u"cmd伝票検索", u"cmd仕訳帳印刷", u"cmd資料せん",
@@ -306,6 +308,14 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd相手科目集計")].action = [this] { openInquiry(frm問い合わせ::k相手科目); };
     commands_[QStringLiteral("cmd消費税")].action = [this] { openConsumptionTax(); };
     commands_[QStringLiteral("cmd試算表")].action = [] { open試算表問い合わせ(); };
+    commands_[QStringLiteral("cmd帳面")].action = [] { open帳面問い合わせ(); };
+    set帳面入力Hook(
+        [self = QPointer<frmMain>(this)](const 帳面入力の帳面& ledger, std::function<void()> closed) {
+            if (!self) return false;
+            frm帳面入力* screen = open帳面入力(ledger, self->slipOperator());
+            if (screen) screen->Out.connect(std::move(closed));
+            return screen != nullptr;
+        });
 
     const std::pair<const char16_t*, int16_t> slips[] = {
         {u"cmd入金伝票", 1}, {u"cmd出金伝票", 2}, {u"cmd振替伝票", 3}};
