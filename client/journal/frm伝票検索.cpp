@@ -12,6 +12,7 @@
 #include "client/journal/C進捗表示.h"
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/slips/ui/C伝票印刷.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -70,7 +71,7 @@ void fillList(forms::ComboBox* list, std::initializer_list<Entry> entries) {
 
 }  // namespace
 
-frm伝票検索::frm伝票検索(QWidget* parent) : forms::Form(parent) {
+frm伝票検索::frm伝票検索(QWidget* parent) : forms::Form(parent), slipPrint_(std::make_unique<C伝票印刷>()) {
     setName(QStringLiteral("frm伝票検索"));
     setCaption(QStringLiteral("伝票検索"));
     build();
@@ -80,6 +81,7 @@ frm伝票検索::~frm伝票検索() = default;
 
 QString frm伝票検索::statusText() const { return status_->text(); }
 frm仕訳帳* frm伝票検索::journalList() const { return journalList_; }
+bool frm伝票検索::printing() const { return slipPrint_->印刷中(); }
 frm月選択からまで* frm伝票検索::monthPicker() const { return monthPicker_; }
 frmプリンタの設定* frm伝票検索::printerDialog() const { return printerDialog_; }
 

@@ -28,6 +28,7 @@ class SuperTB;
 class CB伝票検索;
 struct 検索条件DataType;
 class C進捗表示;
+class C伝票印刷;
 class frm仕訳帳;
 class frm月選択からまで;
 class frmプリンタの設定;
@@ -67,7 +68,8 @@ public:
     frm月選択からまで* monthPicker() const;
     frmプリンタの設定* printerDialog() const;
     bool journalListShown() const { return journalListShown_; }
-    bool printing() const { return printing_; }
+    bool printing() const;
+    C伝票印刷& slipPrint() const { return *slipPrint_; }
 
 protected:
     void formLoad() override;
@@ -125,9 +127,8 @@ private:
     int 副科目リスト呼出元 = 0;
     bool activated_ = false;
     bool journalListShown_ = false;
-    bool printing_ = false;
     bool 連続検索表示中 = false;
-    プリンタ設定DataType printer_;
+    std::unique_ptr<C伝票印刷> slipPrint_;
     QPointer<frm仕訳帳> journalList_;
     QPointer<frm月選択からまで> monthPicker_;
     QPointer<frmプリンタの設定> printerDialog_;

@@ -7,6 +7,7 @@
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/slips/ui/C伝票印刷.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/hizuke/ControlHizuke.h"
@@ -22,12 +23,6 @@ const QString kEmpty = QStringLiteral("RecordSet is Empty");
 const QString kCancel = QStringLiteral("Cancel");
 const QString kNone = QStringLiteral("対象データはありません");
 
-// The slip print of the found slips (pages and their report) belongs to the slip screen's printing,
-// which this version does not have: the step answers so instead of printing nothing.
-QString sf伝票連続印刷データ取得() {
-    return dfSemCreate(QStringLiteral("sf伝票連続印刷データ取得 "), -1,
-                       QStringLiteral("伝票印刷 (Report仕訳伝票) はこの版では使用できません"), QString());
-}
 }  // namespace
 
 void frm伝票検索::clicked(int index) {
@@ -112,29 +107,11 @@ void frm伝票検索::journalListRerun() {
 }
 
 void frm伝票検索::preview伝票() {
-    QString r = sfGetFrontEndプリンタ設定(QStringLiteral("伝票印刷"), printer_);
-    if (r.isEmpty()) r = sfSetプリンタ(printer_);
-    if (!r.isEmpty()) {
+    if (const QString r = slipPrint_->sfプリンタ設定(); !r.isEmpty()) {
         forms::msgBox(r, forms::mb::OKOnly);
         return;
     }
-    if (printing_) return;
-    forms::msgBox(QStringLiteral("紙1枚に1伝票づつ印刷しますか"), forms::mb::YesNo);
-    forms::setMousePointer(forms::pointer::Hourglass);
-    printing_ = true;
-    const QString result = search(10);
-    if (!result.isEmpty()) {
-        printing_ = false;
-        if (result == kEmpty)
-            forms::msgBox(kNone, forms::mb::OKOnly);
-        else if (result != kCancel)
-            forms::msgBox(result, forms::mb::OKOnly);
-        return;
-    }
-    if (const QString pages = sf伝票連続印刷データ取得(); !pages.isEmpty()) {
-        forms::msgBox(pages + QStringLiteral(" | enumCmdButton伝票印刷 でエラー"), forms::mb::OKOnly);
-        printing_ = false;
-    }
+    slipPrint_->run([this] { return search(10); });
 }
 
 void frm伝票検索::openMonthPicker() {

@@ -23,6 +23,9 @@
 #include "client/context/ui/frm検索.h"
 #include "client/descriptions/Frm摘要登録.h"
 #include "client/descriptions/frm摘要選択.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/検索条件DataType.h"
+#include "client/slips/ui/C伝票印刷.h"
 #include "client/slips/ui/SlipLineParts.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Convert.h"
@@ -50,6 +53,7 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/report/PrinterSetup.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
@@ -130,7 +134,8 @@ frm仕訳伝票::frm仕訳伝票(SlipOperator op, PickerFactory pickers, QWidget
     : forms::Form(parent),
       operator_(std::move(op)),
       pickers_(std::move(pickers)),
-      display_(std::make_unique<CDisplay>()) {
+      display_(std::make_unique<CDisplay>()),
+      printing_(std::make_unique<C伝票印刷>()) {
     setName(u"frm仕訳伝票"_qs);
     setMdiChild(true);
     setKeyPreview(true);
@@ -812,8 +817,11 @@ void frm仕訳伝票::cmdButton_Click(int index) {
         forms::setMousePointer(forms::pointer::Default);
         return;
     }
-    if (index == 13) return;  // slip printing comes with the search-and-journal screens
     running_ = true;
+    if (index == 13) {
+        if (print伝票()) commonExit(index);
+        return;
+    }
     const bool jump =
         index >= 1 && index <= 4 && state_ != 1 && state_ != 4 && state_ != 5 && !(index == 4 && state_ == 6);
     if (jump) {
@@ -829,6 +837,50 @@ void frm仕訳伝票::cmdButton_Click(int index) {
         forms::msgBox(e.description() + u"Index: "_qs + QString::number(index), forms::mb::OKOnly);
     }
     commonExit(index);
+}
+
+bool frm仕訳伝票::print伝票() {
+    auto endAtOnce = [this] {
+        forms::setMousePointer(forms::pointer::Default);
+        running_ = false;
+        return false;
+    };
+    if (state_ == 2 || state_ == 3 || state_ == 4) return endAtOnce();
+    if (const QString r = printing_->sfプリンタ設定(); !r.isEmpty()) {
+        forms::msgBox(r, forms::mb::OKOnly);
+        if (r == report::kNoPrinterText)
+            forms::msgBox(u"伝票検索でプリンタの設定をしてください"_qs, forms::mb::OKOnly);
+        return endAtOnce();
+    }
+    const auto outcome = printing_->run([this] {
+        印刷条件設定();
+        udt伝票検索条件.出力種別 = 10;
+        CB伝票検索 engine;
+        engine.条件データ(1);
+        return engine.sfデータ作成();
+    });
+    return outcome == C伝票印刷::Outcome::Ended || endAtOnce();
+}
+
+void frm仕訳伝票::印刷条件設定() {
+    // Record 1 is shared with the slip search: every field this print does not use is reset.
+    検索条件DataType& c = udt伝票検索条件;
+    c = 検索条件DataType{};
+    c.伝票選択 = 0;
+    c.仕訳タイプ = 0;
+    c.税区分選択 = 0;
+    c.付箋 = 0;
+    c.事業区分選択 = 1;
+    c.税抜税込 = 1;
+    c.日付From = vb::CDate(GetCtl日付());
+    c.日付To = c.日付From;
+    c.伝票番号From = vb::Variant(valOf(number_->text()));
+    c.伝票番号To = c.伝票番号From;
+    c.摘要文.clear();
+    c.摘要条件 = 1;
+    c.貸借選択 = 1;
+    c.確定選択 = 1;
+    c.削除伝票選択 = 1;
 }
 
 void frm仕訳伝票::fieldJump(int index) {

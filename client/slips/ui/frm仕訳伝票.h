@@ -10,6 +10,7 @@
 #include "runtime/vb/Event.h"
 
 class CDisplay;
+class C伝票印刷;
 class DR仕訳明細部門別;
 class frm検索;
 class frm摘要選択;
@@ -140,6 +141,7 @@ public:
     CB仕訳伝票& business() const { return *business_; }
     frm摘要選択* descriptionPicker() const { return descriptions_.get(); }
     bool 処理中() const { return running_; }
+    C伝票印刷& printing() const { return *printing_; }
     QMenuBar* menuBar() const { return menuBar_; }
     QMenu* mnuMyPopup() const { return popup_; }
 
@@ -188,6 +190,9 @@ private:
     void lineCommand();
     void openTemplates();
     void closeScreen();
+    // 印刷: false when the command ended at once (no common exit).
+    bool print伝票();
+    void 印刷条件設定();
     bool monthLocked() const;
     bool changeLocked() const;
     bool df仕訳タイプ日付一致() const;
@@ -215,6 +220,7 @@ private:
     std::unique_ptr<frm摘要選択> descriptions_;
     std::unique_ptr<I仕訳明細Row> rowAdapter_;
     std::unique_ptr<I自動仕訳実行> templates_;
+    std::unique_ptr<C伝票印刷> printing_;
     bool templatesOpen_ = false;              // templates_ is shown and has not raised Unload
     std::shared_ptr<ado::Recordset> browse_;  // the found slips (T_仕訳ID) of the continuous window
 

@@ -14,6 +14,8 @@
 #include "client/journal/JournalScreenFixture.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/journal/frm伝票検索.h"
+#include "client/slips/ui/C伝票印刷.h"
+#include "client/slips/ui/Report仕訳伝票.h"
 #include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -27,6 +29,7 @@
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PreviewWindow.h"
 #include "support/widgets/Screenshot.h"
 
 namespace {
@@ -335,12 +338,21 @@ TEST_F(SlipSearch, SlipPreviewNeedsTheDocumentsPrinterAndAsksBeforeItSearches) {
     ASSERT_EQ(sfSetFrontEndプリンタ設定(u"伝票印刷"_qs, stored), QString());
     services.answers.push_back(forms::answer::Yes);
     QTest::keyClick(form->button(frm伝票検索::k伝票プレビュー), Qt::Key_Return);
-    ASSERT_EQ(services.prompts().size(), 3u);
+    ASSERT_EQ(services.prompts().size(), 2u);
     EXPECT_EQ(services.prompts()[1], u"紙1枚に1伝票づつ印刷しますか"_qs);
-    // The pages of the slip print belong to the slip screen's printing, not in this version.
-    EXPECT_TRUE(services.prompts()[2].endsWith(u" | enumCmdButton伝票印刷 でエラー"_qs));
-    EXPECT_FALSE(form->printing());
+    // Both found slips previewed, one a sheet, with the document's own printer.
+    const auto report = form->slipPrint().ReportDenpyou();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(form->printing());
+    EXPECT_EQ(report->pageCount(), 2);
+    EXPECT_EQ(report->printerSetup().プリンタ名, u"Kaimo's Printer"_qs);
     EXPECT_EQ(form->statusText(), QString());
+    // A second press while the preview is open searches nothing.
+    QTest::keyClick(form->button(frm伝票検索::k伝票プレビュー), Qt::Key_Return);
+    EXPECT_EQ(services.prompts().size(), 2u);
+    ASSERT_NE(report->previewWindow(), nullptr);
+    report->previewWindow()->close();
+    EXPECT_FALSE(form->printing());
     setPrinterCatalog(nullptr);
     report::setCurrentPrinter({});
 }
