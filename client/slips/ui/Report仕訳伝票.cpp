@@ -53,7 +53,9 @@ void buildHeader(report::Section& h) {
         h.addShape(QStringLiteral("Shape印") + QString::number(n), {box, 0, 738, 567});
         h.addLine(QStringLiteral("Line印") + QString::number(n), rule, 0, 0, 567);
     }
-    h.addLabel(QStringLiteral("Label承認印"), {6325, 53, 225, 505}, QStringLiteral("承認印"));
+    // 承認印 written downwards, a character a line, small enough for the three to fit the stamp box.
+    h.addLabel(QStringLiteral("Label承認印"), {6325, 53, 225, 505}, QStringLiteral("承\n認\n印")).font =
+        report::ReportFont{QStringLiteral("ＭＳ Ｐゴシック"), 5.5};
     h.addShape(QStringLiteral("Shape見出し帯"), {0, 680, kWidth, 330});
     addRules(h, QStringLiteral("Line見出し"), 680, 330, {kRules[0], kRules[1], kRules[2], kRules[3]});
     const std::tuple<int, int, const char16_t*> headings[] = {{113, 915, u"金　　　額"},
@@ -64,7 +66,8 @@ void buildHeader(report::Section& h) {
     n = 0;
     for (const auto& [left, width, text] : headings)
         h.addLabel(QStringLiteral("Label見出し") + QString::number(++n), {left, 735, width, 225},
-                   QString::fromUtf16(text), Alignment::Center);
+                   QString::fromUtf16(text), Alignment::Center)
+            .font = report::ReportFont{QStringLiteral("ＭＳ Ｐゴシック"), 8};
 }
 
 void buildDetail(report::Section& d) {
