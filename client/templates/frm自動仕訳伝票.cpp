@@ -238,22 +238,9 @@ void frm自動仕訳伝票::buildFooter() {
     memo_->setName(u"txtメモ"_qs);
     memo_->setTabIndex(5);
     placeTwips(memo_, 0, 140, 3780, 600);
-    const char16_t* captions[2] = {u"借方合計", u"貸方合計"};
-    for (int i = 0; i < 2; ++i) {
-        auto* caption = new forms::Label(totalsFrame_);
-        caption->setText(QString::fromUtf16(captions[i]));
-        placeTwips(caption, 3960 + 3960 * i, 60, 900, 300);
-        auto* total = new forms::TextBox(totalsFrame_);
-        total->setName(i == 0 ? u"txt借方合計"_qs : u"txt貸方合計"_qs);
-        total->setReadOnly(true);
-        total->setFocusPolicy(Qt::NoFocus);
-        total->setAlignment(Qt::AlignRight);
-        placeTwips(total, 4860 + 3960 * i, 30, 2400, 330);
-        totals_[size_t(i)] = total;
-    }
-    balance_ = new forms::Label(totalsFrame_);
-    balance_->setName(u"Label貸借差額"_qs);
-    placeTwips(balance_, 3960, 420, 7300, 300);
+    const SlipTotals built = buildSlipTotals(*totalsFrame_);
+    totals_ = built.totals;
+    balance_ = built.balance;
     showBalance(*balance_, QString(), QString());
 }
 

@@ -3,6 +3,7 @@
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/M関数_書式.h"
+#include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm検索.h"
 #include "client/slips/ui/frm仕訳伝票.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -10,6 +11,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/TextBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Format.h"
@@ -89,6 +91,27 @@ vb::Currency amountOf(const QString& text) {
 }
 
 }  // namespace
+
+SlipTotals buildSlipTotals(QWidget& frame) {
+    SlipTotals built;
+    const char16_t* captions[2] = {u"借方合計", u"貸方合計"};
+    for (int i = 0; i < 2; ++i) {
+        auto* caption = new forms::Label(&frame);
+        caption->setText(QString::fromUtf16(captions[i]));
+        placeTwips(caption, 3960 + 3960 * i, 60, 900, 300);
+        auto* total = new forms::TextBox(&frame);
+        total->setName(i == 0 ? u"txt借方合計"_qs : u"txt貸方合計"_qs);
+        total->setReadOnly(true);
+        total->setFocusPolicy(Qt::NoFocus);
+        total->setAlignment(Qt::AlignRight);
+        placeTwips(total, 4860 + 3960 * i, 30, 2400, 330);
+        built.totals[size_t(i)] = total;
+    }
+    built.balance = new forms::Label(&frame);
+    built.balance->setName(u"Label貸借差額"_qs);
+    placeTwips(built.balance, 3960, 420, 7300, 300);
+    return built;
+}
 
 void showBalance(forms::Label& label, const QString& debitText, const QString& creditText) {
     const vb::Currency d = amountOf(debitText), c = amountOf(creditText);

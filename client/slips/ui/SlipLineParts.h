@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -11,7 +12,9 @@ class DR仕訳明細部門別;
 class frm検索;
 namespace forms {
 class Label;
-}
+class TextBox;
+}  // namespace forms
+class QWidget;
 namespace repeater {
 class DataRepeater;
 }
@@ -57,6 +60,13 @@ private:
 // A newly loaded line row: its fields bound to the line's by name, its requests routed to the class.
 void connectLineRow(DR仕訳明細部門別& row, CB仕訳伝票& cb, repeater::DataRepeater& lines);
 
+// The debit and credit totals (read-only, right-aligned, no focus) and the balance label under them,
+// placed in the footer frame.
+struct SlipTotals {
+    std::array<forms::TextBox*, 2> totals{};
+    forms::Label* balance = nullptr;
+};
+SlipTotals buildSlipTotals(QWidget& frame);
 // The balance of the two totals shown in the label: "貸借合計一致　OK" centred in blue, else the
 // difference and the heavier side in red.
 void showBalance(forms::Label& label, const QString& debitText, const QString& creditText);
