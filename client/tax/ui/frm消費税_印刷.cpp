@@ -4,6 +4,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/tax/ui/Report消費税申告書.h"
 #include "client/tax/ui/Report消費税簡易付表5.h"
+#include "client/tax/ui/Report科目別課税対象額集計表.h"
 #include "client/tax/ui/frm消費税.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "runtime/ado/Recordset.h"
@@ -16,6 +17,7 @@ namespace {
 
 const QString k申告書 = QStringLiteral("消費税申告書");
 const QString k付表5 = QStringLiteral("控除対象仕入税額の計算書");
+const QString k科目別 = QStringLiteral("科目別課税対象額集計表");
 
 report::PrinterSetup jobSetup(const プリンタ設定DataType& s) {
     return report::PrinterSetup{s.プリンタ名,  s.サイズ,       s.印刷の向き,     s.給紙方法,
@@ -52,6 +54,10 @@ bool frm消費税::preparePrint() {
     else if (表名() == k付表5)
         r = sfRst印刷データ設定(QStringLiteral("sfRst消費税簡易付表5印刷データ設定 "),
                                 QStringLiteral("SELECT * FROM T_消費税簡易付表5 ORDER BY 順番;"));
+    else if (表名() == k科目別)
+        r = sfRst印刷データ設定(
+            QStringLiteral("sfRst科目別課税対象額集計表印刷データ設定 "),
+            QStringLiteral("SELECT * FROM T_消費税対象集計 ORDER BY 主科目の順番, コード;"));
     if (r == QStringLiteral("RecordSet is Empty")) {
         forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
         return false;
@@ -77,6 +83,17 @@ void frm消費税::showReport(const 消費税条件& condition) {
             QStringLiteral("     控除税額の計算方法:") +
             (g会社.控除方法 == 1 ? QStringLiteral("個別対応方法") : QStringLiteral("一括比例配分方法")));
         report_ = made;
+    } else if (表名() == k科目別) {
+        // The layout of the last build, whatever the check box shows now.
+        if (計算_->m副科目別集計()) {
+            auto made = std::make_shared<Report科目別課税対象額集計表副>();
+            made->set期間(period);
+            report_ = made;
+        } else {
+            auto made = std::make_shared<Report科目別課税対象額集計表主>();
+            made->set期間(period);
+            report_ = made;
+        }
     } else {
         auto made = std::make_shared<Report消費税簡易付表5>();
         made->set期間(QStringLiteral("自 ") + date(0)->MyDate() + QStringLiteral("  至 ") +

@@ -264,4 +264,26 @@ TEST_F(TaxScreenTest, PrintedReturnAndSchedule5) {
     EXPECT_TRUE(services.prompts().empty());
 }
 
+// The by-account table printed in the layout of its last build, on A3 landscape.
+TEST_F(TaxScreenTest, PrintedTaxableAmountsByAccount) {
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 8, 印刷の向き = 2 "
+        "WHERE 文書名 = '印刷科目別課税対象額集計表';"_qs);
+    QTest::mouseClick(screen->check(1), Qt::LeftButton);
+    press(3);
+    ASSERT_EQ(screen->grid()->cols(), 12);
+    QTest::mouseClick(screen->check(1), Qt::LeftButton);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const QString path = QDir(screenshot::folder()).filePath(u"tax_by_account.pdf"_qs);
+    screen->shownReport()->exportPdf(path);
+    const PdfText pdf = PdfText::read(path);
+    ASSERT_EQ(pdf.pageCount, 1);
+    EXPECT_TRUE(pdf.pages[0].contains(u"科目別課税対象額集計表"_qs));
+    EXPECT_TRUE(pdf.pages[0].contains(u"Page:1"_qs)) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(u"主科目名コード副科目名"_qs));
+    EXPECT_TRUE(pdf.pages[0].contains(u"売上高01,316,0001,200,000116,000"_qs)) << pdf.pages[0].toStdString();
+}
+
 }  // namespace
