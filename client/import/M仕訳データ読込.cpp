@@ -1,6 +1,7 @@
 #include "client/import/M仕訳データ読込.h"
 
 #include <QList>
+#include <vector>
 
 #include "client/context/M経理定数_Collections.h"
 #include "client/import/M仕訳行分解.h"
@@ -123,39 +124,86 @@ private:
         header.next();
     }
 
-    static void addLine(ado::Recordset& rst, const 仕訳読込DataType& line, qint64 slip, int order,
-                        const vb::Variant& day, const QDate& date) {
+    // The line fields addLine writes, in the order it writes them; a side's own after them.
+    enum LineField { kID, k順番, k伝票タイプ, k仕訳タイプ, k日付, k月度, kSideFields };
+    enum TailField { k摘要, k削除, k付箋, k定時仕訳ID, k定時仕訳月, k関連取引データコード, kTailCount };
+    enum SideField {
+        k部門ID,
+        k主科目ID,
+        k副科目ID,
+        k税区分ID,
+        k税率,
+        k税処理,
+        k端数計算,
+        k入力金額,
+        k税抜金額,
+        k税込金額,
+        k税金額,
+        k事業区分,
+        kSideCount
+    };
+
+    // Field positions of the line recordset, found by name once a run: every slip's recordset is
+    // opened on the same statement, so they stand for all of them.
+    void findLineFields(const ado::Fields& fields) {
+        static const QString kHead[] = {u"ID"_qs,         u"順番"_qs, u"伝票タイプ"_qs,
+                                        u"仕訳タイプ"_qs, u"日付"_qs, u"月度"_qs};
+        static const QString kSide[] = {u"部門ID"_qs,   u"主科目ID"_qs, u"副科目ID"_qs, u"税区分ID"_qs,
+                                        u"税率"_qs,     u"税処理"_qs,   u"端数計算"_qs, u"入力金額"_qs,
+                                        u"税抜金額"_qs, u"税込金額"_qs, u"税金額"_qs,   u"事業区分"_qs};
+        static const QString kTail[] = {u"摘要"_qs,       u"削除"_qs,       u"付箋"_qs,
+                                        u"定時仕訳ID"_qs, u"定時仕訳月"_qs, u"関連取引データコード"_qs};
+        if (!lineFields_.empty()) return;
+        for (const QString& name : kHead) lineFields_.push_back(fields.position(name));
+        for (const QString& side : kSides)
+            for (const QString& name : kSide) lineFields_.push_back(fields.position(side + name));
+        for (const QString& name : kTail) lineFields_.push_back(fields.position(name));
+    }
+
+    ado::Field& sideField(const ado::Fields& fields, int side, SideField field) const {
+        return fields[lineFields_[size_t(kSideFields + side * kSideCount + field)]];
+    }
+
+    ado::Field& tailField(const ado::Fields& fields, TailField field) const {
+        return fields[lineFields_[size_t(kSideFields + 2 * kSideCount + field)]];
+    }
+
+    void addLine(ado::Recordset& rst, const 仕訳読込DataType& line, qint64 slip, int order,
+                 const vb::Variant& day, const QDate& date) {
+        const ado::Fields& fields = rst.fields();
+        findLineFields(fields);
         rst.addNew();
-        rst.setValue(QStringLiteral("ID"), slip);
-        rst.setValue(QStringLiteral("順番"), order);
-        rst.setValue(QStringLiteral("伝票タイプ"), int16_t(3));
-        rst.setValue(QStringLiteral("仕訳タイプ"), static_cast<int16_t>(number(line.仕訳タイプ)));
-        rst.setValue(QStringLiteral("日付"), day);
-        rst.setValue(QStringLiteral("月度"), date.year() * 100 + date.month());
+        fields[lineFields_[kID]].setValue(slip);
+        fields[lineFields_[k順番]].setValue(order);
+        fields[lineFields_[k伝票タイプ]].setValue(int16_t(3));
+        fields[lineFields_[k仕訳タイプ]].setValue(static_cast<int16_t>(number(line.仕訳タイプ)));
+        fields[lineFields_[k日付]].setValue(day);
+        fields[lineFields_[k月度]].setValue(date.year() * 100 + date.month());
         const 仕訳読込Side* sides[] = {&line.借方, &line.貸方};
         for (int s = 0; s < 2; ++s) {
             const 仕訳読込Side& side = *sides[s];
-            const QString& p = kSides[s];
-            rst.setValue(p + QStringLiteral("部門ID"), number(side.部門));
-            rst.setValue(p + QStringLiteral("主科目ID"),
-                         side.主科目.isEmpty() ? vb::Variant::null() : vb::Variant(number(side.主科目)));
-            rst.setValue(p + QStringLiteral("副科目ID"), number(side.副科目));
-            rst.setValue(p + QStringLiteral("税区分ID"), number(side.税区分));
-            rst.setValue(p + QStringLiteral("税率"), number(side.税率));
-            rst.setValue(p + QStringLiteral("税処理"), number(side.税処理));
-            rst.setValue(p + QStringLiteral("端数計算"), side.端数計算);
-            rst.setValue(p + QStringLiteral("入力金額"), vb::Currency::fromDouble(number(side.入力金額)));
-            rst.setValue(p + QStringLiteral("税抜金額"), side.税抜金額);
-            rst.setValue(p + QStringLiteral("税込金額"), side.税込金額);
-            rst.setValue(p + QStringLiteral("税金額"), vb::Currency::fromDouble(number(side.税金額)));
-            rst.setValue(p + QStringLiteral("事業区分"), number(side.事業区分));
+            const auto set = [&](SideField field, const vb::Variant& value) {
+                sideField(fields, s, field).setValue(value);
+            };
+            set(k部門ID, number(side.部門));
+            set(k主科目ID, side.主科目.isEmpty() ? vb::Variant::null() : vb::Variant(number(side.主科目)));
+            set(k副科目ID, number(side.副科目));
+            set(k税区分ID, number(side.税区分));
+            set(k税率, number(side.税率));
+            set(k税処理, number(side.税処理));
+            set(k端数計算, side.端数計算);
+            set(k入力金額, vb::Currency::fromDouble(number(side.入力金額)));
+            set(k税抜金額, side.税抜金額);
+            set(k税込金額, side.税込金額);
+            set(k税金額, vb::Currency::fromDouble(number(side.税金額)));
+            set(k事業区分, number(side.事業区分));
         }
-        rst.setValue(QStringLiteral("摘要"), line.摘要);
-        rst.setValue(QStringLiteral("削除"), int16_t(2));
-        rst.setValue(QStringLiteral("付箋"), int16_t(0));
-        rst.setValue(QStringLiteral("定時仕訳ID"), line.定時仕訳ID ? number(*line.定時仕訳ID) : 0.0);
-        rst.setValue(QStringLiteral("定時仕訳月"), line.定時仕訳月 ? number(*line.定時仕訳月) : 0.0);
-        rst.setValue(QStringLiteral("関連取引データコード"), QStringLiteral("仕訳読込"));
+        tailField(fields, k摘要).setValue(line.摘要);
+        tailField(fields, k削除).setValue(int16_t(2));
+        tailField(fields, k付箋).setValue(int16_t(0));
+        tailField(fields, k定時仕訳ID).setValue(line.定時仕訳ID ? number(*line.定時仕訳ID) : 0.0);
+        tailField(fields, k定時仕訳月).setValue(line.定時仕訳月 ? number(*line.定時仕訳月) : 0.0);
+        tailField(fields, k関連取引データコード).setValue(QStringLiteral("仕訳読込"));
         rst.update();
     }
 
@@ -189,6 +237,7 @@ private:
     CB仕訳伝票 slips_;
     QList<int> columns_;
     QString insertSql_;
+    std::vector<int> lineFields_;
 };
 
 QString stopMessage(const QString& reason) {

@@ -1,35 +1,91 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "client/slips/CB仕訳伝票.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
 namespace {
 
-const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+// The fields the entries are coded from: a line's own, then each side's.
+enum LineField { k削除, kグループ順番, k仕訳区切, kSideFields };
+enum SideField {
+    k税処理,
+    k入力金額,
+    k税金額,
+    k部門ID,
+    k主科目ID,
+    k副科目ID,  // the account, in this order
+    kN税抜,
+    kN税込,
+    k相手部門ID,
+    k相手主科目ID,
+    k相手副科目ID,  // the counter account, in the same order
+    kSideCount
+};
+constexpr int kFieldCount = kSideFields + 2 * kSideCount;
 
-vb::Currency money(const std::shared_ptr<ado::Recordset>& rs, const QString& field) {
-    return vb::CCur(dfNullToZero(rs->value(field)));
+// The recordset's fields by position, each found by name the first time it is touched (a line
+// recordset is read and written field by field, row after row).
+class LineFields {
+public:
+    explicit LineFields(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs) { positions_.fill(-1); }
+
+    ado::Recordset& rs() const { return *rs_; }
+    vb::Variant value(LineField field) const { return at(field).value(); }
+    void setValue(LineField field, const vb::Variant& v) const { at(field).setValue(v); }
+    vb::Variant value(int side, int field) const { return at(sideIndex(side, field)).value(); }
+    void setValue(int side, int field, const vb::Variant& v) const { at(sideIndex(side, field)).setValue(v); }
+
+private:
+    static int sideIndex(int side, int field) { return kSideFields + side * kSideCount + field; }
+
+    static QString nameOf(int index) {
+        static const QString kLine[] = {u"削除"_qs, u"グループ順番"_qs, u"仕訳区切"_qs};
+        static const QString kSides[] = {u"借方"_qs, u"貸方"_qs};
+        static const QString kSide[] = {u"税処理"_qs,         u"入力金額"_qs,      u"税金額"_qs,
+                                        u"部門ID"_qs,         u"主科目ID"_qs,      u"副科目ID"_qs,
+                                        u"N税抜"_qs,          u"N税込"_qs,         u"の相手部門ID"_qs,
+                                        u"の相手主科目ID"_qs, u"の相手副科目ID"_qs};
+        if (index < kSideFields) return kLine[index];
+        const int side = (index - kSideFields) / kSideCount;
+        return kSides[side] + kSide[(index - kSideFields) % kSideCount];
+    }
+
+    ado::Field& at(int index) const {
+        int& position = positions_[size_t(index)];
+        if (position < 0) position = rs_->fields().position(nameOf(index));
+        return rs_->fields()[position];
+    }
+
+    std::shared_ptr<ado::Recordset> rs_;
+    mutable std::array<int, kFieldCount> positions_;
+};
+
+vb::Currency money(const LineFields& line, int side, SideField field) {
+    return vb::CCur(dfNullToZero(line.value(side, field)));
 }
 
 // The amount a side weighs in the balance: a tax entered apart or computed on top is added.
-vb::Currency gross(const std::shared_ptr<ado::Recordset>& rs, const QString& side) {
-    const int mode = dfNullToLong(rs->value(side + QStringLiteral("税処理")));
-    vb::Currency amount = money(rs, side + QStringLiteral("入力金額"));
-    if (mode == 1 || mode == 2) amount += money(rs, side + QStringLiteral("税金額"));
+vb::Currency gross(const LineFields& line, int side) {
+    const int mode = dfNullToLong(line.value(side, k税処理));
+    vb::Currency amount = money(line, side, k入力金額);
+    if (mode == 1 || mode == 2) amount += money(line, side, k税金額);
     return amount;
 }
 
-bool live(const std::shared_ptr<ado::Recordset>& rs) { return dfNullToLong(rs->value(u"削除"_qs)) != 1; }
+bool live(const LineFields& line) { return dfNullToLong(line.value(k削除)) != 1; }
 
-bool filled(const std::shared_ptr<ado::Recordset>& rs, const QString& side) {
-    return live(rs) && dfNullToLong(rs->value(side + QStringLiteral("主科目ID"))) != 0 &&
-           money(rs, side + QStringLiteral("入力金額")) != vb::Currency(0);
+bool filled(const LineFields& line, int side) {
+    return live(line) && dfNullToLong(line.value(side, k主科目ID)) != 0 &&
+           money(line, side, k入力金額) != vb::Currency(0);
 }
 
 int16_t relation(int32_t own, int32_t other) {
@@ -43,47 +99,44 @@ struct Entry {
     vb::Variant account[2][3];  // 部門ID, 主科目ID, 副科目ID of each side
 };
 
-const QString kParts[] = {QStringLiteral("部門ID"), QStringLiteral("主科目ID"), QStringLiteral("副科目ID")};
-
 // The lines of one entry, by bookmark, in the order they are coded (highest 順番 first).
 using EntryLines = std::vector<vb::Variant>;
 
-void codeEntry(const std::shared_ptr<ado::Recordset>& rs, const EntryLines& entry) {
+void codeEntry(const LineFields& line, const EntryLines& entry) {
+    ado::Recordset& rs = line.rs();
     Entry e;
     for (int s = 0; s < 2; ++s)
         for (auto& v : e.account[s]) v = 0;
-    for (const vb::Variant& line : entry) {
-        rs->setBookmark(line);
-        if (!live(rs)) continue;
+    for (const vb::Variant& bookmark : entry) {
+        rs.setBookmark(bookmark);
+        if (!live(line)) continue;
         for (int s = 0; s < 2; ++s) {
-            if (filled(rs, kSides[s])) {
+            if (filled(line, s)) {
                 ++e.lines[s];
-                e.postings[s] += money(rs, kSides[s] + QStringLiteral("税金額")) != vb::Currency(0) ? 2 : 1;
+                e.postings[s] += money(line, s, k税金額) != vb::Currency(0) ? 2 : 1;
             }
             for (int p = 0; p < 3; ++p)
-                if (dfNullToLong(rs->value(kSides[s] + kParts[p])) > 0)
-                    e.account[s][p] = rs->value(kSides[s] + kParts[p]);
+                if (dfNullToLong(line.value(s, k部門ID + p)) > 0)
+                    e.account[s][p] = line.value(s, k部門ID + p);
         }
     }
-    for (const vb::Variant& line : entry) {
-        rs->setBookmark(line);
+    for (const vb::Variant& bookmark : entry) {
+        rs.setBookmark(bookmark);
         for (int s = 0; s < 2; ++s) {
-            const QString& side = kSides[s];
-            const bool isFilled = filled(rs, side);
+            const bool isFilled = filled(line, s);
             const int16_t withTax = relation(e.lines[s], e.lines[1 - s]);
-            rs->setValue(
-                side + QStringLiteral("N税抜"),
+            line.setValue(
+                s, kN税抜,
                 isFilled ? vb::Variant(relation(e.postings[s], e.postings[1 - s])) : vb::Variant::null());
-            rs->setValue(side + QStringLiteral("N税込"),
-                         isFilled ? vb::Variant(withTax) : vb::Variant::null());
+            line.setValue(s, kN税込, isFilled ? vb::Variant(withTax) : vb::Variant::null());
             for (int p = 0; p < 3; ++p) {
                 vb::Variant counter = 0;
                 if (isFilled)
                     counter = (withTax == 1 || withTax == 2) ? e.account[1 - s][p] : vb::Variant(-1);
-                rs->setValue(side + QStringLiteral("の相手") + kParts[p], counter);
+                line.setValue(s, k相手部門ID + p, counter);
             }
         }
-        rs->update();
+        rs.update();
     }
 }
 
@@ -102,13 +155,14 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
         int32_t entry = 1;
         // The entries in 順番 order, each its lines' bookmarks: an entry's lines follow each other.
         std::vector<EntryLines> entries(1);
+        const LineFields line(clone);
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            clone->setValue(u"グループ順番"_qs, entry);
+            line.setValue(kグループ順番, entry);
             clone->update();
             entries.back().push_back(clone->bookmark());
-            if (live(clone)) {
-                debit += gross(clone, kSides[0]);
-                credit += gross(clone, kSides[1]);
+            if (live(line)) {
+                debit += gross(line, 0);
+                credit += gross(line, 1);
             }
             if (debit == credit) {
                 debit = credit = vb::Currency(0);
@@ -120,10 +174,10 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
         for (auto lines = entries.rbegin(); lines != entries.rend(); ++lines) {
             if (lines->empty()) continue;
             std::reverse(lines->begin(), lines->end());
-            codeEntry(clone, *lines);
+            codeEntry(line, *lines);
             for (size_t i = 0; i < lines->size(); ++i) {
                 clone->setBookmark((*lines)[i]);
-                clone->setValue(u"仕訳区切"_qs, i == 0 ? 1 : 2);
+                line.setValue(k仕訳区切, i == 0 ? 1 : 2);
                 clone->update();
             }
         }

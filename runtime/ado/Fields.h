@@ -30,6 +30,9 @@ public:
     std::shared_ptr<Field> itemObject(const vb::Variant& nameOrIndex) const;
     // Position of the field of that name (without regard to case), -1 when there is none.
     int indexOf(const QString& name) const;
+    // Position of the item as item() finds it (error 3265 when there is none): callers that touch
+    // the same fields row after row look them up once.
+    int position(const vb::Variant& nameOrIndex) const { return resolve(nameOrIndex); }
 
     // Appends a field to a recordset that is not open (error 3219 when it is; 3367 for a name
     // already present). Every appended field can hold Null and can be written, whatever the
