@@ -153,6 +153,7 @@ lumeno::SuperTB* frm帳面問い合わせ::addField(QWidget* parent, int index, 
     placeTwips(f, twips.x(), twips.y(), twips.width(), twips.height());
     f->Change.connect([this, index] { fieldChanged(index); });
     f->Out.connect([this, f](int16_t& key, int16_t&) { CursorIdou(*this, f, key); });
+    f->KeyDown.connect([this, index](int16_t& key, int16_t&) { fieldKeyDown(index, key); });
     fields_[size_t(index)] = f;
     return f;
 }
@@ -373,6 +374,22 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
         fields_[size_t(i)]->FormatMask(QStringLiteral("#,##0"));
     }
 
+    // The picker lists that Space lays over a code field.
+    for (int index : {4, 6, 7, 8}) {
+        auto* c = new forms::ComboBox(page);
+        c->setName(QStringLiteral("Combo1"));
+        c->setIndex(int16_t(index));
+        c->setStyle(2);
+        placeTwips(c, 0, 0, index == 6 ? 2535 : 3855, 300);
+        c->hide();
+        c->KeyDown.connect([this, index, c](int16_t& key, int16_t&) {
+            if (key != 13 || c->view()->isVisible()) return;
+            key = 0;
+            pickerLeft(index);
+        });
+        c->LostFocus.connect([this, index] { pickerLeft(index); });
+        combos_[size_t(index)] = c;
+    }
     auto* frame = addFrame(page, u"Frame2"_qs, QString(), {120, 6600, 12180, 660});
     const std::pair<int, const char16_t*> bar[] = {
         {k表示, u"表示"},          {k印刷2, u"印刷"},         {k初期化, u"検索条件の初期化"},

@@ -103,6 +103,7 @@ public:
     CB伝票検索* business() const { return business_.get(); }
 
     frm仕訳帳* ledger() const;
+    class frm検索* searchDialog() const;
     frm副科目集計表* summary() const;
     bool ledgerShown() const { return 帳面表示中_; }
     bool summaryShown() const { return 集計表表示中_; }
@@ -134,6 +135,11 @@ private:
     void 副科目ListDataSet();
     void listClicked(int index);
     void counterChanged(int index);
+    void fieldKeyDown(int index, int16_t& keyCode);
+    void openPicker(int index);
+    void pickerLeft(int combo);
+    void openSearch(int index);
+    void searchDone(int32_t id, const QString& target);
 
     // The runs (frm帳面問い合わせ_命令.cpp).
     QString runEngine(int16_t record, int32_t bar);
@@ -174,6 +180,8 @@ private:
     QPointer<frm仕訳帳> ledger_;
     QPointer<frm副科目集計表> summary_;
     QPointer<frm月選択からまで> monthPicker_;
+    QPointer<class frm検索> search_;
+    int 選択先_ = 0;  // the code field the open picker list serves
 };
 
 // The open inquiry screen, nullptr while none is open.

@@ -1,8 +1,13 @@
 // The inquiry's code fields: each code resolved against the master lists as it is typed, its name
 // shown, its list entry selected, the codes that depend on it cleared and the lists refilled; the
 // counter ranges of the detailed conditions kept in order.
+#include <QApplication>
+#include <QPointer>
+
+#include "client/context/C検索データタイプ.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
+#include "client/context/ui/frm検索.h"
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/frm帳面問い合わせ.h"
 #include "common/M安全なプロシージャ_Arrays.h"
@@ -11,6 +16,7 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Convert.h"
@@ -192,4 +198,127 @@ void frm帳面問い合わせ::副科目ListDataSet() {
             list->setItemData(list->addListItem(vb::CStr(e(5))), int32_t(number(vb::CStr(e(6)))));
         }
     if (list->listCount() <= 1) list->clearItems();
+}
+
+// ---- Pickers and the search dialog ---------------------------------------------------------------------
+
+void frm帳面問い合わせ::fieldKeyDown(int index, int16_t& keyCode) {
+    if (keyCode != 32) return;
+    keyCode = 0;
+    if (index == 1 || index == 2) return openSearch(index);
+    if ((index >= 6 && index <= 12)) openPicker(index);
+}
+
+// Lays the list of the field's kind over the counter or description field, preselects the typed
+// code (a counter main account of a department by department × 10000 + account) and drops it down.
+void frm帳面問い合わせ::openPicker(int index) {
+    const bool from = index < 9;
+    const int level = index == 12 ? 3 : (from ? index : index - 3) - 6;
+    forms::ComboBox* list = combos_[size_t(level == 0 ? 6 : level == 1 ? 7 : level == 2 ? 4 : 8)];
+    list->clearItems();
+    const QString department = fields_[size_t(from ? 6 : 9)]->Text();
+    const bool per = g会社.部門設定 == 1 && options_[10]->Value() == 2 && !department.isEmpty();
+    const QString main = fields_[size_t(from ? 7 : 10)]->Text();
+    const auto add = [list](const QString& text, double data) {
+        list->setItemData(list->addListItem(text), int32_t(data));
+    };
+    if (level == 0 && gCol部門) {
+        for (const vb::Variant& e : *gCol部門) add(vb::CStr(e(3)), number(vb::CStr(e(0))));
+    } else if (level == 1) {
+        const vb::CollectionPtr& source = per ? gCol主科目残高 : gCol主科目;
+        if (source)
+            for (const vb::Variant& e : *source)
+                if (!per || number(vb::CStr(e(15))) == number(department))
+                    add(vb::CStr(e(3)), number(vb::CStr(per ? e(17) : e(1))));
+    } else if (level == 2) {
+        const vb::CollectionPtr& source = per ? gCol副科目残高 : gCol副科目;
+        if (source)
+            for (const vb::Variant& e : *source)
+                if (number(vb::CStr(e(2))) == number(main) &&
+                    (!per || number(vb::CStr(e(18))) == number(department)))
+                    add(vb::CStr(e(5)), number(vb::CStr(e(6))));
+    } else if (gCol摘要) {
+        for (const vb::Variant& e : *gCol摘要) add(vb::CStr(e(1)), number(vb::CStr(e(0))));
+    }
+    if (list->listCount() == 0) return;
+    const QString text = fields_[size_t(index)]->Text();
+    double wanted = number(text);
+    if (level == 1 && per) wanted += number(department) * 10000;
+    if (level == 2) wanted = number(code4(main) + code4(text));
+    list->setListIndex(0);
+    if (number(text) > 0) sfSelectListFromData(list, wanted);
+    list->move(fields_[size_t(index)]->pos());
+    list->show();
+    list->raise();
+    選択先_ = index;
+    sfFocus(list);
+    if (level < 3) list->showPopup();
+}
+
+void frm帳面問い合わせ::pickerLeft(int combo) {
+    // The list's own drop-down takes the focus for a moment: that is no leaving.
+    if (QApplication::activePopupWidget()) return;
+    forms::ComboBox* list = combos_[size_t(combo)];
+    if (!list->isVisible()) return;
+    list->hide();
+    lumeno::SuperTB* target = fields_[size_t(選択先_)];
+    if (list->listIndex() >= 0) {
+        const int32_t data = list->itemData(list->listIndex());
+        QString code;
+        if (combo == 6 || combo == 8) code = QString::number(data);
+        if (combo == 7) code = QString::number(data % 10000);
+        if (combo == 4) code = QString::number(data % 10000);
+        target->Text(code);
+    }
+    sfFocus(target);
+}
+
+// The search dialog for the basic main account or sub-account: the department's accounts in the 部門
+// scope, every account otherwise.
+void frm帳面問い合わせ::openSearch(int index) {
+    const double department = options_[10]->Value() == 2 ? number(fields_[0]->Text()) : 0;
+    const bool per = department > 0 && g会社.部門設定 == 1;
+    auto rows = std::make_shared<vb::Collection>();
+    const auto add = [&rows](const vb::Variant& no, const vb::Variant& name, const vb::Variant& id) {
+        rows->add(
+            vb::Variant(std::make_shared<C検索データタイプ>(vb::CStr(no), vb::CStr(name), vb::CLng(id))));
+    };
+    if (index == 1) {
+        const vb::CollectionPtr& source = per ? gCol主科目残高 : gCol主科目;
+        if (source)
+            for (const vb::Variant& e : *source)
+                if (!per || number(vb::CStr(e(15))) == department) add(e(1), e(2), e(0));
+    } else {
+        const double main = number(fields_[1]->Text());
+        const vb::CollectionPtr& source = per ? gCol副科目残高 : gCol副科目;
+        if (source)
+            for (const vb::Variant& e : *source)
+                if (number(vb::CStr(e(2))) == main && (!per || number(vb::CStr(e(18))) == department))
+                    add(e(4), e(1), e(0));
+    }
+    if (search_) search_->unload();
+    search_ = new frm検索;
+    search_->setDestroyOnUnload(true);
+    search_->setNameIME(4);
+    search_->setFocusSet(2);
+    search_->setColList(rows);
+    search_->set検索対象(index == 1 ? QStringLiteral("主科目の順番借方")
+                                    : QStringLiteral("副科目のコード借方"));
+    search_->frm検索終了.connect([this](int32_t& id, QString& target) { searchDone(id, target); });
+    search_->showForm();
+}
+
+frm検索* frm帳面問い合わせ::searchDialog() const { return search_; }
+
+void frm帳面問い合わせ::searchDone(int32_t id, const QString& target) {
+    if (id < 0) return;
+    const bool main = target == u"主科目の順番借方";
+    const vb::CollectionPtr& source = main ? gCol主科目 : gCol副科目;
+    if (!source) return;
+    for (const vb::Variant& e : *source) {
+        if (vb::CLng(e(0)) != id) continue;
+        fields_[main ? 1 : 2]->Text(vb::CStr(main ? e(1) : e(4)));
+        sfFocus(fields_[main ? 1 : 2]);
+        return;
+    }
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "client/context/M経理定数_システム科目.h"
+#include "client/context/ui/frm検索.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "client/reports/C部門グループツリー.h"
@@ -15,6 +16,7 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
@@ -142,6 +144,40 @@ TEST_F(LedgerInquiry, CounterRangesFollowEachKeystroke) {
     // The first key of the To field pulls the From field down to 1.
     EXPECT_EQ(screen->field(6)->Text(), u"1"_qs);
     EXPECT_EQ(screen->name(0)->text(), u"本社"_qs);
+}
+
+TEST_F(LedgerInquiry, SpaceOpensPickersAndTheSearch) {
+    choose(10, 2);
+    screen->tabs()->setCurrentIndex(1);
+    screen->field(6)->Text(u"1"_qs);
+    screen->field(7)->Text(cash);
+    type(screen->field(7), u" "_qs);
+    forms::ComboBox* mains = screen->combo(7);
+    ASSERT_TRUE(mains->isVisible());
+    // A department's list: item data 順番 × 10000 + account, the typed account preselected.
+    EXPECT_EQ(mains->itemData(mains->listIndex()), 10000 + int32_t(vb::Val(cash)));
+    for (int i = 0; i < mains->listCount(); ++i) EXPECT_EQ(mains->itemData(i) / 10000, 1) << i;
+    EXPECT_EQ(screen->field(7)->Text(), cash);
+    // Without the department every main account, preselected by its own number.
+    screen->field(6)->Text(QString());
+    screen->field(7)->Text(receivable);
+    type(screen->field(7), u" "_qs);
+    EXPECT_EQ(mains->itemData(mains->listIndex()), int32_t(vb::Val(receivable)));
+    mains->hidePopup();
+    screen->field(4)->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(mains->isVisible());
+    EXPECT_EQ(screen->field(7)->Text(), receivable);
+    // Space in the basic main-account field opens the search; its choice fills the field.
+    screen->tabs()->setCurrentIndex(0);
+    screen->field(0)->Text(QString());
+    type(screen->field(1), u" "_qs);
+    ASSERT_NE(screen->searchDialog(), nullptr);
+    int32_t id = 8;
+    QString target = screen->searchDialog()->検索対象();
+    screen->searchDialog()->frm検索終了.raise(id, target);
+    EXPECT_EQ(screen->field(1)->Text(), receivable);
+    screen->searchDialog()->unload();
 }
 
 TEST_F(LedgerInquiry, DescriptionCodeReplacesWhatItAdded) {
