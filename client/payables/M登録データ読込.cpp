@@ -1,0 +1,186 @@
+#include "client/payables/M登録データ読込.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "Proxy/IProxy.h"
+#include "client/payables/M振込手数料.h"
+#include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/vb/Convert.h"
+#include "runtime/vb/Cp932.h"
+#include "runtime/vb/Error.h"
+
+namespace registration_import {
+
+namespace {
+
+// Positions shared by the T_名簿 and T_支払方法 rows: the key, the number and the name.
+enum : int { kID = 0, k順番 = 1, k名称 = 2 };
+
+const QString kFirstLineBad = QStringLiteral("最初の行が不正です。");
+const QString kLineBad = QStringLiteral("行目の仕訳データが不正です。");
+
+// A whole number of ASCII digits (no sign, blank, full-width digit or &H prefix) up to `digits` long.
+bool wholeNumber(const QString& field, int digits, qint64& value) {
+    static const QRegularExpression plain(QStringLiteral("^[0-9]+$"));
+    if (field.size() > digits || !plain.match(field).hasMatch()) return false;
+    value = field.toLongLong();
+    return true;
+}
+
+// An amount: ASCII digits, a leading minus allowed, whole yen up to 14 digits.
+bool amountOf(const QString& field, vb::Currency& amount) {
+    const bool negative = field.startsWith(u'-');
+    qint64 value = 0;
+    if (!wholeNumber(negative ? field.mid(1) : field, 14, value)) return false;
+    amount = vb::Currency::fromWhole(negative ? -value : value);
+    return true;
+}
+
+// The first row of the collection whose element `position` equals `number`; Empty when none.
+vb::Variant rowBy(const vb::CollectionPtr& rows, int position, qint64 number) {
+    if (!rows) return {};
+    for (const vb::Variant& row : *rows)
+        if (!row(position).isNull() && !row(position).isEmpty() && vb::CLng(row(position)) == number)
+            return row;
+    return {};
+}
+
+// The lines of the text; a line ends with CR LF, CR or LF, and the empty lines after the last one
+// are no lines.
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(ends);
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// The 1-based line of a byte offset in the raw file.
+int lineAt(const QByteArray& bytes, qsizetype offset) {
+    return int(splitLines(QString::fromLatin1(bytes.left(offset)) + u'x').size());
+}
+
+// The file's text, or the reason it is no Shift-JIS text.
+QString decode(const QByteArray& bytes, QString& text) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("ファイルがUTF-8で書かれています。Shift-JISで保存してください。");
+    const vb::Cp932Decoded decoded = vb::decodeCp932(bytes);
+    if (!decoded.ok())
+        return QString::number(lineAt(bytes, decoded.invalidOffsets.first())) +
+               QStringLiteral("行目にShift-JISでない文字があります。");
+    text = decoded.text;
+    return {};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vb::Error(53, QStringLiteral("ファイルが見つかりません: ") + path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw vb::Error(57, file.errorString());
+    return bytes;
+}
+
+// Replaces the record's lines with `lines`, the first filling the blank line the clearing leaves.
+QString replaceLines(const Target& t, const std::vector<Line>& lines, const vb::Variant& methodID) {
+    const std::shared_ptr<ado::Recordset> rst = t.proxy->rstSub(0);
+    if (const QString r = t.proxy->sfAllRstDelete(vb::Variant(rst), true); !r.isEmpty())
+        return chainError(r, QStringLiteral("sf登録データ読込 "), -1,
+                          QStringLiteral("Business.Proxy.sfAllRstDeleteの呼び出しでエラー"));
+    bool blankLeft = rst->recordCount() == 1;
+    if (blankLeft) rst->moveFirst();
+    for (const Line& line : lines) {
+        if (!blankLeft) rst->addNew();
+        blankLeft = false;
+        rst->setValue(QStringLiteral("コード"), line.code);
+        rst->setValue(QStringLiteral("取引先ID"), line.supplier(kID));
+        rst->setValue(QStringLiteral("取引先名"), dfNullToStr(line.supplier(k名称)));
+        rst->setValue(QStringLiteral("支払金額"), line.amount);
+        if (t.expenses) {
+            if (!line.method.isEmpty()) {
+                rst->setValue(QStringLiteral("支払方法ID"), line.method(kID));
+                rst->setValue(QStringLiteral("支払方法名称"), dfNullToStr(line.method(k名称)));
+            }
+        } else {
+            const vb::Currency fee =
+                sf振込手数料計算(t.methods, t.suppliers, line.code, line.amount, methodID);
+            rst->setValue(QStringLiteral("手数料"), fee);
+            rst->setValue(QStringLiteral("差引金額"), line.amount - fee);
+        }
+        rst->update();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool sf登録データ先頭行検査(const Target& t, const QString& line, Header& header) {
+    const QStringList fields = line.split(u',');
+    const qsizetype wanted = t.expenses ? 3 : 2;
+    if (t.templates ? fields.isEmpty() : fields.size() != wanted) return false;
+    if (!QDate::fromString(fields[0], QStringLiteral("yyyy/M/d")).isValid()) return false;
+    Header read{fields[0], vb::Variant()};
+    if (!t.expenses && fields.size() > 1) {
+        qint64 id = 0;
+        if (!wholeNumber(fields[1], 5, id) || id > 32767 || rowBy(t.methods, kID, id).isEmpty()) return false;
+        read.methodID = int32_t(id);
+    }
+    header = read;
+    return true;
+}
+
+QString sf登録データ行読込(const Target& t, const QString& text, Line& line) {
+    const QStringList fields = text.split(u',');
+    const qsizetype wanted = t.expenses ? 3 : 2;
+    if (t.templates ? fields.size() < 2 : fields.size() != wanted)
+        return QStringLiteral("項目の数が%1ではありません。").arg(wanted);
+    qint64 code = 0;
+    if (!wholeNumber(fields[0], 9, code))
+        return QStringLiteral("取引先番号「%1」が数字ではありません。").arg(fields[0]);
+    Line read;
+    read.code = int32_t(code);
+    read.supplier = rowBy(t.suppliers, k順番, code);
+    if (read.supplier.isEmpty()) return QStringLiteral("取引先番号%1の取引先がありません。").arg(code);
+    if (!amountOf(fields[1], read.amount))
+        return QStringLiteral("金額「%1」が数字ではありません。").arg(fields[1]);
+    if (t.expenses && fields.size() > 2) {
+        qint64 number = 0;
+        if (!wholeNumber(fields[2], 9, number))
+            return QStringLiteral("支払方法番号「%1」が数字ではありません。").arg(fields[2]);
+        read.method = rowBy(t.methods, k順番, number);
+        if (read.method.isEmpty())
+            return QStringLiteral("支払方法番号%1の支払方法がありません。").arg(number);
+    }
+    line = read;
+    return {};
+}
+
+QString sf登録データ読込(const QString& path, const Target& t, Header& header) {
+    return vb::trap(QStringLiteral("sf登録データ読込 "), [&]() -> QString {
+        if (path.isEmpty()) return {};
+        QString text;
+        if (const QString bad = decode(readAll(path), text); !bad.isEmpty()) return bad;
+        const QStringList rows = splitLines(text);
+        Header first;
+        if (rows.isEmpty() || !sf登録データ先頭行検査(t, rows[0], first)) return u'1' + kFirstLineBad;
+        std::vector<Line> lines;
+        lines.reserve(size_t(rows.size()));
+        QStringList refusals;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            Line line;
+            if (const QString why = sf登録データ行読込(t, rows[i], line); !why.isEmpty())
+                refusals << QString::number(i + 1) + kLineBad + why;
+            else
+                lines.push_back(line);
+        }
+        if (!refusals.isEmpty()) return refusals.join(u'\n');
+        if (const QString r = replaceLines(t, lines, first.methodID); !r.isEmpty()) return r;
+        header = first;
+        return {};
+    });
+}
+
+}  // namespace registration_import
