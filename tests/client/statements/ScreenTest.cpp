@@ -16,6 +16,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/forms/TreeView.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "tests/client/statements/StatementsFixture.h"
 #include "tests/runtime/report/PdfText.h"
@@ -295,6 +296,39 @@ TEST_F(ScreenTest, NoPrintData) {
     EXPECT_EQ(services.prompts(), std::vector<QString>{u"データがありません"_qs});
     EXPECT_EQ(form->report(), nullptr);
     EXPECT_FALSE(form->表示中());
+}
+
+// グループ: the node clicked in the department tree decides the departments of the run (its two
+// shops), and a group without department entries is refused.
+TEST_F(ScreenTest, AGroupChosenInTheTreeRunsItsDepartments) {
+    withPrinter();
+    company.execute(
+        u"INSERT INTO T_グループ (ID, 順番, グループ, 親の順番, PulasID, 名) VALUES (10, 1, 1, 0, 0, '店舗')"_qs);
+    company.execute(
+        u"INSERT INTO T_グループ (ID, 順番, グループ, 親の順番, PulasID, 名) VALUES (11, 2, 0, 1, 2, '東店')"_qs);
+    company.execute(
+        u"INSERT INTO T_グループ (ID, 順番, グループ, 親の順番, PulasID, 名) VALUES (12, 3, 0, 1, 3, '西店')"_qs);
+    company.execute(
+        u"INSERT INTO T_グループ (ID, 順番, グループ, 親の順番, PulasID, 名) VALUES (13, 4, 1, 0, 0, '空')"_qs);
+    open();
+    choose(form->option(0), 3);
+    forms::TreeView* tree = form->findChild<forms::TreeView*>(u"TreeView部"_qs);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    tree->NodeClick.raise(tree->nodes().item(u"4番"_qs));
+    click(form->button(1));
+    EXPECT_EQ(services.prompts(), std::vector<QString>{u"条件設定に不備があります"_qs});
+    services.messages.clear();
+    tree->NodeClick.raise(tree->nodes().item(u"1番"_qs));
+    screenshot::save(*form, u"statements_conditions_group"_qs);
+    click(form->button(1));
+    ASSERT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
+    ASSERT_NE(form->report(), nullptr);
+    ASSERT_EQ(udt決算書条件.部門リスト.size(), 3u);
+    EXPECT_EQ(vb::CLng(udt決算書条件.部門リスト[0]), 3);
+    EXPECT_EQ(vb::CLng(udt決算書条件.部門リスト[1]), 4);
+    EXPECT_TRUE(udt決算書条件.部門リスト[2].isEmpty());
+    form->report()->hide();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/trialbalance/試算表Globals.h"
+#include "client/reports/C部門グループツリー.h"
 #include "client/reports/statements/ui/Report決算書.h"
 #include "client/reports/statements/利益処分合計.h"
 #include "common/M安全なプロシージャ_Arrays.h"
@@ -171,11 +172,9 @@ void frm決算書問い合わせ::buildConditions(QWidget* page) {
         });
     }
     labelKara_ = newLabel(page, QStringLiteral("Labelから"), QStringLiteral("から"), 3000, 870, 400);
-    labelGroup_ = newLabel(page, QStringLiteral("Labelグループ"), QString(), 240, 840, 6000);
-    tree部_ = new forms::TreeView(page);
-    tree部_->setName(QStringLiteral("TreeView部"));
-    placeTwips(tree部_, 240, 1200, 6000, 1800);
-    tree部_->nodes().add(QStringLiteral("0 ID"), QStringLiteral("  全て"));
+    tree部_ = std::make_unique<C部門グループツリー>(page, true);
+    placeTwips(tree部_->label(), 240, 840, 6000, 255);
+    placeTwips(tree部_->tree(), 240, 1200, 6000, 1800);
 }
 
 void frm決算書問い合わせ::buildNotes(QWidget* page) {
@@ -310,7 +309,7 @@ QString frm決算書問い合わせ::sfSetTag() {
         options_[3]->setTag(QStringLiteral(";CTLName注記表示;DTint;"));
         options_[4]->setTag(QStringLiteral(";CTLName利益処分;DTint;"));
         options_[6]->setTag(QStringLiteral(";CTLName当期純利益表示;DTint;"));
-        tree部_->setTag(QStringLiteral(";CTLNameTreeView部;DTstr;"));
+        tree部_->tree()->setTag(QStringLiteral(";CTLNameTreeView部;DTstr;"));
         tabs_->setTag(QStringLiteral(";CTLNameSSTab;DTint;"));
         if (tabs_->currentIndex() == 0) options_[1]->setTag(QStringLiteral("41;CTLName税処理;DTint;"));
         options_[5]->setTag(QStringLiteral(";CTLName中間決算;DTint;"));
@@ -332,7 +331,10 @@ void frm決算書問い合わせ::formLoad() {
         書式_ = 1;
         g決算書テーブル名.clear();
         g決算書仕訳データテーブル名.clear();
-        if (g会社.部門設定 == 1) sfSetColグループ();
+        if (g会社.部門設定 == 1) {
+            sfSetColグループ();
+            if (const QString r = tree部_->sfLoad(); !r.isEmpty()) showBox(r);
+        }
     } catch (...) {
         showBox(vb::currentError().description());
     }
@@ -387,6 +389,7 @@ void frm決算書問い合わせ::formActivate() {
         unload();
         return;
     }
+    if (g会社.部門設定 == 1) tree部_->takeSelected();
     m初回済 = true;
 }
 
@@ -441,8 +444,8 @@ void frm決算書問い合わせ::optionChanged(int index) {
             departmentLists_[i]->setVisible(value == 2);
         }
         labelKara_->setVisible(value == 2);
-        labelGroup_->setVisible(value == 3);
-        tree部_->setVisible(value == 3);
+        tree部_->label()->setVisible(value == 3);
+        tree部_->tree()->setVisible(value == 3);
         options_[3]->setVisible(value == 1);
         options_[4]->setVisible(value == 1);
         if (isVisible()) sfFocus(options_[0]);

@@ -39,30 +39,20 @@ namespace ravisco {
 class ControlSPOption;
 }
 
-// The choice of the department and group tree: the chosen node's key ("0 ID" for the top node), the
-// T_グループ IDs of the department entries it stands for (Null when none) and its text. The tree
-// itself is the inquiry screens' shared department tree; the screen asks it through this function.
-struct 決算書ツリー選択 {
-    QString キー = QStringLiteral("0 ID");
-    vb::Variant 選択グループID = vb::Variant::null();
-    QString テキスト;
-};
-
 // The financial-statements screen: conditions (whole company, a department range or a group; tax;
 // annual or interim; notes; appropriation; the memo line of the period's profit), the notes of each
 // statement, the appropriation proposal with its running totals and the company details printed on
 // the statements. 表示 runs the statements (report engine kind 7), stops on the appropriation tab
 // when the proposal is asked for, lays the statements out in report form and shows Report決算書
 // with the document "決算書印刷"'s own printer settings. Open it with showForm().
+class C部門グループツリー;
+
 class frm決算書問い合わせ : public forms::Form {
 public:
     explicit frm決算書問い合わせ(QWidget* parent = nullptr);
     ~frm決算書問い合わせ() override;
 
     static inline const QString k文書名 = QStringLiteral("決算書印刷");
-
-    // The tree of departments and groups (before the screen is shown); none: the top node alone.
-    void set部門ツリー(std::function<決算書ツリー選択()> tree) { tree_ = std::move(tree); }
 
     int16_t 書式() const { return 書式_; }
     void 書式(int16_t value) { 書式_ = value; }
@@ -118,7 +108,6 @@ private:
     QString sf印刷();
     void openPrinterSettings();
 
-    std::function<決算書ツリー選択()> tree_;
     std::unique_ptr<CB伝票検索> business_;
     std::shared_ptr<Report決算書> report_;
     std::shared_ptr<ado::Recordset> rst決算書_;
@@ -141,8 +130,7 @@ private:
     std::array<forms::ListBox*, 2> departmentLists_{};
     std::array<forms::ComboBox*, 2> pickers_{};
     forms::Label* labelKara_ = nullptr;
-    forms::Label* labelGroup_ = nullptr;
-    forms::TreeView* tree部_ = nullptr;
+    std::unique_ptr<C部門グループツリー> tree部_;
     std::map<int, QPlainTextEdit*> notes_;
     std::array<lumeno::SuperTB*, k利益処分入力行数> names_{};
     std::array<lumeno::SuperTB*, k利益処分行数> amounts_{};

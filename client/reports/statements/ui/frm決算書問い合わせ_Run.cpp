@@ -9,6 +9,7 @@
 #include "client/engine/I進捗.h"
 #include "client/engine/trialbalance/試算表Globals.h"
 #include "client/engine/検索条件DataType.h"
+#include "client/reports/C部門グループツリー.h"
 #include "client/reports/statements/ui/Report決算書.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
 #include "client/reports/statements/利益処分合計.h"
@@ -27,6 +28,7 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/forms/TreeView.h"
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -110,10 +112,12 @@ void frm決算書問い合わせ::runStatements() {
     screen.決算選択 = options_[5]->Value();
     screen.部門から = departmentBoxes_[0]->Text();
     screen.部門まで = departmentBoxes_[1]->Text();
-    if (tree_) {
-        const 決算書ツリー選択 chosen = tree_();
-        screen.ノードキー = chosen.キー;
-        screen.選択グループID = chosen.選択グループID;
+    if (const forms::TreeNode* node = tree部_->選択ノード()) {
+        screen.ノードキー = node->key();
+        if (const auto& ids = tree部_->選択グループID()) {
+            std::vector<vb::Variant> values(ids->begin(), ids->end());
+            screen.選択グループID = vb::Variant(vb::Array::of(values));
+        }
     }
     if (!sf決算書条件チェック(screen, udt決算書条件)) {
         forms::setMousePointer(forms::pointer::Default);
