@@ -734,9 +734,9 @@ bool frm帳面問い合わせ::sf条件復元(const 検索条件DataType& r) {
     if (g会社.部門設定 == 1) {
         if (!r.部門ツリーキー.isEmpty()) {
             options_[10]->Value(3);
-            forms::TreeNode* node = tree_->tree()->nodes().item(r.部門ツリーキー);
+            forms::TreeNode* node = tree_->tree()->nodes().find(r.部門ツリーキー);
             // A node that is gone since the run stands back for the whole company.
-            if (!node) node = tree_->tree()->nodes().item(QStringLiteral("0 ID"));
+            if (!node) node = tree_->tree()->nodes().find(QStringLiteral("0 ID"));
             if (node) tree_->tree()->NodeClick.raise(node);
         } else {
             options_[10]->Value(2);

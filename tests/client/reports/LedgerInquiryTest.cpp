@@ -327,6 +327,40 @@ TEST_F(LedgerInquiry, HistoryBackAndForward) {
     EXPECT_FALSE(screen->button(frm帳面問い合わせ::k次の条件)->isEnabled());
 }
 
+TEST_F(LedgerInquiry, CompanyWithoutDepartments) {
+    screen->unload();
+    QApplication::processEvents();
+    g会社.部門設定 = 2;
+    open帳面問い合わせ();
+    screen = gfrm帳面問い合わせ();
+    QApplication::processEvents();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->option(10)->Value(), 1);
+    EXPECT_FALSE(screen->option(10)->Enabled());
+    EXPECT_FALSE(screen->tree()->tree()->isVisibleTo(screen));
+    for (int i : {0, 6, 9}) EXPECT_FALSE(screen->field(i)->isVisibleTo(screen)) << i;
+    screen->field(1)->Text(cash);
+    udt帳面条件.出力種別 = 3;
+    ASSERT_TRUE(screen->sf条件チェック(udt帳面条件));
+    EXPECT_TRUE(udt帳面条件.部門From.isNull());
+    g会社.部門設定 = 1;
+}
+
+// A stored run whose tree node is gone comes back as the whole company of the tree.
+TEST_F(LedgerInquiry, HistoryNodeGoneRestoresTheRoot) {
+    検索条件DataType stored = udt帳面条件;
+    stored.日付From = vb::CDate(u"2024/05/01"_qs);
+    stored.日付To = vb::CDate(u"2024/06/30"_qs);
+    stored.税抜税込 = 1;
+    stored.個別表示 = 1;
+    stored.部門ツリーキー = u"99番"_qs;
+    screen->sf条件復元(stored);
+    EXPECT_EQ(screen->option(10)->Value(), 3);
+    ASSERT_NE(screen->tree()->選択ノード(), nullptr);
+    EXPECT_EQ(screen->tree()->選択ノード()->key(), u"0 ID"_qs);
+    EXPECT_EQ(screen->date(0)->MyDate(), u"2024/05/01"_qs);
+}
+
 TEST_F(LedgerInquiry, LooksRight) {
     choose(10, 2);
     screen->field(0)->Text(u"1"_qs);
