@@ -9,6 +9,7 @@
 #include "client/context/ui/Mプリンタ.h"
 #include "client/slips/ui/C伝票印刷.h"
 #include "client/slips/ui/Report仕訳伝票.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/report/PreviewWindow.h"
 #include "tests/runtime/report/PdfText.h"
@@ -186,6 +187,57 @@ TEST_F(SlipPrint, NoPrinterOrAnEditedSlipPrintsNothing) {
     }
     s->setForm状態(1);
     s->unload();
+}
+
+}  // namespace
+
+namespace {
+
+// The paging on print tables filled by hand: a slip page without lines is left as it is and the slips
+// after it are still paged; amounts of 0 print nothing.
+TEST_F(SlipPrint, ASlipWithoutLinesKeepsItsStarsAndZeroPrintsBlank) {
+    jet::Database& db = gLocalConnection->database();
+    for (int id : {5, 6})
+        db.execute(
+            u"INSERT INTO T_印刷仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付) VALUES (%1, 3, 2, #2019/05/01#)"_qs
+                .arg(id));
+    for (int k = 1; k <= 8; ++k)
+        db.execute(
+            u"INSERT INTO T_印刷仕訳伝票明細 (ID, 順番, 摘要, 借方入力金額, 借方税込金額, 貸方入力金額, "
+            "貸方税込金額) VALUES (6, %1, '行%1', %2, %2, 0, 0)"_qs.arg(k * 10)
+                .arg(k == 1 ? 0 : 500));
+    ASSERT_EQ(sf伝票連続印刷データ取得(), QString());
+    EXPECT_EQ(localText(u"SELECT 借方合計 FROM T_印刷仕訳伝票 WHERE ID=5"_qs), u"******"_qs);
+    EXPECT_EQ(localCount(u"SELECT Count(*) FROM T_印刷仕訳伝票明細 WHERE ID=5"_qs), 0);
+    EXPECT_EQ(localText(u"SELECT 借方合計 FROM T_印刷仕訳伝票 WHERE ID=6 AND Page=2"_qs), u"3500"_qs);
+    EXPECT_EQ(localText(u"SELECT 貸方合計 FROM T_印刷仕訳伝票 WHERE ID=6 AND Page=2"_qs), u"0"_qs);
+    // Pages by position, fillers numbered on from the line count.
+    EXPECT_EQ(localCount(u"SELECT Page FROM T_印刷仕訳伝票明細 WHERE 順番=80"_qs), 2);
+    EXPECT_EQ(
+        localCount(
+            u"SELECT Count(*) FROM T_印刷仕訳伝票明細 WHERE ID=6 AND 摘要 Is Null AND 順番 BETWEEN 9 AND 14"_qs),
+        6);
+
+    std::shared_ptr<ado::Recordset> pages, lines;
+    // The first page (slip 5) has no line.
+    EXPECT_EQ(sfRst伝票印刷データ設定(pages, lines), u"RecordSet is Empty"_qs);
+    db.execute(u"DELETE FROM T_印刷仕訳伝票 WHERE ID=5"_qs);
+    ASSERT_EQ(sfRst伝票印刷データ設定(pages, lines), QString());
+    auto report = std::make_shared<Report仕訳伝票>();
+    report->setDataSource(*pages);
+    report->leftMargin = report->rightMargin = 720;
+    const QString pdf = QDir(dir.path()).filePath(u"zero.pdf"_qs);
+    report->exportPdf(pdf);
+    const QString all = PdfText::read(pdf).pages.join(QString());
+    EXPECT_TRUE(all.contains(u"行10"_qs));
+    EXPECT_FALSE(all.contains(u"行100"_qs));
+    EXPECT_EQ(all.count(u"500"_qs), 7 + 1) << all.toStdString();  // seven lines and the total 3,500
+    EXPECT_TRUE(all.contains(u"3,500"_qs));
+    // No amount prints as "0": not line 10's, nor the credit total.
+    QProcess bbox;
+    bbox.start(u"pdftotext"_qs, {u"-bbox"_qs, pdf, u"-"_qs});
+    ASSERT_TRUE(bbox.waitForFinished());
+    EXPECT_FALSE(QString::fromUtf8(bbox.readAllStandardOutput()).contains(u">0</word>"_qs));
 }
 
 }  // namespace
