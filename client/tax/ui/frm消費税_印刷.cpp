@@ -48,6 +48,12 @@ bool frm消費税::preparePrint() {
         return false;
     }
     rst印刷_.reset();
+    // Nothing shown yet: the condition check that follows answers.
+    if (!表名().isEmpty() && 表名() != k申告書 && 表名() != k付表5 && 表名() != k科目別) {
+        forms::msgBox(QStringLiteral("「") + 表名() + QStringLiteral("」の印刷はまだ用意されていません。"),
+                      forms::mb::OKOnly);
+        return false;
+    }
     if (表名() == k申告書)
         r = sfRst印刷データ設定(QStringLiteral("sfRst消費税申告書印刷データ設定 "),
                                 QStringLiteral("SELECT * FROM T_消費税申告書 ORDER BY [No];"));

@@ -286,4 +286,19 @@ TEST_F(TaxScreenTest, PrintedTaxableAmountsByAccount) {
     EXPECT_TRUE(pdf.pages[0].contains(u"売上高01,316,0001,200,000116,000"_qs)) << pdf.pages[0].toStdString();
 }
 
+// The statements without a printed form say so instead of printing nothing.
+TEST_F(TaxScreenTest, StatementsWithoutAPrintedFormSaySo) {
+    gLocalConnection->execute(u"DELETE FROM T_印刷の設定 WHERE 文書名 = '印刷課税売上割合計算書';"_qs);
+    gLocalConnection->execute(
+        u"INSERT INTO T_印刷の設定 (文書名, プリンタ名, サイズ) VALUES ('印刷課税売上割合計算書', "
+        "'テストプリンタ', 9);"_qs);
+    press(4);
+    ASSERT_EQ(screen->表名(), u"課税売上割合計算書"_qs);
+    ASSERT_TRUE(services.prompts().empty());
+    press(5);
+    EXPECT_EQ(services.prompts(),
+              std::vector<QString>{u"「課税売上割合計算書」の印刷はまだ用意されていません。"_qs});
+    EXPECT_EQ(screen->shownReport(), nullptr);
+}
+
 }  // namespace
