@@ -5,6 +5,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/context/ui/frm月選択からまで.h"
@@ -38,15 +39,6 @@ constexpr int kWidth = 10170;
 constexpr int kHeight = 9555;
 
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
-
-forms::Label* addLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                       int width, int height = 255) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(text);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
 
 forms::Frame* addFrame(QWidget* parent, const QString& name, const QString& title, QRect twips) {
     auto* frame = new forms::Frame(parent);
@@ -88,14 +80,14 @@ frmプリンタの設定* frm伝票検索::printerDialog() const { return printe
 // ---- Layout -------------------------------------------------------------------------------------------
 
 void frm伝票検索::build() {
-    auto* title = addLabel(this, u"Label1"_qs, u"伝票検索"_qs, 240, 120, 2400, 400);
+    auto* title = placeLabel(this, u"Label1"_qs, u"伝票検索"_qs, 240, 120, 2400, 400);
     QFont big = title->font();
     big.setPixelSize(20);
     title->setFont(big);
     buildConditions();
     buildCodeFields();
     buildButtons();
-    status_ = addLabel(this, u"StatusBar1"_qs, QString(), 0, kHeight - 780, 9000, 300);
+    status_ = placeLabel(this, u"StatusBar1"_qs, QString(), 0, kHeight - 780, 9000, 300);
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
     for (int i = 5; i <= 8; ++i) {
@@ -156,7 +148,7 @@ void frm伝票検索::buildConditions() {
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
         options_[index] = group;
     };
-    addLabel(left, u"Label17"_qs, u"伝票選択"_qs, 120, 300, 1100);
+    placeLabel(left, u"Label17"_qs, u"伝票選択"_qs, 120, 300, 1100);
     addCombo(left, 0, 1320, 260, 2640);
     addOption(left, 0, u"日付の書式"_qs, {u"西暦", u"和暦"}, {120, 660, 3960, 560}, 1200);
     options_[0]->Change.connect([this] { applyDateFormat(); });
@@ -187,15 +179,15 @@ void frm伝票検索::buildConditions() {
         });
         dates_[i] = d;
     }
-    addLabel(period, u"Label2"_qs, u"～"_qs, 2880, 340, 240);
-    addLabel(period, u"Label3"_qs, u"仕訳タイプ選択"_qs, 120, 1620, 1400);
+    placeLabel(period, u"Label2"_qs, u"～"_qs, 2880, 340, 240);
+    placeLabel(period, u"Label3"_qs, u"仕訳タイプ選択"_qs, 120, 1620, 1400);
     addCombo(period, 1, 1560, 1580, 2280);
     auto* kinds = addFrame(left, u"Frame7"_qs, QString(), {120, 3380, 3960, 1200});
-    addLabel(kinds, u"Label税区分"_qs, u"税区分"_qs, 120, 200, 1100);
+    placeLabel(kinds, u"Label税区分"_qs, u"税区分"_qs, 120, 200, 1100);
     addCombo(kinds, 2, 1320, 160, 2520);
-    addLabel(kinds, u"Label4"_qs, u"付箋選択"_qs, 120, 540, 1100);
+    placeLabel(kinds, u"Label4"_qs, u"付箋選択"_qs, 120, 540, 1100);
     addCombo(kinds, 3, 1320, 500, 2520);
-    addLabel(kinds, u"Label16"_qs, u"事業区分"_qs, 120, 880, 1100);
+    placeLabel(kinds, u"Label16"_qs, u"事業区分"_qs, 120, 880, 1100);
     addCombo(kinds, 4, 1320, 840, 2520);
     addOption(left, 1, u"税処理"_qs, {u"税抜", u"税込"}, {120, 4600, 1900, 500}, 800);
     addOption(left, 2, u"表示順"_qs, {u"日付", u"伝票番号"}, {2100, 4600, 1980, 500}, 900);
@@ -230,17 +222,18 @@ void frm伝票検索::buildCodeFields() {
         return box;
     };
     auto* numbers = addFrame(this, u"Frame5"_qs, QString(), {4440, 600, 5520, 600});
-    addLabel(numbers, u"Label9"_qs, u"伝票番号"_qs, 120, 240, 900);
+    placeLabel(numbers, u"Label9"_qs, u"伝票番号"_qs, 120, 240, 900);
     for (int i : {9, 10})
         makeField(numbers, i, lumeno::数値, 1, {1080 + 1800 * (i - 9), 200, 1500, 300}, true, u"1"_qs);
-    addLabel(numbers, u"Label10"_qs, u"～"_qs, 2610, 220, 220);
+    placeLabel(numbers, u"Label10"_qs, u"～"_qs, 2610, 220, 220);
     frame2_ = addFrame(this, u"Frame2"_qs, QString(), {4440, 1260, 5520, 1500});
     const char16_t* rows[3] = {u"部門", u"主科目", u"副科目"};
     for (int r = 0; r < 3; ++r) {
         const int top = 200 + 420 * r;
-        auto* caption = addLabel(frame2_, QStringLiteral("Label%1").arg(5 + r), QString::fromUtf16(rows[r]),
-                                 120, top + 20, 700);
-        auto* tilde = addLabel(frame2_, QStringLiteral("Label%1").arg(12 + r), u"～"_qs, 2660, top + 20, 220);
+        auto* caption = placeLabel(frame2_, QStringLiteral("Label%1").arg(5 + r), QString::fromUtf16(rows[r]),
+                                   120, top + 20, 700);
+        auto* tilde =
+            placeLabel(frame2_, QStringLiteral("Label%1").arg(12 + r), u"～"_qs, 2660, top + 20, 220);
         if (r == 0) departmentLabels_ = {caption, tilde};
         for (int side = 0; side < 2; ++side) {
             const int index = 2 * r + side;
@@ -255,7 +248,7 @@ void frm伝票検索::buildCodeFields() {
         }
     }
     frame3_ = addFrame(this, u"Frame3"_qs, QString(), {4440, 2820, 5520, 1140});
-    addLabel(frame3_, u"Label8"_qs, u"摘要"_qs, 120, 240, 700);
+    placeLabel(frame3_, u"Label8"_qs, u"摘要"_qs, 120, 240, 700);
     makeField(frame3_, 6, lumeno::数値, 0, {820, 200, 900, 300});
     makeField(frame3_, 11, lumeno::文字, 0, {820, 640, 4560, 300});
     {
@@ -278,10 +271,10 @@ void frm伝票検索::buildCodeFields() {
         options_[3] = group;
     }
     auto* amounts = addFrame(this, u"Frame4"_qs, QString(), {4440, 4020, 5520, 600});
-    addLabel(amounts, u"Label9"_qs, u"金額"_qs, 120, 240, 700);
+    placeLabel(amounts, u"Label9"_qs, u"金額"_qs, 120, 240, 700);
     for (int i : {7, 8})
         makeField(amounts, i, lumeno::カンマ付数値, 1, {820 + 2400 * (i - 7), 200, 2000, 300}, true, u"0"_qs);
-    addLabel(amounts, u"Label11"_qs, u"～"_qs, 2920, 220, 220);
+    placeLabel(amounts, u"Label11"_qs, u"～"_qs, 2920, 220, 220);
 }
 
 void frm伝票検索::buildButtons() {

@@ -6,6 +6,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/journal/C進捗表示.h"
@@ -50,14 +51,6 @@ QPointer<frm帳面問い合わせ>& instance() {
 }
 
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
-
-forms::Label* addLabel(QWidget* parent, const QString& name, const QString& text, QRect twips) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(text);
-    placeTwips(label, twips.x(), twips.y(), twips.width(), twips.height());
-    return label;
-}
 
 forms::Frame* addFrame(QWidget* parent, const QString& name, const QString& title, QRect twips) {
     auto* frame = new forms::Frame(parent);
@@ -116,7 +109,7 @@ frm副科目集計表* frm帳面問い合わせ::summary() const { return summar
 // ---- Layout -------------------------------------------------------------------------------------------
 
 void frm帳面問い合わせ::build() {
-    auto* title = addLabel(this, u"Label21"_qs, u"帳面問い合わせ"_qs, {120, 60, 4000, 420});
+    auto* title = placeLabel(this, u"Label21"_qs, u"帳面問い合わせ"_qs, {120, 60, 4000, 420});
     QFont big = title->font();
     big.setPixelSize(20);
     title->setFont(big);
@@ -211,7 +204,7 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
         });
         dates_[size_t(i)] = d;
     }
-    addLabel(period, u"Label2"_qs, u"～"_qs, {2520, 320, 240, 255});
+    placeLabel(period, u"Label2"_qs, u"～"_qs, {2520, 320, 240, 255});
     buttons_[k月選択] = new garvent::ControlCmdButton(period);
     buttons_[k月選択]->Caption(QStringLiteral("月選択"));
     placeTwips(buttons_[k月選択], 120, 720, 1380, 360);
@@ -227,15 +220,15 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
         checks_[size_t(index)] = check;
     };
     addCheck(period, 0, u"詳細条件を有効にする"_qs, {1680, 780, 2600, 255});
-    noBalance_ = addLabel(period, u"Label残高は計算されません"_qs, u"残高は計算されません。"_qs,
-                          {1980, 1100, 3000, 255});
+    noBalance_ = placeLabel(period, u"Label残高は計算されません"_qs, u"残高は計算されません。"_qs,
+                            {1980, 1100, 3000, 255});
     checks_[0]->Change.connect([this] { detailChanged(); });
 
     auto* aggregate = addFrame(page, u"Frame5"_qs, u"集計オプション"_qs, {2940, 2280, 2940, 600});
     addCheck(aggregate, 1, QString(), {120, 260, 300, 255});
-    addLabel(aggregate, u"Label19"_qs, u"先頭の"_qs, {480, 270, 700, 255});
+    placeLabel(aggregate, u"Label19"_qs, u"先頭の"_qs, {480, 270, 700, 255});
     addField(aggregate, 3, {1200, 230, 500, 300}, lumeno::数値);
-    addLabel(aggregate, u"Label20"_qs, u"文字"_qs, {1760, 270, 600, 255});
+    placeLabel(aggregate, u"Label20"_qs, u"文字"_qs, {1760, 270, 600, 255});
 
     // Frame4: the scope and the account.
     auto* target = addFrame(page, u"Frame4"_qs, QString(), {6120, 720, 6180, 5880});
@@ -256,8 +249,8 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
     placeTwips(tree_->tree(), 120, 540, 2820, 1560);
     tree_->tree()->NodeClick.connect([this](forms::TreeNode*) { 主科目ListDataSet(); });
 
-    addLabel(target, u"Label10"_qs, u"主科目"_qs, {3120, 0, 1000, 240});
-    addLabel(target, u"Label18"_qs, u"副科目"_qs, {3120, 2220, 1000, 240});
+    placeLabel(target, u"Label10"_qs, u"主科目"_qs, {3120, 0, 1000, 240});
+    placeLabel(target, u"Label18"_qs, u"副科目"_qs, {3120, 2220, 1000, 240});
     const struct {
         int field, name, list;
         QRect box;
@@ -305,30 +298,30 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
         });
         combos_[size_t(index)] = c;
     };
-    addLabel(page, u"Label3"_qs, u"仕訳タイプ選択"_qs, {120, 180, 1600, 255});
+    placeLabel(page, u"Label3"_qs, u"仕訳タイプ選択"_qs, {120, 180, 1600, 255});
     addCombo(3, {1800, 120, 2400, 300});
     const std::pair<int, const char16_t*> kinds[] = {
         {9, u"伝票選択"}, {10, u"税区分"}, {11, u"付箋選択"}, {12, u"事業区分"}};
     int y = 600;
     for (const auto& [index, caption] : kinds) {
-        addLabel(page, u"Label17"_qs, QString::fromUtf16(caption), {120, y + 60, 1600, 255});
+        placeLabel(page, u"Label17"_qs, QString::fromUtf16(caption), {120, y + 60, 1600, 255});
         addCombo(index, {1800, y, 2400, 300});
         y += 420;
     }
-    addLabel(page, u"Label9"_qs, u"伝票番号"_qs, {120, 2460, 1600, 255});
+    placeLabel(page, u"Label9"_qs, u"伝票番号"_qs, {120, 2460, 1600, 255});
     addField(page, 4, {1800, 2400, 1000, 300}, lumeno::数値);
-    addLabel(page, u"Label11"_qs, u"～"_qs, {2880, 2460, 240, 255});
+    placeLabel(page, u"Label11"_qs, u"～"_qs, {2880, 2460, 240, 255});
     addField(page, 5, {3200, 2400, 1000, 300}, lumeno::数値);
 
     const std::pair<const char16_t*, int> counters[] = {
         {u"相手部門", 6}, {u"相手主科目", 7}, {u"相手副科目", 8}};
     y = 3000;
     for (const auto& [caption, from] : counters) {
-        addLabel(page, u"Label5"_qs, QString::fromUtf16(caption), {120, y + 60, 1600, 255});
+        placeLabel(page, u"Label5"_qs, QString::fromUtf16(caption), {120, y + 60, 1600, 255});
         const int to = from + 3;
         const int nameFrom = (from - 6) * 2;
         addField(page, from, {1800, y, 700, 300}, lumeno::数値);
-        addLabel(page, u"Label12"_qs, u"～"_qs, {5040, y + 60, 240, 255});
+        placeLabel(page, u"Label12"_qs, u"～"_qs, {5040, y + 60, 240, 255});
         addField(page, to, {5340, y, 700, 300}, lumeno::数値);
         for (int side = 0; side < 2; ++side) {
             auto* n = new forms::TextBox(page);
@@ -341,7 +334,7 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
         }
         y += 420;
     }
-    addLabel(page, u"Label8"_qs, u"摘要"_qs, {120, 4380, 1600, 255});
+    placeLabel(page, u"Label8"_qs, u"摘要"_qs, {120, 4380, 1600, 255});
     addField(page, 12, {1800, 4320, 700, 300}, lumeno::数値);
     addField(page, 13, {2520, 4320, 4200, 300}, lumeno::文字);
     fields_[13]->Alignment(0);
@@ -365,9 +358,9 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
     placeTwips(match, 6840, 4260, 2700, 420);
     match->Out.connect([this, match](int16_t& key) { CursorIdou(*this, match, key); });
     options_[3] = match;
-    addLabel(page, u"Label9"_qs, u"金額"_qs, {120, 4860, 1600, 255});
+    placeLabel(page, u"Label9"_qs, u"金額"_qs, {120, 4860, 1600, 255});
     addField(page, 14, {1800, 4800, 1600, 300}, lumeno::数値);
-    addLabel(page, u"Label15"_qs, u"～"_qs, {3480, 4860, 240, 255});
+    placeLabel(page, u"Label15"_qs, u"～"_qs, {3480, 4860, 240, 255});
     addField(page, 15, {3780, 4800, 1600, 300}, lumeno::数値);
     for (int i : {14, 15}) {
         fields_[size_t(i)]->Alignment(1);

@@ -6,6 +6,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/engine/trialbalance/試算表Globals.h"
@@ -53,14 +54,6 @@ QPointer<frm試算表問い合わせ>& instance() {
 
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
 
-forms::Label* addLabel(QWidget* parent, const QString& name, const QString& text, QRect twips) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(text);
-    placeTwips(label, twips.x(), twips.y(), twips.width(), twips.height());
-    return label;
-}
-
 int32_t selectedData(const forms::ListBox* list) {
     const int i = list->listIndex();
     if (i < 0) throw vb::Error(381, QStringLiteral("プロパティ配列のインデックスが不正です。"));
@@ -100,7 +93,7 @@ frm月選択からまで* frm試算表問い合わせ::monthPicker() const { ret
 // ---- Layout -------------------------------------------------------------------------------------------
 
 void frm試算表問い合わせ::build() {
-    auto* title = addLabel(this, u"Label21"_qs, u"試算表問い合わせ"_qs, {120, 60, 4000, 420});
+    auto* title = placeLabel(this, u"Label21"_qs, u"試算表問い合わせ"_qs, {120, 60, 4000, 420});
     QFont big = title->font();
     big.setPixelSize(20);
     title->setFont(big);
@@ -176,7 +169,7 @@ void frm試算表問い合わせ::buildPeriod() {
         });
         dates_[size_t(i)] = d;
     }
-    addLabel(period, u"Label2"_qs, u"～"_qs, {3000, 320, 240, 255});
+    placeLabel(period, u"Label2"_qs, u"～"_qs, {3000, 320, 240, 255});
     buttons_[k月選択] = new garvent::ControlCmdButton(period);
     buttons_[k月選択]->Caption(QStringLiteral("月選択"));
     placeTwips(buttons_[k月選択], 3900, 280, 1380, 360);
@@ -204,7 +197,7 @@ void frm試算表問い合わせ::buildPeriod() {
         });
         typeLists_[size_t(i)] = list;
     }
-    typeTilde_ = addLabel(period, u"Label3"_qs, u"から"_qs, {2460, 1500, 400, 255});
+    typeTilde_ = placeLabel(period, u"Label3"_qs, u"から"_qs, {2460, 1500, 400, 255});
 }
 
 void frm試算表問い合わせ::buildOptions() {
@@ -245,7 +238,7 @@ void frm試算表問い合わせ::buildTargets() {
         placeTwips(c.list(), left, 5820, 2580, 1100);
         placeTwips(c.picker(), left, 5460, 2580, 300);
     }
-    departmentTilde_ = addLabel(this, u"Label4"_qs, u"から"_qs, {2720, 5500, 400, 255});
+    departmentTilde_ = placeLabel(this, u"Label4"_qs, u"から"_qs, {2720, 5500, 400, 255});
     tree_ = std::make_unique<C部門グループツリー>(this, true);
     placeTwips(tree_->label(), 120, 5460, 5460, 255);
     placeTwips(tree_->tree(), 120, 5760, 5460, 1160);

@@ -9,6 +9,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/departments/CBTreeView.h"
@@ -35,15 +36,6 @@ namespace {
 
 constexpr int kHeight = 8250, kWidth = 12180;
 const QString k部門なし = QStringLiteral("部門ありの設定ですが、部門が登録されていません");
-
-forms::Label* newLabel(QWidget* parent, const QString& name, const QString& caption, double left, double top,
-                       double width, double height = 255) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(caption);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
 
 ravisco::ControlSPOption* newOption(QWidget* parent, int index, const QString& caption,
                                     const QStringList& choices, double left, double top, double width,
@@ -107,8 +99,8 @@ frm問い合わせ::~frm問い合わせ() = default;
 // ---- Layout -------------------------------------------------------------------------------------
 
 void frm問い合わせ::build() {
-    labelCaption_ =
-        newLabel(this, QStringLiteral("Labelキャプション"), QStringLiteral("問い合わせ"), 120, 60, 6000, 360);
+    labelCaption_ = placeLabel(this, QStringLiteral("Labelキャプション"), QStringLiteral("問い合わせ"), 120,
+                               60, 6000, 360);
     QFont big = labelCaption_->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
@@ -151,8 +143,8 @@ void frm問い合わせ::buildLists() {
         return list;
     };
     newList(2, 120, 1500, 2400, 3840, true);
-    label4_ = newLabel(this, QStringLiteral("Label4"), QStringLiteral("から"), 120, 1200, 2400);
-    label1_ = newLabel(this, QStringLiteral("Label1"), QString(), 120, 1200, 5040);
+    label4_ = placeLabel(this, QStringLiteral("Label4"), QStringLiteral("から"), 120, 1200, 2400);
+    label1_ = placeLabel(this, QStringLiteral("Label1"), QString(), 120, 1200, 5040);
     tree_ = new forms::TreeView(this);
     tree_->setName(QStringLiteral("TreeView部"));
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -160,10 +152,10 @@ void frm問い合わせ::buildLists() {
     placeTwips(tree_, 120, 1500, 5040, 3840);
     tree_->NodeClick.connect([this](forms::TreeNode* node) { nodeClicked(node); });
     tree_->Expand.connect([this](forms::TreeNode* node) { nodeExpanded(node); });
-    label10_ = newLabel(this, QStringLiteral("Label10"), QStringLiteral("主科目"), 5400, 1200, 3000);
+    label10_ = placeLabel(this, QStringLiteral("Label10"), QStringLiteral("主科目"), 5400, 1200, 3000);
     newList(0, 5400, 1500, 3000, 3840, true);
     newList(4, 5400, 1500, 3000, 3840, false);
-    label18_ = newLabel(this, QStringLiteral("Label18"), QStringLiteral("副科目"), 8520, 1200, 3000);
+    label18_ = placeLabel(this, QStringLiteral("Label18"), QStringLiteral("副科目"), 8520, 1200, 3000);
     newList(5, 8520, 1500, 3240, 3840, true);
 
     // The journal types and their switch: kept with the screen's values, read by no run.
@@ -202,7 +194,7 @@ void frm問い合わせ::buildPeriod() {
         d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
         dates_[size_t(i)] = d;
     }
-    newLabel(framePeriod_, QStringLiteral("Label2"), QStringLiteral("～"), 5130, 300, 240);
+    placeLabel(framePeriod_, QStringLiteral("Label2"), QStringLiteral("～"), 5130, 300, 240);
     auto* month = new garvent::ControlCmdButton(framePeriod_);
     month->setName(QStringLiteral("ControlCmdButton1"));
     month->setIndex(0);

@@ -11,6 +11,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/context/ui/frm月選択からまで.h"
@@ -50,15 +51,6 @@ constexpr int kAmountCol = 4;
 
 void tell(const QString& text) { forms::msgBox(text, forms::mb::OKOnly); }
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
-
-forms::Label* addLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                       int width, int height = 255) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(text);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
 
 // Captions, focus-order tags and places of the eight buttons, by index.
 struct ButtonDesign {
@@ -103,13 +95,13 @@ bool frm消費税::説明表示() const { return text説明_->isVisibleTo(this);
 // ---- Layout -------------------------------------------------------------------------------------
 
 void frm消費税::build() {
-    auto* title = addLabel(this, u"Label21"_qs, u"消費税問い合わせ"_qs, 240, 120, 3600, 400);
+    auto* title = placeLabel(this, u"Label21"_qs, u"消費税問い合わせ"_qs, 240, 120, 3600, 400);
     QFont big = title->font();
     big.setPixelSize(20);
     title->setFont(big);
     buildConditions();
     buildButtons();
-    label表名_ = addLabel(this, u"Label表名"_qs, QString(), 120, 4120, 4000, 300);
+    label表名_ = placeLabel(this, u"Label表名"_qs, QString(), 120, 4120, 4000, 300);
     grid_ = new forms::FlexGrid(this);
     grid_->setName(QStringLiteral("MSFlexGrid1"));
     placeTwips(grid_, 120, 4440, 8600, 2295);
@@ -124,7 +116,7 @@ void frm消費税::build() {
     progress_->setRange(0, 10);
     progress_->setTextVisible(false);
     placeTwips(progress_, 120, 8000, 8600, 200);
-    addLabel(this, u"Label1"_qs, u"消費税申告の際の資料としてお使いください。"_qs, 120, 8280, 8600);
+    placeLabel(this, u"Label1"_qs, u"消費税申告の際の資料としてお使いください。"_qs, 120, 8280, 8600);
     buildEditor();
     int16_t tab = 0;
     for (forms::Control* control : std::initializer_list<forms::Control*>{
@@ -160,7 +152,7 @@ void frm消費税::buildConditions() {
         });
         dates_[i] = d;
     }
-    addLabel(period, u"Label2"_qs, u"～"_qs, 3540, 280, 240);
+    placeLabel(period, u"Label2"_qs, u"～"_qs, 3540, 280, 240);
 
     option_ = new ravisco::ControlSPOption(this);
     option_->setName(QStringLiteral("ControlSPOption1"));
@@ -202,7 +194,7 @@ void frm消費税::buildConditions() {
         list->KeyDown.connect([this, i](int16_t& key, int16_t&) { listKeyDown(i, key); });
         lists_[i] = list;
     }
-    listLabel_ = addLabel(this, u"Label3"_qs, u"から"_qs, 2080, 2100, 400);
+    listLabel_ = placeLabel(this, u"Label3"_qs, u"から"_qs, 2080, 2100, 400);
 }
 
 void frm消費税::buildButtons() {

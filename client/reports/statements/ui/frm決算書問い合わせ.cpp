@@ -8,6 +8,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/engine/CB伝票検索.h"
@@ -53,15 +54,6 @@ lumeno::SuperTB* newBox(QWidget* parent, const QString& name, int index, int32_t
     box->setName(name);
     box->setIndex(int16_t(index));
     return box;
-}
-
-forms::Label* newLabel(QWidget* parent, const QString& name, const QString& caption, double left, double top,
-                       double width, double height = 255) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(caption);
-    placeTwips(label, left, top, width, height);
-    return label;
 }
 
 // An option group of the conditions: its caption and its choices side by side.
@@ -142,7 +134,7 @@ void frm決算書問い合わせ::buildConditions(QWidget* page) {
         departmentBoxes_[i] = newBox(page, QStringLiteral("SuperTB1"), i, lumeno::数値);
         placeTwips(departmentBoxes_[i], left, 840, 900, 300);
         departmentBoxes_[i]->Change.connect([this, i] { departmentChanged(i); });
-        departmentNames_[i] = newLabel(page, QStringLiteral("Text1"), QString(), left + 960, 870, 1900);
+        departmentNames_[i] = placeLabel(page, QStringLiteral("Text1"), QString(), left + 960, 870, 1900);
         departmentNames_[i]->setIndex(int16_t(i));
         departmentLists_[i] = new forms::ListBox(page);
         departmentLists_[i]->setName(QStringLiteral("List1"));
@@ -171,7 +163,7 @@ void frm決算書問い合わせ::buildConditions(QWidget* page) {
             if (!pickers_[i]->view()->isVisible()) closePicker(i);
         });
     }
-    labelKara_ = newLabel(page, QStringLiteral("Labelから"), QStringLiteral("から"), 3000, 870, 400);
+    labelKara_ = placeLabel(page, QStringLiteral("Labelから"), QStringLiteral("から"), 3000, 870, 400);
     tree部_ = std::make_unique<C部門グループツリー>(page, true);
     placeTwips(tree部_->label(), 240, 840, 6000, 255);
     placeTwips(tree部_->tree(), 240, 1200, 6000, 1800);
@@ -199,10 +191,10 @@ void frm決算書問い合わせ::buildNotes(QWidget* page) {
         buttons_[k * 2] = button;
     }
     const QString labels[3] = {QStringLiteral("会社名"), QStringLiteral("住所1"), QStringLiteral("住所2")};
-    newLabel(page, QStringLiteral("Label12"), QStringLiteral("決算書に印刷する会社名と住所"), 120, 4560,
-             6300);
+    placeLabel(page, QStringLiteral("Label12"), QStringLiteral("決算書に印刷する会社名と住所"), 120, 4560,
+               6300);
     for (int i = 0; i < 3; ++i) {
-        newLabel(page, QStringLiteral("Label%1").arg(9 + i), labels[i], 120, 4920 + i * 420, 840);
+        placeLabel(page, QStringLiteral("Label%1").arg(9 + i), labels[i], 120, 4920 + i * 420, 840);
         company_[i] = new forms::TextBox(page);
         company_[i]->setName(QStringLiteral("Text会社情報"));
         company_[i]->setIndex(int16_t(i));
@@ -222,9 +214,9 @@ void frm決算書問い合わせ::buildAppropriation(QWidget* page) {
         appropriationParts_.push_back(w);
         return w;
     };
-    keep(newLabel(page, QStringLiteral("Label3"), QStringLiteral("当期未処分利益"), nameLeft, 120, 2600));
-    keep(newLabel(page, QStringLiteral("Label5"),
-                  QStringLiteral("任意積立金取崩額　(　名　称　　　　金額  )"), nameLeft, 120 + row, 4400));
+    keep(placeLabel(page, QStringLiteral("Label3"), QStringLiteral("当期未処分利益"), nameLeft, 120, 2600));
+    keep(placeLabel(page, QStringLiteral("Label5"),
+                    QStringLiteral("任意積立金取崩額　(　名　称　　　　金額  )"), nameLeft, 120 + row, 4400));
     const auto lineTop = [&](int line) { return 120 + row * (line < 5 ? 2 + line : 4 + line); };
     for (int n = 0; n < k利益処分入力行数; ++n) {
         names_[n] = newBox(page, QStringLiteral("SuperTB利益処分名"), n, lumeno::文字);
@@ -246,20 +238,20 @@ void frm決算書問い合わせ::buildAppropriation(QWidget* page) {
     for (int n = 0; n < k利益処分入力行数; ++n) placeTwips(amounts_[n], amountLeft, lineTop(n), 1560, 285);
     placeTwips(amounts_[13], totalLeft, 120, 1800, 285);
     placeTwips(amounts_[14], totalLeft, lineTop(4), 1800, 285);
-    keep(newLabel(page, QStringLiteral("Label6"), QStringLiteral("合　計"), amountLeft, lineTop(4) + row,
-                  1560));
+    keep(placeLabel(page, QStringLiteral("Label6"), QStringLiteral("合　計"), amountLeft, lineTop(4) + row,
+                    1560));
     placeTwips(amounts_[15], totalLeft, lineTop(4) + row, 1800, 285);
     placeTwips(amounts_[16], totalLeft, lineTop(12), 1800, 285);
-    keep(newLabel(page, QStringLiteral("Label7"), QStringLiteral("利益金処分額"), nameLeft, lineTop(12) + row,
-                  2600));
-    keep(newLabel(page, QStringLiteral("Label8"), QStringLiteral("次期繰越利益"), amountLeft,
-                  lineTop(12) + row, 1560));
+    keep(placeLabel(page, QStringLiteral("Label7"), QStringLiteral("利益金処分額"), nameLeft,
+                    lineTop(12) + row, 2600));
+    keep(placeLabel(page, QStringLiteral("Label8"), QStringLiteral("次期繰越利益"), amountLeft,
+                    lineTop(12) + row, 1560));
     placeTwips(amounts_[17], totalLeft, lineTop(12) + row, 1800, 285);
     for (const int n : {13, 15, 17}) amounts_[n]->Text(k未確定);
     amounts_[13]->FieldType(lumeno::文字);
     const double noteTop = lineTop(12) + 2 * row + 60;
-    keep(newLabel(page, QStringLiteral("Label2"), QStringLiteral("利益処分案の注記"), nameLeft, noteTop,
-                  2600));
+    keep(placeLabel(page, QStringLiteral("Label2"), QStringLiteral("利益処分案の注記"), nameLeft, noteTop,
+                    2600));
     auto* note = new QPlainTextEdit(page);
     note->setObjectName(QStringLiteral("Text注記4"));
     placeTwips(note, nameLeft, noteTop + row, 6240, 600);
