@@ -16,11 +16,14 @@
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/Cp932.h"
 #include "tests/client/context/ui/LocalDatabase.h"
+#include "tests/client/import/ImportFixture.h"
 #include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/ScriptedMessages.h"
+#include "tests/support/widgets/ScriptedServices.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -68,6 +71,18 @@ public:
         QApplication::processEvents();
     }
     QLineEdit* editor(frmデータ読込& screen) { return screen.path()->findChild<QLineEdit*>(); }
+    // The fixture's journal masters in the company, and the file at the screen's path with these lines.
+    void journalFile(const QStringList& lines) {
+        setImportCompany();
+        putImportMasters(company);
+        writeFile(lines);
+    }
+    void writeFile(const QStringList& lines) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& line : lines) file.write(vb::encodeCp932(line).bytes + "\r\n");
+    }
+    int64_t slips() { return vb::CLng(company.scalar(QStringLiteral("SELECT Count(*) FROM T_仕訳伝票"))); }
 
     LocalDatabase local;
     CompanyFile company;
@@ -77,6 +92,9 @@ public:
 };
 
 const データ読込権限 kManager{false, true, 1, {}};
+const データ読込権限 kEntry{true, false, 1, {}};
+// Backup done, read journals, then 検証終了.
+const QList<int> kJournalCheck{forms::answer::Yes, forms::answer::Yes, forms::answer::OK};
 
 TEST_F(ImportScreen, NoToTheBackupQuestionReadsNothing) {
     frmデータ読込* screen = open(kManager, 3);
@@ -127,6 +145,81 @@ TEST_F(ImportScreen, EachKindNeedsItsRight) {
         screen->unload();
         QApplication::processEvents();
     }
+}
+
+TEST_F(ImportScreen, JournalCheckListsEachRefusalAndStaysIdle) {
+    journalFile(
+        {journalLine({}), journalLine({{f1::借方主科目, "999"}}), journalLine({{f1::貸方入力金額, "900"}})});
+    frmデータ読込* screen = open(kEntry, 1);
+    messages.boxes->answers = {forms::answer::Yes, forms::answer::Yes, forms::answer::Yes, forms::answer::Yes,
+                               forms::answer::OK};
+    click(screen->button(1));
+    const QStringList& prompts = messages.boxes->prompts;
+    ASSERT_EQ(prompts.size(), 5) << prompts.join(u'\n').toStdString();
+    EXPECT_EQ(prompts[2].toStdString(),
+              "借方 2行目の主科目データが不正です。 このデータを、読み飛ばして先を続けますか");
+    EXPECT_TRUE(prompts[3].startsWith(QStringLiteral("3番目の伝票の金額が不正です。")))
+        << prompts[3].toStdString();
+    EXPECT_EQ(prompts[4].toStdString(), "検証終了");
+    EXPECT_EQ(screen->lineNumber()->text().toStdString(), "3行目のデータ");
+    EXPECT_FALSE(screen->ready());
+    EXPECT_TRUE(screen->kind()->Enabled());
+    screenshot::save(*screen, QStringLiteral("import_journal_refused"));
+}
+
+TEST_F(ImportScreen, RunWritesTheCheckedSlipsAndNamesHowMany) {
+    journalFile({journalLine({}),
+                 journalLine({{f1::区切り, ""}, {f1::借方主科目, "400"}, {f1::借方副科目, "1"}}),
+                 journalLine({{f1::日付, "2024/06/01"}})});
+    frmデータ読込* screen = open(kEntry, 1);
+    messages.boxes->answers = kJournalCheck;
+    click(screen->button(1));
+    ASSERT_TRUE(screen->ready()) << messages.boxes->prompts.join(u'\n').toStdString();
+    EXPECT_EQ(slips(), 0);
+    messages.boxes->prompts.clear();
+    click(screen->button(3));
+    EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("2枚の伝票を読込ました")});
+    EXPECT_EQ(slips(), 2);
+    EXPECT_TRUE(forms::loadedForms().empty());
+}
+
+TEST_F(ImportScreen, RunRefusesAFileChangedSinceItsCheck) {
+    journalFile({journalLine({})});
+    frmデータ読込* screen = open(kEntry, 1);
+    messages.boxes->answers = kJournalCheck;
+    click(screen->button(1));
+    ASSERT_TRUE(screen->ready()) << messages.boxes->prompts.join(u'\n').toStdString();
+    writeFile({journalLine({}), journalLine({})});
+    messages.boxes->prompts.clear();
+    click(screen->button(3));
+    ASSERT_EQ(messages.boxes->prompts.size(), 1);
+    EXPECT_TRUE(
+        messages.boxes->prompts[0].startsWith(QStringLiteral("ファイルが検証の後に変更されています。")))
+        << messages.boxes->prompts[0].toStdString();
+    EXPECT_EQ(slips(), 0);
+}
+
+TEST_F(ImportScreen, BrowseCancelledChangesNothingAndAChosenFileReturnsToIdle) {
+    frmデータ読込* screen = open(kManager, 3);
+    forms::ScriptedServices services;
+    services.answers = {forms::answer::Yes, forms::answer::Yes, forms::answer::OK};
+    click(screen->button(1));
+    ASSERT_TRUE(screen->ready());
+
+    click(screen->button(0));  // cancelled: no answer scripted
+    ASSERT_EQ(services.fileDialogs.size(), 1u);
+    EXPECT_EQ(services.fileDialogs[0].fileName.toStdString(), path.toStdString());
+    EXPECT_EQ(services.fileDialogs[0].filter.toStdString(), "仕訳データファイル (*.txt)");
+    EXPECT_EQ(screen->path()->Text().toStdString(), path.toStdString());
+    EXPECT_TRUE(screen->ready());
+    EXPECT_FALSE(screen->kind()->Enabled());
+
+    const QString other = company.folder() + QStringLiteral("/other.txt");
+    services.fileAnswers = {other};
+    click(screen->button(0));
+    EXPECT_EQ(screen->path()->Text().toStdString(), other.toStdString());
+    EXPECT_FALSE(screen->ready());
+    EXPECT_TRUE(screen->kind()->Enabled());
 }
 
 }  // namespace
