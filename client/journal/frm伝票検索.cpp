@@ -5,6 +5,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/PeriodDates.h"
 #include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
@@ -154,17 +155,7 @@ void frm伝票検索::buildConditions() {
     options_[0]->Change.connect([this] { applyDateFormat(); });
     auto* period = addFrame(left, u"Frame1"_qs, u"対象期間"_qs, {120, 1320, 3960, 2000});
     for (int i = 0; i < 2; ++i) {
-        auto* d = new sorvik::ControlHizuke(period);
-        d->setName(QStringLiteral("ControlHizuke1"));
-        d->setIndex(int16_t(i));
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Caption"), QString());
-        d->ReadProperties(bag);
-        d->CheckMin(true);
-        d->CheckMax(true);
-        d->Kyou(false);
-        // The two dates one under the other: each needs the era, year, month and day boxes.
-        d->Week(false);
+        auto* d = newPeriodDate(period, int16_t(i));
         placeTwips(d, 120, 300 + 420 * i, 3360, 360);
         d->Out.connect([this, i, d](int16_t& key, int16_t&) {
             if (i == 0 && key == 38)
@@ -172,11 +163,7 @@ void frm伝票検索::buildConditions() {
             else
                 CursorIdou(*this, d, key);
         });
-        d->エラー.connect([this, d](int16_t& no) {
-            if (no != 4 && no != 5) return;
-            forms::msgBox(QStringLiteral("日付エラー　会計期間外です"), forms::mb::OKOnly);
-            sfFocus(d);
-        });
+        refuseOutsidePeriod(d);
         dates_[i] = d;
     }
     placeLabel(period, u"Label2"_qs, u"～"_qs, 2880, 340, 240);

@@ -6,6 +6,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/PeriodDates.h"
 #include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm月選択からまで.h"
@@ -150,23 +151,10 @@ void frm試算表問い合わせ::buildPeriod() {
     period->setTitle(QStringLiteral("対象期間"));
     placeTwips(period, 120, 1140, 5460, 2400);
     for (int i = 0; i < 2; ++i) {
-        auto* d = new sorvik::ControlHizuke(period);
-        d->setName(QStringLiteral("ControlHizuke1"));
-        d->setIndex(int16_t(i));
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Caption"), QString());
-        d->ReadProperties(bag);
-        d->CheckMin(true);
-        d->CheckMax(true);
-        d->Kyou(false);
-        d->Week(false);
+        auto* d = newPeriodDate(period, int16_t(i));
         placeTwips(d, 120, 280 + 420 * i, 3360, 360);
         d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
-        d->エラー.connect([d](int16_t& no) {
-            if (no != 4 && no != 5) return;
-            forms::msgBox(QStringLiteral("日付エラー　会計期間外です"), forms::mb::OKOnly);
-            sfFocus(d);
-        });
+        refuseOutsidePeriod(d);
         dates_[size_t(i)] = d;
     }
     placeLabel(period, u"Label2"_qs, u"～"_qs, {3000, 320, 240, 255});

@@ -9,6 +9,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/PeriodDates.h"
 #include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frm月選択からまで.h"
@@ -180,16 +181,7 @@ void frm問い合わせ::buildPeriod() {
     options_[0] = newOption(framePeriod_, 0, QStringLiteral("日付の書式"),
                             {QStringLiteral("西暦"), QStringLiteral("和暦")}, 120, 300, 1980, 900);
     for (int i = 0; i < 2; ++i) {
-        auto* d = new sorvik::ControlHizuke(framePeriod_);
-        d->setName(QStringLiteral("ControlHizuke1"));
-        d->setIndex(int16_t(i));
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Caption"), QString());
-        d->ReadProperties(bag);
-        d->CheckMin(true);
-        d->CheckMax(true);
-        d->Kyou(false);
-        d->Week(false);
+        auto* d = newPeriodDate(framePeriod_, int16_t(i));
         placeTwips(d, 2220, 270 + 420 * i, 2880, 360);
         d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
         dates_[size_t(i)] = d;

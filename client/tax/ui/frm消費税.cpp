@@ -11,6 +11,7 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
+#include "client/context/ui/PeriodDates.h"
 #include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
@@ -133,23 +134,10 @@ void frm消費税::buildConditions() {
     period->setTitle(QStringLiteral("対象期間"));
     placeTwips(period, 120, 600, 4000, 1000);
     for (int i = 0; i < 2; ++i) {
-        auto* d = new sorvik::ControlHizuke(period);
-        d->setName(QStringLiteral("ControlHizuke1"));
-        d->setIndex(int16_t(i));
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Caption"), QString());
-        d->ReadProperties(bag);
-        d->CheckMin(true);
-        d->CheckMax(true);
-        d->Kyou(false);
-        d->Week(false);
+        auto* d = newPeriodDate(period, int16_t(i));
         placeTwips(d, 120, 240 + 360 * i, 3360, 330);
         d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
-        d->エラー.connect([this, d](int16_t& no) {
-            if (no != 4 && no != 5) return;
-            tell(QStringLiteral("日付エラー　会計期間外です"));
-            sfFocus(d);
-        });
+        refuseOutsidePeriod(d);
         dates_[i] = d;
     }
     placeLabel(period, u"Label2"_qs, u"～"_qs, 3540, 280, 240);
