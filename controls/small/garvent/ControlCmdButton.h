@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
+#include <QTextLayout>
 #include <QWidget>
 #include <cstdint>
 
@@ -86,6 +88,7 @@ private:
     void press();
     void keyDown(int16_t keyCode, int16_t& shift);
     void showFocus(bool shown);
+    QList<QTextLine> wrappedCaption(QTextLayout& layout, const QRect& label) const;
     void paintCaption(QPainter& painter) const;
     void applyCaptionColor();
     void addMembers();

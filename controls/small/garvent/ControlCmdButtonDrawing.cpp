@@ -1,4 +1,7 @@
+#include <QFontInfo>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/small/garvent/Trap.h"
@@ -57,15 +60,49 @@ void ControlCmdButton::paintEvent(QPaintEvent*) {
     }
 }
 
+// A caption that wraps onto more lines than the label holds (a screen's two-word caption on a
+// narrow button) would show only its first line. Such a caption is laid out as lines little more
+// than one em apart, as the Japanese faces set them, in a block centred on the label over the face inside the
+// bars. Every other caption starts at the label's top.
+QList<QTextLine> ControlCmdButton::wrappedCaption(QTextLayout& layout, const QRect& label) const {
+    layout.setFont(captionFont_);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QTextLine> lines;
+    const qreal em = QFontInfo(captionFont_).pixelSize();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.width());
+        lines.append(line);
+    }
+    layout.endLayout();
+    if (lines.size() < 2 || lines.size() * em <= label.height()) return {};
+    const qreal face = height() - 2 * forms::twipsToPixels(kBar);
+    const qreal step = std::max(em, std::min(1.2 * em, face / qreal(lines.size())));
+    const qreal top = label.center().y() + 0.5 - (lines.size() - 1) * step / 2 - em / 2;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i].setPosition(QPointF(label.left(), top + i * step + 0.88 * em - lines[i].ascent()));
+    return lines;
+}
+
 void ControlCmdButton::paintCaption(QPainter& painter) const {
     const QRect label = forms::twipsToPixels(captionRect_);
     if (label.isEmpty()) return;
+    QTextLayout layout(caption_);
+    const QList<QTextLine> lines = wrappedCaption(layout, label);
     painter.save();
-    painter.setClipRect(label);
-    painter.fillRect(label, forms::oleToQColor(forms::syscolor::ButtonFace));
     painter.setPen(forms::oleToQColor(captionColor_));
     painter.setFont(captionFont_);
-    forms::drawFittedText(painter, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption_);
+    if (lines.isEmpty()) {
+        painter.setClipRect(label);
+        painter.fillRect(label, forms::oleToQColor(forms::syscolor::ButtonFace));
+        forms::drawFittedText(painter, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption_);
+    } else {
+        const int bar = forms::twipsToPixels(kBar);
+        painter.setClipRect(rect().adjusted(bar, bar, -bar, -bar));
+        for (const QTextLine& line : lines) line.draw(&painter, QPointF());
+    }
     painter.restore();
 }
 

@@ -74,4 +74,22 @@ TEST_F(CmdButtonLook, CaptionsShowWholeInTheirLabel) {
     }
 }
 
+// The slip screen's tax captions ("　税　区分" on a 780-twip button) wrap at the ideographic blank: both
+// lines show, centred on the label, inside the bars; a one-line caption beside it keeps its place.
+TEST_F(CmdButtonLook, ACaptionWrappingOntoTwoLinesShowsBothCentredOnItsLabel) {
+    ControlCmdButton* wrapped = make(u"\u3000税\u3000区分"_qs, 0, 780);
+    ControlCmdButton* single = make(u"保存"_qs, wrapped->width() + 4, 780);
+    const QColor face = forms::oleToQColor(forms::syscolor::ButtonFace);
+    const QImage picture = screenshot::save(*wrapped, u"cmdbutton_two_lines"_qs);
+    const QRect bars = wrapped->rect().adjusted(4, 4, -4, -4);
+    const QRect ink = screenshot::inkBounds(picture, bars, face);
+    const int line = screenshot::uncutInkSize(u"区分"_qs, wrapped->Font()).height();
+    EXPECT_GT(ink.height(), line * 3 / 2) << "two lines of text";
+    const QRect label = forms::twipsToPixels(wrapped->captionRect());
+    EXPECT_LE(std::abs(ink.center().y() - label.center().y()), 2) << "centred on the label";
+    const QImage plain = screenshot::save(*single, u"cmdbutton_one_line"_qs);
+    const QRect singleLabel = forms::twipsToPixels(single->captionRect()).adjusted(10, 0, -10, 0);
+    EXPECT_TRUE(singleLabel.contains(screenshot::inkBounds(plain, singleLabel, face)));
+}
+
 }  // namespace
