@@ -51,6 +51,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/report/PrinterSetup.h"
@@ -237,7 +238,25 @@ void frm仕訳伝票::showHelp() {
 // The colour chosen becomes the window's; it is stored with the window's place when it closes.
 void frm仕訳伝票::chooseColour() {
     uint32_t colour = backColor();
-    if (forms::chooseColor(colour)) setBackColor(colour);
+    if (!forms::chooseColor(colour)) return;
+    setBackColor(colour);
+    copyColourToParts();
+}
+
+// The number label, the lines, Picture1 and the five frames take the window's colour.
+void frm仕訳伝票::copyColourToParts() {
+    const QColor colour = forms::oleToQColor(backColor());
+    QList<QWidget*> parts{findChild<QWidget*>(u"Label伝票番号"_qs), lines_->viewport(), picture1_,
+                          totalsFrame_};
+    for (QWidget* bar : bars_) parts.append(bar);
+    for (QWidget* part : parts) {
+        if (!part) continue;
+        QPalette palette = part->palette();
+        palette.setColor(QPalette::Window, colour);
+        palette.setColor(QPalette::Base, colour);
+        part->setPalette(palette);
+        part->setAutoFillBackground(true);
+    }
 }
 
 void frm仕訳伝票::mouseReleaseEvent(QMouseEvent* event) {
@@ -624,7 +643,10 @@ void frm仕訳伝票::firstDisplay() {
         periodicMark_->setVisible(marked);
         periodicLabel_->setVisible(marked);
         const QString placed = sfSetForm位置(this);
-        if (!placed.isEmpty()) warn(placed + u" | Form_Load Business.sfSetDBPathの呼び出しでエラー"_qs);
+        if (!placed.isEmpty())
+            warn(placed + u" | Form_Load Business.sfSetDBPathの呼び出しでエラー"_qs);
+        else
+            copyColourToParts();
     } catch (const vb::Error& e) {
         forms::setMousePointer(forms::pointer::Default);
         forms::msgBox(e.description() + u" in Form Activate"_qs, forms::mb::OKOnly);
@@ -680,7 +702,8 @@ void frm仕訳伝票::queryUnload(int16_t& cancel, int16_t) {
 }
 
 void frm仕訳伝票::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved =
+        sfSaveForm位置(caption(), top(), left(), height(), width(), vb::Variant(int32_t(backColor())));
     if (!saved.isEmpty()) warn(saved + u" | Form_Unload sfSaveForm位置の呼び出しでエラー"_qs);
     forms::setMousePointer(forms::pointer::Default);
     browse_.reset();

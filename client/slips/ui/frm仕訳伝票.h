@@ -164,6 +164,7 @@ private:
     void buildMenus();
     void showHelp();
     void chooseColour();
+    void copyColourToParts();
     QString sfSetTag();
     void fillTheLists();
     void fillDepartmentList();

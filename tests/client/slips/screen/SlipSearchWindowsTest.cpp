@@ -102,4 +102,34 @@ TEST_F(SlipScreen, TheColourChosenIsTheWindows) {
     EXPECT_EQ(s->backColor(), 0x000000FFu);
 }
 
+// The colour shows on the form, the number label, the lines, Picture1 and the frames, and the next
+// window with the same caption opens in it.
+TEST_F(SlipScreen, TheChosenColourCoversTheFramesAndComesBackAtTheNextOpening) {
+    auto colours = std::make_shared<ColourDouble>();
+    auto previous = forms::setColorDialogService(colours);
+    frm仕訳伝票* s = open(3);
+    s->mnuMyPopup()->actions().value(0)->trigger();
+    forms::setColorDialogService(previous);
+    const QString caption = s->caption();
+    s->unload();
+    QApplication::processEvents();
+    s = open(3);
+    ASSERT_EQ(s->caption(), caption);
+    EXPECT_EQ(s->backColor(), 0x000000FFu);
+    s->resize(990, 500);  // the offscreen screen is narrower than the window
+    const QImage shot = screenshot::save(*s, u"slip_colour"_qs);
+    const QColor red(255, 0, 0);
+    for (const char16_t* name : {u"Label伝票番号", u"Picture1", u"Frame2", u"Frame3", u"Frame4", u"Frame5"}) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        auto* part = s->findChild<QWidget*>(QString::fromUtf16(name));
+        ASSERT_TRUE(part);
+        // The bottom left corner: below the buttons of a bar, below the text of the label.
+        EXPECT_EQ(shot.pixelColor(part->mapTo(s, QPoint(1, part->height() - 2))), red);
+    }
+    auto* lines = s->findChild<QWidget*>(u"DataRepeater1"_qs);
+    ASSERT_TRUE(lines);
+    // Below the last row the lines' area shows the window's colour.
+    EXPECT_EQ(shot.pixelColor(lines->mapTo(s, QPoint(lines->width() / 2, lines->height() - 30))), red);
+}
+
 }  // namespace
