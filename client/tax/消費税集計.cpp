@@ -167,10 +167,11 @@ std::optional<付表分類> scheduleClassOf(int32_t code) {
         case 9:
             return 付表分類{{5}, false, true};
         case 2:
-        case 3:
         case 22:
-        case 23:
             return 付表分類{{6}, false, true};
+        case 3:
+        case 23:
+            return 付表分類{{6, 11}, false, true};
         case 4:
             return 付表分類{{6, 7}, false, true};
         case 5:

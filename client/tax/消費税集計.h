@@ -94,7 +94,8 @@ int64_t badDebtTax(const std::vector<消費税集計行>& rows);
 // at 5 %, slot 3 at 8 % (standard) and slot 0 their total, or the whole sum of a group that is not
 // split by rate (exports 16, non-taxable sales 17, 20, securities 18). Groups: 0 sales (8), 5 sales
 // returns (9), 6 purchases (2, 3, 4, 22, 23), 7 common purchases (4), 8 purchase returns (5),
-// 9 bad debts (10), 10 bad debts recovered (11). Sales add on the credit side, purchases on the debit.
+// 9 bad debts (10), 10 bad debts recovered (11), 11 purchases for non-taxable sales only (3, 23).
+// Sales add on the credit side, purchases on the debit.
 struct 税込金額表 {
     int64_t cell[14][4] = {};
 };
