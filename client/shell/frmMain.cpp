@@ -41,6 +41,7 @@
 #include "client/shell/frmメモ.h"
 #include "client/slips/ui/frm仕訳伝票.h"
 #include "client/tax/ui/frm消費税.h"
+#include "client/tax/ui/frm消費税2.h"
 #include "client/templates/frm定時仕訳表.h"
 #include "client/templates/frm自動仕訳伝票.h"
 #include "client/templates/frm自動仕訳実行.h"
@@ -307,6 +308,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd推移表")].action = [this] { openInquiry(frm問い合わせ::k推移表); };
     commands_[QStringLiteral("cmd相手科目集計")].action = [this] { openInquiry(frm問い合わせ::k相手科目); };
     commands_[QStringLiteral("cmd消費税")].action = [this] { openConsumptionTax(); };
+    commands_[QStringLiteral("cmd消費税V2")].action = [this] { openConsumptionTaxV2(); };
     commands_[QStringLiteral("cmd試算表")].action = [] { open試算表問い合わせ(); };
     commands_[QStringLiteral("cmd帳面")].action = [] { open帳面問い合わせ(); };
     set帳面入力Hook(
@@ -778,8 +780,19 @@ void frmMain::openConsumptionTax() {
     if (!consumptionTax_ || !consumptionTax_->isLoaded()) {
         consumptionTax_ = new frm消費税;
         consumptionTax_->setDestroyOnUnload(true);
+        consumptionTax_->setMdiChild(true);
     }
     consumptionTax_->showForm();
+}
+
+// The mixed-rate consumption-tax screen likewise.
+void frmMain::openConsumptionTaxV2() {
+    if (!consumptionTaxV2_ || !consumptionTaxV2_->isLoaded()) {
+        consumptionTaxV2_ = new frm消費税2;
+        consumptionTaxV2_->setDestroyOnUnload(true);
+        consumptionTaxV2_->setMdiChild(true);
+    }
+    consumptionTaxV2_->showForm();
 }
 
 // The journal daybook likewise exists once.

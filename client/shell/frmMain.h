@@ -16,6 +16,7 @@ class frmデータ読込;
 class frm決算書問い合わせ;
 class frm問い合わせ;
 class frm消費税;
+class frm消費税2;
 struct SlipOperator;
 #include "client/shell/frmLogin.h"
 namespace forms {
@@ -103,6 +104,7 @@ private:
     void openStatements();
     void openInquiry(const QString& mode);
     void openConsumptionTax();
+    void openConsumptionTaxV2();
     void restoreLook();
     void chooseColour();
     void applyColour(uint32_t colour);
@@ -129,6 +131,7 @@ private:
     QPointer<frm決算書問い合わせ> statements_;
     std::map<QString, QPointer<frm問い合わせ>> inquiries_;  // by mode
     QPointer<frm消費税> consumptionTax_;
+    QPointer<frm消費税2> consumptionTaxV2_;
     int32_t 入力者No_ = 0;
     bool 起動時_ = false;
     bool 起動完了_ = false;

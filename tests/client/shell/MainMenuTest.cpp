@@ -486,3 +486,39 @@ TEST_F(MainMenu, 決算書OpensTheStatementsScreenOnce) {
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(screens(), 1);
 }
+
+// 消費税V2 on the page 帳面 opens the mixed-rate consumption-tax screen, once, for an operator with
+// the documents right; F7 on that page presses nothing.
+TEST_F(MainMenu, 消費税V2OpensTheMixedRateScreenOnce) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    const auto screens = [this] {
+        int open = 0;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            if (auto* form = qobject_cast<forms::Form*>(sub->widget());
+                form && form->name() == QStringLiteral("frm消費税2") && form->isLoaded())
+                ++open;
+        return open;
+    };
+    page(4);
+    press(Qt::Key_F7);
+    EXPECT_EQ(screens(), 0);
+    garvent::ControlCmdButton* button = nullptr;
+    for (auto* b : menu()->findChildren<garvent::ControlCmdButton*>())
+        if (b->name() == QStringLiteral("cmd消費税V2")) button = b;
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(screens(), 1);
+}
+
+TEST_F(MainMenu, 消費税V2NeedsTheDocumentsRight) {
+    logIn(QStringLiteral("tanto"), QString());
+    page(4);
+    for (auto* b : menu()->findChildren<garvent::ControlCmdButton*>())
+        if (b->name() == QStringLiteral("cmd消費税V2")) QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("権限がありません")});
+}
