@@ -12,6 +12,8 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
+#include "client/context/ui/frmCSV.h"
+#include "client/context/ui/frmプリンタの設定.h"
 #include "client/payables/C仕訳作成.h"
 #include "client/payables/M事前登録.h"
 #include "client/payables/M振込手数料.h"
@@ -365,15 +367,10 @@ void frm取引::buildToolbar() {
         button->setIndex(int16_t(i));
         button->InitProperties();
         button->Caption(QString::fromUtf16(kToolbarCaptions[i]));
-        button->Click.connect([this, i] {
-            if (i == 7) {
-                sfSetCol再読込();
-                return;
-            }
-            ToolbarClick.raise(int16_t(i));
-        });
+        button->Click.connect([this, i] { ToolbarClick.raise(int16_t(i)); });
         toolbar_[i] = button;
     }
+    ToolbarClick.connect([this](int16_t index) { ControlCmdButton1_Click(index); });
 }
 
 // ---- The mode -----------------------------------------------------------------------------------------

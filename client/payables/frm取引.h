@@ -27,6 +27,8 @@ namespace sorvik {
 class ControlHizuke;
 }
 class C仕訳作成;
+class frmCSV;
+class frmプリンタの設定;
 class frm事前登録選択;
 class frm履歴;
 
@@ -40,9 +42,10 @@ class frm履歴;
 // holds is edited only when the operator says so, and its save is refused when the stored row changed
 // meanwhile; deleting a posted record says that its slips stay and asks first.
 //
-// The toolbar's buttons but 最新のデータ (which reads the supplier and method lists again) are
-// raised through ToolbarClick for the commands that handle them; a history window they open is
-// attached with attachHistory and then follows the grid's line until it closes.
+// The toolbar's buttons are raised through ToolbarClick, which runs ControlCmdButton1_Click: posting,
+// reading lines from a file, payments from an expense or the transfer file of a payment, the printer
+// settings of the document, the history of the current line's supplier (attached with attachHistory,
+// it follows the grid's line until it closes), the lines as text, and the lists read again.
 class frm取引 : public CRecordForm, private I取引画面 {
 public:
     explicit frm取引(QWidget* parent = nullptr);
@@ -66,6 +69,10 @@ public:
     void 支払方法確定(bool commit);
     QString sfInspect_保存();
     void attachHistory(frm履歴* history);
+    // The operator who posts, and whether the operator holds the entry or administration right.
+    void setOperator(int32_t id, bool mayPost);
+    // The toolbar command of the button; nothing while the title label is empty (no mode set).
+    void ControlCmdButton1_Click(int16_t index);
 
     vb::Event<int16_t> ToolbarClick;
 
@@ -89,6 +96,9 @@ public:
     forms::Label* methodLabel() const { return methodLabel_; }
     garvent::ControlCmdButton* toolbarButton(int index) const { return toolbar_[index]; }
     frm事前登録選択* picker() const { return picker_.get(); }
+    frmプリンタの設定* printerSettings() const { return printerSettings_.get(); }
+    frm履歴* historyWindow() const { return historyWindow_.get(); }
+    frmCSV* textViewer() const { return viewer_.get(); }
 
 protected:
     void formLoad() override;
@@ -148,6 +158,16 @@ private:
     void offerTemplates();
     void templateChosen();
 
+    // The toolbar's commands.
+    bool hasSupplierLine() const;
+    void toolbarPost();
+    QString post();
+    void toolbarImport();
+    void toolbarPayments();
+    void toolbarPrinterSettings();
+    void toolbarHistory();
+    void toolbarText();
+
     QString mode_;
     QString header_, headerKey_;
     QString path_;
@@ -167,6 +187,12 @@ private:
     QString 編集前順番;
     bool lockTaken_ = false;
     bool activated_ = false;
+    bool プリンタ設定中 = false;
+    int32_t operatorID_ = 0;
+    bool mayPost_ = false;
+    std::unique_ptr<frmプリンタの設定> printerSettings_;
+    std::unique_ptr<frm履歴> historyWindow_;  // the last history window the toolbar opened
+    std::unique_ptr<frmCSV> viewer_;          // the last text viewer
     std::array<lumeno::SuperTB*, 8> fields_{};
     std::array<forms::TextBox*, 2> keys_{};
     std::array<fennick::ControlSPCheck*, 3> checks_{};

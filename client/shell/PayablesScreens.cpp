@@ -60,11 +60,12 @@ void openPayablesSettings() {
     showSingle(screen, false);
 }
 
-void openTransactionScreen(const QString& mode) {
+void openTransactionScreen(const QString& mode, int32_t operatorID, bool mayPost) {
     if (!passwordPasses() || dfIsFormLoaded(mode)) return;
     auto* screen = new frm取引;
     screen->setMdiChild(true);
     screen->setDestroyOnUnload(true);
     screen->setキャプション(mode);
+    screen->setOperator(operatorID, mayPost);
     screen->showForm();
 }

@@ -357,8 +357,9 @@ void frmMain::defineCommands() {
         {u"cmd費用事前登録", u"費用事前登録"},
         {u"cmd支払事前登録", u"支払事前登録"}};
     for (const auto& [name, mode] : transactions)
-        commands_[QString::fromUtf16(name)].action = [mode] {
-            openTransactionScreen(QString::fromUtf16(mode));
+        commands_[QString::fromUtf16(name)].action = [this, mode] {
+            openTransactionScreen(QString::fromUtf16(mode), 入力者ID(),
+                                  入力者権限入力_ != 0 || 入力者権限管理_ != 0);
         };
     commands_[QStringLiteral("cmd残高登録")].action = [this] {
         open残高登録(入力者権限入力_, 入力者権限管理_, g部門一覧,
