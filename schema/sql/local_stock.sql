@@ -76,7 +76,7 @@ INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方�
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('控除対象仕入税額の計算書印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('取引費用印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('取引支払印刷', 9, 1, 1, 720, 720, 720, 720);
-INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('手形印刷', 9, 1, 1, 720, 720, 720, 720);
+INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('手形印刷', 9, 2, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('拝送印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('受領証印刷', 9, 1, 1, 720, 720, 720, 720);
 INSERT INTO T_印刷の設定 (文書名, サイズ, 印刷の向き, 給紙方法, Topマージン, Leftマージン, Bottomマージン, Rightマージン) VALUES ('宛名印刷', 9, 1, 1, 720, 720, 720, 720);

@@ -47,6 +47,8 @@ TEST_F(LocalDatabase, EveryPrintedDocumentHasAPrinter) {
               0);
     // The transition table's layouts are wider than A4 landscape.
     EXPECT_EQ(vb::CLng(scalar(db, u"SELECT サイズ FROM T_印刷の設定 WHERE 文書名 = '推移表印刷';"_qs)), 8);
+    // The note with its stub (15,224 twips) is wider than A4 portrait within the margins.
+    EXPECT_EQ(vb::CLng(scalar(db, u"SELECT 印刷の向き FROM T_印刷の設定 WHERE 文書名 = '手形印刷';"_qs)), 2);
 }
 
 TEST_F(LocalDatabase, WorkTablesKeepTheirColumnOrder) {
