@@ -224,6 +224,14 @@ TEST_F(SlipCommands, F11OnlyInATransferWindowAndAnFKeyRunsItsButtonOnce) {
     services.messages.clear();
     fkey(2);
     EXPECT_EQ(services.prompts(), std::vector<QString>{u"次のデータはありません"_qs});
+    // F12 pressed while a command is still running (here: while its message shows) closes nothing.
+    services.onMessage = [](const forms::MessageBoxRequest&) { fkey(12); };
+    fkey(2);
+    services.onMessage = nullptr;
+    EXPECT_TRUE(receipt->isLoaded());
+    EXPECT_EQ(receipt->Form状態(), 1);
+    fkey(12);
+    EXPECT_FALSE(receipt->isLoaded()) << "once the command has ended, F12 closes";
 }
 
 // ---- Save checks, in order ------------------------------------------------------------------
