@@ -25,6 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr uint32_t kWhite = 0xFFFFFFu;
+
 const QString kBanner = QString(40, u'=') + QStringLiteral("   この行は削除しました   ") + QString(40, u'=');
 // The bound property each holder reports ("" for 仕訳区切, which is never reported).
 const char16_t* const kHolderNames[17] = {u"付箋",
@@ -323,6 +325,16 @@ void DR仕訳明細部門別::bindProperties() {
         cells_[size_t(c.index)]->Change.connect([this, name] { propertyChanged(name); });
     }
     description_->Change.connect([this] { propertyChanged(u"摘要"_qs); });
+    // The description is typed in hiragana; leaving it turns the input method off again.
+    description_->GotFocus.connect([this] {
+        description_->IMEMode(lumeno::全角ひらがな);
+        boxes_[10]->lower();
+    });
+    description_->LostFocus.connect([this] {
+        if (isEditing()) description_->Locked(holders_[13]->text() == u"1");
+        description_->IMEMode(lumeno::オフ);
+        description_->BackColor(kWhite);
+    });
     description_->Out.connect([this](int16_t& keyCode, int16_t& shift) { descriptionOut(keyCode, shift); });
     for (int i = 0; i < 11; ++i) {
         boxes_[size_t(i)]->Change.connect([this, i] { boxChanged(i); });
@@ -541,6 +553,9 @@ void DR仕訳明細部門別::boxGotFocus(int index) {
     lastFocus_ = int16_t(index);
     if (index != 10) description_->raise();
     if (!isEditing()) return;
+    // Codes and amounts are typed without the input method; the credit tax box keeps its mode.
+    if (index != 9) boxes_[size_t(index)]->IMEMode(lumeno::オフ);
+    if (index == 3) boxes_[4]->BackColor(kWhite);
     // The tax can be typed only under 税別入力; otherwise the focus goes back to the side's amount.
     if ((index == 4 || index == 9) && holders_[index == 4 ? 5 : 11]->text() != u"1") {
         boxes_[size_t(index - 1)]->setFocus();
@@ -576,6 +591,8 @@ void DR仕訳明細部門別::boxLostFocus(int index) {
             boxes_[10]->Text(QString());
             boxes_[10]->lower();
         }
+        boxes_[size_t(index)]->IMEMode(lumeno::オフ);
+        boxes_[size_t(index)]->BackColor(kWhite);
     } catch (const vb::Error& e) {
         forms::msgBox(e.description(), forms::mb::OKOnly);
     }

@@ -8,6 +8,7 @@
 
 #include "RowHost.h"
 #include "SubAccountEntry.h"
+#include "controls/small/pallumo/InnerTextBox.h"
 #include "controls/small/pallumo/MultiLineTB.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/DR仕訳明細部門別.h"
@@ -567,6 +568,24 @@ TEST_F(SlipLine, LeavingAmountsAsksForTotalsAndANumberForItsDescription) {
     outside->setFocus();
     EXPECT_EQ(events, QStringList({u"摘要 12"_qs}));
     EXPECT_EQ(text(10), QString());
+}
+
+// Codes and amounts take no input method while a slip is edited; the description opens in
+// hiragana and leaving it turns the input method off again.
+TEST_F(SlipLine, TheInputMethodIsOffInTheCodeBoxesAndOnInTheDescription) {
+    open({}, 3);
+    for (int index : {0, 1, 2, 3, 5, 6, 7, 8, 10}) {
+        SCOPED_TRACE(index);
+        box(index)->setAttribute(Qt::WA_InputMethodEnabled, true);
+        box(index)->setFocus();
+        EXPECT_EQ(row().SuperTB1(index)->IMEMode(), 2);
+        EXPECT_FALSE(box(index)->testAttribute(Qt::WA_InputMethodEnabled));
+    }
+    row().MLTB摘要()->Text1()->setFocus();
+    EXPECT_EQ(row().MLTB摘要()->IMEMode(), 4);
+    EXPECT_TRUE(row().MLTB摘要()->Text1()->testAttribute(Qt::WA_InputMethodEnabled));
+    outside->setFocus();
+    EXPECT_EQ(row().MLTB摘要()->IMEMode(), 2);
 }
 
 }  // namespace
