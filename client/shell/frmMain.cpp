@@ -23,6 +23,7 @@
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "client/reports/frm帳面問い合わせ.h"
 #include "client/reports/frm試算表問い合わせ.h"
+#include "client/reports/frm預金推移表.h"
 #include "client/reports/inquiry/frm問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
@@ -292,7 +293,7 @@ void frmMain::defineCommands() {
           u"cmd年度繰越処理", u"cmd残高を繰越す", u"cmd最適化", u"cmdバックアップ"})
         commands_[QString::fromUtf16(name)].checks = admin;
     for (const char16_t* name : {u"cmd帳面", u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2",
-                                 u"cmd推移表", u"cmd相手科目集計"})
+                                 u"cmd推移表", u"cmd相手科目集計", u"cmd預金推移表"})
         commands_[QString::fromUtf16(name)].checks = Docs;
     for (const char16_t* name :
          {u"cmd残高登録", u"cmd自動仕訳登録", u"cmd伝票検索", u"cmd仕訳帳印刷", u"cmd資料せん",
@@ -311,6 +312,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd消費税V2")].action = [this] { openConsumptionTaxV2(); };
     commands_[QStringLiteral("cmd試算表")].action = [] { open試算表問い合わせ(); };
     commands_[QStringLiteral("cmd帳面")].action = [] { open帳面問い合わせ(); };
+    commands_[QStringLiteral("cmd預金推移表")].action = [] { open預金推移表(); };
     set帳面入力Hook(
         [self = QPointer<frmMain>(this)](const 帳面入力の帳面& ledger, std::function<void()> closed) {
             if (!self) return false;

@@ -577,8 +577,9 @@ CREATE TABLE T_相手科目集計 (
   部門名 TEXT(255)
 );
 
--- Deposit transition: one movement column per picked account.
+-- Deposit transition: one movement column per picked account, rows keyed by date.
 CREATE TABLE T_預金推移表 (
+  日付 DATETIME,
   日にち SHORT,
   主科目名 TEXT(255),
   主科目の順番 LONG,

@@ -70,7 +70,7 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"設定 F3: company information", 1, Qt::Key_F3, {}, QString(), 1, 0, 0},
         {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
         {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
-        {"分析 F3: not built", 5, Qt::Key_F3, {}, notBuilt(u"預金推移表"), 1, 2, 0},
+        {"帳面 F3: not built", 4, Qt::Key_F3, {}, notBuilt(u"帳面印刷"), 1, 2, 0},
         {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
         {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
@@ -130,6 +130,7 @@ TEST_F(MainMenu, ANonAdministratorCannotReachTheAdministrationCommands) {
         {"勘定科目登録", 2, Qt::Key_F2},
         {"推移表 (documents right)", 5, Qt::Key_F1},
         {"相手科目集計 (documents right)", 5, Qt::Key_F2},
+        {"預金推移表 (documents right)", 5, Qt::Key_F3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
