@@ -123,7 +123,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     };
     auto deleteLinesNotSent = [&](const QString& existingSql) {
         auto rs = std::make_shared<ado::Recordset>();
-        rs->open(existingSql, ctx.cn, ado::adOpenKeyset, ado::adLockOptimistic);
+        rs->open(existingSql, ctx.cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
         std::vector<vb::Variant> gone;
         for (; !rs->eof(); rs->moveNext()) {
             const vb::Variant stored = rs->value(lists.subKeyName);
@@ -153,7 +153,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             extra = " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
             keyCondition += extra;
         }
-        deleteLinesNotSent("SELECT * From " + table + " WHERE " + keyCondition);
+        deleteLinesNotSent("SELECT " + lists.subKeyName + " From " + table + " WHERE " + keyCondition);
         for (int32_t r = 0; r < lineCount; ++r) {
             if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
                 updateLine(r, extra);

@@ -166,8 +166,22 @@ void CServer::insertHeader(SaveContext& ctx) {
 
 void CServer::updateHeader(SaveContext& ctx) {
     const vb::Array& header = ctx.data.Header.asArray();
+    // The same statement releases the edit mark; a table without the column keeps none.
+    const QString markName = QStringLiteral("編集中");
+    const bool marked = ctx.columns.contains(markName);
+    vb::Variant values = ctx.values;
+    bool markListed = false;
+    const vb::Array& names = ctx.names.asArray();
+    for (int32_t k = 0; marked && k <= names.ubound(1); ++k) {
+        if (vb::CStr(names(k)) != markName) continue;
+        values(k) = vb::Variant(int32_t(2));
+        markListed = true;
+    }
     QString setList;
-    dfMakeSetList(ctx.table, ctx.names, ctx.kinds, ctx.values, 1, 0, setList, ctx.MyAutoNumber);
+    dfMakeSetList(ctx.table, ctx.names, ctx.kinds, values, 1, 0, setList, ctx.MyAutoNumber);
+    if (marked && !markListed)
+        setList +=
+            (setList.isEmpty() ? QString() : QStringLiteral(",")) + ctx.table + u'.' + markName + " = 2";
     QStringList conditions;
     QString keyName, secondName;
     const QString idName = headerIdName(ctx.data, 0);
@@ -188,7 +202,4 @@ void CServer::updateHeader(SaveContext& ctx) {
     vb::Variant affected;
     ctx.cn->execute("UPDATE " + ctx.table + " SET " + setList + where, &affected);
     if (vb::CLng(affected) == 0) raiseRowGone(ctx.table);
-    // The edit mark is released; a table without the column keeps none.
-    if (ctx.columns.contains(QStringLiteral("編集中")))
-        ctx.cn->execute("UPDATE " + ctx.table + " SET " + ctx.table + ".編集中 = 2" + where + ";");
 }

@@ -4,7 +4,7 @@
 // transaction under the same journal and synchronous settings (WAL, NORMAL). The file is the
 // seeded company of slipgen, written by the class's own save pass.
 // Targets: load <= 10x, save <= 1.5x.
-//   bench_slips [lines (default 100000)]
+//   bench_slips [lines (default 100000)] [saves (default 200)]
 
 #include <sqlite3.h>
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // Saves of a 5-line slip, edited.
     gen.writeSlip(5);
     const int edited = vb::CLng(cb.ProxyHS->rstHeader()->value(QStringLiteral("ID")));
-    const int saves = 200;
+    const int saves = argc > 2 ? std::atoi(argv[2]) : 200;
     clock.restart();
     for (int i = 0; i < saves; ++i) {
         const auto rst = cb.ProxyHS->rstSub(0);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "runtime/jet/Catalog.h"
+#include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Names.h"
@@ -188,9 +189,15 @@ int Database::run(const Translation& tr, const LiteralValues& values) {
         case Translation::Kind::Query:
             runToEnd(queryBound(tr.sql, values));
             return 0;
-        case Translation::Kind::Command:
+        case Translation::Kind::Command: {
+            // Inside its own write transaction the statement's checked writes keep the declared
+            // types they look up for the schema version read in the same transaction.
+            std::optional<StoreTypesInUse> keptTypes;
+            if (transaction_ && sqlite3_txn_state(transaction_, nullptr) == SQLITE_TXN_WRITE)
+                keptTypes.emplace(transaction_, shared().schemaVersion(transaction_));
             runToEnd(queryBound(tr.sql, values));
             return changes();
+        }
         case Translation::Kind::SelectInto:
             return selectInto(tr);
         case Translation::Kind::Schema:
@@ -268,7 +275,10 @@ qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(last
 int Database::changes() const { return sqlite3_changes(last_ ? last_ : handle()); }
 
 void Database::forgetIfEnded() {
-    if (depth_ > 0 && sqlite3_get_autocommit(transaction_)) endTransaction();
+    if (depth_ == 0 || !sqlite3_get_autocommit(transaction_)) return;
+    // SQLite rolled the transaction back by itself.
+    forgetStoreTypes(transaction_);
+    endTransaction();
 }
 
 void Database::endTransaction() {
@@ -309,6 +319,7 @@ void Database::rollback() {
     shared();
     forgetIfEnded();
     if (depth_ == 0) raise(err::kNoTransaction, u"トランザクションが開始されていません。"_qs);
+    forgetStoreTypes(transaction_);
     if (depth_ > 1) {
         const QByteArray name = savepoint(depth_--);
         execOn(transaction_, ("ROLLBACK TO " + name).constData());

@@ -41,4 +41,22 @@ void registerAggregates(sqlite3* db);
 void registerCollation(sqlite3* db);
 void registerStoreFunction(sqlite3* db);
 
+// While it lives, the handle's jet_store calls keep the declared types they look up, for the schema
+// version given. Only for a statement of a write transaction the handle holds, with the version read
+// inside that transaction: no other program can change the schema until it ends.
+class StoreTypesInUse {
+public:
+    StoreTypesInUse(sqlite3* db, int schemaVersion);
+    ~StoreTypesInUse();
+    StoreTypesInUse(const StoreTypesInUse&) = delete;
+    StoreTypesInUse& operator=(const StoreTypesInUse&) = delete;
+
+private:
+    void* types_;
+};
+
+// Forgets the declared types the handle kept: a savepoint or the transaction rolled back, and a
+// schema version it had can come back with another schema.
+void forgetStoreTypes(sqlite3* db);
+
 }  // namespace jet

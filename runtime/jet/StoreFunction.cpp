@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 #include "runtime/jet/FunctionError.h"
@@ -86,6 +87,62 @@ std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_valu
                            tableName + u'.' + text(sqlite3_column_value(stmt, 1))};
     }
     sqlite3_finalize(stmt);
+    return found;
+}
+
+// The declared types a handle's statements have written into, kept while one statement of a write
+// transaction runs under a known schema version (StoreTypesInUse): the transaction holds the file's
+// write lock, so no other program can change the schema meanwhile, and the program's own schema
+// changes advance the version (or roll back, which forgets the kept types).
+struct StoreTypes {
+    int version = -1;
+    bool inUse = false;
+    QHash<QByteArray, Target> targets;  // "table" \x01 "column" (or \x02 and the position)
+};
+
+// The types of every handle with the functions registered. Never destroyed: handles kept by static
+// owners close after the static objects of this file are gone.
+struct StoreTypesRegistry {
+    std::mutex lock;
+    QHash<sqlite3*, StoreTypes*> byHandle;
+};
+StoreTypesRegistry& storeTypesRegistry() {
+    static auto* registry = new StoreTypesRegistry;
+    return *registry;
+}
+
+StoreTypes* storeTypesOf(sqlite3* db) {
+    StoreTypesRegistry& r = storeTypesRegistry();
+    const std::lock_guard lock(r.lock);
+    return r.byHandle.value(db, nullptr);
+}
+
+// "table" \x01 "column" (or \x02 and the position) in a buffer kept for the next call.
+const QByteArray& targetKey(sqlite3_value* table, sqlite3_value* column) {
+    thread_local QByteArray key;
+    key.resize(0);
+    key.append(reinterpret_cast<const char*>(sqlite3_value_text(table)), sqlite3_value_bytes(table));
+    if (sqlite3_value_type(column) == SQLITE_INTEGER) {
+        key.append('\x02');
+        key.append(QByteArray::number(sqlite3_value_int64(column)));
+    } else {
+        key.append('\x01');
+        key.append(reinterpret_cast<const char*>(sqlite3_value_text(column)), sqlite3_value_bytes(column));
+    }
+    return key;
+}
+
+// The target of a call: kept by the handle while a statement of a write transaction runs, else
+// looked up anew.
+std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, sqlite3_value* column) {
+    sqlite3* db = sqlite3_context_db_handle(context);
+    auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
+    if (!types || !types->inUse) return findTarget(db, table, column);
+    const QByteArray& key = targetKey(table, column);
+    const auto kept = types->targets.constFind(key);
+    if (kept != types->targets.cend()) return *kept;
+    std::optional<Target> found = findTarget(db, table, column);
+    if (found) types->targets.insert(key, Target{found->type, found->fileLabel});
     return found;
 }
 
@@ -198,7 +255,7 @@ void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
         auto* cached = static_cast<Target*>(sqlite3_get_auxdata(context, 2));
         std::optional<Target> found;
         if (!cached) {
-            found = findTarget(sqlite3_context_db_handle(context), argv[1], argv[2]);
+            found = targetOf(context, argv[1], argv[2]);
             if (!found)
                 return sqlite3_result_value(context, argv[0]);  // not a column of the file: SQLite says so
             sqlite3_set_auxdata(context, 2, new Target(*found),
@@ -216,9 +273,44 @@ void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
 }  // namespace
 
 void registerStoreFunction(sqlite3* db) {
-    if (sqlite3_create_function_v2(db, "jet_store", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &jetStore,
-                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+    auto* types = new StoreTypes;
+    {
+        StoreTypesRegistry& r = storeTypesRegistry();
+        const std::lock_guard lock(r.lock);
+        r.byHandle.insert(db, types);
+    }
+    // SQLite destroys the types with the handle (or when the function is registered again).
+    auto destroy = [](void* p) {
+        auto* gone = static_cast<StoreTypes*>(p);
+        StoreTypesRegistry& r = storeTypesRegistry();
+        const std::lock_guard lock(r.lock);
+        r.byHandle.removeIf([gone](const auto& entry) { return entry.value() == gone; });
+        delete gone;
+    };
+    if (sqlite3_create_function_v2(db, "jet_store", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, types, &jetStore,
+                                   nullptr, nullptr, destroy) != SQLITE_OK)
         raiseSqlite(db);
+}
+
+StoreTypesInUse::StoreTypesInUse(sqlite3* db, int schemaVersion) : types_(storeTypesOf(db)) {
+    if (!types_) return;
+    auto* types = static_cast<StoreTypes*>(types_);
+    if (schemaVersion < 0 || types->version != schemaVersion) {
+        types->targets.clear();
+        types->version = schemaVersion;
+    }
+    types->inUse = schemaVersion >= 0;
+}
+
+StoreTypesInUse::~StoreTypesInUse() {
+    if (types_) static_cast<StoreTypes*>(types_)->inUse = false;
+}
+
+void forgetStoreTypes(sqlite3* db) {
+    if (auto* types = storeTypesOf(db)) {
+        types->targets.clear();
+        types->version = -1;
+    }
 }
 
 }  // namespace jet
