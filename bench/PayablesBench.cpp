@@ -6,7 +6,11 @@
 // renumbering of the expenses by date (within 3x a bare ROW_NUMBER UPDATE); the posting of that
 // payment as one slip (within 3x the bare INSERT of the same slip rows in one transaction); one amount
 // committed in that payment on the transaction screen, with its total, count, fee and net (within 2x
-// the bare SUM of its lines).
+// the bare SUM of its lines). A 10,000-line payment file imported into a payment's lines (within 5x
+// reading, decoding, splitting and inserting the lines into a table in one transaction); the transfer
+// file of a 10,000-line payment (within 3x the join of its lines to T_名簿 plus writing the same
+// bytes); the payments made from a 10,000-line expense over 5 methods (within 3x the INSERT … SELECT
+// of the same rows in one transaction).
 //   bench_payables [suppliers]
 
 #include <sqlite3.h>
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -28,6 +33,9 @@
 #include "client/payables/CB取引.h"
 #include "client/payables/CB取引先.h"
 #include "client/payables/C仕訳作成.h"
+#include "client/payables/M振込データ作成.h"
+#include "client/payables/M支払データ作成.h"
+#include "client/payables/M登録データ読込.h"
 #include "client/payables/PayablesData.h"
 #include "client/payables/frm取引.h"
 #include "client/payables/frm履歴.h"
@@ -38,6 +46,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Array.h"
+#include "runtime/vb/Cp932.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -182,6 +191,174 @@ void report(const char* what, double ours, double bare, double target) {
                 ours / bare, target);
 }
 
+constexpr int kBig = 10000;
+
+// A registration file of a payment: the date and method 1, then one line per supplier 1 .. 10,000.
+QString writeImportFile(const QString& folder, int suppliers) {
+    QString text = QStringLiteral("2024/04/30,1\r\n");
+    for (int line = 0; line < kBig; ++line)
+        text += QStringLiteral("%1,%2\r\n").arg(line % suppliers + 1).arg(1000 + line);
+    const QString path = QDir(folder).filePath(QStringLiteral("登録データ.txt"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(vb::encodeCp932(text).bytes);
+    return path;
+}
+
+// The bare import: read, decode, split and INSERT every line into a table in one transaction.
+void bareImport(const QString& file, const QString& scratch) {
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    const QString text = vb::decodeCp932(in.readAll()).text;
+    const QStringList rows = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(scratch.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE IF NOT EXISTS lines (code INTEGER, amount INTEGER); BEGIN; DELETE FROM lines;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* add = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO lines VALUES (?, ?)", -1, &add, nullptr);
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QStringList fields = rows[i].split(u',');
+        sqlite3_bind_int64(add, 1, fields[0].toLongLong());
+        sqlite3_bind_int64(add, 2, fields[1].toLongLong());
+        sqlite3_step(add);
+        sqlite3_reset(add);
+    }
+    sqlite3_finalize(add);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A payment (支払ID 910000) of 10,000 lines whose suppliers and method 1 hold valid bank accounts,
+// and an expense (費用ID 920000) of 10,000 lines paid by methods 1 .. 5 in turn.
+void addTransferPaymentAndExpense(const QString& path, int suppliers) {
+    jet::Database db = jet::Database::open(path);
+    db.execute(
+        QStringLiteral("UPDATE T_名簿 SET 銀行NO = '0009', 支店NO = '001', 預金区分 = 1, 口座番号 = "
+                       "'1234567', 取引先名ｶﾅ = 'ﾄﾘﾋｷｻｷ'"));
+    db.execute(QStringLiteral(
+        "UPDATE T_支払方法 SET 銀行コード = '0005', 銀行名カナ = 'ﾐﾂﾋﾞｼ', 支店コード = '193', 支店名カナ = "
+        "'ｺﾏｻﾞﾜ', 預金区分 = 1, 口座番号 = '7654321', 口座名義 = 'ｵﾙﾊﾞﾝﾀ', 振込TYPE = 2, 銀行採番コード = "
+        "'123' WHERE ID = 1"));
+    db.execute(
+        QStringLiteral("INSERT INTO T_支払 (支払ID, 順番, 日付, 支払方法ID, 費用ID) VALUES (910000, 910000, "
+                       "#2025/03/01#, 1, 0)"));
+    db.execute(
+        QStringLiteral("INSERT INTO T_費用 (費用ID, 順番, 日付, 支払方法ID) VALUES (920000, 920000, "
+                       "#2025/03/01#, 1)"));
+    jet::Query payment = db.query(
+        QStringLiteral("INSERT INTO T_支払明細 (支払ID, 順番, コード, 取引先ID, 取引先名, 支払金額, 手数料, "
+                       "差引金額) VALUES (910000, ?, ?, ?, ?, ?, 0, ?)"));
+    jet::Query expense = db.query(QStringLiteral(
+        "INSERT INTO T_費用明細 (費用ID, 順番, コード, 取引先ID, 取引先名, 支払金額, 支払方法ID) "
+        "VALUES (920000, ?, ?, ?, ?, ?, ?)"));
+    for (int line = 1; line <= kBig; ++line) {
+        const int supplier = (line - 1) % suppliers + 1;
+        const vb::Variant values[] = {line, supplier, supplier, QStringLiteral("取引先%1").arg(supplier),
+                                      1000 + line};
+        for (int i = 0; i < 5; ++i) {
+            payment.bind(i + 1, values[i]);
+            expense.bind(i + 1, values[i]);
+        }
+        payment.bind(6, 1000 + line);
+        expense.bind(6, (line - 1) % 5 + 1);
+        payment.next();
+        payment.reset();
+        expense.next();
+        expense.reset();
+    }
+}
+
+// The bare transfer file: the payment's lines joined to T_名簿, every column read, and the bytes
+// written.
+void bareTransfer(const QString& path, const QString& target, const QByteArray& bytes) {
+    bareRows(
+        path,
+        "SELECT T_支払明細.取引先名, T_支払明細.差引金額, T_名簿.取引先ID, T_名簿.銀行NO, T_名簿.支店NO, "
+        "T_名簿.預金区分, T_名簿.口座番号, T_名簿.取引先名ｶﾅ FROM T_支払明細 LEFT JOIN T_名簿 ON "
+        "T_支払明細.取引先ID = T_名簿.取引先ID WHERE T_支払明細.支払ID = 910000 ORDER BY T_支払明細.順番");
+    QFile out(target);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(bytes);
+}
+
+// The bare payments: the expense's earlier bare payments removed, then one header per method and
+// the lines by INSERT … SELECT, in one transaction.
+void barePayments(const QString& path) {
+    bareExec(
+        path,
+        "BEGIN IMMEDIATE; DELETE FROM T_支払明細 WHERE 支払ID IN (SELECT 支払ID FROM T_支払 WHERE 費用ID = "
+        "-920000); DELETE FROM T_支払 WHERE 費用ID = -920000; INSERT INTO T_支払 (順番, 日付, 支払方法ID, "
+        "費用ID) SELECT (SELECT Max(順番) FROM T_支払) + m.支払方法ID, '2024-06-10', m.支払方法ID, -920000 "
+        "FROM (SELECT DISTINCT 支払方法ID FROM T_費用明細 WHERE 費用ID = 920000) AS m; INSERT INTO "
+        "T_支払明細 (順番, 支払ID, 取引先ID, コード, 取引先名, 支払金額, 備考, 手数料, 差引金額) SELECT "
+        "e.順番, p.支払ID, e.取引先ID, e.コード, e.取引先名, e.支払金額, '', 0, e.支払金額 FROM T_費用明細 "
+        "AS e INNER JOIN T_支払 AS p ON p.費用ID = -920000 AND p.支払方法ID = e.支払方法ID WHERE e.費用ID "
+        "= 920000; COMMIT;");
+}
+
+// Answers every question Yes, the date 2024/06/10 and OK.
+struct Agreeing : I支払データ確認, I振込データ確認 {
+    bool yesNo(const QString&) override { return true; }
+    QString inputBox(const QString&, const QString&) override { return QStringLiteral("2024/06/10"); }
+    void notice(const QString&) override {}
+    bool confirm(const QString&) override { return true; }
+};
+
+// The import, the transfer file and the payment creation of 10,000 lines beside their bare forms.
+void benchTenThousandLines(const QString& folder, const QString& path, int suppliers) {
+    addTransferPaymentAndExpense(path, suppliers);
+    const vb::CollectionPtr supplierRows = rowArrays(QStringLiteral("SELECT * FROM T_名簿"));
+    const vb::CollectionPtr methodRows = rowArrays(QStringLiteral("SELECT * FROM T_支払方法"));
+    forms::Form screen;
+    auto open = [&](const QString& caption, int number) {
+        auto business = std::make_unique<CB取引>(std::make_unique<CDisplay>());
+        business->setcol取引先(supplierRows);
+        business->setcol支払方法(methodRows);
+        business->sfSetDBPath(0, path);
+        business->sfSetTargetForm(formReference(&screen), nullptr);
+        business->setキャプション(caption);
+        business->sf取引表示(QStringLiteral("GoToZero"), number);
+        return business;
+    };
+
+    const QString file = writeImportFile(folder, suppliers);
+    const std::unique_ptr<CB取引> payment = open(QStringLiteral("支払"), 910000);
+    const registration_import::Target target{false, false, &payment->Proxy(), methodRows, supplierRows};
+    QString imported;
+    const double importMs = fastest([&] {
+        registration_import::Header header;
+        imported = registration_import::sf登録データ読込(file, target, header);
+    });
+    if (!imported.isEmpty()) std::printf("import refused: %s\n", imported.left(200).toUtf8().constData());
+    const QString scratch = QDir(folder).filePath(QStringLiteral("bare.db"));
+    report("import (10,000 lines)", importMs, fastest([&] { bareImport(file, scratch); }), 5);
+
+    g全銀データPath = folder;
+    Agreeing agree;
+    QString written;
+    const double transferMs = fastest(
+        [&] { written = payables_transfer::sf振込データ作成(910000, QStringLiteral("2024/03/03"), agree); });
+    if (!written.isEmpty()) std::printf("transfer refused: %s\n", written.left(200).toUtf8().constData());
+    QFile made(QDir(folder).filePath(QStringLiteral("全銀協データ支払.txt")));
+    made.open(QIODevice::ReadOnly);
+    const QByteArray bytes = made.readAll();
+    const QString bareTarget = QDir(folder).filePath(QStringLiteral("bare.txt"));
+    report("transfer file (10,000 lines)", transferMs,
+           fastest([&] { bareTransfer(path, bareTarget, bytes); }), 3);
+
+    const std::unique_ptr<CB取引> expense = open(QStringLiteral("費用"), 920000);
+    const payment_creation::Expense source{920000, expense->Proxy().rstSub(0), QStringLiteral("2024/06/10"),
+                                           methodRows, supplierRows};
+    QString created;
+    const double createdMs = fastest([&] { created = payment_creation::sf支払データ作成(source, agree); });
+    if (!created.isEmpty()) std::printf("payments refused: %s\n", created.left(200).toUtf8().constData());
+    report("payments (10,000 lines)", createdMs, fastest([&] { barePayments(path); }), 3);
+    const double made件数 = bareScalar(path, "SELECT Sum(件数) FROM T_支払 WHERE 費用ID = 920000");
+    if (made件数 != kBig) std::printf("payments hold %.0f lines, not 10,000\n", made件数);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,5 +476,6 @@ int main(int argc, char** argv) {
         fastest([&] { bareScalar(path, "SELECT Sum(支払金額) FROM T_支払明細 WHERE 支払ID = 900000"); });
     report("one amount committed", committed, bareSum, 2);
     if (screen取引.件数() != 1000) std::printf("count %d, not 1000\n", screen取引.件数());
+    benchTenThousandLines(dir.path(), path, size.suppliers);
     return 0;
 }

@@ -51,13 +51,14 @@ std::vector<Line> linesOf(const std::shared_ptr<ado::Recordset>& lines) {
     std::vector<Line> out;
     if (!lines) return out;
     const std::shared_ptr<ado::Recordset> walk = lines->clone();
+    const auto field = [&](const char16_t* name) { return walk->fields().indexOf(QString::fromUtf16(name)); };
+    const int method = field(u"支払方法ID"), supplier = field(u"取引先ID"), code = field(u"コード"),
+              name = field(u"取引先名"), amount = field(u"支払金額");
     for (; !walk->eof(); walk->moveNext()) {
-        const int32_t method = vb::CLng(dfNullToZero(walk->value(QStringLiteral("支払方法ID"))));
-        if (method <= 0) continue;
-        out.push_back({method, walk->value(QStringLiteral("取引先ID")),
-                       dfNullToZero(walk->value(QStringLiteral("コード"))),
-                       dfNullToStr(walk->value(QStringLiteral("取引先名"))),
-                       vb::CCur(dfNullToZero(walk->value(QStringLiteral("支払金額"))))});
+        const int32_t methodID = vb::CLng(dfNullToZero(walk->value(method)));
+        if (methodID <= 0) continue;
+        out.push_back({methodID, walk->value(supplier), dfNullToZero(walk->value(code)),
+                       dfNullToStr(walk->value(name)), vb::CCur(dfNullToZero(walk->value(amount)))});
     }
     return out;
 }

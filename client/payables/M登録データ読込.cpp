@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <limits>
 
 #include "Proxy/IProxy.h"
+#include "client/payables/CB取引.h"
 #include "client/payables/M振込手数料.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -40,13 +42,24 @@ bool amountOf(const QString& field, vb::Currency& amount) {
     return true;
 }
 
-// The first row of the collection whose element `position` equals `number`; Empty when none.
-vb::Variant rowBy(const vb::CollectionPtr& rows, int position, qint64 number) {
-    if (!rows) return {};
-    for (const vb::Variant& row : *rows)
-        if (!row(position).isNull() && !row(position).isEmpty() && vb::CLng(row(position)) == number)
-            return row;
-    return {};
+// The rows of the two collections found by number: suppliers by 順番, methods by 順番 and by ID, each
+// index built at its first look-up.
+struct Lookup {
+    CB取引::RowIndex supplierNumbers, methodNumbers, methodIDs;
+    Lookup() {
+        supplierNumbers.position = k順番;
+        methodNumbers.position = k順番;
+        methodIDs.position = kID;
+    }
+};
+
+// The first row of the collection whose element at the index's position equals `number`; Empty when
+// none.
+vb::Variant rowBy(CB取引::RowIndex& index, const vb::CollectionPtr& rows, qint64 number) {
+    if (!rows || number > std::numeric_limits<int32_t>::max()) return {};
+    const vb::Variant row = index.find(rows, int32_t(number));
+    if (row.isEmpty() || row(index.position).isNull() || row(index.position).isEmpty()) return {};
+    return row;
 }
 
 // The lines of the text; a line ends with CR LF, CR or LF, and the empty lines after the last one
@@ -87,9 +100,14 @@ QByteArray readAll(const QString& path) {
 // Replaces the record's lines with `lines`, the first filling the blank line the clearing leaves.
 QString replaceLines(const Target& t, const std::vector<Line>& lines, const vb::Variant& methodID) {
     const std::shared_ptr<ado::Recordset> rst = t.proxy->rstSub(0);
-    if (const QString r = t.proxy->sfAllRstDelete(vb::Variant(rst), true); !r.isEmpty())
+    if (const QString r = t.proxy->sfAllRstDeleteFromEnd(vb::Variant(rst), true); !r.isEmpty())
         return chainError(r, QStringLiteral("sf登録データ読込 "), -1,
-                          QStringLiteral("Business.Proxy.sfAllRstDeleteの呼び出しでエラー"));
+                          QStringLiteral("Business.Proxy.sfAllRstDeleteFromEndの呼び出しでエラー"));
+    // The fee is that of the first line's method (none without one).
+    Lookup lookup;
+    const vb::Variant method = methodID.isEmpty() || methodID.isNull()
+                                   ? vb::Variant()
+                                   : rowBy(lookup.methodIDs, t.methods, vb::CLng(methodID));
     bool blankLeft = rst->recordCount() == 1;
     if (blankLeft) rst->moveFirst();
     for (const Line& line : lines) {
@@ -106,7 +124,7 @@ QString replaceLines(const Target& t, const std::vector<Line>& lines, const vb::
             }
         } else {
             const vb::Currency fee =
-                sf振込手数料計算(t.methods, t.suppliers, line.code, line.amount, methodID);
+                line.code > 0 ? payables_fee::fee(method, line.supplier, line.amount) : vb::Currency();
             rst->setValue(QStringLiteral("手数料"), fee);
             rst->setValue(QStringLiteral("差引金額"), line.amount - fee);
         }
@@ -115,9 +133,7 @@ QString replaceLines(const Target& t, const std::vector<Line>& lines, const vb::
     return {};
 }
 
-}  // namespace
-
-bool sf登録データ先頭行検査(const Target& t, const QString& line, Header& header) {
+bool firstLine(const Target& t, Lookup& lookup, const QString& line, Header& header) {
     const QStringList fields = line.split(u',');
     const qsizetype wanted = t.expenses ? 3 : 2;
     if (t.templates ? fields.isEmpty() : fields.size() != wanted) return false;
@@ -125,14 +141,15 @@ bool sf登録データ先頭行検査(const Target& t, const QString& line, Head
     Header read{fields[0], vb::Variant()};
     if (!t.expenses && fields.size() > 1) {
         qint64 id = 0;
-        if (!wholeNumber(fields[1], 5, id) || id > 32767 || rowBy(t.methods, kID, id).isEmpty()) return false;
+        if (!wholeNumber(fields[1], 5, id) || id > 32767 || rowBy(lookup.methodIDs, t.methods, id).isEmpty())
+            return false;
         read.methodID = int32_t(id);
     }
     header = read;
     return true;
 }
 
-QString sf登録データ行読込(const Target& t, const QString& text, Line& line) {
+QString furtherLine(const Target& t, Lookup& lookup, const QString& text, Line& line) {
     const QStringList fields = text.split(u',');
     const qsizetype wanted = t.expenses ? 3 : 2;
     if (t.templates ? fields.size() < 2 : fields.size() != wanted)
@@ -142,7 +159,7 @@ QString sf登録データ行読込(const Target& t, const QString& text, Line& l
         return QStringLiteral("取引先番号「%1」が数字ではありません。").arg(fields[0]);
     Line read;
     read.code = int32_t(code);
-    read.supplier = rowBy(t.suppliers, k順番, code);
+    read.supplier = rowBy(lookup.supplierNumbers, t.suppliers, code);
     if (read.supplier.isEmpty()) return QStringLiteral("取引先番号%1の取引先がありません。").arg(code);
     if (!amountOf(fields[1], read.amount))
         return QStringLiteral("金額「%1」が数字ではありません。").arg(fields[1]);
@@ -150,12 +167,24 @@ QString sf登録データ行読込(const Target& t, const QString& text, Line& l
         qint64 number = 0;
         if (!wholeNumber(fields[2], 9, number))
             return QStringLiteral("支払方法番号「%1」が数字ではありません。").arg(fields[2]);
-        read.method = rowBy(t.methods, k順番, number);
+        read.method = rowBy(lookup.methodNumbers, t.methods, number);
         if (read.method.isEmpty())
             return QStringLiteral("支払方法番号%1の支払方法がありません。").arg(number);
     }
     line = read;
     return {};
+}
+
+}  // namespace
+
+bool sf登録データ先頭行検査(const Target& t, const QString& line, Header& header) {
+    Lookup lookup;
+    return firstLine(t, lookup, line, header);
+}
+
+QString sf登録データ行読込(const Target& t, const QString& text, Line& line) {
+    Lookup lookup;
+    return furtherLine(t, lookup, text, line);
 }
 
 QString sf登録データ読込(const QString& path, const Target& t, Header& header) {
@@ -165,13 +194,14 @@ QString sf登録データ読込(const QString& path, const Target& t, Header& he
         if (const QString bad = decode(readAll(path), text); !bad.isEmpty()) return bad;
         const QStringList rows = splitLines(text);
         Header first;
-        if (rows.isEmpty() || !sf登録データ先頭行検査(t, rows[0], first)) return u'1' + kFirstLineBad;
+        Lookup lookup;
+        if (rows.isEmpty() || !firstLine(t, lookup, rows[0], first)) return u'1' + kFirstLineBad;
         std::vector<Line> lines;
         lines.reserve(size_t(rows.size()));
         QStringList refusals;
         for (qsizetype i = 1; i < rows.size(); ++i) {
             Line line;
-            if (const QString why = sf登録データ行読込(t, rows[i], line); !why.isEmpty())
+            if (const QString why = furtherLine(t, lookup, rows[i], line); !why.isEmpty())
                 refusals << QString::number(i + 1) + kLineBad + why;
             else
                 lines.push_back(line);
