@@ -35,8 +35,10 @@ int64_t nationalOfTax(int64_t tax, const 税率区分& rate) {
     return floorDiv(tax * partsOf(rate).nationalHundredths, int64_t{rate.rate} * 100);
 }
 
-// Sections of the statement: title, the rows they take and how they count.
-enum class Side { Credit, Debit, Own };
+// Sections of the statement: title, the rows they take and how they count. Purchases count on the
+// debit side whatever side their category stands on, so that a purchase return (a category of the
+// credit side) lowers the purchase tax instead of adding to it.
+enum class Side { Credit, Debit };
 enum class Formula { Sales, Purchase, Adjustment };
 struct Section {
     const char16_t* title;
@@ -47,9 +49,9 @@ struct Section {
 };
 constexpr Section kSections[] = {
     {u"課税売上内訳", 2, 2, true, Side::Credit, Formula::Sales},
-    {u"課税売上対応分仕入", 5, 1, std::nullopt, Side::Own, Formula::Purchase},
-    {u"共通売上対応分仕入", 7, 1, std::nullopt, Side::Own, Formula::Purchase},
-    {u"非課税売上対応分仕入", 6, 1, std::nullopt, Side::Own, Formula::Purchase},
+    {u"課税売上対応分仕入", 5, 1, std::nullopt, Side::Debit, Formula::Purchase},
+    {u"共通売上対応分仕入", 7, 1, std::nullopt, Side::Debit, Formula::Purchase},
+    {u"非課税売上対応分仕入", 6, 1, std::nullopt, Side::Debit, Formula::Purchase},
     {u"返還等対価に係る税額", 2, 2, false, Side::Debit, Formula::Adjustment},
     {u"貸倒に係る税額", 4, 2, std::nullopt, Side::Debit, Formula::Adjustment},
     {u"貸倒回収に係る消費税額", 3, 2, std::nullopt, Side::Credit, Formula::Adjustment},
@@ -61,7 +63,7 @@ bool takes(const Section& s, const 消費税集計行& r) {
 }
 
 消費税計算書行 statementLine(const Section& s, const 消費税集計行& r) {
-    const bool credit = s.side == Side::Credit || (s.side == Side::Own && r.貸借 == kLend);
+    const bool credit = s.side == Side::Credit;
     const int64_t net = credit ? r.貸方税抜 - r.借方税抜 : r.借方税抜 - r.貸方税抜;
     const int64_t tax = credit ? r.貸方税 - r.借方税 : r.借方税 - r.貸方税;
     消費税計算書行 line;
@@ -263,15 +265,17 @@ QString writeStatementTable(jet::Database& local, const std::vector<消費税計
     return vb::trap(QStringLiteral("sfGet各消費税 "), [&]() -> QString {
         jet::Transaction tx(local);
         local.executeNative(QStringLiteral("DELETE FROM T_消費税計算書"));
+        int16_t order = 0;
         for (const 消費税計算書行& l : lines) {
-            jet::Query q = local.queryNative(
-                QStringLiteral("INSERT INTO T_消費税計算書 (各タイトル, コード, 税区分名, 税率, 本体金額, "
-                               "消費税額, 合計, [税額4%], 課税標準額) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            const vb::Variant values[] = {
-                vb::Variant(l.各タイトル), vb::Variant(l.コード),   vb::Variant(l.税区分名),
-                vb::Variant(l.税率),       vb::Variant(l.本体金額), vb::Variant(l.消費税額),
-                vb::Variant(l.合計),       vb::Variant(l.税額4),    optional(l.課税標準額)};
-            for (int i = 0; i < 9; ++i) q.bind(i + 1, values[i]);
+            jet::Query q = local.queryNative(QStringLiteral(
+                "INSERT INTO T_消費税計算書 (各タイトル, コード, 税区分名, 税率, 本体金額, "
+                "消費税額, 合計, [税額4%], 課税標準額, 順番) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            const vb::Variant values[] = {vb::Variant(l.各タイトル), vb::Variant(l.コード),
+                                          vb::Variant(l.税区分名),   vb::Variant(l.税率),
+                                          vb::Variant(l.本体金額),   vb::Variant(l.消費税額),
+                                          vb::Variant(l.合計),       vb::Variant(l.税額4),
+                                          optional(l.課税標準額),    vb::Variant(++order)};
+            for (int i = 0; i < 10; ++i) q.bind(i + 1, values[i]);
             q.next();
         }
         tx.commit();

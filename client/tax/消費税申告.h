@@ -37,13 +37,14 @@ struct 控除設定 {
 
 // The statement of the general method: the rows of the seven sections in their order and the six
 // totals. Every national part is taken at the row's line rate; the taxable base is cut down to
-// whole thousands; the deductible purchase tax follows the ratio (0.95 and above: all of it).
+// whole thousands; purchases count debit minus credit, so a purchase return lowers the purchase
+// tax; the deductible purchase tax follows the ratio (0.95 and above: all of it).
 struct 消費税計算書 {
     std::vector<消費税計算書行> lines;
     各消費税 totals;
 };
 消費税計算書 computeStatement(const std::vector<消費税集計行>& rows, double salesRatio, 控除設定 settings);
-// Replaces the rows of T_消費税計算書 in one transaction.
+// Replaces the rows of T_消費税計算書 in one transaction, numbered in section order in 順番.
 QString writeStatementTable(jet::Database& local, const std::vector<消費税計算書行>& lines);
 // The three-line summary of the statement ("課税標準額合計   = 1,200,000" ...).
 QString statementSummary(const 各消費税& totals);

@@ -137,7 +137,13 @@ public:
         (debit ? r.借方税抜 : r.貸方税抜) += net;
         (debit ? r.借方税 : r.貸方税) += tax;
     }
-    std::vector<消費税集計行> take() { return std::move(rows_); }
+    // The rows in order of code, rate and business kind.
+    std::vector<消費税集計行> take() {
+        std::vector<消費税集計行> ordered;
+        ordered.reserve(rows_.size());
+        for (const auto& [key, at] : index_) ordered.push_back(std::move(rows_[at]));
+        return ordered;
+    }
 
 private:
     using Key = std::tuple<int32_t, 税率区分, int16_t>;

@@ -53,12 +53,12 @@ struct 消費税集計行 {
     int64_t includedOnOwnSide() const;
 };
 
-// The general method: the sums of the covered lines per category code and line rate, each side to
-// the category of that side. A line on an ordinary account adds its amount excluding tax and its
-// tax; a line on one of the two tax accounts adds its amount excluding tax as tax. Ordinary lines
-// without a category (or of code 0) are left out; a tax-account line without one is refused with
-// its slips named, as is a line at a rate outside the table. An empty text, "RecordSet is Empty"
-// when nothing was found, else the error.
+// The general method: the sums of the covered lines per category code and line rate (rows in that
+// order), each side to the category of that side. A line on an ordinary account adds its amount
+// excluding tax and its tax; a line on one of the two tax accounts adds its amount excluding tax as tax.
+// Ordinary lines without a category (or of code 0) are left out; a tax-account line without one is refused
+// with its slips named, as is a line at a rate outside the table. An empty text, "RecordSet is Empty" when
+// nothing was found, else the error.
 QString aggregateGeneral(std::vector<消費税集計行>& rows, jet::Database& company, const 消費税条件& condition,
                          const 税勘定& accounts);
 // The simplified method: the covered lines of categories of 課税区分 2 per code, line rate and

@@ -28,29 +28,35 @@ QString plain(double v) { return QString::number(v, 'g', 15); }
 
 QString computeSalesRatio(課税売上割合& out, const std::vector<消費税集計行>& rows) {
     out = {};
+    // One pass per kind of sales, so that the lines of a kind stand together in the statement.
     for (const 消費税集計行& r : rows) {
-        if (r.属性 == 2 && r.課税区分 == 2) {
-            課税売上割合行 line = lineOf(r, QStringLiteral("課税売上"));
-            line.消費税額 = r.貸方税 - r.借方税;
-            line.対価の額 = netOfIncluded(line.売上金額 + *line.消費税額, r.税率);
-            out.各売上[0] += line.売上金額, out.各売上[1] += *line.消費税額, out.各売上[2] += line.対価の額;
-            out.lines.push_back(line);
-        } else if (r.属性 == 3 && r.課税区分 == 0) {
-            課税売上割合行 line = lineOf(r, QStringLiteral("免税売上"));
-            line.消費税額 = r.貸方税 - r.借方税;
-            out.各売上[3] += line.売上金額, out.各売上[5] += line.売上金額;
-            out.lines.push_back(line);
-        } else if (r.属性 == 2 && r.課税区分 == 0) {
-            課税売上割合行 line = lineOf(r, QStringLiteral("非課税売上"));
-            out.各売上[6] += line.売上金額, out.各売上[8] += line.売上金額;
-            out.lines.push_back(line);
-        } else if (r.属性 == 1 && r.課税区分 == 0) {
-            課税売上割合行 line = lineOf(r, QStringLiteral("非課税売上"));
-            line.消費税額 =
-                static_cast<int64_t>(std::floor(static_cast<double>(line.売上金額) * r.区分税率 / 100));
-            out.各売上[7] += *line.消費税額;
-            out.lines.push_back(line);
-        }
+        if (r.属性 != 2 || r.課税区分 != 2) continue;
+        課税売上割合行 line = lineOf(r, QStringLiteral("課税売上"));
+        line.消費税額 = r.貸方税 - r.借方税;
+        line.対価の額 = netOfIncluded(line.売上金額 + *line.消費税額, r.税率);
+        out.各売上[0] += line.売上金額, out.各売上[1] += *line.消費税額, out.各売上[2] += line.対価の額;
+        out.lines.push_back(line);
+    }
+    for (const 消費税集計行& r : rows) {
+        if (r.属性 != 3 || r.課税区分 != 0) continue;
+        課税売上割合行 line = lineOf(r, QStringLiteral("免税売上"));
+        line.消費税額 = r.貸方税 - r.借方税;
+        out.各売上[3] += line.売上金額, out.各売上[5] += line.売上金額;
+        out.lines.push_back(line);
+    }
+    for (const 消費税集計行& r : rows) {
+        if (r.属性 != 2 || r.課税区分 != 0) continue;
+        課税売上割合行 line = lineOf(r, QStringLiteral("非課税売上"));
+        out.各売上[6] += line.売上金額, out.各売上[8] += line.売上金額;
+        out.lines.push_back(line);
+    }
+    for (const 消費税集計行& r : rows) {
+        if (r.属性 != 1 || r.課税区分 != 0) continue;
+        課税売上割合行 line = lineOf(r, QStringLiteral("非課税売上"));
+        line.消費税額 =
+            static_cast<int64_t>(std::floor(static_cast<double>(line.売上金額) * r.区分税率 / 100));
+        out.各売上[7] += *line.消費税額;
+        out.lines.push_back(line);
     }
     const int64_t numerator = out.各売上[2] + out.各売上[5];
     const int64_t denominator = numerator + out.各売上[6] + out.各売上[7];
@@ -74,11 +80,12 @@ QString writeSalesRatioTable(jet::Database& local, const std::vector<課税売�
     return vb::trap(kName, [&]() -> QString {
         jet::Transaction tx(local);
         local.executeNative(QStringLiteral("DELETE FROM T_課税売上割合計算"));
+        int16_t order = 0;
         for (const 課税売上割合行& l : lines) {
             jet::Query q =
                 local.queryNative(QStringLiteral("INSERT INTO T_課税売上割合計算 (何売上, コード, 税区分名, "
-                                                 "税率, 売上金額, 消費税額, 対価の額) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+                                                 "税率, 売上金額, 消費税額, 対価の額, 順番) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
             q.bind(1, vb::Variant(l.何売上));
             q.bind(2, vb::Variant(l.コード));
             q.bind(3, vb::Variant(l.税区分名));
@@ -86,6 +93,7 @@ QString writeSalesRatioTable(jet::Database& local, const std::vector<課税売�
             q.bind(5, vb::Variant(static_cast<int64_t>(l.売上金額)));
             q.bind(6, l.消費税額 ? vb::Variant(static_cast<int64_t>(*l.消費税額)) : vb::Variant::null());
             q.bind(7, vb::Variant(static_cast<int64_t>(l.対価の額)));
+            q.bind(8, vb::Variant(++order));
             q.next();
         }
         tx.commit();

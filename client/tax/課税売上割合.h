@@ -39,5 +39,5 @@ QString computeSalesRatio(課税売上割合& out, const std::vector<消費税�
 // The explanation text: the two sums, a dashed line, the four sums, and the ratio truncated to
 // four decimals with its percentage ("0.9523   = 95.23 %").
 QString salesRatioText(const 課税売上割合& ratio);
-// Replaces the rows of T_課税売上割合計算 in one transaction.
+// Replaces the rows of T_課税売上割合計算 in one transaction, numbered in order in 順番.
 QString writeSalesRatioTable(jet::Database& local, const std::vector<課税売上割合行>& lines);

@@ -623,7 +623,8 @@ CREATE TABLE T_課税売上割合計算 (
   税率 SINGLE,
   売上金額 CURRENCY,
   消費税額 CURRENCY,
-  対価の額 CURRENCY
+  対価の額 CURRENCY,
+  順番 SHORT
 );
 
 CREATE TABLE T_消費税計算書 (
@@ -635,7 +636,8 @@ CREATE TABLE T_消費税計算書 (
   消費税額 CURRENCY,
   合計 CURRENCY,
   [税額4%] CURRENCY,
-  課税標準額 CURRENCY
+  課税標準額 CURRENCY,
+  順番 SHORT
 );
 
 CREATE TABLE T_消費税申告書 (

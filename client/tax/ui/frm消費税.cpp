@@ -515,7 +515,7 @@ void frm消費税::display申告書() {
 void frm消費税::show計算書() {
     text説明_->setPlainText(計算_->説明());
     showTable(QStringLiteral("SELECT 各タイトル, コード, 税区分名, 税率, 本体金額, 消費税額, 合計, [税額4%] "
-                             "FROM T_消費税計算書"),
+                             "FROM T_消費税計算書 ORDER BY 順番"),
               {{u"各タイトル", 2500, false},
                {u"コード", 500, false},
                {u"税区分名", 2500, false},
@@ -538,7 +538,8 @@ void frm消費税::show課税売上割合() {
     text説明_->setPlainText(計算_->説明());
     showTable(
         QStringLiteral(
-            "SELECT 何売上, コード, 税区分名, 税率, 売上金額, 消費税額, 対価の額 FROM T_課税売上割合計算"),
+            "SELECT 何売上, コード, 税区分名, 税率, 売上金額, 消費税額, 対価の額 FROM T_課税売上割合計算 "
+            "ORDER BY 順番"),
         {{u"何売上", 1200, false},
          {u"コード", 500, false},
          {u"税区分名", 2500, false},

@@ -93,8 +93,9 @@ private:
     void openPrinterDialog();
     void set表名(const QString& name);
 
-    // Printing: the return and schedule 5.
+    // Printing: the two grouped statements, the return, schedule 5 and the table by account.
     QString sfRst印刷データ設定(const QString& name, const QString& sql);
+    QString sfRstShape印刷データ設定(const QString& name, const QString& shape, const QString& chapter);
     bool preparePrint();
     void showReport(const 消費税条件& condition);
 

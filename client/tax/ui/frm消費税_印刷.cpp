@@ -4,7 +4,9 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/tax/ui/Report消費税申告書.h"
 #include "client/tax/ui/Report消費税簡易付表5.h"
+#include "client/tax/ui/Report消費税計算書.h"
 #include "client/tax/ui/Report科目別課税対象額集計表.h"
+#include "client/tax/ui/Report課税売上割合計算書.h"
 #include "client/tax/ui/frm消費税.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "runtime/ado/Recordset.h"
@@ -18,6 +20,27 @@ namespace {
 const QString k申告書 = QStringLiteral("消費税申告書");
 const QString k付表5 = QStringLiteral("控除対象仕入税額の計算書");
 const QString k科目別 = QStringLiteral("科目別課税対象額集計表");
+const QString k割合 = QStringLiteral("課税売上割合計算書");
+const QString k計算書 = QStringLiteral("消費税計算書");
+const QString kEmpty = QStringLiteral("RecordSet is Empty");
+
+// The ratio statement as groups of its kinds of sales, each kind's lines in the order written.
+const QString k割合Shape = QStringLiteral(
+    " SHAPE {SELECT T_課税売上割合計算.何売上, Min(T_課税売上割合計算.順番) AS 最初 From T_課税売上割合計算 "
+    "GROUP BY T_課税売上割合計算.何売上 ORDER BY Min(T_課税売上割合計算.順番); }  AS rst課税売上割合計算書 "
+    "APPEND ({SELECT T_課税売上割合計算.* FROM T_課税売上割合計算 ORDER BY T_課税売上割合計算.順番; }  AS "
+    "rst課税売上割合計算書Sub RELATE '何売上' TO '何売上') AS rst課税売上割合計算書Sub");
+// The computation statement as one group per section title, in section order: a title that holds
+// several categories is one group, printed once.
+const QString k計算書Shape = QStringLiteral(
+    " SHAPE {SELECT T_消費税計算書.各タイトル, Min(T_消費税計算書.順番) AS 最初 From T_消費税計算書 "
+    "GROUP BY T_消費税計算書.各タイトル ORDER BY Min(T_消費税計算書.順番); }  AS rst消費税計算書 "
+    "APPEND ({SELECT T_消費税計算書.* FROM T_消費税計算書 ORDER BY T_消費税計算書.順番; }  AS "
+    "rst消費税計算書Sub RELATE '各タイトル' TO '各タイトル') AS rst消費税計算書Sub");
+
+QString 控除方法名() {
+    return g会社.控除方法 == 1 ? QStringLiteral("個別対応方法") : QStringLiteral("一括比例配分方法");
+}
 
 report::PrinterSetup jobSetup(const プリンタ設定DataType& s) {
     return report::PrinterSetup{s.プリンタ名,  s.サイズ,       s.印刷の向き,     s.給紙方法,
@@ -34,7 +57,23 @@ QString frm消費税::sfRst印刷データ設定(const QString& name, const QStr
         if (!rst印刷_->eof()) return QString();
         rst印刷_->close();
         rst印刷_.reset();
-        return QStringLiteral("RecordSet is Empty");
+        return kEmpty;
+    });
+}
+
+// The parent/child print data of a grouped statement, read once; "RecordSet is Empty" when it has
+// no group or its first group no rows.
+QString frm消費税::sfRstShape印刷データ設定(const QString& name, const QString& shape,
+                                            const QString& chapter) {
+    return vb::trap(name, [&] {
+        rst印刷_.reset();
+        auto parents = std::make_shared<ado::Recordset>();
+        parents->open(shape, gLocalConnection);
+        if (parents->bof() && parents->eof()) return kEmpty;
+        const auto first = parents->value(chapter).objectAs<ado::Recordset>();
+        if (!first || (first->bof() && first->eof())) return kEmpty;
+        rst印刷_ = parents;
+        return QString();
     });
 }
 
@@ -48,13 +87,13 @@ bool frm消費税::preparePrint() {
         return false;
     }
     rst印刷_.reset();
-    // Nothing shown yet: the condition check that follows answers.
-    if (!表名().isEmpty() && 表名() != k申告書 && 表名() != k付表5 && 表名() != k科目別) {
-        forms::msgBox(QStringLiteral("「") + 表名() + QStringLiteral("」の印刷はまだ用意されていません。"),
-                      forms::mb::OKOnly);
-        return false;
-    }
-    if (表名() == k申告書)
+    if (表名() == k割合)
+        r = sfRstShape印刷データ設定(QStringLiteral("sfRst課税売上割合計算書印刷データ設定 "), k割合Shape,
+                                     QStringLiteral("rst課税売上割合計算書Sub"));
+    else if (表名() == k計算書)
+        r = sfRstShape印刷データ設定(QStringLiteral("sfRst消費税計算書印刷データ設定 "), k計算書Shape,
+                                     QStringLiteral("rst消費税計算書Sub"));
+    else if (表名() == k申告書)
         r = sfRst印刷データ設定(QStringLiteral("sfRst消費税申告書印刷データ設定 "),
                                 QStringLiteral("SELECT * FROM T_消費税申告書 ORDER BY [No];"));
     else if (表名() == k付表5)
@@ -64,7 +103,7 @@ bool frm消費税::preparePrint() {
         r = sfRst印刷データ設定(
             QStringLiteral("sfRst科目別課税対象額集計表印刷データ設定 "),
             QStringLiteral("SELECT * FROM T_消費税対象集計 ORDER BY 主科目の順番, コード;"));
-    if (r == QStringLiteral("RecordSet is Empty")) {
+    if (r == kEmpty) {
         forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
         return false;
     }
@@ -80,14 +119,22 @@ void frm消費税::showReport(const 消費税条件& condition) {
     if (!rst印刷_) return;
     const QString period = QStringLiteral("自 ") + condition.from.toString(QStringLiteral("yyyy/MM/dd")) +
                            QStringLiteral("  至 ") + condition.to.toString(QStringLiteral("yyyy/MM/dd"));
-    if (表名() == k申告書) {
+    if (表名() == k割合) {
+        auto made = std::make_shared<Report課税売上割合計算書>();
+        made->set期間(period);
+        made->set説明(説明());
+        report_ = made;
+    } else if (表名() == k計算書) {
+        auto made = std::make_shared<Report消費税計算書>();
+        made->set期間(period + QStringLiteral("   控除税額の計算方法 : ") + 控除方法名());
+        made->set説明(説明());
+        report_ = made;
+    } else if (表名() == k申告書) {
         auto made = std::make_shared<Report消費税申告書>();
         made->set期間(period);
-        made->set制度等(
-            QStringLiteral("採用した課税制度: ") +
-            (g会社.税計算方法 == 1 ? QStringLiteral("原則課税") : QStringLiteral("簡易課税")) +
-            QStringLiteral("     控除税額の計算方法:") +
-            (g会社.控除方法 == 1 ? QStringLiteral("個別対応方法") : QStringLiteral("一括比例配分方法")));
+        made->set制度等(QStringLiteral("採用した課税制度: ") +
+                        (g会社.税計算方法 == 1 ? QStringLiteral("原則課税") : QStringLiteral("簡易課税")) +
+                        QStringLiteral("     控除税額の計算方法:") + 控除方法名());
         report_ = made;
     } else if (表名() == k科目別) {
         // The layout of the last build, whatever the check box shows now.

@@ -78,7 +78,7 @@ TEST(TaxStatement, SectionsFormulasAndTotals) {
         row(10, 2, 4, u"借", k5, 1000, 50, 0, 0),   // bad debts
         row(11, 2, 3, u"貸", k5, 0, 0, 2000, 100),  // collected
         purchases(5, k3, 10000, 300),
-        row(4, 1, 7, u"貸", k5, 0, 0, 10000, 500),  // a purchase category on the credit side
+        row(4, 1, 7, u"貸", k5, 0, 0, 10000, 500),  // a purchase return: counts debit minus credit
         purchases(6, k5, 1000, 50)};
     const 消費税計算書 s = computeStatement(rows, 1.0, {0, 2});
     ASSERT_EQ(s.lines.size(), 7u);
@@ -89,12 +89,12 @@ TEST(TaxStatement, SectionsFormulasAndTotals) {
     EXPECT_EQ(s.lines[0].課税標準額, Currency(10000));
     EXPECT_EQ(s.lines[0].税額4, Currency(400));
     EXPECT_EQ(s.lines[1].税額4, Currency(300));
-    EXPECT_EQ(s.lines[2].本体金額, Currency(10000));
-    EXPECT_EQ(s.lines[2].税額4, Currency(400));
+    EXPECT_EQ(s.lines[2].本体金額, Currency(-10000));
+    EXPECT_EQ(s.lines[2].税額4, Currency(-400));
     EXPECT_EQ(s.lines[4].合計, Currency(2100));
     EXPECT_EQ(s.totals.課税標準額合計, Currency(10000));
     EXPECT_EQ(s.totals.消費税額合計, Currency(400));
-    EXPECT_EQ(s.totals.控除対象仕入税額, Currency(300 + 400 + 40));
+    EXPECT_EQ(s.totals.控除対象仕入税額, Currency(300 - 400 + 40));
     EXPECT_EQ(s.totals.返還等対価に係る税額, Currency(80));
     EXPECT_EQ(s.totals.貸倒に係る税額, Currency(40));
     EXPECT_EQ(s.totals.貸倒回収に係る消費税額, Currency(80));

@@ -286,19 +286,63 @@ TEST_F(TaxScreenTest, PrintedTaxableAmountsByAccount) {
     EXPECT_TRUE(pdf.pages[0].contains(u"売上高01,316,0001,200,000116,000"_qs)) << pdf.pages[0].toStdString();
 }
 
-// The statements without a printed form say so instead of printing nothing.
-TEST_F(TaxScreenTest, StatementsWithoutAPrintedFormSaySo) {
-    gLocalConnection->execute(u"DELETE FROM T_印刷の設定 WHERE 文書名 = '印刷課税売上割合計算書';"_qs);
+// The two grouped statements printed over their parent/child print data, read back: exports and
+// non-taxable sales beside the fixture's sales make three kinds of sales in the order written, each
+// closed by its "売上合計"; a tax of 0 prints nothing, a group sum "#,##0". The computation
+// statement prints each section title as one group, in section order, though the sales section
+// holds two categories.
+TEST_F(TaxScreenTest, PrintedGroupedStatements) {
+    constexpr int k輸出売上 = 11, k非課税売上 = 12;
+    addSlip(4, "2025/03/06", false, 売上高, k輸出売上, 0, 300000, 0);
+    addSlip(5, "2025/03/07", false, 売上高, k非課税売上, 0, 100000, 0);
     gLocalConnection->execute(
-        u"INSERT INTO T_印刷の設定 (文書名, プリンタ名, サイズ) VALUES ('印刷課税売上割合計算書', "
-        "'テストプリンタ', 9);"_qs);
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
+        "('印刷課税売上割合計算書', '印刷消費税計算書');"_qs);
     press(4);
     ASSERT_EQ(screen->表名(), u"課税売上割合計算書"_qs);
-    ASSERT_TRUE(services.prompts().empty());
     press(5);
-    EXPECT_EQ(services.prompts(),
-              std::vector<QString>{u"「課税売上割合計算書」の印刷はまだ用意されていません。"_qs});
-    EXPECT_EQ(screen->shownReport(), nullptr);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const QString ratioPath = QDir(screenshot::folder()).filePath(u"tax_sales_ratio.pdf"_qs);
+    screen->shownReport()->exportPdf(ratioPath);
+    const PdfText ratio = PdfText::read(ratioPath);
+    ASSERT_EQ(ratio.pageCount, 1);
+    const QString r = ratio.pages[0];
+    EXPECT_TRUE(r.startsWith(u"課税売上割合計算書自2025/03/01至2025/03/31課税売上"_qs)) << r.toStdString();
+    const char16_t* const expected[] = {
+        u"8課税売上売上金額1,000,000税率10消費税額100,000対価の額1,000,000",
+        u"31課税売上(軽減)売上金額200,000税率8消費税額16,000対価の額200,000売上合計1,200,000免税売上",
+        u"16輸出売上売上金額300,000税率0消費税額対価の額300,000売上合計300,000非課税売上",
+        u"17非課税売上売上金額100,000税率0消費税額対価の額100,000売上合計100,000",
+        u"(1,200,000+300,000)---------------------------------(1,200,000+300,000+100,000+0)=0.9375=93.75%",
+    };
+    qsizetype at = 0;
+    for (const char16_t* part : expected) {
+        const qsizetype found = r.indexOf(QString::fromUtf16(part), at);
+        EXPECT_GE(found, at) << QString::fromUtf16(part).toStdString() << "\n" << r.toStdString();
+        if (found >= 0) at = found;
+    }
+
+    press(2);
+    ASSERT_EQ(screen->表名(), u"消費税計算書"_qs);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    const QString statementPath = QDir(screenshot::folder()).filePath(u"tax_statement.pdf"_qs);
+    screen->shownReport()->exportPdf(statementPath);
+    const PdfText statement = PdfText::read(statementPath);
+    ASSERT_EQ(statement.pageCount, 1);
+    const QString t = statement.pages[0];
+    // 一括比例配分 at a ratio of 0.9375: Int(23,400 × 0.9375) = 21,937.
+    EXPECT_TRUE(
+        t.startsWith(u"消費税計算書自2025/03/01至2025/03/31控除税額の計算方法:一括比例配分方法"
+                     "課税標準額合計=1,200,000消費税額合計=90,480控除対象仕入税額=21,937課税売上内訳"_qs))
+        << t.toStdString();
+    EXPECT_EQ(t.count(u"税額4%の合計"_qs), 2);
+    EXPECT_EQ(t.count(u"課税売上内訳"_qs), 3);
+    EXPECT_TRUE(t.contains(u"税額4%78,00031課税売上(軽減)本体金額200,000"_qs)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"税額4%12,480税額4%の合計90,480課税売上対応分仕入"_qs));
+    EXPECT_TRUE(t.endsWith(u"税額4%23,400税額4%の合計23,400"_qs));
+    EXPECT_TRUE(services.prompts().empty());
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "runtime/report/Report.h"
+
+// The printed taxable sales ratio statement over the parent/child print data of
+// T_課税売上割合計算: one group per kind of sales (何売上) with a block of three lines per category
+// (code and name with 売上金額, rate with 消費税額, 対価の額) and the group's "売上合計" of 対価の額
+// ("#,##0", 0 prints 0), the ratio's explanation under the last group. Amounts print as
+// "#,###,###": 0 and empty print nothing.
+class Report課税売上割合計算書 : public report::Report {
+public:
+    Report課税売上割合計算書();
+
+    void set期間(const QString& text);
+    void set説明(const QString& text);
+};
