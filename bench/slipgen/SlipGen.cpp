@@ -25,6 +25,7 @@ const Account kAccounts[] = {{4, 121, 1, u"対象外", 0},
                              {87, 613, 3, u"課税売上対応仕入", 10},
                              {67, 500, 7, u"課税売上", 10},
                              {41, 301, 1, u"対象外", 0}};
+constexpr int kSalesAccount = 67;
 
 // Opening balances of one department (or of the company): the debit-side accounts, less the
 // '借-' allowance, equal the credit-side ones.
@@ -149,6 +150,9 @@ struct SlipGen::State {
         rst->setValue(prefix + QStringLiteral("税処理名"), modes[mode]);
         rst->setValue(prefix + QStringLiteral("端数計算"), rounding);
         rst->setValue(prefix + QStringLiteral("税金額"), 0);
+        // Sales spread over the stored business kinds 2-6 by their amount, so that no draw of the
+        // generators changes and every other column stays as it was.
+        if (a.id == kSalesAccount) rst->setValue(prefix + QStringLiteral("事業区分"), 2 + amount % 5);
     }
 };
 

@@ -12,7 +12,8 @@ class CB仕訳伝票;
 // fiscal year from 2019-04-01, balanced opening balances (company-wide, or in every department with
 // a contra account among them) and journal slips written by the slip class's own save pass: 1-6
 // lines a slip, the three slip types, taxed and untaxed accounts, tax-included and tax-excluded
-// entry, every rounding, compound entries, 1 % of the simple lines marked deleted. With departments
+// entry, every rounding, compound entries, 1 % of the simple lines marked deleted; the sales lines
+// carry the business kinds 2-6 (事業区分), taken from their amount. With departments
 // each side of a line is posted to a department drawn from a generator of its own, so the slips
 // themselves are the same as without departments.
 struct SlipGenOptions {
