@@ -374,8 +374,9 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
     }
     if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
         occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());
-    occurrence.items.texts.push_back(
-        {QRect(r.left, r.top, r.width, height), lines.join(u'\n'), font, control.alignment, control.color});
+    occurrence.items.texts.push_back({QRect(r.left, r.top, r.width, height), lines.join(u'\n'), font,
+                                      control.alignment, control.color,
+                                      linesHeight(face, lines.size()) > height});
 }
 
 QString LayoutEngine::controlText(const Control& control, int level, const SectionFormat& format,

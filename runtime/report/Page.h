@@ -21,6 +21,9 @@ struct PageText {
     ReportFont font;
     Alignment alignment = Alignment::Left;
     QColor color = Qt::black;
+    // Its lines are taller than the box, so drawing is clipped to the box (the layout has already
+    // fitted them to its width).
+    bool overflows = true;
 };
 
 struct PageLine {

@@ -37,10 +37,13 @@ void paintText(QPainter& painter, const PageText& text) {
     // The layout has broken the text into the lines that fit the box.
     QTextOption option(qtAlignment(text.alignment) | Qt::AlignTop);
     option.setWrapMode(QTextOption::NoWrap);
-    painter.save();
-    painter.setClipRect(text.rect);
+    // Clipping costs the PDF a clip path per text: only the texts that overflow their box get one.
+    if (text.overflows) {
+        painter.save();
+        painter.setClipRect(text.rect);
+    }
     painter.drawText(QRectF(text.rect), text.text, option);
-    painter.restore();
+    if (text.overflows) painter.restore();
 }
 
 }  // namespace
