@@ -11,7 +11,6 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Database.h"
-#include "runtime/jet/Names.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -257,77 +256,36 @@ QString CB伝票検索::sf伝票印刷() {
 QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql) {
     const QString name = QStringLiteral("sf仕訳DataCopy ");
     return vb::trap(name, [&]() -> QString {
-        jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-        auto prepare = [&](const QString& sql) {
-            jet::Query q = company.query(sql);
-            if (!摘要文パラメータ.isNull()) q.bind(1, 摘要文パラメータ);
-            return q;
-        };
-        jet::Query source = prepare(sourceSql);
-        if (!source.next()) return kEmpty;
-
-        // Each source column goes to the table's column of the same name; others are skipped.
-        jet::Query shape = local.query(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1;").arg(table));
-        QStringList targets;
-        std::vector<int> from;
-        for (int c = 0; c < source.columnCount(); ++c) {
-            for (int t = 0; t < shape.columnCount(); ++t) {
-                if (!jet::sameName(source.columnName(c), shape.columnName(t))) continue;
-                targets << QStringLiteral("[%1]").arg(shape.columnName(t));
-                from.push_back(c);
-                break;
-            }
-        }
-        // The rows are gathered in a scratch table of the transaction first and written into the work
-        // table by one statement, which checks each value against its column.
-        QStringList marks, stageColumns;
-        for (qsizetype i = 0; i < targets.size(); ++i) {
-            marks << QStringLiteral("?");
-            stageColumns << QStringLiteral("c%1").arg(i);
-        }
-        const QString stage = QStringLiteral("temp.T_複写中");
-        local.executeNative(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(stage));
-        local.executeNative(
-            QStringLiteral("CREATE TABLE %1 (%2);").arg(stage, stageColumns.join(QStringLiteral(", "))));
-        struct StageDrop {
-            jet::Database& db;
-            QString name;
-            ~StageDrop() {
-                vb::trapValue(false, [&] {
-                    return db.executeNative(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(name)), true;
-                });
-            }
-        } dropStage{local, stage};
-        jet::Query insert = local.queryNative(
-            QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(stage, marks.join(QStringLiteral(", "))));
-
+        std::vector<vb::Variant> parameters;
+        if (!摘要文パラメータ.isNull()) parameters.push_back(摘要文パラメータ);
         I進捗* progress = progressOn_ ? progress_ : nullptr;
+        if (!progress) {
+            const int copied = local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters);
+            return copied == 0 ? kEmpty : QString();
+        }
+        // With a window: the rows are counted first, so that it shows the fraction done.
         int32_t total = 0;
-        if (progress) {
-            jet::Query count = prepare(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(sourceSql));
+        {
+            jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+            jet::Query count =
+                company.query(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(sourceSql));
+            for (size_t i = 0; i < parameters.size(); ++i) count.bind(int(i) + 1, parameters[i]);
             count.next();
             total = vb::CLng(count.value(0));
-            progress->copyStarted(total);
         }
+        if (total == 0) return kEmpty;
+        progress->copyStarted(total);
         struct WindowClose {
             I進捗* p;
-            ~WindowClose() {
-                if (p) p->copyEnded();
-            }
+            ~WindowClose() { p->copyEnded(); }
         } closeWindow{progress};
-
-        int32_t copied = 0;
         bool cancelled = false;
-        do {
-            insert.reset();
-            for (size_t i = 0; i < from.size(); ++i) insert.bind(int(i) + 1, source.value(from[i]));
-            insert.next();
-            ++copied;
-            cancelled = progress && !progress->copyProgress(copied, total);
-        } while (!cancelled && source.next());
-        local.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4;")
-                          .arg(table, targets.join(QStringLiteral(", ")),
-                               stageColumns.join(QStringLiteral(", ")), stage));
-        return cancelled ? kCancel : QString();
+        const int copied =
+            local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, [&](int n) {
+                cancelled = !progress->copyProgress(n, total);
+                return !cancelled;
+            });
+        if (cancelled) return kCancel;
+        return copied == 0 ? kEmpty : QString();
     });
 }

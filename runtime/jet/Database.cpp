@@ -282,6 +282,7 @@ void Database::forgetIfEnded() {
 }
 
 void Database::endTransaction() {
+    detachSource(transaction_);
     depth_ = 0;
     transaction_ = nullptr;
     shared_->endTransaction();

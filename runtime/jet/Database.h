@@ -77,6 +77,21 @@ public:
     // (FAX番号 for the column ＦＡＸ番号) is read as the file spells it.
     Query queryTranslated(const QString& sqliteSql);
 
+    // Copies the rows of a Jet SELECT on another data file into this file's table by one statement
+    // inside SQLite: the other file is attached to this connection's handle (its path bound, never
+    // written into SQL) and only read, every table the SELECT names is read from it, and each value
+    // goes into the table's column of the same name (source columns the table lacks are skipped),
+    // checked as every INSERT checks it (jet_store): a value the column cannot take fails the
+    // statement and nothing is written. `parameters` are bound to the SELECT's own parameters in
+    // their order. `eachRow`, when given, is called after each row with the number copied so far;
+    // the copy keeps the rows up to the first call that answers false and skips the rest. Returns
+    // the number of rows written. Inside a transaction the file stays attached until the
+    // transaction ends; outside one it is detached when the copy ends. The file's uncommitted rows
+    // are not seen, as with any other connection.
+    int copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
+                 const std::vector<vb::Variant>& parameters = {},
+                 const std::function<bool(int)>& eachRow = nullptr);
+
     // The rowid of the last row inserted through the handle of this connection's last statement.
     qint64 lastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE on the handle of this connection's last statement.
@@ -112,6 +127,8 @@ private:
     // SQLite ends a transaction by itself after some failures; the connection follows it.
     void forgetIfEnded();
     void endTransaction();
+    // Detaches the source file copyRows attached to the handle, if any.
+    static void detachSource(sqlite3* handle);
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3* transaction_ = nullptr;  // the file's transaction handle while this connection holds it

@@ -40,6 +40,8 @@ void registerDateFunctions(sqlite3* db);
 void registerAggregates(sqlite3* db);
 void registerCollation(sqlite3* db);
 void registerStoreFunction(sqlite3* db);
+// jet_copy_row(), the row count of Database::copyRows.
+void registerCopyRowFunction(sqlite3* db);
 
 // While it lives, the handle's jet_store calls keep the declared types they look up, for the schema
 // version given. Only for a statement of a write transaction the handle holds, with the version read

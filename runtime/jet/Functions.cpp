@@ -63,6 +63,7 @@ void registerJetFunctions(sqlite3* db) {
     registerAggregates(db);
     registerCollation(db);
     registerStoreFunction(db);
+    registerCopyRowFunction(db);
 }
 
 }  // namespace jet

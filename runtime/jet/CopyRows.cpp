@@ -1,0 +1,197 @@
+// Database::copyRows: the rows of a SELECT on another data file written into a table of this file
+// by one statement inside SQLite, the other file attached to the handle (docs/data-runtime.md). The
+// statement only reads the attached file: its SELECT is checked to be one, and the INSERT names
+// this file's own table (main).
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "runtime/jet/Database.h"
+#include "runtime/jet/FunctionError.h"
+#include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/LiteralParameters.h"
+#include "runtime/jet/Names.h"
+#include "runtime/jet/Rewriter.h"
+#include "runtime/jet/SharedConnection.h"
+#include "runtime/jet/Tokenizer.h"
+#include "runtime/jet/Translator.h"
+#include "runtime/vb/Error.h"
+
+namespace jet {
+
+namespace {
+
+// The schema name the source file is attached under.
+constexpr QStringView kSource = u"jet_source";
+
+QString sqlTextLiteral(const QString& value) {
+    QString v = value;
+    return u'\'' + v.replace(u'\'', u"''"_qs) + u'\'';
+}
+
+// The copy in progress on this thread: jet_copy_row() counts its rows and asks its caller whether to
+// go on. None: every row is copied.
+struct RowCount {
+    const std::function<bool(int)>* eachRow = nullptr;
+    int copied = 0;
+    bool stopped = false;
+};
+thread_local RowCount* currentCopy = nullptr;
+
+// jet_copy_row(): true for each row the copy keeps. The rows after the first one the caller
+// answered false for are skipped.
+void copyRow(sqlite3_context* context, int, sqlite3_value**) {
+    RowCount* copy = currentCopy;
+    if (!copy || !copy->eachRow) return sqlite3_result_int(context, 1);
+    if (copy->stopped) return sqlite3_result_int(context, 0);
+    try {
+        copy->stopped = !(*copy->eachRow)(++copy->copied);
+        sqlite3_result_int(context, 1);
+    } catch (...) {
+        reportFunctionError(context, vb::currentError());
+    }
+}
+
+bool isWordToken(const Token& t, std::initializer_list<QStringView> words) {
+    for (QStringView w : words)
+        if (t.isWord(w)) return true;
+    return false;
+}
+
+// The SELECT with every table its FROM clauses name (at any depth: joins, derived tables,
+// subqueries, UNION members) read from the attached source: `T` becomes `[jet_source].[T]`; the
+// columns keep naming the table as `T`. A table named with an owner stays as it is written.
+QString readFromSource(const QString& jetSelect) {
+    const Tokens t = tokenize(jetSelect);
+    struct Level {
+        bool inFrom = false;
+    };
+    std::vector<Level> levels(1);
+    bool tableNext = false;
+    std::vector<int> places;
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        const Token& token = t[i];
+        if (token.isSymbol(u"(")) {
+            levels.push_back({tableNext});
+        } else if (token.isSymbol(u")")) {
+            if (levels.size() > 1) levels.pop_back();
+            tableNext = false;
+        } else if (token.isWord(u"SELECT")) {
+            levels.back().inFrom = false;
+            tableNext = false;
+        } else if (isWordToken(token, {u"FROM", u"JOIN"})) {
+            levels.back().inFrom = true;
+            tableNext = true;
+        } else if (isWordToken(token, {u"WHERE", u"GROUP", u"HAVING", u"ORDER", u"UNION"})) {
+            levels.back().inFrom = false;
+            tableNext = false;
+        } else if (token.isWord(u"ON")) {
+            tableNext = false;
+        } else if (token.isSymbol(u",")) {
+            tableNext = levels.back().inFrom;
+        } else if (tableNext && token.isName()) {
+            // `[SELECT ...]. AS q` is a derived table whose tables the reader cannot see.
+            if (token.kind == Token::Kind::Bracket &&
+                token.text.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
+                raiseSyntax(u"[SELECT ...]. の導出テーブルは他のファイルからの複写に使えません"_qs);
+            if (!t[i + 1].isSymbol(u".")) places.push_back(token.position);
+            tableNext = false;
+        }
+    }
+    QString out = jetSelect;
+    for (auto p = places.rbegin(); p != places.rend(); ++p)
+        out.insert(*p, quoteName(kSource.toString()) + u'.');
+    return out;
+}
+
+}  // namespace
+
+void registerCopyRowFunction(sqlite3* db) {
+    if (sqlite3_create_function_v2(db, "jet_copy_row", 0, SQLITE_UTF8, nullptr, &copyRow, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+        raiseSqlite(db);
+}
+
+int Database::copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
+                       const std::vector<vb::Variant>& parameters, const std::function<bool(int)>& eachRow) {
+    forgetIfEnded();
+    const QFileInfo source(sourcePath);
+    if (!source.isFile()) raise(err::kFailed, u"ファイル '"_qs + sourcePath + u"' が見つかりません。"_qs);
+    const QString sourceFile = source.canonicalFilePath();
+    // A copy within the file itself reads its tables as they are.
+    const bool other = sourceFile != path();
+    sqlite3* db = handle();
+    if (other) {
+        const char* attached = sqlite3_db_filename(db, "jet_source");
+        if (attached && QString::fromUtf8(attached) != sourceFile) detachSource(db);
+        if (!attached || QString::fromUtf8(attached) != sourceFile) {
+            Query attach = queryNative(u"ATTACH ?1 AS jet_source"_qs);
+            attach.bind(1, vb::Variant(sourceFile));
+            attach.next();
+        }
+    }
+    // Outside a transaction the source is attached for this copy only; inside, until it ends.
+    struct DetachAfter {
+        sqlite3* db;
+        ~DetachAfter() {
+            if (db) detachSource(db);
+        }
+    } detachAfter{other && transaction_ == nullptr ? db : nullptr};
+
+    const ParameterizedTranslation tr =
+        translateWithoutLiterals(other ? readFromSource(jetSelect) : jetSelect);
+    if (tr.translation->kind != Translation::Kind::Query)
+        raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
+    const QString select = tr.translation->sql;  // the cached translation changes with the next one
+
+    // Each source column goes into the table's column of the same name.
+    QStringList sourceNames, targets, values;
+    {
+        Query shape = queryTranslated(u"SELECT * FROM main."_qs + quoteName(table) + u" WHERE 0 = 1"_qs);
+        Query rows = queryTranslated(select);
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QString name = u"[__jet_"_qs + QString::number(c + 1) + u']';
+            sourceNames << name;
+            for (int k = 0; k < shape.columnCount(); ++k) {
+                if (!sameName(rows.columnName(c), shape.columnName(k))) continue;
+                const QString column = shape.columnName(k);
+                if (targets.contains(quoteName(column))) break;
+                targets << quoteName(column);
+                values << u"jet_store([__jet_copied]."_qs + name + u", "_qs + sqlTextLiteral(table) +
+                              u", "_qs + sqlTextLiteral(column) + u')';
+                break;
+            }
+        }
+    }
+    if (targets.isEmpty()) return 0;
+    // The copied rows come from a subquery SQLite runs as it stands (OFFSET keeps it from being
+    // merged into the INSERT), so that jet_copy_row() sees each row once, in the source's order.
+    const QString sql =
+        u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + select +
+        u"), [__jet_copied] AS (SELECT * FROM [__jet_source] LIMIT -1 OFFSET 0) INSERT INTO main."_qs +
+        quoteName(table) + u" ("_qs + targets.join(u", "_qs) + u") SELECT "_qs + values.join(u", "_qs) +
+        u" FROM [__jet_copied]"_qs + (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
+
+    RowCount count{eachRow ? &eachRow : nullptr};
+    struct CopyScope {
+        RowCount* previous;
+        ~CopyScope() { currentCopy = previous; }
+    } scope{std::exchange(currentCopy, &count)};
+    Query insert = queryTranslated(sql);
+    for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
+    for (const auto& [name, value] : tr.values) insert.bindNamed(name.constData(), value);
+    while (insert.next()) {
+    }
+    return changes();
+}
+
+void Database::detachSource(sqlite3* db) {
+    // A detach that fails (a statement of the handle still reads the source) leaves the source
+    // attached read only until the next copy replaces it or the handle closes.
+    if (sqlite3_db_filename(db, "jet_source"))
+        sqlite3_exec(db, "DETACH jet_source", nullptr, nullptr, nullptr);
+}
+
+}  // namespace jet

@@ -1,0 +1,123 @@
+#include <QFile>
+
+#include "JetTestSupport.h"
+#include "runtime/jet/Compaction.h"
+#include "runtime/jet/JetError.h"
+
+namespace {
+
+using jettest::errorOf;
+using jettest::rows;
+
+// A source file and a local file; a table W of the same name in both, with other rows.
+class CopyRowsTest : public jettest::TempFile {
+protected:
+    void SetUp() override {
+        jet::Database source = createDb(u"source.mdb"_qs);
+        run(source,
+            {u"CREATE TABLE T (ID COUNTER PRIMARY KEY, 名 TEXT(10), 金額 CURRENCY, 日付 DATETIME, "
+             u"可 YESNO, 数 LONG)"_qs,
+             u"INSERT INTO T (名, 金額, 日付, 可, 数) VALUES ('あい', 1.5, #2024/04/01#, True, 7)"_qs,
+             u"INSERT INTO T (名, 金額, 日付, 可, 数) VALUES (Null, Null, Null, False, Null)"_qs,
+             u"INSERT INTO T (名, 金額, 日付, 可, 数) VALUES ('長い名前の行です', 3, #2024/05/31#, False, 9)"_qs,
+             u"CREATE TABLE W (v LONG)"_qs, u"INSERT INTO W (v) VALUES (1)"_qs});
+        local_ = createDb(u"local.mdb"_qs);
+        run(local_,
+            {u"CREATE TABLE 写 (ID LONG, 名 TEXT(5), 金額 CURRENCY, 日付 DATETIME, 可 YESNO, 計 DOUBLE, "
+             u"余 LONG)"_qs,
+             u"CREATE TABLE W (v LONG)"_qs, u"INSERT INTO W (v) VALUES (100)"_qs});
+    }
+    int copy(const QString& select, const std::vector<vb::Variant>& parameters = {},
+             const std::function<bool(int)>& eachRow = nullptr) {
+        return local_.copyRows(u"写"_qs, path(u"source.mdb"_qs), select, parameters, eachRow);
+    }
+    QStringList copied() {
+        return rows(local_, u"SELECT ID, 名, 金額, 日付, 可, 計, 余 FROM 写 ORDER BY ID"_qs);
+    }
+
+    jet::Database local_;
+};
+
+TEST_F(CopyRowsTest, CopiesValuesByNameWithTheirTypesAndNulls) {
+    // 数 * 2 is computed and checked on its way in; 無い has no column and is skipped.
+    EXPECT_EQ(copy(u"SELECT T.*, 数 * 2 AS 計, 'x' AS 無い FROM T WHERE ID <= 2 ORDER BY ID"_qs), 2);
+    EXPECT_EQ(copied(), (QStringList{u"1|あい|1.5|2024/04/01|True|14|Null"_qs,
+                                     u"2|Null|Null|Null|False|Null|Null"_qs}));
+    // Nothing found writes nothing.
+    EXPECT_EQ(copy(u"SELECT ID FROM T WHERE ID > 99"_qs), 0);
+}
+
+TEST_F(CopyRowsTest, ReadsEveryTableTheSelectNamesFromTheSourceFile) {
+    // W of the local file holds 100, that of the source 1.
+    const QStringList selects = {
+        u"SELECT W.v AS ID FROM W"_qs,
+        u"SELECT v AS ID FROM W AS w1 INNER JOIN T ON T.ID = w1.v"_qs,
+        u"SELECT ID FROM T WHERE ID IN (SELECT v FROM W)"_qs,
+        u"SELECT q.v AS ID FROM (SELECT v FROM W) AS q"_qs,
+        u"SELECT v AS ID FROM W UNION SELECT v FROM W"_qs,
+        u"SELECT T.ID FROM T RIGHT JOIN W ON T.ID = W.v"_qs,
+    };
+    for (const QString& select : selects) {
+        local_.execute(u"DELETE FROM 写"_qs);
+        EXPECT_EQ(copy(select), 1) << select.toStdString();
+        EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"1"_qs}) << select.toStdString();
+    }
+}
+
+TEST_F(CopyRowsTest, RefusesWhatTheColumnCannotHoldAndWritesNothing) {
+    struct Case {
+        QString select;
+        int error;
+    };
+    const Case cases[] = {
+        {u"SELECT ID, 名 FROM T"_qs, jet::err::kFieldTooSmall},                   // 8 characters into Text(5)
+        {u"SELECT ID, 'abc' AS 余 FROM T"_qs, jet::err::kTypeMismatch},           // no number
+        {u"SELECT ID, '2024/02/30' AS 日付 FROM T"_qs, jet::err::kTypeMismatch},  // no date
+        {u"DELETE FROM T"_qs, jet::err::kSyntax},                                 // no SELECT
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { copy(c.select); }), c.error) << c.select.toStdString();
+        EXPECT_TRUE(copied().isEmpty()) << c.select.toStdString();
+    }
+    jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+    EXPECT_EQ(rows(source, u"SELECT Count(*) FROM T"_qs), QStringList{u"3"_qs});
+    EXPECT_EQ(errorOf([&] { local_.copyRows(u"写"_qs, path(u"missing.mdb"_qs), u"SELECT 1 AS ID"_qs); }),
+              jet::err::kFailed);
+}
+
+TEST_F(CopyRowsTest, KeepsTheRowsBeforeTheStopAndBindsParameters) {
+    std::vector<int> calls;
+    const auto stopAtTwo = [&](int n) {
+        calls.push_back(n);
+        return n < 2;
+    };
+    EXPECT_EQ(copy(u"SELECT ID FROM T ORDER BY ID DESC"_qs, {}, stopAtTwo), 2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写 ORDER BY ID"_qs), (QStringList{u"2"_qs, u"3"_qs}));
+    local_.execute(u"DELETE FROM 写"_qs);
+    EXPECT_EQ(copy(u"SELECT ID FROM T WHERE 名 Like ?"_qs, {vb::Variant(u"あ*"_qs)}), 1);
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"1"_qs});
+}
+
+// The source is attached only as long as needed: until the transaction that copied ends, else until
+// the copy ends, so that the file can be taken for a compaction afterwards.
+TEST_F(CopyRowsTest, LeavesTheSourceFileFreeWhenTheTransactionEnds) {
+    const QString source = path(u"source.mdb"_qs);
+    jet::closeFile(source);
+    {
+        jet::Transaction tx(local_);
+        EXPECT_EQ(copy(u"SELECT ID FROM T"_qs), 3);
+        EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), jet::err::kFileInUse);
+        tx.commit();
+    }
+    EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), 0);
+    {
+        jet::Transaction tx(local_);
+        EXPECT_EQ(copy(u"SELECT ID FROM T"_qs), 3);
+    }  // rolled back
+    EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"3"_qs});
+    EXPECT_EQ(copy(u"SELECT ID FROM T"_qs), 3);
+    EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), 0);
+}
+
+}  // namespace
