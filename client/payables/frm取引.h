@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +75,8 @@ public:
     void setOperator(int32_t id, bool mayPost);
     // The toolbar command of the button; nothing while the title label is empty (no mode set).
     void ControlCmdButton1_Click(int16_t index);
+    // What 印刷 runs: the printed forms live in a library above the screen's.
+    void setPrintCommand(std::function<void()> print) { printCommand_ = std::move(print); }
 
     vb::Event<int16_t> ToolbarClick;
 
@@ -98,7 +102,7 @@ public:
     frm事前登録選択* picker() const { return picker_.get(); }
     frmプリンタの設定* printerSettings() const { return printerSettings_.get(); }
     frm履歴* historyWindow() const { return historyWindow_.get(); }
-    frmCSV* textViewer() const { return viewer_.get(); }
+    frmCSV* textViewer() const;
 
 protected:
     void formLoad() override;
@@ -160,6 +164,7 @@ private:
 
     // The toolbar's commands.
     bool hasSupplierLine() const;
+    bool hasLines() const;
     void toolbarPost();
     QString post();
     void toolbarImport();
@@ -188,11 +193,12 @@ private:
     bool lockTaken_ = false;
     bool activated_ = false;
     bool プリンタ設定中 = false;
+    std::function<void()> printCommand_;
     int32_t operatorID_ = 0;
     bool mayPost_ = false;
     std::unique_ptr<frmプリンタの設定> printerSettings_;
     std::unique_ptr<frm履歴> historyWindow_;  // the last history window the toolbar opened
-    std::unique_ptr<frmCSV> viewer_;          // the last text viewer
+    QPointer<frmCSV> viewer_;                 // the last text viewer, which lives on by itself
     std::array<lumeno::SuperTB*, 8> fields_{};
     std::array<forms::TextBox*, 2> keys_{};
     std::array<fennick::ControlSPCheck*, 3> checks_{};

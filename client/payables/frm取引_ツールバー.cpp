@@ -61,6 +61,8 @@ public:
 
 }  // namespace
 
+frmCSV* frm取引::textViewer() const { return viewer_.data(); }
+
 void frm取引::setOperator(int32_t id, bool mayPost) {
     operatorID_ = id;
     mayPost_ = mayPost;
@@ -80,7 +82,8 @@ void frm取引::ControlCmdButton1_Click(int16_t index) {
                 toolbarPayments();
                 break;
             case 3:
-                break;  // printing is offered with the printed forms
+                if (printCommand_) printCommand_();
+                break;
             case 4:
                 toolbarPrinterSettings();
                 break;
@@ -111,6 +114,20 @@ bool frm取引::hasSupplierLine() const {
     const std::shared_ptr<ado::Recordset> walk = lines->clone();
     for (; !walk->eof(); walk->moveNext())
         if (vb::CDbl(dfNullToZero(walk->value(QStringLiteral("コード")))) > 0) return true;
+    return false;
+}
+
+// Whether the record has a line: the blank line the grid offers for entry is none (it is not stored).
+bool frm取引::hasLines() const {
+    const std::shared_ptr<ado::Recordset> lines = business_->Proxy().rstSub(0);
+    if (!lines || !lines->isOpen()) return false;
+    const std::shared_ptr<ado::Recordset> walk = lines->clone();
+    const auto given = [&](const char16_t* field) {
+        const vb::Variant v = walk->value(QString::fromUtf16(field));
+        return !v.isNull() && !v.isEmpty() && !vb::CStr(v).isEmpty();
+    };
+    for (; !walk->eof(); walk->moveNext())
+        if (given(u"取引先ID") || given(u"取引先名") || given(u"支払金額")) return true;
     return false;
 }
 
@@ -250,10 +267,11 @@ void frm取引::toolbarHistory() {
 // ---- データ ----------------------------------------------------------------------------------------------
 
 // The lines as tab-separated text in a viewer of its own: each viewer gets a temporary file, which it
-// removes when it closes, so that an open viewer never sees a later output.
+// removes when it closes, so that an open viewer never sees a later output. Viewers stay open after a
+// later output and after the screen closes.
 void frm取引::toolbarText() {
+    if (!hasLines()) return;
     const std::shared_ptr<ado::Recordset> lines = business_->Proxy().rstSub(0);
-    if (!lines || !lines->isOpen() || lines->recordCount() <= 0) return;
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("Brelmar取引XXXXXX.csv")));
     file.setAutoRemove(false);
     if (!file.open()) {
@@ -267,7 +285,8 @@ void frm取引::toolbarText() {
         forms::msgBox(r);
         return;
     }
-    viewer_ = std::make_unique<frmCSV>();
+    viewer_ = new frmCSV;
+    viewer_->setDestroyOnUnload(true);
     viewer_->setCsvFileName(path);
     viewer_->showForm();
 }

@@ -8,6 +8,7 @@
 #include "client/payables/frm支払方法.h"
 #include "client/payables/frm支払業務設定.h"
 #include "client/payables/frm資料せん.h"
+#include "client/payables/reports/M取引印刷.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "runtime/forms/MessageBox.h"
 
@@ -67,5 +68,10 @@ void openTransactionScreen(const QString& mode, int32_t operatorID, bool mayPost
     screen->setDestroyOnUnload(true);
     screen->setキャプション(mode);
     screen->setOperator(operatorID, mayPost);
+    // The screen keeps the last report it showed.
+    auto shown = std::make_shared<std::shared_ptr<report::Report>>();
+    screen->setPrintCommand([screen, shown] {
+        if (std::shared_ptr<report::Report> report = print取引(*screen)) *shown = std::move(report);
+    });
     screen->showForm();
 }
