@@ -305,16 +305,12 @@ void frm消費税2::openMonthPicker() {
 }
 
 void frm消費税2::openPrinterDialog() {
-    if (printerDialogOpen_) return;
-    printerDialogOpen_ = true;
+    if (frmPrinterSettei && frmPrinterSettei->isLoaded()) return;
     frmPrinterSettei = new frmプリンタの設定;
     frmPrinterSettei->setDestroyOnUnload(true);
     frmPrinterSettei->setCaption(kDocument);
     frmPrinterSettei->set伝票名(kDocument);
-    frmPrinterSettei->Out.connect([this] {
-        printerDialogOpen_ = false;
-        showForm();
-    });
+    frmPrinterSettei->Out.connect([this] { showForm(); });
     frmPrinterSettei->showForm();
 }
 

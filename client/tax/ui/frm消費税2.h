@@ -80,7 +80,6 @@ private:
     std::unique_ptr<消費税V2計算> 計算_;
     std::unique_ptr<jet::Database> company_;
     bool activated_ = false;
-    bool printerDialogOpen_ = false;
     プリンタ設定DataType 印刷設定_;
 
     std::array<sorvik::ControlHizuke*, 2> dates_{};

@@ -10,6 +10,7 @@
 #include "client/context/ui/LocalDatabase.h"
 #include "client/context/ui/Mプリンタ.h"
 #include "client/context/ui/PrinterCatalog.h"
+#include "client/context/ui/frmプリンタの設定.h"
 #include "client/tax/ui/frm消費税2.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -200,6 +201,29 @@ TEST_F(MixedRateScreenTest, RatesWithoutAColumnAreRefused) {
               std::vector<QString>{u"付表に欄のない税率の明細があります（10% 110,000円）"_qs});
     EXPECT_EQ(value("T_消費税付表1", 2, "合計"), 7);
     EXPECT_TRUE(screen->shownReports().empty());
+}
+
+// 設定 opens one printer dialog for 消費税V2印刷 while it is open, and a new one once it is closed.
+TEST_F(MixedRateScreenTest, OnePrinterDialogAtATime) {
+    const auto dialogs = [] {
+        std::vector<frmプリンタの設定*> open;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = dynamic_cast<frmプリンタの設定*>(w); d && d->isLoaded()) open.push_back(d);
+        return open;
+    };
+    usePrinter();
+    press(2);
+    press(2);
+    ASSERT_EQ(dialogs().size(), 1u) << (services.prompts().empty() ? ""
+                                                                   : services.prompts()[0].toStdString());
+    EXPECT_EQ(dialogs()[0]->caption(), u"消費税V2印刷"_qs);
+    dialogs()[0]->unload();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs().empty());
+    press(2);
+    ASSERT_EQ(dialogs().size(), 1u);
+    dialogs()[0]->unload();
+    QApplication::processEvents();
 }
 
 }  // namespace
