@@ -5,6 +5,9 @@
 //   the simplified return (aggregation, schedule 5, the 33 lines)      <= 3x the same by business kind
 //   the taxable amounts by main account, and by sub-account            <= 3x two-sided GROUP BY
 //                                                                         account (sub-account), tax class
+//   消費税V2 (the sums per rate, both schedules into their tables)      <= 3x two-sided GROUP BY
+//                                                                         category, line rate
+//   on the lines moved to the rates of its columns (3 %, 5 %, standard 8 %) after the others ran
 // The sums of each output's aggregation are checked against its bare statement before the times
 // are printed.
 //   tax_bench [lines (default 100000)] [runs (default 5)]
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "bench/slipgen/SlipGen.h"
+#include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
@@ -108,6 +112,36 @@ const QString kListed = QStringLiteral(
     "FROM "
     "T_仕訳伝票明細 WHERE 貸方税金額 > 0) l ON l.科目 = d.%S主科目ID");
 
+// 消費税V2 takes the whole year, 個別対応 and no typed amount.
+class MixedScreen : public I消費税V2画面 {
+public:
+    MixedScreen(jet::Database& company, jet::Database& local) : company_(company), local_(local) {}
+    QString 条件(消費税条件& out) override {
+        out = {kFrom, kTo, std::nullopt};
+        return QString();
+    }
+    int 控除方式() override { return 1; }
+    QString 金額欄(int) override { return QString(); }
+    jet::Database& 会社データ() override { return company_; }
+    jet::Database& ワーク() override { return local_; }
+
+private:
+    jet::Database& company_;
+    jet::Database& local_;
+};
+
+// The generated lines at 10 % moved to the rates the mixed-rate schedules have columns for: every
+// third slip to 3 %, the others to standard 8 % before 2019-10-01 and to 5 % from then on.
+QString mixedRates(const QString& side) {
+    return QStringLiteral(
+               "%1税率 = CASE WHEN IFNULL(%1税率, 0) = 0 THEN %1税率 WHEN ID % 3 = 0 THEN 3 "
+               "WHEN 日付 < '2019-10-01' THEN 8 ELSE 5 END")
+        .arg(side);
+}
+const QString kScheduleCodes = QStringLiteral(
+    "JOIN T_税区分 c ON c.ID = d.%S税区分ID AND c.コード IN (2, 3, 4, 5, 8, 9, 10, 11, 16, 17, 18, 20, 22, "
+    "23)");
+
 // The sum of one column of a work table.
 double columnTotal(jet::Database& local, const QString& sql) {
     jet::Query q = local.queryNative(sql);
@@ -182,7 +216,7 @@ int main(int argc, char** argv) {
 
     std::printf("%-20s %10s %10s %7s\n", "output", "ours ms", "bare ms", "ratio");
     bool allMet = true;
-    for (const Case& c : cases) {
+    auto measure = [&](const Case& c) {
         if (const QString r = c.ours(); !r.isEmpty()) fail(c.name, r);
         // slipgen posts nothing on the two tax accounts, so the general aggregation sums what the
         // bare statement sums.
@@ -195,6 +229,19 @@ int main(int argc, char** argv) {
         allMet = allMet && ratio <= 3;
         std::printf("%-20s %10.1f %10.1f %6.2fx %s (%d groups)\n", c.name, ours, base, ratio,
                     ratio <= 3 ? "met" : "MISSED (target 3x)", bare.run(c.bare).first);
-    }
+    };
+    for (const Case& c : cases) measure(c);
+
+    company.executeNative(QStringLiteral("UPDATE T_仕訳伝票明細 SET ") + mixedRates(QStringLiteral("借方")) +
+                          QStringLiteral(", ") + mixedRates(QStringLiteral("貸方")));
+    MixedScreen mixedScreen(company, local);
+    消費税V2計算 mixed(mixedScreen);
+    // Checked by the sales (code 8, credit less debit), the cell the schedules start from.
+    measure(
+        {"消費税V2", [&] { return mixed.消費税V2(); },
+         twoSided(kByRate, QStringLiteral("d.%S税込金額"), kScheduleCodes),
+         [&] { return double(mixed.税込金額().cell[0][0]); },
+         twoSided(kByRate, QStringLiteral("CASE WHEN '%S' = '貸方' THEN d.%S税込金額 ELSE -d.%S税込金額 END"),
+                  QStringLiteral("JOIN T_税区分 c ON c.ID = d.%S税区分ID AND c.コード = 8"))});
     return allMet ? 0 : 1;
 }
