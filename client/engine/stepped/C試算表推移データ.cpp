@@ -50,10 +50,10 @@ const QString kResultColumns = QStringLiteral(
     "T_試算表.前月残高, T_試算表.借方, T_試算表.貸方, T_試算表.当月残高, T_試算表.残高, T_試算表.副科目集計, "
     "T_試算表.副科目表示 ");
 
-// A key column of the table equal to the result's, a Null of the result counting as 0 (plain SQL,
-// so that the table's index serves the comparison).
+// A key column of the table equal to the result's, a Null of the result counting as 0 (the table's
+// column alone on its side, so that its key index serves the comparison).
 QString sameKey(const QString& column) {
-    return QStringLiteral("(既存.%1 = T_試算表.%1 OR (T_試算表.%1 Is Null AND 既存.%1 = 0))").arg(column);
+    return QStringLiteral("既存.%1 = IIf(IsNull(T_試算表.%1),0,T_試算表.%1)").arg(column);
 }
 
 // The rows of the period's result the table does not hold yet (all of them for period 0).
@@ -86,16 +86,17 @@ QString fillStatement(const QString& label, bool 発生) {
            label + (発生 ? QStringLiteral("] = クエリ.当月残高;") : QStringLiteral("] = クエリ.残高;"));
 }
 
-// The template's column properties the work table takes: defaults, zero-length text, plain indexes.
-jet::TableDef workTableDef(const jet::TableDef& made, const jet::TableDef& pattern) {
-    jet::TableDef def = made;
-    for (jet::ColumnDef& c : def.columns) {
-        if (const jet::ColumnDef* p = pattern.column(c.name)) {
-            c.defaultValue = p->defaultValue;
-            c.allowZeroLength = p->allowZeroLength;
-        }
-    }
-    def.indexes = pattern.indexes;
+// The work table's definition: its template's columns (types, defaults, zero-length flags) and
+// indexes, an index over the key a period's rows are matched on, and a Currency column per period.
+jet::TableDef workTableDef(jet::TableDef def,
+                           const std::array<試算表推移期間, C試算表推移データ::kEntries>& periods) {
+    def.name = C試算表推移データ::kTable;
+    def.indexes.append(jet::IndexDef{QStringLiteral("行キー"),
+                                     {QStringLiteral("Type"), QStringLiteral("主科目の順番"),
+                                      QStringLiteral("副科目のコード"), QStringLiteral("部門の順番")}});
+    for (const 試算表推移期間& p : periods)
+        if (!p.label.isEmpty())
+            def.columns.append(jet::ColumnDef{p.label, jet::JetType(jet::JetType::Base::Currency)});
     return def;
 }
 
@@ -208,22 +209,25 @@ QString C試算表推移データ::sf推移データ作成Sub_推移表テーブ
     return trapStep(kCreate, step, [&]() -> QString {
         jet::Database& db = local();
         jet::Catalog catalog(db);
-        // Drop, make from the template and add the period columns in one transaction: a failure
-        // leaves the previous run's table.
+        step = 6;
+        const jet::TableDef def = workTableDef(catalog.table(kTemplate), periods_);
+        step = 5;
+        // Drop and make in one transaction: a failure leaves the previous run's table. A table of the
+        // same definition (the same periods) is only emptied, which leaves the same empty table.
         jet::Transaction tx(db);
-        if (catalog.hasTable(kTable)) catalog.dropTable(kTable);
+        if (catalog.hasTable(kTable)) {
+            const jet::TableDef made = catalog.table(kTable);
+            if (made.columns == def.columns && made.indexes == def.indexes) {
+                db.execute(QStringLiteral("DELETE T_推移表of試算表.* FROM T_推移表of試算表;"));
+                tx.commit();
+                return QString();
+            }
+            catalog.dropTable(kTable);
+        }
         if (catalog.hasTable(kTable))
             return dfSemCreate(kCreate, -3, QStringLiteral("dfDeleteTable の呼び出しでエラー"), QString());
-        step = 6;
-        db.execute(QStringLiteral("SELECT T_推移表of試算表元データ.* INTO T_推移表of試算表 ") +
-                   QStringLiteral("FROM T_推移表of試算表元データ;"));
-        jet::TableDef def = workTableDef(catalog.table(kTable), catalog.table(kTemplate));
         step = 11;
-        for (const 試算表推移期間& p : periods_) {
-            if (p.label.isEmpty()) continue;
-            def.columns.append(jet::ColumnDef{p.label, jet::JetType(jet::JetType::Base::Currency)});
-        }
-        catalog.rebuildTable(def);
+        catalog.createTable(def);
         step = 14;
         tx.commit();
         return QString();

@@ -39,8 +39,9 @@ struct 試算表推移期間 {
 
 // The month-stepped trial balance: the trial balance (kind 8 of the report engine) of every period
 // of the fiscal year, each copied into one Currency column of the local work table T_推移表of試算表,
-// which is made from its template T_推移表of試算表元データ (defaults, zero-length flags, indexes)
-// when period 0 is copied. Rows come from the periods' results matched on Type, department order,
+// which is made from its template T_推移表of試算表元データ (defaults, zero-length flags, indexes,
+// and an index over the row key) when period 0 is copied, or only emptied when it already has that
+// definition. Rows come from the periods' results matched on Type, department order,
 // account code and sub-account code (Null as 0): a row a later period brings is added with Null in
 // the earlier columns. Every copy, fill and tidy is one statement on gLocalConnection.
 //

@@ -269,6 +269,26 @@ TEST_F(SteppedTest, TableFromTheTemplate) {
     EXPECT_NE(def.index(u"部門の順番"_qs), nullptr);
 }
 
+// A run with the periods of the table there empties it and fills it again; other periods make it
+// anew with their own columns.
+TEST_F(SteppedTest, ARunRemakesOrEmptiesTheTable) {
+    screen.journal = 2;
+    ASSERT_EQ(stepped->sf推移データ作成(), QString());
+    const int rows = count(u"1 = 1"_qs, C試算表推移データ::kTable);
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(stepped->sf推移データ作成(), QString());
+    EXPECT_EQ(count(u"1 = 1"_qs, C試算表推移データ::kTable), rows);
+    EXPECT_EQ(columnNames().size(), 21 + 12);
+    screen.journal = 1;
+    ASSERT_EQ(stepped->sf推移データ作成(), QString());
+    EXPECT_EQ(columnNames().size(), 21 + 14);
+    EXPECT_TRUE(columnNames().contains(u"2024年04月期首"_qs));
+    screen.journal = 2;
+    ASSERT_EQ(stepped->sf推移データ作成(), QString());
+    EXPECT_EQ(columnNames().size(), 21 + 12);
+    EXPECT_EQ(count(u"1 = 1"_qs, C試算表推移データ::kTable), rows);
+}
+
 // The operator cancels while period 4 runs: every period column is there, 0 to 3 filled, the rest
 // empty, nothing tidied, and the run answers "".
 TEST_F(SteppedTest, CancelWhilePeriodFourRuns) {
