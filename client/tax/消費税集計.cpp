@@ -16,6 +16,9 @@ namespace {
 
 const QString kEmpty = QStringLiteral("RecordSet is Empty");
 
+// A sum of whole yen as a currency value, which holds amounts beyond the range of Long.
+vb::Variant money(int64_t yen) { return vb::Variant(vb::Currency::fromWhole(yen)); }
+
 // One grouped pass per side over the covered lines: side (0 debit, 1 credit), category ID, line
 // rate, whether the line is dated in the reduced-rate era, account kind (1 a tax account),
 // business kind, and the sums. The period's end is exclusive of the next day so that a stored
@@ -292,18 +295,13 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
                                                  "借方税金額の合計, 貸方税抜金額の合計, 貸方税金額の合計, "
                                                  "事業区分) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                                  "?, ?, ?)"));
-            const vb::Variant values[] = {vb::Variant(r.コード),
-                                          vb::Variant(r.ID),
-                                          vb::Variant(r.税区分名),
-                                          vb::Variant(r.課税区分),
-                                          vb::Variant(r.貸借),
-                                          vb::Variant(r.属性),
-                                          vb::Variant(r.税率.rate),
-                                          vb::Variant(static_cast<int64_t>(r.借方税抜)),
-                                          vb::Variant(static_cast<int64_t>(r.借方税)),
-                                          vb::Variant(static_cast<int64_t>(r.貸方税抜)),
-                                          vb::Variant(static_cast<int64_t>(r.貸方税)),
-                                          r.事業区分 ? vb::Variant(*r.事業区分) : vb::Variant::null()};
+            const vb::Variant values[] = {
+                vb::Variant(r.コード),    vb::Variant(r.ID),
+                vb::Variant(r.税区分名),  vb::Variant(r.課税区分),
+                vb::Variant(r.貸借),      vb::Variant(r.属性),
+                vb::Variant(r.税率.rate), money(r.借方税抜),
+                money(r.借方税),          money(r.貸方税抜),
+                money(r.貸方税),          r.事業区分 ? vb::Variant(*r.事業区分) : vb::Variant::null()};
             for (int i = 0; i < 12; ++i) q.bind(i + 1, values[i]);
             q.next();
         }

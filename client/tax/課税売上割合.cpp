@@ -19,7 +19,10 @@ const QString kName = QStringLiteral("sfGet各売上 ");
     return line;
 }
 
-QString amount(int64_t v) { return vb::Format(vb::Variant(v), QStringLiteral("#,###,###,##0")); }
+// A sum of whole yen as a currency value, which holds amounts beyond the range of Long.
+vb::Variant money(int64_t yen) { return vb::Variant(vb::Currency::fromWhole(yen)); }
+
+QString amount(int64_t v) { return vb::Format(money(v), QStringLiteral("#,###,###,##0")); }
 
 // A double in plain decimal notation, at most 15 significant digits, no trailing zeros.
 QString plain(double v) { return QString::number(v, 'g', 15); }
@@ -90,9 +93,9 @@ QString writeSalesRatioTable(jet::Database& local, const std::vector<課税売�
             q.bind(2, vb::Variant(l.コード));
             q.bind(3, vb::Variant(l.税区分名));
             q.bind(4, vb::Variant(l.税率));
-            q.bind(5, vb::Variant(static_cast<int64_t>(l.売上金額)));
-            q.bind(6, l.消費税額 ? vb::Variant(static_cast<int64_t>(*l.消費税額)) : vb::Variant::null());
-            q.bind(7, vb::Variant(static_cast<int64_t>(l.対価の額)));
+            q.bind(5, money(l.売上金額));
+            q.bind(6, l.消費税額 ? money(*l.消費税額) : vb::Variant::null());
+            q.bind(7, money(l.対価の額));
             q.bind(8, vb::Variant(++order));
             q.next();
         }

@@ -65,9 +65,14 @@ private:
 // One side of a line: account, sub-account (0 none), category, line rate, amount excluding tax,
 // tax, business kind (0 none). The entered amount is the tax-included one.
 struct Side {
-    int account, sub, category, rate, net, tax, kind;
+    int account, sub, category, rate;
+    int64_t net, tax;
+    int kind;
 };
-Side untaxed(int account, int amount, int sub = 0) { return {account, sub, 1, 0, amount, 0, 0}; }
+Side untaxed(int account, int64_t amount, int sub = 0) { return {account, sub, 1, 0, amount, 0, 0}; }
+
+enum : int { 現金 = 1, 普通預金 = 4, 売掛金 = 8, 有価証券 = 9, 売上高 = 67, 仕入高 = 70, 消耗品費 = 87 };
+enum : int { 貸倒損失 = 100, 受取利息 = 104, 雑収入 = 106 };
 
 // A value of a work table: Null as nullopt, amounts in whole yen or with their four decimals.
 std::optional<double> number(const vb::Variant& v) {
@@ -111,7 +116,7 @@ public:
         QStringList names = {u"ID"_qs, u"順番"_qs, u"日付"_qs, u"仕訳タイプ"_qs, u"削除"_qs};
         QStringList values = {QString::number(id), u"1"_qs, QStringLiteral("#%1#").arg(d), u"6"_qs, u"2"_qs};
         for (const auto& [prefix, s] : {std::pair{u"借方"_qs, debit}, std::pair{u"貸方"_qs, credit}}) {
-            const int included = s.net + s.tax;
+            const int64_t included = s.net + s.tax;
             const std::pair<const char16_t*, QString> columns[] = {
                 {u"主科目ID", QString::number(s.account)},
                 {u"副科目ID", QString::number(s.sub)},
@@ -132,16 +137,6 @@ public:
     }
 
     void addTaxSet() {
-        enum : int {
-            現金 = 1,
-            普通預金 = 4,
-            売掛金 = 8,
-            有価証券 = 9,
-            売上高 = 67,
-            仕入高 = 70,
-            消耗品費 = 87
-        };
-        enum : int { 貸倒損失 = 100, 受取利息 = 104, 雑収入 = 106 };
         addLine("2024/02/01", untaxed(現金, 216000), {売上高, 0, 17, 8, 200000, 16000, 3});
         addLine("2024/02/02", untaxed(売掛金, 550000, 1), {売上高, 3, 7, 10, 500000, 50000, 6});
         addLine("2024/02/05", {売上高, 0, 8, 10, 30000, 3000, 3}, untaxed(現金, 33000));
@@ -507,6 +502,23 @@ TEST_F(GoldcoTax, TaxableAmountsByAccountInBothLayouts) {
                         (sub ? "by sub-account row " : "by account row ") + std::to_string(i));
         }
     }
+}
+
+// Sums beyond the range of Long (2,147,483,647 yen) are written and shown whole: a sale of
+// 3,000,000,000 + 300,000,000 adds 3,000,000,000 to the base and 234,000,000 to the tax.
+TEST_F(GoldcoTax, SumsBeyondTheRangeOfLong) {
+    addLine("2024/03/01", untaxed(現金, 3300000000), {売上高, 0, 7, 10, 3000000000, 300000000, 3});
+    消費税計算 tax(*screen);
+    ASSERT_EQ(tax.sf消費税申告書(), QString());
+    const auto amounts = returnAmounts();
+    EXPECT_EQ(amounts.at(3), Cell(3001080000));
+    EXPECT_EQ(amounts.at(4), Cell(234081120));
+    ASSERT_EQ(tax.sf課税売上割合計算書(), QString());
+    EXPECT_TRUE(tax.説明().contains(u"( 3,001,040,000 + 600,000 )"_qs)) << tax.説明().toStdString();
+    ASSERT_EQ(tax.sf科目別課税対象額集計表(false), QString());
+    const auto sales = rows(u"SELECT 貸方税込金額の合計 FROM T_消費税対象集計 WHERE 主科目の順番 = 500"_qs);
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(number(sales[0][0]), Cell(3301784000));
 }
 
 }  // namespace
