@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "runtime/jet/FunctionError.h"
 #include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/JetError.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
@@ -128,13 +130,29 @@ const vb::LikePattern& compiledLikePattern(const QString& patternText) {
     return *compiled;
 }
 
-vb::Variant like(const FunctionArgs& a) {
-    const vb::Variant pattern = a.dateOrValue(0);
-    const vb::Variant subject = a.dateOrValue(1);
-    if (pattern.isNull() || subject.isNull()) return vb::Variant::null();
-    const vb::LikePattern& compiled = compiledLikePattern(vb::CStr(pattern));
-    // 1 or 0 like SQLite's comparisons: the translator turns a comparison used as a value into -1/0.
-    return compiled.matches(vb::CStr(subject).toUpper()) ? 1 : 0;
+// A text argument as the value runtime reads it, taken as it stands unless it has the form of an
+// ISO date (which is read as that date): the statement's LIKE runs for every row it tests.
+QString likeText(const FunctionArgs& args, sqlite3_value* value, int i) {
+    if (sqlite3_value_type(value) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (!((bytes == 10 || bytes == 19) && text[4] == '-')) return QString::fromUtf8(text, bytes);
+    }
+    return vb::CStr(args.dateOrValue(i));
+}
+
+// like(pattern, subject): Jet's Like; Null when either is Null, else 1 or 0 like SQLite's
+// comparisons (the translator turns a comparison used as a value into -1/0).
+void like(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    try {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+            return sqlite3_result_null(context);
+        const FunctionArgs args(argc, argv);
+        const vb::LikePattern& compiled = compiledLikePattern(likeText(args, argv[0], 0));
+        sqlite3_result_int(context, compiled.matches(likeText(args, argv[1], 1).toUpper()) ? 1 : 0);
+    } catch (...) {
+        reportFunctionError(context, vb::currentError());
+    }
 }
 
 }  // namespace
@@ -152,7 +170,10 @@ void registerTextFunctions(sqlite3* db) {
     addScalar(db, "jet_lcase", 1, 1, lcase);
     addScalar(db, "jet_strconv", 2, 2, strconv);
     addScalar(db, "jet_format", 1, 2, format);
-    addScalar(db, "like", 2, 2, like);  // with ESCAPE (SQLite's own statements) the built-in LIKE stays
+    // With ESCAPE (SQLite's own statements) the built-in LIKE stays.
+    if (sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &like, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK)
+        raiseSqlite(db);
 }
 
 }  // namespace jet

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"'axb' Like 'a[%]b'", "0"}, FunctionCase{"'a%b' Like 'a[%]b'", "-1"},
         FunctionCase{"'abc' Not Like 'b*'", "-1"}, FunctionCase{"Null Like 'a'", "Null"},
         FunctionCase{"'a' Like '[a'", nullptr, 93},
+        // a date (ISO text) is matched as the value runtime writes it; texts of other forms as they are
+        FunctionCase{"#2024/04/01# Like '2024/04*'", "-1"}, FunctionCase{"'2024-04-01' Like '2024-*'", "0"},
+        FunctionCase{"'2024-04-0x' Like '2024-*'", "-1"},
+        FunctionCase{"'摘要 77 取引先' Like '*要 77 *'", "-1"}, FunctionCase{"12 Like '1#'", "-1"},
         // one statement asking again: the kept pattern follows each call
         FunctionCase{"IIf('abc' Like 'a*', 'y', 'n') & IIf('abc' Like 'b*', 'y', 'n') & "
                      "IIf('abc' Like 'a*', 'y', 'n') & IIf('bcd' Like 'a*', 'y', 'n')",
