@@ -143,6 +143,8 @@ QString CProxy::sfClear一次Data(const vb::Variant& subNo) {
 QString CProxy::refillDetail(int16_t number, const vb::Variant& description, int16_t FrontorEnd,
                              int32_t emptyStep, int32_t setStep) {
     const std::shared_ptr<ado::Recordset> rst = rstSub(number);
+    // The views that show the lines follow the refilled lines once, not each row removed and added.
+    const ado::Recordset::ChangesHeld held(*rst);
     const QString emptied = emptyForRefill(rst, true, FrontorEnd);
     if (!emptied.isEmpty()) return chainError(emptied, kFrom一次, emptyStep, kEmptyingFailed);
     const vb::Variant rows = meisaiAt(一次Data_, QString::number(number))->一次Meisai();

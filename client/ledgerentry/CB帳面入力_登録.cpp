@@ -239,6 +239,8 @@ QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
     QString N;
     try {
         auto clone = rows()->clone();
+        // Only the rows entered here are saved: the ledger's own rows are left out before the sort.
+        clone->setFilter(u"[既存データ] = 2"_qs);
         clone->setSort(u"順番"_qs);
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
             if (dfNullToLong(clone->value(u"既存データ"_qs)) != 2) continue;

@@ -29,6 +29,27 @@ Recordset::Recordset() : fields_(std::make_unique<Fields>(this)), store_(std::ma
 
 Recordset::~Recordset() = default;
 
+void Recordset::announceChange() {
+    if (changesHeld_ > 0) {
+        changePending_ = true;
+        return;
+    }
+    Changed.raise();
+}
+
+Recordset::ChangesHeld::ChangesHeld(Recordset& rs) : rs_(rs) { ++rs_.changesHeld_; }
+
+Recordset::ChangesHeld::~ChangesHeld() {
+    if (--rs_.changesHeld_ > 0 || !rs_.changePending_) return;
+    rs_.changePending_ = false;
+    // A view that cannot follow reports it itself; the changes are made whatever it shows.
+    try {
+        rs_.Changed.raise();
+    } catch (const vb::Error& e) {
+        qWarning("Recordset: a view could not follow the changes: %s", e.what());
+    }
+}
+
 void Recordset::requireOpen() const {
     if (state_ != adStateOpen) err::raise(err::kObjectClosed);
 }
@@ -121,7 +142,7 @@ void Recordset::openRows(std::shared_ptr<RowStore> store) {
     editRow_.reset();
     onConnection_ = false;
     state_ = adStateOpen;
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::openOnConnection(const QString& source, int32_t options) {
@@ -148,7 +169,7 @@ void Recordset::close() {
     sortText_.clear();
     filterValue_ = int32_t{adFilterNone};
     state_ = adStateClosed;
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::requery() {
@@ -161,7 +182,7 @@ void Recordset::requery() {
     if (!sortText_.isEmpty()) view_.setSort(SortOrder::parse(sortText_, store_->fields()));
     view_.setFilter(criteriaOf(filterValue_));
     view_.moveTo(0);
-    Changed.raise();
+    announceChange();
 }
 
 std::shared_ptr<Recordset> Recordset::clone(int32_t lockType) const {

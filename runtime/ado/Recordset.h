@@ -158,6 +158,19 @@ public:
     // order, or wrote a value of its current row. Changes made through a clone are not announced
     // here (the clone raises its own).
     vb::Event<> Changed;
+    // While a ChangesHeld of the recordset lives, Changed is not raised after each operation but
+    // once when the last one ends, if anything changed meanwhile (a program refilling many rows
+    // spares the views that follow the recordset a redraw per row).
+    class ChangesHeld {
+    public:
+        explicit ChangesHeld(Recordset& rs);
+        ~ChangesHeld();
+        ChangesHeld(const ChangesHeld&) = delete;
+        ChangesHeld& operator=(const ChangesHeld&) = delete;
+
+    private:
+        Recordset& rs_;
+    };
 
     // ---- Persistence ------------------------------------------------------------------------
     // Writes the rows shown, in their order, as an XML rowset file (adPersistXML; adPersistADTG is
@@ -168,6 +181,8 @@ private:
     friend class Field;
     friend class Fields;
 
+    // Raises Changed, or keeps it for the end of the changes held.
+    void announceChange();
     void requireOpen() const;
     void requireClosed() const;
     void requireUpdatable() const;
@@ -207,6 +222,8 @@ private:
     std::vector<vb::Variant> editSaved_;
     std::vector<bool> assigned_;
     vb::Variant bookmarkBeforeAdd_;
+    int changesHeld_ = 0;
+    bool changePending_ = false;
 };
 
 }  // namespace ado

@@ -31,7 +31,7 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     }
     row->values[size_t(index)] = std::move(converted);
     if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::addNew() {
@@ -47,14 +47,14 @@ void Recordset::addNew() {
     editRow_ = row;
     editSaved_ = row->values;
     assigned_.assign(store_->fields().size(), false);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::update() {
     requireOpen();
     if (editMode_ == adEditNone) return;
     saveEdit();
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::saveEdit() {
@@ -85,7 +85,7 @@ void Recordset::cancelUpdate() {
         row->values = editSaved_;
         finishEdit();
         store_->valuesChanged(*row);
-        Changed.raise();
+        announceChange();
         return;
     }
     finishEdit();
@@ -94,7 +94,7 @@ void Recordset::cancelUpdate() {
         bookmarkBeforeAdd_.isEmpty() ? nullptr : store_->find(uint64_t(bookmarkBeforeAdd_.asDouble()));
     const int index = before ? view_.indexOf(before.get()) : -1;
     view_.moveTo(index >= 0 ? index : view_.count());
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::deleteRecord() {
@@ -111,7 +111,7 @@ void Recordset::deleteRecord() {
     if (!pendingAdd && writesThrough(*store_, lockType_)) store_->source()->deleteRow(*row, store_->fields());
     view_.markCurrentDeleted();
     store_->remove(row.get());
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::commitPending() {

@@ -28,7 +28,7 @@ void Recordset::moveFirst() {
     if (view_.count() == 0) err::raise(err::kNoCurrentRecord);
     if (view_.position() > 0) requireBackward();
     view_.moveTo(0);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::moveLast() {
@@ -36,7 +36,7 @@ void Recordset::moveLast() {
     commitPending();
     if (view_.count() == 0) err::raise(err::kNoCurrentRecord);
     view_.moveTo(view_.count() - 1);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::moveNext() {
@@ -44,7 +44,7 @@ void Recordset::moveNext() {
     commitPending();
     if (view_.eof()) err::raise(err::kNoCurrentRecord);
     view_.moveTo(view_.onDeletedRow() ? view_.position() : view_.position() + 1);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::movePrevious() {
@@ -53,7 +53,7 @@ void Recordset::movePrevious() {
     commitPending();
     if (view_.bof()) err::raise(err::kNoCurrentRecord);
     view_.moveTo(view_.position() - 1);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::move(int32_t rows, const vb::Variant& start) {
@@ -67,7 +67,7 @@ void Recordset::move(int32_t rows, const vb::Variant& start) {
     int base = startIndex(start);
     if (fromCurrent && rows > 0 && view_.onDeletedRow()) --base;
     view_.moveTo(std::clamp(base + rows, -1, view_.count()));
-    Changed.raise();
+    announceChange();
 }
 
 int32_t Recordset::recordCount() const {
@@ -89,7 +89,7 @@ void Recordset::setAbsolutePosition(int32_t position) {
     if (position < 1 || position > view_.count()) err::raise(err::kBadArgument);
     if (position - 1 < view_.position()) requireBackward();
     view_.moveTo(position - 1);
-    Changed.raise();
+    announceChange();
 }
 
 vb::Variant Recordset::bookmark() const {
@@ -107,7 +107,7 @@ void Recordset::setBookmark(const vb::Variant& bookmark) {
     const int index = row ? view_.indexOf(row.get()) : -1;
     if (index < 0) err::raise(err::kBadArgument);
     view_.moveTo(index);
-    Changed.raise();
+    announceChange();
 }
 
 // A bookmark is a Double; adBookmarkCurrent, adBookmarkFirst and adBookmarkLast are whole-number
@@ -146,12 +146,12 @@ void Recordset::find(const QString& criteria, int32_t skipRecords, int32_t direc
     for (index += skipRecords * step; index >= 0 && index < n; index += step) {
         if (parsed.matches(*view_.at(index))) {
             view_.moveTo(index);
-            Changed.raise();
+            announceChange();
             return;
         }
     }
     view_.moveTo(step > 0 ? n : -1);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::setSort(const QString& sort) {
@@ -160,7 +160,7 @@ void Recordset::setSort(const QString& sort) {
     view_.setSort(SortOrder::parse(sort, store_->fields()));
     sortText_ = sort;
     view_.moveTo(0);
-    Changed.raise();
+    announceChange();
 }
 
 void Recordset::setFilter(const vb::Variant& filter) {
@@ -178,7 +178,7 @@ void Recordset::setFilter(const vb::Variant& filter) {
     filterValue_ = value;
     view_.setFilter(std::move(criteria));
     view_.moveTo(0);
-    Changed.raise();
+    announceChange();
 }
 
 std::optional<Criteria> Recordset::criteriaOf(const vb::Variant& filter) const {

@@ -189,15 +189,9 @@ int Database::run(const Translation& tr, const LiteralValues& values) {
         case Translation::Kind::Query:
             runToEnd(queryBound(tr.sql, values));
             return 0;
-        case Translation::Kind::Command: {
-            // Inside its own write transaction the statement's checked writes keep the declared
-            // types they look up for the schema version read in the same transaction.
-            std::optional<StoreTypesInUse> keptTypes;
-            if (transaction_ && sqlite3_txn_state(transaction_, nullptr) == SQLITE_TXN_WRITE)
-                keptTypes.emplace(transaction_, shared().schemaVersion(transaction_));
+        case Translation::Kind::Command:
             runToEnd(queryBound(tr.sql, values));
             return changes();
-        }
         case Translation::Kind::SelectInto:
             return selectInto(tr);
         case Translation::Kind::Schema:

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/SharedConnection.h"
 #include "runtime/jet/SqliteValue.h"
@@ -143,9 +144,19 @@ void Query::bindNamed(const char* name, const vb::Variant& value, int expected) 
     bindVariant(stmt_, index, value);
 }
 
+int Query::step() {
+    sqlite3* db = sqlite3_db_handle(stmt_);
+    if (!shared_ || sqlite3_stmt_readonly(stmt_) || sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE)
+        return sqlite3_step(stmt_);
+    // A write of a write transaction: its checked values keep the declared types they look up, for
+    // the schema version read inside the transaction.
+    const StoreTypesInUse keptTypes(db, shared_->schemaVersion(db));
+    return sqlite3_step(stmt_);
+}
+
 bool Query::next() {
     if (!stmt_) return false;
-    const int rc = sqlite3_step(stmt_);
+    const int rc = step();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     raiseSqlite(sqlite3_db_handle(stmt_));

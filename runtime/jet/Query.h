@@ -63,6 +63,8 @@ public:
 private:
     friend class Database;
     Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt);
+    // One sqlite3_step of the statement.
+    int step();
     // A statement the file keeps for reuse under its SQLite text when the query ends.
     Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QByteArray sql);
     void checkColumn(int column) const;

@@ -439,7 +439,17 @@ double Val(const QString& text) {
     return value;
 }
 
-double Val(const Variant& v) { return Val(CStr(v)); }
+double Val(const Variant& v) {
+    // A whole number reads back as itself from its text: no text is made for it.
+    switch (v.type()) {
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Byte:
+            return CDbl(v);
+        default:
+            return Val(CStr(v));
+    }
+}
 
 bool IsNumeric(const Variant& v) {
     switch (v.type()) {
