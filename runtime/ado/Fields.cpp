@@ -9,6 +9,15 @@
 namespace ado {
 
 int Fields::indexOf(const QString& name) const {
+    for (const Found& f : found_)
+        if (f.index >= 0 && f.name.constData() == name.constData() && f.name.size() == name.size())
+            return f.index;
+    const int index = lookUp(name);
+    if (index >= 0 && !name.isEmpty()) found_[nextFound_++ % found_.size()] = {name, index};
+    return index;
+}
+
+int Fields::lookUp(const QString& name) const {
     const int known = knownIndexOf(name);
     if (known >= 0 && jet::sameName(items_[size_t(known)]->name(), name)) return known;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -63,6 +72,7 @@ void Fields::append(const QString& name, int32_t type, int32_t definedSize, int3
 void Fields::rebuild(int fieldCount) {
     items_.clear();
     lookups_ = 0;
+    found_ = {};
     for (int i = 0; i < fieldCount; ++i) items_.push_back(std::make_shared<Field>(owner_, i));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -48,12 +49,23 @@ private:
     // Makes one Field object per definition of the owner.
     void rebuild(int fieldCount);
     int resolve(const vb::Variant& nameOrIndex) const;
+    // indexOf without the names found last.
+    int lookUp(const QString& name) const;
     // The first field of the same name as a field named so, -1 when none is known.
     int knownIndexOf(const QString& name) const;
 
     Recordset* owner_;
     std::vector<std::shared_ptr<Field>> items_;
     mutable int lookups_ = 0;  // by name, before the store's names are indexed
+    // The names found last, each known by the identity of its text, which the entry keeps alive so
+    // that no other text can take its place: a name the code writes as a literal finds its field
+    // again without being hashed or compared.
+    struct Found {
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<Found, 8> found_;
+    mutable size_t nextFound_ = 0;
 };
 
 }  // namespace ado

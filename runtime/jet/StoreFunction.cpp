@@ -2,10 +2,15 @@
 
 #include <QHash>
 #include <QStringList>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "runtime/jet/FunctionError.h"
 #include "runtime/jet/FunctionRegistry.h"
@@ -90,6 +95,38 @@ std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_valu
     return found;
 }
 
+// A column a statement writes into: its table and its name (or position) as the statement spells them.
+struct TargetName {
+    std::string_view table;
+    std::string_view column;  // the name, or the position's digits
+    bool byPosition = false;
+    bool operator==(const TargetName&) const = default;
+};
+
+// The same, owning its texts, as a kept type's key.
+struct TargetKey {
+    std::string table;
+    std::string column;
+    bool byPosition = false;
+};
+
+TargetName nameOf(const TargetName& name) { return name; }
+TargetName nameOf(const TargetKey& key) { return {key.table, key.column, key.byPosition}; }
+
+// Looked up by a TargetName without making a key: no allocation for a type already kept.
+struct TargetHash {
+    using is_transparent = void;
+    size_t operator()(const auto& key) const {
+        const TargetName name = nameOf(key);
+        const std::hash<std::string_view> hash;
+        return hash(name.table) * 31 + hash(name.column) + size_t(name.byPosition);
+    }
+};
+struct TargetEqual {
+    using is_transparent = void;
+    bool operator()(const auto& a, const auto& b) const { return nameOf(a) == nameOf(b); }
+};
+
 // The declared types a handle's statements have written into, kept while one statement of a write
 // transaction runs under a known schema version (StoreTypesInUse): the transaction holds the file's
 // write lock, so no other program can change the schema meanwhile, and the program's own schema
@@ -97,7 +134,7 @@ std::optional<Target> findTarget(sqlite3* db, sqlite3_value* table, sqlite3_valu
 struct StoreTypes {
     int version = -1;
     bool inUse = false;
-    QHash<QByteArray, Target> targets;  // "table" \x01 "column" (or \x02 and the position)
+    std::unordered_map<TargetKey, Target, TargetHash, TargetEqual> targets;
 };
 
 // The types of every handle with the functions registered. Never destroyed: handles kept by static
@@ -117,19 +154,8 @@ StoreTypes* storeTypesOf(sqlite3* db) {
     return r.byHandle.value(db, nullptr);
 }
 
-// "table" \x01 "column" (or \x02 and the position) in a buffer kept for the next call.
-const QByteArray& targetKey(sqlite3_value* table, sqlite3_value* column) {
-    thread_local QByteArray key;
-    key.resize(0);
-    key.append(reinterpret_cast<const char*>(sqlite3_value_text(table)), sqlite3_value_bytes(table));
-    if (sqlite3_value_type(column) == SQLITE_INTEGER) {
-        key.append('\x02');
-        key.append(QByteArray::number(sqlite3_value_int64(column)));
-    } else {
-        key.append('\x01');
-        key.append(reinterpret_cast<const char*>(sqlite3_value_text(column)), sqlite3_value_bytes(column));
-    }
-    return key;
+std::string_view textOf(sqlite3_value* v) {
+    return {reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v))};
 }
 
 // The target of a call: kept by the handle while a statement of a write transaction runs, else
@@ -138,11 +164,21 @@ std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, s
     sqlite3* db = sqlite3_context_db_handle(context);
     auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
     if (!types || !types->inUse) return findTarget(db, table, column);
-    const QByteArray& key = targetKey(table, column);
-    const auto kept = types->targets.constFind(key);
-    if (kept != types->targets.cend()) return *kept;
+    TargetName name{textOf(table), {}, sqlite3_value_type(column) == SQLITE_INTEGER};
+    std::array<char, 24> digits{};
+    if (name.byPosition) {
+        const auto end =
+            std::to_chars(digits.data(), digits.data() + digits.size(), sqlite3_value_int64(column));
+        name.column = std::string_view(digits.data(), size_t(end.ptr - digits.data()));
+    } else {
+        name.column = textOf(column);
+    }
+    const auto kept = types->targets.find(name);
+    if (kept != types->targets.end()) return kept->second;
     std::optional<Target> found = findTarget(db, table, column);
-    if (found) types->targets.insert(key, Target{found->type, found->fileLabel});
+    if (found)
+        types->targets.emplace(TargetKey{std::string(name.table), std::string(name.column), name.byPosition},
+                               Target{found->type, found->fileLabel});
     return found;
 }
 
