@@ -53,9 +53,9 @@ public:
 QString gDefault;
 QString testDefaultPrinter() { return gDefault; }
 
-// Goldco and a payablesgen file; payment and expense 10, the last by date, dated 2023/10/31 with three lines,
-// the second line's supplier name emptied; the expense's ID made 12. The screen's toolbar button 3 reaches
-// the print road as the dispatcher hands it over.
+// Goldco and a payablesgen file; payment 10, the last by date, dated 2023/10/31 with three lines, the
+// second line's supplier name emptied; expense 10 dated 2024/04/30 and its ID made 12. The screen's
+// 印刷 runs print取引 as the main menu sets it up.
 class PrintRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,9 +91,8 @@ protected:
     void open(const QString& mode) {
         screen = std::make_unique<frm取引>();
         screen->setキャプション(mode);
-        screen->ToolbarClick.connect([this](int16_t index) {
-            if (index == 3) shown = print取引(*screen);
-        });
+        // As the main menu hands the screen its print command.
+        screen->setPrintCommand([this] { shown = print取引(*screen); });
         screen->showForm();
         QApplication::setActiveWindow(screen.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
