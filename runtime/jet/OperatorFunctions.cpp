@@ -1,6 +1,11 @@
 #include <sqlite3.h>
 
+#include <limits>
+
+#include "runtime/jet/FunctionError.h"
 #include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/SqliteValue.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -39,6 +44,59 @@ vb::Variant nz(const FunctionArgs& a) {
     return a.count() > 1 ? a[1] : vb::Variant(QString());
 }
 
+// A value the Variant functions would hand back unchanged: Null, a whole number of the Long range,
+// a real or a text.
+bool passesAsItIs(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 n = sqlite3_value_int64(v);
+            return n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max();
+        }
+        case SQLITE_BLOB:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The function through Variants, as every registered function runs.
+void throughVariants(sqlite3_context* context, int argc, sqlite3_value** argv, ScalarFunction fn) {
+    try {
+        resultVariant(context, fn(FunctionArgs(argc, argv)));
+    } catch (...) {
+        reportFunctionError(context, vb::currentError());
+    }
+}
+
+// IIf's condition and Nz run for every row a statement reads: the values they mostly see (Null, a
+// comparison's 1 or 0, a number, a text) are answered without Variants, with the same results.
+void truthOfRow(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL:
+            return sqlite3_result_int(context, 0);
+        case SQLITE_INTEGER:
+            return sqlite3_result_int(context, sqlite3_value_int64(argv[0]) != 0 ? -1 : 0);
+        case SQLITE_FLOAT:
+            return sqlite3_result_int(context, sqlite3_value_double(argv[0]) != 0 ? -1 : 0);
+        default:
+            return throughVariants(context, argc, argv, truth);
+    }
+}
+
+void nzOfRow(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    const bool null = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    sqlite3_value* answer = !null ? argv[0] : argc > 1 ? argv[1] : nullptr;
+    if (answer && passesAsItIs(answer)) return sqlite3_result_value(context, answer);
+    throughVariants(context, argc, argv, nz);
+}
+
+void addRowFunction(sqlite3* db, const char* name, int args,
+                    void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
+    if (sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK)
+        raiseSqlite(db);
+}
+
 }  // namespace
 
 void registerOperatorFunctions(sqlite3* db) {
@@ -48,9 +106,10 @@ void registerOperatorFunctions(sqlite3* db) {
     addScalar(db, "jet_div", 2, 2, divide);
     addScalar(db, "jet_idiv", 2, 2, intDivide);
     addScalar(db, "jet_mod", 2, 2, modulo);
-    addScalar(db, "jet_truth", 1, 1, truth);
+    addRowFunction(db, "jet_truth", 1, truthOfRow);
     addScalar(db, "jet_isnull", 1, 1, isNull);
-    addScalar(db, "jet_nz", 1, 2, nz);
+    addRowFunction(db, "jet_nz", 1, nzOfRow);
+    addRowFunction(db, "jet_nz", 2, nzOfRow);
 }
 
 }  // namespace jet
