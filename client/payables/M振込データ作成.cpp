@@ -3,10 +3,13 @@
 #include <QDate>
 
 #include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
 #include "client/payables/PayablesData.h"
 #include "client/payables/data/ZenginFile.h"
+#include "common/M安全なプロシージャ_Convert.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -21,29 +24,34 @@ QString text(const ado::Recordset& row, const char16_t* column) {
     return v.isNull() ? QString() : vb::CStr(v);
 }
 
-std::vector<zengin::PayeeLine> payeeLines(const QString& id) {
+QString text(const jet::Query& row, int column) {
+    const vb::Variant v = row.value(column);
+    return v.isNull() ? QString() : vb::CStr(v);
+}
+
+// The payment's lines with their payees' accounts, read in one query straight from the file.
+std::vector<zengin::PayeeLine> payeeLines(const vb::Variant& id) {
     std::vector<zengin::PayeeLine> lines;
-    eachRow(
-        QStringLiteral(
-            "SELECT T_支払明細.取引先名, T_支払明細.差引金額, T_名簿.取引先ID AS 名簿ID, T_名簿.銀行NO, "
-            "T_名簿.支店NO, T_名簿.預金区分, T_名簿.口座番号, T_名簿.取引先名ｶﾅ FROM T_支払明細 LEFT JOIN "
-            "T_名簿 ON T_支払明細.取引先ID = T_名簿.取引先ID WHERE T_支払明細.支払ID = %1 ORDER BY "
-            "T_支払明細.順番, T_支払明細.支払明細ID;")
-            .arg(id),
-        [&](const ado::Recordset& row) {
-            zengin::PayeeLine line;
-            line.line = int(lines.size()) + 1;
-            line.取引先名 = text(row, u"取引先名");
-            if (const vb::Variant amount = row.value(QStringLiteral("差引金額")); !amount.isNull())
-                line.差引金額 = vb::CCur(amount);
-            line.registered = !row.value(QStringLiteral("名簿ID")).isNull();
-            line.銀行NO = text(row, u"銀行NO");
-            line.支店NO = text(row, u"支店NO");
-            line.預金区分 = text(row, u"預金区分");
-            line.口座番号 = text(row, u"口座番号");
-            line.取引先名ｶﾅ = text(row, u"取引先名ｶﾅ");
-            lines.push_back(line);
-        });
+    jet::Database db = jet::Database::open(g取引先MDBPath, gDBPassword);
+    jet::Query q = db.query(QStringLiteral(
+        "SELECT T_支払明細.取引先名, T_支払明細.差引金額, T_名簿.取引先ID, T_名簿.銀行NO, T_名簿.支店NO, "
+        "T_名簿.預金区分, T_名簿.口座番号, T_名簿.取引先名ｶﾅ FROM T_支払明細 LEFT JOIN T_名簿 ON "
+        "T_支払明細.取引先ID = T_名簿.取引先ID WHERE T_支払明細.支払ID = ? ORDER BY T_支払明細.順番, "
+        "T_支払明細.支払明細ID"));
+    q.bind(1, id);
+    while (q.next()) {
+        zengin::PayeeLine line;
+        line.line = int(lines.size()) + 1;
+        line.取引先名 = text(q, 0);
+        if (const vb::Variant amount = q.value(1); !amount.isNull()) line.差引金額 = vb::CCur(amount);
+        line.registered = !q.value(2).isNull();
+        line.銀行NO = text(q, 3);
+        line.支店NO = text(q, 4);
+        line.預金区分 = text(q, 5);
+        line.口座番号 = text(q, 6);
+        line.取引先名ｶﾅ = text(q, 7);
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -69,7 +77,7 @@ QString sf振込データ作成(const vb::Variant& 支払ID, const QString& date
     const QString name = QStringLiteral("sf振込データ作成 ");
     return vb::trap(name, [&]() -> QString {
         const QString id = payables_data::numberLiteral(支払ID);
-        const std::vector<zengin::PayeeLine> lines = payeeLines(id);
+        const std::vector<zengin::PayeeLine> lines = payeeLines(vb::CLng(dfNullToZero(支払ID)));
         if (lines.empty()) return QString();
         if (g全銀データPath.isEmpty()) {
             ask.notice(QStringLiteral("ファイルを保存するフォルダーが登録されていません"));

@@ -97,9 +97,32 @@ QByteArray readAll(const QString& path) {
     return bytes;
 }
 
+// Shows the rows unsorted while it lives, then in their order again.
+class SortPaused {
+public:
+    explicit SortPaused(ado::Recordset& rst) : rst_(rst), sort_(rst.sort()) {
+        if (!sort_.isEmpty()) rst_.setSort(QString());
+    }
+    ~SortPaused() {
+        if (!sort_.isEmpty())
+            vb::trapValue(false, [&] {
+                rst_.setSort(sort_);
+                return true;
+            });
+    }
+    SortPaused(const SortPaused&) = delete;
+    SortPaused& operator=(const SortPaused&) = delete;
+
+private:
+    ado::Recordset& rst_;
+    QString sort_;
+};
+
 // Replaces the record's lines with `lines`, the first filling the blank line the clearing leaves.
 QString replaceLines(const Target& t, const std::vector<Line>& lines, const vb::Variant& methodID) {
     const std::shared_ptr<ado::Recordset> rst = t.proxy->rstSub(0);
+    // Every line written would move in a sorted view: the order is set again once at the end.
+    const SortPaused paused(*rst);
     if (const QString r = t.proxy->sfAllRstDeleteFromEnd(vb::Variant(rst), true); !r.isEmpty())
         return chainError(r, QStringLiteral("sf登録データ読込 "), -1,
                           QStringLiteral("Business.Proxy.sfAllRstDeleteFromEndの呼び出しでエラー"));
