@@ -162,6 +162,36 @@ TEST_F(TransactionToolbar, RefusalsByStateAreToldOrSilent) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_支払")), payments);
 }
 
+TEST_F(TransactionToolbar, PostingAsksBeforeReplacingSlipsAndNeedsTheRight) {
+    company.execute(
+        QStringLiteral("UPDATE T_仕訳伝票 SET 定時仕訳IDTuki = '費用(掛)登録-10' WHERE ID = (SELECT "
+                       "Min(ID) FROM T_仕訳伝票)"));
+    open(QStringLiteral("費用"));
+    struct Case {
+        const char* name;
+        std::deque<int> answers;
+        QString told;
+    };
+    const Case cases[] = {
+        {"No to replacing the earlier slips",
+         {forms::answer::No},
+         u"すでに仕訳伝票が作成されています。続けますか?|仕訳データ作成終了"_qs},
+        {"Yes twice without the right",
+         {forms::answer::Yes, forms::answer::Yes},
+         u"すでに仕訳伝票が作成されています。続けますか?|仕訳伝票は上書きされます。|権限がありません | "
+         u"sf仕訳データ作成 でエラー"_qs},
+    };
+    for (const Case& c : cases) {
+        services.messages.clear();
+        services.answers = c.answers;
+        tool(Post);
+        EXPECT_EQ(prompts(), c.told) << c.name;
+    }
+    EXPECT_EQ(vb::CLng(company.scalar(
+                  u"SELECT Count(*) FROM T_仕訳伝票 WHERE 定時仕訳IDTuki = '費用(掛)登録-10'"_qs)),
+              1);
+}
+
 TEST_F(TransactionToolbar, ImportStopsAtEveryNoOrCancelAndOtherwiseReplacesTheLines) {
     open(QStringLiteral("費用"));
     click(screen->cmdButton(kEdit));
@@ -289,6 +319,10 @@ TEST_F(TransactionToolbar, EachTextOutputHasAViewerAndAFileOfItsOwn) {
 
 TEST_F(TransactionToolbar, WithoutATitleNoButtonDoesAnything) {
     open(QStringLiteral("費用"));
+    int printed = 0;
+    screen->setPrintCommand([&] { ++printed; });
+    tool(Print);
+    EXPECT_EQ(printed, 1) << "印刷 runs the print command";
     screen->title()->setText(QString());
     click(screen->cmdButton(kEdit));
     services.messages.clear();
@@ -297,6 +331,7 @@ TEST_F(TransactionToolbar, WithoutATitleNoButtonDoesAnything) {
     EXPECT_TRUE(services.inputs.empty() && services.fileDialogs.empty());
     EXPECT_EQ(screen->printerSettings(), nullptr);
     EXPECT_EQ(screen->textViewer(), nullptr);
+    EXPECT_EQ(printed, 1);
 }
 
 }  // namespace
