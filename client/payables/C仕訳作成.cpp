@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_期間.h"
@@ -15,6 +16,7 @@
 #include "rows/tax/M消費税計算.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
 #include "runtime/jet/Database.h"
@@ -30,6 +32,10 @@ enum : int { k取引先ID = 0, k順番 = 1, k取引先名 = 2, k支払時借方 
 enum : int { kMethodID = 0, k支払区分 = 3, kMethodAccount = 31 };
 
 const QString kSideNames[2] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+// The fields of one side of a line, in the order the posting writes them.
+constexpr std::array<const char16_t*, 12> kSideFields = {u"部門ID",   u"主科目ID", u"副科目ID", u"税区分ID",
+                                                         u"税率",     u"税処理",   u"事業区分", u"端数計算",
+                                                         u"入力金額", u"税金額",   u"税抜金額", u"税込金額"};
 
 bool isGiven(const vb::Variant& v) { return !v.isNull() && !v.isEmpty(); }
 int32_t number(const vb::Variant& v) { return isGiven(v) ? int32_t(vb::Val(dfNullToStr(v))) : 0; }
@@ -361,6 +367,12 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
         rst->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
                   connection, ado::adOpenStatic, ado::adLockBatchOptimistic);
         const QDate day = QDate(vb::Year(vb::CDbl(date)), vb::Month(vb::CDbl(date)), 1);
+        // Each side's fields are found once for all lines.
+        std::array<std::array<int, kSideFields.size()>, 2> sideFields{};
+        for (size_t s = 0; s < 2; ++s)
+            for (size_t f = 0; f < kSideFields.size(); ++f)
+                sideFields[s][f] =
+                    rst->fields().position(vb::Variant(kSideNames[s] + QString::fromUtf16(kSideFields[f])));
         int order = 0;
         for (const Line& line : lines) {
             rst->addNew();
@@ -378,19 +390,19 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             rst->setValue(QStringLiteral("関連取引データコード"), r.tag);
             for (int s = 0; s < 2; ++s) {
                 const Side& side = line.sides[s];
-                const QString p = kSideNames[s];
-                rst->setValue(p + QStringLiteral("部門ID"), side.departmentID);
-                rst->setValue(p + QStringLiteral("主科目ID"), side.mainID);
-                rst->setValue(p + QStringLiteral("副科目ID"), side.subID);
-                rst->setValue(p + QStringLiteral("税区分ID"), side.taxCategory);
-                rst->setValue(p + QStringLiteral("税率"), side.rate.isEmpty() ? 0.0 : side.rate.toDouble());
-                rst->setValue(p + QStringLiteral("税処理"), side.taxMode);
-                rst->setValue(p + QStringLiteral("事業区分"), side.business);
-                rst->setValue(p + QStringLiteral("端数計算"), side.rounding);
-                rst->setValue(p + QStringLiteral("入力金額"), side.amount);
-                rst->setValue(p + QStringLiteral("税金額"), side.tax);
-                rst->setValue(p + QStringLiteral("税抜金額"), side.withoutTax);
-                rst->setValue(p + QStringLiteral("税込金額"), side.withTax);
+                const std::array<int, kSideFields.size()>& at = sideFields[size_t(s)];
+                rst->setValue(at[0], side.departmentID);
+                rst->setValue(at[1], side.mainID);
+                rst->setValue(at[2], side.subID);
+                rst->setValue(at[3], side.taxCategory);
+                rst->setValue(at[4], side.rate.isEmpty() ? 0.0 : side.rate.toDouble());
+                rst->setValue(at[5], side.taxMode);
+                rst->setValue(at[6], side.business);
+                rst->setValue(at[7], side.rounding);
+                rst->setValue(at[8], side.amount);
+                rst->setValue(at[9], side.tax);
+                rst->setValue(at[10], side.withoutTax);
+                rst->setValue(at[11], side.withTax);
             }
             rst->update();
         }
