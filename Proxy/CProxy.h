@@ -122,6 +122,7 @@ public:
     QString sfExecuteTransOn() override;
     QString sfExecuteTrans(const vb::Variant& strSQL) override;
     QString sfExecuteTransOff() override;
+    void sfExecuteTransCancel() override;
     int32_t dfisSQLRecordCount(const vb::Variant& strSQL) override;
 
     // The raw rows last loaded or saved (read by tests and by the save path).

@@ -61,6 +61,10 @@ QString CProxy::sfExecuteTransOff() {
     });
 }
 
+void CProxy::sfExecuteTransCancel() {
+    if (server_) server_->sfExecuteTransCancel();
+}
+
 int32_t CProxy::dfisSQLRecordCount(const vb::Variant& strSQL) {
     return vb::trapValue(int32_t{-1}, [&] { return serverOf(server_).dfisSQLRecordCount(strSQL); });
 }

@@ -139,6 +139,8 @@ public:
     virtual QString sfExecuteTransOn() = 0;
     virtual QString sfExecuteTrans(const vb::Variant& strSQL) = 0;
     virtual QString sfExecuteTransOff() = 0;
+    // Rolls the open series back (for a failure between its steps); without one it does nothing.
+    virtual void sfExecuteTransCancel() = 0;
     // Rows of a SELECT; -1 when the server cannot be asked.
     virtual int32_t dfisSQLRecordCount(const vb::Variant& strSQL) = 0;
 };

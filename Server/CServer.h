@@ -45,6 +45,7 @@ public:
     QString sfExecuteTransOn() override;
     QString sfExecuteTrans(const vb::Variant& strSQL) override;
     QString sfExecuteTransOff() override;
+    void sfExecuteTransCancel() override { endSeries(); }
     int32_t dfisSQLRecordCount(const vb::Variant& strSQL) override;
 
 private:
@@ -65,6 +66,8 @@ private:
                        vb::Variant& strSubSQL, int16_t number, ServerDataType& data, const vb::Array& keys,
                        bool& stop);
 
+    // The header and detail tables of the save written on ctx.cn, inside the caller's transaction.
+    void writeDataset(SaveContext& ctx);
     void saveHeader(SaveContext& ctx);
     void insertHeader(SaveContext& ctx);
     void updateHeader(SaveContext& ctx);

@@ -83,6 +83,20 @@ QString CServer::sfDatasetSave(enumProxyType DType, ServerDataType& data,
                     .AllSQL = AllSQL,
                     .MyAutoNumber = MyAutoNumber,
                     .cn = nullptr};
+    // A save made while this server's transaction series is open is a step of the series: it runs on
+    // the series' connection and is committed with it; a failed one ends the series, rolled back.
+    if (trans_) {
+        bool saved = false;
+        const QString result = vb::trap(kSaveName, [&] {
+            ctx.table = vb::CStr(strHeaderTableName);
+            ctx.cn = transCn_->shared();
+            writeDataset(ctx);
+            saved = true;
+            return ctx.result;
+        });
+        if (!saved) endSeries();
+        return result;
+    }
     return vb::trap(kSaveName, [&] {
         ctx.table = vb::CStr(strHeaderTableName);
         ado::ScopedConnection cn(newConnection());
@@ -91,11 +105,15 @@ QString CServer::sfDatasetSave(enumProxyType DType, ServerDataType& data,
         if (DType == enumHsS) return QString();
         // The header and every detail table are one transaction: any failure leaves the file as it was.
         ado::Transaction transaction(*cn);
-        if (DType == enumHS || DType == enumOne) saveHeader(ctx);
-        if (DType == enumHS || DType == enumAll) saveDetails(ctx);
+        writeDataset(ctx);
         transaction.commit();
         return ctx.result;
     });
+}
+
+void CServer::writeDataset(SaveContext& ctx) {
+    if (ctx.DType == enumHS || ctx.DType == enumOne) saveHeader(ctx);
+    if (ctx.DType == enumHS || ctx.DType == enumAll) saveDetails(ctx);
 }
 
 void CServer::saveHeader(SaveContext& ctx) {

@@ -37,6 +37,8 @@ public:
     virtual QString sfExecuteTransOn() = 0;
     virtual QString sfExecuteTrans(const vb::Variant& strSQL) = 0;
     virtual QString sfExecuteTransOff() = 0;
+    // Ends an open series without committing it: what it wrote is rolled back. Nothing open: nothing.
+    virtual void sfExecuteTransCancel() = 0;
     // Raises ServerError when the connection fails; -1 when the SELECT cannot be opened.
     virtual int32_t dfisSQLRecordCount(const vb::Variant& strSQL) = 0;
 };

@@ -386,7 +386,11 @@ QString CB取引::sfDatasetSave(const QString& 新規編集) {
         // The lines are always saved: a record left without lines loses its stored ones.
         const QString saved = proxy.sfDataSetSave(mode_.header, texts({mode_.detail}),
                                                   vb::Variant(detailNumbers), mode, QString());
-        if (saved.contains(QStringLiteral("-2147467259"))) return kDuplicate;
+        // The number taken by another record after the check above is still a duplicate; any other
+        // failure is reported as it is.
+        if (saved.contains(QStringLiteral("値が重複するため")) &&
+            saved.contains(mode_.header + QStringLiteral(".順番")))
+            return kDuplicate;
         if (!saved.isEmpty()) return chain(saved, name, -3, QStringLiteral("Proxy.sfDatasetSave"));
         remember();
         return QString();

@@ -186,11 +186,14 @@ private:
     QString headerSQL(const QString& 移動, const vb::Variant& 番号) const;
     QString sfInspect_保存(SaveRefusal& refusal);
     QString nextTemplateID(qint64& next) const;
+    QString saveWithPostingFlag(const QString& 新規編集);
     QString completeLine(const std::shared_ptr<ado::Recordset>& line, SaveRefusal& refusal, bool& blank);
     QString taxSide(const std::shared_ptr<ado::Recordset>& line, const QString& side, const vb::Variant& date,
                     bool& refused);
     QString removeBlankLines(SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
+    // Whether the live lines' debits and credits (with the tax of tax-exclusive sides) are equal.
+    static bool balanced(const std::shared_ptr<ado::Recordset>& lines);
     void presetNewLine(bool withDepartmentID);
     void sideTotal(const QString& side, const QString& 金額, const QString& 税額, const QString& 税区分);
     void showSearch(int which, const QString& 貸借, int32_t 部門ID, int32_t 主科目ID);

@@ -280,15 +280,19 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
             const QString r = removeBlankLines(refusal);
             if (!r.isEmpty() || refusal.code != 0) return r;
         }
-        vb::Currency debit, credit;
-        for (clone = lines()->clone(), clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            if (!isLive(clone)) continue;
-            debit += grossOf(clone, kSides[0]);
-            credit += grossOf(clone, kSides[1]);
-        }
-        if (debit != credit) refusal.code = kUnbalanced;
+        if (!balanced(lines())) refusal.code = kUnbalanced;
         return QString();
     });
+}
+
+bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
+    vb::Currency debit, credit;
+    for (auto clone = lines->clone(); !clone->eof(); clone->moveNext()) {
+        if (!isLive(clone)) continue;
+        debit += grossOf(clone, kSides[0]);
+        credit += grossOf(clone, kSides[1]);
+    }
+    return debit == credit;
 }
 
 QString CB仕訳伝票::refusalMessage(const SaveRefusal& refusal) {

@@ -88,6 +88,33 @@ QString CB仕訳伝票::sf定時仕訳GetTarget(const QString& key, int16_t& fou
     });
 }
 
+// The slip and the template's posting flag as one unit of the target's transaction series: a failure
+// of either leaves neither. Only the flag is written: the template's lock and its other columns may
+// be another operator's.
+QString CB仕訳伝票::saveWithPostingFlag(const QString& 新規編集) {
+    QString r = ProxyTarget->sfExecuteTransOn();
+    if (!r.isEmpty())
+        return chainError(r, u"sfDatasetSave "_qs, -4, u"Proxy.sfExecuteTransOnの呼び出しでエラー"_qs);
+    struct Cancel {
+        IProxy& proxy;
+        ~Cancel() { proxy.sfExecuteTransCancel(); }
+    } cancel{*ProxyTarget};
+    QString mode = 新規編集;
+    r = ProxyTarget->sfDataSetSave(u"T_仕訳伝票"_qs, vb::Array::of({u"T_仕訳伝票明細"_qs}),
+                                   vb::Array::of({0}), mode, u""_qs);
+    if (!r.isEmpty())
+        return chainError(r, u"sfDatasetSave "_qs, -3, u"Proxy.sfDatasetSaveの呼び出しでエラー"_qs);
+    r = ProxyTarget->sfExecuteTrans(
+        u"UPDATE T_自動仕訳伝票 SET T_自動仕訳伝票.今月の処理 = 1 WHERE T_自動仕訳伝票.ID = "_qs +
+        QString::number(dfNullToLong(header()->value(u"ID"_qs))) + u';');
+    if (!r.isEmpty())
+        return chainError(r, u"sfDatasetSave "_qs, -5, u"Proxy.sfExecuteTransの呼び出しでエラー"_qs);
+    r = ProxyTarget->sfExecuteTransOff();
+    if (!r.isEmpty())
+        return chainError(r, u"sfDatasetSave "_qs, -6, u"Proxy.sfExecuteTransOffの呼び出しでエラー"_qs);
+    return QString();
+}
+
 QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& 新規編集,
                                    const vb::Variant& postingDate) {
     return vb::trap(QStringLiteral("sf定時仕訳Save"), [&]() -> QString {
@@ -187,6 +214,8 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                 slipLines->update();
                 ++i;
             }
+            // The lines at the posting date's rates must balance as well as the template did.
+            if (!balanced(slipLines)) return QStringLiteral("貸借金額が不正です");
             slipLines->moveFirst();
             r = ProxyTarget->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
                                          vb::Array::of({u"明細ID"_qs}), 0);
@@ -197,12 +226,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                 return chainError(r, u"sfDatasetSave "_qs, -1,
                                   u"Proxy.sfSetAutoFieldNameの呼び出しでエラー"_qs);
             ProxyTarget->sfRstMoveFirst(head);
-            QString mode = 新規編集;
-            r = ProxyTarget->sfDataSetSave(u"T_仕訳伝票"_qs, vb::Array::of({u"T_仕訳伝票明細"_qs}),
-                                           vb::Array::of({0}), mode, u""_qs);
-            if (!r.isEmpty())
-                return chainError(r, u"sfDatasetSave "_qs, -3, u"Proxy.sfDatasetSaveの呼び出しでエラー"_qs);
-            return QString();
+            return saveWithPostingFlag(新規編集);
         } catch (const Failure& f) {
             return f.text;
         }

@@ -4,7 +4,6 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/templates/frm自動仕訳伝票.h"
-#include "common/M安全なプロシージャ_Tables.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -71,7 +70,7 @@ void frm自動仕訳伝票::closeMonthPanel() {
 
 // The template on screen posted into the chosen month as a transfer slip keyed "ID-month": a slip
 // already posted there is overwritten after a question, keeping its mark; the template's posting
-// flag alone is then written.
+// flag is ticked in the same unit.
 void frm自動仕訳伝票::post() {
     if (state_ != 1 || postingRefused()) return;
     if (vb::Val(totals_[0]->text()) == 0 || vb::Val(totals_[1]->text()) == 0) {
@@ -112,13 +111,9 @@ void frm自動仕訳伝票::post() {
         }
         how = u"編集"_qs;
     }
+    // The slip and the template's posting flag are written together.
     r = business_->sf定時仕訳Save(key, how, vb::Variant::date(date));
     if (warn(r)) return;
     checks_[1]->Value(1);
-    // Only the template's flag is written: its lock and its other columns are another operator's.
-    r = sfCnExecute(u"UPDATE T_自動仕訳伝票 SET T_自動仕訳伝票.今月の処理 = 1 WHERE T_自動仕訳伝票.ID = "_qs +
-                        QString::number(id) + u';',
-                    gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-    if (warn(r)) return;
     closeMonthPanel();
 }

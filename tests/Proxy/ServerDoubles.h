@@ -52,6 +52,7 @@ public:
     QString sfExecuteTransOn() override { return call("on", QString()); }
     QString sfExecuteTrans(const vb::Variant& sql) override { return call("trans", sql); }
     QString sfExecuteTransOff() override { return call("off", QString()); }
+    void sfExecuteTransCancel() override { calls << "cancel"; }
     int32_t dfisSQLRecordCount(const vb::Variant& sql) override {
         call("count", sql);
         return count;

@@ -202,3 +202,38 @@ TEST_F(SaveTest, NothingWrittenWithTheSqlSwitchOrForHsS) {
 }
 
 }  // namespace
+
+TEST_F(SaveTest, ASaveInsideASeriesIsOneOfItsSteps) {
+    const struct {
+        const char* label;
+        bool saveFails;
+        bool commit;
+        int memo;  // the header's 摘要 is 'series' afterwards: 1, else 0
+    } cases[] = {
+        {"committed at the end", false, true, 1},
+        {"cancelled", false, false, 0},
+        {"a failed save ends the series", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ServerDataType data = loadedSlip(1);
+        data.Header(dataset::Value, 2) = QStringLiteral("series");
+        // A slip deleted since it was loaded: its UPDATE finds no row.
+        if (c.saveFails) data.Header(dataset::Value, 0) = 99;
+        ASSERT_EQ(server_.sfExecuteTransOn(), QString());
+        ASSERT_EQ(server_.sfExecuteTrans(QStringLiteral("UPDATE T_伝票 SET 確定 = True WHERE ID = 2")),
+                  QString());
+        const QString saved = save(data);
+        EXPECT_EQ(saved.isEmpty(), !c.saveFails) << saved.toStdString();
+        EXPECT_EQ(server_.ExecuteTrans(), !c.saveFails);
+        if (c.commit)
+            EXPECT_EQ(server_.sfExecuteTransOff(), QString());
+        else
+            server_.sfExecuteTransCancel();
+        EXPECT_FALSE(server_.ExecuteTrans());
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_伝票 WHERE 摘要 = 'series'")), c.memo);
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_伝票 WHERE ID = 2 AND 確定 = True")), c.memo)
+            << "the series' other step goes with the save";
+        exec(QStringLiteral("UPDATE T_伝票 SET 摘要 = '', 確定 = False"));
+    }
+}

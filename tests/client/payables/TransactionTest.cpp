@@ -189,6 +189,42 @@ TEST_F(Transactions, ANumberAnotherRecordHoldsOrARowChangedElsewhereIsRefused) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用 WHERE メモ = '他で'")), 1);
 }
 
+TEST_F(Transactions, AFailedSaveSaysWhatFailed) {
+    const struct {
+        const char* label;
+        const char* trigger;
+        QString answer;  // the answer, or a text it contains
+        bool exact;
+    } cases[] = {
+        {"the number taken after the check",
+         "BEFORE UPDATE ON T_費用 WHEN NEW.順番 = 11 BEGIN UPDATE T_費用 "
+         "SET 順番 = 11 WHERE 費用ID = 2; END",
+         QStringLiteral("番号が重複しています"), true},
+        {"the header refused", "BEFORE UPDATE ON T_費用 BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         QStringLiteral("refused"), false},
+        {"another unique column",
+         "BEFORE UPDATE ON T_費用 WHEN OLD.費用ID = 1 BEGIN UPDATE T_費用 SET 費用ID = 1 WHERE 費用ID = 2; "
+         "END",
+         QStringLiteral("値が重複するため"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        db.executeNative(QStringLiteral("CREATE TRIGGER refuse ") + QString::fromUtf8(c.trigger));
+        auto t = open();
+        ASSERT_EQ(t->sf取引表示(QStringLiteral("先頭"), vb::Variant()), QString());
+        number->setText(QStringLiteral("11"));
+        const QString answer = t->sfDatasetSave(QStringLiteral("編集"));
+        db.executeNative(QStringLiteral("DROP TRIGGER refuse"));
+        if (c.exact)
+            EXPECT_EQ(answer, c.answer);
+        else
+            EXPECT_TRUE(answer.contains(c.answer) && answer != QStringLiteral("番号が重複しています"))
+                << answer.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT 順番 FROM T_費用 WHERE 費用ID = 1")), 1) << "nothing written";
+        EXPECT_EQ(count(QStringLiteral("SELECT 順番 FROM T_費用 WHERE 費用ID = 2")), 2);
+    }
+}
+
 TEST_F(Transactions, ANewRecordTakesTheNextNumberAndIsSaved) {
     auto t = open();
     ASSERT_EQ(t->sf取引表示(QStringLiteral("最後"), vb::Variant()), QString());

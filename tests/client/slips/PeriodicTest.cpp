@@ -127,3 +127,62 @@ TEST_F(Periodic, ASlipMarkedDeletedIsLiveAgainWhenPostedOver) {
     EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
     EXPECT_EQ(scalar(u"SELECT 削除 FROM T_仕訳伝票"_qs), 2);
 }
+
+TEST_F(Periodic, TheSlipAndTheTemplatesFlagAreWrittenTogether) {
+    const struct {
+        const char* label;
+        const char16_t* refusingTrigger;  // nullptr: nothing refused
+        bool postedBefore;
+    } cases[] = {
+        {"both written", nullptr, false},
+        {"the flag refused", u"BEFORE UPDATE ON T_自動仕訳伝票", false},
+        {"the slip's lines refused", u"BEFORE INSERT ON T_仕訳伝票明細", false},
+        {"the header refused", u"BEFORE INSERT ON T_仕訳伝票", false},
+        {"the flag refused over a posted slip", u"BEFORE UPDATE ON T_自動仕訳伝票", true},
+        {"the header refused over a posted slip", u"BEFORE UPDATE ON T_仕訳伝票", true},
+    };
+    templateWith({{bank(100), bank(100)}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        company.execute(u"DELETE FROM T_仕訳伝票"_qs);
+        company.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
+        if (c.postedBefore) {
+            ASSERT_EQ(post(u"12-4"_qs, day(u"2019/04/10")), QString());
+        }
+        company.execute(u"UPDATE T_自動仕訳伝票 SET 今月の処理 = 2"_qs);
+        if (c.refusingTrigger)
+            company.executeNative(u"CREATE TRIGGER refuse "_qs + QString::fromUtf16(c.refusingTrigger) +
+                                  u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
+        const QString r = post(u"12-4"_qs, day(u"2019/04/20"));
+        const vb::Variant latest = scalar(u"SELECT Format(Max(日付),'yyyy/mm/dd') FROM T_仕訳伝票"_qs);
+        const QString posted = latest.isNull() ? QString() : vb::CStr(latest);
+        if (!c.refusingTrigger) {
+            EXPECT_EQ(r, QString());
+            EXPECT_EQ(posted, u"2019/04/20"_qs);
+            EXPECT_EQ(scalar(u"SELECT 今月の処理 FROM T_自動仕訳伝票"_qs), 1);
+            continue;
+        }
+        company.executeNative(u"DROP TRIGGER refuse"_qs);
+        EXPECT_TRUE(r.contains(u"refused"_qs)) << r.toStdString();
+        EXPECT_EQ(posted, c.postedBefore ? u"2019/04/10"_qs : QString()) << "the slip as it was";
+        EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), c.postedBefore ? 1 : 0);
+        EXPECT_EQ(scalar(u"SELECT 今月の処理 FROM T_自動仕訳伝票"_qs), 2) << "the flag unticked";
+        // The unit is over: the next posting writes both.
+        EXPECT_EQ(post(u"12-4"_qs, day(u"2019/04/21")), QString());
+        EXPECT_EQ(scalar(u"SELECT 今月の処理 FROM T_自動仕訳伝票"_qs), 1);
+    }
+}
+
+TEST_F(Periodic, ATemplateUnbalancedAtThePostingDatesRateIsRefused) {
+    // 1,000 plus 8 % tax computed on top against 1,080: balanced until the rate moves to 10 %.
+    Side exclusive = supplies(1000, 2);
+    exclusive.税率 = 8, exclusive.税金額 = vb::Currency(80);
+    templateWith({{exclusive, bank(1080)}});
+    company.execute(u"UPDATE T_自動仕訳伝票 SET 今月の処理 = 2"_qs);
+    EXPECT_EQ(post(u"12-10"_qs, day(u"2019/10/10")), u"貸借金額が不正です"_qs);
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 0);
+    EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 0);
+    EXPECT_EQ(scalar(u"SELECT 今月の処理 FROM T_自動仕訳伝票"_qs), 2);
+    EXPECT_EQ(post(u"12-9"_qs, day(u"2019/09/10")), QString()) << "the old rate still balances";
+    EXPECT_EQ(scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 80);
+}
