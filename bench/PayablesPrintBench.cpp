@@ -35,11 +35,11 @@ namespace {
 constexpr int kLines = 1000;
 constexpr int kMargin = 720;
 
-// Milliseconds of the fastest of three runs.
+// Milliseconds of the fastest of five runs (the machine is shared).
 template <class Work>
 double fastest(Work&& work) {
     double best = 1e18;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
         work();
