@@ -9,6 +9,7 @@
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/context/ui/frmプリンタの設定.h"
+#include "client/engine/帳面ページ.h"
 #include "client/journal/CB仕訳帳.h"
 #include "client/journal/Report仕訳検索.h"
 #include "client/reports/Report帳面.h"
@@ -75,37 +76,12 @@ constexpr ButtonDesign kButtons[6] = {{u"印刷", "11", 120},    {u"データ", 
 
 void showError(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
 
-vb::Currency amount(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? vb::Currency() : vb::CCur(v); }
-
 QString dateText(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
 std::shared_ptr<ado::Recordset> openLocal(const QString& sql) {
     auto rst = std::make_shared<ado::Recordset>();
     rst->open(sql, gLocalConnection, ado::adOpenDynamic, ado::adLockOptimistic);
     return rst;
-}
-
-// A carried row of the ledger print.
-struct Carried {
-    double order;
-    QString account;
-    vb::Variant date;
-    vb::Variant balance;
-    vb::Currency debit;
-    vb::Currency credit;
-};
-
-void appendCarried(ado::Recordset& rst, const Carried& row) {
-    rst.addNew();
-    rst.setValue(u"行タイプ"_qs, vb::Variant::null());
-    rst.setValue(u"順番"_qs, row.order);
-    rst.setValue(u"日付"_qs, row.date);
-    rst.setValue(u"ID"_qs, vb::Variant::null());
-    rst.setValue(u"相手主科目"_qs, row.account);
-    rst.setValue(u"残高"_qs, row.balance);
-    rst.setValue(u"借方金額"_qs, row.debit);
-    rst.setValue(u"貸方金額"_qs, row.credit);
-    rst.update();
 }
 
 }  // namespace
@@ -523,41 +499,16 @@ QString frm仕訳帳::sfRst帳面印刷データ設定() {
 // on the others), 27 rows and a carried-out row "次項へ繰越" (none on the last page). The opening
 // balance is the ledger run's own (T_残高参照), the carried sums those since the last month total.
 QString frm仕訳帳::rewriteLedger() {
-    auto rst = openLocal(kLedgerOrder);
-    std::vector<Carried> breaks;
-    vb::Currency debit, credit;
-    int n = 0;
-    bool lastIsBreak = false;
-    for (; !rst->eof(); rst->moveNext()) {
-        ++n;
-        const double order = n + 1;
-        rst->setValue(u"順番"_qs, order);
-        rst->update();
-        debit = debit + amount(rst->value(u"借方金額"_qs));
-        credit = credit + amount(rst->value(u"貸方金額"_qs));
-        if (vb::CStr(rst->value(u"相手主科目"_qs)).contains(u"月 計"_qs)) {
-            debit = vb::Currency();
-            credit = vb::Currency();
-        }
-        const int k = int(breaks.size()) + 1;
-        lastIsBreak = order == 28 * k - (k - 1);
-        if (lastIsBreak)
-            breaks.push_back(
-                {order, QString(), rst->value(u"日付"_qs), amount(rst->value(u"残高"_qs)), debit, credit});
-    }
     auto opening =
         openLocal(QStringLiteral("SELECT T_残高参照.開始残高 From T_残高参照 WHERE T_残高参照.帳簿No=%1;")
                       .arg(条件_.出力種別));
-    const vb::Variant balance = opening->eof() ? vb::Variant(vb::Currency()) : opening->value(0);
-    appendCarried(*rst,
-                  {1, u"繰越"_qs, 条件_.日付From, balance.isNull() ? vb::Variant(vb::Currency()) : balance,
-                   vb::Currency(), vb::Currency()});
-    // Nothing follows a break on the last row: that page needs no carried rows.
-    if (lastIsBreak) breaks.pop_back();
-    for (const Carried& b : breaks) {
-        appendCarried(*rst, {b.order + 0.5, u"次項へ繰越"_qs, b.date, b.balance, b.debit, b.credit});
-        appendCarried(*rst, {b.order + 0.6, u"前項より繰越"_qs, b.date, b.balance, b.debit, b.credit});
-    }
+    帳面ページの科目 account;
+    account.開始残高 = opening->eof() ? vb::Variant() : opening->value(0);
+    account.日付From = 条件_.日付From;
+    account.繰越行に日付 = true;
+    opening->close();
+    auto rst = openLocal(kLedgerOrder);
+    sf帳面ページ割付(*rst, account);
     rst->close();
     return QString();
 }

@@ -9,8 +9,7 @@ QString readDocumentPrinter(const QString& 文書名, プリンタ設定DataType
     return settings.プリンタ名.isEmpty() ? report::kNoPrinterText : QString();
 }
 
-QString outputReport(report::Report& report, ado::Recordset& data, const プリンタ設定DataType& settings,
-                     bool preview) {
+void prepareReport(report::Report& report, ado::Recordset& data, const プリンタ設定DataType& settings) {
     report::PrinterSetup setup;
     setup.プリンタ名 = settings.プリンタ名;
     setup.サイズ = settings.サイズ;
@@ -27,6 +26,11 @@ QString outputReport(report::Report& report, ado::Recordset& data, const プリ�
     report.rightMargin = settings.Rightマージン;
     report.setDataSource(data);
     report.refresh();
+}
+
+QString outputReport(report::Report& report, ado::Recordset& data, const プリンタ設定DataType& settings,
+                     bool preview) {
+    prepareReport(report, data, settings);
     if (!preview) return report.printReport();
     report.show();
     return QString();

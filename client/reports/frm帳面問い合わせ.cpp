@@ -12,6 +12,7 @@
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/journal/C進捗表示.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/reports/C科目コード欄.h"
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/frm副科目集計表.h"
@@ -73,6 +74,11 @@ void setRange(vb::Variant& from, vb::Variant& to, const QString& fromText, const
     from = fromText.isEmpty() ? toText : fromText;
     to = toText.isEmpty() ? fromText : toText;
     if (vb::Val(vb::CStr(to)) < vb::Val(vb::CStr(from))) std::swap(from, to);
+}
+
+// A department given in the 部門 scope narrows the account lists and look-ups to its accounts.
+bool perDepartment(const QString& department, int16_t target) {
+    return !department.isEmpty() && target == 2 && g会社.部門設定 == 1;
 }
 
 }  // namespace
@@ -235,41 +241,33 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
     tree_ = std::make_unique<C部門グループツリー>(target, true);
     placeTwips(tree_->label(), 120, 240, 2820, 255);
     placeTwips(tree_->tree(), 120, 540, 2820, 1560);
-    tree_->tree()->NodeClick.connect([this](forms::TreeNode*) { 主科目ListDataSet(); });
+    tree_->tree()->NodeClick.connect([this](forms::TreeNode*) { account_->主科目ListDataSet(); });
 
     placeLabel(target, u"Label10"_qs, u"主科目"_qs, {3120, 0, 1000, 240});
     placeLabel(target, u"Label18"_qs, u"副科目"_qs, {3120, 2220, 1000, 240});
-    const struct {
-        int field, name, list;
-        QRect box;
-    } accounts[] = {{1, 7, 0, {3120, 240, 2940, 1860}}, {2, 8, 1, {3120, 2460, 2940, 1860}}};
-    for (const auto& a : accounts) {
-        addField(target, a.field, {a.box.x(), a.box.y(), 700, 300}, lumeno::数値);
-        auto* n = new forms::TextBox(target);
-        n->setName(QStringLiteral("Text1"));
-        n->setIndex(int16_t(a.name));
-        n->setReadOnly(true);
-        n->setFocusPolicy(Qt::NoFocus);
-        placeTwips(n, a.box.x() + 720, a.box.y(), a.box.width() - 720, 300);
-        names_[size_t(a.name)] = n;
-        auto* l = new forms::ListBox(target);
-        l->setName(QStringLiteral("List1"));
-        l->setIndex(int16_t(a.list));
-        placeTwips(l, a.box.x(), a.box.y() + 360, a.box.width(), a.box.height() - 360);
-        const int index = a.list;
-        l->Click.connect([this, index] { listClicked(index); });
-        l->KeyDown.connect([this, l](int16_t& key, int16_t&) {
-            if (key == 37 || key == 39 || key == 13) {
-                CursorIdou(*this, l, key);
-                key = 0;
-            } else if (key == 38 && l->listIndex() == 0) {
-                l->setListIndex(-1);
-                CursorIdou(*this, l, key);
-                key = 0;
-            }
+    account_ =
+        std::make_unique<C科目コード欄>(*this, target, C科目コード欄::Indexes{1, 2, 7, 8, 0, 1}, [this] {
+            const QString department = fields_[0]->Text();
+            return perDepartment(department, options_[10]->Value()) ? department : QString();
         });
-        lists_[size_t(a.list)] = l;
+    fields_[1] = account_->mainCode();
+    fields_[2] = account_->subCode();
+    names_[7] = account_->mainName();
+    names_[8] = account_->subName();
+    lists_[0] = account_->mainList();
+    lists_[1] = account_->subList();
+    const struct {
+        int field;
+        QRect box;
+    } accounts[] = {{1, {3120, 240, 2940, 1860}}, {2, {3120, 2460, 2940, 1860}}};
+    for (const auto& [field, box] : accounts) {
+        placeTwips(fields_[size_t(field)], box.x(), box.y(), 700, 300);
+        placeTwips(names_[size_t(field + 6)], box.x() + 720, box.y(), box.width() - 720, 300);
+        placeTwips(lists_[size_t(field - 1)], box.x(), box.y() + 360, box.width(), box.height() - 360);
+        fields_[size_t(field)]->KeyDown.connect(
+            [this, field](int16_t& key, int16_t&) { fieldKeyDown(field, key); });
     }
+    account_->主科目変更.connect([this] { buttons_[k集計表]->setEnabled(lists_[1]->listCount() > 0); });
     addCheck(target, 2, u"金額が0も表示"_qs, {120, 2460, 2820, 255});
     addCheck(target, 3, u"全主科目"_qs, {120, 2820, 2820, 255});
 }
@@ -533,7 +531,7 @@ void frm帳面問い合わせ::FormControlInit() {
             options_[10]->Value(1);
             options_[10]->Enabled(false);
         }
-        主科目ListDataSet();
+        account_->主科目ListDataSet();
     } catch (const vb::Error& e) {
         forms::msgBox(e.description() + QStringLiteral("  in  FormControlInit"), forms::mb::OKOnly);
     }
@@ -547,6 +545,7 @@ void frm帳面問い合わせ::formActivate() {
 
 void frm帳面問い合わせ::firstActivation() {
     復元中_ = true;
+    account_->setRestoring(true);
     try {
         sfSetForm値(this);
         dateFormatChanged();
@@ -561,11 +560,12 @@ void frm帳面問い合わせ::firstActivation() {
         targetChanged();
         detailChanged();
         if (g会社.部門設定 == 1) tree_->takeSelected();
-        if (lists_[0]->listCount() == 0) 主科目ListDataSet();
+        if (lists_[0]->listCount() == 0) account_->主科目ListDataSet();
     } catch (const vb::Error&) {
         // A value that cannot be restored leaves the defaults.
     }
     復元中_ = false;
+    account_->setRestoring(false);
     if (g会社.部門設定 == 1 && (!gCol部門 || gCol部門->count() == 0)) {
         forms::msgBox(QStringLiteral("部門ありの設定ですが、部門が登録されていません"), forms::mb::OKOnly);
         unload();
@@ -633,8 +633,8 @@ void frm帳面問い合わせ::targetChanged() {
     for (int i : {6, 9}) fields_[size_t(i)]->setVisible(g会社.部門設定 == 1);
     for (int i : {0, 1}) names_[size_t(i)]->setVisible(g会社.部門設定 == 1);
     if (!復元中_) {
-        主科目ListDataSet();
-        副科目ListDataSet();
+        account_->主科目ListDataSet();
+        account_->副科目ListDataSet();
     }
 }
 

@@ -37,6 +37,7 @@ class ControlHizuke;
 class C進捗表示;
 class C部門グループツリー;
 class C部門コード欄;
+class C科目コード欄;
 class frm仕訳帳;
 class frm月選択からまで;
 class frm副科目集計表;
@@ -131,9 +132,6 @@ private:
 
     // The code fields (frm帳面問い合わせ_欄.cpp).
     void fieldChanged(int index);
-    void 主科目ListDataSet();
-    void 副科目ListDataSet();
-    void listClicked(int index);
     void counterChanged(int index);
     void fieldKeyDown(int index, int16_t& keyCode);
     void openPicker(int index);
@@ -159,6 +157,7 @@ private:
     std::unique_ptr<C進捗表示> progress_;
     std::unique_ptr<C部門グループツリー> tree_;
     std::unique_ptr<C部門コード欄> department_;
+    std::unique_ptr<C科目コード欄> account_;
     forms::SSTab* tabs_ = nullptr;
     std::array<sorvik::ControlHizuke*, 2> dates_{};
     std::array<ravisco::ControlSPOption*, 11> options_{};

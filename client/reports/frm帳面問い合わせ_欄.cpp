@@ -8,6 +8,7 @@
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ui/frm検索.h"
+#include "client/reports/C科目コード欄.h"
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/frm帳面問い合わせ.h"
 #include "common/M安全なプロシージャ_Arrays.h"
@@ -36,55 +37,14 @@ bool lookup(const vb::CollectionPtr& list, const QString& k, vb::Variant& item) 
 
 }  // namespace
 
-// A department given in the 部門 scope narrows the account lists and look-ups to its accounts.
-static bool perDepartment(const QString& department, int16_t target) {
-    return !department.isEmpty() && target == 2 && g会社.部門設定 == 1;
-}
-
 void frm帳面問い合わせ::fieldChanged(int index) {
     const QString text = fields_[size_t(index)]->Text();
-    const int16_t target = options_[10]->Value();
     vb::Variant item;
     switch (index) {
         case 0:
-            if (!復元中_)
-                for (int i : {1, 2}) fields_[size_t(i)]->Text(QString());
-            主科目ListDataSet();
+            account_->clear();
+            account_->主科目ListDataSet();
             return;
-        case 1: {
-            names_[7]->setText(QString());
-            const QString department = fields_[0]->Text();
-            const bool per = perDepartment(department, target);
-            if (per ? lookup(gCol主科目残高, key(number(department) * 10000 + number(text)), item)
-                    : lookup(gCol主科目, text, item)) {
-                names_[7]->setText(vb::CStr(item(2)));
-                sfSelectListFromData(lists_[0], per ? item(17) : item(1));
-            }
-            if (!復元中_) {
-                fields_[2]->Text(QString());
-                names_[8]->setText(QString());
-            }
-            副科目ListDataSet();
-            const bool subs = lists_[1]->listCount() > 0;
-            if (subs) lists_[1]->setListIndex(0);
-            buttons_[k集計表]->setEnabled(subs);
-            return;
-        }
-        case 2: {
-            names_[8]->setText(QString());
-            const QString department = fields_[0]->Text();
-            const QString code = code4(fields_[1]->Text()) + code4(text);
-            const bool found = perDepartment(department, target)
-                                   ? lookup(gCol副科目残高, key(number(department + code)), item)
-                                   : lookup(gCol副科目, code, item);
-            if (found && !text.isEmpty()) {
-                names_[8]->setText(vb::CStr(item(1)));
-                sfSelectListFromData(lists_[1], number(vb::CStr(item(6))));
-            } else if (lists_[1]->listCount() > 0) {
-                lists_[1]->setListIndex(0);
-            }
-            return;
-        }
         case 6:
         case 7:
         case 8:
@@ -143,61 +103,6 @@ void frm帳面問い合わせ::counterChanged(int index) {
         fields_[size_t(6 + below + (from ? 0 : 3))]->Text(QString());
         names_[size_t(below * 2 + side)]->setText(QString());
     }
-}
-
-void frm帳面問い合わせ::listClicked(int index) {
-    forms::ListBox* list = lists_[size_t(index)];
-    if (list->listIndex() < 0) return;
-    const int32_t data = list->itemData(list->listIndex());
-    const QString department = fields_[0]->Text();
-    const bool per = perDepartment(department, options_[10]->Value());
-    vb::Variant item;
-    if (index == 2) {
-        fields_[0]->Text(QString::number(data));
-    } else if (index == 0) {
-        const bool found = per ? lookup(gCol主科目残高, QString::number(data), item)
-                               : lookup(gCol主科目, QString::number(data), item);
-        fields_[1]->Text(found ? vb::CStr(item(1)) : QString());
-    } else {
-        const QString code = vb::Format(data, u"00000000"_qs);
-        const bool found =
-            per ? lookup(gCol副科目残高, department + code, item) : lookup(gCol副科目, code, item);
-        fields_[2]->Text(found ? vb::CStr(item(4)) : QString());
-    }
-}
-
-void frm帳面問い合わせ::主科目ListDataSet() {
-    forms::ListBox* list = lists_[0];
-    list->clearItems();
-    const QString department = fields_[0]->Text();
-    if (perDepartment(department, options_[10]->Value())) {
-        if (!gCol主科目残高) return;
-        for (const vb::Variant& e : *gCol主科目残高)
-            if (number(vb::CStr(e(15))) == number(department))
-                list->setItemData(list->addListItem(vb::CStr(e(3))), vb::CLng(e(17)));
-        return;
-    }
-    if (!gCol主科目) return;
-    for (const vb::Variant& e : *gCol主科目)
-        list->setItemData(list->addListItem(vb::CStr(e(3))), vb::CLng(e(1)));
-}
-
-void frm帳面問い合わせ::副科目ListDataSet() {
-    forms::ListBox* list = lists_[1];
-    list->clearItems();
-    const QString main = fields_[1]->Text();
-    if (main.isEmpty()) return;
-    list->setItemData(list->addListItem(QStringLiteral("選択しない")), 0);
-    const QString department = fields_[0]->Text();
-    const bool per = perDepartment(department, options_[10]->Value());
-    const vb::CollectionPtr& source = per ? gCol副科目残高 : gCol副科目;
-    if (source)
-        for (const vb::Variant& e : *source) {
-            if (number(vb::CStr(e(2))) != number(main)) continue;
-            if (per && number(vb::CStr(e(18))) != number(department)) continue;
-            list->setItemData(list->addListItem(vb::CStr(e(5))), int32_t(number(vb::CStr(e(6)))));
-        }
-    if (list->listCount() <= 1) list->clearItems();
 }
 
 // ---- Pickers and the search dialog ---------------------------------------------------------------------

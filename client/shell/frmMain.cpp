@@ -21,6 +21,7 @@
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/journal/frm伝票検索.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
+#include "client/reports/frm帳面印刷.h"
 #include "client/reports/frm帳面問い合わせ.h"
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/frm預金推移表.h"
@@ -292,8 +293,8 @@ void frmMain::defineCommands() {
          {u"cmd勘定科目登録", u"cmd部門登録", u"cmdグループ登録", u"cmd支払設定", u"cmd初期化",
           u"cmd年度繰越処理", u"cmd残高を繰越す", u"cmd最適化", u"cmdバックアップ"})
         commands_[QString::fromUtf16(name)].checks = admin;
-    for (const char16_t* name : {u"cmd帳面", u"cmd試算表", u"cmd決算書", u"cmd消費税", u"cmd消費税V2",
-                                 u"cmd推移表", u"cmd相手科目集計", u"cmd預金推移表"})
+    for (const char16_t* name : {u"cmd帳面", u"cmd帳面印刷", u"cmd試算表", u"cmd決算書", u"cmd消費税",
+                                 u"cmd消費税V2", u"cmd推移表", u"cmd相手科目集計", u"cmd預金推移表"})
         commands_[QString::fromUtf16(name)].checks = Docs;
     for (const char16_t* name :
          {u"cmd残高登録", u"cmd自動仕訳登録", u"cmd伝票検索", u"cmd仕訳帳印刷", u"cmd資料せん",
@@ -313,6 +314,7 @@ void frmMain::defineCommands() {
     commands_[QStringLiteral("cmd試算表")].action = [] { open試算表問い合わせ(); };
     commands_[QStringLiteral("cmd帳面")].action = [] { open帳面問い合わせ(); };
     commands_[QStringLiteral("cmd預金推移表")].action = [] { open預金推移表(); };
+    commands_[QStringLiteral("cmd帳面印刷")].action = [] { open帳面印刷(); };
     set帳面入力Hook(
         [self = QPointer<frmMain>(this)](const 帳面入力の帳面& ledger, std::function<void()> closed) {
             if (!self) return false;

@@ -127,6 +127,7 @@ TEST_F(MainMenu, ANonAdministratorCannotReachTheAdministrationCommands) {
         {"変更ロック", 7, Qt::Key_F6},
         {"初期化", 7, Qt::Key_F1},
         {"試算表 (documents right)", 4, Qt::Key_F4},
+        {"帳面印刷 (documents right)", 4, Qt::Key_F3},
         {"勘定科目登録", 2, Qt::Key_F2},
         {"推移表 (documents right)", 5, Qt::Key_F1},
         {"相手科目集計 (documents right)", 5, Qt::Key_F2},
