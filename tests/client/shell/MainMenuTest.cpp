@@ -10,6 +10,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/departments/frmTreeView.h"
+#include "client/reports/frm帳面印刷.h"
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "rows/Belmoro.h"
@@ -50,10 +51,6 @@ protected:
     }
     void page(int number) { press(Qt::Key_0 + number, Qt::AltModifier); }
     QString companySql;  // run on the new company before the login
-    QString notBuilt(const char16_t* caption) {
-        return QStringLiteral("「") + QString::fromUtf16(caption) +
-               QStringLiteral("」の画面はまだ用意されていません。");
-    }
 };
 
 TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
@@ -70,7 +67,6 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"設定 F3: company information", 1, Qt::Key_F3, {}, QString(), 1, 0, 0},
         {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
         {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
-        {"帳面 F3: not built", 4, Qt::Key_F3, {}, notBuilt(u"帳面印刷"), 1, 2, 0},
         {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
         {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
@@ -100,6 +96,16 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
     EXPECT_GT(ink.top(), titleArea.top());
     EXPECT_LT(ink.bottom(), titleArea.bottom());
     EXPECT_EQ(ink.size(), screenshot::uncutInkSize(operatorFrame.title(), operatorFrame.font()));
+}
+
+TEST_F(MainMenu, F3OfTheLedgerPageOpensTheLedgerPrint) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    page(4);
+    press(Qt::Key_F3);
+    EXPECT_TRUE(services.prompts().empty());
+    ASSERT_NE(gfrm帳面印刷(), nullptr);
+    EXPECT_EQ(gfrm帳面印刷()->caption(), QStringLiteral("帳面印刷"));
+    gfrm帳面印刷()->unload();
 }
 
 TEST_F(MainMenu, ADisabledButtonsKeyDoesNothing) {
