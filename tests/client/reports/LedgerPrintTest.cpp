@@ -375,6 +375,32 @@ TEST_F(LedgerPrint, GoldcoPrintsDepartmentByDepartment) {
     EXPECT_EQ(screen->progressBar()->value(), 0);
 }
 
+TEST_F(LedgerPrint, SubAccountRunPrintsEachSubAccountOnce) {
+    storePrinter();
+    for (int side : {0, 1}) screen->accounts(side)->mainCode()->Text(receivable);
+    screen->accounts(0)->subCode()->Text(u"1"_qs);
+    screen->accounts(1)->subCode()->Text(u"2"_qs);
+    screen->clicked(frm帳面印刷::k印刷);
+    ASSERT_EQ(jobs.size(), 2u) << lastPrompt().toStdString();
+    EXPECT_EQ(jobs[0].title, receivable + u"/売掛金/1/甲商事"_qs);
+    EXPECT_EQ(jobs[1].title, receivable + u"/売掛金/2/乙商店"_qs);
+}
+
+// A print job that fails stops the walk with the reason; nothing is printed a second time.
+TEST_F(LedgerPrint, AFailedJobStopsTheWalkAndSaysWhy) {
+    storePrinter();
+    screen->accounts(0)->mainCode()->Text(cash);
+    screen->accounts(1)->mainCode()->Text(receivable);
+    int calls = 0;
+    screen->setPrintJob([&calls](report::Report&, const QString&) {
+        ++calls;
+        return u"プリンターの準備ができていません"_qs;
+    });
+    screen->clicked(frm帳面印刷::k印刷);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(lastPrompt().contains(u"プリンターの準備ができていません"_qs)) << lastPrompt().toStdString();
+}
+
 TEST_F(LedgerPrint, PreviewShowsTheFirstAccountWithMoreThanOneRow) {
     storePrinter();
     screen->accounts(0)->mainCode()->Text(u"1"_qs);
