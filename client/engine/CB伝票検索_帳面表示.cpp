@@ -109,7 +109,10 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
         local.execute(QStringLiteral("DELETE T_帳面表示データ.* FROM T_帳面表示データ;"));
         const QString result = 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
                                                        : sf帳面_6表示データの作成_個別表示しない();
-        local.execute(QStringLiteral("UPDATE T_帳面表示データ SET T_帳面表示データ.行タイプ = 0;"));
+        // Every row is an entry row; only a row written otherwise is rewritten.
+        local.execute(
+            QStringLiteral("UPDATE T_帳面表示データ SET T_帳面表示データ.行タイプ = 0 WHERE "
+                           "Nz(T_帳面表示データ.行タイプ,1) <> 0;"));
         return result;
     });
 }
