@@ -11,11 +11,11 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
-#include "client/context/ui/PeriodDates.h"
 #include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/context/ui/frm月選択からまで.h"
+#include "client/tax/ui/消費税画面部品.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "controls/hizuke/ControlHizuke.h"
@@ -23,15 +23,12 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
-#include "controls/supertb/SuperTBEnums.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/forms/FlexGrid.h"
-#include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/PropertyBag.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/report/Report.h"
@@ -129,34 +126,10 @@ void frm消費税::build() {
 }
 
 void frm消費税::buildConditions() {
-    auto* period = new forms::Frame(this);
-    period->setName(QStringLiteral("Frame3"));
-    period->setTitle(QStringLiteral("対象期間"));
-    placeTwips(period, 120, 600, 4000, 1000);
-    for (int i = 0; i < 2; ++i) {
-        auto* d = newPeriodDate(period, int16_t(i));
-        placeTwips(d, 120, 240 + 360 * i, 3360, 330);
-        d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
-        refuseOutsidePeriod(d);
-        dates_[i] = d;
-    }
-    placeLabel(period, u"Label2"_qs, u"～"_qs, 3540, 280, 240);
-
-    option_ = new ravisco::ControlSPOption(this);
-    option_->setName(QStringLiteral("ControlSPOption1"));
-    option_->setIndex(0);
-    forms::PropertyBag bag;
-    bag.write(QStringLiteral("Caption"), QStringLiteral("日付の書式"));
-    bag.write(QStringLiteral("OP1Caption"), QStringLiteral("西暦"));
-    bag.write(QStringLiteral("OP2Caption"), QStringLiteral("和暦"));
-    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n)
-        bag.write(QStringLiteral("OP%1Visible").arg(n), false);
-    option_->ReadProperties(bag);
-    option_->OPLeft(2, 1000);
+    placePeriodFrame(*this, QStringLiteral("Frame3"), 600, dates_);
+    option_ = newTwoChoiceOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs, 1000);
     placeTwips(option_, 4200, 600, 2400, 620);
-    option_->Change.connect([this] {
-        for (auto* d : dates_) d->Reki(option_->Value() == 1 ? 0 : 1);
-    });
+    option_->Change.connect([this] { showEra(*option_, dates_); });
     option_->Out.connect([this](int16_t& key) { CursorIdou(*this, option_, key); });
 
     const char16_t* captions[3] = {u"仕訳期間を選択する", u"副科目", u"簡易課税で計算する"};
@@ -187,29 +160,16 @@ void frm消費税::buildConditions() {
 
 void frm消費税::buildButtons() {
     for (int i = 0; i < 8; ++i) {
-        auto* button = new garvent::ControlCmdButton(this);
-        button->setName(QStringLiteral("ControlCmdButton1"));
-        button->setIndex(int16_t(i));
-        button->Caption(QString::fromUtf16(kButtons[i].caption));
-        placeTwips(button, kButtons[i].left, kButtons[i].top, kButtons[i].width, 420);
+        auto* button = newCommandButton(*this, int16_t(i), QString::fromUtf16(kButtons[i].caption),
+                                        kButtons[i].left, kButtons[i].top, kButtons[i].width);
         button->Click.connect([this, i] { clicked(i); });
-        button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
         buttons_[i] = button;
     }
 }
 
 void frm消費税::buildEditor() {
     for (int i = 0; i < 2; ++i) {
-        auto* box = new lumeno::SuperTB(this);
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Text"), vb::Variant(QString()));
-        box->ReadProperties(bag);
-        box->Caption(QString());
-        box->CaptionWidth(0);
-        box->FieldType(lumeno::カンマ付数値);
-        box->Alignment(1);
-        box->setName(QStringLiteral("SuperTB1"));
-        box->setIndex(int16_t(i));
+        auto* box = newAmountBox(this, int16_t(i));
         box->hide();
         box->LostFocus.connect([this, i] { boxLostFocus(i); });
         box->Out.connect([this](int16_t& key, int16_t&) { boxOut(key); });
@@ -254,14 +214,7 @@ void frm消費税::formLoad() {
 
 void frm消費税::FormControlInit() {
     try {
-        option_->Value(g会社.日付の書式 == 1 ? 1 : 2);
-        for (auto* d : dates_) {
-            d->Reki(option_->Value() == 1 ? 0 : 1);
-            d->Min(vb::CStr(g会社.会計期間開始日));
-            d->Max(vb::CStr(g会社.会計期間終了日));
-        }
-        dates_[0]->MyDate(vb::CStr(g会社.会計期間開始日));
-        dates_[1]->MyDate(vb::CStr(g会社.会計期間終了日));
+        initPeriod(*option_, dates_);
         const std::initializer_list<Entry> interim = {{u"期首仕訳", 1},
                                                       {u"前半期中仕訳", 9},
                                                       {u"中間決算仕訳", 4},
@@ -342,20 +295,14 @@ QString frm消費税::条件(消費税条件& out) {
         from = a < 0 ? 0 : lists_[0]->itemData(a);
         to = b < 0 ? 0 : lists_[1]->itemData(b);
     }
-    const QDate start = QDate::fromString(dates_[0]->MyDate(), QStringLiteral("yyyy/MM/dd"));
-    const QDate end = QDate::fromString(dates_[1]->MyDate(), QStringLiteral("yyyy/MM/dd"));
-    return buildCondition(out, start, end, from, to, vb::toQDate(g会社.会計期間開始日),
-                          vb::toQDate(g会社.会計期間終了日));
+    return periodCondition(out, dates_, from, to);
 }
 
 控除設定 frm消費税::会社設定() { return {g会社.控除方法, g会社.売上の消費税積上計算}; }
 
 税勘定 frm消費税::消費税勘定() { return {vb::CLng(g仮払消費税ID), vb::CLng(g仮受消費税ID)}; }
 
-jet::Database& frm消費税::会社データ() {
-    company_ = std::make_unique<jet::Database>(jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword));
-    return *company_;
-}
+jet::Database& frm消費税::会社データ() { return openCompanyData(company_); }
 
 jet::Database& frm消費税::ワーク() { return gLocalConnection->database(); }
 
@@ -433,19 +380,7 @@ void frm消費税::runOutput(int index) {
 
 void frm消費税::set表名(const QString& name) { label表名_->setText(name); }
 
-void frm消費税::openMonthPicker() {
-    if (monthPicker_) monthPicker_->月決定.disconnectAll();
-    monthPicker_ = new frm月選択からまで;
-    monthPicker_->setDestroyOnUnload(true);
-    monthPicker_->月決定.connect([this](vb::Variant& from, vb::Variant& to) {
-        g入力期間開始日 = from;
-        g入力期間終了日 = to;
-        if (from.isNull() || from.isEmpty()) return;
-        dates_[0]->MyDate(vb::CStr(from));
-        dates_[1]->MyDate(vb::CStr(to));
-    });
-    monthPicker_->showForm();
-}
+void frm消費税::openMonthPicker() { openPeriodMonthPicker(monthPicker_, dates_); }
 
 void frm消費税::openPrinterDialog() {
     if (label表名_->text().isEmpty() || printerDialog_) return;

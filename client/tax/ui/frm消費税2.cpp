@@ -4,27 +4,24 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/context/ui/M経理定数_日付.h"
 #include "client/context/ui/M関数_Form.h"
-#include "client/context/ui/PeriodDates.h"
 #include "client/context/ui/TwipsLabel.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/context/ui/frm月選択からまで.h"
 #include "client/tax/ui/Report消費税付表.h"
+#include "client/tax/ui/消費税画面部品.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
-#include "controls/supertb/SuperTBEnums.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
 #include "runtime/ado/Recordset.h"
-#include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/PropertyBag.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -43,22 +40,6 @@ const char16_t* const kColumnCaptions[3] = {u"3%", u"4%", u"6.3%"};
 // Left edges of the three amount columns and the top of the first amount row, in twips.
 constexpr int kColumnLeft[3] = {3000, 4560, 6120};
 constexpr int kColumnWidth = 1440, kFirstRow = 2040, kRowStep = 380;
-
-ravisco::ControlSPOption* newOption(QWidget* parent, int16_t index, const QString& caption,
-                                    const QString& first, const QString& second) {
-    auto* option = new ravisco::ControlSPOption(parent);
-    option->setName(QStringLiteral("ControlSPOption1"));
-    option->setIndex(index);
-    forms::PropertyBag bag;
-    bag.write(QStringLiteral("Caption"), caption);
-    bag.write(QStringLiteral("OP1Caption"), first);
-    bag.write(QStringLiteral("OP2Caption"), second);
-    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n)
-        bag.write(QStringLiteral("OP%1Visible").arg(n), false);
-    option->ReadProperties(bag);
-    option->OPLeft(2, 1100);
-    return option;
-}
 
 // The in-memory print data of one listing, in the listing's order.
 std::shared_ptr<ado::Recordset> listingRecordset(const std::vector<税込金額集計行>& rows) {
@@ -119,28 +100,13 @@ void frm消費税2::build() {
     applyTabOrder();
 }
 
-void frm消費税2::buildPeriod() {
-    auto* period = new forms::Frame(this);
-    period->setName(QStringLiteral("Frame1"));
-    period->setTitle(QStringLiteral("対象期間"));
-    placeTwips(period, 120, 480, 4000, 1000);
-    for (int i = 0; i < 2; ++i) {
-        auto* d = newPeriodDate(period, int16_t(i));
-        placeTwips(d, 120, 240 + 360 * i, 3360, 330);
-        d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
-        refuseOutsidePeriod(d);
-        dates_[i] = d;
-    }
-    placeLabel(period, u"Label2"_qs, u"～"_qs, 3540, 280, 240);
-}
+void frm消費税2::buildPeriod() { placePeriodFrame(*this, QStringLiteral("Frame1"), 480, dates_); }
 
 void frm消費税2::buildOptions() {
-    options_[0] = newOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs);
+    options_[0] = newTwoChoiceOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs, 1100);
     placeTwips(options_[0], 4200, 420, 2300, 620);
-    options_[0]->Change.connect([this] {
-        for (auto* d : dates_) d->Reki(options_[0]->Value() == 1 ? 0 : 1);
-    });
-    options_[1] = newOption(this, 1, u"個別・一括対応"_qs, u"個別"_qs, u"一括"_qs);
+    options_[0]->Change.connect([this] { showEra(*options_[0], dates_); });
+    options_[1] = newTwoChoiceOption(this, 1, u"個別・一括対応"_qs, u"個別"_qs, u"一括"_qs, 1100);
     placeTwips(options_[1], 4200, 1060, 2300, 620);
     for (auto* option : options_)
         option->Out.connect([this, option](int16_t& key) { CursorIdou(*this, option, key); });
@@ -156,17 +122,8 @@ void frm消費税2::buildAmounts() {
                    kFirstRow + kRowStep * r + 40, 2840);
         for (int c = 0; c < 3; ++c) {
             const int index = r * 3 + c;
-            auto* box = new lumeno::SuperTB(this);
-            forms::PropertyBag bag;
-            bag.write(QStringLiteral("Text"), vb::Variant(QString()));
-            box->ReadProperties(bag);
-            box->Caption(QString());
-            box->CaptionWidth(0);
-            box->FieldType(lumeno::カンマ付数値);
-            box->Alignment(1);
+            auto* box = newAmountBox(this, int16_t(index));
             box->MainasuOK(true);
-            box->setName(QStringLiteral("SuperTB1"));
-            box->setIndex(int16_t(index));
             placeTwips(box, kColumnLeft[c], kFirstRow + kRowStep * r, kColumnWidth, 330);
             box->Out.connect([this, index](int16_t& key, int16_t&) { boxOut(index, key); });
             boxes_[index] = box;
@@ -180,13 +137,9 @@ void frm消費税2::buildButtons() {
         int left, top, width;
     } designs[3] = {{u"月選択", 6600, 500, 1000}, {u"実行", 4560, 3640, 1440}, {u"設定", 6120, 3640, 1440}};
     for (int i = 0; i < 3; ++i) {
-        auto* button = new garvent::ControlCmdButton(this);
-        button->setName(QStringLiteral("ControlCmdButton1"));
-        button->setIndex(int16_t(i));
-        button->Caption(QString::fromUtf16(designs[i].caption));
-        placeTwips(button, designs[i].left, designs[i].top, designs[i].width, 420);
+        auto* button = newCommandButton(*this, int16_t(i), QString::fromUtf16(designs[i].caption),
+                                        designs[i].left, designs[i].top, designs[i].width);
         button->Click.connect([this, i] { clicked(i); });
-        button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
         buttons_[i] = button;
     }
 }
@@ -210,14 +163,7 @@ void frm消費税2::formLoad() {
 // The dates show the era when the option does, from the start.
 void frm消費税2::FormControlInit() {
     try {
-        options_[0]->Value(g会社.日付の書式 == 1 ? 1 : 2);
-        for (auto* d : dates_) {
-            d->Reki(options_[0]->Value() == 1 ? 0 : 1);
-            d->Min(vb::CStr(g会社.会計期間開始日));
-            d->Max(vb::CStr(g会社.会計期間終了日));
-        }
-        dates_[0]->MyDate(vb::CStr(g会社.会計期間開始日));
-        dates_[1]->MyDate(vb::CStr(g会社.会計期間終了日));
+        initPeriod(*options_[0], dates_);
         options_[1]->Value(1);
     } catch (const vb::Error& e) {
         tell(e.description() + QStringLiteral("  in  FormControlInit"));
@@ -249,21 +195,13 @@ void frm消費税2::formUnload(int16_t&) {
 
 // ---- What the computation reads -----------------------------------------------------------------
 
-QString frm消費税2::条件(消費税条件& out) {
-    const QDate start = QDate::fromString(dates_[0]->MyDate(), QStringLiteral("yyyy/MM/dd"));
-    const QDate end = QDate::fromString(dates_[1]->MyDate(), QStringLiteral("yyyy/MM/dd"));
-    return buildCondition(out, start, end, std::nullopt, std::nullopt, vb::toQDate(g会社.会計期間開始日),
-                          vb::toQDate(g会社.会計期間終了日));
-}
+QString frm消費税2::条件(消費税条件& out) { return periodCondition(out, dates_, std::nullopt, std::nullopt); }
 
 int frm消費税2::控除方式() { return options_[1]->Value(); }
 
 QString frm消費税2::金額欄(int index) { return boxes_[index]->Text(); }
 
-jet::Database& frm消費税2::会社データ() {
-    company_ = std::make_unique<jet::Database>(jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword));
-    return *company_;
-}
+jet::Database& frm消費税2::会社データ() { return openCompanyData(company_); }
 
 jet::Database& frm消費税2::ワーク() { return gLocalConnection->database(); }
 
@@ -290,19 +228,7 @@ void frm消費税2::boxOut(int index, int16_t key) {
         sfFocus(index < 11 ? static_cast<forms::Control*>(boxes_[index + 1]) : buttons_[1]);
 }
 
-void frm消費税2::openMonthPicker() {
-    if (frmTUKISENTAKU) frmTUKISENTAKU->月決定.disconnectAll();
-    frmTUKISENTAKU = new frm月選択からまで;
-    frmTUKISENTAKU->setDestroyOnUnload(true);
-    frmTUKISENTAKU->月決定.connect([this](vb::Variant& from, vb::Variant& to) {
-        g入力期間開始日 = from;
-        g入力期間終了日 = to;
-        if (from.isNull() || from.isEmpty()) return;
-        dates_[0]->MyDate(vb::CStr(from));
-        dates_[1]->MyDate(vb::CStr(to));
-    });
-    frmTUKISENTAKU->showForm();
-}
+void frm消費税2::openMonthPicker() { openPeriodMonthPicker(frmTUKISENTAKU, dates_); }
 
 void frm消費税2::openPrinterDialog() {
     if (frmPrinterSettei && frmPrinterSettei->isLoaded()) return;
@@ -376,10 +302,7 @@ void frm消費税2::showReports() {
             made = listing;
         }
         made->setDataSource(*rst印刷_[i]);
-        made->topMargin = 印刷設定_.Topマージン;
-        made->leftMargin = 印刷設定_.Leftマージン;
-        made->bottomMargin = 印刷設定_.Bottomマージン;
-        made->rightMargin = 印刷設定_.Rightマージン;
+        setMargins(*made, 印刷設定_);
         made->refresh();
         made->show();
         reports_.push_back(made);

@@ -8,6 +8,7 @@
 #include "client/tax/ui/Report科目別課税対象額集計表.h"
 #include "client/tax/ui/Report課税売上割合計算書.h"
 #include "client/tax/ui/frm消費税.h"
+#include "client/tax/ui/消費税画面部品.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
@@ -155,10 +156,7 @@ void frm消費税::showReport(const 消費税条件& condition) {
     }
     report_->setDataSource(*rst印刷_);
     report_->setPrinterSetup(jobSetup(印刷設定_));
-    report_->topMargin = 印刷設定_.Topマージン;
-    report_->leftMargin = 印刷設定_.Leftマージン;
-    report_->bottomMargin = 印刷設定_.Bottomマージン;
-    report_->rightMargin = 印刷設定_.Rightマージン;
+    setMargins(*report_, 印刷設定_);
     report_->refresh();
     report_->show();
 }
