@@ -3,7 +3,6 @@
 // lines below.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -11,7 +10,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
+#include "tests/client/tax/TaxFixture.h"
 #include "tests/support/Goldco.h"
 
 namespace {
@@ -287,15 +286,13 @@ TEST(TaxSums, MixedLocalSharesAreRefused) {
 // The work table is replaced as a whole, in one transaction.
 TEST(TaxWorkTable, ReplacesTheRows) {
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(u"local.mdb"_qs);
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-    jet::Database local = jet::Database::open(path);
-    local.execute(u"INSERT INTO T_消費税集計 (コード, 税区分名) VALUES (99, '前回')"_qs);
+    const std::unique_ptr<jet::Database> local = openWorkTables(dir);
+    local->execute(u"INSERT INTO T_消費税集計 (コード, 税区分名) VALUES (99, '前回')"_qs);
     消費税集計行 r = row(2, "貸", {8, true}, 0, 200000);
     r.コード = 31, r.ID = 17, r.税区分名 = u"課税売上(軽減)"_qs, r.課税区分 = 2, r.貸方税 = 16000,
     r.事業区分 = 5;
-    ASSERT_EQ(writeWorkTable(local, {r}), QString());
-    jet::Query q = local.queryNative(
+    ASSERT_EQ(writeWorkTable(*local, {r}), QString());
+    jet::Query q = local->queryNative(
         u"SELECT コード, ID, 税区分名, 貸借, 税率, 貸方税抜金額の合計, 貸方税金額の合計, 事業区分 FROM T_消費税集計"_qs);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(vb::CLng(q.value(0)), 31);

@@ -27,7 +27,6 @@
 // Every counter side is an untaxed line (category 対象外) on 現金, 普通預金 or 売掛金.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -35,32 +34,12 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
+#include "tests/client/tax/TaxFixture.h"
 #include "tests/support/Goldco.h"
 
 namespace {
 
 using vb::Currency;
-
-constexpr int 仮払消費税 = 21, 仮受消費税 = 50;
-
-class Screen : public I消費税画面 {
-public:
-    Screen(jet::Database& company, jet::Database& local) : company_(company), local_(local) {}
-    QString 条件(消費税条件& out) override {
-        out = {QDate(2023, 4, 1), QDate(2024, 3, 31), std::nullopt};
-        return QString();
-    }
-    控除設定 会社設定() override { return {控除方法, 2}; }
-    税勘定 消費税勘定() override { return {仮払消費税, 仮受消費税}; }
-    jet::Database& 会社データ() override { return company_; }
-    jet::Database& ワーク() override { return local_; }
-    int 控除方法 = 2;
-
-private:
-    jet::Database& company_;
-    jet::Database& local_;
-};
 
 // One side of a line: account, sub-account (0 none), category, line rate, amount excluding tax,
 // tax, business kind (0 none). The entered amount is the tax-included one.
@@ -84,10 +63,9 @@ class GoldcoTax : public ::testing::Test {
 public:
     void SetUp() override {
         moveToFiscalYear2023();
-        const QString path = QDir(dir.path()).filePath(u"local.mdb"_qs);
-        orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-        local = std::make_unique<jet::Database>(jet::Database::open(path));
-        screen = std::make_unique<Screen>(company.db(), *local);
+        local = openWorkTables(dir);
+        screen = std::make_unique<FakeTaxScreen>(company.db(), *local, QDate(2023, 4, 1), QDate(2024, 3, 31),
+                                                 控除設定{2, 2});
         addTaxSet();
     }
 
@@ -150,7 +128,7 @@ public:
         addLine("2024/02/16", untaxed(普通預金, 1000000), {有価証券, 0, 13, 0, 1000000, 0, 0});
         addLine("2024/02/19", {貸倒損失, 0, 9, 10, 50000, 5000, 0}, untaxed(売掛金, 55000, 2));
         addLine("2024/02/20", untaxed(現金, 22000), {雑収入, 0, 10, 10, 20000, 2000, 0});
-        addLine("2024/02/21", {仮払消費税, 0, 3, 10, 1000, 0, 0}, untaxed(現金, 1000));
+        addLine("2024/02/21", {k仮払消費税, 0, 3, 10, 1000, 0, 0}, untaxed(現金, 1000));
     }
 
     std::vector<std::vector<vb::Variant>> rows(const QString& sql) {
@@ -174,7 +152,7 @@ public:
     Goldco company;
     QTemporaryDir dir;
     std::unique_ptr<jet::Database> local;
-    std::unique_ptr<Screen> screen;
+    std::unique_ptr<FakeTaxScreen> screen;
     int lastSlip = 100;
 };
 
@@ -273,7 +251,7 @@ TEST_F(GoldcoTax, ComputationStatementUnderBothMethods) {
         int deductible;
     } methods[] = {{1, 32036}, {2, 35091}};
     for (const auto& [method, deductible] : methods) {
-        screen->控除方法 = method;
+        screen->settings.控除方法 = method;
         消費税計算 tax(*screen);
         ASSERT_EQ(tax.sf消費税計算書(), QString());
         const 各消費税& t = tax.totals();
@@ -353,7 +331,7 @@ TEST_F(GoldcoTax, GeneralReturnUnderBothMethods) {
           {33, 52100}}},
     };
     for (const auto& c : cases) {
-        screen->控除方法 = c.method;
+        screen->settings.控除方法 = c.method;
         消費税計算 tax(*screen);
         ASSERT_EQ(tax.sf消費税申告書(), QString());
         const auto amounts = returnAmounts();

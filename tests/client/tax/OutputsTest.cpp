@@ -2,7 +2,6 @@
 // entered as slips in March 2025, where the company has no taxed line of its own.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include "client/tax/消費税出力.h"
@@ -10,38 +9,19 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
+#include "tests/client/tax/TaxFixture.h"
 #include "tests/support/Goldco.h"
 
 namespace {
 
-constexpr int 仮払消費税 = 21, 仮受消費税 = 50, 売上高 = 67, 仕入高 = 70;
+constexpr int 売上高 = 67, 仕入高 = 70;
 constexpr int k課税仕入 = 3, k課税売上 = 7, k課税売上軽減 = 17;
-
-class Screen : public I消費税画面 {
-public:
-    Screen(jet::Database& company, jet::Database& local) : company_(company), local_(local) {}
-    QString 条件(消費税条件& out) override {
-        out = {QDate(2025, 3, 1), QDate(2025, 3, 31), std::nullopt};
-        return QString();
-    }
-    控除設定 会社設定() override { return {}; }
-    税勘定 消費税勘定() override { return {仮払消費税, 仮受消費税}; }
-    jet::Database& 会社データ() override { return company_; }
-    jet::Database& ワーク() override { return local_; }
-
-private:
-    jet::Database& company_;
-    jet::Database& local_;
-};
 
 class TaxOutputs : public ::testing::Test {
 public:
     void SetUp() override {
-        const QString path = QDir(dir.path()).filePath(u"local.mdb"_qs);
-        orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-        local = std::make_unique<jet::Database>(jet::Database::open(path));
-        screen = std::make_unique<Screen>(company.db(), *local);
+        local = openWorkTables(dir);
+        screen = std::make_unique<FakeTaxScreen>(company.db(), *local, QDate(2025, 3, 1), QDate(2025, 3, 31));
     }
     // One slip: a tax-included amount on `account` with its category, rate and business kind.
     void addSlip(const char* date, bool debit, int account, int category, int rate, int included,
@@ -81,7 +61,7 @@ public:
     Goldco company;
     QTemporaryDir dir;
     std::unique_ptr<jet::Database> local;
-    std::unique_ptr<Screen> screen;
+    std::unique_ptr<FakeTaxScreen> screen;
     int lastSlip = 100;
 };
 

@@ -10,7 +10,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
+#include "tests/client/tax/TaxFixture.h"
 
 namespace {
 
@@ -200,9 +200,7 @@ class TaxTables : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(u"local.mdb"_qs);
-        orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-        local = std::make_unique<jet::Database>(jet::Database::open(path));
+        local = openWorkTables(dir);
     }
     QTemporaryDir dir;
     std::unique_ptr<jet::Database> local;

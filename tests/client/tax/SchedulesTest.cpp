@@ -3,14 +3,13 @@
 // company has no line of its own) through the whole computation into the local work tables.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include "client/tax/消費税付表.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
+#include "tests/client/tax/TaxFixture.h"
 #include "tests/support/Goldco.h"
 
 namespace {
@@ -203,9 +202,7 @@ private:
 class TaxSchedulesRun : public ::testing::Test {
 public:
     void SetUp() override {
-        const QString path = QDir(dir.path()).filePath(u"local.mdb"_qs);
-        orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-        local = std::make_unique<jet::Database>(jet::Database::open(path));
+        local = openWorkTables(dir);
         screen = std::make_unique<Screen>(company.db(), *local);
         // The anchor: sales 1,050,000 at 5 % and 2,160,000 at 8 %, purchases 315,000 and 540,000.
         addSlip("2014/03/31", false, 売上高, k課税売上, 5, 1050000);
