@@ -2,7 +2,6 @@
 // spanning 2014-04-01: the mixed anchor set posted as slips, 実行 without and with printer
 // settings, the amount boxes typed and left by keys, and the four reports read back from PDF.
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 #include "client/context/M関数_会社.h"
@@ -24,6 +23,7 @@
 #include "support/widgets/Screenshot.h"
 #include "support/widgets/ScriptedServices.h"
 #include "support/widgets/TestApp.h"
+#include "tests/client/tax/ui/ReportPdf.h"
 #include "tests/runtime/report/PdfText.h"
 #include "tests/support/Goldco.h"
 
@@ -106,9 +106,7 @@ public:
         return q.next() ? vb::CDbl(q.value(0)) : -1;
     }
     PdfText pdfOf(int shown, const QString& name) {
-        const QString path = QDir(screenshot::folder()).filePath(name);
-        screen->shownReports().at(shown)->exportPdf(path);
-        return PdfText::read(path);
+        return exportedPdf(*screen->shownReports().at(shown), name);
     }
 
     LocalDatabase local;

@@ -1,15 +1,14 @@
 // The number formats of the consumption-tax reports, read back from their PDFs: amounts
 // "#,###,###" (0 and empty print nothing, halves away from zero), shares "0.00%" above 0 only, and
 // the group sums of the ratio statement "#,##0" (a sum of 0 prints 0).
-#include <QDir>
 #include <map>
 
 #include "client/tax/ui/Report消費税簡易付表5.h"
 #include "client/tax/ui/Report課税売上割合計算書.h"
 #include "runtime/ado/Constants.h"
 #include "runtime/report/RowSource.h"
-#include "support/widgets/Screenshot.h"
 #include "support/widgets/TestApp.h"
+#include "tests/client/tax/ui/ReportPdf.h"
 #include "tests/runtime/report/PdfText.h"
 #include "tests/support/MemoryRecordset.h"
 
@@ -19,9 +18,7 @@ using vb::Variant;
 
 PdfText printed(report::Report& made, const QString& name) {
     made.setPrinterSetup(report::PrinterSetup{u"テストプリンタ"_qs, 9, 1, 1, 1440, 1440, 0, 0});
-    const QString path = QDir(screenshot::folder()).filePath(name);
-    made.exportPdf(path);
-    return PdfText::read(path);
+    return exportedPdf(made, name);
 }
 
 TEST(TaxReportFormats, Schedule5AmountsAndShares) {

@@ -2,7 +2,6 @@
 // the refused condition, the simplified relabel and the return editor. Slips of the issue's
 // general anchor set are entered in March 2025, where the company has no taxed line of its own.
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -21,6 +20,7 @@
 #include "support/widgets/Screenshot.h"
 #include "support/widgets/ScriptedServices.h"
 #include "support/widgets/TestApp.h"
+#include "tests/client/tax/ui/ReportPdf.h"
 #include "tests/runtime/report/PdfText.h"
 #include "tests/support/Goldco.h"
 
@@ -232,9 +232,7 @@ TEST_F(TaxScreenTest, PrintedReturnAndSchedule5) {
     press(5);
     ASSERT_TRUE(services.prompts().empty());
     ASSERT_NE(screen->shownReport(), nullptr);
-    const QString path = QDir(screenshot::folder()).filePath(u"tax_return.pdf"_qs);
-    screen->shownReport()->exportPdf(path);
-    const PdfText pdf = PdfText::read(path);
+    const PdfText pdf = exportedPdf(*screen->shownReport(), u"tax_return.pdf"_qs);
     ASSERT_EQ(pdf.pageCount, 1);
     const QString page = pdf.pages[0];
     EXPECT_TRUE(page.contains(u"消費税申告書"_qs));
@@ -254,9 +252,7 @@ TEST_F(TaxScreenTest, PrintedReturnAndSchedule5) {
     ASSERT_TRUE(services.prompts().empty());
     press(5);
     ASSERT_NE(screen->shownReport(), nullptr);
-    const QString schedule = QDir(screenshot::folder()).filePath(u"tax_schedule5.pdf"_qs);
-    screen->shownReport()->exportPdf(schedule);
-    const PdfText f5 = PdfText::read(schedule);
+    const PdfText f5 = exportedPdf(*screen->shownReport(), u"tax_schedule5.pdf"_qs);
     ASSERT_EQ(f5.pageCount, 1);
     EXPECT_TRUE(f5.pages[0].contains(u"付表5"_qs));
     // 1,000,000 of 1,200,000 on the first kind: 83.33 %.
@@ -276,9 +272,7 @@ TEST_F(TaxScreenTest, PrintedTaxableAmountsByAccount) {
     press(5);
     ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
     ASSERT_NE(screen->shownReport(), nullptr);
-    const QString path = QDir(screenshot::folder()).filePath(u"tax_by_account.pdf"_qs);
-    screen->shownReport()->exportPdf(path);
-    const PdfText pdf = PdfText::read(path);
+    const PdfText pdf = exportedPdf(*screen->shownReport(), u"tax_by_account.pdf"_qs);
     ASSERT_EQ(pdf.pageCount, 1);
     EXPECT_TRUE(pdf.pages[0].contains(u"科目別課税対象額集計表"_qs));
     EXPECT_TRUE(pdf.pages[0].contains(u"Page:1"_qs)) << pdf.pages[0].toStdString();
@@ -303,9 +297,7 @@ TEST_F(TaxScreenTest, PrintedGroupedStatements) {
     press(5);
     ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
     ASSERT_NE(screen->shownReport(), nullptr);
-    const QString ratioPath = QDir(screenshot::folder()).filePath(u"tax_sales_ratio.pdf"_qs);
-    screen->shownReport()->exportPdf(ratioPath);
-    const PdfText ratio = PdfText::read(ratioPath);
+    const PdfText ratio = exportedPdf(*screen->shownReport(), u"tax_sales_ratio.pdf"_qs);
     ASSERT_EQ(ratio.pageCount, 1);
     const QString r = ratio.pages[0];
     EXPECT_TRUE(r.startsWith(u"課税売上割合計算書自2025/03/01至2025/03/31課税売上"_qs)) << r.toStdString();
@@ -327,9 +319,7 @@ TEST_F(TaxScreenTest, PrintedGroupedStatements) {
     ASSERT_EQ(screen->表名(), u"消費税計算書"_qs);
     press(5);
     ASSERT_TRUE(services.prompts().empty());
-    const QString statementPath = QDir(screenshot::folder()).filePath(u"tax_statement.pdf"_qs);
-    screen->shownReport()->exportPdf(statementPath);
-    const PdfText statement = PdfText::read(statementPath);
+    const PdfText statement = exportedPdf(*screen->shownReport(), u"tax_statement.pdf"_qs);
     ASSERT_EQ(statement.pageCount, 1);
     const QString t = statement.pages[0];
     // 一括比例配分 at a ratio of 0.9375: Int(23,400 × 0.9375) = 21,937.
