@@ -1,5 +1,7 @@
 // The ledger-entry line's code fields, lists, tax and calculator.
 #include <QAbstractItemView>
+#include <map>
+#include <vector>
 
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -26,6 +28,43 @@ using accountkeys::entryText;
 using accountkeys::format0000;
 
 namespace {
+
+// A main account as its department's list shows it.
+struct ListedAccount {
+    QString name;
+    double order;
+};
+
+// The main accounts of each department, in the order of the shared list, found without walking
+// every department's entries at each fill. Kept for the list it was made from (held, so that a new
+// list is never taken for it) and made again when another list or a changed count is handed over.
+class AccountsByDepartment {
+public:
+    const std::vector<ListedAccount>& of(double department) {
+        if (made_ != gDRCol主科目 || count_ != gDRCol主科目->count()) make();
+        static const std::vector<ListedAccount> none;
+        const auto found = departments_.find(department);
+        return found == departments_.end() ? none : found->second;
+    }
+
+private:
+    void make() {
+        departments_.clear();
+        made_ = gDRCol主科目;
+        count_ = made_->count();
+        for (const vb::Variant& entry : *made_)
+            departments_[vb::Val(entry(15))].push_back({entryText(entry, 3), vb::Val(entry(1))});
+    }
+
+    vb::CollectionPtr made_;
+    int count_ = 0;
+    std::map<double, std::vector<ListedAccount>> departments_;
+};
+
+const std::vector<ListedAccount>& accountsOf(double department) {
+    static thread_local AccountsByDepartment accounts;
+    return accounts.of(department);
+}
 
 // Holders and cells of the account and tax fields.
 namespace lbl {
@@ -259,6 +298,8 @@ QString DR帳面入力::sfInitCombo() {
                 list->setItemData(list->addListItem(QString::fromUtf16(text)), ++data);
         };
         if (gDR部門設定) fromCollection(0, gDRCol部門, 3, 0);
+        // The departments' account lists are made with the line's other lists, not at its first focus.
+        if (gDR部門設定 && gDRCol主科目) accountsOf(0);
         fromCollection(3, gDRCol税区分, 2, 0);
         fixed(4, {u"税別入力", u"税別自動", u"税込自動"});
         fixed(5, {u"切捨", u"四捨五入", u"切上"});
@@ -272,14 +313,16 @@ void DR帳面入力::fillMainList() {
     forms::ComboBox* list = lists_[1];
     list->clearItems();
     if (!gDRCol主科目 || gDRCol主科目->count() == 0) return;
-    const bool byDepartment = gDR部門設定 && !holders_[lbl::部門ID]->text().isEmpty();
-    const double department = vb::Val(boxes_[0]->Text());
-    for (const vb::Variant& entry : *gDRCol主科目) {
-        if (byDepartment && vb::Val(entry(15)) != department) continue;
-        const double order = vb::Val(entry(1));
-        list->setItemData(list->addListItem(entryText(entry, 3)),
-                          vb::CLng(vb::Variant(byDepartment ? department * 10000 + order : order)));
+    QList<std::pair<QString, int32_t>> entries;
+    if (!gDR部門設定 || holders_[lbl::部門ID]->text().isEmpty()) {
+        for (const vb::Variant& entry : *gDRCol主科目)
+            entries.append({entryText(entry, 3), vb::CLng(vb::Variant(vb::Val(entry(1))))});
+    } else {
+        const double department = vb::Val(boxes_[0]->Text());
+        for (const ListedAccount& account : accountsOf(department))
+            entries.append({account.name, vb::CLng(vb::Variant(department * 10000 + account.order))});
     }
+    list->addListItems(entries);
 }
 
 // The sub-accounts of the line's main account (and department); none while it has no main account.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 #include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
@@ -24,6 +25,24 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), ListControl(this) {
 int32_t ComboBox::itemData(int index) const { return QComboBox::itemData(index).toInt(); }
 
 void ComboBox::setItemData(int index, int32_t data) { QComboBox::setItemData(index, data); }
+
+// The entries go into the list's model as one insertion with their data already set: the box and its
+// drop-down follow once instead of twice per entry.
+void ComboBox::appendEntries(const QList<std::pair<QString, int32_t>>& entries) {
+    auto* items = qobject_cast<QStandardItemModel*>(model());
+    if (!items) {
+        ListControl::appendEntries(entries);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    rows.reserve(entries.size());
+    for (const auto& [text, data] : entries) {
+        auto* row = new QStandardItem(text);
+        row->setData(data, Qt::UserRole);
+        rows.append(row);
+    }
+    items->invisibleRootItem()->appendRows(rows);
+}
 
 void ComboBox::setStyle(int16_t style) {
     style_ = style;

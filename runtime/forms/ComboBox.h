@@ -48,6 +48,7 @@ protected:
     void applyListIndex(int index) override { setCurrentIndex(index); }
     void applyTopIndex(int index) override { topIndex_ = index; }
     void insertEntry(int index, const QString& text) override { insertItem(index, text); }
+    void appendEntries(const QList<std::pair<QString, int32_t>>& entries) override;
     void removeEntry(int index) override { QComboBox::removeItem(index); }
     void removeAllEntries() override { QComboBox::clear(); }
     void setItemText(int index, const QString& text) override { QComboBox::setItemText(index, text); }

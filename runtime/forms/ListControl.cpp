@@ -47,6 +47,23 @@ int ListControl::addListItem(const QString& text, int index) {
     return position;
 }
 
+void ListControl::addListItems(const QList<std::pair<QString, int32_t>>& entries) {
+    if (entries.isEmpty()) return;
+    if (sorted_) {
+        for (const auto& [text, data] : entries) setItemData(addListItem(text), data);
+        return;
+    }
+    appendEntries(entries);
+    newIndex_ = listCount() - 1;
+}
+
+void ListControl::appendEntries(const QList<std::pair<QString, int32_t>>& entries) {
+    for (const auto& [text, data] : entries) {
+        insertEntry(listCount(), text);
+        setItemData(listCount() - 1, data);
+    }
+}
+
 void ListControl::removeListItem(int index) {
     if (index < 0 || index >= listCount()) throw vb::Error(vb::err::kInvalidCall);
     removeEntry(index);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <utility>
+
 #include "runtime/forms/Control.h"
 
 // What list boxes and combo boxes share: entries indexed from 0, each with a text (List) and a
@@ -23,6 +26,9 @@ public:
 
     // Adds an entry (at `index`, or at the end, or in sort order when Sorted) and returns its index.
     int addListItem(const QString& text, int index = -1);
+    // Adds entries with their item data after the last one (in sort order when Sorted); NewIndex is
+    // the last one's index.
+    void addListItems(const QList<std::pair<QString, int32_t>>& entries);
     void removeListItem(int index);
     void clearItems();
     int newIndex() const { return newIndex_; }
@@ -34,6 +40,8 @@ protected:
     virtual void applyListIndex(int index) = 0;
     virtual void applyTopIndex(int index) = 0;
     virtual void insertEntry(int index, const QString& text) = 0;
+    // Entries with their item data after the last one, one at a time unless the control can do better.
+    virtual void appendEntries(const QList<std::pair<QString, int32_t>>& entries);
     virtual void removeEntry(int index) = 0;
     virtual void removeAllEntries() = 0;
     virtual void setItemText(int index, const QString& text) = 0;

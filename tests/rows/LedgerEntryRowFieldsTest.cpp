@@ -562,6 +562,34 @@ TEST_F(LedgerLine, AMainAccountChosenFromItsListMovesOnAsRight) {
     EXPECT_EQ(row().Combo1(2)->itemData(0), 50001);
 }
 
+TEST_F(LedgerLine, TheMainListHoldsTheLineDepartmentsAccountsOfTheListHandedOver) {
+    open({}, {{}});
+    typeInto(0, u"1"_qs);
+    auto listed = [&] {
+        box(0)->setFocus();
+        box(1)->setFocus();
+        QStringList shown;
+        for (int i = 0; i < row().Combo1(1)->listCount(); ++i)
+            shown << row().Combo1(1)->itemText(i) + u'=' + QString::number(row().Combo1(1)->itemData(i));
+        return shown;
+    };
+    EXPECT_EQ(listed(), QStringList({u"5 仕入高=10005"_qs, u"6 null科目=10006"_qs, u"7 支払手数料=10007"_qs,
+                                     u"8 旧仕入=10008"_qs, u"9 過去仕入=10009"_qs}));
+    // A new list of the same length: the second and fourth accounts move to department 2, one renamed.
+    auto moved = std::make_shared<vb::Collection>();
+    int n = 0;
+    for (const vb::Variant& entry : *gDRCol主科目) {
+        vb::Variant copy = entry;
+        if (++n % 2 == 0) copy(15) = 2;
+        if (n == 3) copy(3) = u"7 手数料"_qs;
+        moved->add(copy, QString::number(n));
+    }
+    gDRCol主科目 = moved;
+    EXPECT_EQ(listed(), QStringList({u"5 仕入高=10005"_qs, u"7 手数料=10007"_qs, u"9 過去仕入=10009"_qs}));
+    typeInto(0, u"2"_qs);
+    EXPECT_EQ(listed(), QStringList({u"6 null科目=20006"_qs, u"8 旧仕入=20008"_qs}));
+}
+
 TEST_F(LedgerLine, TheSameDepartmentChosenAgainEmptiesTheAccount) {
     open({}, {{}});
     typeInto(0, u"1"_qs);

@@ -108,6 +108,22 @@ TEST(ListControl, SortedListPlacesNewEntriesInOrder) {
     EXPECT_EQ(combo.newIndex(), 1);
 }
 
+TEST(ListControl, EntriesAddedTogetherKeepTheirDataAndOrder) {
+    testApp();
+    for (const bool sorted : {false, true}) {
+        forms::ComboBox combo;
+        combo.setSorted(sorted);
+        combo.addListItem("c");
+        combo.addListItems({{"b", 20}, {"d", 40}});
+        QStringList shown;
+        for (int i = 0; i < combo.listCount(); ++i)
+            shown << combo.itemText(i) + u'=' + QString::number(combo.itemData(i));
+        EXPECT_EQ(shown,
+                  sorted ? QStringList({"b=20", "c=0", "d=40"}) : QStringList({"c=0", "b=20", "d=40"}));
+        EXPECT_EQ(combo.newIndex(), 2) << sorted;
+    }
+}
+
 TEST(ListControl, ClickIsRaisedWhenCodeChangesTheSelection) {
     testApp();
     forms::ListBox list;
