@@ -1,13 +1,18 @@
 #include "runtime/report/PagePainter.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
+#include <algorithm>
 
 #include "runtime/report/Page.h"
 
 namespace report {
 
 namespace {
+
+constexpr qreal kEmAscent = 0.88;
 
 Qt::Alignment qtAlignment(Alignment alignment) {
     switch (alignment) {
@@ -31,8 +36,26 @@ void paintBox(QPainter& painter, const PageBox& box) {
     painter.drawRect(box.rect);
 }
 
+// The layouts give one line of text a box one em high, as the Japanese system faces set it; the faces
+// that stand in for them have a taller line (about 1.45 em), whose baseline would fall below such a
+// box and cut the letters. A single line taller than its box has its em box (0.88 em above the
+// baseline, 0.12 em below) centred in the box instead, raised as far as its letters' tails (the g of
+// "Page", longer than 0.12 em in these faces) need to stay inside the box.
+QRectF lineArea(const QFont& face, const PageText& text) {
+    const QRectF box(text.rect);
+    if (!text.overflows || text.text.contains(u'\n')) return box;
+    const QFontMetricsF metrics(face);
+    const qreal em = QFontInfo(face).pixelSize();
+    const QRectF ink = metrics.tightBoundingRect(text.text);
+    qreal baseline = box.top() + (box.height() - em) / 2 + kEmAscent * em;
+    baseline = std::min(baseline, box.bottom() - ink.bottom());
+    baseline = std::max(baseline, box.top() - ink.top());
+    return QRectF(box.left(), baseline - metrics.ascent(), box.width(), metrics.height());
+}
+
 void paintText(QPainter& painter, const PageText& text) {
-    painter.setFont(fontInTwips(text.font));
+    const QFont face = fontInTwips(text.font);
+    painter.setFont(face);
     painter.setPen(text.color);
     // The layout has broken the text into the lines that fit the box.
     QTextOption option(qtAlignment(text.alignment) | Qt::AlignTop);
@@ -42,7 +65,7 @@ void paintText(QPainter& painter, const PageText& text) {
         painter.save();
         painter.setClipRect(text.rect);
     }
-    painter.drawText(QRectF(text.rect), text.text, option);
+    painter.drawText(lineArea(face, text), text.text, option);
     if (text.overflows) painter.restore();
 }
 

@@ -1,0 +1,56 @@
+// A single line of text in a box lower than the face's line: the letters show whole inside the box.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "runtime/report/Page.h"
+#include "runtime/report/PagePainter.h"
+
+namespace {
+
+// The rows holding ink of a page painted at one pixel per five twips.
+struct Ink {
+    int top = -1;
+    int bottom = -1;
+};
+
+Ink inkOf(const report::PageText& text) {
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(0.2, 0.2);
+        report::Page page;
+        page.texts.push_back(text);
+        report::paintPage(painter, page);
+    }
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                break;
+            }
+    return ink;
+}
+
+TEST(PagePainter, ALineTallerThanItsBoxShowsWholeInsideIt) {
+    report::PageText free;
+    free.rect = QRect(100, 100, 2000, 1000);
+    free.text = QStringLiteral("Page : 12");
+    free.overflows = false;
+    report::PageText tight = free;
+    tight.rect.setHeight(200);  // 9 points in a 10-point box, as the layouts give page numbers
+    tight.overflows = true;
+    const Ink whole = inkOf(free);
+    const Ink shown = inkOf(tight);
+    ASSERT_GE(whole.top, 0);
+    ASSERT_GE(shown.top, 0);
+    EXPECT_EQ(shown.bottom - shown.top, whole.bottom - whole.top) << "no letter cut, the g's tail included";
+    EXPECT_GE(shown.top, 100 / 5);
+    EXPECT_LT(shown.bottom, 300 / 5);
+}
+
+}  // namespace
