@@ -282,7 +282,7 @@ QString frm消費税2::sfRst印刷データ設定() {
     });
 }
 
-// One report window for each print data set that holds rows, with the document's margins.
+// One report window for each print data set that holds rows, on the document's printer settings.
 void frm消費税2::showReports() {
     const QString titles[4] = {QStringLiteral("付表1　旧・新税率別、消費税額計算表"),
                                QStringLiteral("付表2-(2)　課税売上割合・控除対象仕入税額等の計算書"),
@@ -302,7 +302,7 @@ void frm消費税2::showReports() {
             made = listing;
         }
         made->setDataSource(*rst印刷_[i]);
-        setMargins(*made, 印刷設定_);
+        applyDocumentSettings(*made, 印刷設定_);
         made->refresh();
         made->show();
         reports_.push_back(made);

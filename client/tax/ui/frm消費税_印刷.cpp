@@ -43,11 +43,6 @@ QString 控除方法名() {
     return g会社.控除方法 == 1 ? QStringLiteral("個別対応方法") : QStringLiteral("一括比例配分方法");
 }
 
-report::PrinterSetup jobSetup(const プリンタ設定DataType& s) {
-    return report::PrinterSetup{s.プリンタ名,  s.サイズ,       s.印刷の向き,     s.給紙方法,
-                                s.Topマージン, s.Leftマージン, s.Bottomマージン, s.Rightマージン};
-}
-
 }  // namespace
 
 // The rows of the output's work table in print order, read once; "RecordSet is Empty" for none.
@@ -155,8 +150,7 @@ void frm消費税::showReport(const 消費税条件& condition) {
         report_ = made;
     }
     report_->setDataSource(*rst印刷_);
-    report_->setPrinterSetup(jobSetup(印刷設定_));
-    setMargins(*report_, 印刷設定_);
+    applyDocumentSettings(*report_, 印刷設定_);
     report_->refresh();
     report_->show();
 }

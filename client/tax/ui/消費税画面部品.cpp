@@ -118,7 +118,10 @@ jet::Database& openCompanyData(std::unique_ptr<jet::Database>& holder) {
     return *holder;
 }
 
-void setMargins(report::Report& report, const プリンタ設定DataType& settings) {
+void applyDocumentSettings(report::Report& report, const プリンタ設定DataType& settings) {
+    report.setPrinterSetup(report::PrinterSetup{
+        settings.プリンタ名, settings.サイズ, settings.印刷の向き, settings.給紙方法, settings.Topマージン,
+        settings.Leftマージン, settings.Bottomマージン, settings.Rightマージン});
     report.topMargin = settings.Topマージン;
     report.leftMargin = settings.Leftマージン;
     report.bottomMargin = settings.Bottomマージン;

@@ -74,5 +74,6 @@ QString periodCondition(消費税条件& out, const PeriodDateBoxes& dates, std:
 // The company's data opened anew; `holder` keeps it open until it is reset.
 jet::Database& openCompanyData(std::unique_ptr<jet::Database>& holder);
 
-// The margins of the document's printer settings on the report.
-void setMargins(report::Report& report, const プリンタ設定DataType& settings);
+// The document's printer settings for the report's own job (the program's printer stays as it is), and
+// its margins.
+void applyDocumentSettings(report::Report& report, const プリンタ設定DataType& settings);

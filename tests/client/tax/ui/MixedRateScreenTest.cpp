@@ -134,6 +134,11 @@ TEST_F(MixedRateScreenTest, AnchorSetComputedAndPrinted) {
     // 付表1, 付表2-(2), the credit and the debit listing (the cash sides of the slips).
     ASSERT_EQ(screen->shownReports().size(), 4u);
     EXPECT_EQ(screen->shownReports()[0]->leftMargin, 600);
+    for (const auto& shown : screen->shownReports()) {
+        // Each report prints on the document's own printer, paper and orientation.
+        EXPECT_EQ(shown->printerSetup().プリンタ名, u"Kaimo's Printer"_qs);
+        EXPECT_EQ(shown->printerSetup().印刷の向き, 2);
+    }
 
     const PdfText f1 = pdfOf(0, u"tax_v2_schedule1.pdf"_qs);
     ASSERT_EQ(f1.pageCount, 1);
