@@ -254,9 +254,11 @@ QString CB伝票検索::sf帳面_8合計行の追加() {
         const QString hasLines =
             QStringLiteral("EXISTS (SELECT 1 FROM T_帳面表示データ AS d WHERE %1 AND d.行タイプ = 0)")
                 .arg(same);
-        // Condition 2 leaves out an account without lines whose balance shows as 0.
+        // Condition 1 (明細が無い場合は印刷しない) leaves out every account without lines, condition 2
+        // one without lines whose balance shows as 0.
         const QString shown =
-            帳面表示条件 == 2
+            帳面表示条件 == 1 ? QStringLiteral(" AND %1").arg(hasLines)
+            : 帳面表示条件 == 2
                 ? QStringLiteral(" AND (%1 OR abs(coalesce(r.開始残高,0)) >= 0.5)").arg(hasLines)
                 : QString();
         local.executeNative(

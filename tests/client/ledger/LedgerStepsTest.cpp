@@ -187,6 +187,16 @@ TEST_F(LedgerStepsTest, DisplayConditions) {
     EXPECT_EQ(rows(u"1=1"_qs), (std::vector<帳面行>{{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
                                                     {1, u"05/31"_qs, u"5 月 計"_qs, 0, 0, kNull},
                                                     {1, u"06/30"_qs, u"6 月 計"_qs, 0, 0, kNull}}));
+    // Under condition 1 (明細が無い場合は印刷しない) an account without lines gets no rows at all,
+    // while one with lines keeps its zero month rows.
+    ASSERT_EQ(runLedger(ledger(QDate(2024, 4, 15), QDate(2024, 6, 10), 131, 305), 1), QString());
+    EXPECT_EQ(count(u"主科目の順番 = 305"_qs, u"T_帳面表示データ"_qs), 0);
+    EXPECT_EQ(rows(u"主科目の順番 = 131"_qs),
+              (std::vector<帳面行>{{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
+                                   {0, u"05/15"_qs, {}, 220000, 0, 270000},
+                                   {1, u"05/31"_qs, u"5 月 計"_qs, 220000, 0, kNull},
+                                   {1, u"06/30"_qs, u"6 月 計"_qs, 0, 0, kNull},
+                                   {2, u"06/30"_qs, u"累　計"_qs, 220000, 0, kNull}}));
 }
 
 // A description typed by the user is bound, quote and wildcard characters included.
