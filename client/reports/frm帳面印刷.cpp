@@ -16,6 +16,7 @@
 #include "client/reports/C科目コード欄.h"
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
+#include "client/reports/ReportOptionGroup.h"
 #include "client/reports/Report帳面.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -32,7 +33,6 @@
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
-#include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/TreeView.h"
 #include "runtime/vb/Convert.h"
@@ -129,28 +129,7 @@ void frm帳面印刷::build() {
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const auto addOption = [this](QWidget* parent, int index, const QString& caption,
                                   std::initializer_list<const char16_t*> texts, QRect twips, int step) {
-        auto* group = new ravisco::ControlSPOption(parent);
-        group->setName(QStringLiteral("ControlSPOption1"));
-        group->setIndex(int16_t(index));
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Caption"), caption);
-        int n = 1;
-        for (const char16_t* text : texts) {
-            bag.write(QStringLiteral("OP%1Caption").arg(n), QString::fromUtf16(text));
-            bag.write(QStringLiteral("OP%1Top").arg(n), int16_t(240));
-            bag.write(QStringLiteral("OP%1Left").arg(n), int16_t(120 + step * (n - 1)));
-            // The last caption may use the rest of the group's width.
-            const int rest = twips.width() - (120 + step * (n - 1)) - 360;
-            bag.write(QStringLiteral("OP%1LabelWidth").arg(n),
-                      int16_t(n == int(texts.size()) ? std::max(step - 300, rest) : step - 300));
-            ++n;
-        }
-        for (; n <= ravisco::ControlSPOption::kOptions; ++n) {
-            bag.write(QStringLiteral("OP%1Caption").arg(n), QString());
-            bag.write(QStringLiteral("OP%1Visible").arg(n), false);
-        }
-        group->ReadProperties(bag);
-        placeTwips(group, twips.x(), twips.y(), twips.width(), twips.height());
+        auto* group = newReportOptionGroup(parent, index, caption, texts, twips, step, true);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
         options_[optionSlot(index)] = group;
     };

@@ -15,6 +15,7 @@
 #include "client/reports/C科目コード欄.h"
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
+#include "client/reports/ReportOptionGroup.h"
 #include "client/reports/frm副科目集計表.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -161,25 +162,7 @@ lumeno::SuperTB* frm帳面問い合わせ::addField(QWidget* parent, int index, 
 void frm帳面問い合わせ::buildBasic(QWidget* page) {
     const auto addOption = [this](QWidget* parent, int index, const QString& caption,
                                   std::initializer_list<const char16_t*> texts, QRect twips, int step) {
-        auto* group = new ravisco::ControlSPOption(parent);
-        group->setName(QStringLiteral("ControlSPOption1"));
-        group->setIndex(int16_t(index));
-        forms::PropertyBag bag;
-        bag.write(QStringLiteral("Caption"), caption);
-        int n = 1;
-        for (const char16_t* text : texts) {
-            bag.write(QStringLiteral("OP%1Caption").arg(n), QString::fromUtf16(text));
-            bag.write(QStringLiteral("OP%1Top").arg(n), int16_t(240));
-            bag.write(QStringLiteral("OP%1Left").arg(n), int16_t(120 + step * (n - 1)));
-            bag.write(QStringLiteral("OP%1LabelWidth").arg(n), int16_t(step - 300));
-            ++n;
-        }
-        for (; n <= ravisco::ControlSPOption::kOptions; ++n) {
-            bag.write(QStringLiteral("OP%1Caption").arg(n), QString());
-            bag.write(QStringLiteral("OP%1Visible").arg(n), false);
-        }
-        group->ReadProperties(bag);
-        placeTwips(group, twips.x(), twips.y(), twips.width(), twips.height());
+        auto* group = newReportOptionGroup(parent, index, caption, texts, twips, step, false);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
         options_[size_t(index)] = group;
     };
