@@ -16,7 +16,7 @@
 #include "client/reports/C科目コード欄.h"
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
-#include "client/reports/ReportOptionGroup.h"
+#include "client/reports/LedgerScreenParts.h"
 #include "client/reports/Report帳面.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -54,14 +54,6 @@ QPointer<frm帳面印刷>& instance() {
 }
 
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
-
-forms::Frame* addFrame(QWidget* parent, const QString& name, const QString& title, QRect twips) {
-    auto* frame = new forms::Frame(parent);
-    frame->setName(name);
-    frame->setTitle(title);
-    placeTwips(frame, twips.x(), twips.y(), twips.width(), twips.height());
-    return frame;
-}
 
 // The position of ControlSPOption1(index) in the screen's array.
 size_t optionSlot(int index) { return index == 10 ? 3 : size_t(index); }
@@ -129,7 +121,7 @@ void frm帳面印刷::build() {
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const auto addOption = [this](QWidget* parent, int index, const QString& caption,
                                   std::initializer_list<const char16_t*> texts, QRect twips, int step) {
-        auto* group = newReportOptionGroup(parent, index, caption, texts, twips, step, true);
+        auto* group = newLedgerOptionGroup(parent, index, caption, texts, twips, step, true);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
         options_[optionSlot(index)] = group;
     };
@@ -152,7 +144,7 @@ void frm帳面印刷::build() {
         if (key == 13 && !condition_->view()->isVisible()) CursorIdou(*this, condition_, key);
     });
 
-    auto* period = addFrame(this, u"Frame3"_qs, u"対象期間"_qs, {7320, 120, 4335, 1335});
+    auto* period = newLedgerFrame(this, u"Frame3"_qs, u"対象期間"_qs, {7320, 120, 4335, 1335});
     for (int i = 0; i < 2; ++i) {
         auto* d = newPeriodDate(period, int16_t(i));
         placeTwips(d, i == 0 ? 240 : 840, i == 0 ? 360 : 720, 2295, 255 + 60);
@@ -165,12 +157,12 @@ void frm帳面印刷::build() {
     buttons_[k月選択]->Caption(QStringLiteral("月選択"));
     placeTwips(buttons_[k月選択], 2880, 240, 1215, 375);
 
-    auto* range = addFrame(this, u"Frame4"_qs, QString(), {120, 1440, 11775, 4935});
+    auto* range = newLedgerFrame(this, u"Frame4"_qs, QString(), {120, 1440, 11775, 4935});
     addOption(range, 10, u"集計対象"_qs, {u"全社", u"部門", u"グループ"}, {120, 240, 3135, 615}, 900);
     options_[3]->Change.connect([this] { targetChanged(); });
     buildRange(range);
 
-    auto* bar = addFrame(this, u"Frame1"_qs, QString(), {600, 6600, 10815, 855});
+    auto* bar = newLedgerFrame(this, u"Frame1"_qs, QString(), {600, 6600, 10815, 855});
     const std::pair<int, const char16_t*> commands[] = {
         {k印刷, u"印刷"}, {kプレビュー, u"プレビュー"}, {k設定, u"設定"}, {k閉じる, u"閉じる"}};
     // The places of the design; プレビュー takes the room its caption needs from 設定.

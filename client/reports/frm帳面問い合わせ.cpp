@@ -15,7 +15,7 @@
 #include "client/reports/C科目コード欄.h"
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
-#include "client/reports/ReportOptionGroup.h"
+#include "client/reports/LedgerScreenParts.h"
 #include "client/reports/frm副科目集計表.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -54,14 +54,6 @@ QPointer<frm帳面問い合わせ>& instance() {
 }
 
 void showExclamation(const QString& text) { forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation); }
-
-forms::Frame* addFrame(QWidget* parent, const QString& name, const QString& title, QRect twips) {
-    auto* frame = new forms::Frame(parent);
-    frame->setName(name);
-    frame->setTitle(title);
-    placeTwips(frame, twips.x(), twips.y(), twips.width(), twips.height());
-    return frame;
-}
 
 int32_t selectedData(const forms::ComboBox* box) {
     const int i = box->listIndex();
@@ -162,7 +154,7 @@ lumeno::SuperTB* frm帳面問い合わせ::addField(QWidget* parent, int index, 
 void frm帳面問い合わせ::buildBasic(QWidget* page) {
     const auto addOption = [this](QWidget* parent, int index, const QString& caption,
                                   std::initializer_list<const char16_t*> texts, QRect twips, int step) {
-        auto* group = newReportOptionGroup(parent, index, caption, texts, twips, step, false);
+        auto* group = newLedgerOptionGroup(parent, index, caption, texts, twips, step, false);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
         options_[size_t(index)] = group;
     };
@@ -173,7 +165,7 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
     options_[0]->Change.connect([this] { dateFormatChanged(); });
     options_[10]->Change.connect([this] { targetChanged(); });
 
-    auto* period = addFrame(page, u"Frame3"_qs, u"対象期間"_qs, {120, 720, 5760, 1500});
+    auto* period = newLedgerFrame(page, u"Frame3"_qs, u"対象期間"_qs, {120, 720, 5760, 1500});
     for (int i = 0; i < 2; ++i) {
         auto* d = newPeriodDate(period, int16_t(i));
         placeTwips(d, 120 + 2640 * i, 280, 2400, 360);
@@ -201,14 +193,14 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
                             {1980, 1100, 3000, 255});
     checks_[0]->Change.connect([this] { detailChanged(); });
 
-    auto* aggregate = addFrame(page, u"Frame5"_qs, u"集計オプション"_qs, {2940, 2280, 2940, 600});
+    auto* aggregate = newLedgerFrame(page, u"Frame5"_qs, u"集計オプション"_qs, {2940, 2280, 2940, 600});
     addCheck(aggregate, 1, QString(), {120, 260, 300, 255});
     placeLabel(aggregate, u"Label19"_qs, u"先頭の"_qs, {480, 270, 700, 255});
     addField(aggregate, 3, {1200, 230, 500, 300}, lumeno::数値);
     placeLabel(aggregate, u"Label20"_qs, u"文字"_qs, {1760, 270, 600, 255});
 
     // Frame4: the scope and the account.
-    auto* target = addFrame(page, u"Frame4"_qs, QString(), {6120, 720, 6180, 5880});
+    auto* target = newLedgerFrame(page, u"Frame4"_qs, QString(), {6120, 720, 6180, 5880});
     department_ = std::make_unique<C部門コード欄>(*this, target, int16_t(0));
     fields_[0] = department_->code();
     names_[6] = department_->name();
@@ -352,7 +344,7 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
         c->LostFocus.connect([this, index] { pickerLeft(index); });
         combos_[size_t(index)] = c;
     }
-    auto* frame = addFrame(page, u"Frame2"_qs, QString(), {120, 6600, 12180, 660});
+    auto* frame = newLedgerFrame(page, u"Frame2"_qs, QString(), {120, 6600, 12180, 660});
     const std::pair<int, const char16_t*> bar[] = {
         {k表示, u"表示"},          {k印刷2, u"印刷"},         {k初期化, u"検索条件の初期化"},
         {k前の条件2, u"前の条件"}, {k次の条件2, u"次の条件"}, {k閉じる2, u"閉じる"}};
@@ -372,7 +364,7 @@ void frm帳面問い合わせ::buildButtons(QWidget* page) {
     bar_->setTextVisible(false);
     placeTwips(bar_, 120, 6720, 12180, 180);
     progress_ = std::make_unique<C進捗表示>(bar_);
-    auto* frame = addFrame(page, u"Frame1"_qs, QString(), {120, 6960, 12180, 660});
+    auto* frame = newLedgerFrame(page, u"Frame1"_qs, QString(), {120, 6960, 12180, 660});
     const std::pair<int, const char16_t*> bar[] = {
         {k帳面, u"帳面"},         {k集計表, u"集計表"},     {k入力, u"入力"},    {k印刷, u"印刷"},
         {k前の条件, u"前の条件"}, {k次の条件, u"次の条件"}, {k閉じる, u"閉じる"}};

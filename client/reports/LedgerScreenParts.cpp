@@ -1,12 +1,21 @@
-#include "client/reports/ReportOptionGroup.h"
+#include "client/reports/LedgerScreenParts.h"
 
 #include <algorithm>
 
 #include "client/context/ui/TwipsLayout.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "runtime/forms/Frame.h"
 #include "runtime/forms/PropertyBag.h"
 
-ravisco::ControlSPOption* newReportOptionGroup(QWidget* parent, int index, const QString& caption,
+forms::Frame* newLedgerFrame(QWidget* parent, const QString& name, const QString& title, QRect twips) {
+    auto* frame = new forms::Frame(parent);
+    frame->setName(name);
+    frame->setTitle(title);
+    placeTwips(frame, twips.x(), twips.y(), twips.width(), twips.height());
+    return frame;
+}
+
+ravisco::ControlSPOption* newLedgerOptionGroup(QWidget* parent, int index, const QString& caption,
                                                std::initializer_list<const char16_t*> texts, QRect twips,
                                                int step, bool lastTakesRest) {
     auto* group = new ravisco::ControlSPOption(parent);
