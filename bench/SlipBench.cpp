@@ -15,6 +15,7 @@
 #include <random>
 
 #include "Proxy/IProxy.h"
+#include "bench/BareSqlite.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/slips/CB仕訳伝票.h"
 #include "runtime/ado/Recordset.h"
@@ -23,42 +24,10 @@
 
 namespace {
 
-void fail(const char* what, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(text));
-    std::exit(1);
-}
-
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const QString& path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        jet::registerJetFunctions(db);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    void exec(const char* sql) const {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(sql, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    sqlite3_stmt* prepare(const QString& sql) const {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            fail("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
-        return stmt;
-    }
-};
-
-int drain(sqlite3_stmt* stmt) {
-    int values = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            values += sqlite3_column_type(stmt, c) != SQLITE_NULL;
-    sqlite3_reset(stmt);
-    return values;
-}
+using bench::Bare;
+using bench::drain;
+using bench::fail;
+using bench::msSince;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "Proxy/display/DisplayFormBinding.h"
+#include "bench/BareSqlite.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
@@ -36,12 +37,10 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const QString& text) {
-    std::fprintf(stderr, "slip_screen_bench: %s: %s\n", what, qPrintable(text));
-    std::exit(1);
-}
-
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+using bench::Bare;
+using bench::drain;
+using bench::fail;
+using bench::msSince;
 
 // Any message box would stop a measured step: it is reported and the run fails.
 class NoMessages : public forms::MessageBoxService {
@@ -71,37 +70,6 @@ void typeDigits(const QString& digits) {
 }
 
 int32_t shownSlip(const frm仕訳伝票& screen) { return vb::CLng(vb::Val(screen.Text1()->text())); }
-
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            fail("open", path);
-        jet::registerJetFunctions(db);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    void exec(const char* sql) const {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(sql, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    sqlite3_stmt* prepare(const QString& sql) const {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            fail("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
-        return stmt;
-    }
-};
-
-int drain(sqlite3_stmt* stmt) {
-    int values = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            values += sqlite3_column_type(stmt, c) != SQLITE_NULL;
-    sqlite3_reset(stmt);
-    return values;
-}
 
 // The header and the lines with their names, as the screen shows them, for each slip.
 double bareReads(const Bare& bare, const std::vector<int32_t>& ids) {
