@@ -1,5 +1,6 @@
 #include "client/engine/帳面ページ.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/Transaction.h"
+#include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Currency.h"
 
@@ -26,6 +28,52 @@ struct Carried {
     vb::Currency debit;
     vb::Currency credit;
 };
+
+// Follows an account's rows in ledger order: each row's new 順番, and the page ends to carry.
+class PageBreaks {
+public:
+    // The next row's 順番 (its position + 1); its values then count from that row on.
+    double add(const vb::Variant& debit, const vb::Variant& credit, const vb::Variant& text,
+               const vb::Variant& date, const vb::Variant& balance) {
+        ++n_;
+        const double order = n_ + 1;
+        debit_ = debit_ + amount(debit);
+        credit_ = credit_ + amount(credit);
+        if (dfNullToStr(text).contains(u"月 計"_qs)) {
+            debit_ = vb::Currency();
+            credit_ = vb::Currency();
+        }
+        if ((n_ % kLinesPerPage) == 0) breaks_.push_back({order, date, amount(balance), debit_, credit_});
+        return order;
+    }
+    int count() const { return n_; }
+    // The page ends that more rows follow: a page that ends with the account's last row has
+    // nothing to carry.
+    std::vector<Carried> carried() const {
+        std::vector<Carried> breaks = breaks_;
+        if (!breaks.empty() && breaks.back().order == n_ + 1) breaks.pop_back();
+        return breaks;
+    }
+
+private:
+    std::vector<Carried> breaks_;
+    vb::Currency debit_, credit_;
+    int n_ = 0;
+};
+
+// Writes one added row: 順番, 相手主科目, 日付, 残高, 借方金額, 貸方金額.
+using AddRow = std::function<void(double, const QString&, const vb::Variant&, const vb::Variant&,
+                                  const vb::Variant&, const vb::Variant&)>;
+
+// The opening row and the carried pairs of an account whose rows `pages` has followed.
+void addRows(const PageBreaks& pages, const 帳面ページの科目& account, const AddRow& add) {
+    add(1, u"繰越"_qs, account.日付From, amount(account.開始残高), vb::Variant::null(), vb::Variant::null());
+    for (const Carried& b : pages.carried()) {
+        const vb::Variant date = account.繰越行に日付 ? b.date : vb::Variant::null();
+        add(b.order + 0.5, u"次項へ繰越"_qs, date, b.balance, b.debit, b.credit);
+        add(b.order + 0.6, u"前項より繰越"_qs, date, b.balance, b.debit, b.credit);
+    }
+}
 
 void appendRow(ado::Recordset& rst, const 帳面ページの科目& account, double order, const QString& text,
                const vb::Variant& date, const vb::Variant& balance, const vb::Variant& debit,
@@ -47,36 +95,89 @@ void appendRow(ado::Recordset& rst, const 帳面ページの科目& account, dou
     rst.update();
 }
 
+// The writes of the layout of every account on the local database, each prepared once: an account's
+// rows are read by rowid in ledger order, renumbered and given their added rows.
+class LocalLayout {
+public:
+    explicit LocalLayout(jet::Database& db)
+        : db_(db),
+          renumber_(db.queryNative(u"UPDATE T_帳面表示データ SET 順番 = ?1 WHERE rowid = ?2;"_qs)),
+          insert_(db.queryNative(
+              u"INSERT INTO T_帳面表示データ (行タイプ, 順番, 日付, ID, 相手主科目, 残高, 借方金額, "
+              "貸方金額, 部門の順番, 主科目の順番, 主副コード) VALUES (NULL, ?1, ?2, NULL, ?3, ?4, ?5, ?6, "
+              "?7, ?8, ?9);"_qs)) {}
+
+    // Lays out the rows that `where` (SQL on the table's columns) selects.
+    void layOut(const QString& where, const 帳面ページの科目& account) {
+        std::vector<std::pair<vb::Variant, double>> orders;
+        PageBreaks pages;
+        {
+            jet::Query rows = db_.queryNative(
+                QStringLiteral(
+                    "SELECT rowid, 借方金額, 貸方金額, 相手主科目, 日付, 残高 FROM T_帳面表示データ "
+                    "WHERE %1 ORDER BY T_帳面表示データ.日付, T_帳面表示データ.行タイプ, "
+                    "T_帳面表示データ.ID, T_帳面表示データ.順番, T_帳面表示データ.rowid;")
+                    .arg(where));
+            while (rows.next())
+                orders.emplace_back(rows.value(0), pages.add(rows.value(1), rows.value(2), rows.value(3),
+                                                             rows.value(4), rows.value(5)));
+        }
+        if (pages.count() == 0) return;
+        for (const auto& [rowid, order] : orders) {
+            renumber_.bind(1, order);
+            renumber_.bind(2, rowid);
+            run(renumber_);
+        }
+        // Unset keys stay Null, as the table has no default for them; a Null 主副コード is written
+        // as an empty text.
+        const vb::Variant department =
+            account.部門の順番.isEmpty() ? vb::Variant::null() : account.部門の順番;
+        const vb::Variant main = account.主科目の順番.isEmpty() ? vb::Variant::null() : account.主科目の順番;
+        const vb::Variant sub = account.主副コード.isEmpty()  ? vb::Variant::null()
+                                : account.主副コード.isNull() ? vb::Variant(QString())
+                                                              : account.主副コード;
+        addRows(pages, account,
+                [&](double order, const QString& text, const vb::Variant& date, const vb::Variant& balance,
+                    const vb::Variant& debit, const vb::Variant& credit) {
+                    insert_.bind(1, order);
+                    insert_.bind(2, date);
+                    insert_.bind(3, text);
+                    insert_.bind(4, balance);
+                    insert_.bind(5, debit);
+                    insert_.bind(6, credit);
+                    insert_.bind(7, department);
+                    insert_.bind(8, main);
+                    insert_.bind(9, sub);
+                    run(insert_);
+                });
+    }
+
+private:
+    static void run(jet::Query& write) {
+        write.next();
+        write.reset();
+    }
+
+    jet::Database& db_;
+    jet::Query renumber_, insert_;
+};
+
 }  // namespace
 
 void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科目& account) {
     if (rows.bof() && rows.eof()) return;
-    std::vector<Carried> breaks;
-    vb::Currency debit, credit;
-    int n = 0;
+    PageBreaks pages;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        ++n;
-        const double order = n + 1;
-        rows.setValue(u"順番"_qs, order);
+        rows.setValue(u"順番"_qs, pages.add(rows.value(u"借方金額"_qs), rows.value(u"貸方金額"_qs),
+                                            rows.value(u"相手主科目"_qs), rows.value(u"日付"_qs),
+                                            rows.value(u"残高"_qs)));
         rows.update();
-        debit = debit + amount(rows.value(u"借方金額"_qs));
-        credit = credit + amount(rows.value(u"貸方金額"_qs));
-        if (dfNullToStr(rows.value(u"相手主科目"_qs)).contains(u"月 計"_qs)) {
-            debit = vb::Currency();
-            credit = vb::Currency();
-        }
-        if ((n % kLinesPerPage) == 0)
-            breaks.push_back({order, rows.value(u"日付"_qs), amount(rows.value(u"残高"_qs)), debit, credit});
     }
-    appendRow(rows, account, 1, u"繰越"_qs, account.日付From, amount(account.開始残高), vb::Variant::null(),
-              vb::Variant::null());
-    // A page that ends with the account's last row has nothing to carry.
-    if (!breaks.empty() && breaks.back().order == n + 1) breaks.pop_back();
-    for (const Carried& b : breaks) {
-        const vb::Variant date = account.繰越行に日付 ? b.date : vb::Variant::null();
-        appendRow(rows, account, b.order + 0.5, u"次項へ繰越"_qs, date, b.balance, b.debit, b.credit);
-        appendRow(rows, account, b.order + 0.6, u"前項より繰越"_qs, date, b.balance, b.debit, b.credit);
-    }
+    addRows(pages, account,
+            [&](double order, const QString& text, const vb::Variant& date, const vb::Variant& balance,
+                const vb::Variant& debit, const vb::Variant& credit) {
+                appendRow(rows, account, order, text, date, balance, debit, credit);
+            });
 }
 
 QString sf帳面科目条件(const ado::Recordset& account, bool perSub, bool byDepartment, bool filter) {
@@ -108,6 +209,7 @@ void sf帳面ページ割付全科目(int16_t kind, const vb::Variant& 日付Fro
         gLocalConnection, ado::adOpenKeyset, ado::adLockOptimistic);
     const int n = accounts->recordCount();
     ado::Transaction transaction(*gLocalConnection);
+    LocalLayout layout(gLocalConnection->database());
     std::set<QString> done;
     int k = 0;
     for (; !accounts->eof(); accounts->moveNext()) {
@@ -120,14 +222,7 @@ void sf帳面ページ割付全科目(int16_t kind, const vb::Variant& 日付Fro
         account.主副コード = accounts->value(u"主副コード"_qs);
         account.開始残高 = accounts->value(u"開始残高"_qs);
         account.日付From = 日付From;
-        auto rows = std::make_shared<ado::Recordset>();
-        rows->open(QStringLiteral("SELECT T_帳面表示データ.* From T_帳面表示データ WHERE %1 ORDER BY "
-                                  "T_帳面表示データ.日付, T_帳面表示データ.行タイプ, T_帳面表示データ.ID, "
-                                  "T_帳面表示データ.順番;")
-                       .arg(where),
-                   gLocalConnection, ado::adOpenDynamic, ado::adLockOptimistic);
-        sf帳面ページ割付(*rows, account);
-        rows->close();
+        layout.layOut(where, account);
         if (progress) progress(k, n);
     }
     transaction.commit();
