@@ -182,6 +182,11 @@ std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, s
     return found;
 }
 
+bool keptTypesInUse(sqlite3_context* context) {
+    const auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
+    return types && types->inUse;
+}
+
 QString shown(const QString& value) { return value.size() > 40 ? value.left(40) + u"…"_qs : value; }
 
 [[noreturn]] void refuse(int32_t number, const QString& what, const Target& target, const QString& value) {
@@ -294,8 +299,11 @@ void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
             found = targetOf(context, argv[1], argv[2]);
             if (!found)
                 return sqlite3_result_value(context, argv[0]);  // not a column of the file: SQLite says so
-            sqlite3_set_auxdata(context, 2, new Target(*found),
-                                [](void* p) { delete static_cast<Target*>(p); });
+            // The handle's kept types already answer a write of a write transaction: a copy per
+            // statement would only be made and freed again for each single-row write.
+            if (!keptTypesInUse(context))
+                sqlite3_set_auxdata(context, 2, new Target(*found),
+                                    [](void* p) { delete static_cast<Target*>(p); });
         }
         Target& target = cached ? *cached : *found;
         target.table = argv[1];

@@ -75,8 +75,11 @@ TEST_F(ImportKill, AKilledImportLeavesTheFileAsBefore) {
     for (int i = 0; i < kills(); ++i) {
         // The worker needs some time to start and read the lists; kill it at growing delays.
         if (runWorker(150 + 100 * i) == -1) {
+            // Killed after its commit, before it exited, the import has written everything.
+            const int64_t written = slips();
+            if (written == 3000) break;
             ++killed;
-            EXPECT_EQ(slips(), 0) << "kill " << i;
+            EXPECT_EQ(written, 0) << "kill " << i;
         } else {
             break;  // the import was faster than the delay: it wrote everything
         }
