@@ -145,7 +145,7 @@ lumeno::SuperTB* frm帳面問い合わせ::addField(QWidget* parent, int index, 
     f->Text(QString());
     placeTwips(f, twips.x(), twips.y(), twips.width(), twips.height());
     f->Change.connect([this, index] { fieldChanged(index); });
-    f->Out.connect([this, f](int16_t& key, int16_t&) { CursorIdou(*this, f, key); });
+    f->Out.connect([this, index](int16_t& key, int16_t&) { fieldOut(index, key); });
     f->KeyDown.connect([this, index](int16_t& key, int16_t&) { fieldKeyDown(index, key); });
     fields_[size_t(index)] = f;
     return f;

@@ -13,6 +13,7 @@
 #include "client/reports/frm帳面問い合わせ.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
+#include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "common/ui/frmキャンセル.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
@@ -103,6 +104,30 @@ void frm帳面問い合わせ::counterChanged(int index) {
         fields_[size_t(6 + below + (from ? 0 : 3))]->Text(QString());
         names_[size_t(below * 2 + side)]->setText(QString());
     }
+}
+
+// The detail fields' own jumps: past the counter department when the run is not per department,
+// back up from the counter main accounts, and on to the description from an empty main account;
+// every other key moves by the Tag order.
+void frm帳面問い合わせ::fieldOut(int index, int16_t& keyCode) {
+    const bool perDepartment = options_[10]->Value() == 2;
+    const bool empty = fields_[size_t(index)]->Text().isEmpty();
+    const bool forward = keyCode == 39 || keyCode == 13;
+    int target = -1;
+    if (index == 4 && keyCode == 40) target = perDepartment ? 6 : 7;
+    if (index == 5 && keyCode == 40) target = perDepartment ? 9 : 10;
+    if (index == 9 && forward) target = 7;
+    if (index == 7 && keyCode == 38) target = perDepartment ? 6 : 4;
+    if ((index == 7 || index == 10) && keyCode == 40 && empty) target = 12;
+    if (index == 10 && keyCode == 38) target = perDepartment ? 9 : 5;
+    if (index == 10 && forward) target = 8;
+    if (index == 11 && forward) target = 12;
+    if (target < 0) {
+        CursorIdou(*this, fields_[size_t(index)], keyCode);
+        return;
+    }
+    sfFocus(fields_[size_t(target)]);
+    keyCode = 0;
 }
 
 // ---- Pickers and the search dialog ---------------------------------------------------------------------

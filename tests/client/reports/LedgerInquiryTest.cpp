@@ -107,6 +107,38 @@ TEST_F(LedgerInquiry, TagsFocusAndKeys) {
     screen = nullptr;
 }
 
+// The detail fields' own jumps by Up, Down, Right and Enter, per department and company-wide.
+TEST_F(LedgerInquiry, DetailFieldsJump) {
+    const struct {
+        int scope;  // 集計対象: 1 全社, 2 部門
+        int from;
+        const char* text;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {1, 4, "", Qt::Key_Down, 7},    {2, 4, "", Qt::Key_Down, 6},    {1, 5, "", Qt::Key_Down, 10},
+        {2, 5, "", Qt::Key_Down, 9},    {2, 9, "", Qt::Key_Return, 7},  {2, 9, "", Qt::Key_Right, 7},
+        {1, 7, "", Qt::Key_Up, 4},      {2, 7, "", Qt::Key_Up, 6},      {1, 7, "", Qt::Key_Down, 12},
+        {1, 10, "", Qt::Key_Up, 5},     {2, 10, "", Qt::Key_Up, 9},     {1, 10, "", Qt::Key_Down, 12},
+        {1, 10, "", Qt::Key_Return, 8}, {1, 11, "", Qt::Key_Return, 12}};
+    screen->tabs()->setCurrentIndex(1);
+    screen->tabs()->Click.raise();
+    QApplication::processEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scope " << c.scope << " field " << c.from << " key " << c.key);
+        choose(10, int16_t(c.scope));
+        screen->field(c.from)->Text(QString::fromLatin1(c.text));
+        screen->activateWindow();
+        screen->field(c.from)->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused == screen->field(c.to) || screen->field(c.to)->isAncestorOf(focused));
+    }
+}
+
 TEST_F(LedgerInquiry, AccountFieldsFollowEachKeystroke) {
     type(screen->field(1), receivable);
     EXPECT_FALSE(screen->name(7)->text().isEmpty());
