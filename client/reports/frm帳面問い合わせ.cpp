@@ -146,6 +146,7 @@ lumeno::SuperTB* frm帳面問い合わせ::addField(QWidget* parent, int index, 
     placeTwips(f, twips.x(), twips.y(), twips.width(), twips.height());
     f->Change.connect([this, index] { fieldChanged(index); });
     f->Out.connect([this, index](int16_t& key, int16_t&) { fieldOut(index, key); });
+    if (index >= 6 && index <= 11) f->LostFocus.connect([this, index] { counterLeft(index); });
     f->KeyDown.connect([this, index](int16_t& key, int16_t&) { fieldKeyDown(index, key); });
     fields_[size_t(index)] = f;
     return f;

@@ -133,6 +133,7 @@ private:
     // The code fields (frm帳面問い合わせ_欄.cpp).
     void fieldChanged(int index);
     void counterChanged(int index);
+    void counterLeft(int index);
     void fieldOut(int index, int16_t& keyCode);
     void fieldKeyDown(int index, int16_t& keyCode);
     void openPicker(int index);

@@ -3,6 +3,7 @@
 // counter ranges of the detailed conditions kept in order.
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include "client/context/C検索データタイプ.h"
 #include "client/context/M経理定数_Collections.h"
@@ -104,6 +105,22 @@ void frm帳面問い合わせ::counterChanged(int index) {
         fields_[size_t(6 + below + (from ? 0 : 3))]->Text(QString());
         names_[size_t(below * 2 + side)]->setText(QString());
     }
+}
+
+// A counter code that matches nothing keeps the focus until it is put right or emptied; a picker
+// opened on it (Space) takes the focus all the same.
+void frm帳面問い合わせ::counterLeft(int index) {
+    const bool from = index < 9;
+    const int level = (from ? index : index - 3) - 6;
+    lumeno::SuperTB* field = fields_[size_t(index)];
+    if (field->Text().isEmpty() || !names_[size_t(level * 2 + (from ? 0 : 1))]->text().isEmpty()) return;
+    QTimer::singleShot(0, this, [this, field] {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !isAncestorOf(now) || field->isAncestorOf(now)) return;
+        for (const forms::ComboBox* picker : combos_)
+            if (picker && (picker == now || picker->isAncestorOf(now))) return;
+        sfFocus(field);
+    });
 }
 
 // The detail fields' own jumps: past the counter department when the run is not per department,

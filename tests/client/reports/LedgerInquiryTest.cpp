@@ -139,6 +139,25 @@ TEST_F(LedgerInquiry, DetailFieldsJump) {
     }
 }
 
+// A counter code that matches nothing keeps the focus; a matching one lets it go on.
+TEST_F(LedgerInquiry, AnUnmatchedCounterCodeKeepsTheFocus) {
+    screen->tabs()->setCurrentIndex(1);
+    screen->tabs()->Click.raise();
+    choose(10, 1);
+    for (const auto& [code, stays] : {std::pair{u"9999"_qs, true}, std::pair{cash, false}}) {
+        SCOPED_TRACE(code.toStdString());
+        screen->field(7)->Text(code);
+        screen->activateWindow();
+        screen->field(7)->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused == screen->field(7) || screen->field(7)->isAncestorOf(focused), stays);
+    }
+}
+
 TEST_F(LedgerInquiry, AccountFieldsFollowEachKeystroke) {
     type(screen->field(1), receivable);
     EXPECT_FALSE(screen->name(7)->text().isEmpty());
