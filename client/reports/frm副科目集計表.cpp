@@ -8,6 +8,7 @@
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/context/ui/frmプリンタの設定.h"
+#include "client/reports/ResultScreenParts.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/ProgramFolder.h"
@@ -41,24 +42,7 @@ constexpr uint32_t kRed = 255;
 const QString kTable = QStringLiteral("From T_副科目集計表 ");
 const QString kOrder = QStringLiteral("ORDER BY T_副科目集計表.主副コード;");
 
-forms::Label* addLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
-                       Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(text);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    placeTwips(label, twips.x(), twips.y(), twips.width(), twips.height());
-    return label;
-}
-
 void showError(const QString& text) { forms::msgBox(text, forms::mb::OKOnly); }
-
-// Gives one cell's text the colour.
-void paint(forms::FlexGrid* grid, int row, int col, uint32_t ole) {
-    grid->setRow(row);
-    grid->setCol(col);
-    grid->setCellForeColor(ole);
-}
 
 }  // namespace
 
@@ -76,20 +60,13 @@ QString frm副科目集計表::dataFileName() const {
 }
 
 void frm副科目集計表::build() {
-    auto* heading = addLabel(this, u"Label1"_qs, u"集計表"_qs, {0, 0, 2415, 495}, Qt::AlignHCenter);
-    QFont big = heading->font();
-    big.setPixelSize(20);
-    heading->setFont(big);
-    title_ = addLabel(this, u"Labelタイトル"_qs, QString(), {2520, 120, 2055, 255}, Qt::AlignHCenter);
-    departmentCaption_ = addLabel(this, u"Label2"_qs, u"部門選択"_qs, {5040, 120, 855, 255});
-    combo_ = new forms::ComboBox(this);
-    combo_->setName(QStringLiteral("Combo1"));
-    combo_->setStyle(2);
+    const ResultHeader header = buildResultHeader(this, u"集計表"_qs);
+    title_ = header.title;
+    departmentCaption_ = header.departmentCaption;
+    combo_ = header.departments;
+    period_ = header.period;
+    tax_ = header.tax;
     combo_->setTag(QStringLiteral("11"));
-    placeTwips(combo_, 6000, 120, 2895, 300);
-    addLabel(this, u"Label3"_qs, u"対象期間"_qs, {9000, 120, 855, 255});
-    period_ = addLabel(this, u"Label期間"_qs, QString(), {9840, 120, 2055, 255}, Qt::AlignHCenter);
-    tax_ = addLabel(this, u"Label税"_qs, QString(), {10800, 360, 1095, 255}, Qt::AlignRight);
     grid_ = new forms::FlexGrid(this);
     grid_->setName(QStringLiteral("MSFlexGrid1"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -306,14 +283,14 @@ void frm副科目集計表::formatRows() {
     for (int r = 1; r < grid_->rows(); ++r) {
         if (vb::Val(grid_->textMatrix(r, 0)) >= 10000) {
             grid_->setTextMatrix(r, 0, QString());
-            for (int c = 1; c <= 8; ++c) paint(grid_, r, c, kBlue);
+            for (int c = 1; c <= 8; ++c) paintCell(grid_, r, c, kBlue);
         }
         for (int c = 4; c <= 8; ++c) {
             const QString text = grid_->textMatrix(r, c);
             if (text.isEmpty()) continue;
             const QString shown = vb::Format(vb::Val(text), format);
             grid_->setTextMatrix(r, c, shown);
-            if (vb::Val(shown) < 0) paint(grid_, r, c, kRed);
+            if (vb::Val(shown) < 0) paintCell(grid_, r, c, kRed);
         }
     }
 }

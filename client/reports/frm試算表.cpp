@@ -9,6 +9,7 @@
 #include "client/context/ui/frmCSV.h"
 #include "client/context/ui/frmプリンタの設定.h"
 #include "client/engine/検索条件DataType.h"
+#include "client/reports/ResultScreenParts.h"
 #include "client/reports/frm試算表問い合わせ.h"
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -62,24 +63,7 @@ const Column kColumns[11] = {{u"主科目の順番", 720}, {u"主科目名", 225
 const char16_t* const kStatement[3] = {
     u"((T_試算表.集計No)<=1)", u"((T_試算表.集計No)>=2 And (T_試算表.集計No)<=7)", u"((T_試算表.集計No)>=8)"};
 
-forms::Label* addLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
-                       Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* label = new forms::Label(parent);
-    label->setName(name);
-    label->setText(text);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    placeTwips(label, twips.x(), twips.y(), twips.width(), twips.height());
-    return label;
-}
-
 void showError(const QString& text) { forms::msgBox(text, forms::mb::OKOnly); }
-
-// Gives one cell's text the colour.
-void paint(forms::FlexGrid* grid, int row, int col, uint32_t ole) {
-    grid->setRow(row);
-    grid->setCol(col);
-    grid->setCellForeColor(ole);
-}
 
 jet::Database& local() { return gLocalConnection->database(); }
 
@@ -106,16 +90,12 @@ QString frm試算表::dataFileName() const { return programFolder() + QStringLit
 // ---- Layout -------------------------------------------------------------------------------------------
 
 void frm試算表::build() {
-    auto* heading = addLabel(this, u"Label1"_qs, u"試算表"_qs, {0, 0, 2415, 495}, Qt::AlignHCenter);
-    QFont big = heading->font();
-    big.setPixelSize(20);
-    heading->setFont(big);
-    title_ = addLabel(this, u"Labelタイトル"_qs, QString(), {2520, 120, 2055, 255}, Qt::AlignHCenter);
-    departmentCaption_ = addLabel(this, u"Label2"_qs, u"部門選択"_qs, {5040, 120, 855, 255});
-    combo_ = new forms::ComboBox(this);
-    combo_->setName(QStringLiteral("Combo1"));
-    combo_->setStyle(2);
-    placeTwips(combo_, 6000, 120, 2895, 300);
+    const ResultHeader header = buildResultHeader(this, u"試算表"_qs);
+    title_ = header.title;
+    departmentCaption_ = header.departmentCaption;
+    combo_ = header.departments;
+    period_ = header.period;
+    tax_ = header.tax;
     combo_->Click.connect([this] {
         if (combo_->isVisible() && departments_ && g会社.部門設定 == 1) SetMSFlexGrid();
     });
@@ -125,10 +105,7 @@ void frm試算表::build() {
         CursorIdou(*this, combo_, key);
         key = 0;
     });
-    addLabel(this, u"Label3"_qs, u"対象期間"_qs, {9000, 120, 855, 255});
-    period_ = addLabel(this, u"Label期間"_qs, QString(), {9840, 120, 2055, 255}, Qt::AlignHCenter);
-    addLabel(this, u"Label4"_qs, u"仕訳期間"_qs, {9000, 480, 855, 255});
-    tax_ = addLabel(this, u"Label税"_qs, QString(), {10800, 360, 1095, 255}, Qt::AlignRight);
+    addResultLabel(this, u"Label4"_qs, u"仕訳期間"_qs, {9000, 480, 855, 255});
     tabs_ = new forms::SSTab(this);
     tabs_->setName(QStringLiteral("SSTab1"));
     placeTwips(tabs_, 120, 720, 11895, 5175);
@@ -431,16 +408,16 @@ void frm試算表::formatRows(forms::FlexGrid* g) {
     for (int r = 1; r < g->rows(); ++r) {
         if (vb::Val(g->textMatrix(r, 0)) >= 10000) {
             g->setTextMatrix(r, 0, QString());
-            for (int c = 1; c <= 7; ++c) paint(g, r, c, kBlue);
+            for (int c = 1; c <= 7; ++c) paintCell(g, r, c, kBlue);
         }
         if (vb::Val(g->textMatrix(r, 8)) == 1)
-            for (int c = 0; c <= 7; ++c) paint(g, r, c, kOrange);
+            for (int c = 0; c <= 7; ++c) paintCell(g, r, c, kOrange);
         for (int c = 3; c <= 7; ++c) {
             const QString text = g->textMatrix(r, c);
             if (text.isEmpty()) continue;
             const QString shown = vb::Format(vb::Val(text), format);
             g->setTextMatrix(r, c, shown);
-            if (vb::Val(shown) < 0) paint(g, r, c, kRed);
+            if (vb::Val(shown) < 0) paintCell(g, r, c, kRed);
         }
         if (g->textMatrix(r, 9) == u"空白")
             for (int c = 1; c <= 7; ++c) g->setTextMatrix(r, c, QString());
