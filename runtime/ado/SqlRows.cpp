@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
@@ -276,11 +277,49 @@ KeptColumns& keptColumns() {
     return kept;
 }
 
+// The columns and rows a description read, handed to the next read of rows: a screen describes its
+// statement and then loads it, and while the file reads the same (jet::DataStamp) the load would read
+// the same rows again. One statement is held at a time, and only until the next read of rows, which
+// takes them whatever statement it reads.
+class KeptRows {
+public:
+    void keep(const QString& jetSql, const jet::DataStamp& stamp, const std::vector<Column>& columns,
+              std::vector<std::vector<vb::Variant>>&& rows) {
+        kept_ = Entry{jetSql, stamp, columns, std::move(rows)};
+    }
+
+    // The kept columns, with their rows moved into rows, when they are the statement's as the file
+    // reads now; the kept rows are dropped either way.
+    std::optional<std::vector<Column>> take(const QString& jetSql, const std::optional<jet::DataStamp>& stamp,
+                                            std::vector<std::vector<vb::Variant>>& rows) {
+        std::optional<Entry> entry = std::exchange(kept_, std::nullopt);
+        if (!entry || !stamp || !(entry->stamp == *stamp) || entry->sql != jetSql) return std::nullopt;
+        rows = std::move(entry->rows);
+        return std::move(entry->columns);
+    }
+
+private:
+    struct Entry {
+        QString sql;
+        jet::DataStamp stamp;
+        std::vector<Column> columns;
+        std::vector<std::vector<vb::Variant>> rows;
+    };
+    std::optional<Entry> kept_;
+};
+
+KeptRows& keptRows() {
+    static KeptRows kept;
+    return kept;
+}
+
 // The columns of the statement and all its rows, every computed column typed.
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
                                        std::vector<std::vector<vb::Variant>>& rows) {
     if (const auto crosstab = jet::readCrosstab(jetSql)) return readCrosstab(db, *crosstab, rows);
     const std::optional<jet::DataStamp> stamp = db.dataStamp();
+    if (std::optional<std::vector<Column>> kept = keptRows().take(jetSql, stamp, rows))
+        return std::move(*kept);
     jet::Query query = db.query(jetSql);
     std::vector<Column> columns = columnsOf(query);
     while (query.next()) query.readRow(rows.emplace_back(columns.size()));
@@ -289,36 +328,9 @@ std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
     return columns;
 }
 
-// The columns of the statement, every computed column typed, read over all its rows without keeping
-// them.
-std::vector<Column> readAndTypeColumns(jet::Database& db, const QString& jetSql) {
-    jet::Query query = db.query(jetSql);
-    std::vector<Column> columns = columnsOf(query);
-    const bool anyComputed =
-        std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.computed; });
-    std::vector<std::optional<jet::JetType>> known(columns.size());
-    if (anyComputed) known = statementTypes(db, jetSql, int(columns.size()));
-    std::vector<size_t> byValues;  // the computed columns typed by the values they hold
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].computed && !known[i]) byValues.push_back(i);
-    }
-    std::vector<ValuesType> types(byValues.size());
-    std::vector<vb::Variant> row(columns.size());
-    while (query.next()) {
-        query.readRow(row);
-        for (size_t k = 0; k < byValues.size(); ++k) types[k].add(row[byValues[k]]);
-    }
-    for (size_t i = 0, k = 0; i < columns.size(); ++i) {
-        if (!columns[i].computed) continue;
-        setType(columns[i].def, known[i] ? *known[i] : types[k++].type());
-        columns[i].def.attributes = attributesOf(columns[i].def.type, true);
-    }
-    return columns;
-}
-
-// The columns of the statement, every computed column typed, without keeping its rows. Unless they
-// are kept from a read of the same rows, every row is read, so a stored value its column cannot
-// hold is reported here as when the rows are kept.
+// The columns of the statement, every computed column typed. Unless they are kept from a read of the
+// same rows, every row is read, so a stored value its column cannot hold is reported here as when
+// the rows are loaded; the rows read are kept for the load that follows (KeptRows).
 std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
     if (const auto crosstab = jet::readCrosstab(jetSql)) {
         std::vector<std::vector<vb::Variant>> rows;
@@ -329,8 +341,9 @@ std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
         if (std::optional<std::vector<Column>> kept = keptColumns().find(jetSql, *stamp))
             return std::move(*kept);
     }
-    std::vector<Column> columns = readAndTypeColumns(db, jetSql);
-    if (stamp) keptColumns().keep(jetSql, *stamp, columns);
+    std::vector<std::vector<vb::Variant>> rows;
+    std::vector<Column> columns = readColumnsAndRows(db, jetSql, rows);
+    if (stamp) keptRows().keep(jetSql, *stamp, columns, std::move(rows));
     return columns;
 }
 

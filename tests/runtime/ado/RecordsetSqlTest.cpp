@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "SqlFixture.h"
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
@@ -230,6 +232,46 @@ TEST_F(RecordsetSql, AKeptDescriptionFollowsEveryChangeOfTheFile) {
 
     byAnotherProgram("UPDATE T_明細 SET 区分 = 70000 WHERE 順番 = 3");
     EXPECT_NE(VB_ERROR_OF(cn_->readFields(lines)), 0) << "a value too large for its column";
+}
+
+// A read of rows after a description of the same statement gives the rows the file holds then: the
+// rows the description read serve it only while nothing changed, and only the statement described.
+TEST_F(RecordsetSql, ReadingAfterADescriptionGivesTheRowsTheFileHoldsThen) {
+    const auto amounts = [&](const QString& statement) {
+        QStringList texts;
+        for (const auto& row : cn_->readValues(statement).rows) texts << vb::CStr(row.back());
+        return texts.join(u' ');
+    };
+    const auto byAnotherProgram = [&](const char* change) {
+        sqlite3* other = jet::openDataHandle(path_, false);
+        jet::execOn(other, change);
+        sqlite3_close_v2(other);
+    };
+    struct Case {
+        const char* name;
+        QString described;
+        std::function<void()> change;  // between the description and the read
+        QString read;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", u"SELECT 順番, 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"_s, [] {},
+         u"SELECT 順番, 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"_s, u"100 200 999"_s},
+        {"changed by another program", u"SELECT 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"_s,
+         [&] { byAnotherProgram("UPDATE T_明細 SET 金額 = 250 WHERE 順番 = 2"); },
+         u"SELECT 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"_s, u"100 250 999"_s},
+        {"changed through the connection", u"SELECT 部門, 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"_s,
+         [&] { cn_->execute(u"UPDATE T_明細 SET 金額 = 1 WHERE ID = 1 AND 順番 = 1"_s); },
+         u"SELECT 部門, 金額 FROM T_明細 WHERE ID = 1 ORDER BY 順番"_s, u"1 250 999"_s},
+        {"another statement", u"SELECT ID, 金額 FROM T_明細 ORDER BY ID, 順番"_s, [] {},
+         u"SELECT 金額 FROM T_明細 WHERE ID = 3"_s, u"300"_s},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(cn_->readFields(c.described).empty()) << c.name;
+        c.change();
+        EXPECT_EQ(amounts(c.read), c.expected) << c.name;
+        EXPECT_EQ(amounts(c.read), c.expected) << c.name << ", read again";
+    }
 }
 
 // A name finds the first field of that name in any spelling, however often fields are looked for.
