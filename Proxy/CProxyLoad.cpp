@@ -62,7 +62,12 @@ bool describes(const vb::Variant& description, const ado::Recordset& rst) {
 // A raw value as a number: the leading number of its text, a Yes/No as the -1/0 the file stores.
 double numberOf(const vb::Variant& value) {
     if (value.type() == vb::VarType::Boolean) return value.asBoolean() ? -1.0 : 0.0;
-    return vb::Val(vb::CStr(value));
+    return vb::Val(value);
+}
+
+// A raw value as text: a text as it is, any other value its text.
+vb::Variant textOf(const vb::Variant& value) {
+    return value.isString() ? value : vb::Variant(vb::CStr(value));
 }
 
 struct WriteStep {
@@ -81,7 +86,7 @@ WriteStep valueToWrite(const QString& typeName, const vb::Variant& value, bool o
             return {-3, "文字の書き込みに失敗しました",
                     vb::Variant(value.isNull() ? QString() : vb::CStr(value))};
         if (value.isNull()) return {};
-        return {-3, "文字の書き込みに失敗しました", value};
+        return {-3, "文字の書き込みに失敗しました", textOf(value)};
     }
     if (typeName == QLatin1String("adDate")) {
         if (value.isNull() || vb::CStr(value).isEmpty()) return {};

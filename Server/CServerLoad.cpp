@@ -19,13 +19,29 @@ const QString kEmpty = QStringLiteral("Recordset is Empty");
 const QString kOpenerFailed = QStringLiteral("sfOpenRecordsetBySQLの呼び出しでエラー");
 const QString kNoPath = QStringLiteral("strDBPath がありません");
 
-// The value as the proxy receives it: its text, with Null kept as Null (a Null amount or text must
-// come back as Null, not as 0 or "") and Yes/No as -1/0, the numbers the data file stores.
-vb::Variant loadedValue(const vb::Variant& value) {
-    if (value.isNull() || value.isEmpty()) return vb::Variant::null();
-    if (value.type() == vb::VarType::Boolean)
-        return value.asBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
-    return vb::CStr(value);
+// The value as the proxy receives it: Null kept as Null (a Null amount or text must come back as
+// Null, not as 0 or ""), Yes/No as the text of -1/0, the numbers the data file stores, a text, date or
+// number as it was read (the proxy writes each by its field's type, through its text where a value
+// and its text could differ), anything else as its text.
+vb::Variant loadedValue(vb::Variant&& value) {
+    switch (value.type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+            return vb::Variant::null();
+        case vb::VarType::Boolean:
+            return value.asBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
+        case vb::VarType::String:
+        case vb::VarType::Date:
+        case vb::VarType::Byte:
+        case vb::VarType::Integer:
+        case vb::VarType::Long:
+        case vb::VarType::Currency:
+        case vb::VarType::Single:
+        case vb::VarType::Double:
+            return std::move(value);
+        default:
+            return vb::CStr(value);
+    }
 }
 
 // The fields and rows of the SELECT, read to the end, or nothing when it cannot be read. The load
@@ -148,7 +164,7 @@ QString CServer::loadHeader(const std::shared_ptr<ado::Connection>& cn, const vb
     for (int j = 0; j < n; ++j) {
         const QString& fieldName = read->fields[size_t(j)].name;
         const vb::Variant& raw = first[size_t(j)];
-        header(dataset::Value, j) = loadedValue(raw);
+        header(dataset::Value, j) = loadedValue(vb::Variant(raw));
         if (singleName) {
             if (data.HeaderIDName.isString() && data.HeaderIDName.asString() == fieldName) keys(0) = raw;
             continue;
@@ -177,7 +193,7 @@ QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProx
     } else {
         sql = detailSql(strSubSQL, number);
     }
-    const auto read = readLoaded(cn, sql);
+    auto read = readLoaded(cn, sql);
     if (!read) {
         stop = true;
         return dfSemCreate(QStringLiteral("IServer_sfDatasetLoad "), -3, kOpenerFailed, QString());
@@ -195,8 +211,8 @@ QString CServer::loadDetail(const std::shared_ptr<ado::Connection>& cn, enumProx
     const int32_t r = int32_t(read->rows.size());
     vb::Array rows({{0, r - 1}, {0, n - 1}});
     for (int32_t row = 0; row < r; ++row) {
-        const std::vector<vb::Variant>& values = read->rows[size_t(row)];
-        for (int j = 0; j < n; ++j) rows(row, j) = loadedValue(values[size_t(j)]);
+        std::vector<vb::Variant>& values = read->rows[size_t(row)];
+        for (int j = 0; j < n; ++j) rows(row, j) = loadedValue(std::move(values[size_t(j)]));
     }
     meisai->set一次Meisai(vb::Variant(std::move(rows)));
     return QString();
