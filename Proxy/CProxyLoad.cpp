@@ -1,3 +1,4 @@
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -65,9 +66,24 @@ double numberOf(const vb::Variant& value) {
     return vb::Val(value);
 }
 
+// How a field of a type takes a raw value.
+enum class WriteKind { text, date, number };
+
+WriteKind writeKindOf(const QString& typeName) {
+    if (typeName == QLatin1String("adVarWChar") || typeName == QLatin1String("adLongVarWChar"))
+        return WriteKind::text;
+    return typeName == QLatin1String("adDate") ? WriteKind::date : WriteKind::number;
+}
+
 // A raw value as text: a text as it is, any other value its text.
-vb::Variant textOf(const vb::Variant& value) {
-    return value.isString() ? value : vb::Variant(vb::CStr(value));
+QString textOf(const vb::Variant& value) { return value.isString() ? value.asString() : vb::CStr(value); }
+
+// A raw date as a date field reads it from its text: a day without a time of day is that day (its
+// text names the same day), any other value goes as its text.
+vb::Variant dateOf(const vb::Variant& value) {
+    if (value.type() == vb::VarType::Date && value.asDateSerial() == std::floor(value.asDateSerial()))
+        return value;
+    return vb::Variant(vb::CStr(value));
 }
 
 struct WriteStep {
@@ -76,21 +92,21 @@ struct WriteStep {
     vb::Variant value;
 };
 
-// Which value goes into a field of the given type, and the step that reports its failure; no step
+// Which value goes into a field of the given kind, and the step that reports its failure; no step
 // when nothing is written.
-WriteStep valueToWrite(const QString& typeName, const vb::Variant& value, bool oneRecord) {
-    if (typeName == QLatin1String("adVarWChar") || typeName == QLatin1String("adLongVarWChar")) {
-        if (!value.isNull() && vb::CStr(value).isEmpty())
+WriteStep valueToWrite(WriteKind kind, const vb::Variant& value, bool oneRecord) {
+    if (kind == WriteKind::text) {
+        if (!value.isNull() && textOf(value).isEmpty())
             return {-2, "空の文字の書き込みに失敗しました", vb::Variant(QString())};
         if (oneRecord)
             return {-3, "文字の書き込みに失敗しました",
-                    vb::Variant(value.isNull() ? QString() : vb::CStr(value))};
+                    vb::Variant(value.isNull() ? QString() : textOf(value))};
         if (value.isNull()) return {};
-        return {-3, "文字の書き込みに失敗しました", textOf(value)};
+        return {-3, "文字の書き込みに失敗しました", vb::Variant(textOf(value))};
     }
-    if (typeName == QLatin1String("adDate")) {
-        if (value.isNull() || vb::CStr(value).isEmpty()) return {};
-        return {-4, "日付の書き込みに失敗しました", vb::Variant(vb::CStr(value))};
+    if (kind == WriteKind::date) {
+        if (value.isNull() || (value.type() != vb::VarType::Date && vb::CStr(value).isEmpty())) return {};
+        return {-4, "日付の書き込みに失敗しました", dateOf(value)};
     }
     if (value.isNull()) return {};
     return {-5, "数値データ等の書き込みに失敗しました", vb::Variant(numberOf(value))};
@@ -209,10 +225,10 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
             return answer.isEmpty() ? answer
                                     : chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
         };
-        // Each column's type name and field are found once, with its first value: the field by its
+        // Each column's write kind and field are found once, with its first value: the field by its
         // position, which names the same field as its name does, for every row.
         struct ColumnTarget {
-            QString typeName;
+            WriteKind kind;
             vb::Variant field;
         };
         std::vector<std::optional<ColumnTarget>> targets;
@@ -224,13 +240,14 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
                     serverテーブル_->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
                 const vb::Variant name = テーブル(e + dataset::FieldName);
                 const int index = name.isString() ? rst->fields().indexOf(name.asString()) : -1;
-                targets[k] = ColumnTarget{typeName, index >= 0 ? vb::Variant(int32_t(index)) : name};
+                targets[k] =
+                    ColumnTarget{writeKindOf(typeName), index >= 0 ? vb::Variant(int32_t(index)) : name};
             }
             return *targets[k];
         };
         const auto write = [&](int32_t e, const vb::Variant& value) {
             const ColumnTarget& target = targetOf(e);
-            const WriteStep w = valueToWrite(target.typeName, value, 層 == 1);
+            const WriteStep w = valueToWrite(target.kind, value, 層 == 1);
             if (w.step == 0) return QString();
             const QString written = sfEditField(rstVariant, target.field, w.value);
             return written.isEmpty() ? written

@@ -440,12 +440,19 @@ double Val(const QString& text) {
 }
 
 double Val(const Variant& v) {
-    // A whole number reads back as itself from its text: no text is made for it.
+    // A whole number reads back as itself from its text: no text is made for it. So does a Currency
+    // whose scaled value a double holds exactly: its one division gives the double nearest to its
+    // decimal text, as reading the text does.
+    constexpr int64_t kExactlyHeld = int64_t(1) << 53;
     switch (v.type()) {
         case VarType::Integer:
         case VarType::Long:
         case VarType::Byte:
             return CDbl(v);
+        case VarType::Currency:
+            if (v.asCurrency().raw() <= kExactlyHeld && v.asCurrency().raw() >= -kExactlyHeld)
+                return v.asCurrency().toDouble();
+            return Val(CStr(v));
         default:
             return Val(CStr(v));
     }

@@ -262,6 +262,12 @@ TEST_F(ProxyLoad, ValuesAreWrittenByTheTypeOfTheirField) {
         {"確定", 11, "0", "False"},
         {"確定", 11, "-1", "True"},
         {"確定", 11, true, "True"},
+        // Values as the server hands them over: as they were read.
+        {"金額", 6, vb::Variant(vb::Currency::fromRaw(-12345678)), "-1234.5678"},
+        {"順番", 3, 7, "7"},
+        {"日付", 7, vb::CDate(vb::Variant(QStringLiteral("2024/03/31"))), "2024/03/31"},
+        {"日付", 7, vb::CDate(vb::Variant(QStringLiteral("2024/02/29 13:45:10"))), "2024/02/29 13:45:10"},
+        {"摘要", 202, vb::CDate(vb::Variant(QStringLiteral("2024/03/31"))), "2024/03/31"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(load(1), QString());
@@ -276,7 +282,7 @@ TEST_F(ProxyLoad, ValuesAreWrittenByTheTypeOfTheirField) {
     }
 }
 
-// What the server writes as text must read back as the same value.
+// What the server hands over must read back as the same value.
 TEST_F(ProxyLoad, DatesCurrencyNegativeNumbersAndYesNoSurviveTheTextForm) {
     execute(
         "INSERT INTO T_伝票 (日付, 摘要, 金額, 確定, 順番, 編集中) VALUES "

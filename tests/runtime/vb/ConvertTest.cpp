@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cstring>
 
 #include "Printers.h"
 #include "runtime/vb/Convert.h"
@@ -114,6 +115,44 @@ TEST(Convert, ValReadsTheLeadingNumber) {
     EXPECT_EQ(VB_ERROR_OF(vb::Val(Variant::null())), 94);
     EXPECT_DOUBLE_EQ(vb::Val(Variant(2.5)), 2.5);
     EXPECT_TRUE(std::signbit(vb::Val(u"-0"_qs)));
+}
+
+// Val of a Currency is Val of its text, to the last bit, at the edges of what a double holds exactly.
+TEST(Convert, ValOfACurrencyIsValOfItsText) {
+    constexpr int64_t kExact = int64_t(1) << 53;
+    const int64_t raws[] = {0,
+                            1,
+                            -1,
+                            5,
+                            10000,
+                            -10000,
+                            12345678,
+                            3,
+                            33333,
+                            -99999999,
+                            kExact,
+                            -kExact,
+                            kExact - 1,
+                            kExact + 1,
+                            -kExact - 1,
+                            9223372036854775807LL,
+                            -9223372036854775807LL,
+                            1234567890123456789LL};
+    for (int64_t raw : raws) {
+        const Variant c(vb::Currency::fromRaw(raw));
+        const double viaText = vb::Val(vb::CStr(c));
+        const double direct = vb::Val(c);
+        EXPECT_EQ(std::memcmp(&viaText, &direct, sizeof(double)), 0)
+            << raw << " " << vb::CStr(c).toStdString();
+    }
+    for (int64_t raw = kExact - 300000; raw <= kExact; raw += 13) {
+        const Variant c(vb::Currency::fromRaw(raw));
+        ASSERT_EQ(vb::Val(vb::CStr(c)), vb::Val(c)) << raw;
+    }
+    for (int64_t raw = -2000000; raw <= 2000000; raw += 7) {
+        const Variant c(vb::Currency::fromRaw(raw));
+        ASSERT_EQ(vb::Val(vb::CStr(c)), vb::Val(c)) << raw;
+    }
 }
 
 TEST(Convert, CCurReadsTextsExactlyWithGrouping) {
