@@ -5,6 +5,7 @@
 #include "runtime/vb/Variant.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace jet {
@@ -43,18 +44,28 @@ void registerStoreFunction(sqlite3* db);
 // jet_copy_row(), the row count of Database::copyRows.
 void registerCopyRowFunction(sqlite3* db);
 
+// The declared types a handle's jet_store calls keep (null for a handle without the functions).
+void* storeTypesOf(sqlite3* db);
+
 // While it lives, the handle's jet_store calls keep the declared types they look up, for the schema
 // version given. Only for a statement of a write transaction the handle holds, with the version read
-// inside that transaction: no other program can change the schema until it ends.
+// inside that transaction (no other program can change the schema until it ends), or read at an
+// earlier run of the same statement: SQLite prepares a statement again before it runs under another
+// schema than it was prepared for, and the kept types are not used by a statement prepared again
+// since the guard began.
 class StoreTypesInUse {
 public:
-    StoreTypesInUse(sqlite3* db, int schemaVersion);
+    StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* statement);
     ~StoreTypesInUse();
     StoreTypesInUse(const StoreTypesInUse&) = delete;
     StoreTypesInUse& operator=(const StoreTypesInUse&) = delete;
 
 private:
     void* types_;
+    // What the guard replaced, restored when it ends.
+    bool inUse_ = false;
+    sqlite3_stmt* statement_ = nullptr;
+    int prepared_ = 0;
 };
 
 // Forgets the declared types the handle kept: a savepoint or the transaction rolled back, and a

@@ -27,7 +27,8 @@ Query::Query(Query&& other) noexcept
       stmt_(std::exchange(other.stmt_, nullptr)),
       kept_(std::move(other.kept_)),
       schemaVersion_(other.schemaVersion_),
-      columns_(std::move(other.columns_)) {}
+      columns_(std::move(other.columns_)),
+      store_(std::exchange(other.store_, {})) {}
 
 Query& Query::operator=(Query&& other) noexcept {
     if (this != &other) {
@@ -37,6 +38,7 @@ Query& Query::operator=(Query&& other) noexcept {
         kept_ = std::move(other.kept_);
         schemaVersion_ = other.schemaVersion_;
         columns_ = std::move(other.columns_);
+        store_ = std::exchange(other.store_, {});
     }
     return *this;
 }
@@ -149,8 +151,15 @@ int Query::step() {
     if (!shared_ || sqlite3_stmt_readonly(stmt_) || sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE)
         return sqlite3_step(stmt_);
     // A write of a write transaction: its checked values keep the declared types they look up, for
-    // the schema version read inside the transaction.
-    const StoreTypesInUse keptTypes(db, shared_->schemaVersion(db));
+    // the schema version read inside a transaction, at the statement's first write or after SQLite
+    // has prepared it again (the schema it ran under has not changed while it has not).
+    const int prepared = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!store_.types) store_.types = storeTypesOf(db);
+    if (store_.prepared != prepared) {
+        store_.version = shared_->schemaVersion(db);
+        store_.prepared = prepared;
+    }
+    const StoreTypesInUse keptTypes(store_.types, store_.version, stmt_);
     return sqlite3_step(stmt_);
 }
 

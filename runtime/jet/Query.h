@@ -78,6 +78,14 @@ private:
     QByteArray kept_;  // empty: finalized when the query ends
     int schemaVersion_ = -1;
     mutable std::shared_ptr<QueryColumns> columns_;
+    // For the writes of a write transaction: the kept types of the statement's handle, and the
+    // schema version the statement's last write ran under with the times SQLite had prepared it
+    // again by then (read again once that count has changed).
+    struct StoreStamp {
+        void* types = nullptr;
+        int version = -1;
+        int prepared = -1;
+    } store_;
 };
 
 }  // namespace jet

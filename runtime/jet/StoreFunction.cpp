@@ -130,11 +130,20 @@ struct TargetEqual {
 // The declared types a handle's statements have written into, kept while one statement of a write
 // transaction runs under a known schema version (StoreTypesInUse): the transaction holds the file's
 // write lock, so no other program can change the schema meanwhile, and the program's own schema
-// changes advance the version (or roll back, which forgets the kept types).
+// changes advance the version (or roll back, which forgets the kept types). The statement running is
+// prepared again by SQLite when the schema it was prepared under has changed: the kept types then
+// serve none of its calls.
 struct StoreTypes {
     int version = -1;
     bool inUse = false;
+    sqlite3_stmt* statement = nullptr;
+    int prepared = 0;  // the times SQLite had prepared the statement again when the guard began
     std::unordered_map<TargetKey, Target, TargetHash, TargetEqual> targets;
+
+    bool current() const {
+        return inUse &&
+               (!statement || sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) == prepared);
+    }
 };
 
 // The types of every handle with the functions registered. Never destroyed: handles kept by static
@@ -148,7 +157,7 @@ StoreTypesRegistry& storeTypesRegistry() {
     return *registry;
 }
 
-StoreTypes* storeTypesOf(sqlite3* db) {
+StoreTypes* typesOf(sqlite3* db) {
     StoreTypesRegistry& r = storeTypesRegistry();
     const std::lock_guard lock(r.lock);
     return r.byHandle.value(db, nullptr);
@@ -163,7 +172,7 @@ std::string_view textOf(sqlite3_value* v) {
 std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, sqlite3_value* column) {
     sqlite3* db = sqlite3_context_db_handle(context);
     auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
-    if (!types || !types->inUse) return findTarget(db, table, column);
+    if (!types || !types->current()) return findTarget(db, table, column);
     TargetName name{textOf(table), {}, sqlite3_value_type(column) == SQLITE_INTEGER};
     std::array<char, 24> digits{};
     if (name.byPosition) {
@@ -184,7 +193,7 @@ std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, s
 
 bool keptTypesInUse(sqlite3_context* context) {
     const auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
-    return types && types->inUse;
+    return types && types->current();
 }
 
 QString shown(const QString& value) { return value.size() > 40 ? value.left(40) + u"…"_qs : value; }
@@ -336,22 +345,33 @@ void registerStoreFunction(sqlite3* db) {
         raiseSqlite(db);
 }
 
-StoreTypesInUse::StoreTypesInUse(sqlite3* db, int schemaVersion) : types_(storeTypesOf(db)) {
+void* storeTypesOf(sqlite3* db) { return typesOf(db); }
+
+StoreTypesInUse::StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* statement) : types_(types) {
     if (!types_) return;
-    auto* types = static_cast<StoreTypes*>(types_);
-    if (schemaVersion < 0 || types->version != schemaVersion) {
-        types->targets.clear();
-        types->version = schemaVersion;
+    auto* kept = static_cast<StoreTypes*>(types_);
+    inUse_ = kept->inUse;
+    statement_ = kept->statement;
+    prepared_ = kept->prepared;
+    if (schemaVersion < 0 || kept->version != schemaVersion) {
+        kept->targets.clear();
+        kept->version = schemaVersion;
     }
-    types->inUse = schemaVersion >= 0;
+    kept->inUse = schemaVersion >= 0;
+    kept->statement = statement;
+    kept->prepared = statement ? sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
 }
 
 StoreTypesInUse::~StoreTypesInUse() {
-    if (types_) static_cast<StoreTypes*>(types_)->inUse = false;
+    if (!types_) return;
+    auto* kept = static_cast<StoreTypes*>(types_);
+    kept->inUse = inUse_;
+    kept->statement = statement_;
+    kept->prepared = prepared_;
 }
 
 void forgetStoreTypes(sqlite3* db) {
-    if (auto* types = storeTypesOf(db)) {
+    if (auto* types = typesOf(db)) {
         types->targets.clear();
         types->version = -1;
     }

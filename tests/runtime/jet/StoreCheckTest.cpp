@@ -72,4 +72,38 @@ TEST_F(StoreCheck, InsertsAreCheckedByColumnNameAndByPosition) {
     EXPECT_EQ(rows(db_, u"SELECT D FROM T WHERE N = 7 AND D = #2024/04/01#"_qs).size(), 1);
 }
 
+// The writes of a transaction keep the column types they were checked against while the schema
+// stays; a statement run again after its column changed within the transaction is checked against
+// the column as it is now.
+TEST_F(StoreCheck, AWriteRunAgainAfterItsColumnChangedIsCheckedByTheNewColumn) {
+    struct Change {
+        const char* alter;
+        const char* value;
+        int error;
+    };
+    const std::vector<Change> changes = {
+        {"ALTER TABLE W ALTER COLUMN V TEXT(3)", "abcd", jet::err::kFieldTooSmall},
+        {"ALTER TABLE W ALTER COLUMN V TEXT(20)", "abcdefghijkl", 0},
+        {"ALTER TABLE W ALTER COLUMN V LONG", "abc", jet::err::kTypeMismatch},
+        {"ALTER TABLE W ALTER COLUMN V SHORT", "40000", vb::err::kOverflow},
+    };
+    run(db_, {u"CREATE TABLE W (K LONG, V TEXT(5))"_qs});
+    jet::Transaction transaction(db_);
+    jet::Query insert = db_.query(u"INSERT INTO W (K, V) VALUES (?, ?)"_qs);
+    const auto write = [&](const char* value) {
+        insert.bind(1, 1);
+        insert.bind(2, QString::fromUtf8(value));
+        const int error = jettest::errorOf([&] { insert.next(); });
+        insert.reset();
+        return error;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.alter);
+        EXPECT_EQ(write("12"), 0);
+        db_.execute(u"DELETE FROM W"_qs);
+        db_.execute(QString::fromUtf8(c.alter));
+        EXPECT_EQ(write(c.value), c.error);
+    }
+}
+
 }  // namespace
