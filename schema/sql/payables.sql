@@ -195,6 +195,7 @@ CREATE TABLE T_支払 (
   メモ TEXT(255)
 );
 CREATE UNIQUE INDEX 順番 ON T_支払 (順番);
+CREATE INDEX 費用ID ON T_支払 (費用ID);
 
 CREATE TABLE T_支払明細 (
   支払明細ID COUNTER,
