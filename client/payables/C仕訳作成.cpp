@@ -253,12 +253,19 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
             if (!supplierByID.contains(id)) supplierByID.insert(id, row);
         }
         const std::shared_ptr<ado::Recordset> rows = r.lines->clone();
+        // The line's fields, found once for all lines.
+        const auto at = [&](const char16_t* field) {
+            return vb::Variant(rows->fields().position(vb::Variant(QString::fromUtf16(field))));
+        };
+        const vb::Variant nameAt = at(u"取引先名"), supplierAt = at(u"取引先ID"), codeAt = at(u"コード"),
+                          paidAt = at(u"支払金額");
+        const vb::Variant netAt = payment ? at(u"差引金額") : vb::Variant(),
+                          feeAt = payment ? at(u"手数料") : vb::Variant();
         int n = 0;
         for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
             ++n;
-            const QString name = dfNullToTrimStr(rows->value(QStringLiteral("取引先名")));
-            const vb::Variant supplier =
-                supplierByID.value(vb::CLng(dfNullToZero(rows->value(QStringLiteral("取引先ID")))));
+            const QString name = dfNullToTrimStr(rows->value(nameAt));
+            const vb::Variant supplier = supplierByID.value(vb::CLng(dfNullToZero(rows->value(supplierAt))));
             if (supplier.isEmpty()) {
                 refused << name + QStringLiteral("取引先の登録エラー");
                 continue;
@@ -275,14 +282,14 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
             };
             std::vector<Line> built;
             if (!payment) {
-                const vb::Variant paid = rows->value(QStringLiteral("支払金額"));
+                const vb::Variant paid = rows->value(paidAt);
                 built.push_back({QStringLiteral("費用登録 ") + supplierName,
                                  {sideOf(supplier, k費用借方, paid), sideOf(supplier, k費用貸方, paid)}});
             } else {
                 built.push_back({QStringLiteral("支払登録 ") + supplierName,
-                                 {sideOf(supplier, k支払時借方, rows->value(QStringLiteral("支払金額"))),
-                                  sideOf(method, kMethodAccount, rows->value(QStringLiteral("差引金額")))}});
-                const vb::Currency fee = money(rows->value(QStringLiteral("手数料")));
+                                 {sideOf(supplier, k支払時借方, rows->value(paidAt)),
+                                  sideOf(method, kMethodAccount, rows->value(netAt))}});
+                const vb::Currency fee = money(rows->value(feeAt));
                 if (fee > vb::Currency()) {
                     Side credit;
                     credit.present = true;
@@ -305,7 +312,7 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
                 refused << supplierName + u' ' + failed;
                 continue;
             }
-            rows->setValue(QStringLiteral("コード"), supplier(k順番));
+            rows->setValue(codeAt, supplier(k順番));
             rows->update();
             for (Line& line : built) lines.push_back(line);
         }
@@ -373,21 +380,32 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             for (size_t f = 0; f < kSideFields.size(); ++f)
                 sideFields[s][f] =
                     rst->fields().position(vb::Variant(kSideNames[s] + QString::fromUtf16(kSideFields[f])));
+        // The line's own fields, found once for all lines, with the value each line takes (摘要 and
+        // 順番 are each line's own).
+        const vb::Variant common[] = {vb::Variant(slip),
+                                      day.year() * 100 + day.month(),
+                                      int16_t(3),
+                                      type,
+                                      date,
+                                      int16_t(2),
+                                      int16_t(0),
+                                      0,
+                                      int16_t(0),
+                                      vb::Variant(r.tag)};
+        constexpr std::array<const char16_t*, std::size(common)> kCommonFields = {
+            u"ID",   u"月度", u"伝票タイプ", u"仕訳タイプ", u"日付",
+            u"削除", u"付箋", u"定時仕訳ID", u"定時仕訳月", u"関連取引データコード"};
+        std::array<int, kCommonFields.size()> commonAt{};
+        for (size_t f = 0; f < kCommonFields.size(); ++f)
+            commonAt[f] = rst->fields().position(vb::Variant(QString::fromUtf16(kCommonFields[f])));
+        const int orderAt = rst->fields().position(vb::Variant(QStringLiteral("順番")));
+        const int descriptionAt = rst->fields().position(vb::Variant(QStringLiteral("摘要")));
         int order = 0;
         for (const Line& line : lines) {
             rst->addNew();
-            rst->setValue(QStringLiteral("ID"), slip);
-            rst->setValue(QStringLiteral("月度"), day.year() * 100 + day.month());
-            rst->setValue(QStringLiteral("順番"), ++order);
-            rst->setValue(QStringLiteral("伝票タイプ"), int16_t(3));
-            rst->setValue(QStringLiteral("仕訳タイプ"), type);
-            rst->setValue(QStringLiteral("日付"), date);
-            rst->setValue(QStringLiteral("摘要"), line.description);
-            rst->setValue(QStringLiteral("削除"), int16_t(2));
-            rst->setValue(QStringLiteral("付箋"), int16_t(0));
-            rst->setValue(QStringLiteral("定時仕訳ID"), 0);
-            rst->setValue(QStringLiteral("定時仕訳月"), int16_t(0));
-            rst->setValue(QStringLiteral("関連取引データコード"), r.tag);
+            for (size_t f = 0; f < commonAt.size(); ++f) rst->setValue(commonAt[f], common[f]);
+            rst->setValue(orderAt, ++order);
+            rst->setValue(descriptionAt, line.description);
             for (int s = 0; s < 2; ++s) {
                 const Side& side = line.sides[s];
                 const std::array<int, kSideFields.size()>& at = sideFields[size_t(s)];
