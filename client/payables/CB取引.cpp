@@ -225,18 +225,25 @@ void CB取引::linePass(bool methodNames) {
     vb::Currency total;
     if (!dfIsEmptyRst(vb::Variant(lines))) {
         const std::shared_ptr<ado::Recordset> walk = lines->clone();
+        // The fields, found once for all lines.
+        const auto at = [&](const char16_t* field) {
+            return vb::Variant(walk->fields().position(vb::Variant(QString::fromUtf16(field))));
+        };
+        const vb::Variant orderAt = at(u"順番"), supplierAt = at(u"取引先ID"), codeAt = at(u"コード"),
+                          amountAt = at(u"支払金額");
+        const bool names = methodNames && mode_.expenses;
+        const vb::Variant methodAt = names ? at(u"支払方法ID") : vb::Variant(),
+                          methodNameAt = names ? at(u"支払方法名称") : vb::Variant();
         for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
-            walk->setValue(QStringLiteral("順番"), ++count);
-            const vb::Variant supplier =
-                supplierIndex_.find(suppliers_, walk->value(QStringLiteral("取引先ID")));
-            if (!supplier.isEmpty()) walk->setValue(QStringLiteral("コード"), supplier(1));
-            if (methodNames && mode_.expenses) {
-                const vb::Variant method =
-                    methodIndex_.find(methods_, walk->value(QStringLiteral("支払方法ID")));
-                if (!method.isEmpty()) walk->setValue(QStringLiteral("支払方法名称"), method(2));
+            walk->setValue(orderAt, ++count);
+            const vb::Variant supplier = supplierIndex_.find(suppliers_, walk->value(supplierAt));
+            if (!supplier.isEmpty()) walk->setValue(codeAt, supplier(1));
+            if (names) {
+                const vb::Variant method = methodIndex_.find(methods_, walk->value(methodAt));
+                if (!method.isEmpty()) walk->setValue(methodNameAt, method(2));
             }
             walk->update();
-            total += amountOf(walk->value(QStringLiteral("支払金額")));
+            total += amountOf(walk->value(amountAt));
         }
     }
     if (screen_) {
