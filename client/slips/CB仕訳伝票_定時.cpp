@@ -44,7 +44,7 @@ struct Failure {
     QString text;
 };
 
-void edit(const std::shared_ptr<ado::Recordset>& rst, const QString& field, const vb::Variant& value,
+void edit(const std::shared_ptr<ado::Recordset>& rst, const vb::Variant& field, const vb::Variant& value,
           int32_t step) {
     const QString r = sfEditField(vb::Variant(rst), field, value);
     if (!r.isEmpty())
@@ -161,37 +161,51 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             const double month = vb::Month(date.asDateSerial());
             auto source = templateLines->clone();
             source->setSort(u"順番"_qs);
+            const ado::Fields& fields = source->fields();
+            // Each template field with the slip line's field it is written into (found by name once
+            // for all lines; a field the slip line lacks stays a name, so that its write reports it):
+            // the line's own fields, then each side's.
+            struct Copied {
+                int from;
+                vb::Variant to;
+            };
+            const auto copied = [&](int from, const QString& to) {
+                const int at = slipLines->fields().indexOf(to);
+                return Copied{from, at >= 0 ? vb::Variant(int32_t(at)) : vb::Variant(to)};
+            };
+            std::vector<Copied> own;
+            std::vector<Copied> sides[2];
+            for (int f = 0; f < fields.count(); ++f) {
+                const QString field = fields.item(f).name();
+                if (field == u"明細ID" || field == u"定時仕訳ID") continue;
+                if (field.startsWith(kSides[0]) || field.startsWith(kSides[1])) {
+                    sides[field.startsWith(kSides[0]) ? 0 : 1].push_back(copied(f, field));
+                    continue;
+                }
+                own.push_back(copied(f, field == u"ID" ? u"定時仕訳ID"_qs : field));
+            }
             for (source->moveFirst(); !source->eof(); source->moveNext()) {
                 if (money(source->value(u"借方入力金額"_qs)) == vb::Currency(0) &&
                     money(source->value(u"貸方入力金額"_qs)) == vb::Currency(0))
                     continue;
                 if (!reuse) slipLines->addNew();
                 reuse = false;
-                const ado::Fields& fields = source->fields();
-                for (int f = 0; f < fields.count(); ++f) {
-                    const QString field = fields.item(f).name();
-                    if (field == u"明細ID" || field == u"定時仕訳ID" || field.startsWith(u"借方") ||
-                        field.startsWith(u"貸方"))
-                        continue;
-                    vb::Variant value = source->value(field);
-                    QString target = field;
-                    if (field == u"ID")
-                        target = u"定時仕訳ID"_qs;
-                    else if (field == u"日付")
+                for (const Copied& c : own) {
+                    const QString& field = fields.item(c.from).name();
+                    vb::Variant value = fields.item(c.from).value();
+                    if (field == u"日付")
                         value = date;
                     else if (field == u"順番")
                         value = i;
                     else if (field == u"仕訳タイプ")
                         value = dfNullToZero(head->value(u"仕訳タイプ"_qs));
-                    edit(slipLines, target, value, -2);
+                    edit(slipLines, c.to, value, -2);
                 }
-                for (const QString& side : kSides) {
+                for (int s = 0; s < 2; ++s) {
+                    const QString& side = kSides[s];
                     // Every side with an amount, of either sign, is posted.
                     if (money(source->value(side + QStringLiteral("入力金額"))) == vb::Currency(0)) continue;
-                    for (int f = 0; f < fields.count(); ++f) {
-                        const QString field = fields.item(f).name();
-                        if (field.startsWith(side)) edit(slipLines, field, source->value(field), -2);
-                    }
+                    for (const Copied& c : sides[s]) edit(slipLines, c.to, fields.item(c.from).value(), -2);
                     const vb::Variant oldRate = source->value(side + QStringLiteral("税率"));
                     const QString rate = df税率の取得(
                         oldRate, dfNullToStr(source->value(side + QStringLiteral("税区分名"))), date);
