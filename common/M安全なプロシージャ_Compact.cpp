@@ -1,7 +1,6 @@
 #include "common/M安全なプロシージャ_Compact.h"
 
 #include <QFileInfo>
-#include <optional>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Compaction.h"
@@ -22,22 +21,15 @@ QString sfCompactDatabase(const QString& source, const QString& target, const QS
 
 QString sfCompactDB(const QString& path, const QString& workPath, const QString& password) {
     const QString name = QStringLiteral("sfCompactDB ");
-    // A read-only file (no write permission for its owner) is never replaced by its compacted copy.
+    // A read-only file (no write permission for its owner) is never compacted.
     if (QFileInfo::exists(path) && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
         return dfSemCreate(name, kPermissionDenied, QStringLiteral("Permission denied"), QString());
-    // The file is held exclusively from the copy to the swap: nobody writes into it meanwhile.
-    std::optional<jet::ExclusiveFile> file;
     const QString compacted = vb::trap(QStringLiteral("sfCompactDatabase "), [&] {
-        file.emplace(path);
-        file->compactInto(workPath);
+        jet::compactInPlace(path, workPath, password);
         return QString();
     });
-    if (!compacted.isEmpty())
-        return chainError(compacted, name, -1, QStringLiteral("sfCompactDatabase の呼び出しでエラー"));
-    return vb::trap(name, [&] {
-        file->replaceWith(workPath);
-        return QString();
-    });
+    if (compacted.isEmpty()) return QString();
+    return chainError(compacted, name, -1, QStringLiteral("sfCompactDatabase の呼び出しでエラー"));
 }
 
 QString sfDBNewPassword(const QString& path, const QString& oldPassword, const QString& newPassword) {

@@ -8,14 +8,12 @@
 // the copy is complete: on failure it stays as it was. Line: "sfCompactDatabase" and the error met.
 QString sfCompactDatabase(const QString& source, const QString& target, const QString& password = {});
 
-// Compacts the file through the work file, holding the file exclusively from the copy to the swap:
-// the compacted copy is written as the work file (one left over is replaced), then written into the
-// file in one atomic step and the work file removed, so the file is at every moment either as it
-// was or the compacted copy and nothing saved meanwhile can be lost. A failed compaction (the
-// file open in this or another program: error 3045) gives its "sfCompactDatabase" line chained with
-// ("sfCompactDB", -1, "sfCompactDatabase の呼び出しでエラー"), the file untouched; a read-only file
-// the line ("sfCompactDB", 70, "Permission denied"); a failed swap the "sfCompactDB" line, the file
-// untouched and the copy left in the work file.
+// Compacts the file in place, holding it exclusively from start to end (jet::compactInPlace): the file
+// is at every moment either as it was or compacted, its AutoNumber counters reset, and nothing saved
+// meanwhile can be lost. Nothing is written to the work path; a work file an older run left there
+// is removed. A failed compaction (the file open in this or another program: error 3045) gives its
+// "sfCompactDatabase" line chained with ("sfCompactDB", -1, "sfCompactDatabase の呼び出しでエラー"),
+// the file as it was; a read-only file the line ("sfCompactDB", 70, "Permission denied").
 QString sfCompactDB(const QString& path, const QString& workPath, const QString& password = {});
 
 // Sets, changes or removes the password. " Passwordの設定Err in sfDBNewPassword()" when both are

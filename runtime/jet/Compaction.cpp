@@ -35,6 +35,15 @@ void removeWithSidecars(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
+// Removes a work file a compaction left behind when it was killed. The compaction that writes one
+// holds its lock (flock) until the end; a killed one holds none.
+void removeUnlessLocked(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeWithSidecars(path);
+    ::close(fd);
+}
+
 [[noreturn]] void inUse(const QString& path) {
     raise(err::kFileInUse, u"'"_qs + path + u"' を使用できません。ファイルは既に使用されています。"_qs);
 }
@@ -118,19 +127,19 @@ void vacuumInto(sqlite3* db, const QString& target) {
     if (rc != SQLITE_DONE) raiseSqlite(db);
 }
 
-// Jet's compaction started each AutoNumber again after the table's largest key.
-void resetCounters(const QString& copy) {
-    PlainHandle h(copy, SQLITE_OPEN_READWRITE);
+// Jet's compaction started each AutoNumber again after the table's largest key: one transaction on
+// the handle.
+void resetCounters(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(h.db(), "SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'", -1, &stmt,
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'", -1, &stmt,
                            nullptr) != SQLITE_OK)
-        raiseSqlite(h.db());
+        raiseSqlite(db);
     const bool hasCounters = sqlite3_step(stmt) == SQLITE_ROW;
     sqlite3_finalize(stmt);
     if (!hasCounters) return;
     QStringList tables;
-    if (sqlite3_prepare_v2(h.db(), "SELECT name FROM sqlite_sequence", -1, &stmt, nullptr) != SQLITE_OK)
-        raiseSqlite(h.db());
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_sequence", -1, &stmt, nullptr) != SQLITE_OK)
+        raiseSqlite(db);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         tables.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
     sqlite3_finalize(stmt);
@@ -139,16 +148,8 @@ void resetCounters(const QString& copy) {
         sql += u"UPDATE sqlite_sequence SET seq = (SELECT coalesce(max(rowid), 0) FROM "_qs + quoteName(t) +
                u") WHERE name = '"_qs + QString(t).replace(u'\'', u"''"_qs) + u"';"_qs;
     }
-    execOn(h.db(), (sql + u"COMMIT;"_qs).toUtf8().constData());
-}
-
-// The compacted copy of the database open on the handle, complete, at the target path.
-void writeCompactedCopy(sqlite3* db, const QString& target) {
-    removeStaleWorkCopies(QFileInfo(target).absolutePath());
-    WorkCopy copy(target);
-    vacuumInto(db, copy.path());
-    resetCounters(copy.path());
-    copy.moveTo(target);
+    // A failed step leaves the transaction to the handle's closing, which rolls it back.
+    execOn(db, (sql + u"COMMIT;"_qs).toUtf8().constData());
 }
 
 // Copies every page of the finished copy into the database on the handle, in one write transaction.
@@ -188,8 +189,6 @@ ExclusiveFile::ExclusiveFile(const QString& path) : path_(path) {
             if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY) inUse(path);
             raiseSqlite(db_);
         }
-        // Folds the write-ahead log into the file: the copy and the swap work on the file alone.
-        execOn(db_, "PRAGMA journal_mode=DELETE");
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -198,12 +197,19 @@ ExclusiveFile::ExclusiveFile(const QString& path) : path_(path) {
 
 ExclusiveFile::~ExclusiveFile() { sqlite3_close_v2(db_); }
 
-void ExclusiveFile::compactInto(const QString& workPath) {
-    if (workPath.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
-    writeCompactedCopy(db_, workPath);
+void ExclusiveFile::compact() {
+    // The compacted image is built in memory and written once through the write-ahead log, which
+    // the handle's closing folds into the file: a kill before the commit leaves the file as it was,
+    // one after it the compacted file (the next opening reads the log).
+    execOn(db_, "PRAGMA temp_store=MEMORY");
+    execOn(db_, "VACUUM");
+    resetCounters(db_);
 }
 
 void ExclusiveFile::replaceWith(const QString& workPath) {
+    // Folds the write-ahead log into the file: the copy goes into the file alone, through its
+    // rollback journal.
+    execOn(db_, "PRAGMA journal_mode=DELETE");
     copyPages(db_, workPath);
     removeWithSidecars(workPath);
 }
@@ -218,7 +224,7 @@ void compactDatabase(const QString& source, const QString& target, const QString
         if (targetInfo.exists() && targetInfo.canonicalFilePath() == db.path()) inUse(target);
         vacuumInto(db.handle(), copy.path());
     }
-    resetCounters(copy.path());
+    resetCounters(PlainHandle(copy.path(), SQLITE_OPEN_READWRITE).db());
     if (targetInfo.exists() && isDatabaseFile(target)) {
         ExclusiveFile(target).replaceWith(copy.path());
     } else {
@@ -228,21 +234,19 @@ void compactDatabase(const QString& source, const QString& target, const QString
 
 void compactInPlace(const QString& path, const QString& workPath, const QString& /*password*/) {
     ExclusiveFile file(path);
-    file.compactInto(workPath);
-    file.replaceWith(workPath);
+    const QFileInfo work(workPath);
+    if (!workPath.isEmpty() && work.exists() &&
+        work.canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+        removeUnlessLocked(workPath);
+    removeStaleWorkCopies(QFileInfo(path).absolutePath());
+    file.compact();
 }
 
 void removeStaleWorkCopies(const QString& folder) {
     static const QRegularExpression workCopy(u"^\\..+\\.compact-[A-Za-z0-9]{6}$"_qs);
     const QDir dir(folder);
     for (const QString& name : dir.entryList({u".*.compact-*"_qs}, QDir::Files | QDir::Hidden)) {
-        if (!workCopy.match(name).hasMatch()) continue;
-        const QString path = dir.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        // The compaction that writes a copy holds its lock until the end; a killed one holds none.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeWithSidecars(path);
-        ::close(fd);
+        if (workCopy.match(name).hasMatch()) removeUnlessLocked(dir.filePath(name));
     }
 }
 

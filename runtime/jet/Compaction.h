@@ -14,7 +14,9 @@ namespace jet {
 // copy is gone. Raises vb::Error. The password is accepted and protects nothing.
 void compactDatabase(const QString& source, const QString& target, const QString& password = {});
 
-// Compacts a file onto itself: ExclusiveFile(path), compactInto(workPath), replaceWith(workPath).
+// Compacts a file onto itself: ExclusiveFile(path).compact(). Nothing is written to the work path: a
+// work file that an older run left there is removed, as are the hidden work copies of killed
+// compactions in the file's folder.
 void compactInPlace(const QString& path, const QString& workPath, const QString& password = {});
 
 // Exclusive use of a data file, held from construction to destruction: the file's exclusive lock on a
@@ -29,9 +31,10 @@ public:
     ExclusiveFile(const ExclusiveFile&) = delete;
     ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
-    // Writes the compacted copy of the file as the work file (a work file left over is replaced only
-    // by a complete copy). The file itself is not changed.
-    void compactInto(const QString& workPath);
+    // Compacts the file in place (SQLite's VACUUM, the compacted image built in memory) and then
+    // resets each AutoNumber counter to its table's largest key in one transaction. A failure or a
+    // killed program leaves the file as it was or compacted, never between.
+    void compact();
     // Puts the content of the work file into the file in one atomic write (a failure or a killed
     // program leaves the file as it was), then removes the work file.
     void replaceWith(const QString& workPath);

@@ -77,6 +77,20 @@ int onBusy(void* file, int attempts) {
     return 1;
 }
 
+// Runs a statement, waiting up to the busy timeout while another connection holds the lock. Taking
+// the write lock under a read lock (as the switch of a file into WAL mode does) fails at once when
+// another connection holds it, without calling the busy handler: SQLite's way out of two waiting on
+// each other. The statement is tried again once the other is done.
+bool execWaiting(sqlite3* db, const char* sql) {
+    for (int attempt = 0;; ++attempt) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        const int code = sqlite3_errcode(db) & 0xff;
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || waitedMs(attempt) >= kBusyTimeoutMs)
+            return false;
+        sqlite3_sleep(busyDelay(attempt));
+    }
+}
+
 // A handle reads the schema again when it sees the file's schema changed, but only when a statement
 // reads the file: a schema change made through the other handle (or by another program) would stay
 // unseen by the column descriptions of the next query until then. One read of the schema table
@@ -126,7 +140,7 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     // Reading the schema is what tells a database from any other file.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail((sqlite3_extended_errcode(db) & 0xff) == SQLITE_NOTADB);
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
+    if (!execWaiting(db, "PRAGMA journal_mode=WAL")) fail(false);
     // Under WAL a commit is safe from a killed program without waiting for the disk; only a power
     // failure can take back the last commits, never leaving the file damaged.
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);

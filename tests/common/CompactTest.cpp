@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFileInfo>
 
@@ -21,7 +22,6 @@ protected:
         db.execute(u"DELETE * FROM T_設定 WHERE ID > 3"_s);
         work_ = path(u"Brelmar_KaimoData_New.mdb"_s);
     }
-    void TearDown() override { jet::setBeforeReplaceForTesting(nullptr); }
 
     // The next AutoNumber: compaction starts it again after the largest key.
     QString nextKey(const QString& file) const {
@@ -62,15 +62,25 @@ TEST_F(Compact, AFailedCompactionIsChainedAndTouchesNothing) {
     EXPECT_EQ(result.count(u'\n'), 2);
 }
 
-TEST_F(Compact, AFailedSwapNeverLosesTheFile) {
-    // The compacted copy reaches the work file; putting it in place fails.
-    jet::setBeforeReplaceForTesting(
-        [](const QString&) { throw vb::Error(-2147467259, u"書き込めません"_s); });
-    EXPECT_EQ(sfCompactDB(file_, work_), u"sfCompactDB\t-2147467259\t書き込めません\n"_s);
-    jet::setBeforeReplaceForTesting(nullptr);
+// A compaction that stops midway (here: out of memory for the compacted image) leaves the file as
+// it was and writes nothing to the work path.
+TEST_F(Compact, ACompactionStoppedMidwayLeavesTheFileAsItWas) {
+    {
+        jet::Database db = jet::Database::open(file_);
+        db.executeNative(u"CREATE TABLE pad (text TEXT)"_s);
+        db.executeNative(
+            u"WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO pad (text) SELECT hex(randomblob(500)) FROM n"_s);
+    }
+    jet::closeUnusedFiles();
+    const sqlite3_int64 unlimited = sqlite3_hard_heap_limit64(sqlite3_memory_used() + 1024 * 1024);
+    const QString result = sfCompactDB(file_, work_);
+    sqlite3_hard_heap_limit64(unlimited);
+    EXPECT_TRUE(result.startsWith(u"sfCompactDatabase\t"_s)) << result.toStdString();
+    EXPECT_TRUE(result.endsWith(u" | sfCompactDB\t-1\tsfCompactDatabase の呼び出しでエラー\n"_s));
     EXPECT_EQ(rowCount(file_, u"T_設定"_s), 3);
     EXPECT_EQ(nextKey(file_), u"51"_s);  // still the uncompacted file
-    EXPECT_EQ(rowCount(work_, u"T_設定"_s), 3);
+    EXPECT_FALSE(QFileInfo::exists(work_));
 }
 
 TEST_F(Compact, AFileInUseOrReadOnlyIsNotReplaced) {

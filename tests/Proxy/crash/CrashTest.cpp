@@ -190,8 +190,8 @@ TEST_F(CrashTest, KilledWhileEditingSlips) {
     verify(r, 5);
 }
 
-// A compaction killed at any step leaves the file whole (the old or the compacted content) and its
-// hidden work copy, which the next opening of the file removes.
+// A compaction killed at any step leaves the file whole (the old or the compacted content: the next
+// opening reads what the killed one left in the file's log) and no work file.
 TEST_F(CrashTest, KilledWhileCompacting) {
     seed(3000);
     killRepeatedly(QStringLiteral("compact"), 150);
@@ -201,6 +201,7 @@ TEST_F(CrashTest, KilledWhileCompacting) {
     EXPECT_EQ(r.refusals, 0);
     verify(r, 3000);  // opens the file
     EXPECT_TRUE(hiddenWorkCopies().isEmpty()) << hiddenWorkCopies().join(u' ').toStdString();
+    EXPECT_FALSE(QFile::exists(path_ + QStringLiteral(".work")));
 }
 
 // A writer keeps the file open while it works: every compaction meanwhile is refused with the

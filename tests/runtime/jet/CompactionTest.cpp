@@ -89,11 +89,28 @@ TEST_F(CompactionTest, ASourceThatIsNoDatabaseLeavesTheTargetAlone) {
     EXPECT_EQ(contents(u"data.mdb"_qs), kRows);
 }
 
-TEST_F(CompactionTest, InPlaceKeepsTheOriginalWhenTheLastStepFails) {
-    jet::setBeforeReplaceForTesting(&spoil);
-    EXPECT_NE(errorOf([&] { jet::compactInPlace(path(u"data.mdb"_qs), path(u"work.mdb"_qs)); }), 0);
+// The compacted image is built in memory: a compaction that runs out of it stops midway and leaves
+// the file as it was, its counters included.
+TEST_F(CompactionTest, InPlaceKeepsTheOriginalWhenItFails) {
+    {
+        jet::Database db = jet::Database::open(path(u"data.mdb"_qs));
+        db.execute(u"CREATE TABLE pad (text MEMO)"_qs);
+        db.executeNative(
+            u"WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO pad (text) SELECT hex(randomblob(500)) FROM n"_qs);
+    }
+    jet::closeUnusedFiles();
+    const sqlite3_int64 unlimited = sqlite3_hard_heap_limit64(sqlite3_memory_used() + 1024 * 1024);
+    const int failed = errorOf([&] { jet::compactInPlace(path(u"data.mdb"_qs), path(u"work.mdb"_qs)); });
+    sqlite3_hard_heap_limit64(unlimited);
+    EXPECT_NE(failed, 0);
     EXPECT_EQ(contents(u"data.mdb"_qs), kRows);
-    jet::setBeforeReplaceForTesting(nullptr);
+    {
+        jet::Database db = jet::Database::open(path(u"data.mdb"_qs));
+        db.execute(u"INSERT INTO t (name) VALUES ('next')"_qs);
+        EXPECT_EQ(db.lastInsertRowId(), 6);  // not compacted: the counter stays
+        db.execute(u"DELETE FROM t WHERE ID = 6"_qs);
+    }
 
     QFile leftover(path(u"work.mdb"_qs));  // a work file an earlier run left behind
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));

@@ -1,7 +1,11 @@
+#include <sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "JetTestSupport.h"
 #include "runtime/jet/JetError.h"
@@ -183,6 +187,38 @@ TEST_F(DatabaseTest, KeepsTheFileOpenUntilItIsLetGo) {
     }
     jet::closeUnusedFiles();
     EXPECT_FALSE(QFile::exists(path() + u"-wal"_qs));
+}
+
+// A file in rollback-journal mode is switched to WAL as it is opened, which takes its write lock
+// under a read lock. While another program holds the write lock, the opening waits for it (up to the
+// busy timeout) instead of failing at once.
+TEST_F(DatabaseTest, OpeningWaitsForAnotherProgramsWriteLock) {
+    {
+        jet::Database db = createDb();
+        db.execute(u"CREATE TABLE t (a LONG)"_qs);
+    }
+    jet::closeUnusedFiles();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "INSERT INTO t (a) VALUES (1); COMMIT", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(errorOf([&] {
+                  jet::Database db = jet::Database::open(path());
+                  EXPECT_EQ(rows(db, u"SELECT a FROM t"_qs), QStringList{u"1"_qs});
+                  EXPECT_EQ(rows(db, u"SELECT * FROM pragma_journal_mode"_qs), QStringList{u"wal"_qs});
+              }),
+              0);
+    EXPECT_GE(clock.elapsed(), 200);
+    writer.join();
+    sqlite3_close(other);
 }
 
 TEST_F(DatabaseTest, ClosingAConnectionRollsBackItsTransaction) {
