@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "Server/CMeisai.h"
 #include "Server/ServerSaveContext.h"
 #include "Server/ServerSql.h"
@@ -50,12 +52,16 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const bool secondKey = !isNullOrEmpty(ctx.secondKey);
     if (!fieldData.isArray() || fieldData.asArray().dims() == 0) {
         QString sql = "DELETE * From " + table;
+        std::vector<vb::Variant> keys;
         if (ctx.DType == enumHS) {
-            sql += " WHERE " + headerIdName(ctx.data, 0) + " = " + dfServerSQLValue(ctx.headerKey);
-            if (secondKey)
-                sql += " and " + headerIdName(ctx.data, 1) + " = " + dfServerSQLValue(ctx.secondKey);
+            sql += " WHERE " + headerIdName(ctx.data, 0) + " = ?";
+            keys.push_back(dfServerSQLParameter(ctx.headerKey));
+            if (secondKey) {
+                sql += " and " + headerIdName(ctx.data, 1) + " = ?";
+                keys.push_back(dfServerSQLParameter(ctx.secondKey));
+            }
         }
-        ctx.cn->execute(sql);
+        SaveStatement(*ctx.cn, sql).run(keys);
         return;
     }
     // Matched columns, in the table's order.
@@ -101,25 +107,30 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     lists.kinds = vb::Variant(std::move(kindList));
     lists.values = vb::Variant(std::move(values));
 
+    // Each statement is prepared at its first record and run again for the others.
+    std::optional<SaveStatement> insert, update, remove;
     auto insertLine = [&](int32_t r, const QString& numberingFailure) {
         if (ctx.MyAutoNumber && !GetMaxNumber(*ctx.cn, lists.kinds, lists.values, lists.names,
                                               ctx.SubTableName, number, int16_t(r))
                                      .isEmpty()) {
             throw vb::Error(-2, numberingFailure);
         }
-        ctx.cn->execute(
-            serverInsertSql(table, lists.names, lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber));
+        if (!insert)
+            insert.emplace(*ctx.cn, serverInsertSql(table, lists.names, lists.kinds, ctx.MyAutoNumber));
+        insert->run(serverRecordParameters(lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber));
     };
+    // extra: " and <second main key> = ?" when the lines belong to a header of two keys.
     auto updateLine = [&](int32_t r, const QString& extra) {
-        QString setList;
-        dfMakeSetList(table, lists.names, lists.kinds, lists.values, 2, int16_t(r), setList,
-                      ctx.MyAutoNumber);
-        vb::Variant affected;
-        ctx.cn->execute("UPDATE " + table + " SET " + setList + " WHERE " + lists.subKeyName + " = " +
-                            dfServerSQLValue(lists.values(r, lists.subKey)) + extra,
-                        &affected);
+        if (!update)
+            update.emplace(*ctx.cn, "UPDATE " + table + " SET " +
+                                        serverSetList(table, lists.names, lists.kinds, ctx.MyAutoNumber) +
+                                        " WHERE " + lists.subKeyName + " = ?" + extra);
+        std::vector<vb::Variant> parameters =
+            serverRecordParameters(lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber);
+        parameters.push_back(dfServerSQLParameter(lists.values(r, lists.subKey)));
+        if (!extra.isEmpty()) parameters.push_back(dfServerSQLParameter(ctx.secondKey));
         // A line another user deleted meanwhile must not pass for saved.
-        if (vb::CLng(affected) == 0) raiseRowGone(table);
+        if (update->run(parameters) == 0) raiseRowGone(table);
     };
     auto deleteLinesNotSent = [&](const QString& existingSql) {
         auto rs = std::make_shared<ado::Recordset>();
@@ -134,8 +145,9 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         }
         rs->close();
         for (const vb::Variant& key : gone) {
-            ctx.cn->execute("DELETE * From " + table + " WHERE " + lists.subKeyName + " = " +
-                            dfServerSQLValue(key));
+            if (!remove)
+                remove.emplace(*ctx.cn, "DELETE * From " + table + " WHERE " + lists.subKeyName + " = ?");
+            remove->run({dfServerSQLParameter(key)});
         }
     };
 
@@ -150,8 +162,8 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         QString keyCondition = lists.mainKeyName + " = " + dfServerSQLValue(ctx.headerKey);
         QString extra;
         if (secondKey && !lists.secondMainKeyName.isEmpty()) {
-            extra = " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
-            keyCondition += extra;
+            extra = " and " + lists.secondMainKeyName + " = ?";
+            keyCondition += " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
         }
         deleteLinesNotSent("SELECT " + lists.subKeyName + " From " + table + " WHERE " + keyCondition);
         for (int32_t r = 0; r < lineCount; ++r) {

@@ -63,6 +63,19 @@ QString headerIdName(const ServerDataType& data, int position) {
     return vb::CStr(a(a.lbound(1) + position));
 }
 
+SaveStatement::SaveStatement(ado::Connection& cn, const QString& jetSql)
+    : cn_(cn), query_(cn.guarded([&] { return cn.database().query(jetSql); })) {}
+
+int SaveStatement::run(const std::vector<vb::Variant>& parameters) {
+    return cn_.guarded([&] {
+        query_.reset();
+        for (size_t i = 0; i < parameters.size(); ++i) query_.bind(int(i) + 1, parameters[i]);
+        while (query_.next()) {
+        }
+        return cn_.database().changes();
+    });
+}
+
 void raiseRowGone(const QString& table) {
     throw vb::Error(
         -2147217864,
@@ -167,7 +180,8 @@ void CServer::insertHeader(SaveContext& ctx) {
         !GetMaxNumber(*ctx.cn, ctx.kinds, ctx.values, ctx.names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
         throw vb::Error(-2, QStringLiteral("MyAutoNumberでエラー発生"));
     }
-    ctx.cn->execute(serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.values, 1, 0, ctx.MyAutoNumber));
+    SaveStatement(*ctx.cn, serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.MyAutoNumber))
+        .run(serverRecordParameters(ctx.kinds, ctx.values, 1, 0, ctx.MyAutoNumber));
     if (ctx.DType != enumHS) return;
     // The new key is that of the row just inserted, never the largest key of the table, which may be
     // another user's row.
@@ -195,11 +209,11 @@ void CServer::updateHeader(SaveContext& ctx) {
         values(k) = vb::Variant(int32_t(2));
         markListed = true;
     }
-    QString setList;
-    dfMakeSetList(ctx.table, ctx.names, ctx.kinds, values, 1, 0, setList, ctx.MyAutoNumber);
+    QString setList = serverSetList(ctx.table, ctx.names, ctx.kinds, ctx.MyAutoNumber);
+    std::vector<vb::Variant> parameters = serverRecordParameters(ctx.kinds, values, 1, 0, ctx.MyAutoNumber);
     if (marked && !markListed)
         setList +=
-            (setList.isEmpty() ? QString() : QStringLiteral(",")) + ctx.table + u'.' + markName + " = 2";
+            (setList.isEmpty() ? QString() : QStringLiteral(", ")) + ctx.table + u'.' + markName + " = 2";
     QStringList conditions;
     QString keyName, secondName;
     const QString idName = headerIdName(ctx.data, 0);
@@ -211,13 +225,13 @@ void CServer::updateHeader(SaveContext& ctx) {
         if (kind > dataset::Date) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
         (marker == dataset::kKey ? keyName : secondName) = name;
         const vb::Variant& value = header(dataset::Value, f);
-        conditions << name + " = " + dfKindSQLValue(value, kind < 0 ? int16_t(dataset::Number) : kind);
+        conditions << name + " = ?";
+        parameters.push_back(dfKindSQLParameter(value, kind < 0 ? int16_t(dataset::Number) : kind));
         (name == idName ? ctx.headerKey : ctx.secondKey) = value;
     }
     // Without a key the UPDATE would overwrite every row of the table.
     if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and "));
-    vb::Variant affected;
-    ctx.cn->execute("UPDATE " + ctx.table + " SET " + setList + where, &affected);
-    if (vb::CLng(affected) == 0) raiseRowGone(ctx.table);
+    SaveStatement update(*ctx.cn, "UPDATE " + ctx.table + " SET " + setList + where);
+    if (update.run(parameters) == 0) raiseRowGone(ctx.table);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Server/CServer.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Variant.h"
 
 // What one dataset save carries from its header phase to its detail phase.
@@ -37,3 +39,16 @@ QString headerIdName(const ServerDataType& data, int position);
 
 // Raised when an UPDATE finds no row to change: the row was deleted since the dataset was read.
 [[noreturn]] void raiseRowGone(const QString& table);
+
+// One statement of a save with a parameter for each value: prepared once, then run for each record
+// with its values bound (the provider's errors listed on the connection, as for any statement).
+class SaveStatement {
+public:
+    SaveStatement(ado::Connection& cn, const QString& jetSql);
+    // Runs the statement with these parameters and returns the number of rows it changed.
+    int run(const std::vector<vb::Variant>& parameters);
+
+private:
+    ado::Connection& cn_;
+    jet::Query query_;
+};

@@ -1,9 +1,12 @@
 #include "Server/ServerSql.h"
 
 #include <QDateTime>
+#include <cstdlib>
+#include <optional>
 
 #include "Server/ServerTypes.h"
 #include "common/M安全なプロシージャ_Arrays.h"
+#include "runtime/jet/IsoDate.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -108,6 +111,84 @@ QString dfKindSQLValue(const vb::Variant& value, int16_t kind) {
 
 namespace {
 
+// The whole number the digits spell ([+-]?[0-9]+), when it has one the data file keeps as an integer.
+std::optional<int64_t> wholeNumber(const QString& text) {
+    qsizetype i = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text[j] < u'0' || text[j] > u'9') return std::nullopt;
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    return ok ? std::optional<int64_t>(n) : std::nullopt;
+}
+
+// The value the data file reads from a literal made here.
+vb::Variant literalValue(const QString& literal) {
+    if (literal == u"NULL") return vb::Variant::null();
+    if (literal.startsWith(u'\'')) {
+        QString text = literal.mid(1, literal.size() - 2);
+        text.replace(QStringLiteral("''"), QStringLiteral("'"));
+        return vb::Variant(text.isNull() ? QStringLiteral("") : text);
+    }
+    if (literal.startsWith(u'#')) {
+        const std::optional<QString> iso = jet::isoFromJetDateLiteral(literal.mid(1, literal.size() - 2));
+        if (!iso) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
+        return vb::Variant(*iso);
+    }
+    if (const std::optional<int64_t> whole = wholeNumber(literal)) {
+        // Currency carries 64-bit whole numbers as integers (Long only up to 32 bits).
+        if (*whole >= INT32_MIN && *whole <= INT32_MAX) return vb::Variant(int32_t(*whole));
+        if (*whole >= -922337203685477LL && *whole <= 922337203685477LL)
+            return vb::Variant(vb::Currency::fromWhole(*whole));
+    }
+    return vb::Variant(std::strtod(literal.toLatin1().constData(), nullptr));
+}
+
+// The values that bind as they are: those whose literal the data file reads back as the same value.
+bool bindsAsItIs(const vb::Variant& value) {
+    switch (value.type()) {
+        case vb::VarType::Integer:
+        case vb::VarType::Long:
+        case vb::VarType::Byte:
+        case vb::VarType::Boolean:
+        case vb::VarType::Currency:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+vb::Variant dfServerSQLParameter(const vb::Variant& value) {
+    if (value.isNull() || value.isEmpty() || value.isMissing()) return vb::Variant::null();
+    if (value.isString())
+        return vb::Variant(value.asString().isNull() ? QStringLiteral("") : value.asString());
+    if (bindsAsItIs(value)) return value;
+    return literalValue(dfServerSQLValue(value));
+}
+
+vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind) {
+    if (value.isNull() || value.isEmpty() || value.isMissing()) return vb::Variant::null();
+    switch (kind) {
+        case dataset::Text:
+            if (value.isString())
+                return vb::Variant(value.asString().isNull() ? QStringLiteral("") : value.asString());
+            break;
+        case dataset::Date:
+            if (value.isDate()) {
+                if (vb::CDbl(value) == 0.0) return vb::Variant::null();
+                return vb::Variant(jet::toIsoText(vb::toQDateTime(value)));
+            }
+            break;
+        default:
+            if (bindsAsItIs(value)) return value;
+    }
+    return literalValue(dfKindSQLValue(value, kind));
+}
+
+namespace {
+
 // The end of the quoted text, date or bracketed name that starts at i (one past its closing mark).
 int skipLiteral(const QString& sql, int i) {
     const QChar open = sql[i];
@@ -173,55 +254,47 @@ QString dfReplaceSQLParam(vb::Variant& sql, const vb::Variant& values) {
     return out;
 }
 
-void dfMakeSetList(const QString& table, const vb::Variant& names, const vb::Variant& kinds,
-                   const vb::Variant& values, int16_t dimension, int16_t row, QString& list,
-                   bool myAutoNumber) {
-    list.clear();
+QString serverSetList(const QString& table, const vb::Variant& names, const vb::Variant& kinds,
+                      bool myAutoNumber) {
+    QString list;
     const vb::Array& kindList = kinds.asArray();
     for (int32_t k = kindList.lbound(1); k <= kindList.ubound(1); ++k) {
         if (!included(kinds, k, myAutoNumber)) continue;
-        const int16_t kind = vb::CInt(kinds(k));
-        const QString literal = dfKindSQLValue(listValue(values, dimension, row, k), kind);
+        if (!list.isEmpty()) list += u", ";
         list += table;
         list += u'.';
         list += vb::CStr(names(k));
-        list += u" =";
-        if (literal == QLatin1String("NULL") && kind == dataset::Date) {
-            list += literal;
-        } else {
-            list += u' ';
-            list += literal;
-            list += u' ';
-        }
-        list += u',';
+        list += u" = ?";
     }
-    list.chop(1);
+    return list;
 }
 
 QString serverInsertSql(const QString& table, const vb::Variant& names, const vb::Variant& kinds,
-                        const vb::Variant& values, int16_t dimension, int16_t row, bool myAutoNumber) {
-    QString fields, literals;
+                        bool myAutoNumber) {
+    QString fields, marks;
     const vb::Array& kindList = kinds.asArray();
     for (int32_t k = kindList.lbound(1); k <= kindList.ubound(1); ++k) {
         if (!included(kinds, k, myAutoNumber)) continue;
         if (!fields.isEmpty()) {
             fields += u", ";
-            literals += u", ";
+            marks += u", ";
         }
-        fields += u'[';
-        fields += vb::CStr(names(k));
-        fields += u']';
-        literals += dfKindSQLValue(listValue(values, dimension, row, k), vb::CInt(kinds(k)));
+        fields += bracketName(vb::CStr(names(k)));
+        marks += u'?';
     }
     if (fields.isEmpty()) throw vb::Error(-2147217900, QStringLiteral("INSERTする列がありません。"));
-    QString sql;
-    sql.reserve(table.size() + fields.size() + literals.size() + 32);
-    sql += u"INSERT INTO ";
-    sql += table;
-    sql += u" (";
-    sql += fields;
-    sql += u") VALUES (";
-    sql += literals;
-    sql += u");";
-    return sql;
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + fields +
+           QStringLiteral(") VALUES (") + marks + QStringLiteral(");");
+}
+
+std::vector<vb::Variant> serverRecordParameters(const vb::Variant& kinds, const vb::Variant& values,
+                                                int16_t dimension, int16_t row, bool myAutoNumber) {
+    std::vector<vb::Variant> parameters;
+    const vb::Array& kindList = kinds.asArray();
+    parameters.reserve(size_t(kindList.ubound(1) - kindList.lbound(1) + 1));
+    for (int32_t k = kindList.lbound(1); k <= kindList.ubound(1); ++k) {
+        if (!included(kinds, k, myAutoNumber)) continue;
+        parameters.push_back(dfKindSQLParameter(listValue(values, dimension, row, k), vb::CInt(kindList(k))));
+    }
+    return parameters;
 }
