@@ -972,9 +972,9 @@ void frm仕訳伝票::runCommand(int index) {
 
 void frm仕訳伝票::browse(bool forward) {
     previousState_ = state_;
-    lines_->hide();
     const QString none = forward ? u"次のデータはありません"_qs : u"前のデータはありません"_qs;
     if (連続検索に使用 && browse_) {
+        lines_->hide();
         forward ? browse_->moveNext() : browse_->movePrevious();
         if (forward ? browse_->eof() : browse_->bof()) {
             forms::msgBox(none, forms::mb::OKOnly);
@@ -983,8 +983,13 @@ void frm仕訳伝票::browse(bool forward) {
         const vb::Variant id = browse_->value(u"ID"_qs);
         検索実行(vb::Variant::null(), vb::Variant::null(), id, id);
     } else {
+        // The lines are out of sight while they are refilled. Nothing is drawn before the step ends
+        // unless a message shows, so they are hidden only then: showing them again redraws the
+        // whole list with its scroll bars, where a step that shows no message redraws only what
+        // changed.
         const QString r =
             business_->sfHSMainTable表示(forward ? u"次"_qs : u"前"_qs, valOf(number_->text()), state_);
+        if (!r.isEmpty()) lines_->hide();
         if (r == kEmpty) {
             forms::msgBox(none, forms::mb::OKOnly);
             state_ = previousState_;

@@ -35,10 +35,12 @@ void ControlCmdButton::notify(const QString& property) { PropertyChanged.raise(p
 
 // ---- Members ----
 
+// A command bar sets every button's caption and state after each command: a button is repainted
+// only when its look changed.
 void ControlCmdButton::Caption(const QString& caption) {
     trap([&] {
+        if (caption_ != caption) update();
         caption_ = caption;
-        update();
         notify(QStringLiteral("Caption"));
     });
 }
@@ -77,8 +79,9 @@ void ControlCmdButton::Enabled(bool enabled) {
 }
 
 void ControlCmdButton::applyCaptionColor() {
-    captionColor_ = enabled_ ? kEnabledCaption : kDisabledCaption;
-    update();
+    const uint32_t color = enabled_ ? kEnabledCaption : kDisabledCaption;
+    if (color != captionColor_) update();
+    captionColor_ = color;
 }
 
 // ---- Presses ----

@@ -34,6 +34,7 @@ void ControlCmdButton::InitProperties() {
         captionHeight_ = kDefaultCaptionHeight;
         enabled_ = true;
         applyCaptionColor();
+        update();
     });
 }
 
@@ -45,6 +46,7 @@ void ControlCmdButton::ReadProperties(const forms::PropertyBag& bag) {
         captionRect_.setHeight(captionHeight_);
         enabled_ = vb::CBool(bag.read("Enabled", true));
         applyCaptionColor();
+        update();
     });
 }
 

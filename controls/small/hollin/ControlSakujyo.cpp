@@ -18,25 +18,29 @@ ControlSakujyo::ControlSakujyo(QWidget* parent) : QWidget(parent), Control(this)
 
 void ControlSakujyo::notify(const QString& property) { PropertyChanged.raise(property); }
 
+// The mark lies over other controls and is drawn through: each repaint of it repaints everything
+// under it, so it is repainted only when what it shows changed.
 void ControlSakujyo::Caption(const QString& caption) {
     trap([&] {
+        if (caption_ != caption) update();
         caption_ = caption;
-        update();
         notify(QStringLiteral("Caption"));
     });
 }
 
 void ControlSakujyo::Hyoji(bool shown) {
     trap([&] {
+        const std::array<bool, 4> before = shown_;
         for (Element element : {FirstLine, SecondLine, RedCaption, WhiteCaption}) shown_[element] = shown;
-        update();
+        if (shown_ != before) update();
     });
 }
 
 void ControlSakujyo::ZOrderZero() {
     trap([&] {
+        const std::vector<Element> before = order_;
         for (Element element : {WhiteCaption, RedCaption, FirstLine, SecondLine}) bringToFront(element);
-        update();
+        if (order_ != before) update();
     });
 }
 

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
@@ -114,6 +115,33 @@ TEST_F(SlipCommands, BrowsingPastTheEndsSaysSoAndKeepsTheState) {
     EXPECT_EQ(shown(s), u"2"_qs);
     EXPECT_EQ(s->sbStatus()->text(), u"この伝票は削除されています"_qs);
     screenshot::save(*s, u"slip_state4"_qs);
+}
+
+// What the window shows after each step (the picture on screen, only partly repainted) is what a
+// full drawing of it shows: no part keeps the slip before, nor its deleted mark.
+TEST_F(SlipCommands, BrowsingLeavesNothingOfTheSlipBeforeOnScreen) {
+    struct Stored {
+        int lines;
+        int amount;
+        int16_t deleted;
+    };
+    for (const Stored& slip : {Stored{3, 1000, 2}, {1, 2000, 1}, {5, 123456, 2}, {2, 70, 2}}) {
+        lines = slip.lines;
+        addSlip(u"2019/05/0"_qs + QString::number(slip.lines), slip.amount, slip.deleted);
+    }
+    frm仕訳伝票* s = open(3);
+    QWidget* window = s->window();
+    const auto onScreen = [&] {
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int key : {1, 1, 1, 2, 2, 2, 1}) {
+        fkey(key);
+        const QImage seen = onScreen();
+        const QImage drawn = screenshot::save(*window, u"slip_browse_"_qs + shown(s));
+        ASSERT_EQ(seen.size(), drawn.size());
+        EXPECT_TRUE(seen == drawn) << "F" << key << " to slip " << shown(s).toStdString();
+        if (seen != drawn) seen.save(screenshot::folder() + u"/slip_browse_on_screen.png"_qs);
+    }
 }
 
 TEST_F(SlipCommands, WithoutSlipsTheWindowWaitsForANewOne) {
