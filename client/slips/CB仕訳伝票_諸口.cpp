@@ -140,6 +140,23 @@ void codeEntry(const LineFields& line, const EntryLines& entry) {
     }
 }
 
+// Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's
+// lines are written): a view sorted by 順番 would show them in the same order.
+bool inOrder(ado::Recordset& rs) {
+    const int order = rs.fields().position(vb::Variant(u"順番"_qs));
+    double last = 0;
+    bool first = true;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const vb::Variant v = rs.value(vb::Variant(order));
+        if (!v.isNumber() || v.type() == vb::VarType::Boolean) return false;
+        const double n = vb::CDbl(v);
+        if (!first && !(n > last)) return false;
+        last = n;
+        first = false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Cuts the lines into balanced entries (deleted lines take no part in them) and writes into every
@@ -150,7 +167,7 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
     return vb::trap(name, [&]() -> QString {
         if (!rst || dfIsEmptyRst(vb::Variant(rst))) return QString();
         auto clone = rst->clone();
-        clone->setSort(u"順番"_qs);
+        if (!inOrder(*clone)) clone->setSort(u"順番"_qs);
         vb::Currency debit, credit;
         int32_t entry = 1;
         // The entries in 順番 order, each its lines' bookmarks: an entry's lines follow each other.
