@@ -247,11 +247,6 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
         if (!r.lines || r.lines->recordCount() == 0) return {};
         if (!r.suppliers || r.suppliers->count() == 0) return QStringLiteral("取引先の登録なし");
         const QDate day = QDate(vb::Year(vb::CDbl(date)), vb::Month(vb::CDbl(date)), 1);
-        QHash<int32_t, vb::Variant> supplierByID;
-        for (const vb::Variant& row : *r.suppliers) {
-            const int32_t id = vb::CLng(dfNullToZero(row(k取引先ID)));
-            if (!supplierByID.contains(id)) supplierByID.insert(id, row);
-        }
         const std::shared_ptr<ado::Recordset> rows = r.lines->clone();
         // The line's fields, found once for all lines.
         const auto at = [&](const char16_t* field) {
@@ -259,6 +254,14 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
         };
         const vb::Variant nameAt = at(u"取引先名"), supplierAt = at(u"取引先ID"), codeAt = at(u"コード"),
                           paidAt = at(u"支払金額");
+        // The first entry of each supplier the lines name.
+        QHash<int32_t, vb::Variant> supplierByID;
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext())
+            supplierByID.insert(vb::CLng(dfNullToZero(rows->value(supplierAt))), vb::Variant());
+        for (const vb::Variant& row : *r.suppliers) {
+            const auto named = supplierByID.find(vb::CLng(dfNullToZero(row(k取引先ID))));
+            if (named != supplierByID.end() && named->isEmpty()) *named = row;
+        }
         const vb::Variant netAt = payment ? at(u"差引金額") : vb::Variant(),
                           feeAt = payment ? at(u"手数料") : vb::Variant();
         int n = 0;
@@ -400,27 +403,29 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             commonAt[f] = rst->fields().position(vb::Variant(QString::fromUtf16(kCommonFields[f])));
         const int orderAt = rst->fields().position(vb::Variant(QStringLiteral("順番")));
         const int descriptionAt = rst->fields().position(vb::Variant(QStringLiteral("摘要")));
+        const ado::Fields& fieldsOf = rst->fields();
+        const auto set = [&](int at, const vb::Variant& value) { fieldsOf[at].setValue(value); };
         int order = 0;
         for (const Line& line : lines) {
             rst->addNew();
-            for (size_t f = 0; f < commonAt.size(); ++f) rst->setValue(commonAt[f], common[f]);
-            rst->setValue(orderAt, ++order);
-            rst->setValue(descriptionAt, line.description);
+            for (size_t f = 0; f < commonAt.size(); ++f) set(commonAt[f], common[f]);
+            set(orderAt, ++order);
+            set(descriptionAt, line.description);
             for (int s = 0; s < 2; ++s) {
                 const Side& side = line.sides[s];
                 const std::array<int, kSideFields.size()>& at = sideFields[size_t(s)];
-                rst->setValue(at[0], side.departmentID);
-                rst->setValue(at[1], side.mainID);
-                rst->setValue(at[2], side.subID);
-                rst->setValue(at[3], side.taxCategory);
-                rst->setValue(at[4], side.rate.isEmpty() ? 0.0 : side.rate.toDouble());
-                rst->setValue(at[5], side.taxMode);
-                rst->setValue(at[6], side.business);
-                rst->setValue(at[7], side.rounding);
-                rst->setValue(at[8], side.amount);
-                rst->setValue(at[9], side.tax);
-                rst->setValue(at[10], side.withoutTax);
-                rst->setValue(at[11], side.withTax);
+                set(at[0], side.departmentID);
+                set(at[1], side.mainID);
+                set(at[2], side.subID);
+                set(at[3], side.taxCategory);
+                set(at[4], side.rate.isEmpty() ? 0.0 : side.rate.toDouble());
+                set(at[5], side.taxMode);
+                set(at[6], side.business);
+                set(at[7], side.rounding);
+                set(at[8], side.amount);
+                set(at[9], side.tax);
+                set(at[10], side.withoutTax);
+                set(at[11], side.withTax);
             }
             rst->update();
         }
@@ -441,7 +446,8 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
         jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
                                      QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, rst->value(fields[i]));
+            for (size_t i = 0; i < fields.size(); ++i)
+                insert.bind(int(i) + 1, rst->fields()[fields[i]].value());
             insert.next();
             insert.reset();
         }
