@@ -103,6 +103,26 @@ int32_t heldCount(jet::Database& db, const QString& sql) {
     return q.next() ? vb::CLng(q.value(0)) : 0;
 }
 
+// Takes the sort off the lines while it lives and puts it back when it ends unless another was set.
+class SortKept {
+public:
+    explicit SortKept(IProxy& proxy) : proxy_(proxy) {
+        const std::shared_ptr<ado::Recordset> lines = proxy_.rstSub(0);
+        sort_ = lines ? lines->sort() : QString();
+        if (!sort_.isEmpty()) proxy_.sf明細Sort(0, QString());
+    }
+    ~SortKept() {
+        const std::shared_ptr<ado::Recordset> lines = proxy_.rstSub(0);
+        if (!sort_.isEmpty() && lines && lines->sort().isEmpty()) proxy_.sf明細Sort(0, sort_);
+    }
+    SortKept(const SortKept&) = delete;
+    SortKept& operator=(const SortKept&) = delete;
+
+private:
+    IProxy& proxy_;
+    QString sort_;
+};
+
 vb::Currency amountOf(const vb::Variant& value) {
     return value.isNull() || value.isEmpty() ? vb::Currency() : vb::CCur(value);
 }
@@ -270,6 +290,9 @@ QString CB取引::sf取引表示(const QString& word, const vb::Variant& number)
     const QString name = QStringLiteral("sf取引表示 ");
     const QString result = vb::trap(name, [&]() -> QString {
         if (const QString r = prepare(); !r.isEmpty()) return r;
+        // The lines are filled in unsorted (a sorted view would place each row as it is filled in)
+        // and sorted by code in the line pass; a load that does not come that far keeps the order.
+        const SortKept kept(*proxy_);
         vb::Variant lines = texts({detailSQL(QStringLiteral("@1"))});
         const QString loaded =
             proxy_->sfDataSetLoad(headerSQL(mode_.header, word, number), lines, vb::Variant::missing(), 0);

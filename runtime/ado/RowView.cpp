@@ -111,8 +111,10 @@ void RowView::rebuild() {
         if (visible(row->id)) order_.push_back({row, sort_.keysOf(*row)});
     }
     if (!sort_.isEmpty()) {
-        std::sort(order_.begin(), order_.end(),
-                  [this](const Entry& a, const Entry& b) { return before(a, b); });
+        // Rows read in the order asked for (a statement's ORDER BY) are already in place.
+        const auto less = [this](const Entry& a, const Entry& b) { return before(a, b); };
+        if (!std::is_sorted(order_.begin(), order_.end(), less))
+            std::sort(order_.begin(), order_.end(), less);
         for (const Entry& e : order_) keysById_[e.row->id] = e.keys;
     }
     const int n = int(order_.size());
