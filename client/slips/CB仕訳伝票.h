@@ -25,6 +25,9 @@ namespace ado {
 class Recordset;
 }
 
+// The positions of the line fields the save-time pass reads and writes (CB仕訳伝票_保存.cpp).
+struct SlipLineFields;
+
 // The business object of journal slips (自動仕訳 0) or of automatic-journal templates (自動仕訳 -1):
 // browses the headers, starts blank slips, completes, checks and taxes the lines when saving, saves,
 // undoes and deletes, edits the lines, cuts them into entries with their counter accounts, answers
@@ -187,10 +190,11 @@ private:
     QString sfInspect_保存(SaveRefusal& refusal);
     QString nextTemplateID(qint64& next) const;
     QString saveWithPostingFlag(const QString& 新規編集);
-    QString completeLine(const std::shared_ptr<ado::Recordset>& line, SaveRefusal& refusal, bool& blank);
-    QString taxSide(const std::shared_ptr<ado::Recordset>& line, const QString& side, const vb::Variant& date,
-                    bool& refused);
-    QString removeBlankLines(SaveRefusal& refusal);
+    QString completeLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at,
+                         SaveRefusal& refusal, bool& blank);
+    QString taxSide(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at, int side,
+                    const vb::Variant& date, bool& refused);
+    QString removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
     // Whether the live lines' debits and credits (with the tax of tax-exclusive sides) are equal.
     static bool balanced(const std::shared_ptr<ado::Recordset>& lines);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "Proxy/IProxy.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_期間.h"
@@ -29,29 +31,71 @@ constexpr int16_t kBadRounding = 7;
 
 vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
 bool noAccount(const vb::Variant& id) { return dfNullToLong(id) == 0; }
+QString code4(const vb::Variant& value) { return vb::Format(dfNullToZero(value), u"0000"_qs); }
+
+}  // namespace
+
+// The positions of the fields the save-time pass reads and writes, found once for the lines'
+// recordset instead of by name for every line and side. A field the lines lack has no position, and
+// reading or writing it raises the same error as reading it by its name.
+struct SlipLineFields {
+    // The positions of the fields of one side.
+    struct Side {
+        int 部門ID, 主科目ID, 副科目ID, 入力金額, 部門の順番, 主科目の順番, 副科目のコード, 部門名, 税率,
+            税区分名, 税処理, 端数計算, 税金額, 税抜金額, 税込金額;
+    };
+    std::array<Side, 2> sides;
+    int 削除, 日付, 月度, 伝票タイプ, 仕訳タイプ;
+
+    explicit SlipLineFields(const ado::Recordset& lines) {
+        auto at = [&](const QString& name) { return lines.fields().indexOf(name); };
+        for (size_t s = 0; s < sides.size(); ++s) {
+            const QString& side = kSides[s];
+            sides[s] = {
+                at(side + u"部門ID"_qs),         at(side + u"主科目ID"_qs),   at(side + u"副科目ID"_qs),
+                at(side + u"入力金額"_qs),       at(side + u"部門の順番"_qs), at(side + u"主科目の順番"_qs),
+                at(side + u"副科目のコード"_qs), at(side + u"部門名"_qs),     at(side + u"税率"_qs),
+                at(side + u"税区分名"_qs),       at(side + u"税処理"_qs),     at(side + u"端数計算"_qs),
+                at(side + u"税金額"_qs),         at(side + u"税抜金額"_qs),   at(side + u"税込金額"_qs)};
+        }
+        削除 = at(u"削除"_qs);
+        日付 = at(u"日付"_qs);
+        月度 = at(u"月度"_qs);
+        伝票タイプ = at(u"伝票タイプ"_qs);
+        仕訳タイプ = at(u"仕訳タイプ"_qs);
+    }
+};
+
+namespace {
+
+vb::Variant valueAt(const std::shared_ptr<ado::Recordset>& line, int position) {
+    return line->fields()[position].value();
+}
+void setAt(const std::shared_ptr<ado::Recordset>& line, int position, const vb::Variant& value) {
+    line->fields()[position].setValue(value);
+}
 
 // A line nobody filled: no main account on either side; on a receipt (1) or payment (2) slip also a
 // line that holds nothing but the cash side that every new line starts with.
-bool blankLine(const std::shared_ptr<ado::Recordset>& line, int16_t slipType) {
-    const bool debit = noAccount(line->value(u"借方主科目ID"_qs));
-    const bool credit = noAccount(line->value(u"貸方主科目ID"_qs));
+bool blankLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at, int16_t slipType) {
+    const bool debit = noAccount(valueAt(line, at.sides[0].主科目ID));
+    const bool credit = noAccount(valueAt(line, at.sides[1].主科目ID));
     if (debit && credit) return true;
-    const bool noAmounts = vb::CDbl(dfNullToZero(line->value(u"借方入力金額"_qs))) == 0 &&
-                           vb::CDbl(dfNullToZero(line->value(u"貸方入力金額"_qs))) == 0;
+    const bool noAmounts = vb::CDbl(dfNullToZero(valueAt(line, at.sides[0].入力金額))) == 0 &&
+                           vb::CDbl(dfNullToZero(valueAt(line, at.sides[1].入力金額))) == 0;
     return noAmounts && ((slipType == 1 && credit) || (slipType == 2 && debit));
 }
-QString code4(const vb::Variant& value) { return vb::Format(dfNullToZero(value), u"0000"_qs); }
 
 // The amount a side weighs in the balance: a tax entered apart or computed on top is added.
-vb::Currency grossOf(const std::shared_ptr<ado::Recordset>& line, const QString& side) {
-    const int mode = dfNullToLong(line->value(side + QStringLiteral("税処理")));
-    vb::Currency amount = money(line->value(side + QStringLiteral("入力金額")));
-    if (mode == 1 || mode == 2) amount += money(line->value(side + QStringLiteral("税金額")));
+vb::Currency grossOf(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields::Side& at) {
+    const int mode = dfNullToLong(valueAt(line, at.税処理));
+    vb::Currency amount = money(valueAt(line, at.入力金額));
+    if (mode == 1 || mode == 2) amount += money(valueAt(line, at.税金額));
     return amount;
 }
 
-bool isLive(const std::shared_ptr<ado::Recordset>& line) {
-    return dfNullToLong(line->value(u"削除"_qs)) != 1;
+bool isLive(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at) {
+    return dfNullToLong(valueAt(line, at.削除)) != 1;
 }
 
 }  // namespace
@@ -148,100 +192,96 @@ QString CB仕訳伝票::sfInspect_Set消費税(int16_t 税処理, vb::Currency �
     });
 }
 
-QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, const QString& side,
-                            const vb::Variant& date, bool& refused) {
+QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& fields,
+                            int side, const vb::Variant& date, bool& refused) {
+    const SlipLineFields::Side& at = fields.sides[size_t(side)];
     const vb::Variant saved = m日付;
     m日付 = date;
-    const vb::Variant result =
-        sf消費税再計算(dfNullToZero(line->value(side + QStringLiteral("入力金額"))),
-                       dfNullToZero(line->value(side + QStringLiteral("税率"))),
-                       dfNullToStr(line->value(side + QStringLiteral("税区分名"))),
-                       static_cast<int16_t>(dfNullToLong(line->value(side + QStringLiteral("税処理")))),
-                       static_cast<int16_t>(dfNullToLong(line->value(side + QStringLiteral("端数計算")))));
+    const vb::Variant result = sf消費税再計算(
+        dfNullToZero(valueAt(line, at.入力金額)), dfNullToZero(valueAt(line, at.税率)),
+        dfNullToStr(valueAt(line, at.税区分名)), static_cast<int16_t>(dfNullToLong(valueAt(line, at.税処理))),
+        static_cast<int16_t>(dfNullToLong(valueAt(line, at.端数計算))));
     m日付 = saved;
     if (result.isString()) {
         refused = true;
         return QString();
     }
     if (result(0) == 1) {
-        line->setValue(side + QStringLiteral("税率"), result(1));
-        line->setValue(side + QStringLiteral("税金額"), vb::CCur(result(2)));
+        setAt(line, at.税率, result(1));
+        setAt(line, at.税金額, vb::CCur(result(2)));
     }
-    vb::Currency net = money(line->value(side + QStringLiteral("税抜金額")));
-    vb::Currency gross = money(line->value(side + QStringLiteral("税込金額")));
+    vb::Currency net = money(valueAt(line, at.税抜金額));
+    vb::Currency gross = money(valueAt(line, at.税込金額));
     const QString r =
-        sfInspect_Set消費税(static_cast<int16_t>(dfNullToLong(line->value(side + QStringLiteral("税処理")))),
-                            money(line->value(side + QStringLiteral("入力金額"))), net, gross,
-                            money(line->value(side + QStringLiteral("税金額"))));
+        sfInspect_Set消費税(static_cast<int16_t>(dfNullToLong(valueAt(line, at.税処理))),
+                            money(valueAt(line, at.入力金額)), net, gross, money(valueAt(line, at.税金額)));
     if (!r.isEmpty())
         return chainError(r, u"sfInspect_保存 "_qs, -2,
                           QStringLiteral("sfInspect_Set消費税の呼び出しでエラー"));
-    line->setValue(side + QStringLiteral("税抜金額"), net);
-    line->setValue(side + QStringLiteral("税込金額"), gross);
+    setAt(line, at.税抜金額, net);
+    setAt(line, at.税込金額, gross);
     return QString();
 }
 
-QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line, SaveRefusal& refusal,
-                                 bool& blank) {
+QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& fields,
+                                 SaveRefusal& refusal, bool& blank) {
     // A line nobody filled is removed after the pass: its sides are not checked.
-    blank = blankLine(line, m伝票タイプ);
+    blank = blankLine(line, fields, m伝票タイプ);
     if (blank) {
         if (lines()->recordCount() < 2) refusal.code = kBlankOnly;
         return QString();
     }
-    for (const QString& side : kSides) {
-        vb::Variant dept = line->value(side + QStringLiteral("部門ID")),
-                    main = line->value(side + QStringLiteral("主科目ID"));
-        vb::Variant sub = line->value(side + QStringLiteral("副科目ID")),
-                    amount = line->value(side + QStringLiteral("入力金額"));
+    for (size_t s = 0; s < fields.sides.size(); ++s) {
+        const SlipLineFields::Side& at = fields.sides[s];
+        vb::Variant dept = valueAt(line, at.部門ID), main = valueAt(line, at.主科目ID);
+        vb::Variant sub = valueAt(line, at.副科目ID), amount = valueAt(line, at.入力金額);
         int16_t code = 0;
         const QString r =
-            sfInspect_保存Sub(dept, main, sub, amount, line->value(side + QStringLiteral("部門の順番")),
-                              line->value(side + QStringLiteral("主科目の順番")),
-                              line->value(side + QStringLiteral("副科目のコード")), code);
+            sfInspect_保存Sub(dept, main, sub, amount, valueAt(line, at.部門の順番),
+                              valueAt(line, at.主科目の順番), valueAt(line, at.副科目のコード), code);
         if (!r.isEmpty())
             return chainError(r, u"sfInspect_保存 "_qs, -1,
                               QStringLiteral("sfInspect_保存Subの呼び出しでエラー"));
         if (code != 0) {
             refusal.code = code;
-            refusal.side = side;
+            refusal.side = kSides[s];
             return QString();
         }
         if (noAccount(main) && dfNullToLong(dept) != 0) {
-            line->setValue(side + QStringLiteral("部門ID"), 0);
-            line->setValue(side + QStringLiteral("部門の順番"), 0);
-            line->setValue(side + QStringLiteral("部門名"), u""_qs);
+            setAt(line, at.部門ID, 0);
+            setAt(line, at.部門の順番, 0);
+            setAt(line, at.部門名, u""_qs);
         }
     }
     // Taxed at the slip's own date, the header's; templates have none and use the class's.
     const vb::Variant date = templates() ? m日付 : header()->value(u"日付"_qs);
-    for (const QString& side : kSides) {
+    for (size_t s = 0; s < fields.sides.size(); ++s) {
         bool refused = false;
-        const QString r = taxSide(line, side, date, refused);
+        const QString r = taxSide(line, fields, int(s), date, refused);
         if (!r.isEmpty()) return r;
         if (refused) {
             refusal.code = kBadRounding;
-            refusal.side = side;
+            refusal.side = kSides[s];
             return QString();
         }
     }
     if (!templates()) {
-        line->setValue(u"日付"_qs, date);
+        setAt(line, fields.日付, date);
         const double serial = vb::CDate(date).asDateSerial();
-        line->setValue(u"月度"_qs, double(vb::Year(serial) * 100 + vb::Month(serial)));
+        setAt(line, fields.月度, double(vb::Year(serial) * 100 + vb::Month(serial)));
     }
-    line->setValue(u"伝票タイプ"_qs, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
-    line->setValue(u"仕訳タイプ"_qs, dfNullToZero(header()->value(u"仕訳タイプ"_qs)));
+    setAt(line, fields.伝票タイプ, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
+    setAt(line, fields.仕訳タイプ, dfNullToZero(header()->value(u"仕訳タイプ"_qs)));
     line->update();
     return QString();
 }
 
-QString CB仕訳伝票::removeBlankLines(SaveRefusal& refusal) {
+QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal) {
     const auto rst = lines();
     for (bool again = true; again;) {
         again = false;
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            if (!blankLine(rst, m伝票タイプ)) continue;
+            if (!blankLine(rst, at, m伝票タイプ)) continue;
             if (rst->recordCount() < 2) {
                 refusal = {kBlankOnly, 1, QString()};
                 return QString();
@@ -268,16 +308,17 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
         if (dfIsEmptyRst(vb::Variant(lines()))) return QString();
         auto clone = lines()->clone();
         clone->setSort(u"順番"_qs);
+        const SlipLineFields at(*clone);
         bool anyBlank = false;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
             bool blank = false;
-            const QString r = completeLine(clone, refusal, blank);
+            const QString r = completeLine(clone, at, refusal, blank);
             if (!r.isEmpty() || refusal.code != 0) return r;
             anyBlank = anyBlank || blank;
         }
         refusal.line = 1;
         if (anyBlank) {
-            const QString r = removeBlankLines(refusal);
+            const QString r = removeBlankLines(at, refusal);
             if (!r.isEmpty() || refusal.code != 0) return r;
         }
         if (!balanced(lines())) refusal.code = kUnbalanced;
@@ -287,10 +328,12 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
 
 bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
     vb::Currency debit, credit;
-    for (auto clone = lines->clone(); !clone->eof(); clone->moveNext()) {
-        if (!isLive(clone)) continue;
-        debit += grossOf(clone, kSides[0]);
-        credit += grossOf(clone, kSides[1]);
+    auto clone = lines->clone();
+    const SlipLineFields at(*clone);
+    for (; !clone->eof(); clone->moveNext()) {
+        if (!isLive(clone, at)) continue;
+        debit += grossOf(clone, at.sides[0]);
+        credit += grossOf(clone, at.sides[1]);
     }
     return debit == credit;
 }
