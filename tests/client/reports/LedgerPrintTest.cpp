@@ -177,11 +177,17 @@ public:
         ASSERT_NE(screen, nullptr);
         screen->setPrintJob([this](report::Report& report, const QString& title) {
             jobs.push_back({title, report.shared_from_this(), report.topMargin, {}});
-            const QString path = screenshot::folder() + u"/ledger_print_job%1.pdf"_qs.arg(jobs.size());
+            const QString path = jobPdf(jobs.size());
             report.exportPdf(path);
             jobs.back().pdf = PdfText::read(path);
             return QString();
         });
+    }
+    // The file of the n-th print job, named after the test: ctest runs the tests of this fixture at
+    // the same time, and one test must never read back a file that another is writing.
+    static QString jobPdf(size_t n) {
+        const QString test = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+        return screenshot::folder() + u"/ledger_print_%1_job%2.pdf"_qs.arg(test, QString::number(n));
     }
     void storePrinter() {
         プリンタ設定DataType stored;
