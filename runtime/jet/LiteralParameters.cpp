@@ -62,6 +62,15 @@ bool isParameterizable(const Spans& tokens, bool& select) {
     return true;
 }
 
+// "=" (a comparison, or a SET of an UPDATE) and the other comparison operators: a value after one
+// is compared (or written) as itself, whether literal or bound.
+bool isComparedWith(const Spans& tokens, qsizetype i) {
+    for (const QStringView op : {u"=", u"<>", u"<", u">", u"<=", u">="}) {
+        if (tokens.isSymbol(i, op)) return true;
+    }
+    return false;
+}
+
 // True for the token at i when it stands alone as an item of the VALUES list of an INSERT (depth:
 // of parentheses, 1 directly inside the list).
 bool isValuesItem(const Spans& tokens, qsizetype i, int depth) {
@@ -106,7 +115,7 @@ LiteralParameters parameterizeLiterals(const QString& jetSql) {
         if (!select && tokens.isSymbol(i, u"(") && (valuesDepth > 0 || tokens.isWord(i - 1, u"VALUES")))
             ++valuesDepth;
         if (valuesDepth > 0 && tokens.isSymbol(i, u")")) --valuesDepth;
-        if (!tokens.isSymbol(i - 1, u"=") && !isValuesItem(tokens, i, valuesDepth)) continue;
+        if (!isComparedWith(tokens, i - 1) && !isValuesItem(tokens, i, valuesDepth)) continue;
         std::optional<vb::Variant> literal = literalOf(jetSql, t, select);
         if (!literal) continue;
         if (sql.isEmpty()) sql.reserve(jetSql.size() + 64);

@@ -113,21 +113,31 @@ SlipTotals buildSlipTotals(QWidget& frame) {
     return built;
 }
 
+namespace {
+
+// The label is shown after every change of a total: what did not change is not set again (a style
+// sheet set again is read and applied again).
+void showLabel(forms::Label& label, const QString& text, Qt::Alignment alignment, const QString& styleSheet) {
+    label.setText(text);
+    if (label.alignment() != alignment) label.setAlignment(alignment);
+    if (label.styleSheet() != styleSheet) label.setStyleSheet(styleSheet);
+}
+
+}  // namespace
+
 void showBalance(forms::Label& label, const QString& debitText, const QString& creditText) {
     const vb::Currency d = amountOf(debitText), c = amountOf(creditText);
     const QString unit = gドル表示 ? u" ドル"_qs : u" 円"_qs;
     if (d == c) {
-        label.setText(u"貸借合計一致\u3000OK"_qs);
-        label.setAlignment(Qt::AlignCenter);
-        label.setStyleSheet(u"color: rgb(0, 0, 255);"_qs);
+        showLabel(label, u"貸借合計一致\u3000OK"_qs, Qt::AlignCenter, u"color: rgb(0, 0, 255);"_qs);
         return;
     }
     const bool debit = d > c;
-    label.setText(u"貸借合計が不一致\u3000"_qs +
-                  vb::Format(vb::Variant(debit ? d - c : c - d), df金額Format()) + unit +
-                  (debit ? u"借方が多いです。"_qs : u"貸方が多いです。"_qs));
-    label.setAlignment(debit ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-    label.setStyleSheet(u"color: rgb(255, 0, 0);"_qs);
+    showLabel(label,
+              u"貸借合計が不一致\u3000"_qs + vb::Format(vb::Variant(debit ? d - c : c - d), df金額Format()) +
+                  unit + (debit ? u"借方が多いです。"_qs : u"貸方が多いです。"_qs),
+              debit ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter,
+              u"color: rgb(255, 0, 0);"_qs);
 }
 
 double applySearchResult(CB仕訳伝票& cb, int32_t ID, const QString& kind, const QString& screenName) {

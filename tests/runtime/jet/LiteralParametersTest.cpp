@@ -3,8 +3,8 @@
 #include "runtime/jet/LiteralParameters.h"
 
 // Statements that differ only in their values are translated and prepared once: the values that
-// follow "=" or stand alone in a VALUES list become parameters, and give the same rows and stored
-// values as the literals did.
+// follow "=" or another comparison or stand alone in a VALUES list become parameters, and give the
+// same rows and stored values as the literals did.
 namespace {
 
 using jettest::rows;
@@ -22,9 +22,10 @@ TEST(LiteralParameters, TakesOutOnlyValuesThatCompareOrWriteAsThemselves) {
          "SELECT * FROM T WHERE A=@jet_lit1 or B=@jet_lit2 and C=@jet_lit3", 3},
         {"SELECT * FROM T WHERE A = 'it''s' AND B = ''",
          "SELECT * FROM T WHERE A = @jet_lit1 AND B = @jet_lit2", 2},
-        // Not plain whole numbers or single-quoted texts, or not after "=": left as they are.
-        {"SELECT * FROM T WHERE A = -1 OR B = 1.5 OR C = \"x\" OR D >= 3 OR E <> 4 OR F = 1234567890",
-         nullptr, 0},
+        {"SELECT * FROM T WHERE A > 5 AND B <= 'k' AND C<>2 ORDER BY A",
+         "SELECT * FROM T WHERE A > @jet_lit1 AND B <= @jet_lit2 AND C<>@jet_lit3 ORDER BY A", 3},
+        // Not plain whole numbers or single-quoted texts, or not after a comparison: left as they are.
+        {"SELECT * FROM T WHERE A = -1 OR B = 1.5 OR C = \"x\" OR D + 3 > E OR F = 1234567890", nullptr, 0},
         {"SELECT TOP 5 * FROM T WHERE A LIKE 'a*' ORDER BY 1", nullptr, 0},
         {"SELECT * FROM T WHERE D = #2024/04/01#", nullptr, 0},
         {"SELECT * FROM T WHERE A = ? AND B = 1", nullptr, 0},
@@ -68,6 +69,20 @@ TEST_F(LiteralReuse, EachValueFindsAndStoresWhatItsLiteralDid) {
     EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE S = 'abc'"_qs), QStringList(u"3"_qs));
     EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE 'abc' = S"_qs), QStringList(u"3"_qs));
     EXPECT_EQ(rows(db_, u"SELECT N FROM T WHERE N = 4"_qs), QStringList());
+    // The other comparisons, of numbers and of texts (by the column's collation): a value bound finds
+    // the rows its literal finds (a value before the operator stays a literal).
+    const std::vector<std::pair<const char16_t*, const char16_t*>> compared = {
+        {u"N > 1", u"1 < N"},           {u"N <= 2 AND N <> 1", u"2 >= N AND 1 <> N"},
+        {u"S >= 'abc'", u"'abc' <= S"}, {u"S < 'abc'", u"'abc' > S"},
+        {u"S <> ''", u"'' <> S"},
+    };
+    for (const auto& [bound, literal] : compared) {
+        const QString order = u" ORDER BY N"_qs;
+        const QStringList found = rows(db_, u"SELECT N FROM T WHERE "_qs + QString::fromUtf16(bound) + order);
+        EXPECT_EQ(found, rows(db_, u"SELECT N FROM T WHERE "_qs + QString::fromUtf16(literal) + order))
+            << QString::fromUtf16(bound).toStdString();
+        EXPECT_FALSE(found.isEmpty()) << QString::fromUtf16(bound).toStdString();
+    }
     // A text in a number column is still refused by the column's check.
     EXPECT_EQ(jettest::errorOf([&] { db_.execute(u"INSERT INTO T (N) VALUES ('12abc')"_qs); }),
               jet::err::kTypeMismatch);
