@@ -87,4 +87,16 @@ TEST(Cp932Test, LenBCountsShiftJisBytes) {
     for (const LenBCase& c : cases) EXPECT_EQ(vb::LenB(QString::fromUtf8(c.text)), c.bytes) << c.text;
 }
 
+// A text that fails leaves nothing behind for the next one.
+TEST(Cp932Test, AFailureDoesNotCarryOverToTheNextText) {
+    EXPECT_FALSE(vb::encodeCp932(QString::fromUtf8("é")).ok());
+    const vb::Cp932Encoded encoded = vb::encodeCp932(QString::fromUtf8("ｱ漢"));
+    EXPECT_TRUE(encoded.ok());
+    EXPECT_EQ(encoded.bytes.toHex(' '), QByteArray("b1 8a bf"));
+    EXPECT_FALSE(vb::decodeCp932(QByteArray::fromHex("4181")).ok());
+    const vb::Cp932Decoded decoded = vb::decodeCp932(QByteArray::fromHex("b18abf"));
+    EXPECT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.text, QString::fromUtf8("ｱ漢"));
+}
+
 }  // namespace
