@@ -2,24 +2,40 @@
 // result: the ledger run (output kind 6) of every main account over the year is built once, then
 //   the print's layout of all its accounts (renumbering, opening rows, carried pairs)   <= 3x bare
 //   bare: one UPDATE with row_number() and two INSERT ... SELECT with window sums
-// each starting from the same copy of the engine's rows.
+// each starting from the same copy of the engine's rows. Then the inquiry's 帳面 for the account of
+// about 4,000 lines: from the click on 帳面 until the ledger window has shown and bound its first
+// rows, beside the engine alone (the run 帳面 makes, same conditions) and the window's own load (the
+// ledger window opened on the engine's rows, as the journal list is measured), measured in the same
+// run, on a company of its own where one account has about 4,000 lines; the window should add no
+// more than its own load to the engine.
 //   ledger_print_bench [lines (default 100000)]
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
+#include "Proxy/display/DisplayFormBinding.h"
 #include "bench/slipgen/SlipGen.h"
+#include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/帳面ページ.h"
 #include "client/engine/検索条件DataType.h"
+#include "client/journal/CB仕訳帳.h"
+#include "client/journal/frm仕訳帳.h"
+#include "client/reports/frm帳面問い合わせ.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/Belmoro.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/vb/Convert.h"
@@ -33,6 +49,12 @@ namespace {
 }
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+// Message boxes fail the bench: every run must succeed without one.
+class NoMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
+};
 
 void exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
@@ -118,13 +140,148 @@ double program() {
     return msSince(clock);
 }
 
+// The display number of the main account whose live lines of live slips are nearest 4,000.
+int accountNear4000(sqlite3* db, long long& lines) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT o, n FROM (SELECT a.主科目の順番 AS o, (SELECT count(*) FROM T_仕訳伝票明細 l "
+        "WHERE l.削除 = 2 AND (l.借方主科目ID = a.主科目ID OR l.貸方主科目ID = a.主科目ID)) AS n "
+        "FROM T_主科目 a) WHERE n > 0 ORDER BY abs(n - 4000) LIMIT 1",
+        -1, &q, nullptr);
+    if (sqlite3_step(q) != SQLITE_ROW) fail("account", QString::fromUtf8(sqlite3_errmsg(db)));
+    const int order = sqlite3_column_int(q, 0);
+    lines = sqlite3_column_int64(q, 1);
+    sqlite3_finalize(q);
+    return order;
+}
+
+int shownRows(frm仕訳帳* window) {
+    return window && window->business() && window->business()->rows()
+               ? window->business()->rows()->recordCount()
+               : 0;
+}
+
+// 帳面 on the inquiry, the account typed into its main-account field: until the ledger window has
+// shown its first rows. The condition record of the run is handed back for the engine alone.
+double inquiryLedger(int order, int& rows, 検索条件DataType& conditions) {
+    open帳面問い合わせ();
+    frm帳面問い合わせ* inquiry = gfrm帳面問い合わせ();
+    QApplication::processEvents();
+    inquiry->activateWindow();
+    inquiry->field(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(order));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(inquiry->button(frm帳面問い合わせ::k帳面), Qt::LeftButton);
+    frm仕訳帳* window = inquiry->ledger();
+    if (!window) fail("inquiry", QStringLiteral("no ledger window"));
+    QApplication::processEvents();
+    const double ms = msSince(clock);
+    rows = shownRows(window);
+    if (!window->isVisible() || rows == 0) fail("inquiry", QStringLiteral("the ledger window shows no rows"));
+    conditions = udt帳面条件;
+    window->unload();
+    inquiry->unload();
+    QApplication::processEvents();
+    return ms;
+}
+
+// The engine alone on the conditions of the inquiry's run, as 帳面 calls it.
+double engineAlone(const 検索条件DataType& conditions) {
+    udt帳面条件 = conditions;
+    QElapsedTimer clock;
+    clock.start();
+    CB伝票検索 engine;
+    engine.条件データ(2);
+    engine.帳面表示条件 = 3;
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("engine", r);
+    return msSince(clock);
+}
+
+// The ledger window opened on the rows the engine left: its own load until the first rows show.
+double windowLoad(int& rows) {
+    QElapsedTimer clock;
+    clock.start();
+    g仕訳帳呼出元 = 2;
+    auto* window = new frm仕訳帳;
+    window->setDestroyOnUnload(true);
+    window->set仕訳帳条件データ(2);
+    window->showForm();
+    QApplication::processEvents();
+    const double ms = msSince(clock);
+    rows = shownRows(window);
+    window->unload();
+    QApplication::processEvents();
+    return ms;
+}
+
+// Bare SQLite reading the engine's rows in the window's order.
+double bareRead(sqlite3* db) {
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM T_帳面表示データ ORDER BY 日付, 行タイプ, ID, 順番", -1, &q,
+                       nullptr);
+    long long bytes = 0;
+    while (sqlite3_step(q) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(q); ++c) bytes += sqlite3_column_bytes(q, c);
+    sqlite3_finalize(q);
+    return bytes >= 0 ? msSince(clock) : 0;
+}
+
+// The inquiry's 帳面 beside the engine alone and the window's own load, best of three each.
+// slipgen's lines fall on a few busy accounts: with this many lines its fourth account has about
+// 4,000 (ledger_bench 17200 runs the engine on the same company).
+constexpr int kLinesFor4000 = 17200;
+
+void inquiryWindow(const QString& folder, sqlite3* local) {
+    const QString companyPath = QDir(folder).filePath(u"ledger4000.mdb"_qs);
+    SlipGenOptions options;
+    options.lines = kLinesFor4000;
+    generateSlips(companyPath, options);
+    jet::closeUnusedFiles();
+    gDataBase.M_MDB_Dir_Kaimo = companyPath;
+    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
+    sqlite3* company = nullptr;
+    if (sqlite3_open_v2(companyPath.toUtf8().constData(), &company, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        fail("open", companyPath);
+    long long lines = 0;
+    const int order = accountNear4000(company, lines);
+    sqlite3_close_v2(company);
+    検索条件DataType conditions;
+    int windowRows = 0, loadRows = 0, engineRows = 0;
+    double window = 1e18, engine = 1e18, load = 1e18, bare = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        window = std::min(window, inquiryLedger(order, windowRows, conditions));
+        engine = std::min(engine, engineAlone(conditions));
+        engineRows = int(count(local, "SELECT count(*) FROM T_帳面表示データ WHERE 行タイプ = 0"));
+        load = std::min(load, windowLoad(loadRows));
+        bare = std::min(bare, bareRead(local));
+    }
+    std::printf(
+        "inquiry 帳面, account %d (%lld lines, %d ledger lines, %d rows shown): window %.1f ms; engine alone "
+        "%.1f ms; ratio window/engine %.2f; the window adds %.1f ms, its own load %.1f ms (%d rows; bare "
+        "read %.1f ms)\n",
+        order, lines, engineRows, windowRows, window, engine, window / engine, window - engine, load,
+        loadRows, bare);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    installProxyFormBinding();
+    registerBelmoroRows();
     SlipGenOptions options;
     if (argc > 1) options.lines = QString::fromLocal8Bit(argv[1]).toInt();
     QTemporaryDir dir;
+    qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
     const QString path = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);
     const QString local = QDir(dir.path()).filePath(u"local.mdb"_qs);
     std::printf("ledger_print_bench: writing %d lines...\n", options.lines);
@@ -135,7 +292,14 @@ int main(int argc, char** argv) {
     gLocalConnection->open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = path;
+    for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
+                              std::pair{&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
+        *rst = std::make_shared<ado::Recordset>();
+        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
+                     ado::adLockOptimistic);
+    }
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
     runLedgers();
 
     sqlite3* db = nullptr;
@@ -162,7 +326,10 @@ int main(int argc, char** argv) {
         "ratio "
         "%.2f (target <= 3)\n",
         accounts, rows, laidOut, best, bareRows, bestBare, best / bestBare);
+    inquiryWindow(dir.path(), db);
     sqlite3_close_v2(db);
+    gRstForm位置.reset();
+    gRstFormControl値.reset();
     gLocalConnection->close();
     return 0;
 }

@@ -152,18 +152,20 @@ public:
 
 private:
     struct Refusal;
+    class RowValues;
+    class SlipWriter;
     DR帳面入力& row() const;  // error 91 without a live row
     void showSearch(int which, const QString& 貸借, int32_t 部門ID, int32_t 主科目ID);
     // The checked records of the added rows, or the refusal text.
     QString walk(std::vector<仕訳行DataType>& records);
-    QString checkRow(const std::shared_ptr<ado::Recordset>& r, 仕訳行DataType& record, QString& number);
-    void derive(const std::shared_ptr<ado::Recordset>& r, bool debit, 仕訳行DataType& record) const;
+    QString checkRow(const RowValues& r, 仕訳行DataType& record, QString& number);
+    void derive(const RowValues& r, bool debit, 仕訳行DataType& record) const;
     int16_t df部門検証(仕訳行DataType& record) const;
     int16_t df主科目検証(仕訳行DataType& record) const;
     int16_t df副科目検証(仕訳行DataType& record) const;
     int16_t df税処理検証(const 仕訳行DataType& record) const;
-    // Writes the record as a slip of one line through the line recordset of the pass.
-    QString sf仕訳SaveRecords(const 仕訳行DataType& record, const std::shared_ptr<ado::Recordset>& line);
+    // Writes the record as a slip of one line through the statements and line recordset of the pass.
+    QString sf仕訳SaveRecords(const 仕訳行DataType& record, SlipWriter& writer);
     // The rows in 順番 order: one clone kept while the row recordset is the same, so that a
     // balance pass does not sort the ledger again.
     std::shared_ptr<ado::Recordset> ordered();

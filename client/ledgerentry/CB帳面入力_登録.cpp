@@ -2,6 +2,7 @@
 // line tax of the ledger account's side, the resolution of the account codes, the refusals, and
 // the slips written in one transaction of the company file.
 #include <QDate>
+#include <array>
 
 #include "client/company/M月ロック.h"
 #include "client/context/M経理定数_Collections.h"
@@ -17,6 +18,8 @@
 #include "rows/tax/M消費税計算.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
@@ -67,6 +70,64 @@ void grossAndNet(仕訳行SideType& side) {
 
 }  // namespace
 
+// One row of the rows in 順番 order, read in place: the rows are not moved, and each column is
+// found once per pass (a ledger may have ten thousand rows).
+class CB帳面入力::RowValues {
+public:
+    enum Column {
+        k順番,
+        k既存データ,
+        k部門の順番,
+        k主科目の順番,
+        k副科目のコード,
+        k借方入力金額,
+        k借方税金額,
+        k貸方入力金額,
+        k貸方税金額,
+        k税処理,
+        k税区分ID,
+        k税率,
+        k事業区分,
+        k端数計算,
+        k日付,
+        k付箋,
+        k摘要,
+        kColumns
+    };
+
+    explicit RowValues(std::shared_ptr<ado::Recordset> rows) : rows_(std::move(rows)) {
+        static const QString kNames[kColumns] = {u"順番"_qs,
+                                                 u"既存データ"_qs,
+                                                 u"借方部門の順番"_qs,
+                                                 u"借方主科目の順番"_qs,
+                                                 u"借方副科目のコード"_qs,
+                                                 u"借方入力金額"_qs,
+                                                 u"借方税金額"_qs,
+                                                 u"貸方入力金額"_qs,
+                                                 u"貸方税金額"_qs,
+                                                 u"借方税処理"_qs,
+                                                 u"借方税区分ID"_qs,
+                                                 u"借方税率"_qs,
+                                                 u"借方事業区分"_qs,
+                                                 u"借方端数計算"_qs,
+                                                 u"日付"_qs,
+                                                 u"付箋"_qs,
+                                                 u"摘要"_qs};
+        for (int c = 0; c < kColumns; ++c) positions_[size_t(c)] = rows_->fields().position(kNames[c]);
+    }
+    int count() const { return rows_->recordCount(); }
+    void moveTo(int row) { row_ = row; }
+    vb::Variant operator()(Column column) const { return rows_->valueAt(row_, positions_[size_t(column)]); }
+    // The ledger account's side of the row: its amount or tax in the debit or the credit column.
+    vb::Variant amount(bool debit) const { return (*this)(debit ? k借方入力金額 : k貸方入力金額); }
+    vb::Variant tax(bool debit) const { return (*this)(debit ? k借方税金額 : k貸方税金額); }
+
+private:
+    std::shared_ptr<ado::Recordset> rows_;
+    std::array<int, kColumns> positions_{};
+    int row_ = 0;
+};
+
 // ---- Line tax --------------------------------------------------------------------------------------
 
 vb::Currency CB帳面入力::消費税計算(vb::Currency amount, const QString& side) const {
@@ -89,10 +150,10 @@ vb::Currency CB帳面入力::消費税計算(vb::Currency amount, const QString&
 
 // ---- The slip row record of a row -------------------------------------------------------------------
 
-void CB帳面入力::derive(const std::shared_ptr<ado::Recordset>& r, bool debit, 仕訳行DataType& record) const {
-    const QString& side = kSides[debit ? 0 : 1];
-    const vb::Currency amount = money(r->value(side + u"入力金額"_qs));
-    const vb::Currency tax = money(r->value(side + u"税金額"_qs));
+void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& record) const {
+    using C = RowValues;
+    const vb::Currency amount = money(r.amount(debit));
+    const vb::Currency tax = money(r.tax(debit));
     仕訳行SideType& own = debit ? record.借方 : record.貸方;
     仕訳行SideType& counter = debit ? record.貸方 : record.借方;
     own.部門 = text(部門の順番);
@@ -108,18 +169,18 @@ void CB帳面入力::derive(const std::shared_ptr<ado::Recordset>& r, bool debit
     own.税率 = dfNullToStr(debit ? 借方税率 : 貸方税率);
     own.事業区分 = QString::number(g会社.事業区分);
     own.端数計算 = 端数計算;
-    counter.部門 = text(r->value(u"借方部門の順番"_qs));
-    counter.主科目 = text(r->value(u"借方主科目の順番"_qs));
-    counter.副科目 = text(r->value(u"借方副科目のコード"_qs));
+    counter.部門 = text(r(C::k部門の順番));
+    counter.主科目 = text(r(C::k主科目の順番));
+    counter.副科目 = text(r(C::k副科目のコード));
     counter.入力金額 = text(amount);
     counter.税金額 = text(tax);
     // A counter account the row could not resolve has no tax settings: an empty treatment passes
     // its check, the other values count as 0.
-    counter.税処理 = dfNullToStr(r->value(u"借方税処理"_qs));
-    counter.税区分ID = text(r->value(u"借方税区分ID"_qs));
-    counter.税率 = text(r->value(u"借方税率"_qs));
-    counter.事業区分 = text(r->value(u"借方事業区分"_qs));
-    counter.端数計算 = int16_t(dfNullToLong(r->value(u"借方端数計算"_qs)));
+    counter.税処理 = dfNullToStr(r(C::k税処理));
+    counter.税区分ID = text(r(C::k税区分ID));
+    counter.税率 = text(r(C::k税率));
+    counter.事業区分 = text(r(C::k事業区分));
+    counter.端数計算 = int16_t(dfNullToLong(r(C::k端数計算)));
     record.伝票タイプ = !現金 ? u"3"_qs : debit ? u"1"_qs : u"2"_qs;
     grossAndNet(record.借方);
     grossAndNet(record.貸方);
@@ -194,14 +255,14 @@ int16_t CB帳面入力::df税処理検証(const 仕訳行DataType& record) const
 // ---- Checking the rows ----------------------------------------------------------------------------
 
 // The refusal of one row, "" when it passed; the record then holds IDs.
-QString CB帳面入力::checkRow(const std::shared_ptr<ado::Recordset>& r, 仕訳行DataType& record, QString& N) {
-    N = QString::number(vb::CLng(r->value(u"順番"_qs)));
-    const bool debit = money(r->value(u"借方入力金額"_qs)) > vb::Currency(0);
+QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, QString& N) {
+    N = QString::number(vb::CLng(r(RowValues::k順番)));
+    const bool debit = money(r(RowValues::k借方入力金額)) > vb::Currency(0);
     derive(r, debit, record);
-    const vb::Variant date = r->value(u"日付"_qs);
+    const vb::Variant date = r(RowValues::k日付);
     record.日付 = dfNullToStr(date);
-    record.付箋 = int16_t(dfNullToLong(r->value(u"付箋"_qs)));
-    record.摘要 = dfNullToStr(r->value(u"摘要"_qs));
+    record.付箋 = int16_t(dfNullToLong(r(RowValues::k付箋)));
+    record.摘要 = dfNullToStr(r(RowValues::k摘要));
     if (numberOf(record.借方.入力金額) == 0 && numberOf(record.貸方.入力金額) == 0)
         return N + QStringLiteral("行目の金額が不正です。");
     if (!vb::IsDate(date)) return N + QStringLiteral("行目の日付が不正です。");
@@ -238,22 +299,21 @@ QString CB帳面入力::checkRow(const std::shared_ptr<ado::Recordset>& r, 仕�
 QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
     QString N;
     try {
-        auto clone = rows()->clone();
-        // Only the rows entered here are saved: the ledger's own rows are left out before the sort.
-        clone->setFilter(u"[既存データ] = 2"_qs);
-        clone->setSort(u"順番"_qs);
-        for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            if (dfNullToLong(clone->value(u"既存データ"_qs)) != 2) continue;
-            // A row counts when it names a counter account or holds an amount on either side.
-            QStringList content = {u"借方主科目の順番"_qs, u"借方副科目のコード"_qs, u"借方入力金額"_qs,
-                                   u"貸方入力金額"_qs};
-            if (g会社.部門設定 == 1) content << u"借方部門の順番"_qs;
+        // The rows in 順番 order, read in place: only the rows entered here are saved.
+        RowValues r(ordered());
+        // A row counts when it names a counter account or holds an amount on either side.
+        std::vector<RowValues::Column> content = {RowValues::k主科目の順番, RowValues::k副科目のコード,
+                                                  RowValues::k借方入力金額, RowValues::k貸方入力金額};
+        if (g会社.部門設定 == 1) content.push_back(RowValues::k部門の順番);
+        for (int i = 0, n = r.count(); i < n; ++i) {
+            r.moveTo(i);
+            if (dfNullToLong(r(RowValues::k既存データ)) != 2) continue;
             bool filled = false;
-            for (const QString& column : content)
-                filled = filled || vb::CDbl(dfNullToZero(clone->value(column))) > 0;
+            for (const RowValues::Column column : content)
+                filled = filled || vb::CDbl(dfNullToZero(r(column))) > 0;
             if (!filled) continue;
             仕訳行DataType record;
-            const QString refusal = checkRow(clone, record, N);
+            const QString refusal = checkRow(r, record, N);
             if (!refusal.isEmpty()) return refusal + u" "_qs + N + u"行目"_qs;
             records.push_back(record);
         }
@@ -289,6 +349,89 @@ QString CB帳面入力::sf仕訳GetTarget() {
     });
 }
 
+// The statements and the line recordset of one registration pass, prepared once for all its slips
+// inside the pass's transaction: the header INSERT, the line made in memory first (so that the
+// compound-entry step fills it) with its fields found once, and the INSERT of the line's columns.
+class CB帳面入力::SlipWriter {
+public:
+    enum Column {
+        kID,
+        k月度,
+        k順番,
+        k伝票タイプ,
+        k仕訳タイプ,
+        k日付,
+        k摘要,
+        k付箋,
+        k削除,
+        k定時仕訳ID,
+        k定時仕訳月,
+        kColumns
+    };
+    enum SideColumn {
+        k部門ID,
+        k主科目ID,
+        k副科目ID,
+        k税区分ID,
+        k税率,
+        k税処理,
+        k端数計算,
+        k入力金額,
+        k税金額,
+        k事業区分,
+        k税抜金額,
+        k税込金額,
+        kSideColumns
+    };
+
+    explicit SlipWriter(const std::shared_ptr<ado::Connection>& target)
+        : header(target->database().query(QStringLiteral(
+              "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 既印刷, 削除, 認証, "
+              "変更ロック, 編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, 2, 2, 0, 2, 2, '')"))),
+          line(std::make_shared<ado::Recordset>()) {
+        line->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
+                   target, ado::adOpenStatic, ado::adLockBatchOptimistic);
+        static const QString kNames[kColumns] = {
+            u"ID"_qs,   u"月度"_qs, u"順番"_qs, u"伝票タイプ"_qs, u"仕訳タイプ"_qs, u"日付"_qs,
+            u"摘要"_qs, u"付箋"_qs, u"削除"_qs, u"定時仕訳ID"_qs, u"定時仕訳月"_qs};
+        static const QString kSideNames[kSideColumns] = {
+            u"部門ID"_qs,   u"主科目ID"_qs, u"副科目ID"_qs, u"税区分ID"_qs, u"税率"_qs,     u"税処理"_qs,
+            u"端数計算"_qs, u"入力金額"_qs, u"税金額"_qs,   u"事業区分"_qs, u"税抜金額"_qs, u"税込金額"_qs};
+        const ado::Fields& fields = line->fields();
+        for (int c = 0; c < kColumns; ++c) columns_[size_t(c)] = &fields[fields.position(kNames[c])];
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < kSideColumns; ++c)
+                sides_[size_t(s)][size_t(c)] = &fields[fields.position(kSides[s] + kSideNames[c])];
+        QStringList names, marks;
+        for (int f = 0; f < fields.count(); ++f) {
+            if (fields[f].name() == u"明細ID") continue;
+            names << fields[f].name();
+            marks << QStringLiteral("?");
+            written_.push_back(&fields[f]);
+        }
+        insert = target->database().query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + names.join(u", ") +
+                                          QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
+    }
+    ado::Field& operator[](Column column) const { return *columns_[size_t(column)]; }
+    ado::Field& side(int s, SideColumn column) const { return *sides_[size_t(s)][size_t(column)]; }
+    // Inserts the line as the recordset holds it now.
+    void insertLine() {
+        insert.reset();
+        line->moveFirst();
+        for (size_t i = 0; i < written_.size(); ++i) insert.bind(int(i) + 1, written_[i]->value());
+        insert.next();
+    }
+
+    jet::Query header;
+    std::shared_ptr<ado::Recordset> line;
+
+private:
+    jet::Query insert;
+    std::array<ado::Field*, kColumns> columns_{};
+    std::array<std::array<ado::Field*, kSideColumns>, 2> sides_{};
+    std::vector<ado::Field*> written_;  // every column but 明細ID, in the INSERT's order
+};
+
 QString CB帳面入力::sf仕訳データ登録() {
     const QString name = QStringLiteral("sf仕訳データ登録 ");
     const Hourglass pointer;
@@ -304,87 +447,69 @@ QString CB帳面入力::sf仕訳データ登録() {
     return vb::trap(name, [&]() -> QString {
         // Every slip or none: a failure half-way leaves the books as they were.
         jet::Transaction transaction(target_->database());
-        // The line of each slip is made in memory first, so that the compound-entry step fills it.
-        const auto line = std::make_shared<ado::Recordset>();
-        line->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
-                   target_, ado::adOpenStatic, ado::adLockBatchOptimistic);
-        for (const 仕訳行DataType& record : records) {
-            const QString r = sf仕訳SaveRecords(record, line);
-            if (!r.isEmpty())
-                return chainError(r, name, -2, QStringLiteral("sf仕訳SaveRecords の呼び出しでエラー"));
+        {
+            SlipWriter writer(target_);
+            for (const 仕訳行DataType& record : records) {
+                const QString r = sf仕訳SaveRecords(record, writer);
+                if (!r.isEmpty())
+                    return chainError(r, name, -2, QStringLiteral("sf仕訳SaveRecords の呼び出しでエラー"));
+            }
         }
         transaction.commit();
         return QString();
     });
 }
 
-QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record,
-                                      const std::shared_ptr<ado::Recordset>& line) {
+QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record, SlipWriter& writer) {
     const QString name = QStringLiteral("sf仕訳SaveRecords");
     return vb::trap(name, [&]() -> QString {
+        using W = SlipWriter;
         jet::Database& db = target_->database();
         const vb::Variant date = vb::CDate(vb::Variant(record.日付));
         const int16_t journalType = df期間区分(date);
         const int16_t slipType = int16_t(numberOf(record.伝票タイプ));
-        {
-            jet::Query header =
-                db.query(QStringLiteral("INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, "
-                                        "既印刷, 削除, 認証, 変更ロック, "
-                                        "編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, 2, 2, 0, 2, 2, '')"));
-            header.bind(1, slipType);
-            header.bind(2, journalType);
-            header.bind(3, date);
-            header.bind(4, 入力者ID);
-            header.next();
-        }
+        writer.header.reset();
+        writer.header.bind(1, slipType);
+        writer.header.bind(2, journalType);
+        writer.header.bind(3, date);
+        writer.header.bind(4, 入力者ID);
+        writer.header.next();
         const qint64 slip = db.lastInsertRowId();
         const double serial = vb::CDbl(date);
+        const auto& line = writer.line;
         line->addNew();
-        line->setValue(u"ID"_qs, slip);
-        line->setValue(u"月度"_qs, vb::Year(serial) * 100 + vb::Month(serial));
-        line->setValue(u"順番"_qs, 1);
-        line->setValue(u"伝票タイプ"_qs, slipType);
-        line->setValue(u"仕訳タイプ"_qs, journalType);
-        line->setValue(u"日付"_qs, date);
+        writer[W::kID].setValue(slip);
+        writer[W::k月度].setValue(vb::Year(serial) * 100 + vb::Month(serial));
+        writer[W::k順番].setValue(1);
+        writer[W::k伝票タイプ].setValue(slipType);
+        writer[W::k仕訳タイプ].setValue(journalType);
+        writer[W::k日付].setValue(date);
         for (int s = 0; s < 2; ++s) {
             const 仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
-            const QString& p = kSides[s];
-            line->setValue(p + u"部門ID"_qs, numberOf(side.部門));
-            line->setValue(p + u"主科目ID"_qs, numberOf(side.主科目));
-            line->setValue(p + u"副科目ID"_qs, numberOf(side.副科目));
-            line->setValue(p + u"税区分ID"_qs, numberOf(side.税区分ID));
-            line->setValue(p + u"税率"_qs, numberOf(side.税率));
-            line->setValue(p + u"税処理"_qs, numberOf(side.税処理));
-            line->setValue(p + u"端数計算"_qs, side.端数計算);
-            line->setValue(p + u"入力金額"_qs, vb::CCur(numberOf(side.入力金額)));
-            line->setValue(p + u"税金額"_qs, vb::CCur(numberOf(side.税金額)));
-            line->setValue(p + u"事業区分"_qs, numberOf(side.事業区分));
-            line->setValue(p + u"税抜金額"_qs, side.税抜金額);
-            line->setValue(p + u"税込金額"_qs, side.税込金額);
+            writer.side(s, W::k部門ID).setValue(numberOf(side.部門));
+            writer.side(s, W::k主科目ID).setValue(numberOf(side.主科目));
+            writer.side(s, W::k副科目ID).setValue(numberOf(side.副科目));
+            writer.side(s, W::k税区分ID).setValue(numberOf(side.税区分ID));
+            writer.side(s, W::k税率).setValue(numberOf(side.税率));
+            writer.side(s, W::k税処理).setValue(numberOf(side.税処理));
+            writer.side(s, W::k端数計算).setValue(side.端数計算);
+            writer.side(s, W::k入力金額).setValue(vb::CCur(numberOf(side.入力金額)));
+            writer.side(s, W::k税金額).setValue(vb::CCur(numberOf(side.税金額)));
+            writer.side(s, W::k事業区分).setValue(numberOf(side.事業区分));
+            writer.side(s, W::k税抜金額).setValue(side.税抜金額);
+            writer.side(s, W::k税込金額).setValue(side.税込金額);
         }
-        line->setValue(u"摘要"_qs, record.摘要);
-        line->setValue(u"付箋"_qs, record.付箋);
-        line->setValue(u"削除"_qs, 2);
-        line->setValue(u"定時仕訳ID"_qs, 0);
-        line->setValue(u"定時仕訳月"_qs, 0);
+        writer[W::k摘要].setValue(record.摘要);
+        writer[W::k付箋].setValue(record.付箋);
+        writer[W::k削除].setValue(2);
+        writer[W::k定時仕訳ID].setValue(0);
+        writer[W::k定時仕訳月].setValue(0);
         line->update();
         const QString inspected = slips_->sfInspect_諸口(line);
         if (!inspected.isEmpty())
             return chainError(inspected, QStringLiteral("sfInspect_諸口 "), -2,
                               QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
-        QStringList columns, marks;
-        std::vector<int> fields;
-        for (int f = 0; f < line->fields().count(); ++f) {
-            if (line->fields()[f].name() == u"明細ID") continue;
-            columns << line->fields()[f].name();
-            marks << QStringLiteral("?");
-            fields.push_back(f);
-        }
-        jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
-                                     QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
-        line->moveFirst();
-        for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, line->value(fields[i]));
-        insert.next();
+        writer.insertLine();
         line->deleteRecord();  // the next slip's line starts from an empty recordset
         return QString();
     });
