@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -28,8 +29,10 @@
 #include "client/engine/帳面ページ.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/journal/CB仕訳帳.h"
+#include "client/journal/C進捗表示.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/reports/frm帳面問い合わせ.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
@@ -188,12 +191,16 @@ double inquiryLedger(int order, int& rows, 検索条件DataType& conditions) {
     return ms;
 }
 
-// The engine alone on the conditions of the inquiry's run, as 帳面 calls it.
-double engineAlone(const 検索条件DataType& conditions) {
+// The engine alone on the conditions of the inquiry's run, as 帳面 calls it; with the inquiry's
+// progress when asked (its bar, and the window "データ読込中" while the rows are copied).
+double engineAlone(const 検索条件DataType& conditions, bool withProgress) {
     udt帳面条件 = conditions;
+    QProgressBar bar;
+    C進捗表示 progress(&bar);
     QElapsedTimer clock;
     clock.start();
     CB伝票検索 engine;
+    if (withProgress) engine.setProgressBar(&progress);
     engine.条件データ(2);
     engine.帳面表示条件 = 3;
     if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("engine", r);
@@ -254,10 +261,11 @@ void inquiryWindow(const QString& folder, sqlite3* local) {
     sqlite3_close_v2(company);
     検索条件DataType conditions;
     int windowRows = 0, loadRows = 0, engineRows = 0;
-    double window = 1e18, engine = 1e18, load = 1e18, bare = 1e18;
+    double window = 1e18, engine = 1e18, withProgress = 1e18, load = 1e18, bare = 1e18;
     for (int i = 0; i < 3; ++i) {
         window = std::min(window, inquiryLedger(order, windowRows, conditions));
-        engine = std::min(engine, engineAlone(conditions));
+        withProgress = std::min(withProgress, engineAlone(conditions, true));
+        engine = std::min(engine, engineAlone(conditions, false));
         engineRows = int(count(local, "SELECT count(*) FROM T_帳面表示データ WHERE 行タイプ = 0"));
         load = std::min(load, windowLoad(loadRows));
         bare = std::min(bare, bareRead(local));
@@ -265,9 +273,9 @@ void inquiryWindow(const QString& folder, sqlite3* local) {
     std::printf(
         "inquiry 帳面, account %d (%lld lines, %d ledger lines, %d rows shown): window %.1f ms; engine alone "
         "%.1f ms; ratio window/engine %.2f; the window adds %.1f ms, its own load %.1f ms (%d rows; bare "
-        "read %.1f ms)\n",
+        "read %.1f ms); the engine with the inquiry's progress %.1f ms\n",
         order, lines, engineRows, windowRows, window, engine, window / engine, window - engine, load,
-        loadRows, bare);
+        loadRows, bare, withProgress);
 }
 
 }  // namespace

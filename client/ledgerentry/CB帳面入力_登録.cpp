@@ -45,14 +45,32 @@ struct Hourglass {
     ~Hourglass() { forms::setMousePointer(forms::pointer::Default); }
 };
 
+// The number a list column holds: a whole number as it is, any other value by the number its text
+// begins with.
+double numberIn(const vb::Variant& value) {
+    switch (value.type()) {
+        case vb::VarType::Integer:
+            return value.asInteger();
+        case vb::VarType::Long:
+            return value.asLong();
+        case vb::VarType::Byte:
+            return value.asByte();
+        default:
+            return vb::Val(vb::CStr(value));
+    }
+}
+
 // The first entry whose columns equal the numbers given (a Null column never matches).
 bool findEntry(const vb::CollectionPtr& list, const std::vector<std::pair<int, double>>& wanted,
                vb::Variant& found) {
     if (!list) return false;
     for (const vb::Variant& e : *list) {
         bool all = true;
-        for (const auto& [column, value] : wanted)
-            all = all && !e(column).isNull() && vb::Val(vb::CStr(e(column))) == value;
+        for (const auto& [column, value] : wanted) {
+            if (!all) break;
+            const vb::Variant& v = e(column);
+            all = !v.isNull() && numberIn(v) == value;
+        }
         if (!all) continue;
         found = e;
         return true;
