@@ -1173,12 +1173,15 @@ void frm仕訳伝票::saveSlip() {
         dfMsgBox(u"仕訳タイプと日付が不一致です"_qs, forms::mb::Exclamation, caption());
         return;
     }
-    lines_->hide();
+    // The lines stay shown while the slip is saved: nothing is painted before the save returns, and
+    // hiding and showing them would repaint every row. A refused save hides them while its message
+    // is shown.
     QString how = state_ == 3 ? u"新規"_qs : u"編集"_qs;
     const bool isNew = state_ == 3;
     const QString r = business_->sfDatasetSave(how);
     rebindLines();
     if (!r.isEmpty()) {
+        lines_->hide();
         dfMsgBox(r, forms::mb::Exclamation, isNew ? QString() : caption());
         lines_->show();
         return;
@@ -1186,7 +1189,6 @@ void frm仕訳伝票::saveSlip() {
     operatorName_->setText(operator_.name);
     state_ = 1;
     updateButtons(true);
-    lines_->show();
     buttons_[8]->Caption(u"削除"_qs);
 }
 
