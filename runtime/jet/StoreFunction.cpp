@@ -127,6 +127,22 @@ struct TargetEqual {
     bool operator()(const auto& a, const auto& b) const { return nameOf(a) == nameOf(b); }
 };
 
+using KeptTargets = std::unordered_map<TargetKey, Target, TargetHash, TargetEqual>;
+
+// A call of jet_store in a running statement: its table and column are constants whose texts stay
+// at the same addresses while the statement runs, so the addresses find the call's kept type
+// without hashing the names for every row. The names are compared all the same, since a later
+// statement may hold other names at the same addresses.
+struct CallSite {
+    const char* table = nullptr;
+    const char* column = nullptr;
+    KeptTargets::value_type* kept = nullptr;
+
+    bool holds(std::string_view t, std::string_view c) const {
+        return table == t.data() && column == c.data() && nameOf(kept->first) == TargetName{t, c, false};
+    }
+};
+
 // The declared types a handle's statements have written into, kept while one statement of a write
 // transaction runs under a known schema version (StoreTypesInUse): the transaction holds the file's
 // write lock, so no other program can change the schema meanwhile, and the program's own schema
@@ -138,8 +154,28 @@ struct StoreTypes {
     bool inUse = false;
     sqlite3_stmt* statement = nullptr;
     int prepared = 0;  // the times SQLite had prepared the statement again when the guard began
-    std::unordered_map<TargetKey, Target, TargetHash, TargetEqual> targets;
+    KeptTargets targets;
+    std::array<CallSite, 256> callSites;  // placed by the names' addresses; they point into targets
 
+    void forget() {
+        targets.clear();
+        callSites.fill({});
+    }
+    // The call's place: the one of a few neighbouring places that holds it, else a free one of
+    // them, else the first.
+    CallSite& callSite(std::string_view table, std::string_view column) {
+        const auto address = [](const char* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); };
+        const uint64_t mixed =
+            (address(column.data()) ^ (address(table.data()) << 1)) * 0x9E3779B97F4A7C15ull;
+        const size_t first = size_t(mixed >> 56);
+        CallSite* free = nullptr;
+        for (size_t i = 0; i < 4; ++i) {
+            CallSite& site = callSites[(first + i) % callSites.size()];
+            if (site.holds(table, column)) return site;
+            if (!site.kept && !free) free = &site;
+        }
+        return free ? *free : callSites[first % callSites.size()];
+    }
     bool current() const {
         return inUse &&
                (!statement || sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) == prepared);
@@ -167,12 +203,15 @@ std::string_view textOf(sqlite3_value* v) {
     return {reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v))};
 }
 
-// The target of a call: kept by the handle while a statement of a write transaction runs, else
-// looked up anew.
-std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, sqlite3_value* column) {
-    sqlite3* db = sqlite3_context_db_handle(context);
+// The handle's kept types while a statement of a write transaction runs; nullptr otherwise.
+StoreTypes* keptTypes(sqlite3_context* context) {
     auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
-    if (!types || !types->current()) return findTarget(db, table, column);
+    return types && types->current() ? types : nullptr;
+}
+
+// The target of a call from the handle's kept types, looked up and kept when new; nullptr when the
+// column is no column of the file.
+Target* keptTarget(StoreTypes& types, sqlite3_context* context, sqlite3_value* table, sqlite3_value* column) {
     TargetName name{textOf(table), {}, sqlite3_value_type(column) == SQLITE_INTEGER};
     std::array<char, 24> digits{};
     if (name.byPosition) {
@@ -182,18 +221,19 @@ std::optional<Target> targetOf(sqlite3_context* context, sqlite3_value* table, s
     } else {
         name.column = textOf(column);
     }
-    const auto kept = types->targets.find(name);
-    if (kept != types->targets.end()) return kept->second;
-    std::optional<Target> found = findTarget(db, table, column);
-    if (found)
-        types->targets.emplace(TargetKey{std::string(name.table), std::string(name.column), name.byPosition},
-                               Target{found->type, found->fileLabel});
-    return found;
-}
-
-bool keptTypesInUse(sqlite3_context* context) {
-    const auto* types = static_cast<StoreTypes*>(sqlite3_user_data(context));
-    return types && types->current();
+    CallSite* site = name.byPosition ? nullptr : &types.callSite(name.table, name.column);
+    if (site && site->holds(name.table, name.column)) return &site->kept->second;
+    auto kept = types.targets.find(name);
+    if (kept == types.targets.end()) {
+        std::optional<Target> found = findTarget(sqlite3_context_db_handle(context), table, column);
+        if (!found) return nullptr;
+        kept = types.targets
+                   .emplace(TargetKey{std::string(name.table), std::string(name.column), name.byPosition},
+                            Target{found->type, found->fileLabel})
+                   .first;
+    }
+    if (site) *site = {name.table.data(), name.column.data(), &*kept};
+    return &kept->second;
 }
 
 QString shown(const QString& value) { return value.size() > 40 ? value.left(40) + u"…"_qs : value; }
@@ -259,9 +299,46 @@ vb::Variant dateValue(const Target& target, sqlite3_value* v) {
     return converted(target, v, [](const vb::Variant& x) { return vb::CDate(x); });
 }
 
+// A whole number within the range of a whole-number or Currency column: the column keeps it as
+// it is, as the conversions below would give it back.
+bool wholeWithin(sqlite3_value* v, int64_t low, int64_t high) {
+    if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 n = sqlite3_value_int64(v);
+    return n >= low && n <= high;
+}
+
+// A date column's value already in the stored ISO form, read without making a text of it.
+bool isIsoDate(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const int bytes = sqlite3_value_bytes(v);
+    if (bytes != 10 && bytes != 19) return false;
+    const auto* p = sqlite3_value_text(v);
+    std::array<char16_t, 19> wide{};
+    for (int i = 0; i < bytes; ++i) {
+        if (p[i] >= 0x80) return false;
+        wide[size_t(i)] = char16_t(p[i]);
+    }
+    return fromIsoText(QStringView(wide.data(), bytes)).has_value();
+}
+
 void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
     using B = JetType::Base;
     const JetType& type = target.type;
+    switch (type.base()) {
+        case B::Long:
+        case B::Counter:
+        case B::Currency:
+            if (wholeWithin(v, INT32_MIN, INT32_MAX)) return sqlite3_result_value(context, v);
+            break;
+        case B::Integer:
+            if (wholeWithin(v, INT16_MIN, INT16_MAX)) return sqlite3_result_value(context, v);
+            break;
+        case B::DateTime:
+            if (isIsoDate(v)) return sqlite3_result_value(context, v);
+            break;
+        default:
+            break;
+    }
     switch (type.base()) {
         case B::Long:
         case B::Counter:
@@ -302,22 +379,25 @@ void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
 void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
     try {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
-        auto* cached = static_cast<Target*>(sqlite3_get_auxdata(context, 2));
+        Target* target = nullptr;
         std::optional<Target> found;
-        if (!cached) {
-            found = targetOf(context, argv[1], argv[2]);
-            if (!found)
-                return sqlite3_result_value(context, argv[0]);  // not a column of the file: SQLite says so
-            // The handle's kept types already answer a write of a write transaction: a copy per
-            // statement would only be made and freed again for each single-row write.
-            if (!keptTypesInUse(context))
+        // The handle's kept types answer a write of a write transaction; a copy per statement
+        // would only be made and freed again for each single-row write.
+        if (StoreTypes* types = keptTypes(context)) {
+            target = keptTarget(*types, context, argv[1], argv[2]);
+        } else if (!(target = static_cast<Target*>(sqlite3_get_auxdata(context, 2)))) {
+            found = findTarget(sqlite3_context_db_handle(context), argv[1], argv[2]);
+            if (found) {
                 sqlite3_set_auxdata(context, 2, new Target(*found),
                                     [](void* p) { delete static_cast<Target*>(p); });
+                target = &*found;
+            }
         }
-        Target& target = cached ? *cached : *found;
-        target.table = argv[1];
-        target.column = argv[2];
-        store(context, argv[0], target);
+        if (!target)
+            return sqlite3_result_value(context, argv[0]);  // not a column of the file: SQLite says so
+        target->table = argv[1];
+        target->column = argv[2];
+        store(context, argv[0], *target);
     } catch (...) {
         reportFunctionError(context, vb::currentError());
     }
@@ -354,7 +434,7 @@ StoreTypesInUse::StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* s
     statement_ = kept->statement;
     prepared_ = kept->prepared;
     if (schemaVersion < 0 || kept->version != schemaVersion) {
-        kept->targets.clear();
+        kept->forget();
         kept->version = schemaVersion;
     }
     kept->inUse = schemaVersion >= 0;
@@ -372,7 +452,7 @@ StoreTypesInUse::~StoreTypesInUse() {
 
 void forgetStoreTypes(sqlite3* db) {
     if (auto* types = typesOf(db)) {
-        types->targets.clear();
+        types->forget();
         types->version = -1;
     }
 }
