@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <new>
 #include <set>
+#include <string>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Database.h"
@@ -24,14 +28,17 @@ const QString kSub1 = QStringLiteral("sf試算表_5集計Sub1 ");
 const QString kWith = QStringLiteral("sf試算表_5集計Sub2_部門あり ");
 const QString kWithout = QStringLiteral("sf試算表_5集計Sub2_部門なし ");
 
-// The sums of the live lines of live slips by day, journal type and the IDs of both sides.
-const char* const kLinesByDay =
-    "SELECT d.日付, d.仕訳タイプ, d.借方部門ID, d.借方主科目ID, d.借方副科目ID, d.借方税区分ID, "
-    "d.貸方部門ID, "
-    "d.貸方主科目ID, d.貸方副科目ID, d.貸方税区分ID, TOTAL(d.借方税込金額), TOTAL(d.借方税抜金額), "
-    "TOTAL(d.借方税金額), TOTAL(d.貸方税込金額), TOTAL(d.貸方税抜金額), TOTAL(d.貸方税金額) "
-    "FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID WHERE d.削除 = 2 AND h.削除 = 2 "
-    "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10;";
+// The live lines of live slips handed, line by line, to side_sums(): date, journal type, and for
+// each side its department, account, sub-account and tax category IDs and its three amounts. The
+// function sums them by day, journal type and side as the scan goes: a GROUP BY over these keys
+// sorts every line in a temporary B-tree, and reading the lines out row by row takes the handle's
+// lock for every column; both take longer than the scan itself.
+const char* const kLiveLineSums =
+    "SELECT side_sums(d.日付, d.仕訳タイプ, d.借方部門ID, d.借方主科目ID, d.借方副科目ID, d.借方税区分ID, "
+    "d.借方税込金額, d.借方税抜金額, d.借方税金額, d.貸方部門ID, d.貸方主科目ID, d.貸方副科目ID, "
+    "d.貸方税区分ID, d.貸方税込金額, d.貸方税抜金額, d.貸方税金額) FROM T_仕訳伝票明細 d INNER JOIN "
+    "T_仕訳伝票 h ON h.ID = d.ID WHERE d.削除 = 2 AND h.削除 = 2;";
+constexpr int kLiveLineColumns = 16;
 
 // A master's column by ID (departments' 順番, accounts' 主科目の順番, ...).
 template <class T>
@@ -49,12 +56,79 @@ std::map<int64_t, T> byId(jet::Database& db, const QString& sql) {
 }
 
 // The Julian day of a stored date ("yyyy-mm-dd", a time may follow); 0 when it is none.
-int64_t dayOf(const unsigned char* text) {
-    if (!text) return 0;
-    const QDate d =
-        QDate::fromString(QString::fromLatin1(reinterpret_cast<const char*>(text), 10), Qt::ISODate);
+int64_t julianDay(const std::string& text) {
+    const QDate d = QDate::fromString(QString::fromLatin1(text.data(), qsizetype(text.size())), Qt::ISODate);
     return d.isValid() ? d.toJulianDay() : 0;
 }
+
+// One side of the lines of a day and journal type, by the side's raw IDs (kNoId for Null).
+struct SideKey {
+    int64_t day = 0;
+    int type = 0;
+    bool debit = true;
+    int64_t department = 0, account = 0, sub = 0, tax = 0;
+    bool operator==(const SideKey&) const = default;
+};
+constexpr int64_t kNoId = std::numeric_limits<int64_t>::min();
+
+// The fields mixed through the splitmix64 finalizer: small, close IDs spread over the buckets.
+struct SideKeyHash {
+    static uint64_t mix(uint64_t x) {
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+        return x ^ (x >> 31);
+    }
+    size_t operator()(const SideKey& k) const {
+        uint64_t h = mix(uint64_t(k.day) * 16 + uint64_t(k.type) * 2 + (k.debit ? 1 : 0));
+        for (const int64_t v : {k.department, k.account, k.sub, k.tax}) h = mix(h ^ uint64_t(v));
+        return size_t(h);
+    }
+};
+
+struct SideAmounts {
+    double 税込 = 0, 税抜 = 0, 税 = 0;
+};
+
+// What side_sums() gathers: the sums by side, and the day of each stored date met (a year's lines
+// share a few hundred dates).
+struct SideSums {
+    std::unordered_map<SideKey, SideAmounts, SideKeyHash> sides;
+    std::unordered_map<std::string, int64_t> days;
+    std::string date;
+
+    int64_t dayOf(sqlite3_value* v) {
+        const unsigned char* text = sqlite3_value_text(v);
+        if (!text) return 0;
+        date.assign(reinterpret_cast<const char*>(text), size_t(std::min(sqlite3_value_bytes(v), 10)));
+        const auto [it, added] = days.try_emplace(date, 0);
+        if (added) it->second = julianDay(date);
+        return it->second;
+    }
+    void add(sqlite3_value** v) {
+        const int64_t day = dayOf(v[0]);
+        const int type = sqlite3_value_int(v[1]);
+        const auto id = [&](int column) {
+            return sqlite3_value_type(v[column]) == SQLITE_NULL ? kNoId : sqlite3_value_int64(v[column]);
+        };
+        for (const bool debit : {true, false}) {
+            const int at = debit ? 2 : 9;
+            SideAmounts& a = sides[{day, type, debit, id(at), id(at + 1), id(at + 2), id(at + 3)}];
+            a.税込 += sqlite3_value_double(v[at + 4]);
+            a.税抜 += sqlite3_value_double(v[at + 5]);
+            a.税 += sqlite3_value_double(v[at + 6]);
+        }
+    }
+};
+
+void sideSumsStep(sqlite3_context* context, int, sqlite3_value** values) {
+    try {
+        static_cast<SideSums*>(sqlite3_user_data(context))->add(values);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+void sideSumsFinal(sqlite3_context* context) { sqlite3_result_null(context); }
 
 struct 日別合計 {
     int64_t day = 0;  // the Julian day of the lines' date
@@ -453,6 +527,27 @@ QString Pass::run(double& 主科目40007残高) {
     return {};
 }
 
+// Sums the live lines by day, journal type, side and the side's IDs. side_sums() is known to the
+// company connection for this statement only.
+void readLiveLines(jet::Database& company, SideSums& sums) {
+    sqlite3* db = company.handle();
+    const auto failed = [&] { return vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(db))); };
+    if (sqlite3_create_function_v2(db, "side_sums", kLiveLineColumns, SQLITE_UTF8, &sums, nullptr,
+                                   &sideSumsStep, &sideSumsFinal, nullptr) != SQLITE_OK)
+        throw failed();
+    struct Unregister {
+        sqlite3* db;
+        ~Unregister() {
+            sqlite3_create_function_v2(db, "side_sums", kLiveLineColumns, SQLITE_UTF8, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr);
+        }
+    } unregister{db};
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kLiveLineSums, -1, &stmt, nullptr) != SQLITE_OK) throw failed();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
+    if (sqlite3_step(stmt) != SQLITE_ROW) throw failed();
+}
+
 }  // namespace
 
 bool 部門選択::takes(std::optional<int32_t> department) const {
@@ -470,41 +565,28 @@ std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算
         const auto subs =
             byId<QString>(company, QStringLiteral("SELECT 副科目ID, 主副コード FROM T_副科目;"));
         const auto taxSides = byId<QString>(company, QStringLiteral("SELECT ID, 貸借 FROM T_税区分;"));
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(company.handle(), kLinesByDay, -1, &stmt, nullptr) != SQLITE_OK)
-            throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(company.handle())));
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
-        const auto find = [&](const auto& map, int column) {
+        SideSums sums;
+        readLiveLines(company, sums);
+        const auto find = [](const auto& map, int64_t id) {
             using T = typename std::decay_t<decltype(map)>::mapped_type;
             std::optional<T> v;
-            if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return v;
-            const auto it = map.find(sqlite3_column_int64(stmt, column));
-            if (it != map.end()) v = it->second;
+            if (id == kNoId) return v;
+            if (const auto it = map.find(id); it != map.end()) v = it->second;
             return v;
         };
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const int64_t day = dayOf(sqlite3_column_text(stmt, 0));
-            const int type = sqlite3_column_int(stmt, 1);
-            for (const bool debit : {true, false}) {
-                const int at = debit ? 2 : 6;
-                日別合計 r;
-                r.day = day;
-                r.type = type;
-                r.sums.debit = debit;
-                r.sums.department = find(departments, at);
-                r.sums.account = find(accounts, at + 1);
-                r.sums.subCode = find(subs, at + 2).value_or(QString());
-                r.sums.taxSide = find(taxSides, at + 3).value_or(QString());
-                const int amounts = debit ? 10 : 13;
-                r.sums.税込 = sqlite3_column_double(stmt, amounts);
-                r.sums.税抜 = sqlite3_column_double(stmt, amounts + 1);
-                r.sums.税 = sqlite3_column_double(stmt, amounts + 2);
-                pass.rows.push_back(std::move(r));
-            }
+        pass.rows.reserve(sums.sides.size());
+        for (const auto& [key, amounts] : sums.sides) {
+            日別合計 r;
+            r.day = key.day;
+            r.type = key.type;
+            r.sums.debit = key.debit;
+            r.sums.department = find(departments, key.department);
+            r.sums.account = find(accounts, key.account);
+            r.sums.subCode = find(subs, key.sub).value_or(QString());
+            r.sums.taxSide = find(taxSides, key.tax).value_or(QString());
+            r.sums.税込 = amounts.税込, r.sums.税抜 = amounts.税抜, r.sums.税 = amounts.税;
+            pass.rows.push_back(std::move(r));
         }
-        if (rc != SQLITE_DONE)
-            throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(company.handle())));
         pass.version = -1;
     }
     const int64_t from = selection.from.toJulianDay(), to = selection.to.toJulianDay();
