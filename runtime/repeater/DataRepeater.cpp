@@ -76,7 +76,7 @@ void DataRepeater::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
     if (source_) source_->Changed.disconnect(sourceConnection_);
     source_ = std::move(recordset);
     if (source_) sourceConnection_ = source_->Changed.connect([this] { follow(true); });
-    pictures_.clear();
+    pictures_.redrawAll();
     shownBookmark_.reset();
     shownValues_.clear();
     follow(false);
@@ -131,7 +131,7 @@ void DataRepeater::bindingsChanged() {
 }
 
 void DataRepeater::refresh() {
-    pictures_.clear();
+    pictures_.redrawAll();
     try {
         showCurrent(true);
     } catch (const vb::Error& e) {

@@ -1,5 +1,7 @@
 #include "runtime/repeater/RowPictures.h"
 
+#include <utility>
+
 #include "runtime/ado/Recordset.h"
 #include "runtime/repeater/RepeaterBindings.h"
 #include "runtime/repeater/RowControl.h"
@@ -16,9 +18,14 @@ void RowPictures::setCapacity(int records) {
     trim();
 }
 
-void RowPictures::clear() {
+void RowPictures::redrawAll() {
     entries_.clear();
     byBookmark_.clear();
+}
+
+void RowPictures::clear() {
+    redrawAll();
+    painterValues_.clear();
 }
 
 bool RowPictures::sameValues(const std::vector<vb::Variant>& a, const std::vector<vb::Variant>& b) {
@@ -52,7 +59,10 @@ const QPixmap& RowPictures::picture(const ado::Recordset& recordset, int row,
 
 void RowPictures::draw(Entry& entry, const RepeaterBindings& bindings) {
     if (!painter_) return;
-    bindings.show(*painter_, entry.values);
+    // Forgotten until the row has taken them all: a failure part-way leaves it showing neither.
+    const std::vector<vb::Variant> before = std::exchange(painterValues_, {});
+    bindings.show(*painter_, entry.values, before.size() == entry.values.size() ? &before : nullptr);
+    painterValues_ = entry.values;
     if (entry.pixmap.size() != painter_->size()) entry.pixmap = QPixmap(painter_->size());
     entry.pixmap.fill(painter_->palette().color(painter_->backgroundRole()));
     painter_->render(&entry.pixmap, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -26,6 +26,9 @@ public:
     // The row that draws; null until the repeater loads its row control.
     void setPainter(RowControl* row);
     void setCapacity(int records);
+    // Drops the pictures: each is drawn again when it is next shown.
+    void redrawAll();
+    // Drops the pictures and what the drawing row was last given (the bindings changed).
     void clear();
     int size() const { return int(entries_.size()); }
 
@@ -43,6 +46,8 @@ private:
     void trim();
 
     RowControl* painter_ = nullptr;
+    // The values the drawing row shows: a record is drawn by giving it only the values that differ.
+    std::vector<vb::Variant> painterValues_;
     size_t capacity_ = 64;
     std::list<Entry> entries_;  // the most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> byBookmark_;

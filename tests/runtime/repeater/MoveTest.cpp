@@ -162,6 +162,28 @@ TEST_F(RepeaterTest, ADrawnRecordLooksLikeTheLiveRowOnIt) {
     EXPECT_GT(rightmost, amount.right() - 12);
 }
 
+// The drawing row is given only the values that differ from the record it drew before: each record
+// drawn after others still looks like the live row on it.
+TEST_F(RepeaterTest, EachDrawnRecordLooksLikeTheLiveRowOnIt) {
+    auto records = makeRecords(5);
+    records->move(3);
+    records->setValue(u"摘要"_s, u"摘要 1"_s);  // the same text as record 1, the other fields not
+    records->update();
+    records->moveFirst();
+    load(records);
+    form->findChild<QLineEdit*>(u"outside"_s)->setFocus();
+    std::vector<QImage> drawn;
+    for (int record = 1; record < 5; ++record)
+        drawn.push_back(repeater->viewport()->grab(repeater->recordRect(record)).toImage());
+    for (int record = 1; record < 5; ++record) {
+        rs->move(1);
+        ASSERT_EQ(live().pos(), repeater->recordRect(record).topLeft());
+        EXPECT_EQ(drawn[size_t(record - 1)],
+                  repeater->viewport()->grab(repeater->recordRect(record)).toImage())
+            << "record " << record;
+    }
+}
+
 TEST_F(RepeaterTest, ARowWiderThanTheViewScrollsSideways) {
     load(makeRecords(20));
     repeater->resize(240, repeater->height());
