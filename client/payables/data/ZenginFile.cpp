@@ -25,8 +25,15 @@ constexpr char kEndOfFile = 0x1A;
 class Checker {
 public:
     Checker(QStringList& problems, QString prefix) : problems_(problems), prefix_(std::move(prefix)) {}
+    // The problems of a payee line, under its number and supplier (the prefix made at the first).
+    Checker(QStringList& problems, int line, const QString& supplier)
+        : problems_(problems), line_(line), supplier_(&supplier) {}
 
-    void refuse(const QString& text) { problems_ << prefix_ + text; }
+    void refuse(const QString& text) {
+        if (supplier_ && prefix_.isEmpty())
+            prefix_ = QStringLiteral("%1行目 %2: ").arg(line_).arg(*supplier_);
+        problems_ << prefix_ + text;
+    }
 
     // A code of 1..width digits, written with zeros on the left.
     QByteArray digits(const QString& value, int width, const QString& name) {
@@ -74,6 +81,8 @@ public:
 private:
     QStringList& problems_;
     QString prefix_;
+    int line_ = 0;
+    const QString* supplier_ = nullptr;
 };
 
 QByteArray blanks(int width) { return QByteArray(width, ' '); }
@@ -111,13 +120,20 @@ std::optional<int64_t> paidAmount(const PayeeLine& line, Checker& check) {
     return std::nullopt;
 }
 
+// The fields are checked from left to right and the record is written into one buffer.
 QByteArray dataRecord(const PayeeLine& line, int64_t amount, Checker& check) {
     const QString name = line.取引先名ｶﾅ.trimmed().left(30);
-    return "2" + check.digits(line.銀行NO, 4, QStringLiteral("銀行NO")) + blanks(15) +
-           check.digits(line.支店NO, 3, QStringLiteral("支店NO")) + blanks(15) + "0000" +
-           check.depositKind(line.預金区分) + check.digits(line.口座番号, 7, QStringLiteral("口座番号")) +
-           check.kana(name, 30, QStringLiteral("取引先名ｶﾅ")) + zeroPadded(amount, 10) + "0" + blanks(20) +
-           "7" + blanks(8);
+    const QByteArray bank = check.digits(line.銀行NO, 4, QStringLiteral("銀行NO"));
+    const QByteArray branch = check.digits(line.支店NO, 3, QStringLiteral("支店NO"));
+    const QByteArray kind = check.depositKind(line.預金区分);
+    const QByteArray account = check.digits(line.口座番号, 7, QStringLiteral("口座番号"));
+    const QByteArray payee = check.kana(name, 30, QStringLiteral("取引先名ｶﾅ"));
+    QByteArray record;
+    record.reserve(kRecordWidth + kLineEnd.size());
+    record.append('2').append(bank).append(15, ' ').append(branch).append(15, ' ').append("0000");
+    record.append(kind).append(account).append(payee).append(zeroPadded(amount, 10)).append('0');
+    record.append(20, ' ').append('7').append(8, ' ');
+    return record;
 }
 
 }  // namespace
@@ -130,7 +146,7 @@ Built buildTransferFile(const Requester& requester, const QDate& transferDate,
     QByteArray body = headerRecord(requester, transferDate, built.problems) + kLineEnd;
     int64_t total = 0;
     for (const PayeeLine& line : lines) {
-        Checker check(built.problems, QStringLiteral("%1行目 %2: ").arg(line.line).arg(line.取引先名));
+        Checker check(built.problems, line.line, line.取引先名);
         if (!line.registered) {
             if (line.差引金額 && *line.差引金額 != vb::Currency(0))
                 check.refuse(QStringLiteral("取引先が名簿にありません(取引先ID)"));

@@ -193,6 +193,17 @@ TEST(ZenginFile, EveryBadLineIsListed) {
     EXPECT_EQ(built.problems.size(), 2);
 }
 
+TEST(ZenginFile, ALineWithSeveralBadFieldsListsThemFromLeftToRight) {
+    PayeeLine bad = payee(1, 100, QStringLiteral("ﾃｽﾄc"));
+    bad.口座番号 = "12345678";
+    bad.銀行NO = "ab";
+    const Built built = buildTransferFile(requester(), kMarch3, {bad});
+    EXPECT_EQ(built.problems,
+              QStringList({u"1行目 取引先1: 銀行NOは4桁以内の数字で登録してください(ab)"_qs,
+                           u"1行目 取引先1: 口座番号は7桁以内の数字で登録してください(12345678)"_qs,
+                           u"1行目 取引先1: 取引先名ｶﾅに振込データで使えない文字「c」があります"_qs}));
+}
+
 class ZenginWrite : public ::testing::Test {
 protected:
     QTemporaryDir dir;
