@@ -47,16 +47,23 @@ public:
 private:
     static int sideIndex(int side, int field) { return kSideFields + side * kSideCount + field; }
 
-    static QString nameOf(int index) {
-        static const QString kLine[] = {u"削除"_qs, u"グループ順番"_qs, u"仕訳区切"_qs};
-        static const QString kSides[] = {u"借方"_qs, u"貸方"_qs};
-        static const QString kSide[] = {u"税処理"_qs,         u"入力金額"_qs,      u"税金額"_qs,
-                                        u"部門ID"_qs,         u"主科目ID"_qs,      u"副科目ID"_qs,
-                                        u"N税抜"_qs,          u"N税込"_qs,         u"の相手部門ID"_qs,
-                                        u"の相手主科目ID"_qs, u"の相手副科目ID"_qs};
-        if (index < kSideFields) return kLine[index];
-        const int side = (index - kSideFields) / kSideCount;
-        return kSides[side] + kSide[(index - kSideFields) % kSideCount];
+    // The names are made once: every call of the check looks them up again.
+    static const QString& nameOf(int index) {
+        static const std::array<QString, kFieldCount> kNames = [] {
+            const QString line[] = {u"削除"_qs, u"グループ順番"_qs, u"仕訳区切"_qs};
+            const QString sides[] = {u"借方"_qs, u"貸方"_qs};
+            const QString side[] = {u"税処理"_qs,         u"入力金額"_qs,      u"税金額"_qs,
+                                    u"部門ID"_qs,         u"主科目ID"_qs,      u"副科目ID"_qs,
+                                    u"N税抜"_qs,          u"N税込"_qs,         u"の相手部門ID"_qs,
+                                    u"の相手主科目ID"_qs, u"の相手副科目ID"_qs};
+            std::array<QString, kFieldCount> names;
+            for (int i = 0; i < kFieldCount; ++i)
+                names[size_t(i)] = i < kSideFields ? line[i]
+                                                   : sides[(i - kSideFields) / kSideCount] +
+                                                         side[(i - kSideFields) % kSideCount];
+            return names;
+        }();
+        return kNames[size_t(index)];
     }
 
     ado::Field& at(int index) const {
