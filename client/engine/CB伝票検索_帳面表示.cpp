@@ -236,24 +236,26 @@ QString CB伝票検索::sf帳面_8合計行の追加() {
                                  .arg(shape.range ? QStringLiteral("r.部門の順番") : QStringLiteral("NULL"),
                                       shape.sub ? QStringLiteral("NULL") : QStringLiteral("r.主科目の順番"),
                                       shape.sub ? QStringLiteral("r.主副コード") : QStringLiteral("NULL"));
-        const QString same = shape.sameAccount(QStringLiteral("d"), QStringLiteral("r"));
-        const QString insert = QStringLiteral(
-            "INSERT INTO T_帳面表示データ (行タイプ, 日付, 部門の順番, 主科目の順番, 主副コード, 相手主科目, "
-            "借方金額, 貸方金額, 残高) ");
-        const QString monthEnd = QStringLiteral("date(d.日付,'start of month','+1 month','-1 day')");
-        ledger::Writes writes(local);
-        local.executeNative(
-            insert +
+        const QString accountColumns = (shape.range ? QStringLiteral("d.部門の順番, ") : QString()) +
+                                       QStringLiteral("d.") + shape.keyColumn();
+        // The lines of every account summed by calendar month in one pass over the table (the
+        // dates are ISO texts, so their first seven characters name the month), each sum tied to
+        // its reference row: the month rows, the zero rows of the months without lines and the
+        // cumulative rows are all read from these sums, in the order of the reference rows.
+        const QString sums =
             QStringLiteral(
-                "SELECT 1, %1, %2, CAST(CAST(strftime('%m', d.日付) AS INTEGER) AS TEXT) || ' 月 計', "
-                "round(sum(coalesce(d.借方金額,0)),4), round(sum(coalesce(d.貸方金額,0)),4), NULL FROM "
-                "T_残高参照 AS r JOIN T_帳面表示データ AS d ON %3 WHERE r.帳簿No = %4 AND d.行タイプ = 0 "
-                "GROUP BY r.rowid, %1;")
-                .arg(monthEnd, keys, same)
-                .arg(shape.kind));
-        const QString hasLines =
-            QStringLiteral("EXISTS (SELECT 1 FROM T_帳面表示データ AS d WHERE %1 AND d.行タイプ = 0)")
-                .arg(same);
+                "WITH s AS (SELECT %1, substr(d.日付,1,7) AS 月, sum(coalesce(d.借方金額,0)) AS 借方, "
+                "sum(coalesce(d.貸方金額,0)) AS 貸方 FROM T_帳面表示データ AS d WHERE d.行タイプ = 0 GROUP "
+                "BY "
+                "%1, substr(d.日付,1,7)), g(口座, 月末, 借方, 貸方) AS MATERIALIZED (SELECT r.rowid, "
+                "date(s.月 || '-01','+1 month','-1 day'), s.借方, s.貸方 FROM s JOIN T_残高参照 AS r ON %2 "
+                "WHERE r.帳簿No = %3 ORDER BY r.rowid, 2), m(月末) AS (VALUES %4) ")
+                .arg(accountColumns, shape.sameAccount(QStringLiteral("s"), QStringLiteral("r")))
+                .arg(shape.kind)
+                .arg(months.join(QStringLiteral(", ")));
+        const QString monthTitle =
+            QStringLiteral("CAST(CAST(strftime('%m', %1) AS INTEGER) AS TEXT) || ' 月 計'");
+        const QString hasLines = QStringLiteral("EXISTS (SELECT 1 FROM g WHERE g.口座 = r.rowid)");
         // Condition 1 (明細が無い場合は印刷しない) leaves out every account without lines, condition 2
         // one without lines whose balance shows as 0.
         const QString shown =
@@ -261,25 +263,21 @@ QString CB伝票検索::sf帳面_8合計行の追加() {
             : 帳面表示条件 == 2
                 ? QStringLiteral(" AND (%1 OR abs(coalesce(r.開始残高,0)) >= 0.5)").arg(hasLines)
                 : QString();
-        local.executeNative(
-            insert +
+        const QString rows =
             QStringLiteral(
-                "WITH m(月末) AS (VALUES %1) SELECT 1, m.月末, %2, CAST(CAST(strftime('%m', m.月末) AS "
-                "INTEGER) AS TEXT) || ' 月 計', 0, 0, NULL FROM T_残高参照 AS r, m WHERE r.帳簿No = %3%4 "
-                "AND NOT EXISTS (SELECT 1 FROM T_帳面表示データ AS d WHERE %5 AND d.行タイプ = 0 AND %6 = "
-                "m.月末);")
-                .arg(months.join(QStringLiteral(", ")), keys)
+                "INSERT INTO T_帳面表示データ (行タイプ, 日付, 部門の順番, 主科目の順番, 主副コード, "
+                "相手主科目, "
+                "借方金額, 貸方金額, 残高) SELECT 1, g.月末, %1, %2, round(g.借方,4), round(g.貸方,4), NULL "
+                "FROM g JOIN T_残高参照 AS r ON r.rowid = g.口座 UNION ALL SELECT 1, m.月末, %1, %3, 0, 0, "
+                "NULL FROM T_残高参照 AS r, m WHERE r.帳簿No = %4%5 AND NOT EXISTS (SELECT 1 FROM g WHERE "
+                "g.口座 = r.rowid AND g.月末 = m.月末) UNION ALL SELECT 2, '%6', %1, '累　計', "
+                "round(sum(g.借方) + coalesce(r.借方,0),4), round(sum(g.貸方) + coalesce(r.貸方,0),4), NULL "
+                "FROM g JOIN T_残高参照 AS r ON r.rowid = g.口座 GROUP BY g.口座;")
+                .arg(keys, monthTitle.arg(QStringLiteral("g.月末")), monthTitle.arg(QStringLiteral("m.月末")))
                 .arg(shape.kind)
-                .arg(shown, same, monthEnd));
-        local.executeNative(
-            insert +
-            QStringLiteral(
-                "SELECT 2, '%1', %2, '累　計', round(sum(coalesce(d.借方金額,0)) + coalesce(r.借方,0),4), "
-                "round(sum(coalesce(d.貸方金額,0)) + coalesce(r.貸方,0),4), NULL FROM T_残高参照 AS r "
-                "JOIN T_帳面表示データ AS d ON %3 WHERE r.帳簿No = %4 AND d.行タイプ = 0 GROUP BY "
-                "r.rowid;")
-                .arg(lastEnd.toString(Qt::ISODate), keys, same)
-                .arg(shape.kind));
+                .arg(shown, lastEnd.toString(Qt::ISODate));
+        ledger::Writes writes(local);
+        local.executeNative(sums + rows);
         return QString();
     });
 }
