@@ -1,3 +1,4 @@
+#include <QHash>
 #include <optional>
 
 #include "Server/CMeisai.h"
@@ -71,15 +72,21 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     std::vector<int32_t> source;
     DetailLists lists;
     std::vector<vb::Variant> names, kinds, markers;
+    // The first field the proxy sent under each name.
+    QHash<QString, int32_t> sent;
+    sent.reserve(fd.ubound(2) + 1);
+    for (int32_t g = 0; g <= fd.ubound(2); ++g) {
+        const QString name = vb::CStr(fd(dataset::Name, g));
+        if (!sent.contains(name)) sent.insert(name, g);
+    }
     for (const QString& column : serverColumnNames(*ctx.cn, table)) {
-        for (int32_t g = 0; g <= fd.ubound(2); ++g) {
-            if (vb::CStr(fd(dataset::Name, g)) != column) continue;
-            names.emplace_back(column);
-            kinds.emplace_back(vb::CInt(fd(dataset::Kind, g)));
-            markers.push_back(fd(dataset::Marker, g));
-            source.push_back(g);
-            break;
-        }
+        const auto found = sent.constFind(column);
+        if (found == sent.cend()) continue;
+        const int32_t g = *found;
+        names.emplace_back(column);
+        kinds.emplace_back(vb::CInt(fd(dataset::Kind, g)));
+        markers.push_back(fd(dataset::Marker, g));
+        source.push_back(g);
     }
     const int32_t k = int32_t(names.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));

@@ -198,6 +198,7 @@ private:
     static QString refusalMessage(const SaveRefusal& refusal);
     // Whether the live lines' debits and credits (with the tax of tax-exclusive sides) are equal.
     static bool balanced(const std::shared_ptr<ado::Recordset>& lines);
+    static bool balanced(const std::shared_ptr<ado::Recordset>& lines, const SlipLineFields& at);
     void presetNewLine(bool withDepartmentID);
     void sideTotal(const QString& side, const QString& 金額, const QString& 税額, const QString& 税区分);
     void showSearch(int which, const QString& 貸借, int32_t 部門ID, int32_t 主科目ID);

@@ -321,16 +321,18 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
             const QString r = removeBlankLines(at, refusal);
             if (!r.isEmpty() || refusal.code != 0) return r;
         }
-        if (!balanced(lines())) refusal.code = kUnbalanced;
+        if (!balanced(lines(), at)) refusal.code = kUnbalanced;
         return QString();
     });
 }
 
 bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
+    return balanced(lines, SlipLineFields(*lines));
+}
+
+bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines, const SlipLineFields& at) {
     vb::Currency debit, credit;
-    auto clone = lines->clone();
-    const SlipLineFields at(*clone);
-    for (; !clone->eof(); clone->moveNext()) {
+    for (auto clone = lines->clone(); !clone->eof(); clone->moveNext()) {
         if (!isLive(clone, at)) continue;
         debit += grossOf(clone, at.sides[0]);
         credit += grossOf(clone, at.sides[1]);
