@@ -15,6 +15,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Database.h"
@@ -120,9 +121,16 @@ struct SideSums {
     }
 };
 
+// The pass side_sums() adds to on this thread: none outside readLiveLines.
+thread_local SideSums* tSideSums = nullptr;
+
 void sideSumsStep(sqlite3_context* context, int, sqlite3_value** values) {
+    if (!tSideSums) {
+        sqlite3_result_error(context, "side_sums() outside the trial-balance pass", -1);
+        return;
+    }
     try {
-        static_cast<SideSums*>(sqlite3_user_data(context))->add(values);
+        tSideSums->add(values);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
     }
@@ -527,25 +535,32 @@ QString Pass::run(double& 主科目40007残高) {
     return {};
 }
 
-// Sums the live lines by day, journal type, side and the side's IDs. side_sums() is known to the
-// company connection for this statement only.
+// Prepares the pass over the live lines. side_sums() is added to a connection the first time it is
+// missing and stays: removing a function fails while another statement of the shared connection runs.
+sqlite3_stmt* prepareLiveLineSums(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kLiveLineSums, -1, &stmt, nullptr) == SQLITE_OK) return stmt;
+    const QString missing = QString::fromUtf8(sqlite3_errmsg(db));
+    if (sqlite3_create_function_v2(db, "side_sums", kLiveLineColumns, SQLITE_UTF8, nullptr, nullptr,
+                                   &sideSumsStep, &sideSumsFinal, nullptr) != SQLITE_OK)
+        throw vb::Error(-2147217900, missing);
+    if (sqlite3_prepare_v2(db, kLiveLineSums, -1, &stmt, nullptr) != SQLITE_OK)
+        throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(db)));
+    return stmt;
+}
+
+// Sums the live lines by day, journal type, side and the side's IDs.
 void readLiveLines(jet::Database& company, SideSums& sums) {
     sqlite3* db = company.handle();
-    const auto failed = [&] { return vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(db))); };
-    if (sqlite3_create_function_v2(db, "side_sums", kLiveLineColumns, SQLITE_UTF8, &sums, nullptr,
-                                   &sideSumsStep, &sideSumsFinal, nullptr) != SQLITE_OK)
-        throw failed();
-    struct Unregister {
-        sqlite3* db;
-        ~Unregister() {
-            sqlite3_create_function_v2(db, "side_sums", kLiveLineColumns, SQLITE_UTF8, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr);
-        }
-    } unregister{db};
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kLiveLineSums, -1, &stmt, nullptr) != SQLITE_OK) throw failed();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
-    if (sqlite3_step(stmt) != SQLITE_ROW) throw failed();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(prepareLiveLineSums(db),
+                                                                     sqlite3_finalize);
+    struct Current {
+        SideSums* previous;
+        explicit Current(SideSums* sums) : previous(std::exchange(tSideSums, sums)) {}
+        ~Current() { tSideSums = previous; }
+    } current(&sums);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 }  // namespace
