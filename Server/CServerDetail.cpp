@@ -1,4 +1,4 @@
-#include <QHash>
+#include <algorithm>
 #include <optional>
 
 #include "Server/CMeisai.h"
@@ -72,17 +72,14 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     std::vector<int32_t> source;
     DetailLists lists;
     std::vector<vb::Variant> names, kinds, markers;
-    // The first field the proxy sent under each name.
-    QHash<QString, int32_t> sent;
-    sent.reserve(fd.ubound(2) + 1);
-    for (int32_t g = 0; g <= fd.ubound(2); ++g) {
-        const QString name = vb::CStr(fd(dataset::Name, g));
-        if (!sent.contains(name)) sent.insert(name, g);
-    }
+    // The names of the fields sent, read once; each column takes the first field of its name.
+    std::vector<QString> sent;
+    sent.reserve(size_t(fd.ubound(2) + 1));
+    for (int32_t g = 0; g <= fd.ubound(2); ++g) sent.push_back(vb::CStr(fd(dataset::Name, g)));
     for (const QString& column : serverColumnNames(*ctx.cn, table)) {
-        const auto found = sent.constFind(column);
-        if (found == sent.cend()) continue;
-        const int32_t g = *found;
+        const auto found = std::find(sent.begin(), sent.end(), column);
+        if (found == sent.end()) continue;
+        const int32_t g = int32_t(found - sent.begin());
         names.emplace_back(column);
         kinds.emplace_back(vb::CInt(fd(dataset::Kind, g)));
         markers.push_back(fd(dataset::Marker, g));
