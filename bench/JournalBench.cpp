@@ -157,6 +157,20 @@ struct Bare {
             sqlite3_free(message);
         }
     }
+    // The state each timed run starts from, the same for both sides: the result tables empty (neither
+    // side pays for removing the rows that the other side or the previous case left in them), and the
+    // write-ahead logs of the local and the company file copied into the files and emptied (no run pays
+    // the checkpoint that the writes before it left behind).
+    void settle() {
+        run(
+            QStringLiteral("DELETE FROM T_仕訳データ; DELETE FROM T_仕訳ID; DELETE FROM T_印刷仕訳伝票; "
+                           "DELETE FROM T_印刷仕訳伝票明細;"));
+        for (const char* schema : {"main", "c"}) {
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            if (rc != SQLITE_OK) std::fprintf(stderr, "checkpoint %s: %s\n", schema, sqlite3_errmsg(db));
+        }
+    }
     int count(const QString& table) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, QStringLiteral("SELECT Count(*) FROM %1;").arg(table).toUtf8().constData(), -1,
@@ -243,11 +257,14 @@ int main(int argc, char** argv) {
         udt伝票検索条件.日付To = vb::Variant::date(QDate(2025, 3, 31));
         c.fill(udt伝票検索条件);
         QString result;
+        // Each side starts from the same state, whatever the previous case or side left.
+        bare.settle();
         const double ours = msOf([&] {
             engine.条件データ(1);
             result = engine.sfデータ作成();
         });
         const int rows = bare.count(c.table);
+        bare.settle();
         const double base = msOf([&] {
             bare.run(QStringLiteral("BEGIN;"));
             if (c.kind == 1) {
