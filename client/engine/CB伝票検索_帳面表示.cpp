@@ -185,23 +185,29 @@ QString CB伝票検索::sf帳面_7残高計算() {
     return vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
-        local.execute(QStringLiteral(
-            "DELETE T_帳面表示データ.* FROM T_帳面表示データ WHERE Nz(借方金額,0)=0 AND Nz(貸方金額,0)=0;"));
+        local.executeNative(QStringLiteral(
+            "DELETE FROM T_帳面表示データ WHERE coalesce(借方金額,0)=0 AND coalesce(貸方金額,0)=0;"));
         if (検索条件_.相手条件 == 1) return QString();
         const ledger::Shape shape(検索条件_);
         const QString sign = QStringLiteral("(CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END)");
         const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
         // Each line's balance: the balance carried in plus the movements up to it, in the order of
-        // date, slip and line.
+        // date, slip and line. The movements are summed over the lines of each account key in one
+        // pass; each sum is then tied to the account's reference row.
+        const QString key = (shape.range ? QStringLiteral("d.部門の順番, ") : QString()) +
+                            QStringLiteral("d.") + shape.keyColumn();
+        const QString keyColumns =
+            (shape.range ? QStringLiteral("d.部門の順番 AS 部門の順番, ") : QString()) +
+            QStringLiteral("d.%1 AS %1").arg(shape.keyColumn());
         local.executeNative(
             QStringLiteral(
-                "UPDATE T_帳面表示データ SET 残高 = u.v FROM (SELECT d.rowid AS rid, "
-                "round(coalesce(r.残高,0) + %1 * "
-                "sum(%2) OVER (PARTITION BY r.rowid ORDER BY d.日付, d.ID, d.順番, d.rowid ROWS UNBOUNDED "
-                "PRECEDING), 4) AS v FROM T_残高参照 AS r JOIN T_帳面表示データ AS d ON %3 WHERE r.帳簿No = "
-                "%4) AS u "
-                "WHERE T_帳面表示データ.rowid = u.rid;")
-                .arg(sign, movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
+                "UPDATE T_帳面表示データ SET 残高 = round(coalesce(r.残高,0) + %1 * u.s, 4) FROM (SELECT "
+                "d.rowid AS rid, %2, sum(%3) OVER (PARTITION BY %4 ORDER BY d.日付, d.ID, d.順番, d.rowid "
+                "ROWS "
+                "UNBOUNDED PRECEDING) AS s FROM T_帳面表示データ AS d) AS u JOIN T_残高参照 AS r ON %5 WHERE "
+                "r.帳簿No = %6 AND T_帳面表示データ.rowid = u.rid;")
+                .arg(sign, keyColumns, movement, key,
+                     shape.sameAccount(QStringLiteral("u"), QStringLiteral("r")))
                 .arg(shape.kind));
         local.executeNative(
             QStringLiteral(
