@@ -204,8 +204,23 @@ void CB伝票検索::build科目() {
             const QString hi = num(vb::Variant(four(r.主科目To) + four(r.副科目To)));
             const QString code = QStringLiteral("IIf([%1].[主副コード]<>'',Val([%1].[主副コード]),0)");
             const QString range = QStringLiteral(" (%1>=%2 And %1<=%3) ");
-            applyBySide(range.arg(code.arg(QStringLiteral("T_副科目_1")), lo, hi),
-                        range.arg(code.arg(QStringLiteral("T_副科目")), lo, hi));
+            // A line's sub-account is one of its main account's (the slip refuses any other), so
+            // the lines are found through the index of the side's main account, among the main
+            // accounts of the sub-accounts in range, before their sub-accounts are compared. A range
+            // from 0 also takes lines without a sub-account, of any main account.
+            const QString owners =
+                vb::Val(lo) > 0
+                    ? QStringLiteral(
+                          "T_仕訳伝票明細.%1主科目ID IN (SELECT T_範囲.主科目ID FROM T_副科目 AS "
+                          "T_範囲 WHERE %2) And")
+                          .arg(QStringLiteral("%1"), range.arg(code.arg(QStringLiteral("T_範囲")), lo, hi))
+                    : QString();
+            applyBySide(QStringLiteral(" (%1%2) ")
+                            .arg(owners.arg(QStringLiteral("貸方")),
+                                 range.arg(code.arg(QStringLiteral("T_副科目_1")), lo, hi)),
+                        QStringLiteral(" (%1%2) ")
+                            .arg(owners.arg(QStringLiteral("借方")),
+                                 range.arg(code.arg(QStringLiteral("T_副科目")), lo, hi)));
             const QString from = quoted(r.主副コードFrom), to = quoted(r.主副コードTo);
             条件文_帳面借方 +=
                 QStringLiteral(" (T_帳面データ.借方主副コード >= %1 and T_帳面データ.借方主副コード <= %2) ")
