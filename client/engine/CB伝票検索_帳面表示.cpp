@@ -7,6 +7,7 @@
 #include "client/context/M関数_書式.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
+#include "runtime/jet/Translator.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -99,6 +100,15 @@ QString taxRow(bool debit) {
 
 QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
 
+// Writes the rows of a SELECT over T_帳面データ (Jet SQL, translated once) into
+// T_帳面表示データ by one native INSERT. The values are T_帳面データ's own, of the same column
+// types, checked when they were copied in, and texts of the rows' own: they are written as they
+// are, without being checked again one by one.
+void insertDisplayRows(jet::Database& db, const QString& columns, const QString& jetSelect) {
+    const QString select = jet::translateCached(jetSelect).sql;
+    db.executeNative(QStringLiteral("INSERT INTO T_帳面表示データ (%1) %2").arg(columns, select));
+}
+
 }  // namespace
 
 QString CB伝票検索::sf帳面_6表示データの作成() {
@@ -110,9 +120,8 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
         const QString result = 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
                                                        : sf帳面_6表示データの作成_個別表示しない();
         // Every row is an entry row; only a row written otherwise is rewritten.
-        local.execute(
-            QStringLiteral("UPDATE T_帳面表示データ SET T_帳面表示データ.行タイプ = 0 WHERE "
-                           "Nz(T_帳面表示データ.行タイプ,1) <> 0;"));
+        local.executeNative(
+            QStringLiteral("UPDATE T_帳面表示データ SET 行タイプ = 0 WHERE coalesce(行タイプ,1) <> 0;"));
         return result;
     });
 }
@@ -122,11 +131,11 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない
         jet::Database& local = ledger::localDatabase();
         const bool excluded = 税抜税込名 == QStringLiteral("税抜");
         for (const bool debit : {true, false})
-            local.execute(
-                QStringLiteral("INSERT INTO T_帳面表示データ (%1) SELECT %2 FROM T_帳面データ AS L WHERE %3;")
-                    .arg(kColumns, entryRow(debit, 税抜税込名, excluded),
-                         sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方))
-                    .replace(QStringLiteral("T_帳面データ."), QStringLiteral("L.")));
+            insertDisplayRows(local, kColumns,
+                              QStringLiteral("SELECT %1 FROM T_帳面データ AS L WHERE %2;")
+                                  .arg(entryRow(debit, 税抜税込名, excluded),
+                                       sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方))
+                                  .replace(QStringLiteral("T_帳面データ."), QStringLiteral("L.")));
         return QString();
     });
 }
