@@ -19,9 +19,7 @@ namespace {
 const QString kSave = QStringLiteral("IProxy_sfDataSetSave ");
 
 // Is the name an element of the list? A list that is no array holds nothing.
-bool listed(const vb::Variant& list, const QString& name) {
-    return sfSearchInDims(list, vb::Variant(name)) == QLatin1String("True");
-}
+bool listed(const vb::Variant& list, const QString& name) { return dfIsInDims(list, vb::Variant(name)); }
 
 vb::Variant entryOf(const std::map<int16_t, vb::Variant>& lists, int16_t number) {
     const auto found = lists.find(number);
@@ -156,14 +154,15 @@ void CProxy::buildSaveDetail(int16_t n) {
     bool mainKeySeen = false;
     for (int g = 0; g < count; ++g) {
         const ado::Field& field = clone->fields()[g];
+        const vb::Variant name(field.name());
         fieldData(dataset::Kind, g) = kindCode(*serverテーブル_, autoNames, field);
-        if (listed(mainKeys, field.name())) {
+        if (dfIsInDims(mainKeys, name)) {
             fieldData(dataset::Marker, g) = mainKeySeen ? dataset::kMainKey2 : dataset::kMainKey;
             mainKeySeen = true;
-        } else if (listed(subKeys, field.name())) {
+        } else if (dfIsInDims(subKeys, name)) {
             fieldData(dataset::Marker, g) = dataset::kSubKey;
         }
-        fieldData(dataset::Name, g) = field.name();
+        fieldData(dataset::Name, g) = name;
     }
     const int32_t rowCount = clone->recordCount();
     vb::Array rows({{0, rowCount - 1}, {0, count - 1}});

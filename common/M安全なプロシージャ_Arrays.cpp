@@ -38,6 +38,8 @@ QString lastBound(const vb::Variant& array, vb::Variant& bound, Bound which) {
 bool elementEquals(const vb::Variant& element, vb::VarType elementType, const vb::Variant& value) {
     switch (elementType) {
         case vb::VarType::Variant:
+            // Two texts (the usual lists of names) are equal by their characters, as Variants.
+            if (element.isString() && value.isString()) return element.asString() == value.asString();
             return element == value;
         case vb::VarType::String:
             return value == element.asString();
@@ -114,6 +116,16 @@ QString sfSearchInDims(const vb::Variant& array, const vb::Variant& value) {
         const vb::Array& a = array.asArray();
         const bool found = count == 1 ? searchOneDimension(a, value) : searchTwoDimensions(a, value);
         return found ? QStringLiteral("True") : QStringLiteral("False");
+    });
+}
+
+bool dfIsInDims(const vb::Variant& array, const vb::Variant& value) {
+    return vb::trapValue(false, [&] {
+        if (!array.isArray()) return false;
+        const vb::Array& a = array.asArray();
+        if (a.dims() == 1) return searchOneDimension(a, value);
+        if (a.dims() == 2) return searchTwoDimensions(a, value);
+        return false;
     });
 }
 

@@ -20,6 +20,10 @@ QString sf配列の添字の範囲(const vb::Variant& array, vb::Variant& lowerB
 // "True" when an element of a one- or two-dimensional array equals the value, "False" when none does,
 // else a failure text (beginning with "No Array" for a value that is not an array).
 QString sfSearchInDims(const vb::Variant& array, const vb::Variant& value);
+// The same search answered as a Boolean: True exactly when sfSearchInDims gives "True" (a value that
+// is no array of one or two dimensions, and an element that cannot be compared, give False). For
+// lists searched for every field of a record, without the failure texts.
+bool dfIsInDims(const vb::Variant& array, const vb::Variant& value);
 // True when the value holds nothing: Empty, not an array, three or more dimensions, bounds 0 To 0
 // (element 0 is reserved by the callers) or no elements at all.
 bool dfIsEmptyDims(const vb::Variant& array);

@@ -82,8 +82,11 @@ TEST(ArrayProcedures, SearchInDims) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sfSearchInDims(c.array, c.value), c.result) << c.label;
+        EXPECT_EQ(dfIsInDims(c.array, c.value), c.result == u"True"_s) << c.label;
     }
     EXPECT_TRUE(sfSearchInDims(12, 12).startsWith(u"No Array | sfSearchDims\t-1\t"_s));
+    EXPECT_FALSE(dfIsInDims(12, 12));
+    EXPECT_FALSE(dfIsInDims(Variant(Array({{0, 1}, {0, 1}, {0, 1}})), Variant()));
 }
 
 TEST(ArrayProcedures, IsEmptyDims) {
