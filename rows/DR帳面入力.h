@@ -165,6 +165,9 @@ private:
     void cellKeyDown(int index, int16_t& keyCode);
     void boxPlus(int index, int16_t& keyAscii);
     void boxOut(int index, int16_t& keyCode, int16_t shift);
+    void leaveBox(int index, int16_t& keyCode, int16_t shift);
+    // Repaints the row now, unless a field is being left: that repaints it once when done.
+    void repaintRow();
     // The move of the field table for a field and key: a box to focus, or one of the moves below.
     int moveFor(int index, int16_t keyCode) const;
     void nextLine(int index);
@@ -201,6 +204,7 @@ private:
     bool justLostFocus_ = false;
     bool rowLocked_ = false;
     int16_t gotFocusNo_ = 0;
+    int paintsHeld_ = 0;
     std::array<bool, 3> setFlags_{};  // the department, main-account and sub-account codes
     int16_t typingIndex_ = 0;         // 入力中Index: the box a key was last pressed in
     int16_t taxIndex_ = 0;            // 税計算Index: the box whose tax is pending

@@ -1,6 +1,7 @@
 // The ledger-entry line's keys, focus, checks, line moves and public focus and blanking operations.
 #include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 #include "common/M安全なプロシージャ_Arrays.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -179,8 +180,22 @@ int DR帳面入力::moveFor(int index, int16_t key) const {
     return kTagNavigation;
 }
 
+// Leaving a field checks it and moves on, through the focus handlers of both fields, each of which
+// would repaint the row; the row is repainted once, with the field it moved to.
 void DR帳面入力::boxOut(int index, int16_t& keyCode, int16_t shift) {
-    repaint();
+    ++paintsHeld_;
+    {
+        const auto release = qScopeGuard([this] { --paintsHeld_; });
+        leaveBox(index, keyCode, shift);
+    }
+    repaintRow();
+}
+
+void DR帳面入力::repaintRow() {
+    if (paintsHeld_ == 0) repaint();
+}
+
+void DR帳面入力::leaveBox(int index, int16_t& keyCode, int16_t shift) {
     const bool skip = (keyCode == keys::Right && index == 0) || (keyCode == keys::Left && index == 1) ||
                       (keyCode == keys::Up && index == 2);
     if (index == 2 && (keyCode == keys::Return || keyCode == keys::Right || keyCode == keys::Left)) index = 1;
@@ -190,7 +205,6 @@ void DR帳面入力::boxOut(int index, int16_t& keyCode, int16_t shift) {
     if (fault >= 1 && fault <= 3) {
         keyCode = 0;
         sfFocus(boxes_[size_t(fault - 1)]);
-        repaint();
         return;
     }
     if (shift == forms::kShiftMask && (keyCode == keys::Up || keyCode == keys::Down)) {
@@ -219,7 +233,6 @@ void DR帳面入力::boxOut(int index, int16_t& keyCode, int16_t shift) {
         else if (answer == u"下")
             nextLine(index);
     }
-    repaint();
 }
 
 // To the next line from a field: a new line starts at its date, a move from the sub-account lands
@@ -296,7 +309,7 @@ void DR帳面入力::dateOut(int16_t& keyCode) {
 // ---- Focus entering and leaving ---------------------------------------------------------------
 
 void DR帳面入力::boxGotFocus(int index) {
-    repaint();
+    repaintRow();
     gotFocusNo_ = int16_t(index);
     if (index != 10) description_->raise();
     if (!isEditing()) return;
@@ -331,7 +344,7 @@ void DR帳面入力::boxLostFocus(int index) {
     box->IMEMode(kIMEOff);
     bool off = false;
     box->SetBackColor(off);
-    repaint();
+    repaintRow();
 }
 
 // The side's totals, then the running balance, asked twice with a yield after each.
