@@ -32,6 +32,16 @@ struct DetailLists {
     QString subKeyName, mainKeyName, secondMainKeyName;
 };
 
+// The most keys one DELETE of removed lines binds, well below the data file's limit of parameters.
+constexpr size_t kKeysPerDelete = 500;
+
+// "DELETE * From T WHERE key IN (?, ?, ...)" with a parameter for each of count keys.
+QString deleteByKeysSql(const QString& table, const QString& keyName, size_t count) {
+    QString marks = QStringLiteral("?");
+    for (size_t k = 1; k < count; ++k) marks += QStringLiteral(", ?");
+    return "DELETE * From " + table + " WHERE " + keyName + " IN (" + marks + ")";
+}
+
 }  // namespace
 
 void CServer::saveDetails(SaveContext& ctx) {
@@ -112,7 +122,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     lists.values = vb::Variant(std::move(values));
 
     // Each statement is prepared at its first record and run again for the others.
-    std::optional<SaveStatement> insert, update, remove;
+    std::optional<SaveStatement> insert, update;
     auto insertLine = [&](int32_t r, const QString& numberingFailure) {
         if (ctx.MyAutoNumber && !GetMaxNumber(*ctx.cn, lists.kinds, lists.values, lists.names,
                                               ctx.SubTableName, number, int16_t(r))
@@ -148,10 +158,13 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             if (!sent) gone.push_back(stored);
         }
         rs->close();
-        for (const vb::Variant& key : gone) {
-            if (!remove)
-                remove.emplace(*ctx.cn, "DELETE * From " + table + " WHERE " + lists.subKeyName + " = ?");
-            remove->run({dfServerSQLParameter(key)});
+        // One statement for each run of up to kKeysPerDelete keys (one for every line went a line at a time).
+        for (size_t first = 0; first < gone.size(); first += kKeysPerDelete) {
+            const size_t count = std::min(kKeysPerDelete, gone.size() - first);
+            std::vector<vb::Variant> keys;
+            keys.reserve(count);
+            for (size_t k = first; k < first + count; ++k) keys.push_back(dfServerSQLParameter(gone[k]));
+            SaveStatement(*ctx.cn, deleteByKeysSql(table, lists.subKeyName, count)).run(keys);
         }
     };
 

@@ -95,6 +95,19 @@ TEST_F(SaveTest, LinesAreDeletedUpdatedAndInsertedWithTheHeadersKey) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 2")), 1);
 }
 
+TEST_F(SaveTest, ManyRemovedLinesAreDeletedAndOnlyThose) {
+    // Slip 1 holds 1,202 lines, more than one statement deletes at a time; one line is sent back.
+    for (int n = 3; n <= 1202; ++n)
+        exec(QStringLiteral("INSERT INTO T_明細 (ID, 順番, 科目, 金額) VALUES (1, %1, '雑費', %1)").arg(n));
+    ServerDataType data = loadedSlip(1);
+    setLines(*meisai(data, 0), kLineFields,
+             {{vb::Variant("1"), vb::Variant::null(), 1, vb::Variant("地代"), 60000}});
+    EXPECT_EQ(save(data), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE 明細ID = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 2")), 1);
+}
+
 TEST_F(SaveTest, NewHeaderReportsItsKeyAndItsLinesCarryIt) {
     ServerDataType data = loadedSlip(1);
     data.Header(dataset::Value, 0) = vb::Variant::null();
