@@ -3,10 +3,12 @@
 #include <QHash>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "rows/CEvent帳面入力.h"
 #include "rows/EditableRow.h"
 #include "runtime/forms/TwipsPlacement.h"
+#include "runtime/vb/Collection.h"
 
 class QFrame;
 class QMenu;
@@ -205,6 +207,16 @@ private:
     bool rowLocked_ = false;
     int16_t gotFocusNo_ = 0;
     int paintsHeld_ = 0;
+    // What the main-account list was made from: the accounts handed over, their count and the
+    // line's department (none: all accounts), and the number of entries it was given.
+    struct MainListKey {
+        vb::CollectionPtr accounts;
+        int count = 0;
+        std::optional<double> department;
+        bool operator==(const MainListKey&) const = default;
+    };
+    MainListKey mainListKey_;
+    int mainListLength_ = -1;
     std::array<bool, 3> setFlags_{};  // the department, main-account and sub-account codes
     int16_t typingIndex_ = 0;         // 入力中Index: the box a key was last pressed in
     int16_t taxIndex_ = 0;            // 税計算Index: the box whose tax is pending

@@ -308,21 +308,36 @@ QString DR帳面入力::sfInitCombo() {
     });
 }
 
-// The main accounts of the line's department (all accounts while it has none).
+// The main accounts of the line's department (all accounts while it has none). A list made from the
+// same accounts for the same department is kept as it is, with its first entry selected as a new
+// one would have it.
 void DR帳面入力::fillMainList() {
     forms::ComboBox* list = lists_[1];
+    const bool all = !gDR部門設定 || holders_[lbl::部門ID]->text().isEmpty();
+    const MainListKey key{gDRCol主科目, gDRCol主科目 ? gDRCol主科目->count() : 0,
+                          all ? std::nullopt : std::optional(vb::Val(boxes_[0]->Text()))};
+    if (key == mainListKey_ && list->listCount() == mainListLength_) {
+        if (list->listCount() > 0) list->setListIndex(0);
+        return;
+    }
     list->clearItems();
+    mainListKey_ = key;
+    mainListLength_ = 0;
     if (!gDRCol主科目 || gDRCol主科目->count() == 0) return;
     QList<std::pair<QString, int32_t>> entries;
-    if (!gDR部門設定 || holders_[lbl::部門ID]->text().isEmpty()) {
+    if (all) {
+        entries.reserve(gDRCol主科目->count());
         for (const vb::Variant& entry : *gDRCol主科目)
             entries.append({entryText(entry, 3), vb::CLng(vb::Variant(vb::Val(entry(1))))});
     } else {
-        const double department = vb::Val(boxes_[0]->Text());
-        for (const ListedAccount& account : accountsOf(department))
+        const double department = *key.department;
+        const std::vector<ListedAccount>& accounts = accountsOf(department);
+        entries.reserve(qsizetype(accounts.size()));
+        for (const ListedAccount& account : accounts)
             entries.append({account.name, vb::CLng(vb::Variant(department * 10000 + account.order))});
     }
     list->addListItems(entries);
+    mainListLength_ = list->listCount();
 }
 
 // The sub-accounts of the line's main account (and department); none while it has no main account.

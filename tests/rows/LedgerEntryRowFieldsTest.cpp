@@ -590,6 +590,32 @@ TEST_F(LedgerLine, TheMainListHoldsTheLineDepartmentsAccountsOfTheListHandedOver
     EXPECT_EQ(listed(), QStringList({u"6 null科目=20006"_qs, u"8 旧仕入=20008"_qs}));
 }
 
+TEST_F(LedgerLine, TheMainListOfTheSameDepartmentIsKeptWithItsFirstEntrySelected) {
+    open({}, {{}});
+    typeInto(0, u"1"_qs);
+    forms::ComboBox* list = row().Combo1(1);
+    auto listed = [&] {
+        box(0)->setFocus();
+        box(1)->setFocus();
+        QStringList shown;
+        for (int i = 0; i < list->listCount(); ++i)
+            shown << list->itemText(i) + u'=' + QString::number(list->itemData(i));
+        return shown;
+    };
+    const QStringList first = listed();
+    ASSERT_EQ(first.size(), 5);
+    list->setListIndex(3);
+    EXPECT_EQ(listed(), first);
+    EXPECT_EQ(list->listIndex(), 0);
+    // A list changed from outside is made again.
+    list->removeListItem(4);
+    EXPECT_EQ(listed(), first);
+    typeInto(0, u"2"_qs);
+    EXPECT_NE(listed(), first);
+    typeInto(0, u"1"_qs);
+    EXPECT_EQ(listed(), first);
+}
+
 TEST_F(LedgerLine, TheSameDepartmentChosenAgainEmptiesTheAccount) {
     open({}, {{}});
     typeInto(0, u"1"_qs);
