@@ -2,6 +2,7 @@
 // account on the same file: the account's live lines of the year with their running balance.
 //   kind 3 for one account over the year, as the ledger inquiry runs it   <= 3x the bare register
 //   the same for 10 accounts one after the other                          (printed for reference)
+//   one run over all accounts beside the bare registers of all accounts   (printed for reference)
 //   ledger_bench [lines (default 100000)]
 
 #include <sqlite3.h>
@@ -74,14 +75,38 @@ double bareRegister(sqlite3* db, int id, int& rows) {
     return msSince(clock);
 }
 
-double ledger(int order, int& rows) {
+// The bare registers of all accounts in one statement: each side of every live line of the year
+// as a line of its account, with the running balance per account.
+double bareAllRegisters(sqlite3* db, int& rows) {
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_stmt* q = nullptr;
+    const char* sql =
+        "SELECT a.主科目ID, a.明細ID, sum(a.金額) OVER (PARTITION BY a.主科目ID ORDER BY a.日付, a.ID, "
+        "a.順番) FROM (SELECT l.借方主科目ID AS 主科目ID, l.明細ID, l.日付, l.ID, l.順番, l.借方税込金額 AS "
+        "金額 "
+        "FROM T_仕訳伝票明細 l WHERE l.借方主科目ID IS NOT NULL AND l.削除 = 2 AND l.日付 BETWEEN "
+        "'2019-04-01' AND '2020-03-31' UNION ALL SELECT l.貸方主科目ID, l.明細ID, l.日付, l.ID, l.順番, "
+        "-l.貸方税込金額 FROM T_仕訳伝票明細 l WHERE l.貸方主科目ID IS NOT NULL AND l.削除 = 2 AND l.日付 "
+        "BETWEEN '2019-04-01' AND '2020-03-31') a JOIN T_仕訳伝票 s ON s.ID = a.ID WHERE s.削除 = 2";
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK)
+        fail("bare", QString::fromUtf8(sqlite3_errmsg(db)));
+    rows = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) ++rows;
+    sqlite3_finalize(q);
+    return msSince(clock);
+}
+
+// The kind-3 run for the accounts from one order to another.
+double ledger(int from, int to, int& rows) {
     udt帳面条件 = {};
     udt帳面条件.出力種別 = 3;
     udt帳面条件.日付From = vb::Variant::date(QDate(2019, 4, 1));
     udt帳面条件.日付To = vb::Variant::date(QDate(2020, 3, 31));
     udt帳面条件.貸借選択 = 1;
     udt帳面条件.税抜税込 = 2;
-    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
+    udt帳面条件.主科目From = vb::Variant(from);
+    udt帳面条件.主科目To = vb::Variant(to);
     QElapsedTimer clock;
     clock.start();
     CB伝票検索 engine;
@@ -131,7 +156,7 @@ int main(int argc, char** argv) {
     double bare = 1e9, run = 1e9;
     for (int i = 0; i < 3; ++i) {
         bare = std::min(bare, bareRegister(db, chosen.id, bareRows));
-        run = std::min(run, ledger(chosen.order, ledgerRows));
+        run = std::min(run, ledger(chosen.order, chosen.order, ledgerRows));
     }
     std::printf(
         "account %d: %d lines; bare register %d rows %.1f ms; ledger %d rows %.1f ms; ratio %.2f (target <= "
@@ -141,10 +166,19 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < 10 && i < all.size(); ++i) {
         int n = 0;
         bare10 += bareRegister(db, all[i].id, n);
-        run10 += ledger(all[i].order, n);
+        run10 += ledger(all[i].order, all[i].order, n);
     }
     std::printf("10 busiest accounts one after the other: bare %.1f ms; ledger %.1f ms; ratio %.2f\n", bare10,
                 run10, run10 / bare10);
+    int first = all.front().order, last = first;
+    for (const Account& a : all) first = std::min(first, a.order), last = std::max(last, a.order);
+    double bareAll = 1e9, runAll = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        bareAll = std::min(bareAll, bareAllRegisters(db, bareRows));
+        runAll = std::min(runAll, ledger(first, last, ledgerRows));
+    }
+    std::printf("all %zu accounts in one run: bare %d rows %.1f ms; ledger %d rows %.1f ms; ratio %.2f\n",
+                all.size(), bareRows, bareAll, ledgerRows, runAll, runAll / bareAll);
     sqlite3_close_v2(db);
     gLocalConnection->close();
     return 0;

@@ -218,12 +218,15 @@ QString CB伝票検索::sf帳面_7残高計算() {
                 .arg(sign, keyColumns, movement, key,
                      shape.sameAccount(QStringLiteral("u"), QStringLiteral("r")))
                 .arg(shape.kind));
+        // The period's movement of each account, summed in one grouped pass over the display table
+        // and looked up by every reference row (not one scan of the table for each reference row).
         local.executeNative(
             QStringLiteral(
-                "UPDATE T_残高参照 AS r SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + %1 "
-                "* "
-                "coalesce((SELECT sum(%2) FROM T_帳面表示データ AS d WHERE %3),0), 4) WHERE 帳簿No = %4;")
-                .arg(sign, movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
+                "WITH u AS MATERIALIZED (SELECT %1, sum(%2) AS s FROM T_帳面表示データ AS d GROUP BY %3) "
+                "UPDATE T_残高参照 AS r SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + %4 "
+                "* coalesce((SELECT u.s FROM u WHERE %5),0), 4) WHERE 帳簿No = %6;")
+                .arg(keyColumns, movement, key, sign,
+                     shape.sameAccount(QStringLiteral("u"), QStringLiteral("r")))
                 .arg(shape.kind));
         return QString();
     });
