@@ -17,13 +17,27 @@ QString tableOf(const vb::Variant& names, int16_t number) {
     return vb::CStr(names.isArray() && names.asArray().dims() > 0 ? names(number) : names);
 }
 
-// Two sub-key values are the same line when they are equal as numbers (texts from the proxy against
-// numbers from the file), or as texts when one of them is no number.
-bool sameKey(const vb::Variant& a, const vb::Variant& b) {
-    if (isNullOrEmpty(a) || isNullOrEmpty(b)) return false;
-    if (vb::IsNumeric(a) && vb::IsNumeric(b)) return vb::CDbl(a) == vb::CDbl(b);
-    return vb::CStr(a) == vb::CStr(b);
-}
+// A sub-key value read once for comparing it with many others. Two sub-key values are the same line
+// when they are equal as numbers (texts from the proxy against numbers from the file), or as texts
+// when one of them is no number; a Null or Empty key is no line's.
+struct LineKey {
+    bool present = false;
+    bool numeric = false;
+    double number = 0;
+    QString text;
+
+    explicit LineKey(const vb::Variant& value) : present(!isNullOrEmpty(value)) {
+        if (!present) return;
+        numeric = vb::IsNumeric(value);
+        if (numeric) number = vb::CDbl(value);
+        text = vb::CStr(value);
+    }
+    bool sameAs(const LineKey& other) const {
+        if (!present || !other.present) return false;
+        if (numeric && other.numeric) return number == other.number;
+        return text == other.text;
+    }
+};
 
 // The columns of one detail table that the proxy's fields match, with the value of every line.
 struct DetailLists {
@@ -149,12 +163,15 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     auto deleteLinesNotSent = [&](const QString& existingSql) {
         auto rs = std::make_shared<ado::Recordset>();
         rs->open(existingSql, ctx.cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        std::vector<LineKey> sentKeys;
+        sentKeys.reserve(size_t(lineCount));
+        for (int32_t r = 0; r < lineCount; ++r) sentKeys.emplace_back(lists.values(r, lists.subKey));
         std::vector<vb::Variant> gone;
         for (; !rs->eof(); rs->moveNext()) {
             const vb::Variant stored = rs->value(lists.subKeyName);
-            bool sent = false;
-            for (int32_t r = 0; r < lineCount && !sent; ++r)
-                sent = sameKey(lists.values(r, lists.subKey), stored);
+            const LineKey storedKey(stored);
+            const bool sent = std::any_of(sentKeys.begin(), sentKeys.end(),
+                                          [&](const LineKey& key) { return key.sameAs(storedKey); });
             if (!sent) gone.push_back(stored);
         }
         rs->close();
