@@ -1,5 +1,6 @@
 #include "common/ui/M安全なプロシージャ_Navigation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/M安全なプロシージャ_Result.h"
@@ -27,12 +28,20 @@ double oneDecimal(double c) { return roundedInteger(c * 10) / 10.0; }
 
 double tagNumber(const forms::Control& control) { return vb::Val(control.tag()); }
 
+// Whether a number reads as the candidate (as texts of 15 significant digits). Only numbers within
+// a far wider margin than that rounding can read the same, so the texts are made for those alone.
+bool readsAs(double number, double candidate) {
+    if (number == candidate) return true;
+    const double margin = 1e-12 * std::max(std::fabs(number), std::fabs(candidate));
+    if (std::fabs(number - candidate) > margin) return false;
+    return vb::CStr(vb::Variant(number)) == vb::CStr(vb::Variant(candidate));
+}
+
 // The first control whose (non-negative) Tag number reads as the candidate.
 forms::Control* matching(const Controls& controls, double candidate) {
-    const QString wanted = vb::CStr(vb::Variant(candidate));
     for (forms::Control* control : controls) {
         const double number = tagNumber(*control);
-        if (number >= 0 && vb::CStr(vb::Variant(std::fabs(number))) == wanted) return control;
+        if (number >= 0 && readsAs(std::fabs(number), candidate)) return control;
     }
     return nullptr;
 }

@@ -112,6 +112,12 @@ TEST_F(NavigationForm, HalfStepsAndNegativeNumbers) {
     forms::TextBox* half = add(QStringLiteral("12.5"));
     EXPECT_EQ(press("12", Return).first, QString());
     EXPECT_EQ(QApplication::focusWidget(), half);
+    // 12.2 + 0.1 is a hair below 12.3 and still reads as it.
+    forms::TextBox* from = add(QStringLiteral("12.2"));
+    forms::TextBox* next = add(QStringLiteral("12.3"));
+    from->setFocus();
+    EXPECT_EQ(CursorIdou(form, from, Return), QString());
+    EXPECT_EQ(QApplication::focusWidget(), next);
 
     box("22")->setTag(QStringLiteral("-22"));
     forms::TextBox* below = add(QStringLiteral("32"));
