@@ -254,13 +254,16 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
         };
         const vb::Variant nameAt = at(u"取引先名"), supplierAt = at(u"取引先ID"), codeAt = at(u"コード"),
                           paidAt = at(u"支払金額");
-        // The first entry of each supplier the lines name.
+        // The first entry of each supplier the lines name: the search ends once each has one.
         QHash<int32_t, vb::Variant> supplierByID;
         for (rows->moveFirst(); !rows->eof(); rows->moveNext())
             supplierByID.insert(vb::CLng(dfNullToZero(rows->value(supplierAt))), vb::Variant());
-        for (const vb::Variant& row : *r.suppliers) {
-            const auto named = supplierByID.find(vb::CLng(dfNullToZero(row(k取引先ID))));
-            if (named != supplierByID.end() && named->isEmpty()) *named = row;
+        qsizetype unfound = supplierByID.size();
+        for (auto row = r.suppliers->begin(); unfound > 0 && row != r.suppliers->end(); ++row) {
+            const auto named = supplierByID.find(vb::CLng(dfNullToZero((*row)(k取引先ID))));
+            if (named == supplierByID.end() || !named->isEmpty()) continue;
+            *named = *row;
+            --unfound;
         }
         const vb::Variant netAt = payment ? at(u"差引金額") : vb::Variant(),
                           feeAt = payment ? at(u"手数料") : vb::Variant();
