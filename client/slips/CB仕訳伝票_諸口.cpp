@@ -100,51 +100,70 @@ int16_t relation(int32_t own, int32_t other) {
     return other == 1 ? 2 : 4;
 }
 
+// What the coding reads of one line, taken in a single pass (the coding writes none of it).
+struct LineData {
+    bool live = false;
+    bool filled[2] = {false, false};
+    bool taxed[2] = {false, false};
+    vb::Variant account[2][3];  // 部門ID, 主科目ID, 副科目ID of each side
+};
+
+LineData readLine(const LineFields& line) {
+    LineData d;
+    d.live = live(line);
+    for (int s = 0; s < 2; ++s) {
+        d.filled[s] = filled(line, s);
+        d.taxed[s] = money(line, s, k税金額) != vb::Currency(0);
+        for (int p = 0; p < 3; ++p) d.account[s][p] = line.value(s, k部門ID + p);
+    }
+    return d;
+}
+
 struct Entry {
     int32_t lines[2] = {0, 0};
     int32_t postings[2] = {0, 0};
     vb::Variant account[2][3];  // 部門ID, 主科目ID, 副科目ID of each side
 };
 
-// The lines of one entry, by bookmark, in the order they are coded (highest 順番 first).
-using EntryLines = std::vector<vb::Variant>;
-
-void codeEntry(const LineFields& line, const EntryLines& entry) {
-    ado::Recordset& rs = line.rs();
+// Sums one entry's lines, taken from its highest 順番 down: for each side and part of the account,
+// the lowest line that names one gives the entry's account.
+Entry sumEntry(const std::vector<LineData>& lines, size_t first, size_t end) {
     Entry e;
     for (int s = 0; s < 2; ++s)
         for (auto& v : e.account[s]) v = 0;
-    for (const vb::Variant& bookmark : entry) {
-        rs.setBookmark(bookmark);
-        if (!live(line)) continue;
+    for (size_t i = end; i-- > first;) {
+        const LineData& d = lines[i];
+        if (!d.live) continue;
         for (int s = 0; s < 2; ++s) {
-            if (filled(line, s)) {
+            if (d.filled[s]) {
                 ++e.lines[s];
-                e.postings[s] += money(line, s, k税金額) != vb::Currency(0) ? 2 : 1;
+                e.postings[s] += d.taxed[s] ? 2 : 1;
             }
             for (int p = 0; p < 3; ++p)
-                if (dfNullToLong(line.value(s, k部門ID + p)) > 0)
-                    e.account[s][p] = line.value(s, k部門ID + p);
+                if (dfNullToLong(d.account[s][p]) > 0) e.account[s][p] = d.account[s][p];
         }
     }
-    for (const vb::Variant& bookmark : entry) {
-        rs.setBookmark(bookmark);
-        for (int s = 0; s < 2; ++s) {
-            const bool isFilled = filled(line, s);
-            const int16_t withTax = relation(e.lines[s], e.lines[1 - s]);
-            line.setValue(
-                s, kN税抜,
-                isFilled ? vb::Variant(relation(e.postings[s], e.postings[1 - s])) : vb::Variant::null());
-            line.setValue(s, kN税込, isFilled ? vb::Variant(withTax) : vb::Variant::null());
-            for (int p = 0; p < 3; ++p) {
-                vb::Variant counter = 0;
-                if (isFilled)
-                    counter = (withTax == 1 || withTax == 2) ? e.account[1 - s][p] : vb::Variant(-1);
-                line.setValue(s, k相手部門ID + p, counter);
-            }
+    return e;
+}
+
+// Writes into the current line its entry number, relation codes, counter accounts and end mark.
+void writeLine(const LineFields& line, const LineData& d, const Entry& e, int32_t entry, bool last) {
+    line.setValue(kグループ順番, entry);
+    for (int s = 0; s < 2; ++s) {
+        const bool isFilled = d.filled[s];
+        const int16_t withTax = relation(e.lines[s], e.lines[1 - s]);
+        line.setValue(
+            s, kN税抜,
+            isFilled ? vb::Variant(relation(e.postings[s], e.postings[1 - s])) : vb::Variant::null());
+        line.setValue(s, kN税込, isFilled ? vb::Variant(withTax) : vb::Variant::null());
+        for (int p = 0; p < 3; ++p) {
+            vb::Variant counter = 0;
+            if (isFilled) counter = (withTax == 1 || withTax == 2) ? e.account[1 - s][p] : vb::Variant(-1);
+            line.setValue(s, k相手部門ID + p, counter);
         }
-        rs.update();
     }
+    line.setValue(k仕訳区切, last ? 1 : 2);
+    line.rs().update();
 }
 
 // Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's
@@ -174,35 +193,37 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
     return vb::trap(name, [&]() -> QString {
         if (!rst || dfIsEmptyRst(vb::Variant(rst))) return QString();
         auto clone = rst->clone();
-        if (!inOrder(*clone)) clone->setSort(u"順番"_qs);
-        vb::Currency debit, credit;
-        int32_t entry = 1;
-        // The entries in 順番 order, each its lines' bookmarks: an entry's lines follow each other.
-        std::vector<EntryLines> entries(1);
+        const bool sorted = !inOrder(*clone);
+        if (sorted) clone->setSort(u"順番"_qs);
+        // The lines in 順番 order, read once; an entry ends where the sides balance.
         const LineFields line(clone);
+        std::vector<LineData> lines;
+        std::vector<vb::Variant> bookmarks;
+        std::vector<size_t> ends;
+        vb::Currency debit, credit;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            line.setValue(kグループ順番, entry);
-            clone->update();
-            entries.back().push_back(clone->bookmark());
-            if (live(line)) {
+            lines.push_back(readLine(line));
+            if (sorted) bookmarks.push_back(clone->bookmark());
+            if (lines.back().live) {
                 debit += gross(line, 0);
                 credit += gross(line, 1);
             }
             if (debit == credit) {
                 debit = credit = vb::Currency(0);
-                ++entry;
-                entries.emplace_back();
+                ends.push_back(lines.size());
             }
         }
-        // Each entry, last first, is coded from its highest 順番 down; that line ends the entry.
-        for (auto lines = entries.rbegin(); lines != entries.rend(); ++lines) {
-            if (lines->empty()) continue;
-            std::reverse(lines->begin(), lines->end());
-            codeEntry(line, *lines);
-            for (size_t i = 0; i < lines->size(); ++i) {
-                clone->setBookmark((*lines)[i]);
-                line.setValue(k仕訳区切, i == 0 ? 1 : 2);
-                clone->update();
+        if (ends.empty() || ends.back() != lines.size()) ends.push_back(lines.size());
+        // Each line is written once, in 順番 order; an entry's highest 順番 ends it.
+        size_t row = 0;
+        if (!sorted) clone->moveFirst();
+        for (size_t k = 0; k < ends.size(); ++k) {
+            const size_t first = k == 0 ? 0 : ends[k - 1];
+            const Entry e = sumEntry(lines, first, ends[k]);
+            for (; row < ends[k]; ++row) {
+                if (sorted) clone->setBookmark(bookmarks[row]);
+                writeLine(line, lines[row], e, int32_t(k + 1), row + 1 == ends[k]);
+                if (!sorted) clone->moveNext();
             }
         }
         return QString();
