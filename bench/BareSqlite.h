@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "runtime/jet/Functions.h"
 
@@ -55,6 +56,18 @@ inline int drain(sqlite3_stmt* stmt) {
             values += sqlite3_column_type(stmt, c) != SQLITE_NULL;
     sqlite3_reset(stmt);
     return values;
+}
+
+// Prepares a statement, lets bind set its parameters, steps it to its end and counts its rows.
+inline int countRows(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& bind = {}) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        fail("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
+    if (bind) bind(stmt);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
+    sqlite3_finalize(stmt);
+    return rows;
 }
 
 }  // namespace bench

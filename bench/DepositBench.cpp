@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BareSqlite.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
@@ -102,12 +103,7 @@ double bareMs(const QString& path, int account) {
             .toUtf8();
     QElapsedTimer clock;
     clock.start();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        fail("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
-    sqlite3_finalize(stmt);
+    const int rows = bench::countRows(db, sql.constData());
     const double ms = msSince(clock);
     sqlite3_close_v2(db);
     std::printf("bare GROUP BY date, counter account, side: %d sums\n", rows);

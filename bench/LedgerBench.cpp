@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BareSqlite.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
@@ -57,7 +58,6 @@ std::vector<Account> accounts(sqlite3* db) {
 double bareRegister(sqlite3* db, int id, int& rows) {
     QElapsedTimer clock;
     clock.start();
-    sqlite3_stmt* q = nullptr;
     const char* sql =
         "SELECT l.明細ID, l.日付, l.摘要, sum((CASE WHEN l.借方主科目ID = ?1 THEN l.借方税込金額 ELSE 0 END) "
         "- (CASE WHEN "
@@ -66,12 +66,7 @@ double bareRegister(sqlite3* db, int id, int& rows) {
         "JOIN T_仕訳伝票 s ON s.ID = l.ID WHERE (l.借方主科目ID = ?1 OR l.貸方主科目ID = ?1) AND l.削除 = 2 "
         "AND s.削除 = 2 "
         "AND l.日付 BETWEEN '2019-04-01' AND '2020-03-31'";
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK)
-        fail("bare", QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_bind_int(q, 1, id);
-    rows = 0;
-    while (sqlite3_step(q) == SQLITE_ROW) ++rows;
-    sqlite3_finalize(q);
+    rows = bench::countRows(db, sql, [id](sqlite3_stmt* q) { sqlite3_bind_int(q, 1, id); });
     return msSince(clock);
 }
 
@@ -80,7 +75,6 @@ double bareRegister(sqlite3* db, int id, int& rows) {
 double bareAllRegisters(sqlite3* db, int& rows) {
     QElapsedTimer clock;
     clock.start();
-    sqlite3_stmt* q = nullptr;
     const char* sql =
         "SELECT a.主科目ID, a.明細ID, sum(a.金額) OVER (PARTITION BY a.主科目ID ORDER BY a.日付, a.ID, "
         "a.順番) FROM (SELECT l.借方主科目ID AS 主科目ID, l.明細ID, l.日付, l.ID, l.順番, l.借方税込金額 AS "
@@ -89,11 +83,7 @@ double bareAllRegisters(sqlite3* db, int& rows) {
         "'2019-04-01' AND '2020-03-31' UNION ALL SELECT l.貸方主科目ID, l.明細ID, l.日付, l.ID, l.順番, "
         "-l.貸方税込金額 FROM T_仕訳伝票明細 l WHERE l.貸方主科目ID IS NOT NULL AND l.削除 = 2 AND l.日付 "
         "BETWEEN '2019-04-01' AND '2020-03-31') a JOIN T_仕訳伝票 s ON s.ID = a.ID WHERE s.削除 = 2";
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK)
-        fail("bare", QString::fromUtf8(sqlite3_errmsg(db)));
-    rows = 0;
-    while (sqlite3_step(q) == SQLITE_ROW) ++rows;
-    sqlite3_finalize(q);
+    rows = bench::countRows(db, sql);
     return msSince(clock);
 }
 
