@@ -13,7 +13,6 @@
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
 #include "common/M安全なプロシージャ_Result.h"
-#include "common/M安全なプロシージャ_Tables.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -27,6 +26,8 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/PropertyBag.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -143,44 +144,52 @@ void frm自動仕訳実行::formUnload(int16_t&) {
 // or no account. One query reads that side of every template line; a transfer slip takes any template.
 bool frm自動仕訳実行::df伝票タイプに合致したデータがあるか() {
     candidates_.clear();
-    const int16_t kind = gDataBase.M_MDBorSQL_Kaimo;
-    const QString& path = gDataBase.M_MDB_Dir_Kaimo;
-    vb::CollectionPtr rows;
-    QString r = sfCreateCollectionBySQL(
-        QStringLiteral(
-            "SELECT T_システム科目.主科目ID From T_システム科目 WHERE (((T_システム科目.勘定科目)='現金'));"),
-        kind, path, QString(), rows, gDBPassword);
-    if (!r.isEmpty()) return false;
-    if (!rows || rows->count() == 0 || rows->item(vb::Variant(1))(0).isNull()) {
+    if (gDataBase.M_MDBorSQL_Kaimo != 0) return false;  // data files only
+    // Both reads go through one connection, row by row.
+    jet::Database db;
+    vb::Variant cash;
+    const bool read = vb::trapValue(false, [&] {
+        db = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        jet::Query q =
+            db.query(QStringLiteral("SELECT T_システム科目.主科目ID From T_システム科目 WHERE "
+                                    "(((T_システム科目.勘定科目)='現金'));"));
+        cash = q.next() ? q.value(0) : vb::Variant::null();
+        return true;
+    });
+    if (!read) return false;
+    if (cash.isNull()) {
+        db.close();
         forms::msgBox(QStringLiteral("エラー　現金科目がありません"));
         return false;
     }
     if (type_ != 1 && type_ != 2) return true;
-    const qint64 cash = dfNullToLong(rows->item(vb::Variant(1))(0));
+    const qint64 cashID = dfNullToLong(cash);
     const QString side = type_ == 1 ? QStringLiteral("借方") : QStringLiteral("貸方");
-    r = sfCreateCollectionBySQL(
-        QStringLiteral("SELECT T_自動仕訳伝票.順番, T_自動仕訳伝票明細.") + side +
-            QStringLiteral("主科目ID FROM T_自動仕訳伝票明細 INNER JOIN T_自動仕訳伝票 "
-                           "ON T_自動仕訳伝票明細.ID = T_自動仕訳伝票.ID "
-                           "ORDER BY T_自動仕訳伝票.順番, T_自動仕訳伝票明細.順番;"),
-        kind, path, QString(), rows, gDBPassword);
-    if (!r.isEmpty()) return false;
     QHash<int32_t, size_t> index;
     std::vector<std::pair<bool, bool>> seen;  // (a cash line, every line cash or none), per template
     std::vector<int32_t> order;
-    for (const vb::Variant& row : *rows) {
-        const int32_t number = int32_t(dfNullToLong(row(0)));
-        const qint64 account = dfNullToLong(row(1));
-        auto at = index.find(number);
-        if (at == index.end()) {
-            at = index.insert(number, seen.size());
-            seen.emplace_back(false, true);
-            order.push_back(number);
+    const bool walked = vb::trapValue(false, [&] {
+        for (jet::Query q =
+                 db.query(QStringLiteral("SELECT T_自動仕訳伝票.順番, T_自動仕訳伝票明細.") + side +
+                          QStringLiteral("主科目ID FROM T_自動仕訳伝票明細 INNER JOIN T_自動仕訳伝票 "
+                                         "ON T_自動仕訳伝票明細.ID = T_自動仕訳伝票.ID "
+                                         "ORDER BY T_自動仕訳伝票.順番, T_自動仕訳伝票明細.順番;"));
+             q.next();) {
+            const int32_t number = int32_t(dfNullToLong(q.value(0)));
+            const qint64 account = dfNullToLong(q.value(1));
+            auto at = index.find(number);
+            if (at == index.end()) {
+                at = index.insert(number, seen.size());
+                seen.emplace_back(false, true);
+                order.push_back(number);
+            }
+            auto& [hasCash, onlyCash] = seen[*at];
+            if (account == cashID) hasCash = true;
+            if (account != 0 && account != cashID) onlyCash = false;
         }
-        auto& [hasCash, onlyCash] = seen[*at];
-        if (account == cash) hasCash = true;
-        if (account != 0 && account != cash) onlyCash = false;
-    }
+        return true;
+    });
+    if (!walked) return false;
     for (size_t i = 0; i < order.size(); ++i)
         if (seen[i].first) candidates_.push_back({order[i], seen[i].second});
     return std::any_of(candidates_.begin(), candidates_.end(), [](const Candidate& c) { return c.fits; });
