@@ -318,8 +318,12 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
                 refused << supplierName + u' ' + failed;
                 continue;
             }
-            rows->setValue(codeAt, supplier(k順番));
-            rows->update();
+            // The line takes the supplier's present number; a line that holds it already is left
+            // as it is, so that the screen's lines have nothing to catch up on.
+            if (const vb::Variant code = supplier(k順番); !rows->value(codeAt).identical(code)) {
+                rows->setValue(codeAt, code);
+                rows->update();
+            }
             for (Line& line : built) lines.push_back(line);
         }
         return QString();
@@ -448,9 +452,9 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
         for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
         jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
                                      QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
-        for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            for (size_t i = 0; i < fields.size(); ++i)
-                insert.bind(int(i) + 1, rst->fields()[fields[i]].value());
+        const int32_t count = rst->recordCount();
+        for (int32_t row = 0; row < count; ++row) {
+            for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, rst->valueAt(row, fields[i]));
             insert.next();
             insert.reset();
         }
