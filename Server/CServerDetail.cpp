@@ -8,6 +8,8 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -54,6 +56,30 @@ QString deleteByKeysSql(const QString& table, const QString& keyName, size_t cou
     QString marks = QStringLiteral("?");
     for (size_t k = 1; k < count; ++k) marks += QStringLiteral(", ?");
     return "DELETE * From " + table + " WHERE " + keyName + " IN (" + marks + ")";
+}
+
+// The first column of every row a statement with bound parameters reads, read by the statement alone
+// (a key list needs no recordset).
+std::vector<vb::Variant> firstColumn(ado::Connection& cn, const QString& jetSql,
+                                     const std::vector<vb::Variant>& parameters) {
+    return cn.guarded([&] {
+        jet::Query query = cn.database().query(jetSql);
+        for (size_t i = 0; i < parameters.size(); ++i) query.bind(int(i) + 1, parameters[i]);
+        std::vector<vb::Variant> values;
+        while (query.next()) values.push_back(query.value(0));
+        return values;
+    });
+}
+
+// The values of one field of every row of the caller's own statement, read through a recordset.
+std::vector<vb::Variant> recordsetKeys(const std::shared_ptr<ado::Connection>& cn, const QString& sql,
+                                       const QString& field) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    std::vector<vb::Variant> values;
+    for (; !rs->eof(); rs->moveNext()) values.push_back(rs->value(field));
+    rs->close();
+    return values;
 }
 
 }  // namespace
@@ -160,21 +186,18 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         // A line another user deleted meanwhile must not pass for saved.
         if (update->run(parameters) == 0) raiseRowGone(table);
     };
-    auto deleteLinesNotSent = [&](const QString& existingSql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->open(existingSql, ctx.cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    // stored: the sub-keys of the table's stored lines of this dataset.
+    auto deleteLinesNotSent = [&](const std::vector<vb::Variant>& stored) {
         std::vector<LineKey> sentKeys;
         sentKeys.reserve(size_t(lineCount));
         for (int32_t r = 0; r < lineCount; ++r) sentKeys.emplace_back(lists.values(r, lists.subKey));
         std::vector<vb::Variant> gone;
-        for (; !rs->eof(); rs->moveNext()) {
-            const vb::Variant stored = rs->value(lists.subKeyName);
-            const LineKey storedKey(stored);
+        for (const vb::Variant& key : stored) {
+            const LineKey storedKey(key);
             const bool sent = std::any_of(sentKeys.begin(), sentKeys.end(),
-                                          [&](const LineKey& key) { return key.sameAs(storedKey); });
-            if (!sent) gone.push_back(stored);
+                                          [&](const LineKey& sentKey) { return sentKey.sameAs(storedKey); });
+            if (!sent) gone.push_back(key);
         }
-        rs->close();
         // One statement for each run of up to kKeysPerDelete keys (one for every line went a line at a time).
         for (size_t first = 0; first < gone.size(); first += kKeysPerDelete) {
             const size_t count = std::min(kKeysPerDelete, gone.size() - first);
@@ -193,13 +216,16 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     if (ctx.DType == enumHS) {
         if (lists.subKey < 0)
             throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
-        QString keyCondition = lists.mainKeyName + " = " + dfServerSQLValue(ctx.headerKey);
         QString extra;
+        std::vector<vb::Variant> headerKeys{dfServerSQLParameter(ctx.headerKey)};
         if (secondKey && !lists.secondMainKeyName.isEmpty()) {
             extra = " and " + lists.secondMainKeyName + " = ?";
-            keyCondition += " and " + lists.secondMainKeyName + " = " + dfServerSQLValue(ctx.secondKey);
+            headerKeys.push_back(dfServerSQLParameter(ctx.secondKey));
         }
-        deleteLinesNotSent("SELECT " + lists.subKeyName + " From " + table + " WHERE " + keyCondition);
+        deleteLinesNotSent(firstColumn(
+            *ctx.cn,
+            "SELECT " + lists.subKeyName + " From " + table + " WHERE " + lists.mainKeyName + " = ?" + extra,
+            headerKeys));
         for (int32_t r = 0; r < lineCount; ++r) {
             if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
                 updateLine(r, extra);
@@ -211,7 +237,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     }
     if (lists.subKey >= 0) {
         if (vb::CStr(ctx.AllSQL).isEmpty()) throw vb::Error(-2, QStringLiteral("AllSQLが空文"));
-        deleteLinesNotSent(vb::CStr(ctx.AllSQL));
+        deleteLinesNotSent(recordsetKeys(ctx.cn, vb::CStr(ctx.AllSQL), lists.subKeyName));
         for (int32_t r = 0; r < lineCount; ++r) {
             if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
                 updateLine(r, QString());

@@ -1,3 +1,5 @@
+#include <QHash>
+
 #include "Server/ServerSaveContext.h"
 #include "Server/ServerSql.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -8,6 +10,8 @@
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/LiteralParameters.h"
+#include "runtime/jet/Translator.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 
@@ -63,8 +67,40 @@ QString headerIdName(const ServerDataType& data, int position) {
     return vb::CStr(a(a.lbound(1) + position));
 }
 
+namespace {
+
+// The SQLite text of a save statement, by its Jet text. A statement that binds every value is
+// translated the same whatever the file holds, so its translation is kept for its next save and
+// the text is not read again; any other statement is read as Database::query reads it.
+class SaveTranslations {
+public:
+    jet::Query prepare(jet::Database& db, const QString& jetSql) {
+        if (const auto kept = kept_.constFind(jetSql); kept != kept_.constEnd())
+            return db.queryTranslated(*kept);
+        const jet::ParameterizedTranslation tr = jet::translateWithoutLiterals(jetSql);
+        if (tr.translation->kind != jet::Translation::Kind::Command || !tr.values.empty())
+            return db.query(jetSql);
+        const QString sqlite = tr.translation->sql;
+        // The save statements of a program are few; a bound keeps a stray stream of texts small.
+        if (kept_.size() >= kMostKept) kept_.clear();
+        kept_.insert(jetSql, sqlite);
+        return db.queryTranslated(sqlite);
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 256;
+    QHash<QString, QString> kept_;
+};
+
+SaveTranslations& saveTranslations() {
+    static SaveTranslations translations;
+    return translations;
+}
+
+}  // namespace
+
 SaveStatement::SaveStatement(ado::Connection& cn, const QString& jetSql)
-    : cn_(cn), query_(cn.guarded([&] { return cn.database().query(jetSql); })) {}
+    : cn_(cn), query_(cn.guarded([&] { return saveTranslations().prepare(cn.database(), jetSql); })) {}
 
 int SaveStatement::run(const std::vector<vb::Variant>& parameters) {
     return cn_.guarded([&] {

@@ -1,6 +1,7 @@
 #include "Server/ServerSql.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -158,6 +159,16 @@ bool bindsAsItIs(const vb::Variant& value) {
     }
 }
 
+// A Double that holds a whole number a Long holds: its literal is its digits, which the data file
+// reads as that integer.
+std::optional<int32_t> wholeDouble(const vb::Variant& value) {
+    if (value.type() != vb::VarType::Double) return std::nullopt;
+    const double number = value.asDouble();
+    if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX)) || std::trunc(number) != number)
+        return std::nullopt;
+    return int32_t(number);
+}
+
 }  // namespace
 
 vb::Variant dfServerSQLParameter(const vb::Variant& value) {
@@ -177,12 +188,14 @@ vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind) {
             break;
         case dataset::Date:
             if (value.isDate()) {
-                if (vb::CDbl(value) == 0.0) return vb::Variant::null();
-                return vb::Variant(jet::toIsoText(vb::toQDateTime(value)));
+                const double serial = vb::CDbl(value);
+                if (serial == 0.0) return vb::Variant::null();
+                return vb::Variant(jet::isoTextOfSerial(serial));
             }
             break;
         default:
             if (bindsAsItIs(value)) return value;
+            if (const std::optional<int32_t> whole = wholeDouble(value)) return vb::Variant(*whole);
     }
     return literalValue(dfKindSQLValue(value, kind));
 }
