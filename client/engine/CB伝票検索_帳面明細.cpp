@@ -4,6 +4,7 @@
 // T_帳面表示データ, each seen from the ledger's side, by one INSERT ... SELECT per kind of row.
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
@@ -18,19 +19,25 @@ QString line(const QString& name, int32_t number, const QString& text) {
     return dfSemCreate(name, number, text, {});
 }
 
+// A column of T_帳面データ: its name and the expression that computes it from a journal line and
+// its masters.
+struct PeriodColumn {
+    QString name, expression;
+};
+
 // The columns of T_帳面データ computed from a journal line and its masters.
-QString periodColumns() {
-    QStringList c = {QStringLiteral("T_仕訳伝票明細.明細ID"),
-                     QStringLiteral("T_仕訳伝票明細.ID"),
-                     QStringLiteral("T_仕訳伝票明細.月度"),
-                     QStringLiteral("T_仕訳伝票明細.順番"),
-                     QStringLiteral("T_仕訳伝票明細.伝票タイプ"),
-                     QStringLiteral("T_仕訳伝票明細.仕訳タイプ"),
-                     QStringLiteral("T_仕訳伝票明細.日付"),
-                     QStringLiteral("T_仕訳伝票明細.摘要"),
-                     QStringLiteral("T_仕訳伝票明細.グループ順番"),
-                     QStringLiteral("IIf(T_仕訳伝票明細.付箋=1 Or T_仕訳伝票明細.付箋=3,'★','') AS 付箋赤"),
-                     QStringLiteral("IIf(T_仕訳伝票明細.付箋=2 Or T_仕訳伝票明細.付箋=3,'★','') AS 付箋青")};
+std::vector<PeriodColumn> periodColumns() {
+    std::vector<PeriodColumn> c;
+    const QString line = QStringLiteral("T_仕訳伝票明細.");
+    for (const QString& own :
+         {QStringLiteral("明細ID"), QStringLiteral("ID"), QStringLiteral("月度"), QStringLiteral("順番"),
+          QStringLiteral("伝票タイプ"), QStringLiteral("仕訳タイプ"), QStringLiteral("日付"),
+          QStringLiteral("摘要"), QStringLiteral("グループ順番")})
+        c.push_back({own, line + own});
+    c.push_back({QStringLiteral("付箋赤"),
+                 QStringLiteral("IIf(T_仕訳伝票明細.付箋=1 Or T_仕訳伝票明細.付箋=3,'★','')")});
+    c.push_back({QStringLiteral("付箋青"),
+                 QStringLiteral("IIf(T_仕訳伝票明細.付箋=2 Or T_仕訳伝票明細.付箋=3,'★','')")});
     struct Side {
         QString name, main, sub, department, tax, counterDepartment, counterMain, counterSub;
     };
@@ -42,41 +49,70 @@ QString periodColumns() {
          QStringLiteral("T_部門_1"), QStringLiteral("T_税区分_1"), QStringLiteral("T_部門_3"),
          QStringLiteral("T_主科目_3"), QStringLiteral("T_副科目_3")}};
     for (const Side& s : sides) {
-        const QString l = QStringLiteral("T_仕訳伝票明細.") + s.name;
-        c << QStringLiteral("%1.主科目の順番 AS %2主科目の順番").arg(s.main, s.name)
-          << QStringLiteral("%1.主科目名 AS %2主科目名").arg(s.main, s.name)
-          << QStringLiteral("%1.貸借区分 AS %2貸借区分").arg(s.main, s.name)
-          << QStringLiteral("%1.コード AS %2副科目のコード").arg(s.sub, s.name)
-          << QStringLiteral("%1.副科目名 AS %2副科目名").arg(s.sub, s.name)
-          << QStringLiteral("IIf(%1.主副コード<>'',%1.主副コード,Null) AS %2主副コード").arg(s.sub, s.name)
-          << QStringLiteral("%1.順番 AS %2部門の順番").arg(s.department, s.name)
-          << QStringLiteral("%1.名 AS %2部門名").arg(s.department, s.name)
-          << QStringLiteral("%1入力金額").arg(l) << QStringLiteral("%1税抜金額").arg(l)
-          << QStringLiteral("%1税込金額").arg(l)
-          << QStringLiteral("IIf(%1税金額=0,Null,%1税金額) AS %2の税金額").arg(l, s.name)
-          << QStringLiteral("IIf(%1税処理=3,'(','') AS %2カッコ").arg(l, s.name)
-          << QStringLiteral("IIf(%1税処理=3,%1入力金額,%1入力金額+%1税金額) AS %2金額").arg(l, s.name)
-          << QStringLiteral("%1.コード AS %2税区分コード").arg(s.tax, s.name)
-          << QStringLiteral("IIf(%1.貸借<>'',%1.貸借,Null) AS %2税貸借").arg(s.tax, s.name)
-          << QStringLiteral("%1事業区分").arg(l) << QStringLiteral("%1N税抜").arg(l)
-          << QStringLiteral("%1N税込").arg(l)
-          << QStringLiteral("%1.順番 AS %2相手部門の順番").arg(s.counterDepartment, s.name)
-          << QStringLiteral("IIf(%1の相手部門ID=-1,'',%2.名) AS %3相手部門")
-                 .arg(l, s.counterDepartment, s.name)
-          << QStringLiteral("%1.主科目の順番 AS %2相手主科目の順番").arg(s.counterMain, s.name)
-          << QStringLiteral("IIf(%1の相手主科目ID=-1,'諸口',%2.主科目名) AS %3相手主科目")
-                 .arg(l, s.counterMain, s.name)
-          << QStringLiteral("%1.コード AS %2相手副科目のコード").arg(s.counterSub, s.name)
-          << QStringLiteral("%1.主副コード AS %2相手主副コード").arg(s.counterSub, s.name)
-          << QStringLiteral("IIf(%1の相手副科目ID=-1,'',%2.副科目名) AS %3相手副科目")
-                 .arg(l, s.counterSub, s.name);
+        const QString l = line + s.name;
+        auto add = [&](const QString& column, const QString& expression) {
+            c.push_back({s.name + column, expression});
+        };
+        add(QStringLiteral("主科目の順番"), s.main + QStringLiteral(".主科目の順番"));
+        add(QStringLiteral("主科目名"), s.main + QStringLiteral(".主科目名"));
+        add(QStringLiteral("貸借区分"), s.main + QStringLiteral(".貸借区分"));
+        add(QStringLiteral("副科目のコード"), s.sub + QStringLiteral(".コード"));
+        add(QStringLiteral("副科目名"), s.sub + QStringLiteral(".副科目名"));
+        add(QStringLiteral("主副コード"),
+            QStringLiteral("IIf(%1.主副コード<>'',%1.主副コード,Null)").arg(s.sub));
+        add(QStringLiteral("部門の順番"), s.department + QStringLiteral(".順番"));
+        add(QStringLiteral("部門名"), s.department + QStringLiteral(".名"));
+        add(QStringLiteral("入力金額"), l + QStringLiteral("入力金額"));
+        add(QStringLiteral("税抜金額"), l + QStringLiteral("税抜金額"));
+        add(QStringLiteral("税込金額"), l + QStringLiteral("税込金額"));
+        add(QStringLiteral("の税金額"), QStringLiteral("IIf(%1税金額=0,Null,%1税金額)").arg(l));
+        add(QStringLiteral("カッコ"), QStringLiteral("IIf(%1税処理=3,'(','')").arg(l));
+        add(QStringLiteral("金額"), QStringLiteral("IIf(%1税処理=3,%1入力金額,%1入力金額+%1税金額)").arg(l));
+        add(QStringLiteral("税区分コード"), s.tax + QStringLiteral(".コード"));
+        add(QStringLiteral("税貸借"), QStringLiteral("IIf(%1.貸借<>'',%1.貸借,Null)").arg(s.tax));
+        add(QStringLiteral("事業区分"), l + QStringLiteral("事業区分"));
+        add(QStringLiteral("N税抜"), l + QStringLiteral("N税抜"));
+        add(QStringLiteral("N税込"), l + QStringLiteral("N税込"));
+        add(QStringLiteral("相手部門の順番"), s.counterDepartment + QStringLiteral(".順番"));
+        add(QStringLiteral("相手部門"),
+            QStringLiteral("IIf(%1の相手部門ID=-1,'',%2.名)").arg(l, s.counterDepartment));
+        add(QStringLiteral("相手主科目の順番"), s.counterMain + QStringLiteral(".主科目の順番"));
+        add(QStringLiteral("相手主科目"),
+            QStringLiteral("IIf(%1の相手主科目ID=-1,'諸口',%2.主科目名)").arg(l, s.counterMain));
+        add(QStringLiteral("相手副科目のコード"), s.counterSub + QStringLiteral(".コード"));
+        add(QStringLiteral("相手主副コード"), s.counterSub + QStringLiteral(".主副コード"));
+        add(QStringLiteral("相手副科目"),
+            QStringLiteral("IIf(%1の相手副科目ID=-1,'',%2.副科目名)").arg(l, s.counterSub));
     }
-    return c.join(QStringLiteral(", "));
+    return c;
 }
 
-// Every live line of a live slip with the masters of both sides; the aliases are those the
-// condition texts name.
-QString periodLines() {
+// The columns the display rows of a run without one-by-one counter entries read from
+// T_帳面データ: the entry row of each side (its amount and, in a tax-exclusive run, its
+// multiplicity class) and the side conditions. The other columns are neither computed nor copied
+// for such a run and stay Null.
+QStringList entryRowColumns(const QString& word) {
+    QStringList c = {QStringLiteral("明細ID"),     QStringLiteral("ID"),         QStringLiteral("順番"),
+                     QStringLiteral("伝票タイプ"), QStringLiteral("仕訳タイプ"), QStringLiteral("日付"),
+                     QStringLiteral("摘要"),       QStringLiteral("付箋赤"),     QStringLiteral("付箋青")};
+    for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")}) {
+        for (const QString& column :
+             {QStringLiteral("主科目の順番"), QStringLiteral("主科目名"), QStringLiteral("副科目のコード"),
+              QStringLiteral("副科目名"), QStringLiteral("主副コード"), QStringLiteral("部門の順番"),
+              QStringLiteral("部門名"), QStringLiteral("税区分コード"), QStringLiteral("事業区分"),
+              QStringLiteral("相手部門の順番"), QStringLiteral("相手部門"),
+              QStringLiteral("相手主科目の順番"), QStringLiteral("相手主科目"),
+              QStringLiteral("相手副科目のコード"), QStringLiteral("相手副科目")})
+            c << side + column;
+        c << side + word + QStringLiteral("金額");
+        if (word == QStringLiteral("税抜")) c << side + QStringLiteral("N税抜");
+    }
+    return c;
+}
+
+// Every live line of a live slip with the masters of both sides, with the columns named (all when
+// none are); the aliases are those the condition texts name.
+QString periodLines(const QStringList& wanted = {}) {
     const std::pair<const char16_t*, const char16_t*> joins[] = {
         {u"T_主科目", u"T_仕訳伝票明細.借方主科目ID = T_主科目.主科目ID"},
         {u"T_主科目 AS T_主科目_1", u"T_仕訳伝票明細.貸方主科目ID = T_主科目_1.主科目ID"},
@@ -98,7 +134,11 @@ QString periodLines() {
     for (const auto& [table, on] : joins)
         from = QStringLiteral("(%1) LEFT JOIN %2 ON %3")
                    .arg(from, QString::fromUtf16(table), QString::fromUtf16(on));
-    return QStringLiteral("SELECT ") + periodColumns() + QStringLiteral(" FROM ") + from +
+    QStringList columns;
+    for (const PeriodColumn& c : periodColumns())
+        if (wanted.isEmpty() || wanted.contains(c.name))
+            columns << QStringLiteral("%1 AS %2").arg(c.expression, c.name);
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
            QStringLiteral(" WHERE (T_仕訳伝票.削除=2 AND T_仕訳伝票明細.削除=2)");
 }
 
@@ -120,7 +160,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
         local.execute(QStringLiteral("DELETE T_帳面データ.* FROM T_帳面データ;"));
         QString source;
         if (r.個別表示 != 1) {
-            source = periodLines() + QStringLiteral(" AND (%1)").arg(仕訳Where());
+            source = periodLines(entryRowColumns(税抜税込名)) + QStringLiteral(" AND (%1)").arg(仕訳Where());
         } else if (!r.主科目From.isNull()) {
             const bool sub = !r.副科目From.isNull();
             const QString joins =
