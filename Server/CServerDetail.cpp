@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "Server/CMeisai.h"
@@ -47,6 +48,121 @@ struct DetailLists {
     int32_t subKey = -1;
     QString subKeyName, mainKeyName, secondMainKeyName;
 };
+
+// Two kind codes as sent are the same: the same type and value (a text code is compared as text).
+bool sameKind(const vb::Variant& a, const vb::Variant& b) {
+    if (a.type() != b.type()) return false;
+    if (a.isString()) return a.asString() == b.asString();
+    if (a.isNumber()) return vb::CDbl(a) == vb::CDbl(b);
+    return a.isEmpty() || a.isNull();
+}
+
+// The names, kind codes and markers of the fields sent for a detail table, read once.
+struct SentFields {
+    std::vector<QString> names, markers;
+    std::vector<vb::Variant> kinds;
+
+    explicit SentFields(const vb::Array& fd) {
+        const size_t count = size_t(fd.ubound(2) + 1);
+        names.reserve(count), kinds.reserve(count), markers.reserve(count);
+        for (int32_t g = 0; g <= fd.ubound(2); ++g) {
+            names.push_back(vb::CStr(fd(dataset::Name, g)));
+            kinds.push_back(fd(dataset::Kind, g));
+            markers.push_back(vb::CStr(fd(dataset::Marker, g)));
+        }
+    }
+    bool operator==(const SentFields& other) const {
+        return names == other.names && markers == other.markers &&
+               std::equal(kinds.begin(), kinds.end(), other.kinds.begin(), other.kinds.end(), sameKind);
+    }
+};
+
+// How the fields sent fall on a detail table's columns: each column, in the table's order, takes the
+// first field of its name. It follows from the table's columns and the fields sent alone.
+struct DetailLayout {
+    enum Role : uint8_t { Value, MainKey, SecondMainKey };
+    // What the layout follows from.
+    QString table;
+    bool myAutoNumber;  // auto-number columns are written too
+    SentFields sent;
+    QStringList columns;
+    bool lastSubKey;  // the last sub-key column is the one (a header and its lines), else the first
+    // The layout.
+    std::vector<int32_t> source;  // the field sent of each matched column
+    std::vector<Role> roles;
+    vb::Variant names, kinds;  // lists of the matched columns' names and kind codes
+    int32_t subKey = -1;
+    QString subKeyName, mainKeyName, secondMainKeyName;
+    // The SET list of a line's UPDATE.
+    QString setList;
+
+    DetailLayout(const QString& tableName, bool myAuto, SentFields sentFields, QStringList tableColumns,
+                 bool lastSub)
+        : table(tableName),
+          myAutoNumber(myAuto),
+          sent(std::move(sentFields)),
+          columns(std::move(tableColumns)),
+          lastSubKey(lastSub) {
+        std::vector<vb::Variant> nameList, kindList;
+        for (const QString& column : columns) {
+            const auto found = std::find(sent.names.begin(), sent.names.end(), column);
+            if (found == sent.names.end()) continue;
+            const size_t g = size_t(found - sent.names.begin());
+            const int32_t c = int32_t(source.size());
+            const QString& marker = sent.markers[g];
+            if (marker == dataset::kSubKey && (subKey < 0 || lastSubKey)) {
+                subKey = c;
+                subKeyName = column;
+            }
+            if (marker == dataset::kMainKey) mainKeyName = column;
+            if (marker == dataset::kMainKey2) secondMainKeyName = column;
+            roles.push_back(marker == dataset::kMainKey    ? MainKey
+                            : marker == dataset::kMainKey2 ? SecondMainKey
+                                                           : Value);
+            source.push_back(int32_t(g));
+            nameList.emplace_back(column);
+            kindList.emplace_back(vb::CInt(sent.kinds[g]));
+        }
+        if (source.empty()) return;
+        names = vb::Variant(vb::Array::of(nameList));
+        kinds = vb::Variant(vb::Array::of(kindList));
+        setList = serverSetList(table, names, kinds, myAutoNumber);
+    }
+    // The INSERT of a line, written at the first line inserted (a table without a column to insert
+    // fails there).
+    const QString& insertSql() const {
+        if (!insert) insert = serverInsertSql(table, names, kinds, myAutoNumber);
+        return *insert;
+    }
+
+private:
+    mutable std::optional<QString> insert;
+};
+
+// The layouts worked out for the detail tables saved: a save of the same fields into the same columns
+// takes its layout again instead of matching every column anew.
+class DetailLayouts {
+public:
+    const DetailLayout& find(const QString& table, bool myAutoNumber, SentFields sent, QStringList columns,
+                             bool lastSubKey) {
+        for (const DetailLayout& layout : layouts_)
+            if (layout.table == table && layout.myAutoNumber == myAutoNumber &&
+                layout.lastSubKey == lastSubKey && layout.columns == columns && layout.sent == sent)
+                return layout;
+        // A few tables are saved by a program; a bound keeps a stray stream of layouts small.
+        if (layouts_.size() >= kMostKept) layouts_.pop_front();
+        return layouts_.emplace_back(table, myAutoNumber, std::move(sent), std::move(columns), lastSubKey);
+    }
+
+private:
+    static constexpr size_t kMostKept = 16;
+    std::deque<DetailLayout> layouts_;
+};
+
+DetailLayouts& detailLayouts() {
+    static DetailLayouts layouts;
+    return layouts;
+}
 
 // The most keys one DELETE of removed lines binds, well below the data file's limit of parameters.
 constexpr size_t kKeysPerDelete = 500;
@@ -115,50 +231,32 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         SaveStatement(*ctx.cn, sql).run(keys);
         return;
     }
-    // Matched columns, in the table's order.
     const vb::Array& fd = fieldData.asArray();
     const vb::Array& rowArray = rows.asArray();
     const int32_t lineCount = rowArray.dims() == 0 ? 0 : rowArray.ubound(1) + 1;
-    std::vector<int32_t> source;
-    DetailLists lists;
-    std::vector<vb::Variant> names, kinds, markers;
-    // The names of the fields sent, read once; each column takes the first field of its name.
-    std::vector<QString> sent;
-    sent.reserve(size_t(fd.ubound(2) + 1));
-    for (int32_t g = 0; g <= fd.ubound(2); ++g) sent.push_back(vb::CStr(fd(dataset::Name, g)));
-    for (const QString& column : serverColumnNames(*ctx.cn, table)) {
-        const auto found = std::find(sent.begin(), sent.end(), column);
-        if (found == sent.end()) continue;
-        const int32_t g = int32_t(found - sent.begin());
-        names.emplace_back(column);
-        kinds.emplace_back(vb::CInt(fd(dataset::Kind, g)));
-        markers.push_back(fd(dataset::Marker, g));
-        source.push_back(g);
-    }
-    const int32_t k = int32_t(names.size());
+    const DetailLayout& layout = detailLayouts().find(table, ctx.MyAutoNumber, SentFields(fd),
+                                                      serverColumnNames(*ctx.cn, table), ctx.DType == enumHS);
+    const int32_t k = int32_t(layout.source.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
-    vb::Array nameList({{0, k - 1}}), kindList({{0, k - 1}}), values({{0, lineCount - 1}, {0, k - 1}});
+    DetailLists lists;
+    lists.names = layout.names;
+    lists.kinds = layout.kinds;
+    lists.subKey = layout.subKey;
+    lists.subKeyName = layout.subKeyName;
+    lists.mainKeyName = layout.mainKeyName;
+    lists.secondMainKeyName = layout.secondMainKeyName;
+    vb::Array values({{0, lineCount - 1}, {0, k - 1}});
     for (int32_t c = 0; c < k; ++c) {
-        nameList(c) = names[c];
-        kindList(c) = kinds[c];
-        const QString marker = vb::CStr(markers[c]);
-        if (marker == dataset::kSubKey && (lists.subKey < 0 || ctx.DType == enumHS)) {
-            lists.subKey = c;
-            lists.subKeyName = vb::CStr(names[c]);
-        }
-        if (marker == dataset::kMainKey) lists.mainKeyName = vb::CStr(names[c]);
-        if (marker == dataset::kMainKey2) lists.secondMainKeyName = vb::CStr(names[c]);
+        const DetailLayout::Role role = layout.roles[size_t(c)];
         for (int32_t r = 0; r < lineCount; ++r) {
-            vb::Variant v = rowArray(r, source[c]);
-            if (marker == dataset::kMainKey && !ctx.headerKey.isNull())
-                v = ctx.headerKey;
-            else if (marker == dataset::kMainKey2 && secondKey)
-                v = ctx.secondKey;
-            values(r, c) = v;
+            if (role == DetailLayout::MainKey && !ctx.headerKey.isNull())
+                values(r, c) = ctx.headerKey;
+            else if (role == DetailLayout::SecondMainKey && secondKey)
+                values(r, c) = ctx.secondKey;
+            else
+                values(r, c) = rowArray(r, layout.source[size_t(c)]);
         }
     }
-    lists.names = vb::Variant(std::move(nameList));
-    lists.kinds = vb::Variant(std::move(kindList));
     lists.values = vb::Variant(std::move(values));
 
     // Each statement is prepared at its first record and run again for the others.
@@ -169,16 +267,14 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
                                      .isEmpty()) {
             throw vb::Error(-2, numberingFailure);
         }
-        if (!insert)
-            insert.emplace(*ctx.cn, serverInsertSql(table, lists.names, lists.kinds, ctx.MyAutoNumber));
+        if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
         insert->run(serverRecordParameters(lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber));
     };
     // extra: " and <second main key> = ?" when the lines belong to a header of two keys.
     auto updateLine = [&](int32_t r, const QString& extra) {
         if (!update)
-            update.emplace(*ctx.cn, "UPDATE " + table + " SET " +
-                                        serverSetList(table, lists.names, lists.kinds, ctx.MyAutoNumber) +
-                                        " WHERE " + lists.subKeyName + " = ?" + extra);
+            update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + " WHERE " +
+                                        lists.subKeyName + " = ?" + extra);
         std::vector<vb::Variant> parameters =
             serverRecordParameters(lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber);
         parameters.push_back(dfServerSQLParameter(lists.values(r, lists.subKey)));

@@ -171,9 +171,13 @@ void CServer::saveHeader(SaveContext& ctx) {
     vb::Array& header = ctx.data.Header.asArray();
     const int32_t fieldCount = header.ubound(2) + 1;
     std::vector<vb::Variant> names, kinds, values;
+    // The header's field names, read once for matching them with every column.
+    std::vector<QString> fieldNames;
+    fieldNames.reserve(size_t(fieldCount));
+    for (int32_t f = 0; f < fieldCount; ++f) fieldNames.push_back(vb::CStr(header(dataset::Name, f)));
     for (const QString& column : ctx.columns) {
         for (int32_t f = 0; f < fieldCount; ++f) {
-            if (vb::CStr(header(dataset::Name, f)) != column) continue;
+            if (fieldNames[size_t(f)] != column) continue;
             const int16_t kind = vb::CInt(header(dataset::Kind, f));
             if (kind != dataset::AutoNumber || ctx.MyAutoNumber) {
                 names.emplace_back(column);
