@@ -263,18 +263,16 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
             const int copied = local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters);
             return copied == 0 ? kEmpty : QString();
         }
-        // With a window: the rows are counted first, so that it shows the fraction done.
-        int32_t total = 0;
-        {
+        // With a window: the rows are counted, on a connection of their own, when the window first
+        // shows the fraction done (a short copy ends before and needs no count).
+        progress->copyStarted([&]() -> int32_t {
             jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
             jet::Query count =
                 company.query(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(sourceSql));
             for (size_t i = 0; i < parameters.size(); ++i) count.bind(int(i) + 1, parameters[i]);
             count.next();
-            total = vb::CLng(count.value(0));
-        }
-        if (total == 0) return kEmpty;
-        progress->copyStarted(total);
+            return vb::CLng(count.value(0));
+        });
         struct WindowClose {
             I進捗* p;
             ~WindowClose() { p->copyEnded(); }
@@ -282,7 +280,7 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         bool cancelled = false;
         const int copied =
             local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, [&](int n) {
-                cancelled = !progress->copyProgress(n, total);
+                cancelled = !progress->copyProgress(n);
                 return !cancelled;
             });
         if (cancelled) return kCancel;

@@ -6,8 +6,13 @@
 #include "runtime/forms/Yield.h"
 
 namespace {
-// Pending events run at least this often during a copy, so that a click on キャンセル arrives.
-constexpr int32_t kRowsPerYield = 64;
+// During a copy the window is painted and pending events run (a click on キャンセル among them) once
+// this many milliseconds have passed since the last time: a paint costs as much as copying many
+// rows, and changes faster than this cannot be seen.
+constexpr qint64 kRefreshMs = 25;
+// The fraction done is shown once the copy has run this long: the rows are counted by a query of
+// their own, which a copy that ends sooner is spared (its window shows 0% until then).
+constexpr qint64 kCountAfterMs = 200;
 }  // namespace
 
 C進捗表示::~C進捗表示() { copyEnded(); }
@@ -16,32 +21,46 @@ void C進捗表示::SetValue(int32_t step) {
     if (bar_) bar_->setValue(step);
 }
 
-void C進捗表示::copyStarted(int32_t total) {
+void C進捗表示::copyStarted(std::function<int32_t()> count) {
     copyEnded();
     cancel_ = false;
-    shownPercent_ = -1;
+    count_ = std::move(count);
+    total_ = -1;
+    copied_ = 0;
+    shownPercent_ = 0;
     window_ = new frmキャンセル;
     window_->setDestroyOnUnload(true);
     window_->キャンセルボタンクリック.connect([this] { cancel_ = true; });
     window_->setCaption(QStringLiteral("データ読込中"));
     window_->showForm();
     window_->setLabel経過Caption(QStringLiteral("0%"));
-    copyProgress(0, total);
+    started_.start();
+    refresh();
 }
 
-bool C進捗表示::copyProgress(int32_t copied, int32_t total) {
-    const int percent = total > 0 ? int(std::min<qint64>(100, qint64(copied) * 100 / total)) : 0;
-    if (window_ && percent != shownPercent_) {
-        shownPercent_ = percent;
-        window_->setLabel経過Caption(QString::number(percent) + QStringLiteral("%"));
-        window_->setProgressBar値(float(percent) / 100.0F);  // lets pending events run
-    } else if (copied % kRowsPerYield == 0) {
-        forms::doEvents();
-    }
+bool C進捗表示::copyProgress(int32_t copied) {
+    copied_ = copied;
+    if (sinceRefresh_.isValid() && sinceRefresh_.elapsed() >= kRefreshMs) refresh();
     return !cancel_;
 }
 
+void C進捗表示::refresh() {
+    sinceRefresh_.start();
+    if (!window_) return forms::doEvents();
+    if (total_ < 0 && count_ && started_.elapsed() >= kCountAfterMs) total_ = count_();
+    if (total_ >= 0) {
+        const int percent = total_ > 0 ? int(std::min<qint64>(100, qint64(copied_) * 100 / total_)) : 0;
+        if (percent != shownPercent_) {
+            shownPercent_ = percent;
+            window_->setLabel経過Caption(QString::number(percent) + QStringLiteral("%"));
+        }
+    }
+    window_->setProgressBar値(float(shownPercent_) / 100.0F);  // lets pending events run
+}
+
 void C進捗表示::copyEnded() {
+    count_ = nullptr;  // it reads the copy's own query
+    sinceRefresh_.invalidate();
     if (!window_) return;
     window_->キャンセルボタンクリック.disconnectAll();
     window_->hide();

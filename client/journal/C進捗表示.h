@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -18,16 +19,24 @@ public:
     C進捗表示& operator=(const C進捗表示&) = delete;
 
     void SetValue(int32_t step) override;
-    void copyStarted(int32_t total) override;
-    bool copyProgress(int32_t copied, int32_t total) override;
+    void copyStarted(std::function<int32_t()> count) override;
+    bool copyProgress(int32_t copied) override;
     void copyEnded() override;
 
     // The window of the copy running now; nullptr between copies.
     frmキャンセル* window() const { return window_; }
 
 private:
+    // Shows the fraction done (once the rows are counted) and lets pending events run.
+    void refresh();
+
     QPointer<QProgressBar> bar_;
     QPointer<frmキャンセル> window_;
     bool cancel_ = false;
-    int shownPercent_ = -1;
+    std::function<int32_t()> count_;  // the copy's count, until it is asked
+    int32_t total_ = -1;              // -1 until counted
+    int32_t copied_ = 0;
+    int shownPercent_ = 0;
+    QElapsedTimer started_;       // since the copy began
+    QElapsedTimer sinceRefresh_;  // since the window was last refreshed
 };

@@ -216,8 +216,8 @@ TEST_F(JournalKindsTest, FailedCopyLeavesThePreviousRun) {
 struct StoppingProgress : I進捗 {
     explicit StoppingProgress(int32_t stopAfter) : stopAfter(stopAfter) {}
     void SetValue(int32_t) override {}
-    void copyStarted(int32_t n) override { total = n; }
-    bool copyProgress(int32_t copied, int32_t) override {
+    void copyStarted(std::function<int32_t()> count) override { total = count(); }
+    bool copyProgress(int32_t copied) override {
         last = copied;
         return copied < stopAfter;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
 #include <QTest>
 
 #include "client/journal/C進捗表示.h"
@@ -18,23 +19,39 @@ TEST(ProgressTest, CopyWindowShowsThePercentageAndTakesTheCancel) {
     progress.SetValue(3);
     EXPECT_EQ(bar.value(), 3);
 
-    progress.copyStarted(200);
+    int counted = 0;
+    progress.copyStarted([&] {
+        ++counted;
+        return 200;
+    });
     frmキャンセル* window = progress.window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("データ読込中"));
     EXPECT_EQ(window->Label経過->text(), QStringLiteral("0%"));
-    EXPECT_TRUE(progress.copyProgress(50, 200));
+    // Once the copy has run a while, the rows are counted once and the fraction is shown.
+    QTest::qWait(250);
+    EXPECT_TRUE(progress.copyProgress(50));
     EXPECT_EQ(window->Label経過->text(), QStringLiteral("25%"));
+    EXPECT_EQ(window->ProgressBar->value(), 25);
+    QTest::qWait(30);
+    EXPECT_TRUE(progress.copyProgress(100));
+    EXPECT_EQ(window->Label経過->text(), QStringLiteral("50%"));
+    EXPECT_EQ(counted, 1);
 
     QTest::mouseClick(window->Command1, Qt::LeftButton);
-    EXPECT_FALSE(progress.copyProgress(51, 200));
+    EXPECT_FALSE(progress.copyProgress(101));
     progress.copyEnded();
     EXPECT_EQ(progress.window(), nullptr);
 
-    // The next copy starts without the old cancel.
-    progress.copyStarted(1);
-    EXPECT_TRUE(progress.copyProgress(1, 1));
+    // The next copy starts without the old cancel; one that ends at once is never counted.
+    int recounted = 0;
+    progress.copyStarted([&] {
+        ++recounted;
+        return 1;
+    });
+    EXPECT_TRUE(progress.copyProgress(1));
     progress.copyEnded();
+    EXPECT_EQ(recounted, 0);
 }
 
 }  // namespace

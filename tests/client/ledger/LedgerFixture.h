@@ -36,8 +36,8 @@ inline std::ostream& operator<<(std::ostream& os, const 残高行& r) {
 class Bar : public I進捗 {
 public:
     void SetValue(int32_t step) override { value = step; }
-    void copyStarted(int32_t) override {}
-    bool copyProgress(int32_t, int32_t) override { return !cancel; }
+    void copyStarted(std::function<int32_t()>) override {}
+    bool copyProgress(int32_t) override { return !cancel; }
     void copyEnded() override {}
     int32_t value = 0;
     bool cancel = false;

@@ -289,8 +289,8 @@ TEST_F(RunTest, ProgressOfATrialBalance) {
     struct Bar : I進捗 {
         std::vector<int32_t> values;
         void SetValue(int32_t step) override { values.push_back(step); }
-        void copyStarted(int32_t) override {}
-        bool copyProgress(int32_t, int32_t) override { return true; }
+        void copyStarted(std::function<int32_t()>) override {}
+        bool copyProgress(int32_t) override { return true; }
         void copyEnded() override {}
     } bar;
     ScriptedEngine engine;

@@ -42,8 +42,8 @@ class BarProgress : public I進捗 {
 public:
     explicit BarProgress(QProgressBar* bar) : bar_(bar) {}
     void SetValue(int32_t step) override { bar_->setValue(step); }
-    void copyStarted(int32_t) override {}
-    bool copyProgress(int32_t, int32_t) override { return true; }
+    void copyStarted(std::function<int32_t()>) override {}
+    bool copyProgress(int32_t) override { return true; }
     void copyEnded() override {}
 
 private:
