@@ -132,6 +132,10 @@ void DataRepeater::bindingsChanged() {
 
 void DataRepeater::refresh() {
     pictures_.redrawAll();
+    refreshValues();
+}
+
+void DataRepeater::refreshValues() {
     try {
         showCurrent(true);
     } catch (const vb::Error& e) {

@@ -64,6 +64,9 @@ public:
 
     // Shows the current record in the live row again and redraws every other record.
     void refresh();
+    // Shows the current record in the live row again and redraws the other records whose bound
+    // values changed since they were drawn (for a change of the records, not of the row's look).
+    void refreshValues();
     // Puts the focus into the live row: on the field that had it last, else on its entry field (or
     // the first in its focus chain).
     void focusRow();

@@ -693,6 +693,16 @@ void frm仕訳伝票::rebindLines() {
         lines_->refresh();
 }
 
+// A save changes the lines' values, never their look: only the lines whose values changed are drawn
+// again.
+void frm仕訳伝票::showSavedLines() {
+    const auto current = business_->ProxyHS->rstSub(0);
+    if (current != lines_->dataSource())
+        lines_->setDataSource(current);
+    else
+        lines_->refreshValues();
+}
+
 void frm仕訳伝票::queryUnload(int16_t& cancel, int16_t) {
     if (state_ != 2 && state_ != 3) return;
     forms::msgBox(state_ == 2 ? u"カレントレコードの編集作業を終了してください。"_qs
@@ -1179,7 +1189,7 @@ void frm仕訳伝票::saveSlip() {
     QString how = state_ == 3 ? u"新規"_qs : u"編集"_qs;
     const bool isNew = state_ == 3;
     const QString r = business_->sfDatasetSave(how);
-    rebindLines();
+    showSavedLines();
     if (!r.isEmpty()) {
         lines_->hide();
         dfMsgBox(r, forms::mb::Exclamation, isNew ? QString() : caption());

@@ -173,6 +173,7 @@ private:
     bool openFoundSlips();
     void rowsLoaded();
     void rebindLines();
+    void showSavedLines();
     void updateStatus();
     void commonExit(int index);
     void fieldJump(int index);
