@@ -16,6 +16,7 @@
 #include "rows/tax/M消費税計算.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Constants.h"
+#include "runtime/ado/Field.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ScopedConnection.h"
@@ -378,8 +379,9 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             header.next();
         }
         const qint64 slip = db.lastInsertRowId();
-        // The lines in memory, so that the compound-entry step gives the one-sided lines their
-        // counter accounts before they are written.
+        // The line table's fields (positions and types) from an empty recordset: the lines are made
+        // in memory, so that the compound-entry step gives the one-sided lines their counter
+        // accounts before they are written.
         auto rst = std::make_shared<ado::Recordset>();
         rst->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
                   connection, ado::adOpenStatic, ado::adLockBatchOptimistic);
@@ -410,11 +412,17 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             commonAt[f] = rst->fields().position(vb::Variant(QString::fromUtf16(kCommonFields[f])));
         const int orderAt = rst->fields().position(vb::Variant(QStringLiteral("順番")));
         const int descriptionAt = rst->fields().position(vb::Variant(QStringLiteral("摘要")));
+        // Each line a row of values by field position, all Null but what the line sets, each value
+        // kept as its field keeps it.
         const ado::Fields& fieldsOf = rst->fields();
-        const auto set = [&](int at, const vb::Variant& value) { fieldsOf[at].setValue(value); };
+        std::vector<std::vector<vb::Variant>> rows;
+        rows.reserve(lines.size());
         int order = 0;
         for (const Line& line : lines) {
-            rst->addNew();
+            std::vector<vb::Variant>& row = rows.emplace_back(size_t(fieldsOf.count()), vb::Variant::null());
+            const auto set = [&](int at, const vb::Variant& value) {
+                row[size_t(at)] = fieldsOf[at].kept(value);
+            };
             for (size_t f = 0; f < commonAt.size(); ++f) set(commonAt[f], common[f]);
             set(orderAt, ++order);
             set(descriptionAt, line.description);
@@ -434,27 +442,24 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
                 set(at[10], side.withoutTax);
                 set(at[11], side.withTax);
             }
-            rst->update();
         }
-        CB仕訳伝票 slips;
-        if (const QString failed = slips.sfInspect_諸口(rst); !failed.isEmpty())
+        if (const QString failed = CB仕訳伝票::sfInspect_諸口(rows, fieldsOf); !failed.isEmpty())
             return failed + QStringLiteral(" | ") +
                    dfSemCreate(QStringLiteral("sfInspect_諸口 "), -2,
                                QStringLiteral("sfInspect_諸口 の呼び出しでエラー"), QString());
         QStringList columns;
-        std::vector<int> fields;
-        for (int f = 0; f < rst->fields().count(); ++f) {
-            if (rst->fields()[f].name() == u"明細ID") continue;
-            columns << rst->fields()[f].name();
-            fields.push_back(f);
+        std::vector<size_t> fields;
+        for (int f = 0; f < fieldsOf.count(); ++f) {
+            if (fieldsOf[f].name() == u"明細ID") continue;
+            columns << fieldsOf[f].name();
+            fields.push_back(size_t(f));
         }
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
         jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
                                      QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
-        const int32_t count = rst->recordCount();
-        for (int32_t row = 0; row < count; ++row) {
-            for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, rst->valueAt(row, fields[i]));
+        for (const std::vector<vb::Variant>& row : rows) {
+            for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, row[fields[i]]);
             insert.next();
             insert.reset();
         }

@@ -22,8 +22,9 @@ struct 明細Binding {
 };
 
 namespace ado {
+class Fields;
 class Recordset;
-}
+}  // namespace ado
 
 // The positions of the line fields the save-time pass reads and writes (CB仕訳伝票_保存.cpp).
 struct SlipLineFields;
@@ -132,6 +133,9 @@ public:
 
     // ---- Entries, cash account, slip count, template numbers -----------------------------------
     QString sfInspect_諸口(const std::shared_ptr<ado::Recordset>& rst);
+    // The same for lines held as rows of values by field position (`fields` names the positions and
+    // their types; a value written is kept as that field keeps it), the rows in 順番 order.
+    static QString sfInspect_諸口(std::vector<std::vector<vb::Variant>>& rows, const ado::Fields& fields);
     QString dfInspect_仕訳伝票数();
     QString sfGet現金の順番();
     QString sfSet番号Rst();

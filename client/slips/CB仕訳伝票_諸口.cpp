@@ -31,66 +31,100 @@ enum SideField {
 };
 constexpr int kFieldCount = kSideFields + 2 * kSideCount;
 
-// The recordset's fields by position, each found by name the first time it is touched (a line
-// recordset is read and written field by field, row after row).
-class LineFields {
-public:
-    explicit LineFields(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs) { positions_.fill(-1); }
+int sideIndex(int side, int field) { return kSideFields + side * kSideCount + field; }
 
-    ado::Recordset& rs() const { return *rs_; }
-    vb::Variant value(LineField field) const { return at(field).value(); }
-    void setValue(LineField field, const vb::Variant& v) const { at(field).setValue(v); }
-    vb::Variant value(int side, int field) const { return at(sideIndex(side, field)).value(); }
-    void setValue(int side, int field, const vb::Variant& v) const { at(sideIndex(side, field)).setValue(v); }
+// The names are made once: every call of the coding looks them up again.
+const QString& nameOf(int index) {
+    static const std::array<QString, kFieldCount> kNames = [] {
+        const QString line[] = {u"削除"_qs, u"グループ順番"_qs, u"仕訳区切"_qs};
+        const QString sides[] = {u"借方"_qs, u"貸方"_qs};
+        const QString side[] = {u"税処理"_qs,       u"入力金額"_qs,       u"税金額"_qs,        u"部門ID"_qs,
+                                u"主科目ID"_qs,     u"副科目ID"_qs,       u"N税抜"_qs,         u"N税込"_qs,
+                                u"の相手部門ID"_qs, u"の相手主科目ID"_qs, u"の相手副科目ID"_qs};
+        std::array<QString, kFieldCount> names;
+        for (int i = 0; i < kFieldCount; ++i)
+            names[size_t(i)] = i < kSideFields ? line[i]
+                                               : sides[(i - kSideFields) / kSideCount] +
+                                                     side[(i - kSideFields) % kSideCount];
+        return names;
+    }();
+    return kNames[size_t(index)];
+}
+
+// Where the coding's fields stand among a line's fields, each found by name the first time it is
+// touched.
+class FieldPlaces {
+public:
+    explicit FieldPlaces(const ado::Fields& fields) : fields_(fields) { positions_.fill(-1); }
+
+    const ado::Fields& fields() const { return fields_; }
+    int operator[](int index) const {
+        int& position = positions_[size_t(index)];
+        if (position < 0) position = fields_.position(nameOf(index));
+        return position;
+    }
 
 private:
-    static int sideIndex(int side, int field) { return kSideFields + side * kSideCount + field; }
-
-    // The names are made once: every call of the check looks them up again.
-    static const QString& nameOf(int index) {
-        static const std::array<QString, kFieldCount> kNames = [] {
-            const QString line[] = {u"削除"_qs, u"グループ順番"_qs, u"仕訳区切"_qs};
-            const QString sides[] = {u"借方"_qs, u"貸方"_qs};
-            const QString side[] = {u"税処理"_qs,         u"入力金額"_qs,      u"税金額"_qs,
-                                    u"部門ID"_qs,         u"主科目ID"_qs,      u"副科目ID"_qs,
-                                    u"N税抜"_qs,          u"N税込"_qs,         u"の相手部門ID"_qs,
-                                    u"の相手主科目ID"_qs, u"の相手副科目ID"_qs};
-            std::array<QString, kFieldCount> names;
-            for (int i = 0; i < kFieldCount; ++i)
-                names[size_t(i)] = i < kSideFields ? line[i]
-                                                   : sides[(i - kSideFields) / kSideCount] +
-                                                         side[(i - kSideFields) % kSideCount];
-            return names;
-        }();
-        return kNames[size_t(index)];
-    }
-
-    ado::Field& at(int index) const {
-        int& position = positions_[size_t(index)];
-        if (position < 0) position = rs_->fields().position(nameOf(index));
-        return rs_->fields()[position];
-    }
-
-    std::shared_ptr<ado::Recordset> rs_;
+    const ado::Fields& fields_;
     mutable std::array<int, kFieldCount> positions_;
 };
 
-vb::Currency money(const LineFields& line, int side, SideField field) {
-    return vb::CCur(dfNullToZero(line.value(side, field)));
+// The line a recordset stands on, read and written through its fields.
+class RecordsetLine {
+public:
+    explicit RecordsetLine(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs), places_(rs->fields()) {}
+
+    vb::Variant value(int index) const { return field(index).value(); }
+    void setValue(int index, const vb::Variant& v) const { field(index).setValue(v); }
+    void finish() const { rs_->update(); }
+
+private:
+    ado::Field& field(int index) const { return places_.fields()[places_[index]]; }
+
+    std::shared_ptr<ado::Recordset> rs_;
+    FieldPlaces places_;
+};
+
+// One line held as a row of values (by field position), kept as the fields keep them.
+class RowLine {
+public:
+    explicit RowLine(const ado::Fields& fields) : places_(fields) {}
+
+    void moveTo(std::vector<vb::Variant>& row) { row_ = &row; }
+    vb::Variant value(int index) const { return (*row_)[size_t(places_[index])]; }
+    void setValue(int index, const vb::Variant& v) const {
+        const int at = places_[index];
+        (*row_)[size_t(at)] = places_.fields()[at].kept(v);
+    }
+    void finish() const {}
+
+private:
+    FieldPlaces places_;
+    std::vector<vb::Variant>* row_ = nullptr;
+};
+
+template <class Line>
+vb::Currency money(const Line& line, int side, SideField field) {
+    return vb::CCur(dfNullToZero(line.value(sideIndex(side, field))));
 }
 
 // The amount a side weighs in the balance: a tax entered apart or computed on top is added.
-vb::Currency gross(const LineFields& line, int side) {
-    const int mode = dfNullToLong(line.value(side, k税処理));
+template <class Line>
+vb::Currency gross(const Line& line, int side) {
+    const int mode = dfNullToLong(line.value(sideIndex(side, k税処理)));
     vb::Currency amount = money(line, side, k入力金額);
     if (mode == 1 || mode == 2) amount += money(line, side, k税金額);
     return amount;
 }
 
-bool live(const LineFields& line) { return dfNullToLong(line.value(k削除)) != 1; }
+template <class Line>
+bool live(const Line& line) {
+    return dfNullToLong(line.value(k削除)) != 1;
+}
 
-bool filled(const LineFields& line, int side) {
-    return live(line) && dfNullToLong(line.value(side, k主科目ID)) != 0 &&
+template <class Line>
+bool filled(const Line& line, int side) {
+    return live(line) && dfNullToLong(line.value(sideIndex(side, k主科目ID))) != 0 &&
            money(line, side, k入力金額) != vb::Currency(0);
 }
 
@@ -107,13 +141,14 @@ struct LineData {
     vb::Variant account[2][3];  // 部門ID, 主科目ID, 副科目ID of each side
 };
 
-LineData readLine(const LineFields& line) {
+template <class Line>
+LineData readLine(const Line& line) {
     LineData d;
     d.live = live(line);
     for (int s = 0; s < 2; ++s) {
         d.filled[s] = filled(line, s);
         d.taxed[s] = money(line, s, k税金額) != vb::Currency(0);
-        for (int p = 0; p < 3; ++p) d.account[s][p] = line.value(s, k部門ID + p);
+        for (int p = 0; p < 3; ++p) d.account[s][p] = line.value(sideIndex(s, k部門ID + p));
     }
     return d;
 }
@@ -146,23 +181,23 @@ Entry sumEntry(const std::vector<LineData>& lines, size_t first, size_t end) {
 }
 
 // Writes into the current line its entry number, relation codes, counter accounts and end mark.
-void writeLine(const LineFields& line, const LineData& d, const Entry& e, int32_t entry, bool last) {
+template <class Line>
+void writeLine(const Line& line, const LineData& d, const Entry& e, int32_t entry, bool last) {
     line.setValue(kグループ順番, entry);
     for (int s = 0; s < 2; ++s) {
         const bool isFilled = d.filled[s];
         const int16_t withTax = relation(e.lines[s], e.lines[1 - s]);
-        line.setValue(
-            s, kN税抜,
-            isFilled ? vb::Variant(relation(e.postings[s], e.postings[1 - s])) : vb::Variant::null());
-        line.setValue(s, kN税込, isFilled ? vb::Variant(withTax) : vb::Variant::null());
+        line.setValue(sideIndex(s, kN税抜), isFilled ? vb::Variant(relation(e.postings[s], e.postings[1 - s]))
+                                                     : vb::Variant::null());
+        line.setValue(sideIndex(s, kN税込), isFilled ? vb::Variant(withTax) : vb::Variant::null());
         for (int p = 0; p < 3; ++p) {
             vb::Variant counter = 0;
             if (isFilled) counter = (withTax == 1 || withTax == 2) ? e.account[1 - s][p] : vb::Variant(-1);
-            line.setValue(s, k相手部門ID + p, counter);
+            line.setValue(sideIndex(s, k相手部門ID + p), counter);
         }
     }
     line.setValue(k仕訳区切, last ? 1 : 2);
-    line.rs().update();
+    line.finish();
 }
 
 // Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's
@@ -182,49 +217,114 @@ bool inOrder(ado::Recordset& rs) {
     return true;
 }
 
+// Cuts the lines a walk visits in 順番 order into balanced entries and codes each line. The walk
+// places its line on the i-th line: readAt for the reading pass (false past the last), writeAt for
+// the writing pass.
+template <class Walk>
+void codeEntries(Walk& walk) {
+    const auto& line = walk.line();
+    // The lines read once; an entry ends where the sides balance.
+    std::vector<LineData> lines;
+    std::vector<size_t> ends;
+    vb::Currency debit, credit;
+    for (size_t i = 0; walk.readAt(i); ++i) {
+        lines.push_back(readLine(line));
+        if (lines.back().live) {
+            debit += gross(line, 0);
+            credit += gross(line, 1);
+        }
+        if (debit == credit) {
+            debit = credit = vb::Currency(0);
+            ends.push_back(lines.size());
+        }
+    }
+    if (ends.empty() || ends.back() != lines.size()) ends.push_back(lines.size());
+    // Each line is written once, in 順番 order; an entry's highest 順番 ends it.
+    size_t row = 0;
+    for (size_t k = 0; k < ends.size(); ++k) {
+        const size_t first = k == 0 ? 0 : ends[k - 1];
+        const Entry e = sumEntry(lines, first, ends[k]);
+        for (; row < ends[k]; ++row) {
+            walk.writeAt(row);
+            writeLine(line, lines[row], e, int32_t(k + 1), row + 1 == ends[k]);
+        }
+    }
+}
+
+// The lines of a recordset in 順番 order: in the order they stand when they are in order already,
+// else through a view sorted by 順番, revisited by bookmark.
+class RecordsetWalk {
+public:
+    explicit RecordsetWalk(const std::shared_ptr<ado::Recordset>& rs)
+        : rs_(rs), sorted_(!inOrder(*rs)), line_(rs) {
+        if (sorted_) rs_->setSort(u"順番"_qs);
+    }
+
+    const RecordsetLine& line() const { return line_; }
+    bool readAt(size_t i) {
+        if (i == 0) {
+            rs_->moveFirst();
+        } else {
+            rs_->moveNext();
+        }
+        if (rs_->eof()) return false;
+        if (sorted_) bookmarks_.push_back(rs_->bookmark());
+        return true;
+    }
+    void writeAt(size_t i) {
+        if (sorted_) {
+            rs_->setBookmark(bookmarks_[i]);
+        } else if (i == 0) {
+            rs_->moveFirst();
+        } else {
+            rs_->moveNext();
+        }
+    }
+
+private:
+    std::shared_ptr<ado::Recordset> rs_;
+    bool sorted_;
+    RecordsetLine line_;
+    std::vector<vb::Variant> bookmarks_;
+};
+
+// Lines held as rows of values, already in 順番 order.
+class RowsWalk {
+public:
+    RowsWalk(std::vector<std::vector<vb::Variant>>& rows, const ado::Fields& fields)
+        : rows_(rows), line_(fields) {}
+
+    const RowLine& line() const { return line_; }
+    bool readAt(size_t i) {
+        if (i >= rows_.size()) return false;
+        line_.moveTo(rows_[i]);
+        return true;
+    }
+    void writeAt(size_t i) { line_.moveTo(rows_[i]); }
+
+private:
+    std::vector<std::vector<vb::Variant>>& rows_;
+    RowLine line_;
+};
+
 }  // namespace
 
 // Cuts the lines into balanced entries (deleted lines take no part in them) and writes into every
 // line its entry, the relation codes of its sides, their counter accounts (-1 for 諸口, 0 for a
 // side not filled, a single counter line's sub-account 0 when it has none) and the entry's end mark.
 QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& rst) {
-    const QString name = QStringLiteral("sfInspect_諸口 ");
-    return vb::trap(name, [&]() -> QString {
+    return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
         if (!rst || dfIsEmptyRst(vb::Variant(rst))) return QString();
-        auto clone = rst->clone();
-        const bool sorted = !inOrder(*clone);
-        if (sorted) clone->setSort(u"順番"_qs);
-        // The lines in 順番 order, read once; an entry ends where the sides balance.
-        const LineFields line(clone);
-        std::vector<LineData> lines;
-        std::vector<vb::Variant> bookmarks;
-        std::vector<size_t> ends;
-        vb::Currency debit, credit;
-        for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            lines.push_back(readLine(line));
-            if (sorted) bookmarks.push_back(clone->bookmark());
-            if (lines.back().live) {
-                debit += gross(line, 0);
-                credit += gross(line, 1);
-            }
-            if (debit == credit) {
-                debit = credit = vb::Currency(0);
-                ends.push_back(lines.size());
-            }
-        }
-        if (ends.empty() || ends.back() != lines.size()) ends.push_back(lines.size());
-        // Each line is written once, in 順番 order; an entry's highest 順番 ends it.
-        size_t row = 0;
-        if (!sorted) clone->moveFirst();
-        for (size_t k = 0; k < ends.size(); ++k) {
-            const size_t first = k == 0 ? 0 : ends[k - 1];
-            const Entry e = sumEntry(lines, first, ends[k]);
-            for (; row < ends[k]; ++row) {
-                if (sorted) clone->setBookmark(bookmarks[row]);
-                writeLine(line, lines[row], e, int32_t(k + 1), row + 1 == ends[k]);
-                if (!sorted) clone->moveNext();
-            }
-        }
+        RecordsetWalk walk(rst->clone());
+        codeEntries(walk);
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::sfInspect_諸口(std::vector<std::vector<vb::Variant>>& rows, const ado::Fields& fields) {
+    return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
+        RowsWalk walk(rows, fields);
+        codeEntries(walk);
         return QString();
     });
 }

@@ -10,4 +10,6 @@ vb::Variant Field::value() const { return owner_->readField(index_); }
 
 void Field::setValue(const vb::Variant& value) { owner_->writeField(index_, value); }
 
+vb::Variant Field::kept(const vb::Variant& value) const { return owner_->keptValue(index_, value); }
+
 }  // namespace ado

@@ -33,6 +33,9 @@ public:
 
     vb::Variant value() const;
     void setValue(const vb::Variant& value);
+    // The value as setValue would keep it (converted to the field's type), without writing it and
+    // without a current row: error -2147217887 when the field cannot be written or cannot take it.
+    vb::Variant kept(const vb::Variant& value) const;
     Field& operator=(const vb::Variant& value) {
         setValue(value);
         return *this;

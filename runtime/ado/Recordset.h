@@ -191,6 +191,8 @@ private:
     const FieldDef& fieldDef(int index) const;
     vb::Variant readField(int index) const;
     void writeField(int index, const vb::Variant& value);
+    // The value as the field would keep it when written (error kMultipleStep when it cannot).
+    vb::Variant keptValue(int index, const vb::Variant& value) const;
     void appendField(FieldDef def);
 
     void openInMemory();

@@ -20,9 +20,7 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     requireOpen();
     requireUpdatable();
     const std::shared_ptr<Row> row = currentRow();
-    const FieldDef& def = fieldDef(index);
-    if (!def.isUpdatable()) err::raise(err::kMultipleStep);
-    vb::Variant converted = coerceToField(def, value);
+    vb::Variant converted = keptValue(index, value);
     if (editMode_ != adEditNone && editRow_ != row) commitPending();
     if (editMode_ == adEditNone) {
         editMode_ = adEditInProgress;
@@ -32,6 +30,12 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     row->values[size_t(index)] = std::move(converted);
     if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
     announceChange();
+}
+
+vb::Variant Recordset::keptValue(int index, const vb::Variant& value) const {
+    const FieldDef& def = fieldDef(index);
+    if (!def.isUpdatable()) err::raise(err::kMultipleStep);
+    return coerceToField(def, value);
 }
 
 void Recordset::addNew() {

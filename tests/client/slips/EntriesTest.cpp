@@ -12,6 +12,17 @@ protected:
         return vb::Variant::missing();
     }
     void run() { ASSERT_EQ(cb.sfInspect_諸口(lines()), QString()); }
+    // Every line's values by field position, in 順番 order.
+    std::vector<std::vector<vb::Variant>> rows() {
+        auto clone = lines()->clone();
+        clone->setSort(u"順番"_qs);
+        std::vector<std::vector<vb::Variant>> all;
+        for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
+            std::vector<vb::Variant>& row = all.emplace_back();
+            for (int f = 0; f < clone->fields().count(); ++f) row.push_back(clone->value(f));
+        }
+        return all;
+    }
 };
 
 }  // namespace
@@ -80,4 +91,47 @@ TEST_F(Entries, BlankAndDeletedLines) {
     EXPECT_TRUE(at(3, u"借方N税込"_qs).isNull());
     EXPECT_EQ(at(5, u"貸方N税込"_qs), 3);
     EXPECT_EQ(at(5, u"仕訳区切"_qs), 1);
+}
+
+// Lines held as rows of values are coded as the same lines in a recordset: every value the same, of
+// the same type.
+TEST_F(Entries, RowsOfValuesAreCodedAsTheRecordset) {
+    Side typed = supplies(1000, 1);
+    typed.税金額 = vb::Currency(100);
+    const std::vector<std::vector<std::pair<Side, Side>>> slips = {
+        {{supplies(1000), bank(1000)}},
+        {{supplies(600), Side{}}, {sales(400), Side{}}, {Side{}, bank(1000)}},
+        {{typed, bank(1100)}, {bank(10), Side{}}},
+        {{bank(10), bank(10)},
+         {Side{}, Side{}},
+         {bank(50), Side{}},
+         {bank(20), bank(20)},
+         {Side{}, bank(50)}},
+    };
+    for (size_t n = 0; n < slips.size(); ++n) {
+        const std::vector<std::pair<Side, Side>>& slip = slips[n];
+        switch (slip.size()) {  // newSlip takes its lines as a braced list
+            case 1:
+                newSlip(3, day(u"2019/10/01"), {slip[0]});
+                break;
+            case 2:
+                newSlip(3, day(u"2019/10/01"), {slip[0], slip[1]});
+                break;
+            case 3:
+                newSlip(3, day(u"2019/10/01"), {slip[0], slip[1], slip[2]});
+                break;
+            default:
+                newSlip(3, day(u"2019/10/01"), {slip[0], slip[1], slip[2], slip[3], slip[4]});
+        }
+        std::vector<std::vector<vb::Variant>> held = rows();
+        ASSERT_EQ(CB仕訳伝票::sfInspect_諸口(held, lines()->fields()), QString()) << n;
+        run();
+        const std::vector<std::vector<vb::Variant>> coded = rows();
+        ASSERT_EQ(held.size(), coded.size()) << n;
+        for (size_t r = 0; r < coded.size(); ++r)
+            for (size_t f = 0; f < coded[r].size(); ++f)
+                EXPECT_TRUE(held[r][f].identical(coded[r][f]))
+                    << "slip " << n << " line " << r << " field "
+                    << lines()->fields()[int(f)].name().toStdString();
+    }
 }

@@ -81,6 +81,22 @@ TEST(RecordsetMemory, WritingConvertsToTheFieldType) {
     EXPECT_TRUE(rs.value(u"d"_s).isNull());
 }
 
+TEST(RecordsetMemory, AFieldTellsTheValueItWouldKeepWithoutWritingIt) {
+    Recordset rs;
+    rs.fields().append(u"n"_s, adInteger);
+    rs.fields().append(u"c"_s, adCurrency);
+    rs.fields().append(u"t"_s, adVarWChar, 3);
+    rs.open();
+    EXPECT_TRUE(rs.field(u"n"_s).kept(u"12"_s).identical(int32_t{12})) << "no current row needed";
+    EXPECT_EQ(rs.field(u"c"_s).kept(1234.56789).asCurrency(), vb::Currency::fromRaw(12345679));
+    EXPECT_TRUE(rs.field(u"t"_s).kept(42).identical(u"42"_s));
+    EXPECT_TRUE(rs.field(u"t"_s).kept(vb::Variant::null()).isNull());
+    EXPECT_EQ(VB_ERROR_OF(rs.field(u"n"_s).kept(u"abc"_s)), err::kMultipleStep);
+    EXPECT_EQ(VB_ERROR_OF(rs.field(u"t"_s).kept(u"abcd"_s)), err::kMultipleStep);
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(rs.editMode(), adEditNone);
+}
+
 TEST(RecordsetMemory, MovingSavesTheEditAndCancelUpdateUndoesIt) {
     auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
     rs->setValue(u"コード"_s, u"X"_s);
