@@ -32,6 +32,26 @@ bool isTrue(const vb::Variant& value) {
     return value.isNumber() && vb::CDbl(value) == -1.0;
 }
 
+// Two key or auto-number lists are the same: the same kind of value, texts and numbers equal, list
+// by list element. Anything else never counts as the same.
+bool sameEntry(const vb::Variant& a, const vb::Variant& b) {
+    if (a.type() != b.type()) return false;
+    if (a.isString()) return a.asString() == b.asString();
+    if (a.isNumber()) return vb::CDbl(a) == vb::CDbl(b);
+    return a.isEmpty() || a.isNull() || a.isMissing();
+}
+
+bool sameList(const vb::Variant& a, const vb::Variant& b) {
+    if (!a.isArray() || !b.isArray()) return sameEntry(a, b);
+    const vb::Array& x = a.asArray();
+    const vb::Array& y = b.asArray();
+    if (x.dims() != 1 || y.dims() != 1 || x.lbound(1) != y.lbound(1) || x.ubound(1) != y.ubound(1))
+        return false;
+    for (int32_t k = x.lbound(1); k <= x.ubound(1); ++k)
+        if (!sameEntry(x(k), y(k))) return false;
+    return true;
+}
+
 std::vector<vb::Variant> entriesOf(const vb::Variant& list) {
     if (!list.isArray()) return {list};
     const vb::Array& a = list.asArray();
@@ -140,20 +160,24 @@ void CProxy::buildSaveHeader() {
     }
 }
 
-void CProxy::buildSaveDetail(int16_t n) {
-    const std::shared_ptr<ado::Recordset> clone = rstSub(n)->clone();
-    if (clone->recordCount() == 0) {
-        clone->close();
-        return;
-    }
+vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
     const vb::Variant autoNames = entryOf(meisaiAutoFieldName_, n);
     const vb::Variant mainKeys = entryOf(meisai主Key_, n);
     const vb::Variant subKeys = entryOf(meisai副Key_, n);
-    const int count = clone->fields().count();
+    const int count = lines.fields().count();
+    std::vector<std::pair<QString, int>> fields;
+    fields.reserve(size_t(count));
+    for (int g = 0; g < count; ++g)
+        fields.emplace_back(lines.fields()[g].name(), int(lines.fields()[g].type()));
+    const auto kept = sentDescriptions_.find(n);
+    if (kept != sentDescriptions_.end() && kept->second.types == serverテーブル_ &&
+        sameList(kept->second.autoNames, autoNames) && sameList(kept->second.mainKeys, mainKeys) &&
+        sameList(kept->second.subKeys, subKeys) && kept->second.fields == fields)
+        return kept->second.rows;
     vb::Array fieldData({{0, dataset::kFieldDescriptionLastRow}, {0, count - 1}});
     bool mainKeySeen = false;
     for (int g = 0; g < count; ++g) {
-        const ado::Field& field = clone->fields()[g];
+        const ado::Field& field = lines.fields()[g];
         const vb::Variant name(field.name());
         fieldData(dataset::Kind, g) = kindCode(*serverテーブル_, autoNames, field);
         if (dfIsInDims(mainKeys, name)) {
@@ -164,6 +188,19 @@ void CProxy::buildSaveDetail(int16_t n) {
         }
         fieldData(dataset::Name, g) = name;
     }
+    vb::Variant rows(std::move(fieldData));
+    sentDescriptions_[n] = {serverテーブル_, autoNames, mainKeys, subKeys, std::move(fields), rows};
+    return rows;
+}
+
+void CProxy::buildSaveDetail(int16_t n) {
+    const std::shared_ptr<ado::Recordset> clone = rstSub(n)->clone();
+    if (clone->recordCount() == 0) {
+        clone->close();
+        return;
+    }
+    const vb::Variant fieldData = describeSentFields(n, *clone);
+    const int count = clone->fields().count();
     const int32_t rowCount = clone->recordCount();
     vb::Array rows({{0, rowCount - 1}, {0, count - 1}});
     clone->moveFirst();
@@ -171,7 +208,7 @@ void CProxy::buildSaveDetail(int16_t n) {
         for (int g = 0; g < count; ++g) rows(r, g) = clone->fields()[g].value();
     }
     const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
-    meisai->一次MeisaiFieldData = vb::Variant(std::move(fieldData));
+    meisai->一次MeisaiFieldData = fieldData;
     meisai->set一次Meisai(vb::Variant(std::move(rows)));
     clone->close();
 }

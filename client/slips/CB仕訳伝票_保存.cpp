@@ -1,4 +1,6 @@
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "Proxy/IProxy.h"
 #include "client/context/M経理定数_Collections.h"
@@ -14,6 +16,8 @@
 #include "common/M安全なプロシージャ_SqlLiteral.h"
 #include "common/M安全なプロシージャ_Tables.h"
 #include "rows/tax/M消費税計算.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
@@ -67,6 +71,24 @@ struct SlipLineFields {
 };
 
 namespace {
+
+// The positions of the pass's fields in a line recordset. They follow from the recordset's field
+// names alone, so those of the last names seen are kept and given again while the names are the same
+// (the lines of every slip of a screen have the same fields).
+SlipLineFields lineFieldsOf(const ado::Recordset& lines) {
+    static std::vector<QString> names;
+    static std::optional<SlipLineFields> kept;
+    const ado::Fields& fields = lines.fields();
+    bool same = kept && names.size() == size_t(fields.count());
+    for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names[size_t(i)];
+    if (!same) {
+        kept.reset();
+        names.clear();
+        for (int i = 0; i < fields.count(); ++i) names.push_back(fields[i].name());
+        kept.emplace(lines);
+    }
+    return *kept;
+}
 
 vb::Variant valueAt(const std::shared_ptr<ado::Recordset>& line, int position) {
     return line->fields()[position].value();
@@ -308,7 +330,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
         if (dfIsEmptyRst(vb::Variant(lines()))) return QString();
         auto clone = lines()->clone();
         clone->setSort(u"順番"_qs);
-        const SlipLineFields at(*clone);
+        const SlipLineFields at = lineFieldsOf(*clone);
         bool anyBlank = false;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
             bool blank = false;
@@ -327,7 +349,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
 }
 
 bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
-    return balanced(lines, SlipLineFields(*lines));
+    return balanced(lines, lineFieldsOf(*lines));
 }
 
 bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines, const SlipLineFields& at) {

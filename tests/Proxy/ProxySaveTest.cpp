@@ -263,6 +263,45 @@ TEST_F(ProxySave, TheRecordSentMarksKindsAndKeys) {
     EXPECT_TRUE(rows(0, 0).isNull());
 }
 
+TEST_F(ProxySave, EachSaveMarksTheLinesByTheKeyListsThenInForce) {
+    createKeyedSlip(proxy_);
+    const auto server = recordSaves();
+    writeHeader({{"ID", 9}, {"摘要", QStringLiteral("x")}, {"順番", 4}});
+    fillLines({1, 2});
+    auto marks = [&] {
+        QStringList out;
+        const vb::Variant& fieldData = server->blocks[0].first;
+        for (int g = 0; g <= 2; ++g)
+            out << QStringList({text(fieldData(dataset::Kind, g)), text(fieldData(dataset::Marker, g))})
+                       .join(u'|');
+        return out.join(u' ');
+    };
+    auto list = [](const std::vector<const char*>& names) {
+        std::vector<vb::Variant> items;
+        for (const char* n : names) items.emplace_back(QString::fromUtf8(n));
+        return vb::Variant(vb::Array::of(items));
+    };
+    struct Case {
+        const char* what;
+        std::vector<const char*> mainKeys, subKeys, autoNames;
+        const char* expected;  // kind|marker of 明細ID, ID, 順番
+    };
+    const std::vector<Case> cases = {
+        {"one main key", {"ID"}, {"明細ID"}, {"明細ID"}, "-1|副Key 0|主Key 0|"},
+        {"the same lists again", {"ID"}, {"明細ID"}, {"明細ID"}, "-1|副Key 0|主Key 0|"},
+        {"two main keys", {"順番", "ID"}, {"明細ID"}, {"明細ID"}, "-1|副Key 0|主Key 0|主Key2"},
+        {"no auto-number", {"順番", "ID"}, {"明細ID"}, {}, "0|副Key 0|主Key 0|主Key2"},
+        {"another sub-key", {"ID"}, {"順番"}, {}, "0| 0|主Key 0|副Key"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(proxy_.sfSetIDName(texts({"ID"}), list(c.mainKeys), list(c.subKeys), 0), QString());
+        ASSERT_EQ(proxy_.sfSetAutoFieldName(vb::Variant::null(), list(c.autoNames), 0), QString());
+        QString mode = QStringLiteral("編集");
+        ASSERT_EQ(save(mode), QString()) << c.what;
+        EXPECT_EQ(marks(), QString::fromUtf8(c.expected)) << c.what;
+    }
+}
+
 TEST_F(ProxySave, OnlyTheListedDetailTablesAreSentAndEmptyOnesGoErased) {
     createSlipWithAccounts();
     ASSERT_EQ(proxy_.sfSetIDName(texts({"ID"}), texts({"ID"}), texts({"明細ID"}), 0), QString());

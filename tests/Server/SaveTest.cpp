@@ -95,6 +95,22 @@ TEST_F(SaveTest, LinesAreDeletedUpdatedAndInsertedWithTheHeadersKey) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 2")), 1);
 }
 
+TEST_F(SaveTest, ALineTableThatGainsAColumnBetweenSavesOfTheSameFieldsIsWrittenInFull) {
+    // The same fields are sent twice; between the saves the table gains the column of one of them.
+    const std::vector<DetailField> fields = {{-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"},
+                                             {1, "", "科目"},         {0, "", "金額"},    {1, "", "備考"}};
+    for (const char* note : {"初回", "二回目"}) {
+        ServerDataType data = loadedSlip(1);
+        setLines(*meisai(data, 0), fields,
+                 {{vb::Variant("1"), vb::Variant::null(), 1, vb::Variant("地代"), 60000,
+                   vb::Variant(QString::fromUtf8(note))}});
+        EXPECT_EQ(save(data), QString()) << note;
+        if (QByteArray(note) == "初回") exec(QStringLiteral("ALTER TABLE T_明細 ADD COLUMN 備考 TEXT(20)"));
+    }
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 備考 FROM T_明細 WHERE 明細ID = 1"))),
+              QStringLiteral("二回目"));
+}
+
 TEST_F(SaveTest, ManyRemovedLinesAreDeletedAndOnlyThose) {
     // Slip 1 holds 1,202 lines, more than one statement deletes at a time; one line is sent back.
     for (int n = 3; n <= 1202; ++n)
