@@ -32,7 +32,6 @@
 #include "common/M安全なプロシージャ_Recordsets.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
-#include "common/M安全なプロシージャ_Tables.h"
 #include "common/ProgramFolder.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -53,6 +52,8 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/vb/Convert.h"
@@ -1108,25 +1109,28 @@ bool frm仕訳伝票::df仕訳タイプ日付一致() const {
     });
 }
 
-// The stored slip as text (header and lines in their stored order), to tell whether another screen
-// changed it while this one edited it.
+// What the file holds of a slip, as text: the header with each of its lines (by 明細ID), read by one
+// statement; empty when the header is not stored. Another screen's change to the slip while this one
+// edits it changes the text. A slip that cannot be read gives the failure text (nothing says that it
+// is gone).
 QString frm仕訳伝票::storedSlip(int32_t number) const {
     QString text;
-    for (const QString& sql : {u"SELECT * FROM T_仕訳伝票 WHERE ID = "_qs + QString::number(number),
-                               u"SELECT * FROM T_仕訳伝票明細 WHERE ID = "_qs + QString::number(number) +
-                                   u" ORDER BY 明細ID"_qs}) {
-        vb::CollectionPtr rows;
-        const QString r = sfCreateCollectionBySQL(sql, gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo,
-                                                  QString(), rows, gDBPassword);
-        if (!r.isEmpty()) return r;
-        if (!rows) continue;
-        for (const vb::Variant& row : *rows) {
-            for (int i = 0; i <= row.asArray().ubound(); ++i)
-                text += (row(i).isNull() ? u"<null>"_qs : vb::CStr(row(i))) + u'\t';
+    const QString failure = vb::trap(u"storedSlip "_qs, [&] {
+        jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        jet::Query rows = company.query(
+            u"SELECT * FROM T_仕訳伝票 LEFT JOIN T_仕訳伝票明細 ON T_仕訳伝票.ID = T_仕訳伝票明細.ID "
+            "WHERE T_仕訳伝票.ID = "_qs +
+            QString::number(number) + u" ORDER BY T_仕訳伝票明細.明細ID"_qs);
+        std::vector<vb::Variant> row;
+        while (rows.next()) {
+            rows.readRow(row);
+            for (const vb::Variant& value : row)
+                text += (value.isNull() ? u"<null>"_qs : vb::CStr(value)) + u'\t';
             text += u'\n';
         }
-    }
-    return text;
+        return QString();
+    });
+    return failure.isEmpty() ? text : failure;
 }
 
 void frm仕訳伝票::editSlip() {
@@ -1149,25 +1153,27 @@ void frm仕訳伝票::editSlip() {
     updateButtons();
 }
 
-void frm仕訳伝票::saveSlip() {
-    const int32_t number = valOf(number_->text());
-    QString failure;
-    const bool exists =
-        dfExistence(u"SELECT T_仕訳伝票.ID From T_仕訳伝票 WHERE (((T_仕訳伝票.ID)="_qs +
-                        QString::number(number) + u"));"_qs,
-                    gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo, failure, gDBPassword);
-    if (!exists && failure.isEmpty() && state_ == 2) {
+// An edited slip is saved over the slip stored when the editing began. Deleted elsewhere meanwhile,
+// it is stored as a new slip when the operator says so; changed elsewhere, the save is refused, as it
+// would silently undo that change. A new slip is not looked for.
+bool frm仕訳伝票::storedSlipUnchanged() {
+    if (state_ != 2) return true;
+    const QString stored = storedSlip(valOf(number_->text()));
+    if (stored.isEmpty()) {
         if (forms::msgBox(u"この伝票は他で削除された可能性があります。このまま保存しますか。"_qs,
                           forms::mb::YesNo) != forms::answer::Yes)
-            return;
+            return false;
         state_ = 3;
-    }
-    // An edit saved over a change made elsewhere meanwhile would silently undo that change.
-    if (state_ == 2 && storedSlip(number) != editedSnapshot_) {
+    } else if (stored != editedSnapshot_) {
         dfMsgBox(u"この伝票は他で変更されました。中止してから読み直して下さい。"_qs, forms::mb::Exclamation,
                  caption());
-        return;
+        return false;
     }
+    return true;
+}
+
+void frm仕訳伝票::saveSlip() {
+    if (!storedSlipUnchanged()) return;
     if (monthLocked()) return;
     forms::setMousePointer(forms::pointer::Hourglass);
     const double day = vb::CDbl(GetCtl日付());

@@ -200,6 +200,7 @@ private:
     bool df仕訳タイプ日付一致() const;
     int16_t journalType() const;
     QString storedSlip(int32_t number) const;
+    bool storedSlipUnchanged();
     void sf貸借一致表示();
     void dateChanged();
     void journalTypeClicked();

@@ -394,6 +394,52 @@ TEST_F(SlipCommands, ASlipDeletedElsewhereIsStoredAsNewOnYes) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 1);
 }
 
+// What another screen did to the slip between 編集 and 保存 decides the save: a slip changed in any
+// way is refused, a deleted one asks, an untouched one saves.
+TEST_F(SlipCommands, AnEditIsSavedOnlyOverTheSlipAsStoredWhenItBegan) {
+    const char16_t* changed = u"この伝票は他で変更されました。中止してから読み直して下さい。";
+    const char16_t* deleted = u"この伝票は他で削除された可能性があります。このまま保存しますか。";
+    const struct {
+        const char* name;
+        const char16_t* elsewhere;
+        const char16_t* message;  // none: saved
+    } cases[] = {
+        {"nothing done", nullptr, nullptr},
+        {"the memo changed", u"UPDATE T_仕訳伝票 SET メモ = '他の画面'", changed},
+        {"a line's amount changed", u"UPDATE T_仕訳伝票明細 SET 借方入力金額 = 2000 WHERE 順番 = 2", changed},
+        {"a line added", u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 削除) SELECT ID, 3, 2 FROM T_仕訳伝票",
+         changed},
+        {"a line removed", u"DELETE FROM T_仕訳伝票明細 WHERE 順番 = 2", changed},
+        {"every line removed", u"DELETE FROM T_仕訳伝票明細", changed},
+        {"the edit mark given back", u"UPDATE T_仕訳伝票 SET 編集中 = 2", changed},
+        {"the slip deleted", u"DELETE FROM T_仕訳伝票", deleted},
+    };
+    lines = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        file.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
+        file.execute(u"DELETE FROM T_仕訳伝票"_qs);
+        addSlip(u"2019/05/01"_qs);
+        frm仕訳伝票* s = open(3);
+        fkey(5);
+        ASSERT_EQ(s->Form状態(), 2);
+        if (c.elsewhere) file.execute(QString::fromUtf16(c.elsewhere));
+        services.messages.clear();
+        services.answers = {forms::answer::No};
+        fkey(6);
+        if (c.message) {
+            EXPECT_EQ(lastPrompt(), QString::fromUtf16(c.message));
+            EXPECT_EQ(s->Form状態(), 2);
+        } else {
+            EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+            EXPECT_EQ(s->Form状態(), 1);
+        }
+        services.answers.clear();
+        s->setForm状態(1);
+        s->unload();
+    }
+}
+
 // ---- Two screens on one slip, delete, mark and restore ----------------------------------------
 
 TEST_F(SlipCommands, TheEditMarkKeepsTwoScreensApart) {
