@@ -271,10 +271,9 @@ QString C仕訳作成::sfGather(const Record& r, std::vector<Line>& lines, QStri
         int n = 0;
         for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
             ++n;
-            const QString name = dfNullToTrimStr(rows->value(nameAt));
             const vb::Variant supplier = supplierByID.value(vb::CLng(dfNullToZero(rows->value(supplierAt))));
             if (supplier.isEmpty()) {
-                refused << name + QStringLiteral("取引先の登録エラー");
+                refused << dfNullToTrimStr(rows->value(nameAt)) + QStringLiteral("取引先の登録エラー");
                 continue;
             }
             const QString supplierName = dfNullToTrimStr(supplier(k取引先名));
