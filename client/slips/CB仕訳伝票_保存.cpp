@@ -1,5 +1,6 @@
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Proxy/IProxy.h"
@@ -174,7 +175,7 @@ QString CB仕訳伝票::sfInspect_保存Sub(vb::Variant& 部門ID, vb::Variant& 
                                           account)
                     : dfGetCollectionItem(gCol主科目, vb::CStr(dfNullToZero(主科目の順番)), account);
             if (!found) return code = 2, QString();
-            if (dfNullToLong(account(4)) == 1) {
+            if (dfNullToLong(std::as_const(account)(4)) == 1) {
                 vb::Variant subAccount;
                 const QString key = code4(主科目の順番) + code4(副科目のコード);
                 const bool subFound =

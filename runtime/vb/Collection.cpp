@@ -43,7 +43,15 @@ void Collection::add(const Variant& item, const Variant& key, const Variant& bef
     if (keyText) byKey_.insert(folded(*keyText), entry);
 }
 
-const Variant& Collection::item(const Variant& index) const { return entries_[positionOf(index)]->item; }
+const Variant& Collection::item(const Variant& index) const {
+    // A key finds its entry without looking for its position.
+    if (index.isString()) {
+        const auto found = byKey_.constFind(folded(index.asString()));
+        if (found == byKey_.constEnd()) throw Error(err::kInvalidCall);
+        return found.value()->item;
+    }
+    return entries_[positionOf(index)]->item;
+}
 
 void Collection::remove(const Variant& index) {
     const size_t at = positionOf(index);
