@@ -91,6 +91,10 @@ struct DetailLayout {
     std::vector<int32_t> source;  // the field sent of each matched column
     std::vector<Role> roles;
     vb::Variant names, kinds;  // lists of the matched columns' names and kind codes
+    // The columns a line's INSERT and UPDATE write (auto-number ones only when the save numbers them)
+    // and their kind codes.
+    std::vector<int32_t> written;
+    std::vector<int16_t> writtenKinds;
     int32_t subKey = -1;
     QString subKeyName, mainKeyName, secondMainKeyName;
     // The SET list of a line's UPDATE.
@@ -121,7 +125,12 @@ struct DetailLayout {
                                                            : Value);
             source.push_back(int32_t(g));
             nameList.emplace_back(column);
-            kindList.emplace_back(vb::CInt(sent.kinds[g]));
+            const int16_t kind = vb::CInt(sent.kinds[g]);
+            kindList.emplace_back(kind);
+            if (kind != dataset::AutoNumber || myAutoNumber) {
+                written.push_back(c);
+                writtenKinds.push_back(kind);
+            }
         }
         if (source.empty()) return;
         names = vb::Variant(vb::Array::of(nameList));
@@ -133,6 +142,15 @@ struct DetailLayout {
     const QString& insertSql() const {
         if (!insert) insert = serverInsertSql(table, names, kinds, myAutoNumber);
         return *insert;
+    }
+
+    // The parameters of line r of the values for the INSERT or UPDATE, in the order of their columns.
+    std::vector<vb::Variant> parameters(const vb::Array& values, int32_t r) const {
+        std::vector<vb::Variant> list;
+        list.reserve(written.size() + 2);
+        for (size_t i = 0; i < written.size(); ++i)
+            list.push_back(dfKindSQLParameter(values(r, written[i]), writtenKinds[i]));
+        return list;
     }
 
 private:
@@ -268,15 +286,14 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             throw vb::Error(-2, numberingFailure);
         }
         if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
-        insert->run(serverRecordParameters(lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber));
+        insert->run(layout.parameters(lists.values.asArray(), r));
     };
     // extra: " and <second main key> = ?" when the lines belong to a header of two keys.
     auto updateLine = [&](int32_t r, const QString& extra) {
         if (!update)
             update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + " WHERE " +
                                         lists.subKeyName + " = ?" + extra);
-        std::vector<vb::Variant> parameters =
-            serverRecordParameters(lists.kinds, lists.values, 2, int16_t(r), ctx.MyAutoNumber);
+        std::vector<vb::Variant> parameters = layout.parameters(lists.values.asArray(), r);
         parameters.push_back(dfServerSQLParameter(lists.values(r, lists.subKey)));
         if (!extra.isEmpty()) parameters.push_back(dfServerSQLParameter(ctx.secondKey));
         // A line another user deleted meanwhile must not pass for saved.

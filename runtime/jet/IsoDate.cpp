@@ -8,9 +8,31 @@ namespace jet {
 
 QString toIsoText(const QDateTime& value) { return toIsoText(value.date(), value.time()); }
 
+namespace {
+
+// "yyyy-MM-dd" as QDate::toString writes it; a day of the years 1 to 9999 is written digit by digit.
+QString isoDay(const QDate& date) {
+    const int y = date.year(), m = date.month(), d = date.day();
+    if (!date.isValid() || y < 1 || y > 9999) return date.toString(u"yyyy-MM-dd");
+    auto digit = [](int n) { return QChar(char16_t(u'0' + n)); };
+    const QChar text[] = {digit(y / 1000),
+                          digit(y / 100 % 10),
+                          digit(y / 10 % 10),
+                          digit(y % 10),
+                          u'-',
+                          digit(m / 10),
+                          digit(m % 10),
+                          u'-',
+                          digit(d / 10),
+                          digit(d % 10)};
+    return QString(text, 10);
+}
+
+}  // namespace
+
 QString toIsoText(const QDate& date, const QTime& t) {
-    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return date.toString(u"yyyy-MM-dd");
-    return date.toString(u"yyyy-MM-dd") + u' ' + t.toString(u"HH:mm:ss");
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return isoDay(date);
+    return isoDay(date) + u' ' + t.toString(u"HH:mm:ss");
 }
 
 QString isoTextOfSerial(double serial) {
