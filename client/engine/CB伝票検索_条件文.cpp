@@ -206,21 +206,23 @@ void CB伝票検索::build科目() {
             const QString range = QStringLiteral(" (%1>=%2 And %1<=%3) ");
             // A line's sub-account is one of its main account's (the slip refuses any other), so
             // the lines are found through the index of the side's main account, among the main
-            // accounts of the sub-accounts in range, before their sub-accounts are compared. A range
-            // from 0 also takes lines without a sub-account, of any main account.
-            const QString owners =
-                vb::Val(lo) > 0
-                    ? QStringLiteral(
-                          "T_仕訳伝票明細.%1主科目ID IN (SELECT T_範囲.主科目ID FROM T_副科目 AS "
-                          "T_範囲 WHERE %2) And")
-                          .arg(QStringLiteral("%1"), range.arg(code.arg(QStringLiteral("T_範囲")), lo, hi))
-                    : QString();
-            applyBySide(QStringLiteral(" (%1%2) ")
-                            .arg(owners.arg(QStringLiteral("貸方")),
-                                 range.arg(code.arg(QStringLiteral("T_副科目_1")), lo, hi)),
-                        QStringLiteral(" (%1%2) ")
-                            .arg(owners.arg(QStringLiteral("借方")),
-                                 range.arg(code.arg(QStringLiteral("T_副科目")), lo, hi)));
+            // accounts of the sub-accounts in range; their sub-accounts are then looked up among
+            // the sub-accounts in range, whose codes are read once for the whole statement (a
+            // line without a sub-account, or with one that is missing, is in no range from 1). A
+            // range from 0 also takes lines without a sub-account, of any main account: each
+            // line's sub-account code is compared.
+            const QString inRange = range.arg(code.arg(QStringLiteral("T_範囲")), lo, hi);
+            const bool fromOne = vb::Val(lo) > 0;
+            auto side = [&](const QString& name, const QString& sub) {
+                if (!fromOne) return QStringLiteral(" (%1) ").arg(range.arg(code.arg(sub), lo, hi));
+                return QStringLiteral(
+                           " (T_仕訳伝票明細.%1主科目ID IN (SELECT T_範囲.主科目ID FROM T_副科目 AS T_範囲 "
+                           "WHERE %2) And T_仕訳伝票明細.%1副科目ID IN (SELECT T_範囲.副科目ID FROM T_副科目 "
+                           "AS T_範囲 WHERE %2)) ")
+                    .arg(name, inRange);
+            };
+            applyBySide(side(QStringLiteral("貸方"), QStringLiteral("T_副科目_1")),
+                        side(QStringLiteral("借方"), QStringLiteral("T_副科目")));
             const QString from = quoted(r.主副コードFrom), to = quoted(r.主副コードTo);
             条件文_帳面借方 +=
                 QStringLiteral(" (T_帳面データ.借方主副コード >= %1 and T_帳面データ.借方主副コード <= %2) ")

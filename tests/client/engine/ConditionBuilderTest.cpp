@@ -81,7 +81,8 @@ TEST_F(ConditionBuilderTest, TextsFollowTheRecord) {
          [](検索条件DataType& r) { r.日付From = vb::Variant::date(QDate(2024, 6, 1)); },
          &CB伝票検索::条件文_期間前,
          QStringLiteral("(T_仕訳伝票明細.日付 Between #2024/04/01# and #2024/05/31#) and ")},
-        {"sub-account range compares main-and-sub codes as numbers, among the lines of their main accounts",
+        {"sub-account range compares main-and-sub codes as numbers, among the lines of their main accounts, "
+         "through the sub-accounts in range",
          [](検索条件DataType& r) {
              r.貸借選択 = 2;
              r.主科目From = 9002;
@@ -95,8 +96,9 @@ TEST_F(ConditionBuilderTest, TextsFollowTheRecord) {
              "(T_仕訳伝票明細.借方主科目ID IN (SELECT T_範囲.主科目ID FROM T_副科目 AS T_範囲 WHERE  "
              "(IIf([T_範囲].[主副コード]<>'',Val([T_範囲].[主副コード]),0)>=90020007 And "
              "IIf([T_範囲].[主副コード]<>'',Val([T_範囲].[主副コード]),0)<=90020008) ) And "
-             "(IIf([T_副科目].[主副コード]<>'',Val([T_副科目].[主副コード]),0)>=90020007 And "
-             "IIf([T_副科目].[主副コード]<>'',Val([T_副科目].[主副コード]),0)<=90020008) ) ")},
+             "T_仕訳伝票明細.借方副科目ID IN (SELECT T_範囲.副科目ID FROM T_副科目 AS T_範囲 WHERE  "
+             "(IIf([T_範囲].[主副コード]<>'',Val([T_範囲].[主副コード]),0)>=90020007 And "
+             "IIf([T_範囲].[主副コード]<>'',Val([T_範囲].[主副コード]),0)<=90020008) )) ")},
         {"a range bound typed as text enters as its number only",
          [](検索条件DataType& r) {
              r.貸借選択 = 2;
