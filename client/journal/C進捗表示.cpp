@@ -18,7 +18,17 @@ constexpr qint64 kCountAfterMs = 200;
 C進捗表示::~C進捗表示() { copyEnded(); }
 
 void C進捗表示::SetValue(int32_t step) {
-    if (bar_) bar_->setValue(step);
+    if (!bar_) return;
+    // A new value paints the bar at once, unless it was painted less than kRefreshMs ago: then the
+    // value is painted with the next events.
+    if (barPainted_.isValid() && barPainted_.elapsed() < kRefreshMs) {
+        bar_->setUpdatesEnabled(false);
+        bar_->setValue(step);
+        bar_->setUpdatesEnabled(true);  // schedules the paint
+        return;
+    }
+    bar_->setValue(step);
+    barPainted_.start();
 }
 
 void C進捗表示::copyStarted(std::function<int32_t()> count) {

@@ -39,4 +39,5 @@ private:
     int shownPercent_ = 0;
     QElapsedTimer started_;       // since the copy began
     QElapsedTimer sinceRefresh_;  // since the window was last refreshed
+    QElapsedTimer barPainted_;    // since a step was last painted at once
 };
