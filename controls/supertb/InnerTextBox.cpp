@@ -86,8 +86,12 @@ void InnerTextBox::setBorder(int16_t borderStyle, int16_t appearance) {
 
 void InnerTextBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
-    if (borderStyle_ == 0) return;
     QPainter painter(this);
+    paintOver(painter);
+}
+
+void InnerTextBox::paintOver(QPainter& painter) const {
+    if (borderStyle_ == 0) return;
     const QRect outer = rect();
     if (appearance_ == 0) {
         drawRing(painter, outer, kWindowFrame, kWindowFrame);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <cstdint>
 
+#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/vb/Event.h"
 
 namespace lumeno {
@@ -17,7 +18,7 @@ namespace lumeno {
 // Every paste, whatever its route (Ctrl+V, Shift+Insert, the context menu, the middle button's paste
 // of the selection, a drop), is the paste key's character (22) passing the KeyPress phase: a handler
 // that leaves 0 refuses it, so the field's key filter decides about pasting as it does about typing.
-class InnerTextBox : public QLineEdit {
+class InnerTextBox : public QLineEdit, public forms::PlainlyPainted {
 public:
     explicit InnerTextBox(QWidget* parent = nullptr);
 
@@ -35,6 +36,8 @@ public:
     // The frame: BorderStyle 0 none, 1 fixed single; Appearance 0 flat (one line), 1 three-dimensional
     // (sunken, two lines). The text starts one pixel inside the frame.
     void setBorder(int16_t borderStyle, int16_t appearance);
+    // The frame, drawn over the line edit's panel and text.
+    void paintOver(QPainter& painter) const override;
 
     // 0: no limit.
     int32_t limit() const { return limit_; }

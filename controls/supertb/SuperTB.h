@@ -10,6 +10,7 @@
 #include "controls/supertb/SuperTBEnums.h"
 #include "controls/supertb/SuperTBLayout.h"
 #include "runtime/forms/Control.h"
+#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Event.h"
 #include "runtime/vb/Variant.h"
@@ -34,7 +35,7 @@ class InnerTextBox;
 //
 // Every member traps its own errors and shows them in a message box (the property procedures with
 // "In SuperTB" behind the description); nothing reaches the host, AfterDecimal apart.
-class SuperTB : public QWidget, public forms::Control {
+class SuperTB : public QWidget, public forms::Control, public forms::PlainlyPainted {
 public:
     explicit SuperTB(QWidget* parent = nullptr);
     ~SuperTB() override;

@@ -65,7 +65,7 @@ void RowPictures::draw(Entry& entry, const RepeaterBindings& bindings) {
     painterValues_ = entry.values;
     if (entry.pixmap.size() != painter_->size()) entry.pixmap = QPixmap(painter_->size());
     entry.pixmap.fill(painter_->palette().color(painter_->backgroundRole()));
-    painter_->render(&entry.pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    drawing_.draw(*painter_, entry.pixmap);
 }
 
 void RowPictures::trim() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/repeater/RowDrawing.h"
 #include "runtime/vb/Variant.h"
 
 namespace ado {
@@ -13,7 +14,7 @@ class Recordset;
 }
 
 // The pictures of the records a repeater draws around its live row: a second instance of the row
-// control (never shown) is bound to the record and rendered. A picture is kept per record, redrawn
+// control (never shown) is bound to the record and drawn (RowDrawing). A picture is kept per record, redrawn
 // when a bound value of its record changed, and the least recently used are dropped beyond the
 // capacity, so the memory used does not grow with the number of records.
 namespace repeater {
@@ -46,6 +47,7 @@ private:
     void trim();
 
     RowControl* painter_ = nullptr;
+    RowDrawing drawing_;
     // The values the drawing row shows: a record is drawn by giving it only the values that differ.
     std::vector<vb::Variant> painterValues_;
     size_t capacity_ = 64;

@@ -1,0 +1,18 @@
+#pragma once
+
+class QPainter;
+
+// A widget whose paint handler adds to its Qt base class's painting only what paintOver paints after
+// it: a plain QWidget paints nothing but its auto-filled background, a QLineEdit its panel and text.
+// The pictures of a repeater's rows draw such widgets from their state without sending them paint
+// events (repeater::RowDrawing); a class that paints anything else must not carry this mark.
+namespace forms {
+
+class PlainlyPainted {
+public:
+    virtual ~PlainlyPainted() = default;
+    // Paints over the base class's painting, in the widget's coordinates.
+    virtual void paintOver(QPainter&) const {}
+};
+
+}  // namespace forms

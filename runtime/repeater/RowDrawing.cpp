@@ -1,0 +1,235 @@
+#include "runtime/repeater/RowDrawing.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+#include "runtime/forms/PlainlyPainted.h"
+
+namespace repeater {
+
+namespace {
+
+// Laid-out texts kept; beyond this many they are all dropped and laid out again as they come.
+constexpr qsizetype kMaxLines = 2048;
+
+// The room QLineEdit keeps between its contents rectangle and its text.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+// Polished, laid out and placed, with every part it shows: a row with a part still waiting for any of
+// it is rendered by Qt, which does it.
+bool settled(const QWidget& part) {
+    if (!part.testAttribute(Qt::WA_WState_Polished) || part.testAttribute(Qt::WA_PendingResizeEvent) ||
+        part.testAttribute(Qt::WA_PendingMoveEvent))
+        return false;
+    for (const QObject* object : part.children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && !child->isWindow() && !child->isHidden() && !settled(*child)) return false;
+    }
+    return true;
+}
+
+bool hasShownChildren(const QWidget& part) {
+    for (const QObject* object : part.children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && !child->isWindow() && !child->isHidden()) return true;
+    }
+    return false;
+}
+
+bool styledBySheet(const QWidget& part) { return part.style()->inherits("QStyleSheetStyle"); }
+
+// The painter as a widget's own paint handler starts it: the widget's font, pen and brush.
+void startAsWidget(QPainter& painter, const QWidget& part) {
+    painter.setFont(part.font());
+    painter.setPen(part.palette().color(part.foregroundRole()));
+    painter.setBrush(part.palette().brush(part.backgroundRole()));
+    painter.setLayoutDirection(part.layoutDirection());
+}
+
+// The shown text as the line edit lays it out: control characters and line breaks as spaces.
+QString shownText(QString text) {
+    for (QChar& c : text) {
+        if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+// The panel's options as QLineEdit gives them to its style.
+QStyleOptionFrame panelOption(const QLineEdit& edit) {
+    QStyleOptionFrame panel;
+    panel.initFrom(&edit);
+    panel.rect = edit.contentsRect();
+    panel.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &edit) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) panel.state |= QStyle::State_ReadOnly;
+    panel.features = QStyleOptionFrame::None;
+    return panel;
+}
+
+}  // namespace
+
+struct RowDrawing::Line {
+    QTextLayout layout;
+    qreal naturalWidth = 0;
+    int ascent = 0;
+    int boundingHeight = 0;
+};
+
+RowDrawing::RowDrawing() = default;
+RowDrawing::~RowDrawing() = default;
+
+void RowDrawing::draw(QWidget& row, QPixmap& picture) {
+    QPainter painter(&picture);
+    if (!settled(row)) {
+        row.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        return;
+    }
+    const QRect all = row.rect();
+    if (dynamic_cast<const forms::PlainlyPainted*>(&row) && drawContainer(painter, row, QPoint(), all))
+        return;
+    // The row's own background and paint handler, then its parts.
+    row.render(&painter, QPoint(), QRegion(all), QWidget::RenderFlags());
+    drawChildren(painter, row, QPoint(), all);
+}
+
+void RowDrawing::drawChildren(QPainter& painter, const QWidget& parent, const QPoint& offset,
+                              const QRect& clip) {
+    for (QObject* object : parent.children()) {
+        auto* part = qobject_cast<QWidget*>(object);
+        if (!part || part->isWindow() || part->isHidden()) continue;
+        const QPoint at = offset + part->pos();
+        const QRect area = clip & QRect(at, part->size());
+        if (area.isEmpty()) continue;
+        const auto* plain = dynamic_cast<const forms::PlainlyPainted*>(part);
+        if (!plain || !part->mask().isEmpty()) {
+            renderByQt(painter, *part, at, area);
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(part)) {
+            if (!drawLineEdit(painter, *edit, at, area)) renderByQt(painter, *part, at, area);
+        } else if (!drawContainer(painter, *part, at, area)) {
+            renderByQt(painter, *part, at, area);
+        }
+    }
+}
+
+bool RowDrawing::drawContainer(QPainter& painter, const QWidget& part, const QPoint& offset,
+                               const QRect& clip) {
+    if (part.testAttribute(Qt::WA_StyledBackground)) return false;
+    const QBrush fill = part.palette().brush(part.backgroundRole());
+    if (part.autoFillBackground() && fill.style() != Qt::SolidPattern) return false;
+    if (part.autoFillBackground()) painter.fillRect(clip, fill);
+    paintOver(painter, part, offset, clip);
+    drawChildren(painter, part, offset, clip);
+    return true;
+}
+
+bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const QPoint& offset,
+                              const QRect& clip) {
+    if (edit.hasFocus() || edit.hasSelectedText() || edit.echoMode() != QLineEdit::Normal ||
+        !edit.inputMask().isEmpty() || !edit.placeholderText().isEmpty() || !edit.actions().isEmpty() ||
+        edit.autoFillBackground() || edit.testAttribute(Qt::WA_StyledBackground) ||
+        edit.layoutDirection() != Qt::LeftToRight || hasShownChildren(edit))
+        return false;
+    const QString text = edit.text();
+    // A style sheet may give the text a colour of its own for the widget's state.
+    if (!text.isEmpty() && (styledBySheet(edit) || text.isRightToLeft())) return false;
+
+    const QStyleOptionFrame panel = panelOption(edit);
+    const QRect contents = edit.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, &edit)
+                               .marginsRemoved(edit.textMargins());
+    const Line* shown = text.isEmpty() ? nullptr : &line(edit.font(), text);
+    QPoint textAt;
+    if (shown) {
+        const QFontMetrics metrics = edit.fontMetrics();
+        const int height = std::max(shown->boundingHeight, metrics.height());
+        const Qt::Alignment alignment = QStyle::visualAlignment(Qt::LeftToRight, edit.alignment());
+        int top = contents.y() + (contents.height() - height + 1) / 2;
+        if (alignment & Qt::AlignBottom) top = contents.bottom() + 1 - height - kVerticalMargin;
+        if (alignment & Qt::AlignTop) top = contents.y() + kVerticalMargin;
+        const QRect lineRect(contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin,
+                             height);
+        const int scroll = textScroll(edit, *shown, contents, lineRect.width(), alignment);
+        textAt = lineRect.topLeft() - QPoint(scroll, shown->ascent - metrics.ascent());
+    }
+
+    painter.save();
+    painter.setClipRect(clip);
+    painter.translate(offset);
+    startAsWidget(painter, edit);
+    edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, &edit);
+    if (shown) {
+        painter.setClipRect(contents, Qt::IntersectClip);
+        painter.setPen(edit.palette().text().color());
+        shown->layout.draw(&painter, textAt, {}, contents);
+    }
+    painter.restore();
+    paintOver(painter, edit, offset, clip);
+    return true;
+}
+
+// How far the text stands scrolled to the left, as QLineEdit decides it in its paint handler: a text
+// that fits is placed by its alignment; a wider one keeps the scroll it had unless that leaves its
+// caret or its end outside. The scroll it had is read back from where the box reports its caret
+// (the caret's rectangle starts 5 pixels left of the caret, at the contents plus the margin).
+int RowDrawing::textScroll(const QLineEdit& edit, const Line& shown, const QRect& contents, int width,
+                           Qt::Alignment alignment) {
+    const int used = qRound(shown.naturalWidth) + 1;
+    if (used <= width) {
+        if (alignment & Qt::AlignRight) return used - width + 1;
+        if (alignment & Qt::AlignHCenter) return (used - width) / 2;
+        return 0;
+    }
+    const int caret = qRound(shown.layout.lineAt(0).cursorToX(edit.cursorPosition()));
+    const QRect reported = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int had = caret - 5 + contents.x() + kHorizontalMargin - reported.x();
+    if (caret - had >= width) return caret - width + 1;
+    if (caret - had < 0 && had < used) return caret;
+    if (used - had < width) return used - width + 1;
+    return std::max(0, had);
+}
+
+void RowDrawing::paintOver(QPainter& painter, const QWidget& part, const QPoint& offset, const QRect& clip) {
+    painter.save();
+    painter.setClipRect(clip);
+    painter.translate(offset);
+    startAsWidget(painter, part);
+    dynamic_cast<const forms::PlainlyPainted&>(part).paintOver(painter);
+    painter.restore();
+}
+
+void RowDrawing::renderByQt(QPainter& painter, QWidget& part, const QPoint& offset, const QRect& clip) {
+    part.render(&painter, offset, QRegion(clip.translated(-offset)), QWidget::DrawChildren);
+}
+
+const RowDrawing::Line& RowDrawing::line(const QFont& font, const QString& text) {
+    const LineKey key{font, text};
+    if (const auto found = lines_.constFind(key); found != lines_.cend()) return **found;
+    if (lines_.size() >= kMaxLines) lines_.clear();
+    auto made = std::make_shared<Line>();
+    made->layout.setText(shownText(text));
+    made->layout.setFont(font);
+    made->layout.setCacheEnabled(true);
+    QTextOption option = made->layout.textOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    made->layout.setTextOption(option);
+    made->layout.beginLayout();
+    const QTextLine laid = made->layout.createLine();
+    made->layout.endLayout();
+    made->ascent = qRound(laid.ascent());
+    made->naturalWidth = laid.naturalTextWidth();
+    made->boundingHeight = QFontMetrics(font).boundingRect(text).height();
+    return **lines_.insert(key, std::move(made));
+}
+
+}  // namespace repeater
