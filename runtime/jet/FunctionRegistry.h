@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "runtime/vb/Variant.h"
@@ -46,26 +47,37 @@ void registerCopyRowFunction(sqlite3* db);
 
 // The declared types a handle's jet_store calls keep (null for a handle without the functions).
 void* storeTypesOf(sqlite3* db);
+// A number for a run of a statement no other run has had: the steps of one statement, while it is
+// not prepared again, or one step (StoreTypesInUse).
+uint64_t newStoreRun();
 
 // While it lives, the handle's jet_store calls keep the declared types they look up, for the schema
 // version given. Only for a statement of a write transaction the handle holds, with the version read
 // inside that transaction (no other program can change the schema until it ends), or read at an
 // earlier run of the same statement: SQLite prepares a statement again before it runs under another
 // schema than it was prepared for, and the kept types are not used by a statement prepared again
-// since the guard began.
+// since the guard began. With kOneStep instead of a version, the types are kept for one step of a
+// statement outside a write transaction and forgotten when the guard ends: the schema a statement
+// runs under cannot change while a step of it runs. `run` (newStoreRun) names the run of the
+// statement the step belongs to: the statement lives, and is not prepared again, while its run
+// lasts, so its calls are found by their constants' addresses alone (every statement with checked
+// writes runs through Query::step, under a guard of its own).
 class StoreTypesInUse {
 public:
-    StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* statement);
+    static constexpr int kOneStep = -2;
+    StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* statement, uint64_t run);
     ~StoreTypesInUse();
     StoreTypesInUse(const StoreTypesInUse&) = delete;
     StoreTypesInUse& operator=(const StoreTypesInUse&) = delete;
 
 private:
     void* types_;
+    bool oneStep_ = false;
     // What the guard replaced, restored when it ends.
     bool inUse_ = false;
     sqlite3_stmt* statement_ = nullptr;
     int prepared_ = 0;
+    uint64_t run_ = 0;
 };
 
 // Forgets the declared types the handle kept: a savepoint or the transaction rolled back, and a

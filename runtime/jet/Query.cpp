@@ -148,18 +148,24 @@ void Query::bindNamed(const char* name, const vb::Variant& value, int expected) 
 
 int Query::step() {
     sqlite3* db = sqlite3_db_handle(stmt_);
-    if (!shared_ || sqlite3_stmt_readonly(stmt_) || sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE)
+    if (!shared_ || sqlite3_stmt_readonly(stmt_)) return sqlite3_step(stmt_);
+    if (!store_.types) store_.types = storeTypesOf(db);
+    // A write outside a write transaction: its checked values keep the declared types they look
+    // up while this step runs (all the rows of an INSERT ... SELECT).
+    if (sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE) {
+        const StoreTypesInUse keptTypes(store_.types, StoreTypesInUse::kOneStep, stmt_, newStoreRun());
         return sqlite3_step(stmt_);
+    }
     // A write of a write transaction: its checked values keep the declared types they look up, for
     // the schema version read inside a transaction, at the statement's first write or after SQLite
     // has prepared it again (the schema it ran under has not changed while it has not).
     const int prepared = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (!store_.types) store_.types = storeTypesOf(db);
     if (store_.prepared != prepared) {
         store_.version = shared_->schemaVersion(db);
         store_.prepared = prepared;
+        store_.run = newStoreRun();
     }
-    const StoreTypesInUse keptTypes(store_.types, store_.version, stmt_);
+    const StoreTypesInUse keptTypes(store_.types, store_.version, stmt_, store_.run);
     return sqlite3_step(stmt_);
 }
 

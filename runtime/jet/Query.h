@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,11 +81,12 @@ private:
     mutable std::shared_ptr<QueryColumns> columns_;
     // For the writes of a write transaction: the kept types of the statement's handle, and the
     // schema version the statement's last write ran under with the times SQLite had prepared it
-    // again by then (read again once that count has changed).
+    // again by then (read again once that count has changed), and the run those writes belong to.
     struct StoreStamp {
         void* types = nullptr;
         int version = -1;
         int prepared = -1;
+        uint64_t run = 0;
     } store_;
 };
 

@@ -1,11 +1,15 @@
 #include <sqlite3.h>
 
+#include <QDate>
 #include <QHash>
 #include <QStringList>
+#include <QTime>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -131,15 +135,39 @@ using KeptTargets = std::unordered_map<TargetKey, Target, TargetHash, TargetEqua
 
 // A call of jet_store in a running statement: its table and column are constants whose texts stay
 // at the same addresses while the statement runs, so the addresses find the call's kept type
-// without hashing the names for every row. The names are compared all the same, since a later
-// statement may hold other names at the same addresses.
+// without hashing the names for every row. A later statement may hold other names at the same
+// addresses: the names (kept beside the addresses) are compared when the call is first found under
+// another run of a statement (StoreTypesInUse) than the one it was last found under. Within one run
+// the statement lives and is not prepared again, so the addresses stay its own.
 struct CallSite {
     const char* table = nullptr;
     const char* column = nullptr;
-    KeptTargets::value_type* kept = nullptr;
+    uint8_t tableBytes = 0;
+    uint8_t columnBytes = 0;
+    uint64_t run = 0;              // the run the names were last compared under
+    std::array<char, 62> names{};  // the table's name, then the column's
+    Target target;
 
-    bool holds(std::string_view t, std::string_view c) const {
-        return table == t.data() && column == c.data() && nameOf(kept->first) == TargetName{t, c, false};
+    static bool fits(std::string_view t, std::string_view c) { return t.size() + c.size() <= 62; }
+    bool holds(std::string_view t, std::string_view c, uint64_t current) {
+        if (table != t.data() || column != c.data()) return false;
+        if (run == current) return true;
+        if (tableBytes != t.size() || columnBytes != c.size() ||
+            std::memcmp(names.data(), t.data(), t.size()) != 0 ||
+            std::memcmp(names.data() + t.size(), c.data(), c.size()) != 0)
+            return false;
+        run = current;
+        return true;
+    }
+    void keep(std::string_view t, std::string_view c, const Target& kept, uint64_t current) {
+        run = current;
+        table = t.data();
+        column = c.data();
+        tableBytes = uint8_t(t.size());
+        columnBytes = uint8_t(c.size());
+        std::memcpy(names.data(), t.data(), t.size());
+        std::memcpy(names.data() + t.size(), c.data(), c.size());
+        target = kept;
     }
 };
 
@@ -154,27 +182,41 @@ struct StoreTypes {
     bool inUse = false;
     sqlite3_stmt* statement = nullptr;
     int prepared = 0;  // the times SQLite had prepared the statement again when the guard began
+    uint64_t run = 0;  // the run of a statement the guard began for
     KeptTargets targets;
-    std::array<CallSite, 256> callSites;  // placed by the names' addresses; they point into targets
+    std::array<CallSite, 128> callSites;  // placed by the names' addresses
+    std::vector<CallSite*> placed;        // the call sites holding a call
 
     void forget() {
         targets.clear();
-        callSites.fill({});
+        for (CallSite* site : placed) *site = {};
+        placed.clear();
     }
     // The call's place: the one of a few neighbouring places that holds it, else a free one of
     // them, else the first.
-    CallSite& callSite(std::string_view table, std::string_view column) {
+    static size_t firstPlace(const char* table, const char* column) {
         const auto address = [](const char* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); };
-        const uint64_t mixed =
-            (address(column.data()) ^ (address(table.data()) << 1)) * 0x9E3779B97F4A7C15ull;
-        const size_t first = size_t(mixed >> 56);
+        return size_t(((address(column) ^ (address(table) << 1)) * 0x9E3779B97F4A7C15ull) >> 57);
+    }
+    CallSite& callSite(std::string_view table, std::string_view column) {
+        const size_t first = firstPlace(table.data(), column.data());
         CallSite* free = nullptr;
         for (size_t i = 0; i < 4; ++i) {
             CallSite& site = callSites[(first + i) % callSites.size()];
-            if (site.holds(table, column)) return site;
-            if (!site.kept && !free) free = &site;
+            if (site.holds(table, column, run)) return site;
+            if (!site.table && !free) free = &site;
         }
         return free ? *free : callSites[first % callSites.size()];
+    }
+    // The type of a call found under the current run by its constants' addresses alone; nullptr
+    // when it is not.
+    const JetType* foundInRun(const char* table, const char* column) const {
+        const size_t first = firstPlace(table, column);
+        for (size_t i = 0; i < 4; ++i) {
+            const CallSite& site = callSites[(first + i) % callSites.size()];
+            if (site.table == table && site.column == column && site.run == run) return &site.target.type;
+        }
+        return nullptr;
     }
     bool current() const {
         return inUse &&
@@ -221,8 +263,10 @@ Target* keptTarget(StoreTypes& types, sqlite3_context* context, sqlite3_value* t
     } else {
         name.column = textOf(column);
     }
-    CallSite* site = name.byPosition ? nullptr : &types.callSite(name.table, name.column);
-    if (site && site->holds(name.table, name.column)) return &site->kept->second;
+    CallSite* site = name.byPosition || !CallSite::fits(name.table, name.column)
+                         ? nullptr
+                         : &types.callSite(name.table, name.column);
+    if (site && site->holds(name.table, name.column, types.run)) return &site->target;
     auto kept = types.targets.find(name);
     if (kept == types.targets.end()) {
         std::optional<Target> found = findTarget(sqlite3_context_db_handle(context), table, column);
@@ -232,8 +276,10 @@ Target* keptTarget(StoreTypes& types, sqlite3_context* context, sqlite3_value* t
                             Target{found->type, found->fileLabel})
                    .first;
     }
-    if (site) *site = {name.table.data(), name.column.data(), &*kept};
-    return &kept->second;
+    if (!site) return &kept->second;
+    if (!site->table) types.placed.push_back(site);
+    site->keep(name.table, name.column, kept->second, types.run);
+    return &site->target;
 }
 
 QString shown(const QString& value) { return value.size() > 40 ? value.left(40) + u"…"_qs : value; }
@@ -307,38 +353,86 @@ bool wholeWithin(sqlite3_value* v, int64_t low, int64_t high) {
     return n >= low && n <= high;
 }
 
-// A date column's value already in the stored ISO form, read without making a text of it.
+// The number the ASCII digits p[0, count) spell; -1 when one is no digit.
+int digitsAt(const unsigned char* p, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        value = value * 10 + (p[i] - '0');
+    }
+    return value;
+}
+
+// A date column's value already in the stored ISO form (the forms fromIsoText reads: a valid
+// YYYY-MM-DD, or YYYY-MM-DD HH:MM:SS), read without making a text or a date of it.
 bool isIsoDate(sqlite3_value* v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     const int bytes = sqlite3_value_bytes(v);
     if (bytes != 10 && bytes != 19) return false;
     const auto* p = sqlite3_value_text(v);
-    std::array<char16_t, 19> wide{};
-    for (int i = 0; i < bytes; ++i) {
-        if (p[i] >= 0x80) return false;
-        wide[size_t(i)] = char16_t(p[i]);
+    if (p[4] != '-' || p[7] != '-') return false;
+    const int year = digitsAt(p, 4), month = digitsAt(p + 5, 2), day = digitsAt(p + 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day)) return false;
+    if (bytes == 10) return true;
+    if (p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    const int hour = digitsAt(p + 11, 2), minute = digitsAt(p + 14, 2), second = digitsAt(p + 17, 2);
+    return hour >= 0 && minute >= 0 && second >= 0 && QTime::isValid(hour, minute, second);
+}
+
+// The common values, which the conversions of store() would give back as they are (or as the
+// number they are), stored without making a Variant of them; false for the others, which store()
+// converts or refuses.
+bool storedAsTheyAre(sqlite3_context* context, sqlite3_value* v, const JetType& type) {
+    using B = JetType::Base;
+    const int kind = sqlite3_value_type(v);
+    switch (type.base()) {
+        case B::Long:
+        case B::Counter:
+        case B::Currency:
+            if (wholeWithin(v, INT32_MIN, INT32_MAX)) return sqlite3_result_value(context, v), true;
+            break;
+        case B::Integer:
+            if (wholeWithin(v, INT16_MIN, INT16_MAX)) return sqlite3_result_value(context, v), true;
+            break;
+        case B::Byte:
+            if (wholeWithin(v, 0, 255)) return sqlite3_result_value(context, v), true;
+            break;
+        case B::Single:
+        case B::Double:
+        case B::Decimal:
+            // Every whole number SQLite holds lies within the range of a Single.
+            if (kind == SQLITE_INTEGER)
+                return sqlite3_result_double(context, double(sqlite3_value_int64(v))), true;
+            if (kind == SQLITE_FLOAT) {
+                const double d = sqlite3_value_double(v);
+                const double limit = type.base() == B::Single ? double(FLT_MAX) : DBL_MAX;
+                if (std::isfinite(d) && std::fabs(d) <= limit) return sqlite3_result_double(context, d), true;
+            }
+            break;
+        case B::DateTime:
+            if (isIsoDate(v)) return sqlite3_result_value(context, v), true;
+            break;
+        case B::YesNo:
+            if (kind == SQLITE_INTEGER)
+                return sqlite3_result_int(context, sqlite3_value_int64(v) != 0 ? -1 : 0), true;
+            break;
+        case B::Text:
+            if (kind == SQLITE_BLOB || sqlite3_value_bytes(v) <= type.size())
+                return sqlite3_result_value(context, v), true;
+            break;
+        case B::Memo:
+        case B::Guid:
+        case B::Binary:
+        case B::LongBinary:
+            return sqlite3_result_value(context, v), true;
     }
-    return fromIsoText(QStringView(wide.data(), bytes)).has_value();
+    return false;
 }
 
 void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
     using B = JetType::Base;
     const JetType& type = target.type;
-    switch (type.base()) {
-        case B::Long:
-        case B::Counter:
-        case B::Currency:
-            if (wholeWithin(v, INT32_MIN, INT32_MAX)) return sqlite3_result_value(context, v);
-            break;
-        case B::Integer:
-            if (wholeWithin(v, INT16_MIN, INT16_MAX)) return sqlite3_result_value(context, v);
-            break;
-        case B::DateTime:
-            if (isIsoDate(v)) return sqlite3_result_value(context, v);
-            break;
-        default:
-            break;
-    }
+    if (storedAsTheyAre(context, v, type)) return;
     switch (type.base()) {
         case B::Long:
         case B::Counter:
@@ -376,9 +470,18 @@ void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
     sqlite3_result_value(context, v);
 }
 
-void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
+// jet_store for a call its kept types know under the current run with a value stored as it is;
+// false for any other, which checkedStore() takes.
+bool storedAtOnce(sqlite3_context* context, sqlite3_value** argv) {
+    const StoreTypes* types = keptTypes(context);
+    if (!types || sqlite3_value_type(argv[2]) != SQLITE_TEXT) return false;
+    const JetType* type = types->foundInRun(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                                            reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
+    return type && storedAsTheyAre(context, argv[0], *type);
+}
+
+void checkedStore(sqlite3_context* context, sqlite3_value** argv) {
     try {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
         Target* target = nullptr;
         std::optional<Target> found;
         // The handle's kept types answer a write of a write transaction; a copy per statement
@@ -401,6 +504,11 @@ void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
     } catch (...) {
         reportFunctionError(context, vb::currentError());
     }
+}
+
+void jetStore(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    if (!storedAtOnce(context, argv)) checkedStore(context, argv);
 }
 
 }  // namespace
@@ -427,17 +535,25 @@ void registerStoreFunction(sqlite3* db) {
 
 void* storeTypesOf(sqlite3* db) { return typesOf(db); }
 
-StoreTypesInUse::StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* statement) : types_(types) {
+uint64_t newStoreRun() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+StoreTypesInUse::StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* statement, uint64_t run)
+    : types_(types), oneStep_(schemaVersion == kOneStep) {
     if (!types_) return;
     auto* kept = static_cast<StoreTypes*>(types_);
     inUse_ = kept->inUse;
     statement_ = kept->statement;
     prepared_ = kept->prepared;
+    run_ = kept->run;
+    kept->run = run;
     if (schemaVersion < 0 || kept->version != schemaVersion) {
         kept->forget();
-        kept->version = schemaVersion;
+        kept->version = schemaVersion < 0 ? -1 : schemaVersion;
     }
-    kept->inUse = schemaVersion >= 0;
+    kept->inUse = schemaVersion >= 0 || oneStep_;
     kept->statement = statement;
     kept->prepared = statement ? sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
 }
@@ -445,9 +561,11 @@ StoreTypesInUse::StoreTypesInUse(void* types, int schemaVersion, sqlite3_stmt* s
 StoreTypesInUse::~StoreTypesInUse() {
     if (!types_) return;
     auto* kept = static_cast<StoreTypes*>(types_);
+    if (oneStep_) kept->forget();
     kept->inUse = inUse_;
     kept->statement = statement_;
     kept->prepared = prepared_;
+    kept->run = run_;
 }
 
 void forgetStoreTypes(sqlite3* db) {

@@ -106,4 +106,44 @@ TEST_F(StoreCheck, AWriteRunAgainAfterItsColumnChangedIsCheckedByTheNewColumn) {
     }
 }
 
+// Statements prepared one after the other, each freed before the next, whose texts differ only in
+// the column written (so that the next can take the same memory): each value is checked against the
+// column its own statement names.
+TEST_F(StoreCheck, StatementsPreparedInTurnAreEachCheckedByTheirOwnColumn) {
+    struct Write {
+        const char* column;
+        const char* value;
+        int error;
+        const char* stored;
+    };
+    const std::vector<Write> writes = {
+        {"A", "abcd", jet::err::kFieldTooSmall, ""},
+        {"B", "abcd", jet::err::kTypeMismatch, ""},
+        {"A", "12", 0, "text:'12'"},
+        {"B", "12", 0, "integer:12"},
+        {"C", "12", 0, "real:12.0"},
+        {"D", "12", jet::err::kTypeMismatch, ""},
+    };
+    run(db_, {u"CREATE TABLE W (K LONG, A TEXT(3), B LONG, C DOUBLE, D DATETIME)"_qs});
+    jet::Transaction transaction(db_);
+    for (int round = 0; round < 20; ++round) {
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(w.column) + " = " + w.value);
+            db_.execute(u"DELETE FROM W"_qs);
+            {
+                jet::Query insert =
+                    db_.query(u"INSERT INTO W (K, "_qs + QString::fromUtf8(w.column) + u") VALUES (1, ?)"_qs);
+                insert.bind(1, QString::fromUtf8(w.value));
+                EXPECT_EQ(jettest::errorOf([&] { insert.next(); }), w.error);
+            }
+            if (w.error) continue;
+            jet::Query read =
+                db_.queryNative(u"SELECT typeof("_qs + QString::fromUtf8(w.column) +
+                                u") || ':' || quote("_qs + QString::fromUtf8(w.column) + u") FROM W"_qs);
+            ASSERT_TRUE(read.next());
+            EXPECT_EQ(vb::CStr(read.value(0)), QString::fromUtf8(w.stored));
+        }
+    }
+}
+
 }  // namespace
