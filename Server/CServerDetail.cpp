@@ -49,14 +49,6 @@ struct DetailLists {
     QString subKeyName, mainKeyName, secondMainKeyName;
 };
 
-// Two kind codes as sent are the same: the same type and value (a text code is compared as text).
-bool sameKind(const vb::Variant& a, const vb::Variant& b) {
-    if (a.type() != b.type()) return false;
-    if (a.isString()) return a.asString() == b.asString();
-    if (a.isNumber()) return vb::CDbl(a) == vb::CDbl(b);
-    return a.isEmpty() || a.isNull();
-}
-
 // The names, kind codes and markers of the fields sent for a detail table, read once.
 struct SentFields {
     std::vector<QString> names, markers;
@@ -73,7 +65,7 @@ struct SentFields {
     }
     bool operator==(const SentFields& other) const {
         return names == other.names && markers == other.markers &&
-               std::equal(kinds.begin(), kinds.end(), other.kinds.begin(), other.kinds.end(), sameKind);
+               std::equal(kinds.begin(), kinds.end(), other.kinds.begin(), other.kinds.end(), sameKindCode);
     }
 };
 
@@ -217,6 +209,13 @@ std::vector<vb::Variant> recordsetKeys(const std::shared_ptr<ado::Connection>& c
 }
 
 }  // namespace
+
+bool sameKindCode(const vb::Variant& a, const vb::Variant& b) {
+    if (a.type() != b.type()) return false;
+    if (a.isString()) return a.asString() == b.asString();
+    if (a.isNumber()) return vb::CDbl(a) == vb::CDbl(b);
+    return a.isEmpty() || a.isNull();
+}
 
 void CServer::saveDetails(SaveContext& ctx) {
     if (ctx.SubTableNo.isArray()) {

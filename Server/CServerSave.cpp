@@ -1,4 +1,6 @@
 #include <QHash>
+#include <algorithm>
+#include <deque>
 
 #include "Server/ServerSaveContext.h"
 #include "Server/ServerSql.h"
@@ -23,6 +25,79 @@ vb::Variant listOf(const std::vector<vb::Variant>& items) {
     vb::Array a({{0, int32_t(items.size()) - 1}});
     for (size_t i = 0; i < items.size(); ++i) a(int32_t(i)) = items[i];
     return vb::Variant(std::move(a));
+}
+
+// The header columns written and the header field each takes: every column takes each field of its
+// name, in the table's order, an auto-number field only when the save numbers it. It follows from the
+// table, its columns, the fields' names and kind codes and the numbering alone.
+struct HeaderLayout {
+    // What the layout follows from.
+    QString table;
+    QStringList columns;
+    std::vector<QString> fieldNames;
+    std::vector<vb::Variant> fieldKinds;
+    bool myAutoNumber;
+    // The layout: the field of each column written, the lists of their names and kind codes, and the
+    // UPDATE's SET list.
+    std::vector<int32_t> fields;
+    vb::Variant names, kinds;
+    QString setList;
+
+    HeaderLayout(const QString& tableName, QStringList tableColumns, std::vector<QString> names_,
+                 std::vector<vb::Variant> kinds_, bool myAuto)
+        : table(tableName),
+          columns(std::move(tableColumns)),
+          fieldNames(std::move(names_)),
+          fieldKinds(std::move(kinds_)),
+          myAutoNumber(myAuto) {
+        std::vector<vb::Variant> nameList, kindList;
+        for (const QString& column : columns) {
+            for (size_t f = 0; f < fieldNames.size(); ++f) {
+                if (fieldNames[f] != column) continue;
+                const int16_t kind = vb::CInt(fieldKinds[f]);
+                if (kind != dataset::AutoNumber || myAutoNumber) {
+                    nameList.emplace_back(column);
+                    kindList.emplace_back(kind);
+                    fields.push_back(int32_t(f));
+                }
+            }
+        }
+        names = listOf(nameList);
+        kinds = listOf(kindList);
+        setList = serverSetList(table, names, kinds, myAutoNumber);
+    }
+
+    bool follows(const QString& tableName, const QStringList& tableColumns,
+                 const std::vector<QString>& names_, const std::vector<vb::Variant>& kinds_,
+                 bool myAuto) const {
+        return table == tableName && myAutoNumber == myAuto && columns == tableColumns &&
+               fieldNames == names_ &&
+               std::equal(fieldKinds.begin(), fieldKinds.end(), kinds_.begin(), kinds_.end(), sameKindCode);
+    }
+};
+
+// The layouts of the headers saved last: a save of the same fields into the same columns takes its
+// layout again instead of matching every column anew.
+class HeaderLayouts {
+public:
+    const HeaderLayout& find(const QString& table, QStringList columns, std::vector<QString> names,
+                             std::vector<vb::Variant> kinds, bool myAutoNumber) {
+        for (const HeaderLayout& layout : layouts_)
+            if (layout.follows(table, columns, names, kinds, myAutoNumber)) return layout;
+        // A few tables are saved by a program; a bound keeps a stray stream of layouts small.
+        if (layouts_.size() >= kMostKept) layouts_.pop_front();
+        return layouts_.emplace_back(table, std::move(columns), std::move(names), std::move(kinds),
+                                     myAutoNumber);
+    }
+
+private:
+    static constexpr size_t kMostKept = 16;
+    std::deque<HeaderLayout> layouts_;
+};
+
+HeaderLayouts& headerLayouts() {
+    static HeaderLayouts layouts;
+    return layouts;
 }
 
 }  // namespace
@@ -170,25 +245,24 @@ void CServer::saveHeader(SaveContext& ctx) {
     if (ctx.columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
     vb::Array& header = ctx.data.Header.asArray();
     const int32_t fieldCount = header.ubound(2) + 1;
-    std::vector<vb::Variant> names, kinds, values;
-    // The header's field names, read once for matching them with every column.
+    // The header's field names and kind codes, read once for matching them with every column.
     std::vector<QString> fieldNames;
+    std::vector<vb::Variant> fieldKinds;
     fieldNames.reserve(size_t(fieldCount));
-    for (int32_t f = 0; f < fieldCount; ++f) fieldNames.push_back(vb::CStr(header(dataset::Name, f)));
-    for (const QString& column : ctx.columns) {
-        for (int32_t f = 0; f < fieldCount; ++f) {
-            if (fieldNames[size_t(f)] != column) continue;
-            const int16_t kind = vb::CInt(header(dataset::Kind, f));
-            if (kind != dataset::AutoNumber || ctx.MyAutoNumber) {
-                names.emplace_back(column);
-                kinds.emplace_back(kind);
-                values.push_back(header(dataset::Value, f));
-            }
-        }
+    fieldKinds.reserve(size_t(fieldCount));
+    for (int32_t f = 0; f < fieldCount; ++f) {
+        fieldNames.push_back(vb::CStr(header(dataset::Name, f)));
+        fieldKinds.push_back(header(dataset::Kind, f));
     }
-    ctx.names = listOf(names);
-    ctx.kinds = listOf(kinds);
+    const HeaderLayout& layout = headerLayouts().find(ctx.table, ctx.columns, std::move(fieldNames),
+                                                      std::move(fieldKinds), ctx.MyAutoNumber);
+    std::vector<vb::Variant> values;
+    values.reserve(layout.fields.size());
+    for (const int32_t f : layout.fields) values.push_back(header(dataset::Value, f));
+    ctx.names = layout.names;
+    ctx.kinds = layout.kinds;
     ctx.values = listOf(values);
+    ctx.setList = layout.setList;
     for (int32_t f = 0; f < fieldCount; ++f) {
         if (vb::CStr(header(dataset::Marker, f)) == dataset::kKey && isNullOrEmpty(header(dataset::Value, f)))
             ctx.新規編集 = dataset::kNewRecord;
@@ -249,7 +323,7 @@ void CServer::updateHeader(SaveContext& ctx) {
         values(k) = vb::Variant(int32_t(2));
         markListed = true;
     }
-    QString setList = serverSetList(ctx.table, ctx.names, ctx.kinds, ctx.MyAutoNumber);
+    QString setList = ctx.setList;
     std::vector<vb::Variant> parameters = serverRecordParameters(ctx.kinds, values, 1, 0, ctx.MyAutoNumber);
     if (marked && !markListed)
         setList +=

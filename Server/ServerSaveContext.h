@@ -26,10 +26,15 @@ struct CServer::SaveContext {
     vb::Variant names{};
     vb::Variant kinds{};
     vb::Variant values{};
+    // The UPDATE's SET list of the header's written columns.
+    QString setList{};
     vb::Variant headerKey = vb::Variant::null();
     vb::Variant secondKey{};
     QString result{};
 };
+
+// Two kind codes as sent are the same: the same type and value (a text code is compared as text).
+bool sameKindCode(const vb::Variant& a, const vb::Variant& b);
 
 // The names of a table's columns, in the order the data file keeps them.
 QStringList serverColumnNames(ado::Connection& cn, const QString& table);

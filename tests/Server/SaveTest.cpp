@@ -111,6 +111,21 @@ TEST_F(SaveTest, ALineTableThatGainsAColumnBetweenSavesOfTheSameFieldsIsWrittenI
               QStringLiteral("二回目"));
 }
 
+TEST_F(SaveTest, AHeaderTableThatGainsAColumnBetweenSavesOfTheSameFieldsIsWrittenInFull) {
+    for (const char* note : {"初回", "二回目"}) {
+        ServerDataType data = loadedSlip(1);
+        const vb::Array& h = data.Header.asArray();
+        data.Header = header({{-1, "Key", "ID", h(dataset::Value, 0)},
+                              {2, "", "日付", h(dataset::Value, 1)},
+                              {1, "", "摘要", h(dataset::Value, 2)},
+                              {1, "", "備考", vb::Variant(QString::fromUtf8(note))}});
+        EXPECT_EQ(save(data), QString()) << note;
+        if (QByteArray(note) == "初回") exec(QStringLiteral("ALTER TABLE T_伝票 ADD COLUMN 備考 TEXT(20)"));
+    }
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 備考 FROM T_伝票 WHERE ID = 1"))),
+              QStringLiteral("二回目"));
+}
+
 TEST_F(SaveTest, ManyRemovedLinesAreDeletedAndOnlyThose) {
     // Slip 1 holds 1,202 lines, more than one statement deletes at a time; one line is sent back.
     for (int n = 3; n <= 1202; ++n)
