@@ -145,8 +145,9 @@ TEST_F(SlipCommands, BrowsingLeavesNothingOfTheSlipBeforeOnScreen) {
 }
 
 // A save redraws only what it changed: the picture on screen after each save is what a full drawing
-// of the window shows, every line drawn anew. The first save computes the tax of every line (stored without
-// it), the second changes the date, the third nothing.
+// of the window shows, every line drawn anew. The first edit's save computes the tax of every line
+// (stored without it), the second changes the date, the third nothing; then the slip's lines are
+// pasted into a new slip and saved as one.
 TEST_F(SlipCommands, SavingLeavesNothingOfTheEditOnScreen) {
     lines = 3;
     addSlip(u"2019/05/01"_qs, 1000);
@@ -154,10 +155,17 @@ TEST_F(SlipCommands, SavingLeavesNothingOfTheEditOnScreen) {
         u"UPDATE T_仕訳伝票明細 SET 借方税区分ID = 3, 借方税率 = 10, 借方税金額 = 0"_qs);  // 課税仕入
     frm仕訳伝票* s = open(3);
     QWidget* window = s->window();
-    const auto onScreen = [&] {
-        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const auto saveLooksAsDrawn = [&](const QString& what) {
+        fkey(6);
+        ASSERT_EQ(s->Form状態(), 1) << lastPrompt().toStdString();
+        const QImage seen =
+            window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        s->DataRepeater1()->refresh();  // every line drawn anew
+        const QImage drawn = screenshot::save(*window, u"slip_saved_"_qs + what);
+        ASSERT_EQ(seen.size(), drawn.size());
+        EXPECT_TRUE(seen == drawn) << "after the save of " << what.toStdString();
+        if (seen != drawn) seen.save(screenshot::folder() + u"/slip_saved_on_screen.png"_qs);
     };
-    int step = 0;
     for (const char* day : {"", "15", ""}) {
         fkey(5);
         ASSERT_EQ(s->Form状態(), 2);
@@ -165,17 +173,16 @@ TEST_F(SlipCommands, SavingLeavesNothingOfTheEditOnScreen) {
             s->ControlHizuke1()->setFocus();
             type(QString::fromLatin1(day));
         }
-        fkey(6);
-        ASSERT_EQ(s->Form状態(), 1) << lastPrompt().toStdString();
-        const QImage seen = onScreen();
-        s->DataRepeater1()->refresh();  // every line drawn anew
-        const QImage drawn = screenshot::save(*window, u"slip_saved_"_qs + QString::number(++step));
-        ASSERT_EQ(seen.size(), drawn.size());
-        EXPECT_TRUE(seen == drawn) << "after the save changing the day to '" << day << "'";
-        if (seen != drawn) seen.save(screenshot::folder() + u"/slip_saved_on_screen.png"_qs);
+        saveLooksAsDrawn(u"edit_day_"_qs + QString::fromLatin1(day));
     }
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 借方税率 = 8 AND 借方税金額 = 74"_qs), 3);
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票 WHERE 日付 = #2019/05/15#"_qs), 1);
+    fkey(9);  // コピー
+    fkey(4);
+    fkey(8);  // 貼付
+    ASSERT_EQ(s->Form状態(), 3);
+    saveLooksAsDrawn(u"new_slip"_qs);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 6);
 }
 
 // The lines other than the current one are drawn by a second row given each line's values in turn:
