@@ -201,32 +201,29 @@ QString CB伝票検索::sf帳面_7残高計算() {
         const QString sign = QStringLiteral("(CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END)");
         const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
         // Each line's balance: the balance carried in plus the movements up to it, in the order of
-        // date, slip and line. The movements are summed over the lines of each account key in one
-        // pass; each sum is then tied to the account's reference row.
-        const QString key = (shape.range ? QStringLiteral("d.部門の順番, ") : QString()) +
-                            QStringLiteral("d.") + shape.keyColumn();
-        const QString keyColumns =
-            (shape.range ? QStringLiteral("d.部門の順番 AS 部門の順番, ") : QString()) +
-            QStringLiteral("d.%1 AS %1").arg(shape.keyColumn());
+        // date, slip and line. Each line is first tied to its account's reference row, and the
+        // movements are summed over the lines of each reference row in one pass (the rows' own
+        // numbers are compared, not the account keys, which may be texts under the file's
+        // collation).
         local.executeNative(
             QStringLiteral(
                 "UPDATE T_帳面表示データ SET 残高 = round(coalesce(r.残高,0) + %1 * u.s, 4) FROM (SELECT "
-                "d.rowid AS rid, %2, sum(%3) OVER (PARTITION BY %4 ORDER BY d.日付, d.ID, d.順番, d.rowid "
-                "ROWS "
-                "UNBOUNDED PRECEDING) AS s FROM T_帳面表示データ AS d) AS u JOIN T_残高参照 AS r ON %5 WHERE "
-                "r.帳簿No = %6 AND T_帳面表示データ.rowid = u.rid;")
-                .arg(sign, keyColumns, movement, key,
-                     shape.sameAccount(QStringLiteral("u"), QStringLiteral("r")))
+                "d.rowid AS rid, r.rowid AS ref, sum(%2) OVER (PARTITION BY r.rowid ORDER BY d.日付, d.ID, "
+                "d.順番, d.rowid ROWS UNBOUNDED PRECEDING) AS s FROM T_帳面表示データ AS d CROSS JOIN "
+                "T_残高参照 AS r ON %3 WHERE r.帳簿No = %4) AS u JOIN T_残高参照 AS r ON r.rowid = u.ref "
+                "WHERE T_帳面表示データ.rowid = u.rid;")
+                .arg(sign, movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
                 .arg(shape.kind));
-        // The period's movement of each account, summed in one grouped pass over the display table
-        // and looked up by every reference row (not one scan of the table for each reference row).
+        // The period's movement of each account: its lines tied to its reference row as above and
+        // summed in one grouped pass, looked up by every reference row.
         local.executeNative(
             QStringLiteral(
-                "WITH u AS MATERIALIZED (SELECT %1, sum(%2) AS s FROM T_帳面表示データ AS d GROUP BY %3) "
-                "UPDATE T_残高参照 AS r SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + %4 "
-                "* coalesce((SELECT u.s FROM u WHERE %5),0), 4) WHERE 帳簿No = %6;")
-                .arg(keyColumns, movement, key, sign,
-                     shape.sameAccount(QStringLiteral("u"), QStringLiteral("r")))
+                "WITH u AS MATERIALIZED (SELECT r.rowid AS ref, sum(%1) AS s FROM T_帳面表示データ AS d "
+                "CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3 GROUP BY r.rowid) UPDATE T_残高参照 "
+                "SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + (CASE WHEN 貸借区分 IN "
+                "('借+','貸-') THEN 1 ELSE -1 END) * coalesce((SELECT u.s FROM u WHERE u.ref = "
+                "T_残高参照.rowid),0), 4) WHERE 帳簿No = %3;")
+                .arg(movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
                 .arg(shape.kind));
         return QString();
     });
