@@ -345,12 +345,14 @@ vb::Variant dateValue(const Target& target, sqlite3_value* v) {
     return converted(target, v, [](const vb::Variant& x) { return vb::CDate(x); });
 }
 
-// A whole number within the range of a whole-number or Currency column: the column keeps it as
-// it is, as the conversions below would give it back.
-bool wholeWithin(sqlite3_value* v, int64_t low, int64_t high) {
+// A whole number within the range of a whole-number or Currency column stored as it is, as the
+// conversions of store() would give it back; false for any other value.
+bool storedWithin(sqlite3_context* context, sqlite3_value* v, int64_t low, int64_t high) {
     if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
     const sqlite3_int64 n = sqlite3_value_int64(v);
-    return n >= low && n <= high;
+    if (n < low || n > high) return false;
+    sqlite3_result_int64(context, n);
+    return true;
 }
 
 // The number the ASCII digits p[0, count) spell; -1 when one is no digit.
@@ -389,13 +391,13 @@ bool storedAsTheyAre(sqlite3_context* context, sqlite3_value* v, const JetType& 
         case B::Long:
         case B::Counter:
         case B::Currency:
-            if (wholeWithin(v, INT32_MIN, INT32_MAX)) return sqlite3_result_value(context, v), true;
+            if (storedWithin(context, v, INT32_MIN, INT32_MAX)) return true;
             break;
         case B::Integer:
-            if (wholeWithin(v, INT16_MIN, INT16_MAX)) return sqlite3_result_value(context, v), true;
+            if (storedWithin(context, v, INT16_MIN, INT16_MAX)) return true;
             break;
         case B::Byte:
-            if (wholeWithin(v, 0, 255)) return sqlite3_result_value(context, v), true;
+            if (storedWithin(context, v, 0, 255)) return true;
             break;
         case B::Single:
         case B::Double:
