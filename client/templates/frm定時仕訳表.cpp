@@ -12,10 +12,10 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_SqlLiteral.h"
 #include "common/M安全なプロシージャ_Tables.h"
-#include "common/ui/M安全なプロシージャ_Grid.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/Transaction.h"
 #include "runtime/forms/FlexGrid.h"
@@ -52,6 +52,67 @@ QString columnName(int col) {
     if (col == 1) return u"順番"_qs;
     if (col == 2) return u"コメント"_qs;
     return col <= 14 ? u"第%1月"_qs.arg(col - 2) : u"第%1月伝票ID"_qs.arg(col - 14);
+}
+
+// The calendar months of the fiscal period from its first, the thirteenth being the first again;
+// none when the period has no valid start.
+std::vector<int> fiscalMonths() {
+    return vb::trapValue(std::vector<int>{}, [] {
+        std::vector<int> months;
+        for (int i = 0; i <= 12; ++i) months.push_back(monthAfterStart(i));
+        return months;
+    });
+}
+
+// The fiscal month (1-12) of the month after the dash of a key "ID-month"; 0 for a key without one
+// or a month not among the months given.
+int16_t fiscalMonthOf(const vb::Variant& key, const std::vector<int>& months) {
+    return vb::trapValue(int16_t(0), [&] {
+        const QString text = dfNullToStr(key);
+        const int dash = text.indexOf(u'-');
+        if (text.isEmpty() || dash < 0) return int16_t(0);
+        const double month = vb::Val(text.mid(dash + 1));
+        for (size_t i = 0; i < months.size(); ++i)
+            if (months[i] == month) return int16_t(i + 1);
+        return int16_t(0);
+    });
+}
+
+// The work table's rows shown under the headings of the same names, a Null left blank. The cells
+// are written in place; the grid's current cell ends on the last cell written, and its Row on the
+// headings, as a copy moving from cell to cell leaves them.
+void showWorkTable(forms::FlexGrid& grid, ado::Recordset& work) {
+    grid.setRedraw(false);
+    grid.setRows(work.recordCount() + 1);
+    grid.setRow(0);
+    grid.setCol(grid.cols() - 1);
+    const ado::Fields& fields = work.fields();
+    std::vector<int> columnOf;
+    for (int f = 0; f < fields.count(); ++f) {
+        int at = -1;
+        for (int c = 0; c < kColumns && at < 0; ++c)
+            if (grid.textMatrix(0, c) == fields.item(f).name()) at = c;
+        columnOf.push_back(at);
+    }
+    int lastRow = 0, lastCol = -1;
+    int row = 0;
+    for (work.moveFirst(); !work.eof(); work.moveNext()) {
+        ++row;
+        for (int f = 0; f < fields.count(); ++f) {
+            if (columnOf[size_t(f)] < 0) continue;
+            const vb::Variant value = fields.item(f).value();
+            if (value.isNull()) continue;
+            grid.setTextMatrix(row, columnOf[size_t(f)], vb::CStr(value));
+            lastRow = row;
+            lastCol = columnOf[size_t(f)];
+        }
+    }
+    if (lastRow > 0) {
+        grid.setRow(lastRow);
+        grid.setCol(lastCol);
+    }
+    grid.setRow(0);
+    grid.setRedraw(true);
 }
 
 QString literal(const vb::Variant& value) { return value.isNull() ? u"Null"_qs : dfSQLValue(value); }
@@ -176,17 +237,7 @@ void frm定時仕訳表::formUnload(int16_t&) {
                       forms::mb::OKOnly | forms::mb::Exclamation);
 }
 
-int16_t frm定時仕訳表::df会計月番号(const vb::Variant& key) {
-    return vb::trapValue(int16_t(0), [&] {
-        const QString text = dfNullToStr(key);
-        const int dash = text.indexOf(u'-');
-        if (text.isEmpty() || dash < 0) return int16_t(0);
-        const double month = vb::Val(text.mid(dash + 1));
-        for (int i = 0; i <= 12; ++i)
-            if (monthAfterStart(i) == month) return int16_t(i + 1);
-        return int16_t(0);
-    });
-}
+int16_t frm定時仕訳表::df会計月番号(const vb::Variant& key) { return fiscalMonthOf(key, fiscalMonths()); }
 
 // Reads the live marked slips of existing templates in one query, puts them into rows per template
 // in memory (a later slip of a template and month replaces an earlier one), writes the work table
@@ -210,8 +261,9 @@ QString frm定時仕訳表::sfSetMSFlexGrid() {
         }
         std::vector<ChartRow> rows;
         QMap<qint64, size_t> byTemplate;
+        const std::vector<int> months = fiscalMonths();
         for (const vb::Variant& slip : *slips) {
-            const int16_t n = df会計月番号(slip(1));
+            const int16_t n = fiscalMonthOf(slip(1), months);
             if (n == 0) continue;
             const qint64 id = qint64(vb::Val(vb::CStr(slip(0))));
             auto at = byTemplate.find(id);
@@ -246,8 +298,11 @@ QString frm定時仕訳表::sfSetMSFlexGrid() {
         grid_->setCol(0);
         grid_->setRedraw(true);
         if (work->recordCount() > 0) {
-            const QString shown = sfShowGrid(grid_, work, 0);
-            if (!shown.isEmpty()) forms::msgBox(shown);
+            try {
+                showWorkTable(*grid_, *work);
+            } catch (const vb::Error& e) {
+                forms::msgBox(dfSemCreate(u"showWorkTable "_qs, e.number(), e.description(), QString()));
+            }
         }
         for (int row = 1; row < grid_->rows(); ++row)
             for (int c = 3; c <= 14; ++c) {
