@@ -51,6 +51,31 @@ void edit(const std::shared_ptr<ado::Recordset>& rst, const vb::Variant& field, 
         throw Failure{chainError(r, u"sf定時仕訳Save"_qs, step, u"sfEditField の呼び出しでエラー"_qs)};
 }
 
+// A slip line's field a template field is written into: its place when the line has it, else its
+// name (so that the write reports it), and whether it takes writes.
+struct Copied {
+    int from;
+    vb::Variant to;
+    int at;
+    bool updatable;
+};
+
+// Writes the value into the line's field as sfEditField does, with the same report of a failure:
+// a field found updatable on a line with a current row is written in place; any other is left to
+// sfEditField, whose checks say what is wrong.
+void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb::Variant& value) {
+    if (!c.updatable || line->lockType() == ado::adLockReadOnly || line->eof() || line->bof()) {
+        edit(line, c.to, value, -2);
+        return;
+    }
+    const QString r = vb::trap(u"sfEditField "_qs, [&] {
+        line->fields().item(c.at).setValue(value);
+        return QString();
+    });
+    if (!r.isEmpty())
+        throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
+}
+
 }  // namespace
 
 QString CB仕訳伝票::sf定時仕訳GetTarget(const QString& key, int16_t& found) {
@@ -163,15 +188,12 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             source->setSort(u"順番"_qs);
             const ado::Fields& fields = source->fields();
             // Each template field with the slip line's field it is written into (found by name once
-            // for all lines; a field the slip line lacks stays a name, so that its write reports it):
-            // the line's own fields, then each side's.
-            struct Copied {
-                int from;
-                vb::Variant to;
-            };
+            // for all lines): the line's own fields, then each side's.
             const auto copied = [&](int from, const QString& to) {
                 const int at = slipLines->fields().indexOf(to);
-                return Copied{from, at >= 0 ? vb::Variant(int32_t(at)) : vb::Variant(to)};
+                if (at < 0) return Copied{from, vb::Variant(to), at, false};
+                const bool updatable = (slipLines->fields().item(at).attributes() & ado::adFldUpdatable) != 0;
+                return Copied{from, vb::Variant(int32_t(at)), at, updatable};
             };
             std::vector<Copied> own;
             std::vector<Copied> sides[2];
@@ -184,6 +206,28 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                 }
                 own.push_back(copied(f, field == u"ID" ? u"定時仕訳ID"_qs : field));
             }
+            // Each side's amount, rate and tax category, read for every line, found once (a field
+            // the template lacks is read by its name, which reports it).
+            struct SideRead {
+                QString amount, rate, category;
+                int amountAt, rateAt, categoryAt;
+            };
+            const auto sideRead = [&](const QString& side) {
+                SideRead read{side + QStringLiteral("入力金額"),
+                              side + QStringLiteral("税率"),
+                              side + QStringLiteral("税区分名"),
+                              0,
+                              0,
+                              0};
+                read.amountAt = fields.indexOf(read.amount);
+                read.rateAt = fields.indexOf(read.rate);
+                read.categoryAt = fields.indexOf(read.category);
+                return read;
+            };
+            const SideRead reads[2] = {sideRead(kSides[0]), sideRead(kSides[1])};
+            const auto valueAt = [&](int at, const QString& name) {
+                return at >= 0 ? fields.item(at).value() : source->value(name);
+            };
             for (source->moveFirst(); !source->eof(); source->moveNext()) {
                 if (money(source->value(u"借方入力金額"_qs)) == vb::Currency(0) &&
                     money(source->value(u"貸方入力金額"_qs)) == vb::Currency(0))
@@ -199,16 +243,17 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                         value = i;
                     else if (field == u"仕訳タイプ")
                         value = dfNullToZero(head->value(u"仕訳タイプ"_qs));
-                    edit(slipLines, c.to, value, -2);
+                    put(slipLines, c, value);
                 }
                 for (int s = 0; s < 2; ++s) {
                     const QString& side = kSides[s];
                     // Every side with an amount, of either sign, is posted.
-                    if (money(source->value(side + QStringLiteral("入力金額"))) == vb::Currency(0)) continue;
-                    for (const Copied& c : sides[s]) edit(slipLines, c.to, fields.item(c.from).value(), -2);
-                    const vb::Variant oldRate = source->value(side + QStringLiteral("税率"));
-                    const QString rate = df税率の取得(
-                        oldRate, dfNullToStr(source->value(side + QStringLiteral("税区分名"))), date);
+                    const SideRead& read = reads[s];
+                    if (money(valueAt(read.amountAt, read.amount)) == vb::Currency(0)) continue;
+                    for (const Copied& c : sides[s]) put(slipLines, c, fields.item(c.from).value());
+                    const vb::Variant oldRate = valueAt(read.rateAt, read.rate);
+                    const QString rate =
+                        df税率の取得(oldRate, dfNullToStr(valueAt(read.categoryAt, read.category)), date);
                     if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
                     slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
                     const int16_t mode =
