@@ -91,10 +91,7 @@ QString CB仕訳伝票::sf行削除(const vb::Variant&) {
         }
         // The same totals as the rows' requests: live lines with their taxes; none when no line is left.
         if (dfIsEmptyRst(vb::Variant(lines()))) {
-            if (mHost) {
-                mHost->set借方合計セット(vb::Currency(0));
-                mHost->set貸方合計セット(vb::Currency(0));
-            }
+            if (mHost) mHost->set合計セット(vb::Currency(0), vb::Currency(0));
             return QString();
         }
         合計計算実行();
@@ -176,8 +173,7 @@ void CB仕訳伝票::合計計算実行() {
                     totals[s] += money(clone->value(kSides[s] + QStringLiteral("税金額")));
             }
         }
-        mHost->set借方合計セット(totals[0]);
-        mHost->set貸方合計セット(totals[1]);
+        mHost->set合計セット(totals[0], totals[1]);
     } catch (const vb::Error&) {
         // The totals stay as the screen shows them; the next request recomputes them.
     }

@@ -66,6 +66,11 @@ public:
     virtual void set仕訳タイプ(int16_t listCode) = 0;
     virtual void set借方合計セット(vb::Currency total) = 0;
     virtual void set貸方合計セット(vb::Currency total) = 0;
+    // Both totals at once; a screen that shows their balance shows it once, for the pair.
+    virtual void set合計セット(vb::Currency debit, vb::Currency credit) {
+        set借方合計セット(debit);
+        set貸方合計セット(credit);
+    }
     // The header control before the lines: its date (slips only) and the focus.
     virtual void setHeaderDate(const vb::Variant& date) = 0;
     virtual QString focusHeaderControl() = 0;

@@ -1438,6 +1438,14 @@ void frm仕訳伝票::set貸方合計セット(vb::Currency total) {
     sf貸借一致表示();
 }
 
+// The balance is shown for the pair only: a label shown for the new debit beside the old credit
+// would switch its colour and style sheet twice for nothing.
+void frm仕訳伝票::set合計セット(vb::Currency debit, vb::Currency credit) {
+    totals_[0]->setText(vb::Format(vb::Variant(debit), df金額Format()));
+    totals_[1]->setText(vb::Format(vb::Variant(credit), df金額Format()));
+    sf貸借一致表示();
+}
+
 void frm仕訳伝票::sf貸借一致表示() { showBalance(*balance_, totals_[0]->text(), totals_[1]->text()); }
 
 // ---- The slip class's view of the screen ---------------------------------------------------------------

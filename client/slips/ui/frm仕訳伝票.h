@@ -110,6 +110,7 @@ public:
     void set仕訳タイプ(int16_t listCode) override { 仕訳タイプ(listCode); }
     void set借方合計セット(vb::Currency total) override;
     void set貸方合計セット(vb::Currency total) override;
+    void set合計セット(vb::Currency debit, vb::Currency credit) override;
     void setHeaderDate(const vb::Variant& date) override;
     QString focusHeaderControl() override;
     QString sfSetDataToFieldFromControl(IProxy& proxy, const QString& dataset) override;

@@ -574,6 +574,15 @@ TEST_F(SlipCommands, BalanceLabelInYenAndDollars) {
     s->set貸方合計セット(vb::Currency::fromDouble(1000));
     EXPECT_EQ(s->Label貸借差額()->text(), u"貸借合計一致\u3000OK"_qs);
     EXPECT_TRUE(s->Label貸借差額()->styleSheet().contains(u"0, 0, 255"_qs));
+    // Both totals set as a pair show the same label as each set in turn.
+    s->set合計セット(vb::Currency(700), vb::Currency(1200));
+    EXPECT_EQ(s->txt借方合計()->text(), u"700"_qs);
+    EXPECT_EQ(s->txt貸方合計()->text(), u"1,200"_qs);
+    EXPECT_EQ(s->Label貸借差額()->text(), u"貸借合計が不一致\u3000500 円貸方が多いです。"_qs);
+    EXPECT_TRUE(s->Label貸借差額()->styleSheet().contains(u"255, 0, 0"_qs));
+    s->set合計セット(vb::Currency(1200), vb::Currency(1200));
+    EXPECT_EQ(s->Label貸借差額()->text(), u"貸借合計一致\u3000OK"_qs);
+    EXPECT_TRUE(s->Label貸借差額()->styleSheet().contains(u"0, 0, 255"_qs));
 }
 
 TEST_F(SlipCommands, SearchShowsTheFirstSlipOfItsRange) {
