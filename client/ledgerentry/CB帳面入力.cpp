@@ -3,7 +3,6 @@
 #include "Proxy/CProxy.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
-#include "client/slips/CB仕訳伝票.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
@@ -35,7 +34,7 @@ bool isEmptyValue(const vb::Variant& value) {
 
 }  // namespace
 
-CB帳面入力::CB帳面入力() : Proxy(newProxy()), slips_(std::make_unique<CB仕訳伝票>()) {}
+CB帳面入力::CB帳面入力() : Proxy(newProxy()) {}
 
 CB帳面入力::~CB帳面入力() = default;
 

@@ -13,7 +13,6 @@
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Variant.h"
 
-class CB仕訳伝票;
 class DR帳面入力;
 class IProxy;
 namespace ado {
@@ -173,7 +172,6 @@ private:
     I帳面入力Host* host_ = nullptr;
     repeater::DataRepeater* repeater_ = nullptr;
     QString companyPath_;
-    std::unique_ptr<CB仕訳伝票> slips_;  // its compound-entry step completes each saved line
     std::shared_ptr<ado::Connection> target_;
     std::shared_ptr<ado::Recordset> ordered_;
     const ado::Recordset* orderedSource_ = nullptr;

@@ -367,9 +367,10 @@ QString CB帳面入力::sf仕訳GetTarget() {
     });
 }
 
-// The statements and the line recordset of one registration pass, prepared once for all its slips
-// inside the pass's transaction: the header INSERT, the line made in memory first (so that the
-// compound-entry step fills it) with its fields found once, and the INSERT of the line's columns.
+// The statements of one registration pass, prepared once for all its slips inside the pass's
+// transaction: the header INSERT and the INSERT of the line's columns. Each line is made in memory
+// as a row of values by field position (so that the compound-entry step fills it), every value kept
+// as the slip line table's field keeps it; the empty line recordset gives the fields.
 class CB帳面入力::SlipWriter {
 public:
     enum Column {
@@ -406,48 +407,60 @@ public:
         : header(target->database().query(QStringLiteral(
               "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 既印刷, 削除, 認証, "
               "変更ロック, 編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, 2, 2, 0, 2, 2, '')"))),
-          line(std::make_shared<ado::Recordset>()) {
-        line->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
-                   target, ado::adOpenStatic, ado::adLockBatchOptimistic);
+          lines_(std::make_shared<ado::Recordset>()) {
+        lines_->open(
+            QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
+            target, ado::adOpenStatic, ado::adLockBatchOptimistic);
         static const QString kNames[kColumns] = {
             u"ID"_qs,   u"月度"_qs, u"順番"_qs, u"伝票タイプ"_qs, u"仕訳タイプ"_qs, u"日付"_qs,
             u"摘要"_qs, u"付箋"_qs, u"削除"_qs, u"定時仕訳ID"_qs, u"定時仕訳月"_qs};
         static const QString kSideNames[kSideColumns] = {
             u"部門ID"_qs,   u"主科目ID"_qs, u"副科目ID"_qs, u"税区分ID"_qs, u"税率"_qs,     u"税処理"_qs,
             u"端数計算"_qs, u"入力金額"_qs, u"税金額"_qs,   u"事業区分"_qs, u"税抜金額"_qs, u"税込金額"_qs};
-        const ado::Fields& fields = line->fields();
-        for (int c = 0; c < kColumns; ++c) columns_[size_t(c)] = &fields[fields.position(kNames[c])];
+        const ado::Fields& fields = lines_->fields();
+        for (int c = 0; c < kColumns; ++c) columns_[size_t(c)] = fields.position(kNames[c]);
         for (int s = 0; s < 2; ++s)
             for (int c = 0; c < kSideColumns; ++c)
-                sides_[size_t(s)][size_t(c)] = &fields[fields.position(kSides[s] + kSideNames[c])];
+                sides_[size_t(s)][size_t(c)] = fields.position(kSides[s] + kSideNames[c]);
         QStringList names, marks;
         for (int f = 0; f < fields.count(); ++f) {
             if (fields[f].name() == u"明細ID") continue;
             names << fields[f].name();
             marks << QStringLiteral("?");
-            written_.push_back(&fields[f]);
+            written_.push_back(f);
         }
         insert = target->database().query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + names.join(u", ") +
                                           QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
+        line_.resize(1);
     }
-    ado::Field& operator[](Column column) const { return *columns_[size_t(column)]; }
-    ado::Field& side(int s, SideColumn column) const { return *sides_[size_t(s)][size_t(column)]; }
-    // Inserts the line as the recordset holds it now.
+    // A new line: every field Null.
+    void startLine() { line_[0].assign(size_t(lines_->fields().count()), vb::Variant::null()); }
+    void set(Column column, const vb::Variant& value) { keep(columns_[size_t(column)], value); }
+    void setSide(int s, SideColumn column, const vb::Variant& value) {
+        keep(sides_[size_t(s)][size_t(column)], value);
+    }
+    // The compound-entry step's coding of the line, "" when it succeeded.
+    QString codeEntry() { return CB仕訳伝票::sfInspect_諸口(line_, lines_->fields()); }
+    // Inserts the line as it stands now.
     void insertLine() {
         insert.reset();
-        line->moveFirst();
-        for (size_t i = 0; i < written_.size(); ++i) insert.bind(int(i) + 1, written_[i]->value());
+        for (size_t i = 0; i < written_.size(); ++i) insert.bind(int(i) + 1, line_[0][size_t(written_[i])]);
         insert.next();
     }
 
     jet::Query header;
-    std::shared_ptr<ado::Recordset> line;
 
 private:
+    void keep(int position, const vb::Variant& value) {
+        line_[0][size_t(position)] = lines_->fields()[position].kept(value);
+    }
+
+    std::shared_ptr<ado::Recordset> lines_;
     jet::Query insert;
-    std::array<ado::Field*, kColumns> columns_{};
-    std::array<std::array<ado::Field*, kSideColumns>, 2> sides_{};
-    std::vector<ado::Field*> written_;  // every column but 明細ID, in the INSERT's order
+    std::vector<std::vector<vb::Variant>> line_;  // the one line of the slip
+    std::array<int, kColumns> columns_{};
+    std::array<std::array<int, kSideColumns>, 2> sides_{};
+    std::vector<int> written_;  // every column but 明細ID, in the INSERT's order
 };
 
 QString CB帳面入力::sf仕訳データ登録() {
@@ -494,41 +507,38 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record, Sli
         writer.header.next();
         const qint64 slip = db.lastInsertRowId();
         const double serial = vb::CDbl(date);
-        const auto& line = writer.line;
-        line->addNew();
-        writer[W::kID].setValue(slip);
-        writer[W::k月度].setValue(vb::Year(serial) * 100 + vb::Month(serial));
-        writer[W::k順番].setValue(1);
-        writer[W::k伝票タイプ].setValue(slipType);
-        writer[W::k仕訳タイプ].setValue(journalType);
-        writer[W::k日付].setValue(date);
+        writer.startLine();
+        writer.set(W::kID, slip);
+        writer.set(W::k月度, vb::Year(serial) * 100 + vb::Month(serial));
+        writer.set(W::k順番, 1);
+        writer.set(W::k伝票タイプ, slipType);
+        writer.set(W::k仕訳タイプ, journalType);
+        writer.set(W::k日付, date);
         for (int s = 0; s < 2; ++s) {
             const 仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
-            writer.side(s, W::k部門ID).setValue(numberOf(side.部門));
-            writer.side(s, W::k主科目ID).setValue(numberOf(side.主科目));
-            writer.side(s, W::k副科目ID).setValue(numberOf(side.副科目));
-            writer.side(s, W::k税区分ID).setValue(numberOf(side.税区分ID));
-            writer.side(s, W::k税率).setValue(numberOf(side.税率));
-            writer.side(s, W::k税処理).setValue(numberOf(side.税処理));
-            writer.side(s, W::k端数計算).setValue(side.端数計算);
-            writer.side(s, W::k入力金額).setValue(vb::CCur(numberOf(side.入力金額)));
-            writer.side(s, W::k税金額).setValue(vb::CCur(numberOf(side.税金額)));
-            writer.side(s, W::k事業区分).setValue(numberOf(side.事業区分));
-            writer.side(s, W::k税抜金額).setValue(side.税抜金額);
-            writer.side(s, W::k税込金額).setValue(side.税込金額);
+            writer.setSide(s, W::k部門ID, numberOf(side.部門));
+            writer.setSide(s, W::k主科目ID, numberOf(side.主科目));
+            writer.setSide(s, W::k副科目ID, numberOf(side.副科目));
+            writer.setSide(s, W::k税区分ID, numberOf(side.税区分ID));
+            writer.setSide(s, W::k税率, numberOf(side.税率));
+            writer.setSide(s, W::k税処理, numberOf(side.税処理));
+            writer.setSide(s, W::k端数計算, side.端数計算);
+            writer.setSide(s, W::k入力金額, vb::CCur(numberOf(side.入力金額)));
+            writer.setSide(s, W::k税金額, vb::CCur(numberOf(side.税金額)));
+            writer.setSide(s, W::k事業区分, numberOf(side.事業区分));
+            writer.setSide(s, W::k税抜金額, side.税抜金額);
+            writer.setSide(s, W::k税込金額, side.税込金額);
         }
-        writer[W::k摘要].setValue(record.摘要);
-        writer[W::k付箋].setValue(record.付箋);
-        writer[W::k削除].setValue(2);
-        writer[W::k定時仕訳ID].setValue(0);
-        writer[W::k定時仕訳月].setValue(0);
-        line->update();
-        const QString inspected = slips_->sfInspect_諸口(line);
+        writer.set(W::k摘要, record.摘要);
+        writer.set(W::k付箋, record.付箋);
+        writer.set(W::k削除, 2);
+        writer.set(W::k定時仕訳ID, 0);
+        writer.set(W::k定時仕訳月, 0);
+        const QString inspected = writer.codeEntry();
         if (!inspected.isEmpty())
             return chainError(inspected, QStringLiteral("sfInspect_諸口 "), -2,
                               QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
         writer.insertLine();
-        line->deleteRecord();  // the next slip's line starts from an empty recordset
         return QString();
     });
 }
