@@ -91,14 +91,6 @@ bool execWaiting(sqlite3* db, const char* sql) {
     }
 }
 
-// A handle reads the schema again when it sees the file's schema changed, but only when a statement
-// reads the file: a schema change made through the other handle (or by another program) would stay
-// unseen by the column descriptions of the next query until then. One read of the schema table
-// brings it up to date.
-void refreshSchema(sqlite3* db) {
-    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
-}
-
 void closeSurplusUnused() {
     Registry& r = registry();
     qsizetype unused = 0;
@@ -204,6 +196,8 @@ SharedConnection::~SharedConnection() {
     sqlite3_finalize(transactionVersion_);
     sqlite3_finalize(commonDataVersion_);
     sqlite3_finalize(transactionDataVersion_);
+    sqlite3_finalize(commonSchemaRead_);
+    sqlite3_finalize(transactionSchemaRead_);
     if (transaction_) sqlite3_close_v2(transaction_);
     sqlite3_close_v2(common_);
 }
@@ -215,6 +209,16 @@ void SharedConnection::release() {
 int SharedConnection::schemaVersion(sqlite3* handle) {
     return pragmaValue(handle, handle == common_ ? commonVersion_ : transactionVersion_,
                        "PRAGMA schema_version");
+}
+
+// A handle reads the schema again when it sees the file's schema changed, but only when a statement
+// reads the file: a schema change made through the other handle (or by another program) would stay
+// unseen by the column descriptions of the next query until then. One read of the schema table
+// brings it up to date: the kept statement is prepared again by SQLite whenever the schema changed,
+// and that preparation reads the new schema.
+void SharedConnection::refreshSchema(sqlite3* handle) {
+    pragmaValue(handle, handle == common_ ? commonSchemaRead_ : transactionSchemaRead_,
+                "SELECT 1 FROM sqlite_master LIMIT 1");
 }
 
 int SharedConnection::dataVersion(sqlite3* handle) {

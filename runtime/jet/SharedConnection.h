@@ -79,6 +79,8 @@ private:
     using KeptStatements = QHash<QByteArray, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);
+    // Brings the handle's copy of the schema up to date with the file.
+    void refreshSchema(sqlite3* handle);
     // The file was deleted or replaced while the handles were kept: SQLite leaves the log of a file
     // that is gone beside the path, where the new file would read it as its own. Folding it back
     // into the old file empties it.
@@ -97,6 +99,8 @@ private:
     sqlite3_stmt* transactionVersion_ = nullptr;
     sqlite3_stmt* commonDataVersion_ = nullptr;
     sqlite3_stmt* transactionDataVersion_ = nullptr;
+    sqlite3_stmt* commonSchemaRead_ = nullptr;
+    sqlite3_stmt* transactionSchemaRead_ = nullptr;
     quint64 serial_;
     quint64 device_ = 0;
     quint64 inode_ = 0;
