@@ -7,7 +7,10 @@
 // rows, beside the engine alone (the run 帳面 makes, same conditions) and the window's own load (the
 // ledger window opened on the engine's rows, as the journal list is measured), measured in the same
 // run, on a company of its own where one account has about 4,000 lines; the window should add no
-// more than its own load to the engine.
+// more than its own load to the engine. Each of the three ends its span by folding the local file's
+// log back (a checkpoint of what it wrote), so each pays for its own writes and none for another's:
+// left to SQLite, the log is folded by whichever run crosses its size limit, which in this cycle of
+// runs is always the inquiry's, on the rows the runs before it wrote.
 //   ledger_print_bench [lines (default 100000)]
 
 #include <sqlite3.h>
@@ -52,6 +55,14 @@ namespace {
 }
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+// The local file's log folded back into the file: the end of a timed span that wrote to it.
+sqlite3* gLocalBare = nullptr;
+void foldLocalLog() {
+    if (sqlite3_wal_checkpoint_v2(gLocalBare, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+        SQLITE_OK)
+        fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(gLocalBare)));
+}
 
 // Message boxes fail the bench: every run must succeed without one.
 class NoMessages : public forms::MessageBoxService {
@@ -181,6 +192,7 @@ double inquiryLedger(int order, int& rows, 検索条件DataType& conditions) {
     frm仕訳帳* window = inquiry->ledger();
     if (!window) fail("inquiry", QStringLiteral("no ledger window"));
     QApplication::processEvents();
+    foldLocalLog();
     const double ms = msSince(clock);
     rows = shownRows(window);
     if (!window->isVisible() || rows == 0) fail("inquiry", QStringLiteral("the ledger window shows no rows"));
@@ -204,6 +216,7 @@ double engineAlone(const 検索条件DataType& conditions, bool withProgress) {
     engine.条件データ(2);
     engine.帳面表示条件 = 3;
     if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("engine", r);
+    foldLocalLog();
     return msSince(clock);
 }
 
@@ -217,6 +230,7 @@ double windowLoad(int& rows) {
     window->set仕訳帳条件データ(2);
     window->showForm();
     QApplication::processEvents();
+    foldLocalLog();
     const double ms = msSince(clock);
     rows = shownRows(window);
     window->unload();
@@ -244,6 +258,7 @@ double bareRead(sqlite3* db) {
 constexpr int kLinesFor4000 = 17200;
 
 void inquiryWindow(const QString& folder, sqlite3* local) {
+    gLocalBare = local;
     const QString companyPath = QDir(folder).filePath(u"ledger4000.mdb"_qs);
     SlipGenOptions options;
     options.lines = kLinesFor4000;
