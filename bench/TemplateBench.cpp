@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     const QString local = QDir(dir.path()).filePath(orvanta::schema::kLocalFile);
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
     if (const QString r = sfGetConnect(gLocalConnection, local); !r.isEmpty()) fail("local", r);
+    // A session has written its local file before anyone opens the chart (the log file exists):
+    // one write here keeps that once-a-session cost out of both the chart and its bare insert.
+    gLocalConnection->execute(QStringLiteral("DELETE T_定時仕訳表.* FROM T_定時仕訳表;"));
     std::printf("generated %d lines in %d slips, %d templates (%d periodic)\n", gen.lines(), gen.slipCount(),
                 kTemplates, kPeriodic);
 
