@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <deque>
 #include <optional>
 
 #include "Server/CMeisai.h"
+#include "Server/KeptLayouts.h"
 #include "Server/ServerSaveContext.h"
 #include "Server/ServerSql.h"
 #include "common/M安全なプロシージャ_Convert.h"
@@ -149,24 +149,21 @@ private:
     mutable std::optional<QString> insert;
 };
 
-// The layouts worked out for the detail tables saved: a save of the same fields into the same columns
-// takes its layout again instead of matching every column anew.
+// The layouts worked out for the detail tables saved.
 class DetailLayouts {
 public:
     const DetailLayout& find(const QString& table, bool myAutoNumber, SentFields sent, QStringList columns,
                              bool lastSubKey) {
-        for (const DetailLayout& layout : layouts_)
-            if (layout.table == table && layout.myAutoNumber == myAutoNumber &&
-                layout.lastSubKey == lastSubKey && layout.columns == columns && layout.sent == sent)
-                return layout;
-        // A few tables are saved by a program; a bound keeps a stray stream of layouts small.
-        if (layouts_.size() >= kMostKept) layouts_.pop_front();
-        return layouts_.emplace_back(table, myAutoNumber, std::move(sent), std::move(columns), lastSubKey);
+        return kept_.find(
+            [&](const DetailLayout& layout) {
+                return layout.table == table && layout.myAutoNumber == myAutoNumber &&
+                       layout.lastSubKey == lastSubKey && layout.columns == columns && layout.sent == sent;
+            },
+            table, myAutoNumber, std::move(sent), std::move(columns), lastSubKey);
     }
 
 private:
-    static constexpr size_t kMostKept = 16;
-    std::deque<DetailLayout> layouts_;
+    KeptLayouts<DetailLayout> kept_;
 };
 
 DetailLayouts& detailLayouts() {

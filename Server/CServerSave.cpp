@@ -1,7 +1,7 @@
 #include <QHash>
 #include <algorithm>
-#include <deque>
 
+#include "Server/KeptLayouts.h"
 #include "Server/ServerSaveContext.h"
 #include "Server/ServerSql.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -76,23 +76,20 @@ struct HeaderLayout {
     }
 };
 
-// The layouts of the headers saved last: a save of the same fields into the same columns takes its
-// layout again instead of matching every column anew.
+// The layouts worked out for the headers saved.
 class HeaderLayouts {
 public:
     const HeaderLayout& find(const QString& table, QStringList columns, std::vector<QString> names,
                              std::vector<vb::Variant> kinds, bool myAutoNumber) {
-        for (const HeaderLayout& layout : layouts_)
-            if (layout.follows(table, columns, names, kinds, myAutoNumber)) return layout;
-        // A few tables are saved by a program; a bound keeps a stray stream of layouts small.
-        if (layouts_.size() >= kMostKept) layouts_.pop_front();
-        return layouts_.emplace_back(table, std::move(columns), std::move(names), std::move(kinds),
-                                     myAutoNumber);
+        return kept_.find(
+            [&](const HeaderLayout& layout) {
+                return layout.follows(table, columns, names, kinds, myAutoNumber);
+            },
+            table, std::move(columns), std::move(names), std::move(kinds), myAutoNumber);
     }
 
 private:
-    static constexpr size_t kMostKept = 16;
-    std::deque<HeaderLayout> layouts_;
+    KeptLayouts<HeaderLayout> kept_;
 };
 
 HeaderLayouts& headerLayouts() {
