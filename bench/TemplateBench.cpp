@@ -22,7 +22,6 @@
 #include "client/templates/frm定時仕訳表.h"
 #include "client/templates/frm自動仕訳実行.h"
 #include "common/M安全なプロシージャ_Connect.h"
-#include "common/M安全なプロシージャ_Tables.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/vb/Convert.h"
@@ -115,17 +114,16 @@ int main(int argc, char** argv) {
                 cb.sf定時仕訳Save(key, found > 0 ? QStringLiteral("編集") : QStringLiteral("新規"),
                                   vb::Variant::date(vb::DateSerial(year, m, 10)));
             if (!r.isEmpty()) fail("post", r);
-            if (const QString f =
-                    sfCnExecute(QStringLiteral("UPDATE T_自動仕訳伝票 SET T_自動仕訳伝票.今月の処理 = 1 "
-                                               "WHERE T_自動仕訳伝票.ID = ") +
-                                    QString::number(t) + u';',
-                                0, path);
-                !f.isEmpty())
-                fail("flag", f);
             posting += msSince(clock);
         }
     }
     const int postings = kPeriodic * 12;
+    {
+        // The posting ticks its template's flag in the same transaction as the slip.
+        Bare check(path);
+        if (bench::countRows(check.db, "SELECT ID FROM T_自動仕訳伝票 WHERE 今月の処理 = 1") != kPeriodic)
+            fail("flag", QStringLiteral("the posting did not tick every template's flag"));
+    }
 
     double barePosting = 0;
     {
