@@ -10,7 +10,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/ledgerentry/CB帳面入力.h"
-#include "client/slips/CB仕訳伝票.h"
+#include "client/slips/SlipLineRows.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Notice.h"
@@ -368,9 +368,8 @@ QString CB帳面入力::sf仕訳GetTarget() {
 }
 
 // The statements of one registration pass, prepared once for all its slips inside the pass's
-// transaction: the header INSERT and the INSERT of the line's columns. Each line is made in memory
-// as a row of values by field position (so that the compound-entry step fills it), every value kept
-// as the slip line table's field keeps it; the empty line recordset gives the fields.
+// transaction: the header INSERT and the slip line's, each line made in memory first (SlipLineRows)
+// so that the compound-entry step fills it.
 class CB帳面入力::SlipWriter {
 public:
     enum Column {
@@ -407,60 +406,36 @@ public:
         : header(target->database().query(QStringLiteral(
               "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 既印刷, 削除, 認証, "
               "変更ロック, 編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, 2, 2, 0, 2, 2, '')"))),
-          lines_(std::make_shared<ado::Recordset>()) {
-        lines_->open(
-            QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
-            target, ado::adOpenStatic, ado::adLockBatchOptimistic);
+          lines_(target) {
         static const QString kNames[kColumns] = {
             u"ID"_qs,   u"月度"_qs, u"順番"_qs, u"伝票タイプ"_qs, u"仕訳タイプ"_qs, u"日付"_qs,
             u"摘要"_qs, u"付箋"_qs, u"削除"_qs, u"定時仕訳ID"_qs, u"定時仕訳月"_qs};
         static const QString kSideNames[kSideColumns] = {
             u"部門ID"_qs,   u"主科目ID"_qs, u"副科目ID"_qs, u"税区分ID"_qs, u"税率"_qs,     u"税処理"_qs,
             u"端数計算"_qs, u"入力金額"_qs, u"税金額"_qs,   u"事業区分"_qs, u"税抜金額"_qs, u"税込金額"_qs};
-        const ado::Fields& fields = lines_->fields();
-        for (int c = 0; c < kColumns; ++c) columns_[size_t(c)] = fields.position(kNames[c]);
+        for (int c = 0; c < kColumns; ++c) columns_[size_t(c)] = lines_.position(kNames[c]);
         for (int s = 0; s < 2; ++s)
             for (int c = 0; c < kSideColumns; ++c)
-                sides_[size_t(s)][size_t(c)] = fields.position(kSides[s] + kSideNames[c]);
-        QStringList names, marks;
-        for (int f = 0; f < fields.count(); ++f) {
-            if (fields[f].name() == u"明細ID") continue;
-            names << fields[f].name();
-            marks << QStringLiteral("?");
-            written_.push_back(f);
-        }
-        insert = target->database().query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + names.join(u", ") +
-                                          QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
-        line_.resize(1);
+                sides_[size_t(s)][size_t(c)] = lines_.position(kSides[s] + kSideNames[c]);
     }
     // A new line: every field Null.
-    void startLine() { line_[0].assign(size_t(lines_->fields().count()), vb::Variant::null()); }
-    void set(Column column, const vb::Variant& value) { keep(columns_[size_t(column)], value); }
+    void startLine() { line_ = &lines_.add(); }
+    void set(Column column, const vb::Variant& value) { lines_.set(*line_, columns_[size_t(column)], value); }
     void setSide(int s, SideColumn column, const vb::Variant& value) {
-        keep(sides_[size_t(s)][size_t(column)], value);
+        lines_.set(*line_, sides_[size_t(s)][size_t(column)], value);
     }
     // The compound-entry step's coding of the line, "" when it succeeded.
-    QString codeEntry() { return CB仕訳伝票::sfInspect_諸口(line_, lines_->fields()); }
+    QString codeEntry() { return lines_.code(); }
     // Inserts the line as it stands now.
-    void insertLine() {
-        insert.reset();
-        for (size_t i = 0; i < written_.size(); ++i) insert.bind(int(i) + 1, line_[0][size_t(written_[i])]);
-        insert.next();
-    }
+    void insertLine() { lines_.insertAll(); }
 
     jet::Query header;
 
 private:
-    void keep(int position, const vb::Variant& value) {
-        line_[0][size_t(position)] = lines_->fields()[position].kept(value);
-    }
-
-    std::shared_ptr<ado::Recordset> lines_;
-    jet::Query insert;
-    std::vector<std::vector<vb::Variant>> line_;  // the one line of the slip
+    SlipLineRows lines_;
+    SlipLineRows::Row* line_ = nullptr;  // the one line of the slip
     std::array<int, kColumns> columns_{};
     std::array<std::array<int, kSideColumns>, 2> sides_{};
-    std::vector<int> written_;  // every column but 明細ID, in the INSERT's order
 };
 
 QString CB帳面入力::sf仕訳データ登録() {

@@ -8,7 +8,7 @@
 #include "client/context/M経理定数_期間.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
-#include "client/slips/CB仕訳伝票.h"
+#include "client/slips/SlipLineRows.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
@@ -378,19 +378,15 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             header.next();
         }
         const qint64 slip = db.lastInsertRowId();
-        // The line table's fields (positions and types) from an empty recordset: the lines are made
-        // in memory, so that the compound-entry step gives the one-sided lines their counter
-        // accounts before they are written.
-        auto rst = std::make_shared<ado::Recordset>();
-        rst->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
-                  connection, ado::adOpenStatic, ado::adLockBatchOptimistic);
+        // The lines are made in memory, so that the compound-entry step gives the one-sided lines
+        // their counter accounts before they are written.
+        SlipLineRows rows(connection);
         const QDate day = QDate(vb::Year(vb::CDbl(date)), vb::Month(vb::CDbl(date)), 1);
         // Each side's fields are found once for all lines.
         std::array<std::array<int, kSideFields.size()>, 2> sideFields{};
         for (size_t s = 0; s < 2; ++s)
             for (size_t f = 0; f < kSideFields.size(); ++f)
-                sideFields[s][f] =
-                    rst->fields().position(vb::Variant(kSideNames[s] + QString::fromUtf16(kSideFields[f])));
+                sideFields[s][f] = rows.position(kSideNames[s] + QString::fromUtf16(kSideFields[f]));
         // The line's own fields, found once for all lines, with the value each line takes (摘要 and
         // 順番 are each line's own).
         const vb::Variant common[] = {vb::Variant(slip),
@@ -408,20 +404,15 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
             u"削除", u"付箋", u"定時仕訳ID", u"定時仕訳月", u"関連取引データコード"};
         std::array<int, kCommonFields.size()> commonAt{};
         for (size_t f = 0; f < kCommonFields.size(); ++f)
-            commonAt[f] = rst->fields().position(vb::Variant(QString::fromUtf16(kCommonFields[f])));
-        const int orderAt = rst->fields().position(vb::Variant(QStringLiteral("順番")));
-        const int descriptionAt = rst->fields().position(vb::Variant(QStringLiteral("摘要")));
-        // Each line a row of values by field position, all Null but what the line sets, each value
-        // kept as its field keeps it.
-        const ado::Fields& fieldsOf = rst->fields();
-        std::vector<std::vector<vb::Variant>> rows;
+            commonAt[f] = rows.position(QString::fromUtf16(kCommonFields[f]));
+        const int orderAt = rows.position(QStringLiteral("順番"));
+        const int descriptionAt = rows.position(QStringLiteral("摘要"));
+        // Each line a row of values by field position, all Null but what the line sets.
         rows.reserve(lines.size());
         int order = 0;
         for (const Line& line : lines) {
-            std::vector<vb::Variant>& row = rows.emplace_back(size_t(fieldsOf.count()), vb::Variant::null());
-            const auto set = [&](int at, const vb::Variant& value) {
-                row[size_t(at)] = fieldsOf[at].kept(value);
-            };
+            SlipLineRows::Row& row = rows.add();
+            const auto set = [&](int at, const vb::Variant& value) { rows.set(row, at, value); };
             for (size_t f = 0; f < commonAt.size(); ++f) set(commonAt[f], common[f]);
             set(orderAt, ++order);
             set(descriptionAt, line.description);
@@ -442,26 +433,11 @@ QString C仕訳作成::sfWrite(const Record& r, const std::vector<Line>& lines) 
                 set(at[11], side.withTax);
             }
         }
-        if (const QString failed = CB仕訳伝票::sfInspect_諸口(rows, fieldsOf); !failed.isEmpty())
+        if (const QString failed = rows.code(); !failed.isEmpty())
             return failed + QStringLiteral(" | ") +
                    dfSemCreate(QStringLiteral("sfInspect_諸口 "), -2,
                                QStringLiteral("sfInspect_諸口 の呼び出しでエラー"), QString());
-        QStringList columns;
-        std::vector<size_t> fields;
-        for (int f = 0; f < fieldsOf.count(); ++f) {
-            if (fieldsOf[f].name() == u"明細ID") continue;
-            columns << fieldsOf[f].name();
-            fields.push_back(size_t(f));
-        }
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-        jet::Query insert = db.query(QStringLiteral("INSERT INTO T_仕訳伝票明細 (") + columns.join(u", ") +
-                                     QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
-        for (const std::vector<vb::Variant>& row : rows) {
-            for (size_t i = 0; i < fields.size(); ++i) insert.bind(int(i) + 1, row[fields[i]]);
-            insert.next();
-            insert.reset();
-        }
+        rows.insertAll();
         transaction.commit();
         return QString();
     });
