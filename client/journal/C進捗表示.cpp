@@ -10,6 +10,11 @@ namespace {
 // this many milliseconds have passed since the last time: a paint costs as much as copying many
 // rows, and changes faster than this cannot be seen.
 constexpr qint64 kRefreshMs = 25;
+// A step is painted at once only when the bar has not been painted at once for this long: the bar
+// moves by whole steps, and one shown within a tenth of a second is still seen as it happens, while
+// each paint of the bar costs about a millisecond. A quick run shows its first step at once and
+// the rest with the next events; a slow one shows every step as it starts.
+constexpr qint64 kStepPaintMs = 100;
 // The fraction done is shown once the copy has run this long: the rows are counted by a query of
 // their own, which a copy that ends sooner is spared (its window shows 0% until then).
 constexpr qint64 kCountAfterMs = 200;
@@ -19,9 +24,9 @@ C進捗表示::~C進捗表示() { copyEnded(); }
 
 void C進捗表示::SetValue(int32_t step) {
     if (!bar_) return;
-    // A new value paints the bar at once, unless it was painted less than kRefreshMs ago: then the
+    // A new value paints the bar at once, unless it was painted less than kStepPaintMs ago: then the
     // value is painted with the next events.
-    if (barPainted_.isValid() && barPainted_.elapsed() < kRefreshMs) {
+    if (barPainted_.isValid() && barPainted_.elapsed() < kStepPaintMs) {
         bar_->setUpdatesEnabled(false);
         bar_->setValue(step);
         bar_->setUpdatesEnabled(true);  // schedules the paint

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTest>
+#include <vector>
 
 #include "client/journal/C進捗表示.h"
 #include "common/ui/frmキャンセル.h"
@@ -10,6 +12,44 @@
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
+
+// The values a bar had each time it was painted.
+class PaintedValues : public QObject {
+public:
+    explicit PaintedValues(QProgressBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+    std::vector<int> values;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &bar_ && event->type() == QEvent::Paint) values.push_back(bar_.value());
+        return false;
+    }
+
+private:
+    QProgressBar& bar_;
+};
+
+TEST(ProgressTest, QuickStepsPaintTheBarOnceAtOnceAndTheLastStepWithTheNextEvents) {
+    testApp();
+    QWidget screen;
+    auto* bar = new QProgressBar(&screen);
+    bar->setTextVisible(false);
+    bar->setGeometry(10, 10, 400, 12);
+    bar->setMaximum(9);
+    screen.show();
+    QApplication::processEvents();
+    PaintedValues painted(*bar);
+    C進捗表示 progress(bar);
+    for (int step = 1; step <= 9; ++step) progress.SetValue(step);
+    // The first step is painted as it is set; the quick ones after it wait for the events.
+    ASSERT_FALSE(painted.values.empty());
+    EXPECT_EQ(painted.values.front(), 1);
+    EXPECT_LT(painted.values.size(), 9U);
+    QApplication::processEvents();
+    ASSERT_FALSE(painted.values.empty());
+    EXPECT_EQ(painted.values.back(), 9);
+    EXPECT_EQ(bar->value(), 9);
+}
 
 TEST(ProgressTest, CopyWindowShowsThePercentageAndTakesTheCancel) {
     testApp();
