@@ -210,6 +210,7 @@ std::shared_ptr<ado::Recordset> CB帳面入力::ordered() {
         ordered_ = source->clone();
         ordered_->setSort(u"順番"_qs);
         orderedSource_ = source.get();
+        counted_.reset();
     }
     return ordered_;
 }

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/ledgerentry/仕訳行DataType.h"
 #include "client/slips/I仕訳伝票Host.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Currency.h"
+#include "runtime/vb/Error.h"
 #include "runtime/vb/Variant.h"
 
 class DR帳面入力;
@@ -153,15 +155,28 @@ private:
     struct Refusal;
     class RowValues;
     class SlipWriter;
+    class EntryLookups;
+    // The places in 順番 order of the added rows a pass checks, with what they were found on.
+    struct CountedRows {
+        std::shared_ptr<ado::Recordset> rows;  // the rows in 順番 order (ordered())
+        uint64_t revision = 0;                 // their count of writes
+        bool departments = false;              // whether a department alone made a row count
+        std::vector<int> places;
+    };
     DR帳面入力& row() const;  // error 91 without a live row
     void showSearch(int which, const QString& 貸借, int32_t 部門ID, int32_t 主科目ID);
     // The checked records of the added rows, or the refusal text.
     QString walk(std::vector<仕訳行DataType>& records);
-    QString checkRow(const RowValues& r, 仕訳行DataType& record, QString& number);
+    // The places of the added rows that count, the ones found last while the rows are unchanged.
+    // Reading stops at a row whose values cannot be read: `unreadable` then holds the error, and the
+    // places before it are given.
+    std::vector<int> countedRows(const std::shared_ptr<ado::Recordset>& rows, RowValues& r,
+                                 std::optional<vb::Error>& unreadable);
+    QString checkRow(const RowValues& r, 仕訳行DataType& record, QString& number, EntryLookups& lists);
     void derive(const RowValues& r, bool debit, 仕訳行DataType& record) const;
-    int16_t df部門検証(仕訳行DataType& record) const;
-    int16_t df主科目検証(仕訳行DataType& record) const;
-    int16_t df副科目検証(仕訳行DataType& record) const;
+    int16_t df部門検証(仕訳行DataType& record, EntryLookups& lists) const;
+    int16_t df主科目検証(仕訳行DataType& record, EntryLookups& lists) const;
+    int16_t df副科目検証(仕訳行DataType& record, EntryLookups& lists) const;
     int16_t df税処理検証(const 仕訳行DataType& record) const;
     // Writes the record as a slip of one line through the statements and line recordset of the pass.
     QString sf仕訳SaveRecords(const 仕訳行DataType& record, SlipWriter& writer);
@@ -175,6 +190,7 @@ private:
     std::shared_ptr<ado::Connection> target_;
     std::shared_ptr<ado::Recordset> ordered_;
     const ado::Recordset* orderedSource_ = nullptr;
+    std::optional<CountedRows> counted_;
     bool created_ = false;
     bool targetReady_ = false;
     vb::CollectionPtr colList借方_, colList貸方_, colList全摘要_, col検索_;

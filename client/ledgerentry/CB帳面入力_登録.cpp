@@ -3,6 +3,8 @@
 // the slips written in one transaction of the company file.
 #include <QDate>
 #include <array>
+#include <functional>
+#include <unordered_map>
 
 #include "client/company/M月ロック.h"
 #include "client/context/M経理定数_Collections.h"
@@ -60,9 +62,22 @@ double numberIn(const vb::Variant& value) {
     }
 }
 
+// dfNullToLong of a value, a whole number read as it is.
+int32_t wholeNumber(const vb::Variant& value) {
+    switch (value.type()) {
+        case vb::VarType::Integer:
+            return value.asInteger();
+        case vb::VarType::Long:
+            return value.asLong();
+        default:
+            return dfNullToLong(value);
+    }
+}
+
+using Wanted = std::vector<std::pair<int, double>>;
+
 // The first entry whose columns equal the numbers given (a Null column never matches).
-bool findEntry(const vb::CollectionPtr& list, const std::vector<std::pair<int, double>>& wanted,
-               vb::Variant& found) {
+bool findEntry(const vb::CollectionPtr& list, const Wanted& wanted, vb::Variant& found) {
     if (!list) return false;
     for (const vb::Variant& e : *list) {
         bool all = true;
@@ -87,6 +102,85 @@ void grossAndNet(仕訳行SideType& side) {
 }
 
 }  // namespace
+
+// The entries of the lists a pass resolves codes in, found through an index of each list and set of
+// columns made at its first use in the pass: a pass looks up every row's accounts in the same lists,
+// which do not change while it runs. The index finds what findEntry finds: the first entry whose
+// columns, none Null, hold the numbers. A list whose entries cannot all be read so is searched
+// entry by entry, as findEntry does.
+class CB帳面入力::EntryLookups {
+public:
+    // The text (vb::CStr) of a column of the entry found; nullopt when none is.
+    std::optional<QString> text(const vb::CollectionPtr& list, const Wanted& wanted, int column) {
+        if (!list) return std::nullopt;
+        std::vector<int> columns;
+        Numbers key{};
+        for (size_t k = 0; k < wanted.size(); ++k) {
+            columns.push_back(wanted[k].first);
+            key[k] = wanted[k].second + 0.0;  // -0 is 0
+        }
+        Index& index = indexOf(*list, columns);
+        if (!index.usable) {
+            vb::Variant entry;
+            if (!findEntry(list, wanted, entry)) return std::nullopt;
+            return vb::CStr(entry(column));
+        }
+        const auto it = index.first.find(key);
+        if (it == index.first.end()) return std::nullopt;
+        Found& found = it->second;
+        const auto known = found.texts.find(column);
+        if (known != found.texts.end()) return known->second;
+        const QString value = vb::CStr((*found.entry)(column));
+        found.texts.emplace(column, value);
+        return value;
+    }
+
+private:
+    using Numbers = std::array<double, 3>;
+    struct Hash {
+        size_t operator()(const Numbers& n) const {
+            size_t h = 0;
+            for (const double d : n) h = h * 1000003u ^ std::hash<double>{}(d);
+            return h;
+        }
+    };
+    struct Found {
+        const vb::Variant* entry;
+        std::unordered_map<int, QString> texts;  // by column, as asked
+    };
+    struct Index {
+        const vb::Collection* list = nullptr;
+        std::vector<int> columns;
+        bool usable = true;
+        std::unordered_map<Numbers, Found, Hash> first;
+    };
+
+    Index& indexOf(const vb::Collection& list, const std::vector<int>& columns) {
+        for (Index& index : indexes_)
+            if (index.list == &list && index.columns == columns) return index;
+        Index& index = indexes_.emplace_back();
+        index.list = &list;
+        index.columns = columns;
+        try {
+            for (const vb::Variant& e : list) {
+                Numbers key{};
+                bool complete = true;
+                for (size_t k = 0; k < columns.size() && complete; ++k) {
+                    const vb::Variant& v = e(columns[k]);
+                    complete = !v.isNull();
+                    if (complete) key[k] = numberIn(v) + 0.0;
+                }
+                if (complete) index.first.try_emplace(key, Found{&e, {}});
+            }
+        } catch (const vb::Error&) {
+            index.usable = false;
+            index.first.clear();
+        }
+        return index;
+    }
+
+    std::vector<Index> indexes_;
+};
 
 // One row of the rows in 順番 order, read in place: the rows are not moved, and each column is
 // found once per pass (a ledger may have ten thousand rows).
@@ -206,53 +300,51 @@ void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& r
 
 // ---- Resolving the account codes --------------------------------------------------------------------
 
-int16_t CB帳面入力::df部門検証(仕訳行DataType& record) const {
+int16_t CB帳面入力::df部門検証(仕訳行DataType& record, EntryLookups& lists) const {
     return vb::trapValue(int16_t(3), [&]() -> int16_t {
         for (int s = 0; s < 2; ++s) {
             QString& field = s == 0 ? record.借方.部門 : record.貸方.部門;
             if (field.isEmpty()) continue;
-            vb::Variant entry;
-            if (!findEntry(gCol部門, {{0, numberOf(field)}}, entry)) return int16_t(s + 1);
-            field = vb::CStr(entry(1));
+            const std::optional<QString> name = lists.text(gCol部門, {{0, numberOf(field)}}, 1);
+            if (!name) return int16_t(s + 1);
+            field = *name;
         }
         return int16_t(0);
     });
 }
 
-int16_t CB帳面入力::df主科目検証(仕訳行DataType& record) const {
+int16_t CB帳面入力::df主科目検証(仕訳行DataType& record, EntryLookups& lists) const {
     return vb::trapValue(int16_t(3), [&]() -> int16_t {
         const bool departments = g会社.部門設定 == 1;
         for (int s = 0; s < 2; ++s) {
             仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
             if (side.主科目.isEmpty()) continue;
-            vb::Variant entry;
-            const bool found = departments
-                                   ? findEntry(gCol主科目残高,
-                                               {{1, numberOf(side.主科目)}, {16, numberOf(side.部門)}}, entry)
-                                   : findEntry(gCol主科目, {{1, numberOf(side.主科目)}}, entry);
-            if (!found) return int16_t(s + 1);
-            side.主科目 = vb::CStr(entry(0));
+            const std::optional<QString> id =
+                departments
+                    ? lists.text(gCol主科目残高, {{1, numberOf(side.主科目)}, {16, numberOf(side.部門)}}, 0)
+                    : lists.text(gCol主科目, {{1, numberOf(side.主科目)}}, 0);
+            if (!id) return int16_t(s + 1);
+            side.主科目 = *id;
         }
         return int16_t(0);
     });
 }
 
-int16_t CB帳面入力::df副科目検証(仕訳行DataType& record) const {
+int16_t CB帳面入力::df副科目検証(仕訳行DataType& record, EntryLookups& lists) const {
     return vb::trapValue(int16_t(3), [&]() -> int16_t {
         const bool departments = g会社.部門設定 == 1;
         for (int s = 0; s < 2; ++s) {
             仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
             if (numberOf(side.副科目) == 0) continue;
-            vb::Variant entry;
-            const bool found =
+            const std::optional<QString> id =
                 departments
-                    ? findEntry(
+                    ? lists.text(
                           gCol副科目残高,
                           {{4, numberOf(side.副科目)}, {3, numberOf(side.主科目)}, {19, numberOf(side.部門)}},
-                          entry)
-                    : findEntry(gCol副科目, {{4, numberOf(side.副科目)}, {3, numberOf(side.主科目)}}, entry);
-            if (!found) return int16_t(s + 1);
-            side.副科目 = vb::CStr(entry(0));
+                          0)
+                    : lists.text(gCol副科目, {{4, numberOf(side.副科目)}, {3, numberOf(side.主科目)}}, 0);
+            if (!id) return int16_t(s + 1);
+            side.副科目 = *id;
         }
         return int16_t(0);
     });
@@ -273,7 +365,7 @@ int16_t CB帳面入力::df税処理検証(const 仕訳行DataType& record) const
 // ---- Checking the rows ----------------------------------------------------------------------------
 
 // The refusal of one row, "" when it passed; the record then holds IDs.
-QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, QString& N) {
+QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, QString& N, EntryLookups& lists) {
     N = QString::number(vb::CLng(r(RowValues::k順番)));
     const bool debit = money(r(RowValues::k借方入力金額)) > vb::Currency(0);
     derive(r, debit, record);
@@ -297,44 +389,67 @@ QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, 
     };
     QString refusal;
     if (g会社.部門設定 == 1) {
-        refusal = sideWords(df部門検証(record), QStringLiteral("行目の部門データが不正です。"),
+        refusal = sideWords(df部門検証(record, lists), QStringLiteral("行目の部門データが不正です。"),
                             QStringLiteral("行目の部門データ検証中にエラー発生。"));
         if (!refusal.isEmpty()) return refusal;
     } else {
         record.借方.部門.clear();
         record.貸方.部門.clear();
     }
-    refusal = sideWords(df主科目検証(record), QStringLiteral("行目の主科目データが不正です。"),
+    refusal = sideWords(df主科目検証(record, lists), QStringLiteral("行目の主科目データが不正です。"),
                         QStringLiteral("行目の主科目データ検証中にエラー発生。"));
     if (!refusal.isEmpty()) return refusal;
-    refusal = sideWords(df副科目検証(record), QStringLiteral("行目の副科目データが不正です。"),
+    refusal = sideWords(df副科目検証(record, lists), QStringLiteral("行目の副科目データが不正です。"),
                         QStringLiteral("行目の副科目データ検証中にエラー発生。"));
     if (!refusal.isEmpty()) return refusal;
     return sideWords(df税処理検証(record), QStringLiteral("行目の税処理データが不正です。"),
                      QStringLiteral("行目の税処理データ検証中にエラー発生。"));
 }
 
+std::vector<int> CB帳面入力::countedRows(const std::shared_ptr<ado::Recordset>& rows, RowValues& r,
+                                         std::optional<vb::Error>& unreadable) {
+    const bool departments = g会社.部門設定 == 1;
+    if (counted_ && counted_->rows == rows && counted_->revision == rows->revision() &&
+        counted_->departments == departments)
+        return counted_->places;
+    // A row counts when it names a counter account or holds an amount on either side.
+    std::vector<RowValues::Column> content = {RowValues::k主科目の順番, RowValues::k副科目のコード,
+                                              RowValues::k借方入力金額, RowValues::k貸方入力金額};
+    if (departments) content.push_back(RowValues::k部門の順番);
+    std::vector<int> places;
+    try {
+        for (int i = 0, n = r.count(); i < n; ++i) {
+            r.moveTo(i);
+            if (wholeNumber(r(RowValues::k既存データ)) != 2) continue;
+            bool filled = false;
+            for (const RowValues::Column column : content)
+                filled = filled || vb::CDbl(dfNullToZero(r(column))) > 0;
+            if (filled) places.push_back(i);
+        }
+    } catch (const vb::Error& e) {
+        unreadable = e;
+        return places;
+    }
+    counted_ = CountedRows{rows, rows->revision(), departments, places};
+    return places;
+}
+
 QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
     QString N;
     try {
         // The rows in 順番 order, read in place: only the rows entered here are saved.
-        RowValues r(ordered());
-        // A row counts when it names a counter account or holds an amount on either side.
-        std::vector<RowValues::Column> content = {RowValues::k主科目の順番, RowValues::k副科目のコード,
-                                                  RowValues::k借方入力金額, RowValues::k貸方入力金額};
-        if (g会社.部門設定 == 1) content.push_back(RowValues::k部門の順番);
-        for (int i = 0, n = r.count(); i < n; ++i) {
-            r.moveTo(i);
-            if (dfNullToLong(r(RowValues::k既存データ)) != 2) continue;
-            bool filled = false;
-            for (const RowValues::Column column : content)
-                filled = filled || vb::CDbl(dfNullToZero(r(column))) > 0;
-            if (!filled) continue;
+        const std::shared_ptr<ado::Recordset> rows = ordered();
+        RowValues r(rows);
+        std::optional<vb::Error> unreadable;
+        EntryLookups lists;
+        for (const int place : countedRows(rows, r, unreadable)) {
+            r.moveTo(place);
             仕訳行DataType record;
-            const QString refusal = checkRow(r, record, N);
+            const QString refusal = checkRow(r, record, N, lists);
             if (!refusal.isEmpty()) return refusal + u" "_qs + N + u"行目"_qs;
             records.push_back(record);
         }
+        if (unreadable) throw *unreadable;
         return QString();
     } catch (const vb::Error& e) {
         return e.description() + u" "_qs + N + u"行目"_qs;
@@ -429,13 +544,32 @@ public:
     // Inserts the line as it stands now.
     void insertLine() { lines_.insertAll(); }
 
+    // A record's date, its 仕訳タイプ and 月度, worked out once for each date text of the pass.
+    struct Day {
+        vb::Variant date;
+        int16_t journalType;
+        int32_t month;
+    };
+    const Day& day(const QString& text) {
+        auto it = days_.find(text);
+        if (it == days_.end()) {
+            const vb::Variant date = vb::CDate(vb::Variant(text));
+            const double serial = vb::CDbl(date);
+            it = days_.emplace(text, Day{date, df期間区分(date), vb::Year(serial) * 100 + vb::Month(serial)})
+                     .first;
+        }
+        return it->second;
+    }
+
     jet::Query header;
 
 private:
+    QHash<QString, Day> daysUnused_;
     SlipLineRows lines_;
     SlipLineRows::Row* line_ = nullptr;  // the one line of the slip
     std::array<int, kColumns> columns_{};
     std::array<std::array<int, kSideColumns>, 2> sides_{};
+    std::unordered_map<QString, Day> days_;
 };
 
 QString CB帳面入力::sf仕訳データ登録() {
@@ -471,8 +605,9 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record, Sli
     return vb::trap(name, [&]() -> QString {
         using W = SlipWriter;
         jet::Database& db = target_->database();
-        const vb::Variant date = vb::CDate(vb::Variant(record.日付));
-        const int16_t journalType = df期間区分(date);
+        const SlipWriter::Day& day = writer.day(record.日付);
+        const vb::Variant& date = day.date;
+        const int16_t journalType = day.journalType;
         const int16_t slipType = int16_t(numberOf(record.伝票タイプ));
         writer.header.reset();
         writer.header.bind(1, slipType);
@@ -481,10 +616,9 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record, Sli
         writer.header.bind(4, 入力者ID);
         writer.header.next();
         const qint64 slip = db.lastInsertRowId();
-        const double serial = vb::CDbl(date);
         writer.startLine();
         writer.set(W::kID, slip);
-        writer.set(W::k月度, vb::Year(serial) * 100 + vb::Month(serial));
+        writer.set(W::k月度, day.month);
         writer.set(W::k順番, 1);
         writer.set(W::k伝票タイプ, slipType);
         writer.set(W::k仕訳タイプ, journalType);

@@ -154,6 +154,10 @@ public:
     // that row's bookmark, read without moving; error 9 outside the rows shown.
     vb::Variant valueAt(int row, int field) const;
     vb::Variant bookmarkAt(int row) const;
+    // Count of writes to the rows this recordset shares with its clones (RowStore::revision): while
+    // the recordset keeps its rows (no open, close or requery) and the count stays the same, so do the
+    // rows and their values.
+    uint64_t revision() const { return store_->revision(); }
     // Raised after an operation of this recordset moved it, changed the rows it shows or their
     // order, or wrote a value of its current row. Changes made through a clone are not announced
     // here (the clone raises its own).

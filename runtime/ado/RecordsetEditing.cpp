@@ -27,7 +27,7 @@ void Recordset::writeField(int index, const vb::Variant& value) {
         editRow_ = row;
         editSaved_ = row->values;
     }
-    row->values[size_t(index)] = std::move(converted);
+    store_->write(*row, size_t(index), std::move(converted));
     if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
     announceChange();
 }

@@ -77,9 +77,11 @@ int RowStore::knownFieldIndex(const QString& name) const {
 void RowStore::addField(FieldDef field) {
     fields_.push_back(std::move(field));
     for (const auto& row : rows_) row->values.push_back(vb::Variant::null());
+    ++revision_;
 }
 
 void RowStore::log(Change::Kind kind, uint64_t rowId) {
+    ++revision_;
     if (log_.size() >= kLogLimit) {
         const size_t dropped = log_.size() / 2;
         log_.erase(log_.begin(), log_.begin() + ptrdiff_t(dropped));
@@ -114,6 +116,7 @@ void RowStore::clear() {
     byId_.clear();
     logBase_ += log_.size() + 1;  // every view rebuilds
     log_.clear();
+    ++revision_;
 }
 
 std::shared_ptr<Row> RowStore::find(uint64_t id) const {

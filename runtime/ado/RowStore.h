@@ -48,6 +48,15 @@ public:
 
     // Count of changes so far.
     uint64_t version() const { return logBase_ + log_.size(); }
+    // Count of writes to the rows: every value written (an edit not yet saved included), every row
+    // added or removed, every field added, every clearing. The same count on the same store means the
+    // same rows holding the same values.
+    uint64_t revision() const { return revision_; }
+    // Writes one value of a row.
+    void write(Row& row, size_t field, vb::Variant value) {
+        row.values[field] = std::move(value);
+        ++revision_;
+    }
     // The changes after the given version, or nullopt when they are no longer kept.
     std::optional<std::span<const Change>> changesSince(uint64_t version) const;
 
@@ -64,6 +73,7 @@ private:
     uint64_t nextId_ = 1;
     std::vector<Change> log_;
     uint64_t logBase_ = 1;
+    uint64_t revision_ = 0;
     std::shared_ptr<SourceTable> source_;
     struct NameIndex;
     mutable std::shared_ptr<const NameIndex> names_;

@@ -135,6 +135,56 @@ TEST_F(LedgerEntryChecks, LockedMonthIsRefused) {
     EXPECT_EQ(slips(), before);
 }
 
+// 登録 checks the rows as they are when it runs, whatever the check before it found: a row changed
+// after the check (its edit not yet saved, or a row added) and a month locked since are refused,
+// and nothing is saved.
+TEST_F(LedgerEntryChecks, RegistrationSeesChangesSinceTheCheck) {
+    NewRow blank;  // a new row that does not count: no account, no amounts
+    blank.department = vb::Variant::null();
+    blank.account = vb::Variant::null();
+    blank.debit = 0;
+    const struct {
+        const char* name;
+        std::function<void(ado::Recordset&)> change;
+        QString refusal;
+    } cases[] = {
+        {"the blank row given an unknown account, not saved",
+         [](ado::Recordset& r) {
+             r.moveLast();
+             r.setValue(u"借方部門の順番"_qs, 1);
+             r.setValue(u"借方主科目の順番"_qs, 999);
+             r.setValue(u"借方入力金額"_qs, 1000);
+         },
+         u"貸方 5行目の主科目データが不正です。 5行目"_qs},
+        {"a row added with no amount",
+         [](ado::Recordset& r) {
+             const int n = r.recordCount();
+             r.addNew();
+             r.setValue(u"順番"_qs, n + 1);
+             r.setValue(u"既存データ"_qs, 2);
+             r.setValue(u"日付"_qs, vb::CDate(vb::Variant(u"2024/06/10"_qs)));
+             r.setValue(u"借方主科目の順番"_qs, 500);
+             r.update();
+         },
+         u"6行目の金額が不正です。 6行目"_qs},
+        {"the month locked", [this](ado::Recordset&) { locks[6] = 1; },
+         u"この月は、ロックされています 4行目"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        locks = {};
+        const int before = slips();
+        frm帳面入力* s = openWith({NewRow{}, blank});
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->business()->sf仕訳データ検証(), QString());
+        c.change(*rows(*s));
+        EXPECT_EQ(s->business()->sf仕訳データ登録(), c.refusal);
+        EXPECT_EQ(s->business()->sf仕訳データ検証(), c.refusal);
+        EXPECT_EQ(slips(), before);
+        s->unload();
+    }
+}
+
 // An account in use only for another department is refused for this one.
 TEST_F(LedgerEntryChecks, AccountOfAnotherDepartmentIsRefused) {
     goldco.execute(u"DELETE FROM T_主科目残高 WHERE 部門ID = 2 AND 主科目ID = 67"_qs);

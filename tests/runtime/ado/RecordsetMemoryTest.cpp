@@ -125,6 +125,50 @@ TEST(RecordsetMemory, RowsBeingAddedCountAndCancelRemovesThem) {
     EXPECT_EQ(codes(*rs), u"ABCD"_s);
 }
 
+// The count of writes moves with every change of the rows a recordset and its clones share, an
+// edit not yet saved included, and stays while they are only read.
+TEST(RecordsetMemory, RevisionCountsEveryWriteAndNoRead) {
+    struct Case {
+        const char* what;
+        bool writes;
+        std::function<void(Recordset&, Recordset&)> act;  // the recordset and a clone of it
+    };
+    const std::vector<Case> cases = {
+        {"a value written, not saved", true,
+         [](Recordset& rs, Recordset&) { rs.setValue(u"コード"_s, u"X"_s); }},
+        {"the same value written again", true,
+         [](Recordset& rs, Recordset&) { rs.setValue(u"コード"_s, rs.value(u"コード"_s)); }},
+        {"a value written through the clone", true,
+         [](Recordset&, Recordset& c) { c.setValue(u"コード"_s, u"X"_s); }},
+        {"a row added", true, [](Recordset& rs, Recordset&) { rs.addNew(); }},
+        {"a row deleted", true, [](Recordset& rs, Recordset&) { rs.deleteRecord(); }},
+        {"an edit cancelled", true,
+         [](Recordset& rs, Recordset&) {
+             rs.setValue(u"コード"_s, u"X"_s);
+             const uint64_t written = rs.revision();
+             rs.cancelUpdate();
+             EXPECT_NE(rs.revision(), written);
+         }},
+        {"moves, reads, a sort and a filter", false,
+         [](Recordset& rs, Recordset& c) {
+             rs.moveLast();
+             (void)rs.value(u"コード"_s);
+             (void)c.valueAt(1, 0);
+             c.setSort(u"コード DESC"_s);
+             c.setFilter(u"[コード] = 'A'"_s);
+             (void)c.recordCount();
+         }},
+    };
+    for (const Case& c : cases) {
+        auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
+        auto clone = rs->clone();
+        const uint64_t before = rs->revision();
+        c.act(*rs, *clone);
+        EXPECT_EQ(rs->revision() != before, c.writes) << c.what;
+        EXPECT_EQ(clone->revision(), rs->revision()) << c.what;
+    }
+}
+
 TEST(RecordsetMemory, DeletedRowStaysCurrentUntilTheNextMove) {
     auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}});
     rs->moveNext();
