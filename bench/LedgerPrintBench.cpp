@@ -170,6 +170,13 @@ int accountNear4000(sqlite3* db, long long& lines) {
     return order;
 }
 
+// Closed windows are destroyed before the next item starts: each item pays for its own
+// windows, none for the windows an earlier item left to be deleted.
+void dropClosedWindows() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 int shownRows(frm仕訳帳* window) {
     return window && window->business() && window->business()->rows()
                ? window->business()->rows()->recordCount()
@@ -199,7 +206,7 @@ double inquiryLedger(int order, int& rows, 検索条件DataType& conditions) {
     conditions = udt帳面条件;
     window->unload();
     inquiry->unload();
-    QApplication::processEvents();
+    dropClosedWindows();
     return ms;
 }
 
@@ -234,7 +241,7 @@ double windowLoad(int& rows) {
     const double ms = msSince(clock);
     rows = shownRows(window);
     window->unload();
-    QApplication::processEvents();
+    dropClosedWindows();
     return ms;
 }
 
