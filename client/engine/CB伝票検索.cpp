@@ -70,6 +70,17 @@ QString CB伝票検索::sfデータ作成() {
     });
 }
 
+QString CB伝票検索::sf帳面残高参照作成() {
+    return vb::trap(QStringLiteral("sf帳面残高参照作成 "), [&] {
+        for (QString (CB伝票検索::*step)() :
+             {&CB伝票検索::sf条件文作成, &CB伝票検索::sf各勘定科目順番の取得,
+              &CB伝票検索::sf帳面_2残高テーブルの用意, &CB伝票検索::sf帳面_3開始残高の設定,
+              &CB伝票検索::sf帳面_4集計期間までの残高の設定})
+            if (QString result = (this->*step)(); !result.isEmpty()) return result;
+        return QString();
+    });
+}
+
 QString CB伝票検索::sf種別実行() {
     switch (検索条件_.出力種別) {
         case 1:

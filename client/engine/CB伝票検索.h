@@ -62,6 +62,11 @@ public:
     // Checks that the data file opens. Kept for the slip search screen, which names its data source.
     QString sfSetDBPath(int16_t mdbOrSql, const QString& path);
     QString sfデータ作成();
+    // The balance reference rows of a ledger record (kinds 3, 6 and 11) without its lines: the
+    // condition texts, then the ledger's steps that list the record's accounts and set their
+    // opening balances and the balances carried into the period (T_残高参照 of the record's kind,
+    // 残高 the carried-in balance). "" when done, else the failing step's text.
+    QString sf帳面残高参照作成();
 
     // The engine's copy of the record, and the texts of the last build (read by the kind steps and
     // their tests).

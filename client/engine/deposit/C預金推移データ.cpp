@@ -1,6 +1,7 @@
 #include "client/engine/deposit/C預金推移データ.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
@@ -49,6 +50,66 @@ constexpr Side kSides[] = {{u"借方金額", u"Sum(T_帳面表示データ.借�
 
 // The ledger's journal lines (its month and cumulative rows have 行タイプ 1 and 2).
 const QString kLines = QStringLiteral("T_帳面表示データ.行タイプ=0");
+
+// "?a, ?b, ..." for count parameters numbered from first on.
+QString numbered(int first, size_t count) {
+    QStringList marks;
+    for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?%1").arg(first + int(i));
+    return marks.join(QStringLiteral(", "));
+}
+
+// The picked sub-accounts' rows of the deposit table straight from the company file's journal
+// lines (native SQL). Each side of a live line of the period on which picked account n stands is
+// the row its kind-3 ledger shows: the counter main account ("諸口" for several) and sub-account
+// as the ledger names them, the tax-included amount, lines without amount left out. The rows are
+// summed as sf預金推移表データ作成_Sub sums the ledger's rows, texts grouped and ordered by the
+// local table's collation, and come in the order it writes them: per account the rows per
+// counter main account (money in, then money out), then those of the listed counter accounts per
+// counter sub-account and amount. Columns: n, listed (0/1), 貸借, 日付, counter name and number,
+// counter sub-account name and code, the movement. Parameters: ?1 and ?2 the period's first and
+// last day, then the accounts' 主副コード, then the counter list.
+QString fromLinesSql(size_t accounts, size_t listed) {
+    const int firstCode = 3, firstListed = firstCode + int(accounts);
+    QStringList codes;
+    for (size_t i = 0; i < accounts; ++i)
+        codes << QStringLiteral("(%1, ?%2)").arg(i + 1).arg(firstCode + int(i));
+    const QString list = numbered(firstListed, listed);
+    QStringList sides;
+    for (const auto& [k, side] : {std::pair{1, u"借方"}, std::pair{2, u"貸方"}})
+        sides << QStringLiteral(
+                     "SELECT p.n AS n, %1 AS k, d.日付 AS 日付, d.%2の相手主科目ID AS cm, "
+                     "d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM T_仕訳伝票明細 AS d CROSS JOIN "
+                     "picked AS p CROSS JOIN T_仕訳伝票 AS h WHERE d.%2主科目ID IN (SELECT main FROM picked) "
+                     "AND p.sub = d.%2副科目ID AND p.main = d.%2主科目ID AND h.ID = d.ID AND d.削除 = 2 AND "
+                     "h.削除 = 2 AND d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) <> 0")
+                     .arg(k)
+                     .arg(QString::fromUtf16(side));
+    const QString movement = QStringLiteral("CASE WHEN k = 1 THEN sum(v) ELSE -sum(v) END");
+    QString sql =
+        QStringLiteral(
+            "WITH c(n, code) AS (VALUES %1), picked(n, sub, main) AS MATERIALIZED (SELECT c.n, t.副科目ID, "
+            "t.主科目ID "
+            "FROM c JOIN T_副科目 AS t ON t.主副コード = c.code), lines AS MATERIALIZED (%2), named AS "
+            "(SELECT "
+            "l.n AS n, l.k AS k, l.日付 AS 日付, CASE WHEN l.cm = -1 THEN '諸口' ELSE m.主科目名 END AS "
+            "name, "
+            "m.主科目の順番 AS num, l.cs AS cs, l.v AS v FROM lines AS l LEFT JOIN T_主科目 AS m ON "
+            "m.主科目ID = l.cm) SELECT n, 0, k, 日付, name, num, NULL, NULL, NULL, %3 FROM named WHERE "
+            "(num IS NOT NULL%4) OR name = '諸口' GROUP BY n, k, 日付, name COLLATE JETTEXT, num HAVING "
+            "max(v) > 0")
+            .arg(codes.join(QStringLiteral(", ")), sides.join(QStringLiteral(" UNION ALL ")), movement,
+                 listed ? QStringLiteral(" AND num NOT IN (%1)").arg(list) : QString());
+    if (listed)
+        sql +=
+            QStringLiteral(
+                " UNION ALL SELECT n, 1, k, 日付, name, num, subName, subCode, v, %1 FROM (SELECT g.n AS n, "
+                "g.k AS k, g.日付 AS 日付, g.name AS name, g.num AS num, CASE WHEN g.cs = -1 THEN '' ELSE "
+                "s.副科目名 END AS subName, s.コード AS subCode, g.v AS v FROM named AS g LEFT JOIN T_副科目 "
+                "AS s ON s.副科目ID = g.cs WHERE g.num IN (%2) AND g.v > 0) GROUP BY n, k, 日付, name "
+                "COLLATE JETTEXT, num, subName COLLATE JETTEXT, subCode, v")
+                .arg(movement, list);
+    return sql + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5 COLLATE JETTEXT, 6, 7 COLLATE JETTEXT, 8, 9;");
+}
 
 }  // namespace
 
@@ -115,12 +176,12 @@ QString C預金推移データ::sf預金推移表データ作成() {
         }
         科目数 = int16_t(picked.size());
         host_.setProgressMaximum(2 * 科目数);
-        for (int n = 1; n <= 科目数; ++n) {
+        const int done = 科目数 > 1 ? runFromLines(picked, *counters) : 0;
+        for (int n = done + 1; n <= 科目数; ++n) {
             const 選択副科目& account = picked[size_t(n - 1)];
             host_.setProgressValue(2 * n - 1);
             udt帳面条件.副科目From = udt帳面条件.副科目To = account.code;
-            udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo =
-                vb::Format(vb::Val(host_.主科目()), u"0000"_qs) + vb::Format(account.code, u"0000"_qs);
+            udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo = 主副コード(account.code);
             科目名[size_t(n)] = account.text;
             if (QString result = runAccount(n, *counters, vb::CStr(udt帳面条件.主副コードTo));
                 !result.isEmpty())
@@ -129,6 +190,71 @@ QString C預金推移データ::sf預金推移表データ作成() {
         }
         return QString();
     });
+}
+
+QString C預金推移データ::主副コード(int32_t code) const {
+    return vb::Format(vb::Val(host_.主科目()), u"0000"_qs) + vb::Format(code, u"0000"_qs);
+}
+
+int C預金推移データ::runFromLines(const std::vector<選択副科目>& picked,
+                                  const std::vector<int32_t>& counters) {
+    if (gDataBase.M_MDBorSQL_Kaimo != 0) return 0;
+    const size_t others = picked.size() - 1;
+    host_.setProgressValue(1);
+    // The reference rows of all of them at once, over the range of their codes.
+    const auto [low, high] = std::minmax_element(
+        picked.begin(), picked.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
+    udt帳面条件.副科目From = low->code;
+    udt帳面条件.副科目To = high->code;
+    udt帳面条件.主副コードFrom = 主副コード(low->code);
+    udt帳面条件.主副コードTo = 主副コード(high->code);
+    engine_.条件データ(2);
+    if (!engine_.sf帳面残高参照作成().isEmpty()) return 0;
+    // The balance carried into the period, which the ledger makes its start balance.
+    std::vector<vb::Variant> start;
+    for (size_t i = 0; i < others; ++i) {
+        jet::Query balance = local().query(
+            QStringLiteral("SELECT T_残高参照.残高 FROM T_残高参照 WHERE T_残高参照.帳簿No=3 AND "
+                           "T_残高参照.主副コード=?;"));
+        balance.bind(1, vb::Variant(主副コード(picked[i].code)));
+        // An account without reference row may have an empty ledger, which ends the run.
+        if (!balance.next()) return 0;
+        start.push_back(balance.value(0));
+    }
+
+    jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+    jet::Query rows = company.queryNative(fromLinesSql(others, counters.size()));
+    int parameter = 0;
+    for (const vb::Variant& day : {udt帳面条件.日付From, udt帳面条件.日付To})
+        rows.bind(++parameter, vb::Variant(vb::toQDate(day).toString(Qt::ISODate)));
+    for (size_t i = 0; i < others; ++i) rows.bind(++parameter, vb::Variant(主副コード(picked[i].code)));
+    for (const int32_t counter : counters) rows.bind(++parameter, vb::Variant(counter));
+    jet::Database& db = local();
+    jet::Transaction writes(db);
+    while (rows.next()) {
+        const bool listed = vb::CLng(rows.value(1)) == 1;
+        const vb::Variant day = vb::CDate(rows.value(3));
+        std::vector<vb::Variant> values{day, vb::Variant(int32_t(vb::toQDate(day).day())), rows.value(4),
+                                        rows.value(5)};
+        if (listed) values.insert(values.end(), {rows.value(6), rows.value(7)});
+        values.insert(values.end(), {rows.value(0), rows.value(9), rows.value(2)});
+        jet::Query insert = db.query(
+            QStringLiteral(
+                "INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, %1列番号, 入出金%2, "
+                "貸借 ) VALUES (%3);")
+                .arg(listed ? QStringLiteral("副科目名, 副科目のコード, ") : QString())
+                .arg(vb::CLng(rows.value(0)))
+                .arg(placeholders(values.size())));
+        for (size_t i = 0; i < values.size(); ++i) insert.bind(int(i) + 1, values[i]);
+        insert.next();
+    }
+    writes.commit();
+    for (size_t i = 0; i < others; ++i) {
+        科目名[i + 1] = picked[i].text;
+        残高[i + 1] = vb::CCur(dfNullToZero(start[i]));
+    }
+    host_.setProgressValue(int32_t(2 * others));
+    return int(others);
 }
 
 // The ledger of account n, then its rows.

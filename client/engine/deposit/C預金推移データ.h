@@ -45,6 +45,13 @@ public:
 // counter accounts of the counter list are broken down by counter sub-account and amount instead.
 // Each account's balance at the start of the period is read from the ledger's reference rows.
 //
+// A run over several sub-accounts builds the ledger of the last one only: the rows of the others
+// are summed straight from their journal lines, read once for all of them, with the conditions
+// and the grouping their ledgers' rows would have, and their start balances come from the
+// reference rows of all of them, built once. What the run leaves in the ledger's work tables is so
+// the last account's ledger, as when each ledger is built in turn. A run that the shortcut cannot
+// serve exactly (another data source, an account without reference row) builds every ledger.
+//
 // The conditions are checked before anything changes; results follow the result-string
 // convention: "", a refusal text, the engine's own text unchanged, or an error chain.
 class C預金推移データ {
@@ -78,6 +85,10 @@ public:
 
 private:
     QString runAccount(int n, const std::vector<int32_t>& counters, const QString& 主副コード);
+    // The rows and start balances of the picked accounts but the last, from their lines; the
+    // number of accounts so done (0: none, the ledgers are to be built for every account).
+    int runFromLines(const std::vector<選択副科目>& picked, const std::vector<int32_t>& counters);
+    QString 主副コード(int32_t code) const;
 
     I預金推移Host& host_;
     CB伝票検索& engine_;

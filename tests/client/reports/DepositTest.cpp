@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
+#include <map>
 
 #include "client/context/ui/frmCSV.h"
 #include "client/engine/CB伝票検索.h"
@@ -520,6 +521,95 @@ TEST_F(DepositTransition, TwoSubAccountsOverTwoMonths) {
         u"日にち\t主科目の順番\t主科目名\t副科目のコード\t副科目名\t摘要\tA銀行\t残高\tB銀行\t残高\t"_qs);
     EXPECT_EQ(lines[1], u"\t繰越金額\t\t\t\t\t\t1,020,000\t\t-20,000\t"_qs);
     for (const QString& line : lines) EXPECT_TRUE(line.endsWith(u'\t')) << line.toStdString();
+}
+
+// The run's conditions without the screen: the period, 普通預金 and the sub-accounts picked.
+class DepositConditions : public I預金推移Host {
+public:
+    DepositConditions(const char16_t* from, const char16_t* to, std::vector<選択副科目> picked,
+                      const char16_t* counters)
+        : from_(QString::fromUtf16(from)),
+          to_(QString::fromUtf16(to)),
+          picked_(std::move(picked)),
+          counters_(QString::fromUtf16(counters)) {}
+    QString 日付から() const override { return from_; }
+    QString 日付まで() const override { return to_; }
+    QString 主科目() const override { return u"121"_qs; }
+    QString 副科目() const override { return u"1"_qs; }
+    QString 副科目表示リスト() const override { return counters_; }
+    QString 主科目名() const override { return QString(); }
+    std::vector<選択副科目> df選択副科目取得() override { return picked_; }
+    void setProgressMaximum(int32_t) override {}
+    void setProgressValue(int32_t) override {}
+
+private:
+    QString from_, to_;
+    std::vector<選択副科目> picked_;
+    QString counters_;
+};
+
+// A local table row by row in storage order, each value with its storage type.
+QStringList storedRows(const QString& table) {
+    jet::Database& db = gLocalConnection->database();
+    QStringList values;
+    {
+        jet::Query columns =
+            db.queryNative(QStringLiteral("SELECT name FROM pragma_table_info('%1');").arg(table));
+        while (columns.next())
+            values << QStringLiteral("typeof([%1]) || ':' || coalesce(quote([%1]), '')")
+                          .arg(vb::CStr(columns.value(0)));
+    }
+    jet::Query rows = db.queryNative(QStringLiteral("SELECT rowid || '|' || %1 FROM %2 ORDER BY rowid;")
+                                         .arg(values.join(u" || '|' || "_qs), table));
+    QStringList text;
+    while (rows.next()) text << vb::CStr(rows.value(0));
+    return text;
+}
+
+TEST_F(DepositTransition, SeveralAccountsAsTheirLedgersOneByOne) {
+    // The run builds the last account's ledger only; the rows and start balances of the others, and
+    // what it leaves in the ledger's tables, are those of every ledger built in turn.
+    const 選択副科目 a{1, u"0001 A銀行"_qs}, b{2, u"0002 B銀行"_qs};
+    const struct {
+        const char16_t *from, *to;
+        std::vector<選択副科目> picked;
+        const char16_t* counters;
+    } cases[] = {
+        {u"2024/04/01", u"2024/05/31", {a, b}, u""},
+        {u"2024/04/01", u"2024/05/31", {b, a}, u"131"},
+        {u"2024/04/01", u"2024/04/30", {a, b}, u"131, 613"},
+        {u"2024/05/01", u"2024/05/31", {b, a}, u"100"},  // balances carried in from April
+    };
+    const QStringList tables = {u"T_預金推移表"_qs, u"T_帳面表示データ"_qs, u"T_残高参照"_qs};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.from).toStdString() + " " +
+                     QString::fromUtf16(c.counters).toStdString());
+        DepositConditions host(c.from, c.to, c.picked, c.counters);
+        CB伝票検索 engine;
+        C預金推移データ run(host, engine);
+        ASSERT_EQ(run.sf預金推移表データ作成(), QString());
+        std::map<QString, QStringList> once;
+        for (const QString& table : tables) once[table] = storedRows(table);
+        const auto balances = run.残高;
+
+        // The same run with every account's ledger built and condensed in turn.
+        gLocalConnection->database().execute(u"DELETE T_預金推移表.* FROM T_預金推移表;"_qs);
+        const std::optional<std::vector<int32_t>> counters =
+            C預金推移データ::相手科目リスト(QString::fromUtf16(c.counters));
+        for (size_t n = 1; n <= c.picked.size(); ++n) {
+            udt帳面条件.出力種別 = 3;
+            ASSERT_TRUE(run.df帳面条件設定(udt帳面条件));
+            const QString code = u"0121%1"_qs.arg(c.picked[n - 1].code, 4, 10, QChar(u'0'));
+            udt帳面条件.副科目From = udt帳面条件.副科目To = c.picked[n - 1].code;
+            udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo = code;
+            engine.条件データ(2);
+            ASSERT_EQ(engine.sfデータ作成(), QString());
+            ASSERT_EQ(run.sf預金推移表データ作成_Sub(int(n), *counters, code), QString());
+        }
+        for (const QString& table : tables) EXPECT_EQ(storedRows(table), once[table]) << table.toStdString();
+        EXPECT_EQ(run.残高, balances);
+        EXPECT_GT(once[u"T_預金推移表"_qs].size(), 2);
+    }
 }
 
 TEST_F(DepositTransition, MainAccountInOneMonth) {
