@@ -156,6 +156,7 @@ private:
     class RowValues;
     class SlipWriter;
     class EntryLookups;
+    struct Pass;
     // The places in 順番 order of the added rows a pass checks, with what they were found on.
     struct CountedRows {
         std::shared_ptr<ado::Recordset> rows;  // the rows in 順番 order (ordered())
@@ -172,8 +173,8 @@ private:
     // places before it are given.
     std::vector<int> countedRows(const std::shared_ptr<ado::Recordset>& rows, RowValues& r,
                                  std::optional<vb::Error>& unreadable);
-    QString checkRow(const RowValues& r, 仕訳行DataType& record, QString& number, EntryLookups& lists);
-    void derive(const RowValues& r, bool debit, 仕訳行DataType& record) const;
+    QString checkRow(const RowValues& r, 仕訳行DataType& record, QString& number, Pass& pass);
+    void derive(const RowValues& r, bool debit, 仕訳行DataType& record, Pass& pass) const;
     int16_t df部門検証(仕訳行DataType& record, EntryLookups& lists) const;
     int16_t df主科目検証(仕訳行DataType& record, EntryLookups& lists) const;
     int16_t df副科目検証(仕訳行DataType& record, EntryLookups& lists) const;

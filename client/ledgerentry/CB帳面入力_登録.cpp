@@ -182,6 +182,14 @@ private:
     std::vector<Index> indexes_;
 };
 
+// What one pass over the rows works out once: the list indexes, the texts of the ledger account's
+// codes, and those of its settings for a debit (0) and a credit (1).
+struct CB帳面入力::Pass {
+    EntryLookups lists;
+    std::optional<仕訳行SideType> account;
+    std::optional<仕訳行SideType> settings[2];
+};
+
 // One row of the rows in 順番 order, read in place: the rows are not moved, and each column is
 // found once per pass (a ledger may have ten thousand rows).
 class CB帳面入力::RowValues {
@@ -262,24 +270,43 @@ vb::Currency CB帳面入力::消費税計算(vb::Currency amount, const QString&
 
 // ---- The slip row record of a row -------------------------------------------------------------------
 
-void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& record) const {
+void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& record, Pass& pass) const {
     using C = RowValues;
     const vb::Currency amount = money(r.amount(debit));
     const vb::Currency tax = money(r.tax(debit));
     仕訳行SideType& own = debit ? record.借方 : record.貸方;
     仕訳行SideType& counter = debit ? record.貸方 : record.借方;
-    own.部門 = text(部門の順番);
-    own.主科目 = dfNullToStr(主科目の順番);
-    own.副科目 = text(副科目のコード);
+    // The ledger account's codes and settings are the same on every row of the pass: they are
+    // made into texts at the first row that needs them, in the order a row makes them.
+    std::optional<仕訳行SideType>& account = pass.account;
+    std::optional<仕訳行SideType>& settings = pass.settings[debit ? 0 : 1];
+    if (!account) {
+        仕訳行SideType codes;
+        codes.部門 = text(部門の順番);
+        codes.主科目 = dfNullToStr(主科目の順番);
+        codes.副科目 = text(副科目のコード);
+        account = codes;
+    }
+    own.部門 = account->部門;
+    own.主科目 = account->主科目;
+    own.副科目 = account->副科目;
     own.入力金額 = text(税処理 == 1 ? amount + tax : amount);
     own.税金額 = 税処理 == 1
                      ? u"0"_qs
                      : text(消費税計算(vb::CCur(numberOf(own.入力金額)), debit ? u"借"_qs : u"貸"_qs));
-    // An account without a tax treatment (0) passes the check as a side without one.
-    own.税処理 = 税処理 == 0 ? QString() : QString::number(税処理);
-    own.税区分ID = dfNullToStr(debit ? 借方税区分ID : 貸方税区分ID);
-    own.税率 = dfNullToStr(debit ? 借方税率 : 貸方税率);
-    own.事業区分 = QString::number(g会社.事業区分);
+    if (!settings) {
+        仕訳行SideType side;
+        // An account without a tax treatment (0) passes the check as a side without one.
+        side.税処理 = 税処理 == 0 ? QString() : QString::number(税処理);
+        side.税区分ID = dfNullToStr(debit ? 借方税区分ID : 貸方税区分ID);
+        side.税率 = dfNullToStr(debit ? 借方税率 : 貸方税率);
+        side.事業区分 = QString::number(g会社.事業区分);
+        settings = side;
+    }
+    own.税処理 = settings->税処理;
+    own.税区分ID = settings->税区分ID;
+    own.税率 = settings->税率;
+    own.事業区分 = settings->事業区分;
     own.端数計算 = 端数計算;
     counter.部門 = text(r(C::k部門の順番));
     counter.主科目 = text(r(C::k主科目の順番));
@@ -365,10 +392,10 @@ int16_t CB帳面入力::df税処理検証(const 仕訳行DataType& record) const
 // ---- Checking the rows ----------------------------------------------------------------------------
 
 // The refusal of one row, "" when it passed; the record then holds IDs.
-QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, QString& N, EntryLookups& lists) {
+QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, QString& N, Pass& pass) {
     N = QString::number(vb::CLng(r(RowValues::k順番)));
     const bool debit = money(r(RowValues::k借方入力金額)) > vb::Currency(0);
-    derive(r, debit, record);
+    derive(r, debit, record, pass);
     const vb::Variant date = r(RowValues::k日付);
     record.日付 = dfNullToStr(date);
     record.付箋 = int16_t(dfNullToLong(r(RowValues::k付箋)));
@@ -389,17 +416,17 @@ QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, 
     };
     QString refusal;
     if (g会社.部門設定 == 1) {
-        refusal = sideWords(df部門検証(record, lists), QStringLiteral("行目の部門データが不正です。"),
+        refusal = sideWords(df部門検証(record, pass.lists), QStringLiteral("行目の部門データが不正です。"),
                             QStringLiteral("行目の部門データ検証中にエラー発生。"));
         if (!refusal.isEmpty()) return refusal;
     } else {
         record.借方.部門.clear();
         record.貸方.部門.clear();
     }
-    refusal = sideWords(df主科目検証(record, lists), QStringLiteral("行目の主科目データが不正です。"),
+    refusal = sideWords(df主科目検証(record, pass.lists), QStringLiteral("行目の主科目データが不正です。"),
                         QStringLiteral("行目の主科目データ検証中にエラー発生。"));
     if (!refusal.isEmpty()) return refusal;
-    refusal = sideWords(df副科目検証(record, lists), QStringLiteral("行目の副科目データが不正です。"),
+    refusal = sideWords(df副科目検証(record, pass.lists), QStringLiteral("行目の副科目データが不正です。"),
                         QStringLiteral("行目の副科目データ検証中にエラー発生。"));
     if (!refusal.isEmpty()) return refusal;
     return sideWords(df税処理検証(record), QStringLiteral("行目の税処理データが不正です。"),
@@ -441,11 +468,11 @@ QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
         const std::shared_ptr<ado::Recordset> rows = ordered();
         RowValues r(rows);
         std::optional<vb::Error> unreadable;
-        EntryLookups lists;
+        Pass pass;
         for (const int place : countedRows(rows, r, unreadable)) {
             r.moveTo(place);
             仕訳行DataType record;
-            const QString refusal = checkRow(r, record, N, lists);
+            const QString refusal = checkRow(r, record, N, pass);
             if (!refusal.isEmpty()) return refusal + u" "_qs + N + u"行目"_qs;
             records.push_back(record);
         }
