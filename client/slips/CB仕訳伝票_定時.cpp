@@ -1,3 +1,8 @@
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "Proxy/IProxy.h"
 #include "client/context/M経理定数_期間.h"
 #include "client/context/M関数_書式.h"
@@ -19,6 +24,7 @@
 namespace {
 
 const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
+const QString kAmounts[] = {QStringLiteral("借方入力金額"), QStringLiteral("貸方入力金額")};
 
 vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
 
@@ -69,11 +75,96 @@ void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb:
         return;
     }
     const QString r = vb::trap(u"sfEditField "_qs, [&] {
-        line->fields().item(c.at).setValue(value);
+        line->fields()[c.at].setValue(value);
         return QString();
     });
     if (!r.isEmpty())
         throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
+}
+
+// A template line field of the line's own that is not copied as it stands.
+enum class Own { Copy, PostingDate, LineNumber, JournalType };
+
+// A template field read for every line: its place, or -1 when the template lacks it (it is then
+// read by its name, which reports it).
+struct Read {
+    QString name;
+    int at;
+    vb::Variant of(const ado::Recordset& rst) const {
+        return at >= 0 ? rst.fields()[at].value() : rst.value(name);
+    }
+};
+
+// How the template's lines are written into the slip's lines: each template field with the slip
+// line's field it goes into (the line's own fields, then each side's), and the fields read for
+// every line. It follows from the names of the template's fields and from the names and
+// attributes of the slip line's fields alone.
+struct PostingPlan {
+    struct Side {
+        std::vector<Copied> copied;
+        Read amount, rate, category, mode, rounding;
+    };
+    std::vector<QString> templateNames, lineNames;
+    std::vector<int32_t> lineAttributes;
+    std::vector<std::pair<Copied, Own>> own;
+    std::array<Side, 2> sides;
+    Copied month;
+
+    PostingPlan(const ado::Fields& from, const ado::Fields& to) {
+        for (const auto& field : from) templateNames.push_back(field->name());
+        for (const auto& field : to) {
+            lineNames.push_back(field->name());
+            lineAttributes.push_back(field->attributes());
+        }
+        const auto copied = [&](int at, const QString& name) {
+            const int place = to.indexOf(name);
+            if (place < 0) return Copied{at, vb::Variant(name), place, false};
+            return Copied{at, vb::Variant(int32_t(place)), place,
+                          (to[place].attributes() & ado::adFldUpdatable) != 0};
+        };
+        for (int f = 0; f < from.count(); ++f) {
+            const QString& field = from[f].name();
+            if (field == u"明細ID" || field == u"定時仕訳ID") continue;
+            if (field.startsWith(kSides[0]) || field.startsWith(kSides[1])) {
+                sides[field.startsWith(kSides[0]) ? 0 : 1].copied.push_back(copied(f, field));
+                continue;
+            }
+            const Own role = field == u"日付"         ? Own::PostingDate
+                             : field == u"順番"       ? Own::LineNumber
+                             : field == u"仕訳タイプ" ? Own::JournalType
+                                                      : Own::Copy;
+            own.emplace_back(copied(f, field == u"ID" ? u"定時仕訳ID"_qs : field), role);
+        }
+        const auto read = [&](const QString& name) { return Read{name, from.indexOf(name)}; };
+        for (size_t s = 0; s < sides.size(); ++s) {
+            const QString& side = kSides[s];
+            sides[s].amount = read(side + u"入力金額"_qs);
+            sides[s].rate = read(side + u"税率"_qs);
+            sides[s].category = read(side + u"税区分名"_qs);
+            sides[s].mode = read(side + u"税処理"_qs);
+            sides[s].rounding = read(side + u"端数計算"_qs);
+        }
+        month = copied(-1, u"定時仕訳月"_qs);
+    }
+
+    bool follows(const ado::Fields& from, const ado::Fields& to) const {
+        if (size_t(from.count()) != templateNames.size() || size_t(to.count()) != lineNames.size())
+            return false;
+        for (int f = 0; f < from.count(); ++f)
+            if (from[f].name() != templateNames[size_t(f)]) return false;
+        for (int f = 0; f < to.count(); ++f)
+            if (to[f].name() != lineNames[size_t(f)] || to[f].attributes() != lineAttributes[size_t(f)])
+                return false;
+        return true;
+    }
+};
+
+// The plan of the last posting, given again while the template's and the slip line's fields are
+// the same (every posting of a screen has the same ones).
+const PostingPlan& postingPlan(const ado::Fields& from, const ado::Fields& to) {
+    static std::optional<PostingPlan> kept;
+    if (!kept || !kept->follows(from, to)) kept.emplace(from, to);
+    return *kept;
 }
 
 }  // namespace
@@ -151,9 +242,8 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             if (!dfIsEmptyRst(vb::Variant(templateLines))) {
                 auto clone = templateLines->clone();
                 for (clone->moveFirst(); !clone->eof(); clone->moveNext())
-                    for (const QString& side : kSides)
-                        any =
-                            any || money(clone->value(side + QStringLiteral("入力金額"))) != vb::Currency(0);
+                    for (const QString& amount : kAmounts)
+                        any = any || money(clone->value(amount)) != vb::Currency(0);
             }
             // A refusal, not a success: nothing is written and the caller shows it once.
             if (!any) return QStringLiteral("有効な仕訳がありません");
@@ -180,96 +270,61 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             QString r = ProxyTarget->sfAllRstDelete(vb::Variant(slipLines), true);
             if (!r.isEmpty())
                 return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfAllRstDelete の呼び出しでエラー"_qs);
+            const PostingPlan& plan = postingPlan(templateLines->fields(), slipLines->fields());
+            const auto amountOf = [&](const ado::Recordset& line, size_t side) {
+                return money(plan.sides[side].amount.of(line));
+            };
             bool reuse = !dfIsEmptyRst(vb::Variant(slipLines));
             if (reuse) slipLines->moveFirst();
             int32_t i = 1;
-            const double month = vb::Month(date.asDateSerial());
+            const vb::Variant month = double(vb::Month(date.asDateSerial()));
+            const vb::Variant journalType = dfNullToZero(head->value(u"仕訳タイプ"_qs));
             auto source = templateLines->clone();
             source->setSort(u"順番"_qs);
             const ado::Fields& fields = source->fields();
-            // Each template field with the slip line's field it is written into (found by name once
-            // for all lines): the line's own fields, then each side's.
-            const auto copied = [&](int from, const QString& to) {
-                const int at = slipLines->fields().indexOf(to);
-                if (at < 0) return Copied{from, vb::Variant(to), at, false};
-                const bool updatable = (slipLines->fields().item(at).attributes() & ado::adFldUpdatable) != 0;
-                return Copied{from, vb::Variant(int32_t(at)), at, updatable};
-            };
-            std::vector<Copied> own;
-            std::vector<Copied> sides[2];
-            for (int f = 0; f < fields.count(); ++f) {
-                const QString field = fields.item(f).name();
-                if (field == u"明細ID" || field == u"定時仕訳ID") continue;
-                if (field.startsWith(kSides[0]) || field.startsWith(kSides[1])) {
-                    sides[field.startsWith(kSides[0]) ? 0 : 1].push_back(copied(f, field));
-                    continue;
-                }
-                own.push_back(copied(f, field == u"ID" ? u"定時仕訳ID"_qs : field));
-            }
-            // Each side's amount, rate and tax category, read for every line, found once (a field
-            // the template lacks is read by its name, which reports it).
-            struct SideRead {
-                QString amount, rate, category;
-                int amountAt, rateAt, categoryAt;
-            };
-            const auto sideRead = [&](const QString& side) {
-                SideRead read{side + QStringLiteral("入力金額"),
-                              side + QStringLiteral("税率"),
-                              side + QStringLiteral("税区分名"),
-                              0,
-                              0,
-                              0};
-                read.amountAt = fields.indexOf(read.amount);
-                read.rateAt = fields.indexOf(read.rate);
-                read.categoryAt = fields.indexOf(read.category);
-                return read;
-            };
-            const SideRead reads[2] = {sideRead(kSides[0]), sideRead(kSides[1])};
-            const auto valueAt = [&](int at, const QString& name) {
-                return at >= 0 ? fields.item(at).value() : source->value(name);
-            };
             for (source->moveFirst(); !source->eof(); source->moveNext()) {
-                if (money(source->value(u"借方入力金額"_qs)) == vb::Currency(0) &&
-                    money(source->value(u"貸方入力金額"_qs)) == vb::Currency(0))
+                if (amountOf(*source, 0) == vb::Currency(0) && amountOf(*source, 1) == vb::Currency(0))
                     continue;
                 if (!reuse) slipLines->addNew();
                 reuse = false;
-                for (const Copied& c : own) {
-                    const QString& field = fields.item(c.from).name();
-                    vb::Variant value = fields.item(c.from).value();
-                    if (field == u"日付")
-                        value = date;
-                    else if (field == u"順番")
-                        value = i;
-                    else if (field == u"仕訳タイプ")
-                        value = dfNullToZero(head->value(u"仕訳タイプ"_qs));
-                    put(slipLines, c, value);
+                for (const auto& [c, role] : plan.own) {
+                    switch (role) {
+                        case Own::PostingDate:
+                            put(slipLines, c, date);
+                            break;
+                        case Own::LineNumber:
+                            put(slipLines, c, i);
+                            break;
+                        case Own::JournalType:
+                            put(slipLines, c, journalType);
+                            break;
+                        case Own::Copy:
+                            put(slipLines, c, fields[c.from].value());
+                            break;
+                    }
                 }
-                for (int s = 0; s < 2; ++s) {
+                for (size_t s = 0; s < plan.sides.size(); ++s) {
                     const QString& side = kSides[s];
+                    const PostingPlan::Side& at = plan.sides[s];
                     // Every side with an amount, of either sign, is posted.
-                    const SideRead& read = reads[s];
-                    if (money(valueAt(read.amountAt, read.amount)) == vb::Currency(0)) continue;
-                    for (const Copied& c : sides[s]) put(slipLines, c, fields.item(c.from).value());
-                    const vb::Variant oldRate = valueAt(read.rateAt, read.rate);
-                    const QString rate =
-                        df税率の取得(oldRate, dfNullToStr(valueAt(read.categoryAt, read.category)), date);
+                    if (amountOf(*source, s) == vb::Currency(0)) continue;
+                    for (const Copied& c : at.copied) put(slipLines, c, fields[c.from].value());
+                    const vb::Variant oldRate = at.rate.of(*source);
+                    const QString rate = df税率の取得(oldRate, dfNullToStr(at.category.of(*source)), date);
                     if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
                     slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
-                    const int16_t mode =
-                        static_cast<int16_t>(dfNullToLong(source->value(side + QStringLiteral("税処理"))));
+                    const auto mode = static_cast<int16_t>(dfNullToLong(at.mode.of(*source)));
                     // A typed tax (税別入力) stays as the operator entered it.
                     if (mode == 1) continue;
-                    const auto tax = df消費税額(
-                        money(source->value(side + QStringLiteral("入力金額"))), vb::Val(rate), mode,
-                        static_cast<int16_t>(dfNullToLong(source->value(side + QStringLiteral("端数計算")))),
-                        dfNullToStr(source->value(side + QStringLiteral("税区分名"))));
+                    const auto tax = df消費税額(amountOf(*source, s), vb::Val(rate), mode,
+                                                static_cast<int16_t>(dfNullToLong(at.rounding.of(*source))),
+                                                dfNullToStr(at.category.of(*source)));
                     if (!tax)
                         return QString::number(i) + QStringLiteral(" 行目の") + side +
                                QStringLiteral("端数計算が不正です");
                     slipLines->setValue(side + QStringLiteral("税金額"), *tax);
                 }
-                edit(slipLines, u"定時仕訳月"_qs, month, -2);
+                put(slipLines, plan.month, month);
                 slipLines->update();
                 ++i;
             }
