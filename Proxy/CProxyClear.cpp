@@ -62,7 +62,7 @@ QString CProxy::clearAll(const vb::Variant& rstVariant, bool SubRst, bool fromEn
         // The surviving row: every field Null, and a detail line numbered 1 and live.
         rst->moveFirst();
         for (int index = 0; index < rst->fields().count(); ++index) {
-            const QString written = sfEditField(rstVariant, index, vb::Variant::null());
+            const QString written = sfEditField(*rst, index, vb::Variant::null());
             if (!written.isEmpty()) {
                 const BlankFailure failure =
                     blankFailureOf(serverテーブル_->FieldType(int16_t(rst->fields()[index].type())));

@@ -5,6 +5,8 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Field.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/vb/Error.h"
 
@@ -68,24 +70,45 @@ QString sfOpenRecordsetBySQL(const std::shared_ptr<ado::Connection>& connection,
     });
 }
 
-QString sfEditField(const vb::Variant& recordset, const vb::Variant& field, const vb::Variant& value) {
-    const QString name = QStringLiteral("sfEditField ");
-    auto refuse = [&](int32_t step, const QString& message) {
-        return dfSemCreate(name, step, message, QString());
-    };
-    return vb::trap(name, [&] {
-        if (holdsNothing(recordset)) return refuse(-1, QStringLiteral("レコードセットが存在しません"));
-        const auto rst = recordset.objectAs<ado::Recordset>();
-        if (!rst) return refuse(-2, QStringLiteral("レコードセットではありません"));
-        if (rst->lockType() == ado::adLockReadOnly)
-            return refuse(-3, QStringLiteral("レコードセットはリードオンリーで更新できません"));
-        if (!dfIsRstHasRecord(recordset)) return refuse(-4, QStringLiteral("カーソルの位置が不正です"));
-        ado::Field& target = rst->field(field);
-        if ((target.attributes() & ado::adFldUpdatable) == 0)
-            return refuse(-5, QStringLiteral("フィールドが更新できません"));
-        target.setValue(value);
+namespace {
+
+const QString kEditField = QStringLiteral("sfEditField ");
+
+QString refuseEdit(int32_t step, const QString& message) {
+    return dfSemCreate(kEditField, step, message, QString());
+}
+
+// The checks and the write of sfEditField once the recordset is in hand; `target` finds the field.
+template <class Target>
+QString editIn(ado::Recordset& rst, Target&& target, const vb::Variant& value) {
+    return vb::trap(kEditField, [&] {
+        if (rst.lockType() == ado::adLockReadOnly)
+            return refuseEdit(-3, QStringLiteral("レコードセットはリードオンリーで更新できません"));
+        if (!vb::trapValue(false, [&] { return !rst.eof() && !rst.bof(); }))
+            return refuseEdit(-4, QStringLiteral("カーソルの位置が不正です"));
+        ado::Field& field = target();
+        if ((field.attributes() & ado::adFldUpdatable) == 0)
+            return refuseEdit(-5, QStringLiteral("フィールドが更新できません"));
+        field.setValue(value);
         return QString();
     });
+}
+
+}  // namespace
+
+QString sfEditField(const vb::Variant& recordset, const vb::Variant& field, const vb::Variant& value) {
+    return vb::trap(kEditField, [&] {
+        if (holdsNothing(recordset)) return refuseEdit(-1, QStringLiteral("レコードセットが存在しません"));
+        const auto rst = recordset.objectAs<ado::Recordset>();
+        if (!rst) return refuseEdit(-2, QStringLiteral("レコードセットではありません"));
+        return editIn(
+            *rst, [&]() -> ado::Field& { return rst->field(field); }, value);
+    });
+}
+
+QString sfEditField(ado::Recordset& recordset, int field, const vb::Variant& value) {
+    return editIn(
+        recordset, [&]() -> ado::Field& { return recordset.fields()[field]; }, value);
 }
 
 QString sfCopyRecordsetData(const vb::Variant& source, const vb::Variant& target,

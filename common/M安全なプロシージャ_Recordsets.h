@@ -24,6 +24,9 @@ QString sfOpenRecordsetBySQL(const std::shared_ptr<ado::Connection>& connection,
 // this order, each with its own "sfEditField" line: no recordset -1, not a recordset -2, read-only
 // -3, not on a row -4, field not updatable -5; then any error met (unknown field, refused value).
 QString sfEditField(const vb::Variant& recordset, const vb::Variant& field, const vb::Variant& value);
+// The same on a recordset in hand, the field given by its position: the checks from read-only (-3)
+// on, with the same lines. For callers that write many fields of a row.
+QString sfEditField(ado::Recordset& recordset, int field, const vb::Variant& value);
 
 // Copies the source rows over the target rows, field by field to the target field of exactly the
 // same name, skipping the fields named in `excluded` (an array of names; any other value copies

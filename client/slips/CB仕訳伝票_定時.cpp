@@ -57,27 +57,21 @@ void edit(const std::shared_ptr<ado::Recordset>& rst, const vb::Variant& field, 
         throw Failure{chainError(r, u"sf定時仕訳Save"_qs, step, u"sfEditField の呼び出しでエラー"_qs)};
 }
 
-// A slip line's field a template field is written into: its place when the line has it, else its
-// name (so that the write reports it), and whether it takes writes.
+// A slip line's field a template field is written into: its place, or -1 when the line lacks it
+// (it is then written by its name, which reports it).
 struct Copied {
     int from;
-    vb::Variant to;
     int at;
-    bool updatable;
+    QString name;
 };
 
-// Writes the value into the line's field as sfEditField does, with the same report of a failure:
-// a field found updatable on a line with a current row is written in place; any other is left to
-// sfEditField, whose checks say what is wrong.
+// Writes the value into the line's field with sfEditField and its report of a failure.
 void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb::Variant& value) {
-    if (!c.updatable || line->lockType() == ado::adLockReadOnly || line->eof() || line->bof()) {
-        edit(line, c.to, value, -2);
+    if (c.at < 0) {
+        edit(line, c.name, value, -2);
         return;
     }
-    const QString r = vb::trap(u"sfEditField "_qs, [&] {
-        line->fields()[c.at].setValue(value);
-        return QString();
-    });
+    const QString r = sfEditField(*line, c.at, value);
     if (!r.isEmpty())
         throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
 }
@@ -97,31 +91,22 @@ struct Read {
 
 // How the template's lines are written into the slip's lines: each template field with the slip
 // line's field it goes into (the line's own fields, then each side's), and the fields read for
-// every line. It follows from the names of the template's fields and from the names and
-// attributes of the slip line's fields alone.
+// every line. It follows from the names of the template's fields and of the slip line's fields
+// alone.
 struct PostingPlan {
     struct Side {
         std::vector<Copied> copied;
         Read amount, rate, category, mode, rounding;
     };
     std::vector<QString> templateNames, lineNames;
-    std::vector<int32_t> lineAttributes;
     std::vector<std::pair<Copied, Own>> own;
     std::array<Side, 2> sides;
     Copied month;
 
     PostingPlan(const ado::Fields& from, const ado::Fields& to) {
         for (const auto& field : from) templateNames.push_back(field->name());
-        for (const auto& field : to) {
-            lineNames.push_back(field->name());
-            lineAttributes.push_back(field->attributes());
-        }
-        const auto copied = [&](int at, const QString& name) {
-            const int place = to.indexOf(name);
-            if (place < 0) return Copied{at, vb::Variant(name), place, false};
-            return Copied{at, vb::Variant(int32_t(place)), place,
-                          (to[place].attributes() & ado::adFldUpdatable) != 0};
-        };
+        for (const auto& field : to) lineNames.push_back(field->name());
+        const auto copied = [&](int at, const QString& name) { return Copied{at, to.indexOf(name), name}; };
         for (int f = 0; f < from.count(); ++f) {
             const QString& field = from[f].name();
             if (field == u"明細ID" || field == u"定時仕訳ID") continue;
@@ -153,8 +138,7 @@ struct PostingPlan {
         for (int f = 0; f < from.count(); ++f)
             if (from[f].name() != templateNames[size_t(f)]) return false;
         for (int f = 0; f < to.count(); ++f)
-            if (to[f].name() != lineNames[size_t(f)] || to[f].attributes() != lineAttributes[size_t(f)])
-                return false;
+            if (to[f].name() != lineNames[size_t(f)]) return false;
         return true;
     }
 };
@@ -174,22 +158,19 @@ QString CB仕訳伝票::sf定時仕訳GetTarget(const QString& key, int16_t& fou
     return vb::trap(name, [&]() -> QString {
         if (!ProxyTarget) throw vb::Error(vb::err::kObjectNotSet);
         // The slip line query is the class's own, on the slip tables.
-        const int16_t mode = m自動仕訳;
-        m自動仕訳 = 0;
-        const QString emptyLines = lineSQL(u"0"_qs), keyedLines = lineSQL(u"@1"_qs);
-        m自動仕訳 = mode;
+        const auto slipLineSQL = [](const QString& id) { return 明細SQL(false, id); };
         if (!mTarget準備済) {
             ProxyTarget->sfSetType(enumHS);
             int16_t no = 0;
-            QString r = ProxyTarget->sfDataSetCriate(targetHeaderSQL(key), vb::Array::of({emptyLines}), no,
-                                                     vb::Array::of({}));
+            QString r = ProxyTarget->sfDataSetCriate(
+                targetHeaderSQL(key), vb::Array::of({slipLineSQL(u"0"_qs)}), no, vb::Array::of({}));
             if (!r.isEmpty()) return chainError(r, name, -1, u"Proxy.sfDataSetCriateの呼び出しでエラー"_qs);
             r = ProxyTarget->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
                                          vb::Array::of({u"明細ID"_qs}), 0);
             if (!r.isEmpty()) return chainError(r, name, -2, u"Proxy.sfSetIDNameの呼び出しでエラー"_qs);
             mTarget準備済 = true;
         }
-        vb::Variant subs = vb::Array::of({keyedLines});
+        vb::Variant subs = vb::Array::of({slipLineSQL(u"@1"_qs)});
         const QString r = ProxyTarget->sfDataSetLoad(targetHeaderSQL(key), subs, vb::Variant::missing(), 0);
         if (r == u"Recordset is Empty") {
             // Nothing of an earlier key may be overwritten by a later "編集".

@@ -62,4 +62,42 @@ TEST_F(RecordsetOnSql, EditFieldRefusesComputedAndReadOnlyFields) {
               u"sfEditField\t-3\tレコードセットはリードオンリーで更新できません\n"_s);
 }
 
+// The write by position on a recordset in hand answers as the write by name does, refusals included.
+TEST_F(RecordsetOnSql, EditFieldByPositionAnswersAsByName) {
+    struct Case {
+        const char* name;
+        QString sql;
+        int lock, cursor;
+        bool pastEnd;
+        int position;
+        QString field;
+    };
+    const Case cases[] = {
+        {"written", u"SELECT * FROM T_明細"_s, ado::adLockOptimistic, ado::adOpenKeyset, false, 1, u"金額"_s},
+        {"computed", u"SELECT 明細ID, 金額 * 2 AS 倍 FROM T_明細"_s, ado::adLockOptimistic, ado::adOpenKeyset,
+         false, 1, u"倍"_s},
+        {"read-only", u"SELECT * FROM T_明細"_s, ado::adLockReadOnly, ado::adOpenForwardOnly, false, 1,
+         u"金額"_s},
+        {"past the end", u"SELECT * FROM T_明細"_s, ado::adLockOptimistic, ado::adOpenKeyset, true, 1,
+         u"金額"_s},
+        {"no such field", u"SELECT * FROM T_明細"_s, ado::adLockOptimistic, ado::adOpenKeyset, false, 7,
+         u"無い"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString answers[2];
+        for (int byPosition = 0; byPosition < 2; ++byPosition) {
+            auto rst = std::make_shared<ado::Recordset>();
+            ASSERT_EQ(sfOpenRecordsetBySQL(connection_, rst, c.lock, c.cursor, c.sql), u""_s);
+            if (c.pastEnd) rst->moveNext();
+            answers[byPosition] =
+                byPosition ? sfEditField(*rst, c.position, 250) : sfEditField(rst, c.field, 250);
+            if (answers[byPosition].isEmpty()) {
+                EXPECT_EQ(rst->value(c.position), 250);
+            }
+        }
+        EXPECT_EQ(answers[1], answers[0]);
+    }
+}
+
 }  // namespace
