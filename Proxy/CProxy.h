@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Proxy/CHeaderWriter.h"
@@ -153,14 +154,19 @@ private:
     // Saving: the raw header row and the arrays of one detail table as the server reads them.
     void buildSaveHeader();
     void buildSaveDetail(int16_t number);
-    // The description rows (kind code, key marker, name) of a detail table's fields as last sent, and
-    // what they follow from: the kind lookup, the auto-number and key lists, each field's name and type.
+    // The description rows (kind code, key marker, name) of the header's or a detail table's fields
+    // as last sent, and what they follow from: the kind lookup, the auto-number and key lists, each
+    // field's name and type.
     struct SentDescription {
         std::shared_ptr<Iテーブル> types;
         vb::Variant autoNames, mainKeys, subKeys;
         std::vector<std::pair<QString, int>> fields;
         vb::Variant rows;
+        bool follows(const std::shared_ptr<Iテーブル>& types_, const vb::Variant& autoNames_,
+                     const vb::Variant& mainKeys_, const vb::Variant& subKeys_,
+                     const std::vector<std::pair<QString, int>>& fields_) const;
     };
+    vb::Variant describeSentHeader();
     vb::Variant describeSentFields(int16_t number, const ado::Recordset& lines);
 
     std::shared_ptr<IServer> server_;
@@ -178,6 +184,7 @@ private:
     std::map<int16_t, vb::Variant> meisai副Key_;
     std::map<int16_t, vb::Variant> meisaiAutoFieldName_;
     std::map<int16_t, SentDescription> sentDescriptions_;
+    std::optional<SentDescription> sentHeader_;
     std::shared_ptr<ado::Recordset> copyRstHeader_;
     vb::Variant parent_;
     bool addNew降順中_ = false;

@@ -141,39 +141,66 @@ QString CProxy::sfCopyHeaderID() {
     });
 }
 
-void CProxy::buildSaveHeader() {
+namespace {
+
+// Each field's name and type, in field order: what a description of the fields follows from.
+std::vector<std::pair<QString, int>> namesAndTypes(const ado::Recordset& rst) {
+    const int count = rst.fields().count();
+    std::vector<std::pair<QString, int>> fields;
+    fields.reserve(size_t(count));
+    for (int f = 0; f < count; ++f) fields.emplace_back(rst.fields()[f].name(), int(rst.fields()[f].type()));
+    return fields;
+}
+
+}  // namespace
+
+bool CProxy::SentDescription::follows(const std::shared_ptr<Iテーブル>& types_, const vb::Variant& autoNames_,
+                                      const vb::Variant& mainKeys_, const vb::Variant& subKeys_,
+                                      const std::vector<std::pair<QString, int>>& fields_) const {
+    return types == types_ && sameList(autoNames, autoNames_) && sameList(mainKeys, mainKeys_) &&
+           sameList(subKeys, subKeys_) && fields == fields_;
+}
+
+vb::Variant CProxy::describeSentHeader() {
     const vb::Variant& ids = 一次Data_.HeaderIDName;
+    const vb::Variant autoNames =
+        isNullOrEmpty(一次Data_.HeaderAutoFieldName) ? vb::Variant() : 一次Data_.HeaderAutoFieldName;
+    std::vector<std::pair<QString, int>> fields = namesAndTypes(*rstHeader_);
+    if (sentHeader_ && sentHeader_->follows(serverテーブル_, autoNames, ids, vb::Variant(), fields))
+        return sentHeader_->rows;
     const int count = rstHeader_->fields().count();
-    一次Data_.Header = vb::Variant(vb::Array({{0, dataset::kHeaderLastRow}, {0, count - 1}}));
-    vb::Array& header = 一次Data_.Header.asArray();
+    vb::Array header({{0, dataset::kHeaderLastRow}, {0, count - 1}});
     for (int f = 0; f < count; ++f) {
         const ado::Field& field = rstHeader_->fields()[f];
         const QString name = field.name();
-        header(dataset::Kind, f) = kindCode(
-            *serverテーブル_,
-            isNullOrEmpty(一次Data_.HeaderAutoFieldName) ? vb::Variant() : 一次Data_.HeaderAutoFieldName,
-            field);
+        header(dataset::Kind, f) = kindCode(*serverテーブル_, autoNames, field);
         if (listed(ids, name))
             header(dataset::Marker, f) = vb::CStr(ids(0)) == name ? dataset::kKey : dataset::kKey2;
         header(dataset::Name, f) = name;
-        header(dataset::Value, f) = field.value();
     }
+    vb::Variant rows(std::move(header));
+    sentHeader_ = SentDescription{serverテーブル_, autoNames, ids, vb::Variant(), std::move(fields), rows};
+    return rows;
+}
+
+void CProxy::buildSaveHeader() {
+    // The kept description is shared until the row's values are written into this copy of it.
+    一次Data_.Header = describeSentHeader();
+    vb::Array& header = 一次Data_.Header.asArray();
+    for (int f = 0; f < rstHeader_->fields().count(); ++f)
+        header(dataset::Value, f) = rstHeader_->fields()[f].value();
 }
 
 vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
     const vb::Variant autoNames = entryOf(meisaiAutoFieldName_, n);
     const vb::Variant mainKeys = entryOf(meisai主Key_, n);
     const vb::Variant subKeys = entryOf(meisai副Key_, n);
-    const int count = lines.fields().count();
-    std::vector<std::pair<QString, int>> fields;
-    fields.reserve(size_t(count));
-    for (int g = 0; g < count; ++g)
-        fields.emplace_back(lines.fields()[g].name(), int(lines.fields()[g].type()));
-    const auto kept = sentDescriptions_.find(n);
-    if (kept != sentDescriptions_.end() && kept->second.types == serverテーブル_ &&
-        sameList(kept->second.autoNames, autoNames) && sameList(kept->second.mainKeys, mainKeys) &&
-        sameList(kept->second.subKeys, subKeys) && kept->second.fields == fields)
+    std::vector<std::pair<QString, int>> fields = namesAndTypes(lines);
+    if (const auto kept = sentDescriptions_.find(n);
+        kept != sentDescriptions_.end() &&
+        kept->second.follows(serverテーブル_, autoNames, mainKeys, subKeys, fields))
         return kept->second.rows;
+    const int count = lines.fields().count();
     vb::Array fieldData({{0, dataset::kFieldDescriptionLastRow}, {0, count - 1}});
     bool mainKeySeen = false;
     for (int g = 0; g < count; ++g) {
