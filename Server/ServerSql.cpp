@@ -222,6 +222,11 @@ int skipLiteral(const QString& sql, int i) {
     return j;
 }
 
+// A quote, date sign or bracket opens a literal, copied as it stands.
+bool opensLiteral(QChar c) {
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#') || c == QLatin1Char('[');
+}
+
 }  // namespace
 
 QString dfReplaceSQLParam(vb::Variant& sql, const vb::Variant& values) {
@@ -234,16 +239,18 @@ QString dfReplaceSQLParam(vb::Variant& sql, const vb::Variant& values) {
     int i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#') ||
-            c == QLatin1Char('[')) {
+        if (opensLiteral(c)) {
             const int end = skipLiteral(text, i);
             out += text.mid(i, end - i);
             i = end;
             continue;
         }
         if (c != QLatin1Char('@')) {
-            out += c;
-            ++i;
+            // The plain text up to the next literal or placeholder, copied in one piece.
+            int end = i + 1;
+            while (end < text.size() && !opensLiteral(text[end]) && text[end] != QLatin1Char('@')) ++end;
+            out += QStringView(text).mid(i, end - i);
+            i = end;
             continue;
         }
         int j = i + 1;

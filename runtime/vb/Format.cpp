@@ -22,11 +22,12 @@ std::optional<double> readNumberText(const QString& text) {
     return parseNumber(s.remove(yen, 1));
 }
 
-// general is the value's text without a pattern (CStr's).
-QString formatDecimal(const DecimalNumber& n, double asDouble, const QString& general,
+// general() is the value's text without a pattern (CStr's), made only for the patterns that show it.
+template <typename GeneralText>
+QString formatDecimal(const DecimalNumber& n, double asDouble, const GeneralText& general,
                       const QString& pattern) {
-    if (pattern.isEmpty()) return general;
-    if (format_detail::isTextPattern(pattern)) return format_detail::formatTextPattern(general, pattern);
+    if (pattern.isEmpty()) return general();
+    if (format_detail::isTextPattern(pattern)) return format_detail::formatTextPattern(general(), pattern);
     if (!format_detail::hasDigitPlaceholder(pattern) && format_detail::hasDateToken(pattern)) {
         return format_detail::formatDateSerial(asDouble, pattern);
     }
@@ -34,7 +35,8 @@ QString formatDecimal(const DecimalNumber& n, double asDouble, const QString& ge
 }
 
 QString formatSingle(float value, const QString& pattern) {
-    return formatDecimal(DecimalNumber::fromDouble(value, 7), value, CStr(Variant(value)), pattern);
+    return formatDecimal(
+        DecimalNumber::fromDouble(value, 7), value, [&] { return CStr(Variant(value)); }, pattern);
 }
 
 const Variant& dereferenced(const Variant& value, Variant& holder) {
@@ -75,12 +77,14 @@ QString Format(const Variant& value, const QString& pattern) {
 }
 
 QString formatNumber(double value, const QString& pattern) {
-    return formatDecimal(DecimalNumber::fromDouble(value), value, CStr(Variant(value)), pattern);
+    return formatDecimal(
+        DecimalNumber::fromDouble(value), value, [&] { return CStr(Variant(value)); }, pattern);
 }
 
 QString formatNumber(const Currency& value, const QString& pattern) {
-    return formatDecimal(DecimalNumber::fromScaled(value.raw(), 4), value.toDouble(), CStr(Variant(value)),
-                         pattern);
+    return formatDecimal(
+        DecimalNumber::fromScaled(value.raw(), 4), value.toDouble(), [&] { return CStr(Variant(value)); },
+        pattern);
 }
 
 QString formatDate(double serial, const QString& pattern) {

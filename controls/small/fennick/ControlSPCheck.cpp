@@ -81,9 +81,12 @@ void ControlSPCheck::Caption(const QString& caption) {
 
 void ControlSPCheck::Value(int16_t value) {
     trap([&] {
+        const int16_t was = value_;
+        const bool tickWas = tickShown_;
         value_ = value == 1 ? int16_t{1} : int16_t{2};
         tickShown_ = value_ == 1;
-        update();
+        // The same value draws the same box: a row or form showing its values again repaints nothing.
+        if (value_ != was || tickShown_ != tickWas) update();
         notify(QStringLiteral("Value"));
     });
 }

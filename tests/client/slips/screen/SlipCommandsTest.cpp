@@ -118,16 +118,22 @@ TEST_F(SlipCommands, BrowsingPastTheEndsSaysSoAndKeepsTheState) {
 }
 
 // What the window shows after each step (the picture on screen, only partly repainted) is what a
-// full drawing of it shows: no part keeps the slip before, nor its deleted mark.
+// full drawing of it shows: no part keeps the slip before, nor its deleted mark or ticks.
 TEST_F(SlipCommands, BrowsingLeavesNothingOfTheSlipBeforeOnScreen) {
     struct Stored {
         int lines;
         int amount;
         int16_t deleted;
+        int16_t printed;
+        int16_t locked;
     };
-    for (const Stored& slip : {Stored{3, 1000, 2}, {1, 2000, 1}, {5, 123456, 2}, {2, 70, 2}}) {
+    for (const Stored& slip :
+         {Stored{3, 1000, 2, 1, 2}, {1, 2000, 1, 1, 1}, {5, 123456, 2, 2, 2}, {2, 70, 2, 2, 1}}) {
         lines = slip.lines;
-        addSlip(u"2019/05/0"_qs + QString::number(slip.lines), slip.amount, slip.deleted);
+        const int32_t id = addSlip(u"2019/05/0"_qs + QString::number(slip.lines), slip.amount, slip.deleted);
+        file.execute(u"UPDATE T_仕訳伝票 SET 既印刷 = %1, 変更ロック = %2 WHERE ID = %3"_qs.arg(slip.printed)
+                         .arg(slip.locked)
+                         .arg(id));
     }
     frm仕訳伝票* s = open(3);
     QWidget* window = s->window();
