@@ -84,30 +84,37 @@ QString fromLinesSql(size_t accounts, size_t listed) {
                      "h.削除 = 2 AND d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) <> 0")
                      .arg(k)
                      .arg(QString::fromUtf16(side));
-    const QString movement = QStringLiteral("CASE WHEN k = 1 THEN sum(v) ELSE -sum(v) END");
+    // The lines are summed by their counter accounts' IDs first (whole numbers, quick to sort), then
+    // named and summed again by the names and numbers the ledger's rows carry.
+    const QString movement = QStringLiteral("CASE WHEN k = 1 THEN sum(s) ELSE -sum(s) END");
+    const QString counterName = QStringLiteral("CASE WHEN b.cm = -1 THEN '諸口' ELSE m.主科目名 END");
     QString sql =
         QStringLiteral(
             "WITH c(n, code) AS (VALUES %1), picked(n, sub, main) AS MATERIALIZED (SELECT c.n, t.副科目ID, "
-            "t.主科目ID "
-            "FROM c JOIN T_副科目 AS t ON t.主副コード = c.code), lines AS MATERIALIZED (%2), named AS "
+            "t.主科目ID FROM c JOIN T_副科目 AS t ON t.主副コード = c.code), lines AS %2(%3), named AS "
             "(SELECT "
-            "l.n AS n, l.k AS k, l.日付 AS 日付, CASE WHEN l.cm = -1 THEN '諸口' ELSE m.主科目名 END AS "
-            "name, "
-            "m.主科目の順番 AS num, l.cs AS cs, l.v AS v FROM lines AS l LEFT JOIN T_主科目 AS m ON "
-            "m.主科目ID = l.cm) SELECT n, 0, k, 日付, name, num, NULL, NULL, NULL, %3 FROM named WHERE "
-            "(num IS NOT NULL%4) OR name = '諸口' GROUP BY n, k, 日付, name COLLATE JETTEXT, num HAVING "
-            "max(v) > 0")
-            .arg(codes.join(QStringLiteral(", ")), sides.join(QStringLiteral(" UNION ALL ")), movement,
+            "b.n AS n, b.k AS k, b.日付 AS 日付, %4 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
+            "FROM "
+            "(SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM lines GROUP BY n, k, 日付, cm) AS b "
+            "LEFT JOIN T_主科目 AS m ON m.主科目ID = b.cm) SELECT n, 0, k, 日付, name, num, NULL, NULL, "
+            "NULL, "
+            "%5 FROM named WHERE (num IS NOT NULL%6) OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
+            "JETTEXT, num HAVING max(top) > 0")
+            .arg(codes.join(QStringLiteral(", ")), listed ? QStringLiteral("MATERIALIZED ") : QString(),
+                 sides.join(QStringLiteral(" UNION ALL ")), counterName, movement,
                  listed ? QStringLiteral(" AND num NOT IN (%1)").arg(list) : QString());
     if (listed)
         sql +=
             QStringLiteral(
-                " UNION ALL SELECT n, 1, k, 日付, name, num, subName, subCode, v, %1 FROM (SELECT g.n AS n, "
-                "g.k AS k, g.日付 AS 日付, g.name AS name, g.num AS num, CASE WHEN g.cs = -1 THEN '' ELSE "
-                "s.副科目名 END AS subName, s.コード AS subCode, g.v AS v FROM named AS g LEFT JOIN T_副科目 "
-                "AS s ON s.副科目ID = g.cs WHERE g.num IN (%2) AND g.v > 0) GROUP BY n, k, 日付, name "
-                "COLLATE JETTEXT, num, subName COLLATE JETTEXT, subCode, v")
-                .arg(movement, list);
+                " UNION ALL SELECT n, 1, k, 日付, name, num, subName, subCode, v, %1 FROM (SELECT b.n AS n, "
+                "b.k AS k, b.日付 AS 日付, %2 AS name, m.主科目の順番 AS num, CASE WHEN b.cs = -1 THEN '' "
+                "ELSE t.副科目名 END AS subName, t.コード AS subCode, b.v AS v, b.s AS s FROM (SELECT n, k, "
+                "日付, cm, cs, v, sum(v) AS s FROM lines WHERE v > 0 AND cm IN (SELECT 主科目ID FROM "
+                "T_主科目 WHERE 主科目の順番 IN (%3)) GROUP BY n, k, 日付, cm, cs, v) AS b LEFT JOIN "
+                "T_主科目 AS m ON m.主科目ID = b.cm LEFT JOIN T_副科目 AS t ON t.副科目ID = b.cs) GROUP BY "
+                "n, "
+                "k, 日付, name COLLATE JETTEXT, num, subName COLLATE JETTEXT, subCode, v")
+                .arg(movement, counterName, list);
     return sql + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5 COLLATE JETTEXT, 6, 7 COLLATE JETTEXT, 8, 9;");
 }
 
@@ -231,22 +238,30 @@ int C預金推移データ::runFromLines(const std::vector<選択副科目>& pic
     for (const int32_t counter : counters) rows.bind(++parameter, vb::Variant(counter));
     jet::Database& db = local();
     jet::Transaction writes(db);
+    // The rows come account by account, each kind of row together: one statement per kind and
+    // account, run again for each of its rows.
+    std::optional<jet::Query> insert;
+    std::pair<int32_t, bool> insertFor{0, false};
     while (rows.next()) {
+        const int32_t n = vb::CLng(rows.value(0));
         const bool listed = vb::CLng(rows.value(1)) == 1;
         const vb::Variant day = vb::CDate(rows.value(3));
         std::vector<vb::Variant> values{day, vb::Variant(int32_t(vb::toQDate(day).day())), rows.value(4),
                                         rows.value(5)};
         if (listed) values.insert(values.end(), {rows.value(6), rows.value(7)});
         values.insert(values.end(), {rows.value(0), rows.value(9), rows.value(2)});
-        jet::Query insert = db.query(
-            QStringLiteral(
-                "INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, %1列番号, 入出金%2, "
-                "貸借 ) VALUES (%3);")
-                .arg(listed ? QStringLiteral("副科目名, 副科目のコード, ") : QString())
-                .arg(vb::CLng(rows.value(0)))
-                .arg(placeholders(values.size())));
-        for (size_t i = 0; i < values.size(); ++i) insert.bind(int(i) + 1, values[i]);
-        insert.next();
+        if (!insert || insertFor != std::pair{n, listed}) {
+            insert =
+                db.query(QStringLiteral("INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, "
+                                        "%1列番号, 入出金%2, 貸借 ) VALUES (%3);")
+                             .arg(listed ? QStringLiteral("副科目名, 副科目のコード, ") : QString())
+                             .arg(n)
+                             .arg(placeholders(values.size())));
+            insertFor = {n, listed};
+        }
+        insert->reset();
+        for (size_t i = 0; i < values.size(); ++i) insert->bind(int(i) + 1, values[i]);
+        insert->next();
     }
     writes.commit();
     for (size_t i = 0; i < others; ++i) {
