@@ -87,6 +87,8 @@ struct DetailLayout {
     // and their kind codes.
     std::vector<int32_t> written;
     std::vector<int16_t> writtenKinds;
+    std::vector<QString> writtenNames;
+    QString writtenList;  // "T.a, T.b" over them
     int32_t subKey = -1;
     QString subKeyName, mainKeyName, secondMainKeyName;
     // The SET list of a line's UPDATE.
@@ -122,12 +124,14 @@ struct DetailLayout {
             if (kind != dataset::AutoNumber || myAutoNumber) {
                 written.push_back(c);
                 writtenKinds.push_back(kind);
+                writtenNames.push_back(column);
             }
         }
         if (source.empty()) return;
         names = vb::Variant(vb::Array::of(nameList));
         kinds = vb::Variant(vb::Array::of(kindList));
         setList = serverSetList(table, names, kinds, myAutoNumber);
+        writtenList = columnList(table, writtenNames);
     }
     // The INSERT of a line, written at the first line inserted (a table without a column to insert
     // fails there).
@@ -205,6 +209,52 @@ std::vector<vb::Variant> recordsetKeys(const std::shared_ptr<ado::Connection>& c
     return values;
 }
 
+// The stored lines of a header, read inside the save's transaction, against the lines sent: their
+// sub-keys, and when every sent line with a key is exactly one stored line whose AutoNumber key it
+// binds as (so that its UPDATE by that key changes that row alone), the columns of each that its
+// write would change (changedColumns).
+struct StoredLines {
+    std::vector<vb::Variant> keys;
+    bool compared = false;
+    // By sent line: whether it has a key (an UPDATE, else an INSERT), the key as bound, the values
+    // of the written columns as bound, and the positions of those its write changes.
+    std::vector<bool> sentKey;
+    std::vector<vb::Variant> keyParameters;
+    std::vector<std::vector<vb::Variant>> parameters;
+    std::vector<std::vector<size_t>> changed;
+
+    StoredLines(ado::Connection& cn, const DetailLayout& layout, const DetailLists& lists,
+                const QString& table, const QString& where, const std::vector<vb::Variant>& headerKeys) {
+        const vb::Array& values = lists.values.asArray();
+        const int32_t lineCount = values.dims() == 0 ? 0 : values.ubound(1) + 1;
+        std::vector<int> matches(size_t(lineCount), 0);
+        for (int32_t r = 0; r < lineCount; ++r) {
+            sentKey.push_back(dfNullToLong(values(r, lists.subKey)) != 0);
+            keyParameters.push_back(dfServerSQLParameter(values(r, lists.subKey)));
+            parameters.push_back(sentKey.back() ? layout.parameters(values, r) : std::vector<vb::Variant>());
+        }
+        changed.resize(size_t(lineCount));
+        bool comparable = true;
+        SaveStatement(cn, "SELECT " + lists.subKeyName + ", " + layout.writtenList + " From " + table + where)
+            .read(headerKeys, [&](const jet::Query& row) {
+                keys.push_back(row.value(0));
+                const std::optional<jet::JetType> keyType = row.columnType(0);
+                comparable = comparable && keyType && keyType->isCounter();
+                int found = 0;
+                for (int32_t r = 0; comparable && r < lineCount; ++r) {
+                    if (!sentKey[size_t(r)] || !row.holdsAsWritten(0, keyParameters[size_t(r)])) continue;
+                    ++matches[size_t(r)];
+                    ++found;
+                    changed[size_t(r)] = changedColumns(row, 1, parameters[size_t(r)]);
+                }
+                comparable = comparable && found <= 1;
+            });
+        compared = comparable;
+        for (int32_t r = 0; r < lineCount; ++r)
+            compared = compared && (!sentKey[size_t(r)] || matches[size_t(r)] == 1);
+    }
+};
+
 }  // namespace
 
 bool sameKindCode(const vb::Variant& a, const vb::Variant& b) {
@@ -248,8 +298,10 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const vb::Array& fd = fieldData.asArray();
     const vb::Array& rowArray = rows.asArray();
     const int32_t lineCount = rowArray.dims() == 0 ? 0 : rowArray.ubound(1) + 1;
-    const DetailLayout& layout = detailLayouts().find(table, ctx.MyAutoNumber, SentFields(fd),
-                                                      serverColumnNames(*ctx.cn, table), ctx.DType == enumHS);
+    bool triggers = true;
+    const DetailLayout& layout =
+        detailLayouts().find(table, ctx.MyAutoNumber, SentFields(fd),
+                             serverColumnNames(*ctx.cn, table, &triggers), ctx.DType == enumHS);
     const int32_t k = int32_t(layout.source.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
     DetailLists lists;
@@ -295,6 +347,16 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         // A line another user deleted meanwhile must not pass for saved.
         if (update->run(parameters) == 0) raiseRowGone(table);
     };
+    // The line's UPDATE of the columns its write changes alone; none when it changes nothing.
+    auto updateChangedColumns = [&](const StoredLines& stored, int32_t r, const QString& extra) {
+        const std::vector<size_t>& changed = stored.changed[size_t(r)];
+        if (changed.empty()) return;
+        std::vector<vb::Variant> keys{stored.keyParameters[size_t(r)]};
+        if (!extra.isEmpty()) keys.push_back(dfServerSQLParameter(ctx.secondKey));
+        SaveStatement update(*ctx.cn, updateOfColumns(table, layout.writtenNames, changed) + " WHERE " +
+                                          lists.subKeyName + " = ?" + extra);
+        if (update.run(valuesAt(stored.parameters[size_t(r)], changed, keys)) == 0) raiseRowGone(table);
+    };
     // stored: the sub-keys of the table's stored lines of this dataset.
     auto deleteLinesNotSent = [&](const std::vector<vb::Variant>& stored) {
         std::vector<LineKey> sentKeys;
@@ -331,15 +393,24 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             extra = " and " + lists.secondMainKeyName + " = ?";
             headerKeys.push_back(dfServerSQLParameter(ctx.secondKey));
         }
-        deleteLinesNotSent(firstColumn(
-            *ctx.cn,
-            "SELECT " + lists.subKeyName + " From " + table + " WHERE " + lists.mainKeyName + " = ?" + extra,
-            headerKeys));
+        const QString where = " WHERE " + lists.mainKeyName + " = ?" + extra;
+        bool updatesLines = false;
+        for (int32_t r = 0; r < lineCount; ++r)
+            updatesLines = updatesLines || dfNullToLong(lists.values(r, lists.subKey)) != 0;
+        std::optional<StoredLines> stored;
+        if (!triggers && updatesLines && !layout.writtenNames.empty())
+            stored.emplace(*ctx.cn, layout, lists, table, where, headerKeys);
+        deleteLinesNotSent(
+            stored
+                ? stored->keys
+                : firstColumn(*ctx.cn, "SELECT " + lists.subKeyName + " From " + table + where, headerKeys));
         for (int32_t r = 0; r < lineCount; ++r) {
-            if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
-                updateLine(r, extra);
-            } else {
+            if (dfNullToLong(lists.values(r, lists.subKey)) == 0) {
                 insertLine(r, numberingFailure);
+            } else if (stored && stored->compared) {
+                updateChangedColumns(*stored, r, extra);
+            } else {
+                updateLine(r, extra);
             }
         }
         return;

@@ -38,10 +38,13 @@ struct HeaderLayout {
     std::vector<vb::Variant> fieldKinds;
     bool myAutoNumber;
     // The layout: the field of each column written, the lists of their names and kind codes, and the
-    // UPDATE's SET list.
+    // UPDATE's SET list; the names the UPDATE sets and their list "T.a, T.b".
     std::vector<int32_t> fields;
     vb::Variant names, kinds;
     QString setList;
+    std::vector<QString> setNames;
+    QString setColumns;
+    bool setNamesDistinct = true;
 
     HeaderLayout(const QString& tableName, QStringList tableColumns, std::vector<QString> names_,
                  std::vector<vb::Variant> kinds_, bool myAuto)
@@ -59,12 +62,17 @@ struct HeaderLayout {
                     nameList.emplace_back(column);
                     kindList.emplace_back(kind);
                     fields.push_back(int32_t(f));
+                    setNames.push_back(column);
                 }
             }
         }
         names = listOf(nameList);
         kinds = listOf(kindList);
         setList = serverSetList(table, names, kinds, myAutoNumber);
+        setColumns = columnList(table, setNames);
+        for (size_t i = 0; i < setNames.size(); ++i)
+            setNamesDistinct = setNamesDistinct && std::find(setNames.begin() + qsizetype(i) + 1,
+                                                             setNames.end(), setNames[i]) == setNames.end();
     }
 
     bool follows(const QString& tableName, const QStringList& tableColumns,
@@ -111,14 +119,16 @@ vb::Variant CServer::nextOrder(const SaveContext& ctx) {
     });
 }
 
-QStringList serverColumnNames(ado::Connection& cn, const QString& table) {
+QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers) {
     QStringList columns;
+    if (hasTriggers) *hasTriggers = true;
     // The file's kept description of the table answers without reading the schema while it is
     // unchanged; a name that matches the file's only with another letter width is looked up in the
     // schema rowset, which compares names as Jet does.
     try {
         const jet::TableDef def = cn.guarded([&] { return jet::Catalog(cn.database()).table(table); });
         for (const jet::ColumnDef& column : def.columns) columns << column.name;
+        if (hasTriggers) *hasTriggers = def.hasTriggers;
         return columns;
     } catch (const vb::Error& e) {
         if (e.number() != jet::err::kNoSuchTable) throw;
@@ -141,16 +151,18 @@ QString headerIdName(const ServerDataType& data, int position) {
 
 namespace {
 
-// The SQLite text of a save statement, by its Jet text. A statement that binds every value is
-// translated the same whatever the file holds, so its translation is kept for its next save and
-// the text is not read again; any other statement is read as Database::query reads it.
+// The SQLite text of a save statement, by its Jet text. A statement that binds every value (a write,
+// or a read of named columns) is translated the same whatever the file holds, so its translation is kept for
+// its next save and the text is not read again; any other statement is read as Database::query reads it.
 class SaveTranslations {
 public:
     jet::Query prepare(jet::Database& db, const QString& jetSql) {
         if (const auto kept = kept_.constFind(jetSql); kept != kept_.constEnd())
             return db.queryTranslated(*kept);
         const jet::ParameterizedTranslation tr = jet::translateWithoutLiterals(jetSql);
-        if (tr.translation->kind != jet::Translation::Kind::Command || !tr.values.empty())
+        const jet::Translation::Kind kind = tr.translation->kind;
+        if ((kind != jet::Translation::Kind::Command && kind != jet::Translation::Kind::Query) ||
+            !tr.values.empty())
             return db.query(jetSql);
         const QString sqlite = tr.translation->sql;
         // The save statements of a program are few; a bound keeps a stray stream of texts small.
@@ -182,6 +194,56 @@ int SaveStatement::run(const std::vector<vb::Variant>& parameters) {
         }
         return cn_.database().changes();
     });
+}
+
+void SaveStatement::read(const std::vector<vb::Variant>& parameters,
+                         const std::function<void(const jet::Query&)>& eachRow) {
+    cn_.guarded([&] {
+        query_.reset();
+        for (size_t i = 0; i < parameters.size(); ++i) query_.bind(int(i) + 1, parameters[i]);
+        while (query_.next()) eachRow(query_);
+    });
+}
+
+std::vector<size_t> changedColumns(const jet::Query& row, int first, const std::vector<vb::Variant>& values) {
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!row.holdsAsWritten(first + int(i), values[i])) changed.push_back(i);
+    return changed;
+}
+
+QString columnList(const QString& table, const std::vector<QString>& names) {
+    QString list;
+    for (const QString& name : names) {
+        if (!list.isEmpty()) list += u", ";
+        list += table;
+        list += u'.';
+        list += name;
+    }
+    return list;
+}
+
+QString updateOfColumns(const QString& table, const std::vector<QString>& names,
+                        const std::vector<size_t>& positions) {
+    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ");
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (i > 0) sql += u", ";
+        sql += table;
+        sql += u'.';
+        sql += names[positions[i]];
+        sql += u" = ?";
+    }
+    return sql;
+}
+
+std::vector<vb::Variant> valuesAt(const std::vector<vb::Variant>& values,
+                                  const std::vector<size_t>& positions,
+                                  const std::vector<vb::Variant>& extra) {
+    std::vector<vb::Variant> list;
+    list.reserve(positions.size() + extra.size());
+    for (const size_t p : positions) list.push_back(values[p]);
+    list.insert(list.end(), extra.begin(), extra.end());
+    return list;
 }
 
 void raiseRowGone(const QString& table) {
@@ -238,7 +300,7 @@ void CServer::writeDataset(SaveContext& ctx) {
 }
 
 void CServer::saveHeader(SaveContext& ctx) {
-    ctx.columns = serverColumnNames(*ctx.cn, ctx.table);
+    ctx.columns = serverColumnNames(*ctx.cn, ctx.table, &ctx.headerTriggers);
     if (ctx.columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
     vb::Array& header = ctx.data.Header.asArray();
     const int32_t fieldCount = header.ubound(2) + 1;
@@ -260,6 +322,9 @@ void CServer::saveHeader(SaveContext& ctx) {
     ctx.kinds = layout.kinds;
     ctx.values = listOf(values);
     ctx.setList = layout.setList;
+    ctx.setNames = layout.setNames;
+    ctx.setColumns = layout.setColumns;
+    ctx.setNamesDistinct = layout.setNamesDistinct;
     for (int32_t f = 0; f < fieldCount; ++f) {
         if (vb::CStr(header(dataset::Marker, f)) == dataset::kKey && isNullOrEmpty(header(dataset::Value, f)))
             ctx.新規編集 = dataset::kNewRecord;
@@ -307,6 +372,31 @@ void CServer::insertHeader(SaveContext& ctx) {
     ctx.result = QStringLiteral("ID") + vb::CStr(key);
 }
 
+namespace {
+
+// Writes into the one row `where` finds (its keys bound) only the columns whose stored value differs
+// from what the checked write of the value would store: none at all when it holds every value
+// already. False, with nothing written, when `where` finds no row or more than one: the caller then
+// writes every column.
+// columns: "T.a, T.b" over the names.
+bool writeChangedColumns(ado::Connection& cn, const QString& table, const std::vector<QString>& names,
+                         const QString& columns, const std::vector<vb::Variant>& values, const QString& where,
+                         const std::vector<vb::Variant>& keys) {
+    int rows = 0;
+    std::vector<size_t> changed;
+    SaveStatement(cn, "SELECT " + columns + " From " + table + where).read(keys, [&](const jet::Query& row) {
+        if (++rows == 1) changed = changedColumns(row, 0, values);
+    });
+    if (rows != 1) return false;
+    if (changed.empty()) return true;
+    if (SaveStatement(cn, updateOfColumns(table, names, changed) + where)
+            .run(valuesAt(values, changed, keys)) == 0)
+        raiseRowGone(table);
+    return true;
+}
+
+}  // namespace
+
 void CServer::updateHeader(SaveContext& ctx) {
     const vb::Array& header = ctx.data.Header.asArray();
     // The same statement releases the edit mark; a table without the column keeps none.
@@ -326,6 +416,7 @@ void CServer::updateHeader(SaveContext& ctx) {
         setList +=
             (setList.isEmpty() ? QString() : QStringLiteral(", ")) + ctx.table + u'.' + markName + " = 2";
     QStringList conditions;
+    std::vector<vb::Variant> keys;
     QString keyName, secondName;
     const QString idName = headerIdName(ctx.data, 0);
     for (int32_t f = 0; f <= header.ubound(2); ++f) {
@@ -337,12 +428,27 @@ void CServer::updateHeader(SaveContext& ctx) {
         (marker == dataset::kKey ? keyName : secondName) = name;
         const vb::Variant& value = header(dataset::Value, f);
         conditions << name + " = ?";
-        parameters.push_back(dfKindSQLParameter(value, kind < 0 ? int16_t(dataset::Number) : kind));
+        keys.push_back(dfKindSQLParameter(value, kind < 0 ? int16_t(dataset::Number) : kind));
         (name == idName ? ctx.headerKey : ctx.secondKey) = value;
     }
     // Without a key the UPDATE would overwrite every row of the table.
     if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and "));
+    if (!ctx.headerTriggers) {
+        std::vector<QString> setNames = ctx.setNames;
+        QString columns = ctx.setColumns;
+        std::vector<vb::Variant> written = parameters;
+        if (marked && !markListed) {
+            setNames.push_back(markName);
+            columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + ctx.table + u'.' + markName;
+            written.emplace_back(int32_t(2));
+        }
+        // A column set twice keeps the last of its values: such a header is written as it always was.
+        if (ctx.setNamesDistinct && !setNames.empty() &&
+            writeChangedColumns(*ctx.cn, ctx.table, setNames, columns, written, where, keys))
+            return;
+    }
+    parameters.insert(parameters.end(), keys.begin(), keys.end());
     SaveStatement update(*ctx.cn, "UPDATE " + ctx.table + " SET " + setList + where);
     if (update.run(parameters) == 0) raiseRowGone(ctx.table);
 }

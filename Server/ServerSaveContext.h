@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,13 @@ struct CServer::SaveContext {
     vb::Variant names{};
     vb::Variant kinds{};
     vb::Variant values{};
-    // The UPDATE's SET list of the header's written columns.
+    // The UPDATE's SET list of the header's written columns, their names and "T.a, T.b" over them.
     QString setList{};
+    std::vector<QString> setNames{};
+    QString setColumns{};
+    bool setNamesDistinct = true;
+    // Whether the header table has a trigger (which a write that changes nothing could set off).
+    bool headerTriggers = true;
     vb::Variant headerKey = vb::Variant::null();
     vb::Variant secondKey{};
     QString result{};
@@ -36,11 +42,28 @@ struct CServer::SaveContext {
 // Two kind codes as sent are the same: the same type and value (a text code is compared as text).
 bool sameKindCode(const vb::Variant& a, const vb::Variant& b);
 
-// The names of a table's columns, in the order the data file keeps them.
-QStringList serverColumnNames(ado::Connection& cn, const QString& table);
+// The names of a table's columns, in the order the data file keeps them; hasTriggers (when given)
+// receives whether the table has a trigger (true when that cannot be told).
+QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers = nullptr);
 
 // The name in HeaderIDName at the given position ("" when there is none; a single name is position 0).
 QString headerIdName(const ServerDataType& data, int position);
+
+// The positions of the values whose checked write would change the row read: those the row's
+// columns first, first + 1 ... do not hold exactly as written (Query::holdsAsWritten).
+std::vector<size_t> changedColumns(const jet::Query& row, int first, const std::vector<vb::Variant>& values);
+
+// "T.a, T.b" over the names.
+QString columnList(const QString& table, const std::vector<QString>& names);
+
+// "UPDATE T SET T.a = ?, T.c = ?" over the names at the positions given.
+QString updateOfColumns(const QString& table, const std::vector<QString>& names,
+                        const std::vector<size_t>& positions);
+
+// The values at the positions given, then the extra ones.
+std::vector<vb::Variant> valuesAt(const std::vector<vb::Variant>& values,
+                                  const std::vector<size_t>& positions,
+                                  const std::vector<vb::Variant>& extra);
 
 // Raised when an UPDATE finds no row to change: the row was deleted since the dataset was read.
 [[noreturn]] void raiseRowGone(const QString& table);
@@ -52,6 +75,9 @@ public:
     SaveStatement(ado::Connection& cn, const QString& jetSql);
     // Runs the statement with these parameters and returns the number of rows it changed.
     int run(const std::vector<vb::Variant>& parameters);
+    // Runs a SELECT with these parameters and hands each row to eachRow.
+    void read(const std::vector<vb::Variant>& parameters,
+              const std::function<void(const jet::Query&)>& eachRow);
 
 private:
     ado::Connection& cn_;

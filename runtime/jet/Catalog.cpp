@@ -147,6 +147,10 @@ TableDef Catalog::readTable(const QString& name) const {
     }
 
     for (const StoredIndex& stored : storedIndexes(db_, def.name)) def.indexes.append(stored.index);
+    Query triggers = db_.queryNative(
+        u"SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"_qs);
+    triggers.bind(1, def.name);
+    def.hasTriggers = triggers.next();
     return def;
 }
 

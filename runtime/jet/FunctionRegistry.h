@@ -11,6 +11,8 @@ struct sqlite3_value;
 
 namespace jet {
 
+class JetType;
+
 // The arguments of one call of a registered function, as Variants.
 class FunctionArgs {
 public:
@@ -44,6 +46,10 @@ void registerCollation(sqlite3* db);
 void registerStoreFunction(sqlite3* db);
 // jet_copy_row(), the row count of Database::copyRows.
 void registerCopyRowFunction(sqlite3* db);
+
+// True when jet_store gives the value back exactly as it is (the same storage class and value) for
+// a column of that type: the value is already in the form the column keeps. False may still be kept.
+bool storeKeepsAsItIs(const JetType& type, sqlite3_value* value);
 
 // The declared types a handle's jet_store calls keep (null for a handle without the functions).
 void* storeTypesOf(sqlite3* db);

@@ -183,6 +183,13 @@ vb::Variant Query::value(int column) const {
     return columnVariant(stmt_, column, type ? &*type : nullptr);
 }
 
+bool Query::holdsAsWritten(int column, const vb::Variant& value) const {
+    const std::optional<JetType> type = columnType(column);
+    if (!type) return false;
+    sqlite3_value* held = sqlite3_column_value(stmt_, column);
+    return holdsBound(held, value) && storeKeepsAsItIs(*type, held);
+}
+
 void Query::readRow(std::vector<vb::Variant>& row) const {
     const int count = columnCount();
     row.resize(size_t(count));

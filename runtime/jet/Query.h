@@ -56,6 +56,10 @@ public:
     bool next();
     // The column of the current row, read by its Jet type (Currency, Date, Boolean ...).
     vb::Variant value(int column) const;
+    // True when the column of the current row holds exactly what a checked write (jet_store) of the
+    // value into the column it reads would store: the value binds as the very value held (storage
+    // class and bytes) and the check keeps that value as it is. False says only that it cannot tell.
+    bool holdsAsWritten(int column, const vb::Variant& value) const;
     // Every column of the current row as value() reads it.
     void readRow(std::vector<vb::Variant>& row) const;
     // Back before the first row, bindings kept.

@@ -33,6 +33,8 @@ struct TableDef {
     QString name;
     QList<ColumnDef> columns;  // in the table's column order
     QList<IndexDef> indexes;
+    // Another tool put a trigger on the table (the dialect makes none): a write may do more than it says.
+    bool hasTriggers = false;
 
     const ColumnDef* column(const QString& name) const;
     const IndexDef* index(const QString& name) const;

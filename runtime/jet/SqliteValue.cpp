@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "runtime/jet/IsoDate.h"
@@ -130,7 +131,8 @@ vb::Variant argumentVariant(sqlite3_value* value) { return plain(value, false); 
 
 namespace {
 
-// The value in the SQLite storage the conventions give, handed to one of the two setters.
+// The value in the SQLite storage the conventions give, handed to one of the setter's members (none()
+// for a value without one: an object or an array other than Bytes).
 template <class Setter>
 void store(const vb::Variant& value, Setter&& set) {
     switch (value.type()) {
@@ -169,7 +171,7 @@ void store(const vb::Variant& value, Setter&& set) {
         default:
             break;
     }
-    throw vb::Error(vb::err::kTypeMismatch);
+    set.none();
 }
 
 }  // namespace
@@ -188,8 +190,38 @@ void bindVariant(sqlite3_stmt* stmt, int index, const vb::Variant& value) {
         void blob(const QByteArray& b) {
             sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
+        [[noreturn]] void none() { throw vb::Error(vb::err::kTypeMismatch); }
     } setter{stmt, index};
     store(value, setter);
+}
+
+bool holdsBound(sqlite3_value* held, const vb::Variant& value) {
+    struct {
+        sqlite3_value* v;
+        bool same = false;
+        void null() { same = sqlite3_value_type(v) == SQLITE_NULL; }
+        void integer(sqlite3_int64 n) {
+            same = sqlite3_value_type(v) == SQLITE_INTEGER && sqlite3_value_int64(v) == n;
+        }
+        void real(double d) {
+            if (sqlite3_value_type(v) != SQLITE_FLOAT) return;
+            const double h = sqlite3_value_double(v);
+            same = std::memcmp(&h, &d, sizeof d) == 0;
+        }
+        void text(const QString& t) {
+            same = sqlite3_value_type(v) == SQLITE_TEXT && bytesAre(t.toUtf8(), sqlite3_value_text(v));
+        }
+        void blob(const QByteArray& b) {
+            same = sqlite3_value_type(v) == SQLITE_BLOB && bytesAre(b, sqlite3_value_blob(v));
+        }
+        void none() { same = false; }
+        bool bytesAre(const QByteArray& bytes, const void* heldBytes) const {
+            return sqlite3_value_bytes(v) == bytes.size() &&
+                   (bytes.isEmpty() || std::memcmp(heldBytes, bytes.constData(), size_t(bytes.size())) == 0);
+        }
+    } compare{held};
+    store(value, compare);
+    return compare.same;
 }
 
 void resultVariant(sqlite3_context* context, const vb::Variant& value) {
@@ -205,6 +237,7 @@ void resultVariant(sqlite3_context* context, const vb::Variant& value) {
         void blob(const QByteArray& b) {
             sqlite3_result_blob(c, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
+        [[noreturn]] void none() { throw vb::Error(vb::err::kTypeMismatch); }
     } setter{context};
     store(value, setter);
 }

@@ -23,5 +23,8 @@ vb::Variant argumentVariant(sqlite3_value* value);
 void bindVariant(sqlite3_stmt* stmt, int index, const vb::Variant& value);
 // Sets a function's result.
 void resultVariant(sqlite3_context* context, const vb::Variant& value);
+// True when binding the value gives exactly the held one: the same storage class and the same
+// integer, real (bit for bit), text or blob bytes. A value no statement can bind holds nothing.
+bool holdsBound(sqlite3_value* held, const vb::Variant& value);
 
 }  // namespace jet

@@ -472,6 +472,50 @@ void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
     sqlite3_result_value(context, v);
 }
 
+}  // namespace
+
+bool storeKeepsAsItIs(const JetType& type, sqlite3_value* v) {
+    using B = JetType::Base;
+    const int kind = sqlite3_value_type(v);
+    if (kind == SQLITE_NULL) return true;
+    const auto wholeWithin = [&](int64_t low, int64_t high) {
+        return kind == SQLITE_INTEGER && sqlite3_value_int64(v) >= low && sqlite3_value_int64(v) <= high;
+    };
+    switch (type.base()) {
+        case B::Long:
+        case B::Counter:
+        case B::Currency:
+            return wholeWithin(INT32_MIN, INT32_MAX);
+        case B::Integer:
+            return wholeWithin(INT16_MIN, INT16_MAX);
+        case B::Byte:
+            return wholeWithin(0, 255);
+        case B::Single:
+        case B::Double:
+        case B::Decimal: {
+            if (kind != SQLITE_FLOAT) return false;
+            const double d = sqlite3_value_double(v);
+            return std::isfinite(d) && std::fabs(d) <= (type.base() == B::Single ? double(FLT_MAX) : DBL_MAX);
+        }
+        case B::DateTime:
+            return isIsoDate(v);
+        case B::YesNo:
+            return wholeWithin(-1, 0);
+        case B::Text:
+            // As store() refuses only a text longer than the size in both bytes and characters.
+            return kind == SQLITE_BLOB || (kind == SQLITE_TEXT && (sqlite3_value_bytes(v) <= type.size() ||
+                                                                   text(v).size() <= type.size()));
+        case B::Memo:
+        case B::Guid:
+        case B::Binary:
+        case B::LongBinary:
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
 // jet_store for a call its kept types know under the current run with a value stored as it is;
 // false for any other, which checkedStore() takes.
 bool storedAtOnce(sqlite3_context* context, sqlite3_value** argv) {
