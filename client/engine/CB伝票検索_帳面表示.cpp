@@ -1,12 +1,17 @@
 // The ledger's display rows: T_帳面表示データ filled from T_帳面データ by one INSERT ... SELECT per
-// kind of row, then the running balance of every account and its month and cumulative rows, each
-// computed by one statement over all accounts of the run (window sums and grouped inserts).
+// kind of row, then the running balance of every account (one ordered read that sums the movements
+// and one update that writes the balances) and its month and cumulative rows (grouped inserts), each
+// over all accounts of the run at once.
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QStringList>
+#include <unordered_map>
 
 #include "client/context/M関数_書式.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
+#include "runtime/jet/JetError.h"
 #include "runtime/jet/Translator.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -109,6 +114,103 @@ void insertDisplayRows(jet::Database& db, const QString& columns, const QString&
     db.executeNative(QStringLiteral("INSERT INTO T_帳面表示データ (%1) %2").arg(columns, select));
 }
 
+// A running sum as SQLite's sum() adds it up: whole numbers exactly, every value also into a
+// double, which is the sum once any value is no whole number.
+struct RunningSum {
+    int64_t whole = 0;
+    double real = 0;
+    bool approximate = false;
+
+    void add(sqlite3_stmt* q, int column) {
+        if (sqlite3_column_type(q, column) == SQLITE_INTEGER) {
+            const int64_t v = sqlite3_column_int64(q, column);
+            real += double(v);
+            if (!approximate && __builtin_add_overflow(whole, v, &whole)) throw vb::Error(vb::err::kOverflow);
+        } else {
+            real += sqlite3_column_double(q, column);
+            approximate = true;
+        }
+    }
+    void result(sqlite3_context* context) const {
+        if (approximate)
+            sqlite3_result_double(context, real);
+        else
+            sqlite3_result_int64(context, whole);
+    }
+};
+
+// Each display row's reference row and the sum of its movements up to it, by the row's number.
+struct RowBalance {
+    int64_t reference = 0;
+    RunningSum sum;
+};
+using RowBalances = std::unordered_map<int64_t, RowBalance>;
+
+// The balances the running-balance update reads through ledger_ref(rowid) and ledger_sum(rowid):
+// none outside that update.
+thread_local const RowBalances* tBalances = nullptr;
+
+const RowBalance* balanceOf(sqlite3_value* rowid) {
+    if (!tBalances) return nullptr;
+    const auto found = tBalances->find(sqlite3_value_int64(rowid));
+    return found == tBalances->end() ? nullptr : &found->second;
+}
+
+void ledgerRef(sqlite3_context* context, int, sqlite3_value** values) {
+    if (const RowBalance* b = balanceOf(values[0])) return sqlite3_result_int64(context, b->reference);
+    sqlite3_result_null(context);
+}
+
+void ledgerSum(sqlite3_context* context, int, sqlite3_value** values) {
+    if (const RowBalance* b = balanceOf(values[0])) return b->sum.result(context);
+    sqlite3_result_null(context);
+}
+
+// Prepares a statement of the handle that uses ledger_ref() and ledger_sum(). They are added to a
+// handle the first time they are missing and stay: removing a function fails while another
+// statement of the shared handle runs.
+sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) return stmt;
+    if (sqlite3_create_function_v2(db, "ledger_ref", 1, SQLITE_UTF8, nullptr, &ledgerRef, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "ledger_sum", 1, SQLITE_UTF8, nullptr, &ledgerSum, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        jet::raiseSqlite(db);
+    return stmt;
+}
+
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// Each display row tied to its account's reference row, with the movements of the reference row's
+// rows summed up to it in the order of date, slip, line and row, read in that order in one pass.
+RowBalances runningSums(sqlite3* db, const QString& sameAccount, int kind) {
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0) FROM T_帳面表示データ "
+            "AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2 ORDER BY r.rowid, d.日付, d.ID, "
+            "d.順番, d.rowid;")
+            .arg(sameAccount)
+            .arg(kind)
+            .toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        jet::raiseSqlite(db);
+    const Statement q(raw, sqlite3_finalize);
+    RowBalances balances;
+    RowBalance running;
+    int step;
+    while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
+        const int64_t reference = sqlite3_column_int64(q.get(), 1);
+        if (reference != running.reference) running = {reference, {}};
+        running.sum.add(q.get(), 2);
+        balances[sqlite3_column_int64(q.get(), 0)] = running;
+    }
+    if (step != SQLITE_DONE) jet::raiseSqlite(db);
+    return balances;
+}
+
 }  // namespace
 
 QString CB伝票検索::sf帳面_6表示データの作成() {
@@ -201,19 +303,30 @@ QString CB伝票検索::sf帳面_7残高計算() {
         const QString sign = QStringLiteral("(CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END)");
         const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
         // Each line's balance: the balance carried in plus the movements up to it, in the order of
-        // date, slip and line. Each line is first tied to its account's reference row, and the
-        // movements are summed over the lines of each reference row in one pass (the rows' own
-        // numbers are compared, not the account keys, which may be texts under the file's
-        // collation).
-        local.executeNative(
-            QStringLiteral(
-                "UPDATE T_帳面表示データ SET 残高 = round(coalesce(r.残高,0) + %1 * u.s, 4) FROM (SELECT "
-                "d.rowid AS rid, r.rowid AS ref, sum(%2) OVER (PARTITION BY r.rowid ORDER BY d.日付, d.ID, "
-                "d.順番, d.rowid ROWS UNBOUNDED PRECEDING) AS s FROM T_帳面表示データ AS d CROSS JOIN "
-                "T_残高参照 AS r ON %3 WHERE r.帳簿No = %4) AS u JOIN T_残高参照 AS r ON r.rowid = u.ref "
-                "WHERE T_帳面表示データ.rowid = u.rid;")
-                .arg(sign, movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
-                .arg(shape.kind));
+        // date, slip and line. The movements are summed in one ordered read over each reference
+        // row's lines (the rows' own numbers are compared, not the account keys, which may be texts
+        // under the file's collation); one UPDATE then writes every balance, computed from each
+        // line's sum as SQLite computes it.
+        sqlite3* db = local.handle();
+        const RowBalances balances =
+            runningSums(db, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")), shape.kind);
+        {
+            const Statement update(
+                prepareWithBalances(
+                    db,
+                    QStringLiteral("UPDATE T_帳面表示データ SET 残高 = (SELECT round(coalesce(r.残高,0) + "
+                                   "%1 * ledger_sum(T_帳面表示データ.rowid), 4) FROM T_残高参照 AS r WHERE "
+                                   "r.rowid = ledger_ref(T_帳面表示データ.rowid)) WHERE "
+                                   "ledger_ref(T_帳面表示データ.rowid) IS NOT NULL;")
+                        .arg(sign)
+                        .toUtf8()),
+                sqlite3_finalize);
+            struct Current {
+                explicit Current(const RowBalances* b) { tBalances = b; }
+                ~Current() { tBalances = nullptr; }
+            } current(&balances);
+            if (sqlite3_step(update.get()) != SQLITE_DONE) jet::raiseSqlite(db);
+        }
         // The period's movement of each account: its lines tied to its reference row as above and
         // summed in one grouped pass, looked up by every reference row.
         local.executeNative(
