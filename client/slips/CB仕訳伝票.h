@@ -28,6 +28,7 @@ class Recordset;
 
 // The positions of the line fields the save-time pass reads and writes (CB仕訳伝票_保存.cpp).
 struct SlipLineFields;
+class EntryFieldPlaces;
 
 // The business object of journal slips (自動仕訳 0) or of automatic-journal templates (自動仕訳 -1):
 // browses the headers, starts blank slips, completes, checks and taxes the lines when saving, saves,
@@ -136,6 +137,9 @@ public:
     // The same for lines held as rows of values by field position (`fields` names the positions and
     // their types; a value written is kept as that field keeps it), the rows in 順番 order.
     static QString sfInspect_諸口(std::vector<std::vector<vb::Variant>>& rows, const ado::Fields& fields);
+    // The same, the places of the fields kept from the last coding over the same fields.
+    static QString sfInspect_諸口(std::vector<std::vector<vb::Variant>>& rows,
+                                  const EntryFieldPlaces& places);
     QString dfInspect_仕訳伝票数();
     QString sfGet現金の順番();
     QString sfSet番号Rst();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "client/slips/CB仕訳伝票.h"
+#include "client/slips/EntryFieldPlaces.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
@@ -51,23 +52,19 @@ const QString& nameOf(int index) {
     return kNames[size_t(index)];
 }
 
-// Where the coding's fields stand among a line's fields, each found by name the first time it is
-// touched.
-class FieldPlaces {
-public:
-    explicit FieldPlaces(const ado::Fields& fields) : fields_(fields) { positions_.fill(-1); }
+}  // namespace
 
-    const ado::Fields& fields() const { return fields_; }
-    int operator[](int index) const {
-        int& position = positions_[size_t(index)];
-        if (position < 0) position = fields_.position(nameOf(index));
-        return position;
-    }
+static_assert(EntryFieldPlaces::kCount == kFieldCount);
 
-private:
-    const ado::Fields& fields_;
-    mutable std::array<int, kFieldCount> positions_;
-};
+int EntryFieldPlaces::operator[](int index) const {
+    int& position = positions_[size_t(index)];
+    if (position < 0) position = fields_.position(nameOf(index));
+    return position;
+}
+
+namespace {
+
+using FieldPlaces = EntryFieldPlaces;
 
 // The line a recordset stands on, read and written through its fields.
 class RecordsetLine {
@@ -88,7 +85,7 @@ private:
 // One line held as a row of values (by field position), kept as the fields keep them.
 class RowLine {
 public:
-    explicit RowLine(const ado::Fields& fields) : places_(fields) {}
+    explicit RowLine(const FieldPlaces& places) : places_(places) {}
 
     void moveTo(std::vector<vb::Variant>& row) { row_ = &row; }
     vb::Variant value(int index) const { return (*row_)[size_t(places_[index])]; }
@@ -99,7 +96,7 @@ public:
     void finish() const {}
 
 private:
-    FieldPlaces places_;
+    const FieldPlaces& places_;
     std::vector<vb::Variant>* row_ = nullptr;
 };
 
@@ -291,8 +288,8 @@ private:
 // Lines held as rows of values, already in 順番 order.
 class RowsWalk {
 public:
-    RowsWalk(std::vector<std::vector<vb::Variant>>& rows, const ado::Fields& fields)
-        : rows_(rows), line_(fields) {}
+    RowsWalk(std::vector<std::vector<vb::Variant>>& rows, const FieldPlaces& places)
+        : rows_(rows), line_(places) {}
 
     const RowLine& line() const { return line_; }
     bool readAt(size_t i) {
@@ -322,8 +319,14 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
 }
 
 QString CB仕訳伝票::sfInspect_諸口(std::vector<std::vector<vb::Variant>>& rows, const ado::Fields& fields) {
+    const EntryFieldPlaces places(fields);
+    return sfInspect_諸口(rows, places);
+}
+
+QString CB仕訳伝票::sfInspect_諸口(std::vector<std::vector<vb::Variant>>& rows,
+                                   const EntryFieldPlaces& places) {
     return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
-        RowsWalk walk(rows, fields);
+        RowsWalk walk(rows, places);
         codeEntries(walk);
         return QString();
     });

@@ -8,7 +8,7 @@
 #include "runtime/jet/Database.h"
 
 SlipLineRows::SlipLineRows(const std::shared_ptr<ado::Connection>& connection)
-    : lines_(std::make_shared<ado::Recordset>()) {
+    : lines_(std::make_shared<ado::Recordset>()), places_(lines_->fields()) {
     // The fields (positions and types) come from an empty recordset of the line table.
     lines_->open(QStringLiteral("SELECT T_仕訳伝票明細.* FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.ID = -1"),
                  connection, ado::adOpenStatic, ado::adLockBatchOptimistic);
@@ -31,7 +31,7 @@ SlipLineRows::Row& SlipLineRows::add() {
     return rows_.emplace_back(size_t(fields().count()), vb::Variant::null());
 }
 
-QString SlipLineRows::code() { return CB仕訳伝票::sfInspect_諸口(rows_, fields()); }
+QString SlipLineRows::code() { return CB仕訳伝票::sfInspect_諸口(rows_, places_); }
 
 void SlipLineRows::insertAll() {
     for (const Row& row : rows_) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/slips/EntryFieldPlaces.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Variant.h"
@@ -38,6 +39,7 @@ public:
 
 private:
     std::shared_ptr<ado::Recordset> lines_;
+    EntryFieldPlaces places_;  // for the compound-entry coding of every line made
     jet::Query insert_;
     std::vector<int> written_;  // every field but 明細ID, in the INSERT's order
     std::vector<Row> rows_;
