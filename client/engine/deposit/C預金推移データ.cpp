@@ -118,6 +118,56 @@ QString fromLinesSql(size_t accounts, size_t listed) {
     return sql + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5 COLLATE JETTEXT, 6, 7 COLLATE JETTEXT, 8, 9;");
 }
 
+// A row of the deposit table summed from the lines: its account, whether it is a listed counter
+// account's row, and the values it writes.
+struct SummedRow {
+    int32_t n = 0;
+    bool listed = false;
+    std::vector<vb::Variant> values;
+};
+
+SummedRow summedRow(const jet::Query& sums) {
+    SummedRow row{vb::CLng(sums.value(0)), vb::CLng(sums.value(1)) == 1, {}};
+    const vb::Variant day = vb::CDate(sums.value(3));
+    row.values = {day, vb::Variant(int32_t(vb::toQDate(day).day())), sums.value(4), sums.value(5)};
+    if (row.listed) row.values.insert(row.values.end(), {sums.value(6), sums.value(7)});
+    row.values.insert(row.values.end(), {sums.value(0), sums.value(9), sums.value(2)});
+    return row;
+}
+
+// Writes the rows in their order in one transaction; they come account by account, each kind of
+// row together: one statement per account and kind, run again for each of its rows.
+void writeRows(std::vector<SummedRow>::const_iterator begin, std::vector<SummedRow>::const_iterator end) {
+    jet::Database& db = local();
+    jet::Transaction writes(db);
+    std::optional<jet::Query> insert;
+    for (auto row = begin; row != end; ++row) {
+        if (row == begin || row->n != std::prev(row)->n || row->listed != std::prev(row)->listed)
+            insert =
+                db.query(QStringLiteral("INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, "
+                                        "%1列番号, 入出金%2, 貸借 ) VALUES (%3);")
+                             .arg(row->listed ? QStringLiteral("副科目名, 副科目のコード, ") : QString())
+                             .arg(row->n)
+                             .arg(placeholders(row->values.size())));
+        insert->reset();
+        for (size_t i = 0; i < row->values.size(); ++i) insert->bind(int(i) + 1, row->values[i]);
+        insert->next();
+    }
+    writes.commit();
+}
+
+// The value of the column in the first reference row of the sub-account (帳簿No 3); nullopt when
+// it has none.
+std::optional<vb::Variant> referenceValue(const QString& column, const vb::Variant& 主副コード) {
+    jet::Query q = local().query(
+        QStringLiteral(
+            "SELECT T_残高参照.%1 FROM T_残高参照 WHERE T_残高参照.帳簿No=3 AND T_残高参照.主副コード=?;")
+            .arg(column));
+    q.bind(1, 主副コード);
+    if (!q.next()) return std::nullopt;
+    return q.value(0);
+}
+
 }  // namespace
 
 std::optional<std::vector<int32_t>> C預金推移データ::相手科目リスト(const QString& text) {
@@ -183,13 +233,11 @@ QString C預金推移データ::sf預金推移表データ作成() {
         }
         科目数 = int16_t(picked.size());
         host_.setProgressMaximum(2 * 科目数);
-        const int done = 科目数 > 1 ? runFromLines(picked, *counters) : 0;
-        for (int n = done + 1; n <= 科目数; ++n) {
-            const 選択副科目& account = picked[size_t(n - 1)];
+        if (科目数 > 1)
+            if (std::optional<QString> result = runFromLines(picked, *counters)) return *result;
+        for (int n = 1; n <= 科目数; ++n) {
             host_.setProgressValue(2 * n - 1);
-            udt帳面条件.副科目From = udt帳面条件.副科目To = account.code;
-            udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo = 主副コード(account.code);
-            科目名[size_t(n)] = account.text;
+            pick(n, picked[size_t(n - 1)]);
             if (QString result = runAccount(n, *counters, vb::CStr(udt帳面条件.主副コードTo));
                 !result.isEmpty())
                 return result;
@@ -203,10 +251,16 @@ QString C預金推移データ::主副コード(int32_t code) const {
     return vb::Format(vb::Val(host_.主科目()), u"0000"_qs) + vb::Format(code, u"0000"_qs);
 }
 
-int C預金推移データ::runFromLines(const std::vector<選択副科目>& picked,
-                                  const std::vector<int32_t>& counters) {
-    if (gDataBase.M_MDBorSQL_Kaimo != 0) return 0;
-    const size_t others = picked.size() - 1;
+void C預金推移データ::pick(int n, const 選択副科目& account) {
+    udt帳面条件.副科目From = udt帳面条件.副科目To = account.code;
+    udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo = 主副コード(account.code);
+    科目名[size_t(n)] = account.text;
+}
+
+std::optional<QString> C預金推移データ::runFromLines(const std::vector<選択副科目>& picked,
+                                                     const std::vector<int32_t>& counters) {
+    if (gDataBase.M_MDBorSQL_Kaimo != 0) return std::nullopt;
+    const int last = int(picked.size());
     host_.setProgressValue(1);
     // The reference rows of all of them at once, over the range of their codes.
     const auto [low, high] = std::minmax_element(
@@ -216,60 +270,44 @@ int C預金推移データ::runFromLines(const std::vector<選択副科目>& pic
     udt帳面条件.主副コードFrom = 主副コード(low->code);
     udt帳面条件.主副コードTo = 主副コード(high->code);
     engine_.条件データ(2);
-    if (!engine_.sf帳面残高参照作成().isEmpty()) return 0;
-    // The balance carried into the period, which the ledger makes its start balance.
+    if (!engine_.sf帳面残高参照作成().isEmpty()) return std::nullopt;
+    // The balance carried into the period, which a ledger makes its start balance. An account
+    // without reference row may have an empty ledger, which ends the run.
     std::vector<vb::Variant> start;
-    for (size_t i = 0; i < others; ++i) {
-        jet::Query balance = local().query(
-            QStringLiteral("SELECT T_残高参照.残高 FROM T_残高参照 WHERE T_残高参照.帳簿No=3 AND "
-                           "T_残高参照.主副コード=?;"));
-        balance.bind(1, vb::Variant(主副コード(picked[i].code)));
-        // An account without reference row may have an empty ledger, which ends the run.
-        if (!balance.next()) return 0;
-        start.push_back(balance.value(0));
+    for (int n = 1; n < last; ++n) {
+        std::optional<vb::Variant> carried =
+            referenceValue(QStringLiteral("残高"), vb::Variant(主副コード(picked[size_t(n - 1)].code)));
+        if (!carried) return std::nullopt;
+        start.push_back(*carried);
     }
 
-    jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-    jet::Query rows = company.queryNative(fromLinesSql(others, counters.size()));
-    int parameter = 0;
-    for (const vb::Variant& day : {udt帳面条件.日付From, udt帳面条件.日付To})
-        rows.bind(++parameter, vb::Variant(vb::toQDate(day).toString(Qt::ISODate)));
-    for (size_t i = 0; i < others; ++i) rows.bind(++parameter, vb::Variant(主副コード(picked[i].code)));
-    for (const int32_t counter : counters) rows.bind(++parameter, vb::Variant(counter));
-    jet::Database& db = local();
-    jet::Transaction writes(db);
-    // The rows come account by account, each kind of row together: one statement per kind and
-    // account, run again for each of its rows.
-    std::optional<jet::Query> insert;
-    std::pair<int32_t, bool> insertFor{0, false};
-    while (rows.next()) {
-        const int32_t n = vb::CLng(rows.value(0));
-        const bool listed = vb::CLng(rows.value(1)) == 1;
-        const vb::Variant day = vb::CDate(rows.value(3));
-        std::vector<vb::Variant> values{day, vb::Variant(int32_t(vb::toQDate(day).day())), rows.value(4),
-                                        rows.value(5)};
-        if (listed) values.insert(values.end(), {rows.value(6), rows.value(7)});
-        values.insert(values.end(), {rows.value(0), rows.value(9), rows.value(2)});
-        if (!insert || insertFor != std::pair{n, listed}) {
-            insert =
-                db.query(QStringLiteral("INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, "
-                                        "%1列番号, 入出金%2, 貸借 ) VALUES (%3);")
-                             .arg(listed ? QStringLiteral("副科目名, 副科目のコード, ") : QString())
-                             .arg(n)
-                             .arg(placeholders(values.size())));
-            insertFor = {n, listed};
-        }
-        insert->reset();
-        for (size_t i = 0; i < values.size(); ++i) insert->bind(int(i) + 1, values[i]);
-        insert->next();
+    std::vector<SummedRow> rows;
+    {
+        jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        jet::Query sums = company.queryNative(fromLinesSql(size_t(last), counters.size()));
+        int parameter = 0;
+        for (const vb::Variant& day : {udt帳面条件.日付From, udt帳面条件.日付To})
+            sums.bind(++parameter, vb::Variant(vb::toQDate(day).toString(Qt::ISODate)));
+        for (const 選択副科目& account : picked)
+            sums.bind(++parameter, vb::Variant(主副コード(account.code)));
+        for (const int32_t counter : counters) sums.bind(++parameter, vb::Variant(counter));
+        while (sums.next()) rows.push_back(summedRow(sums));
     }
-    writes.commit();
-    for (size_t i = 0; i < others; ++i) {
-        科目名[i + 1] = picked[i].text;
-        残高[i + 1] = vb::CCur(dfNullToZero(start[i]));
-    }
-    host_.setProgressValue(int32_t(2 * others));
-    return int(others);
+    const auto ofLast =
+        std::find_if(rows.begin(), rows.end(), [last](const SummedRow& row) { return row.n == last; });
+    writeRows(rows.begin(), ofLast);
+    for (int n = 1; n < last; ++n) 残高[size_t(n)] = vb::CCur(dfNullToZero(start[size_t(n - 1)]));
+    for (int n = 1; n < last; ++n) 科目名[size_t(n)] = picked[size_t(n - 1)].text;
+    host_.setProgressValue(2 * last - 1);
+    pick(last, picked.back());
+    engine_.条件データ(2);
+    if (QString result = engine_.sfデータ作成(); !result.isEmpty()) return result;
+    writeRows(ofLast, rows.end());
+    残高[size_t(last)] = vb::CCur(
+        dfNullToZero(referenceValue(QStringLiteral("開始残高"), vb::Variant(主副コード(picked.back().code)))
+                         .value_or(vb::Variant())));
+    host_.setProgressValue(2 * last);
+    return QString();
 }
 
 // The ledger of account n, then its rows.

@@ -45,12 +45,13 @@ public:
 // counter accounts of the counter list are broken down by counter sub-account and amount instead.
 // Each account's balance at the start of the period is read from the ledger's reference rows.
 //
-// A run over several sub-accounts builds the ledger of the last one only: the rows of the others
-// are summed straight from their journal lines, read once for all of them, with the conditions
-// and the grouping their ledgers' rows would have, and their start balances come from the
-// reference rows of all of them, built once. What the run leaves in the ledger's work tables is so
-// the last account's ledger, as when each ledger is built in turn. A run that the shortcut cannot
-// serve exactly (another data source, an account without reference row) builds every ledger.
+// A run over several sub-accounts builds the ledger of the last one only: the rows of all of them
+// are summed straight from their journal lines, read once, with the conditions and the grouping
+// their ledgers' rows would have, and the start balances of the others come from the reference
+// rows of all of them, built once. What the run leaves in the ledger's work tables is so the last
+// account's ledger, and its rows are written once that ledger is built, as when each ledger is
+// built in turn. A run that the shortcut cannot serve exactly (another data source, an account
+// without reference row) builds every ledger.
 //
 // The conditions are checked before anything changes; results follow the result-string
 // convention: "", a refusal text, the engine's own text unchanged, or an error chain.
@@ -85,9 +86,12 @@ public:
 
 private:
     QString runAccount(int n, const std::vector<int32_t>& counters, const QString& 主副コード);
-    // The rows and start balances of the picked accounts but the last, from their lines; the
-    // number of accounts so done (0: none, the ledgers are to be built for every account).
-    int runFromLines(const std::vector<選択副科目>& picked, const std::vector<int32_t>& counters);
+    // The run over several sub-accounts from their lines, the last one's ledger included: the
+    // run's result, or nullopt when it cannot be served so (nothing written yet).
+    std::optional<QString> runFromLines(const std::vector<選択副科目>& picked,
+                                        const std::vector<int32_t>& counters);
+    // Picked account n becomes the ledger record's sub-account and the run's account n.
+    void pick(int n, const 選択副科目& account);
     QString 主副コード(int32_t code) const;
 
     I預金推移Host& host_;
