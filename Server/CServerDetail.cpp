@@ -63,9 +63,17 @@ struct SentFields {
             markers.push_back(vb::CStr(fd(dataset::Marker, g)));
         }
     }
-    bool operator==(const SentFields& other) const {
-        return names == other.names && markers == other.markers &&
-               std::equal(kinds.begin(), kinds.end(), other.kinds.begin(), other.kinds.end(), sameKindCode);
+    // Whether fd (read in place) sends these fields.
+    bool sentBy(const vb::Array& fd) const {
+        if (fd.ubound(2) + 1 != int32_t(names.size())) return false;
+        for (int32_t g = 0; g <= fd.ubound(2); ++g) {
+            const size_t i = size_t(g);
+            if (vb::CStr(fd(dataset::Name, g)) != names[i] ||
+                vb::CStr(fd(dataset::Marker, g)) != markers[i] ||
+                !sameKindCode(fd(dataset::Kind, g), kinds[i]))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -94,11 +102,11 @@ struct DetailLayout {
     // The SET list of a line's UPDATE.
     QString setList;
 
-    DetailLayout(const QString& tableName, bool myAuto, SentFields sentFields, QStringList tableColumns,
+    DetailLayout(const QString& tableName, bool myAuto, const vb::Array& fd, QStringList tableColumns,
                  bool lastSub)
         : table(tableName),
           myAutoNumber(myAuto),
-          sent(std::move(sentFields)),
+          sent(fd),
           columns(std::move(tableColumns)),
           lastSubKey(lastSub) {
         std::vector<vb::Variant> nameList, kindList;
@@ -156,14 +164,14 @@ private:
 // The layouts worked out for the detail tables saved.
 class DetailLayouts {
 public:
-    const DetailLayout& find(const QString& table, bool myAutoNumber, SentFields sent, QStringList columns,
-                             bool lastSubKey) {
+    const DetailLayout& find(const QString& table, bool myAutoNumber, const vb::Array& fd,
+                             QStringList columns, bool lastSubKey) {
         return kept_.find(
             [&](const DetailLayout& layout) {
                 return layout.table == table && layout.myAutoNumber == myAutoNumber &&
-                       layout.lastSubKey == lastSubKey && layout.columns == columns && layout.sent == sent;
+                       layout.lastSubKey == lastSubKey && layout.columns == columns && layout.sent.sentBy(fd);
             },
-            table, myAutoNumber, std::move(sent), std::move(columns), lastSubKey);
+            table, myAutoNumber, fd, std::move(columns), lastSubKey);
     }
 
 private:
@@ -299,9 +307,8 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const vb::Array& rowArray = rows.asArray();
     const int32_t lineCount = rowArray.dims() == 0 ? 0 : rowArray.ubound(1) + 1;
     bool triggers = true;
-    const DetailLayout& layout =
-        detailLayouts().find(table, ctx.MyAutoNumber, SentFields(fd),
-                             serverColumnNames(*ctx.cn, table, &triggers), ctx.DType == enumHS);
+    const DetailLayout& layout = detailLayouts().find(
+        table, ctx.MyAutoNumber, fd, serverColumnNames(*ctx.cn, table, &triggers), ctx.DType == enumHS);
     const int32_t k = int32_t(layout.source.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
     DetailLists lists;

@@ -46,13 +46,15 @@ struct HeaderLayout {
     QString setColumns;
     bool setNamesDistinct = true;
 
-    HeaderLayout(const QString& tableName, QStringList tableColumns, std::vector<QString> names_,
-                 std::vector<vb::Variant> kinds_, bool myAuto)
-        : table(tableName),
-          columns(std::move(tableColumns)),
-          fieldNames(std::move(names_)),
-          fieldKinds(std::move(kinds_)),
-          myAutoNumber(myAuto) {
+    HeaderLayout(const QString& tableName, QStringList tableColumns, const vb::Array& header, bool myAuto)
+        : table(tableName), columns(std::move(tableColumns)), myAutoNumber(myAuto) {
+        const int32_t fieldCount = header.ubound(2) + 1;
+        fieldNames.reserve(size_t(fieldCount));
+        fieldKinds.reserve(size_t(fieldCount));
+        for (int32_t f = 0; f < fieldCount; ++f) {
+            fieldNames.push_back(vb::CStr(header(dataset::Name, f)));
+            fieldKinds.push_back(header(dataset::Kind, f));
+        }
         std::vector<vb::Variant> nameList, kindList;
         for (const QString& column : columns) {
             for (size_t f = 0; f < fieldNames.size(); ++f) {
@@ -75,25 +77,29 @@ struct HeaderLayout {
                                                              setNames.end(), setNames[i]) == setNames.end();
     }
 
-    bool follows(const QString& tableName, const QStringList& tableColumns,
-                 const std::vector<QString>& names_, const std::vector<vb::Variant>& kinds_,
+    // Whether the header's fields (read in place) are those the layout follows from.
+    bool follows(const QString& tableName, const QStringList& tableColumns, const vb::Array& header,
                  bool myAuto) const {
-        return table == tableName && myAutoNumber == myAuto && columns == tableColumns &&
-               fieldNames == names_ &&
-               std::equal(fieldKinds.begin(), fieldKinds.end(), kinds_.begin(), kinds_.end(), sameKindCode);
+        if (table != tableName || myAutoNumber != myAuto || columns != tableColumns ||
+            header.ubound(2) + 1 != int32_t(fieldNames.size()))
+            return false;
+        for (int32_t f = 0; f <= header.ubound(2); ++f) {
+            if (vb::CStr(header(dataset::Name, f)) != fieldNames[size_t(f)] ||
+                !sameKindCode(header(dataset::Kind, f), fieldKinds[size_t(f)]))
+                return false;
+        }
+        return true;
     }
 };
 
 // The layouts worked out for the headers saved.
 class HeaderLayouts {
 public:
-    const HeaderLayout& find(const QString& table, QStringList columns, std::vector<QString> names,
-                             std::vector<vb::Variant> kinds, bool myAutoNumber) {
+    const HeaderLayout& find(const QString& table, QStringList columns, const vb::Array& header,
+                             bool myAutoNumber) {
         return kept_.find(
-            [&](const HeaderLayout& layout) {
-                return layout.follows(table, columns, names, kinds, myAutoNumber);
-            },
-            table, std::move(columns), std::move(names), std::move(kinds), myAutoNumber);
+            [&](const HeaderLayout& layout) { return layout.follows(table, columns, header, myAutoNumber); },
+            table, std::move(columns), header, myAutoNumber);
     }
 
 private:
@@ -304,17 +310,7 @@ void CServer::saveHeader(SaveContext& ctx) {
     if (ctx.columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
     vb::Array& header = ctx.data.Header.asArray();
     const int32_t fieldCount = header.ubound(2) + 1;
-    // The header's field names and kind codes, read once for matching them with every column.
-    std::vector<QString> fieldNames;
-    std::vector<vb::Variant> fieldKinds;
-    fieldNames.reserve(size_t(fieldCount));
-    fieldKinds.reserve(size_t(fieldCount));
-    for (int32_t f = 0; f < fieldCount; ++f) {
-        fieldNames.push_back(vb::CStr(header(dataset::Name, f)));
-        fieldKinds.push_back(header(dataset::Kind, f));
-    }
-    const HeaderLayout& layout = headerLayouts().find(ctx.table, ctx.columns, std::move(fieldNames),
-                                                      std::move(fieldKinds), ctx.MyAutoNumber);
+    const HeaderLayout& layout = headerLayouts().find(ctx.table, ctx.columns, header, ctx.MyAutoNumber);
     std::vector<vb::Variant> values;
     values.reserve(layout.fields.size());
     for (const int32_t f : layout.fields) values.push_back(header(dataset::Value, f));
