@@ -68,8 +68,7 @@ struct SentFields {
         if (fd.ubound(2) + 1 != int32_t(names.size())) return false;
         for (int32_t g = 0; g <= fd.ubound(2); ++g) {
             const size_t i = size_t(g);
-            if (vb::CStr(fd(dataset::Name, g)) != names[i] ||
-                vb::CStr(fd(dataset::Marker, g)) != markers[i] ||
+            if (!sameText(fd(dataset::Name, g), names[i]) || !sameText(fd(dataset::Marker, g), markers[i]) ||
                 !sameKindCode(fd(dataset::Kind, g), kinds[i]))
                 return false;
         }

@@ -84,7 +84,7 @@ struct HeaderLayout {
             header.ubound(2) + 1 != int32_t(fieldNames.size()))
             return false;
         for (int32_t f = 0; f <= header.ubound(2); ++f) {
-            if (vb::CStr(header(dataset::Name, f)) != fieldNames[size_t(f)] ||
+            if (!sameText(header(dataset::Name, f), fieldNames[size_t(f)]) ||
                 !sameKindCode(header(dataset::Kind, f), fieldKinds[size_t(f)]))
                 return false;
         }

@@ -6,6 +6,7 @@
 
 #include "Server/CServer.h"
 #include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/Variant.h"
 
 // What one dataset save carries from its header phase to its detail phase.
@@ -41,6 +42,11 @@ struct CServer::SaveContext {
 
 // Two kind codes as sent are the same: the same type and value (a text code is compared as text).
 bool sameKindCode(const vb::Variant& a, const vb::Variant& b);
+
+// The value's text (as CStr gives it) is the text, read without a copy when the value is one.
+inline bool sameText(const vb::Variant& value, const QString& text) {
+    return value.isString() ? value.asString() == text : vb::CStr(value) == text;
+}
 
 // The names of a table's columns, in the order the data file keeps them; hasTriggers (when given)
 // receives whether the table has a trigger (true when that cannot be told).
