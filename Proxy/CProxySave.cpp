@@ -221,23 +221,19 @@ vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
 }
 
 void CProxy::buildSaveDetail(int16_t n) {
+    // A clone shows the lines in their stored order, whatever the table's own sort and filter; they
+    // are read in place, row by row, and the clone is let go with its last reference.
     const std::shared_ptr<ado::Recordset> clone = rstSub(n)->clone();
-    if (clone->recordCount() == 0) {
-        clone->close();
-        return;
-    }
+    const int32_t rowCount = clone->recordCount();
+    if (rowCount == 0) return;
     const vb::Variant fieldData = describeSentFields(n, *clone);
     const int count = clone->fields().count();
-    const int32_t rowCount = clone->recordCount();
     vb::Array rows({{0, rowCount - 1}, {0, count - 1}});
-    clone->moveFirst();
-    for (int32_t r = 0; r < rowCount && !clone->eof(); ++r, clone->moveNext()) {
-        for (int g = 0; g < count; ++g) rows(r, g) = clone->fields()[g].value();
-    }
+    for (int32_t r = 0; r < rowCount; ++r)
+        for (int g = 0; g < count; ++g) rows(r, g) = clone->valueAt(r, g);
     const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
     meisai->一次MeisaiFieldData = fieldData;
     meisai->set一次Meisai(vb::Variant(std::move(rows)));
-    clone->close();
 }
 
 QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Variant& SubTableName,
