@@ -13,10 +13,10 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/M安全なプロシージャ_SqlLiteral.h"
-#include "common/M安全なプロシージャ_Tables.h"
 #include "rows/tax/M消費税計算.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
@@ -36,14 +36,22 @@ QString targetHeaderSQL(const QString& key) {
            dfSQLValue(key) + QStringLiteral("; ");
 }
 
-// Whether the calendar month of the date is closed in T_月ロック (columns 1 to 12, 1 = locked).
+// Whether the calendar month of the date is closed in T_月ロック (columns 1 to 12, 1 = locked), read
+// from the file at each posting: another operator may have locked it meanwhile. A file the program
+// cannot read this way is refused as the toolkit's reads refuse it.
 bool monthLocked(const vb::Variant& date, QString& failure) {
-    vb::CollectionPtr flags;
-    failure = sfCreateCollectionBySQL(u"SELECT T_月ロック.* FROM T_月ロック;"_qs, gDataBase.M_MDBorSQL_Kaimo,
-                                      gDataBase.M_MDB_Dir_Kaimo, QString(), flags, gDBPassword);
-    if (!failure.isEmpty() || !flags || flags->count() == 0) return false;
-    const int month = vb::Month(vb::CDate(date).asDateSerial());
-    return dfNullToLong((*flags->begin())(month)) == 1;
+    if (gDataBase.M_MDBorSQL_Kaimo != 0) {
+        failure = u"mdbのみ対応"_qs;
+        return false;
+    }
+    bool locked = false;
+    failure = vb::trap(u"monthLocked "_qs, [&] {
+        jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        jet::Query row = company.query(u"SELECT T_月ロック.* FROM T_月ロック;"_qs);
+        if (row.next()) locked = dfNullToLong(row.value(vb::Month(vb::CDate(date).asDateSerial()))) == 1;
+        return QString();
+    });
+    return locked;
 }
 
 struct Failure {
@@ -235,8 +243,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             QString failure;
             if (monthLocked(date, failure)) return QStringLiteral("この月は、ロックされています");
             if (!failure.isEmpty())
-                return chainError(failure, u"sf定時仕訳Save"_qs, -3,
-                                  u"sfCreateCollectionBySQL の呼び出しでエラー"_qs);
+                return chainError(failure, u"sf定時仕訳Save"_qs, -3, u"monthLocked の呼び出しでエラー"_qs);
             if (dfIsEmptyRst(vb::Variant(head))) head->addNew();
             edit(head, u"入力者ID"_qs, m入力者ID, -1);
             edit(head, u"日付"_qs, date, -1);
