@@ -229,7 +229,8 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
         // position, which names the same field as its name does, for every row.
         struct ColumnTarget {
             WriteKind kind;
-            vb::Variant field;
+            int index;  // -1: not in the recordset, written by its name (which then fails as it did)
+            vb::Variant name;
         };
         std::vector<std::optional<ColumnTarget>> targets;
         const auto targetOf = [&](int32_t e) -> const ColumnTarget& {
@@ -240,8 +241,7 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
                     serverテーブル_->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
                 const vb::Variant name = テーブル(e + dataset::FieldName);
                 const int index = name.isString() ? rst->fields().indexOf(name.asString()) : -1;
-                targets[k] =
-                    ColumnTarget{writeKindOf(typeName), index >= 0 ? vb::Variant(int32_t(index)) : name};
+                targets[k] = ColumnTarget{writeKindOf(typeName), index, name};
             }
             return *targets[k];
         };
@@ -249,7 +249,8 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
             const ColumnTarget& target = targetOf(e);
             const WriteStep w = valueToWrite(target.kind, value, 層 == 1);
             if (w.step == 0) return QString();
-            const QString written = sfEditField(rstVariant, target.field, w.value);
+            const QString written = target.index >= 0 ? sfEditField(*rst, target.index, w.value)
+                                                      : sfEditField(rstVariant, target.name, w.value);
             return written.isEmpty() ? written
                                      : chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
         };
