@@ -1,6 +1,6 @@
 // The deposit transition on slipgen's company: the deposit account slipgen posts most to is split
 // into three sub-accounts (its lines dealt to them in turn), and the run over the year for the three,
-// the three kind-3 ledgers included, is timed beside the bare SQLite statement that groups the same
+// its kind-3 ledger work included, is timed beside the bare SQLite statement that groups the same
 // lines by date, counter account and side.
 //   deposit_bench [lines (default 100000)]
 //     run for three sub-accounts   <= 3x bare GROUP BY date, counter account, side
@@ -153,17 +153,16 @@ int main(int argc, char** argv) {
         rows.next();
         std::printf("T_預金推移表: %d rows\n", vb::CLng(rows.value(0)));
     }
-    // The three ledgers alone, as the run asks for them.
+    // The last sub-account's kind-3 ledger alone, as the run asks for it (the others are summed from
+    // their lines).
     clock.restart();
-    for (int code = 1; code <= 3; ++code) {
-        udt帳面条件.出力種別 = 3;
-        deposit.df帳面条件設定(udt帳面条件);
-        udt帳面条件.副科目From = udt帳面条件.副科目To = code;
-        udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo =
-            QStringLiteral("%1%2").arg(account.second, 4, 10, QChar(u'0')).arg(code, 4, 10, QChar(u'0'));
-        engine.条件データ(2);
-        if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("ledger", r);
-    }
+    udt帳面条件.出力種別 = 3;
+    deposit.df帳面条件設定(udt帳面条件);
+    udt帳面条件.副科目From = udt帳面条件.副科目To = 3;
+    udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo =
+        QStringLiteral("%1%2").arg(account.second, 4, 10, QChar(u'0')).arg(3, 4, 10, QChar(u'0'));
+    engine.条件データ(2);
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("ledger", r);
     const double ledgers = msSince(clock);
     const double bare = bareMs(path, account.first);
     std::printf("times (one run):\n");
@@ -171,7 +170,7 @@ int main(int argc, char** argv) {
         "  three sub-accounts over the year %9.1f ms, bare GROUP BY %8.1f ms: ratio %6.2f (target <= 3)\n",
         run, bare, run / bare);
     std::printf(
-        "    of which the three kind-3 ledgers about %9.1f ms, the rows and balances %9.1f ms (%5.2fx "
+        "    of which the last sub-account's kind-3 ledger about %9.1f ms, the rest %9.1f ms (%5.2fx "
         "bare)\n",
         ledgers, run - ledgers, (run - ledgers) / bare);
     gLocalConnection->close();
