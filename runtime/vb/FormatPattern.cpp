@@ -35,6 +35,10 @@ bool anyOutsideLiterals(const QString& pattern, Visit visit) {
 DecimalNumber DecimalNumber::fromDouble(double value, int significantDigits) {
     DecimalNumber n;
     if (value == 0 || !std::isfinite(value)) return n;
+    // A whole number of no more digits than are kept is exact as it stands: its own digits.
+    const double magnitude = std::fabs(value);
+    if (magnitude < std::pow(10.0, significantDigits) && magnitude == std::floor(magnitude))
+        return fromScaled(static_cast<int64_t>(value), 0);
     n.negative = value < 0;
     const QString e = QString::number(std::fabs(value), 'e', significantDigits - 1);
     const qsizetype ePos = e.indexOf(u'e');

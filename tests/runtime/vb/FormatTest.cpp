@@ -100,6 +100,33 @@ TEST(FormatNumber, CurrencyDigitsAreExact) {
     EXPECT_EQ(vb::formatNumber(Currency::fromRaw(15000), ""), "1.5");
 }
 
+// Whole numbers within the digits a Double (15) or a Single (7) keeps are shown digit for digit; longer
+// ones are taken to those digits first, as every other number is.
+TEST(FormatNumber, WholeNumbersKeepTheirDigitsUpToThePrecisionHeld) {
+    const struct {
+        vb::Variant value;
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {vb::Variant(1.0), "0", "1"},
+        {vb::Variant(-42.0), "#,##0", "-42"},
+        {vb::Variant(1000000.0), "#,##0", "1,000,000"},
+        {vb::Variant(999999999999999.0), "0", "999999999999999"},
+        {vb::Variant(-999999999999999.0), "#,##0", "-999,999,999,999,999"},
+        {vb::Variant(1e15), "0", "1000000000000000"},
+        {vb::Variant(1234567890123456.0), "0", "1234567890123460"},
+        {vb::Variant(4503599627370497.0), "#,##0", "4,503,599,627,370,500"},
+        {vb::Variant(int32_t(-2147483647 - 1)), "0", "-2147483648"},
+        {vb::Variant(1234567.0f), "0", "1234567"},
+        {vb::Variant(-9999999.0f), "0", "-9999999"},
+        {vb::Variant(12345678.0f), "0", "12345680"},
+        {vb::Variant(100.5), "0", "101"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << vb::CStr(c.value).toStdString() << " with " << c.pattern;
+}
+
 struct StringCase {
     const char* text;
     const char* pattern;
