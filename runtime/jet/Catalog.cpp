@@ -67,27 +67,29 @@ struct StoredIndex {
     IndexDef index;
 };
 
-// The table's indexes in the order they were made, with their SQLite names.
+// The table's indexes in the order they were made, with their SQLite names and columns, read by one
+// statement: each pragma table runs a PRAGMA of its own for every row that feeds it, so the table's
+// index list comes first (once) and the columns of each of its indexes after it.
 QList<StoredIndex> storedIndexes(Database& db, const QString& table) {
     QList<StoredIndex> list;
     Query indexes = db.queryNative(
-        u"SELECT m.name, l.\"unique\", l.origin FROM sqlite_master m JOIN pragma_index_list(?1) l ON l.name "
-        u"= m.name "
-        u"WHERE m.type = 'index' ORDER BY m.rowid"_qs);
+        u"SELECT m.name, l.\"unique\", l.origin, i.seqno, i.name FROM pragma_index_list(?1) l "
+        u"CROSS JOIN sqlite_master m ON m.name = l.name AND m.type = 'index' "
+        u"LEFT JOIN pragma_index_info(l.name) i ORDER BY m.rowid, i.seqno"_qs);
     indexes.bind(1, table);
     while (indexes.next()) {
-        StoredIndex stored{indexes.value(0).asString(), {}};
-        IndexDef& index = stored.index;
-        index = tablesql::indexFromSqlName(table, stored.sqlName);
-        index.unique = index.unique || indexes.value(1).asLong() != 0;
-        if (indexes.value(2).asString() == u"pk") {
-            index.name = u"PrimaryKey"_qs;
-            index.primaryKey = true;
+        const QString sqlName = indexes.value(0).asString();
+        if (list.isEmpty() || list.back().sqlName != sqlName) {
+            StoredIndex stored{sqlName, tablesql::indexFromSqlName(table, sqlName)};
+            IndexDef& index = stored.index;
+            index.unique = index.unique || indexes.value(1).asLong() != 0;
+            if (indexes.value(2).asString() == u"pk") {
+                index.name = u"PrimaryKey"_qs;
+                index.primaryKey = true;
+            }
+            list.append(stored);
         }
-        Query info = db.queryNative(u"SELECT name FROM pragma_index_info(?1) ORDER BY seqno"_qs);
-        info.bind(1, stored.sqlName);
-        while (info.next()) index.columns.append(info.value(0).asString());
-        list.append(stored);
+        if (!indexes.value(3).isNull()) list.back().index.columns.append(indexes.value(4).asString());
     }
     return list;
 }
