@@ -114,8 +114,11 @@ void execOn(sqlite3* db, const char* sql) {
 sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     if (!allowEmptyFile && QFileInfo(path).size() == 0) notADatabase(path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    // The data runtime is used by one thread (docs/data-runtime.md): SQLite's own locking of the
+    // handle, taken and released by every call on it, is left out.
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](bool format) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         const bool busy = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
