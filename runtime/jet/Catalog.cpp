@@ -122,8 +122,9 @@ TableDef Catalog::table(const QString& name) const {
 
 TableDef Catalog::readTable(const QString& name) const {
     Query master = db_.queryNative(
-        u"SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 "
-        u"COLLATE NOCASE"_qs);
+        u"SELECT m.name, m.sql, EXISTS (SELECT 1 FROM sqlite_master t WHERE t.type = 'trigger' AND "
+        u"t.tbl_name = m.name COLLATE NOCASE) FROM sqlite_master m WHERE m.type IN ('table', 'view') AND "
+        u"m.name = ?1 COLLATE NOCASE"_qs);
     master.bind(1, name);
     if (!master.next())
         raise(err::kNoSuchTable, u"入力テーブルまたはクエリ '"_qs + name + u"' が見つかりません。"_qs);
@@ -132,6 +133,7 @@ TableDef Catalog::readTable(const QString& name) const {
     const QString sql = master.value(1).isNull() ? QString() : master.value(1).asString();
     const bool autoIncrement = tablesql::hasAutoIncrement(sql);
     const QSet<QString> noZeroLength = tablesql::columnsWithoutZeroLength(sql);
+    def.hasTriggers = master.value(2).asLong() != 0;
 
     Query columns =
         db_.queryNative(u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)"_qs);
@@ -149,10 +151,6 @@ TableDef Catalog::readTable(const QString& name) const {
     }
 
     for (const StoredIndex& stored : storedIndexes(db_, def.name)) def.indexes.append(stored.index);
-    Query triggers = db_.queryNative(
-        u"SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"_qs);
-    triggers.bind(1, def.name);
-    def.hasTriggers = triggers.next();
     return def;
 }
 
