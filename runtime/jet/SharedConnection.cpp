@@ -232,9 +232,9 @@ int SharedConnection::dataVersion(sqlite3* handle) {
 TableDef SharedConnection::tableDescription(const QString& name, sqlite3* handle,
                                             const std::function<TableDef()>& read) {
     const int version = schemaVersion(handle);
-    // A transaction sees the committed schema unless it changed the schema itself (it holds the
-    // write lock, so no one else can have changed it since it began).
-    if (version < 0 || (handle != common_ && version != schemaVersion(common_))) return read();
+    // A transaction sees the committed schema unless it changed the schema itself: it holds the
+    // write lock, so the committed schema is the one it began with.
+    if (version < 0 || (handle != common_ && version != transactionBeganVersion_)) return read();
     if (version != tablesVersion_) {
         tables_.clear();
         tablesVersion_ = version;
@@ -307,6 +307,7 @@ sqlite3* SharedConnection::beginTransaction() {
     execOn(transaction_, "BEGIN IMMEDIATE");
     transactionHeld_ = true;
     refreshSchema(transaction_);
+    transactionBeganVersion_ = schemaVersion(transaction_);
     return transaction_;
 }
 

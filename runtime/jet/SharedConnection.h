@@ -90,6 +90,7 @@ private:
     sqlite3* common_;
     sqlite3* transaction_ = nullptr;  // opened at the first transaction, then kept
     bool transactionHeld_ = false;
+    int transactionBeganVersion_ = -1;  // the schema version the held transaction began with
     int connections_ = 0;
     QHash<QString, TableDef> tables_;
     int tablesVersion_ = -1;
