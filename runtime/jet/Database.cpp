@@ -25,9 +25,12 @@ void runToEnd(Query query) {
 }
 
 // Statements worth keeping prepared for their next use: queries and row changes, not schema
-// changes, pragmas or transaction control.
-bool isReusable(const QByteArray& sql) {
-    const QByteArray head = sql.trimmed().left(7).toUpper();
+// changes, pragmas or transaction control. Read from the first word, without converting the text.
+bool isReusable(QStringView sql) {
+    qsizetype start = 0;
+    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (start < sql.size() && isSpace(sql[start].unicode())) ++start;
+    const QByteArray head = sql.mid(start, 7).toLatin1().toUpper();
     for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"}) {
         if (head.startsWith(verb)) return true;
     }
@@ -122,15 +125,16 @@ std::optional<DataStamp> Database::dataStamp() {
 Query Database::queryNative(const QString& sqliteSql) {
     forgetIfEnded();
     sqlite3* db = handle();
-    const QByteArray sql = sqliteSql.toUtf8();
-    const bool reusable = isReusable(sql);
+    // Kept statements are found by their text as it is: converted only when it is prepared.
+    const bool reusable = isReusable(sqliteSql);
     if (reusable) {
-        KeptStatement kept = shared_->takeStatement(db, sql);
+        KeptStatement kept = shared_->takeStatement(db, sqliteSql);
         if (kept.stmt) {
             last_ = db;
-            return Query(shared_, std::move(kept), sql);
+            return Query(shared_, std::move(kept), sqliteSql);
         }
     }
+    const QByteArray sql = sqliteSql.toUtf8();
     const int version = reusable ? shared_->schemaVersion(db) : -1;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -141,7 +145,7 @@ Query Database::queryNative(const QString& sqliteSql) {
         raiseSyntax(u"文が 2 つ以上あります"_qs);
     }
     if (!reusable) return Query(shared_, stmt);
-    return Query(shared_, KeptStatement{stmt, version, nullptr}, sql);
+    return Query(shared_, KeptStatement{stmt, version, nullptr}, sqliteSql);
 }
 
 Query Database::queryTranslated(const QString& sqliteSql) {

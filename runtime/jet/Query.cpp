@@ -13,7 +13,7 @@ namespace jet {
 Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt)
     : shared_(std::move(shared)), stmt_(stmt) {}
 
-Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QByteArray sql)
+Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QString sql)
     : shared_(std::move(shared)),
       stmt_(statement.stmt),
       kept_(std::move(sql)),

@@ -71,7 +71,7 @@ private:
     // One sqlite3_step of the statement.
     int step();
     // A statement the file keeps for reuse under its SQLite text when the query ends.
-    Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QByteArray sql);
+    Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QString sql);
     void checkColumn(int column) const;
     QueryColumns& columns() const;
     // Binds the parameter of that name, looked for at the expected place (1-based) first.
@@ -80,7 +80,7 @@ private:
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3_stmt* stmt_ = nullptr;
-    QByteArray kept_;  // empty: finalized when the query ends
+    QString kept_;  // empty: finalized when the query ends
     int schemaVersion_ = -1;
     mutable std::shared_ptr<QueryColumns> columns_;
     // For the writes of a write transaction: the kept types of the statement's handle, and the

@@ -251,7 +251,7 @@ void SharedConnection::finalizeAll(KeptStatements& kept) {
     kept.clear();
 }
 
-KeptStatement SharedConnection::takeStatement(sqlite3* handle, const QByteArray& sql) {
+KeptStatement SharedConnection::takeStatement(sqlite3* handle, const QString& sql) {
     KeptStatements& kept = keptOn(handle);
     const auto it = kept.find(sql);
     if (it == kept.end()) return {};
@@ -264,7 +264,7 @@ KeptStatement SharedConnection::takeStatement(sqlite3* handle, const QByteArray&
     return {};
 }
 
-void SharedConnection::keepStatement(KeptStatement statement, const QByteArray& sql) {
+void SharedConnection::keepStatement(KeptStatement statement, const QString& sql) {
     sqlite3* handle = sqlite3_db_handle(statement.stmt);
     KeptStatements& kept = keptOn(handle);
     // Statements with values written into them rarely repeat: the kept ones are let go when many.

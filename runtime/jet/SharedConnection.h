@@ -63,8 +63,8 @@ public:
     // kept statement (nullptr when none is); keepStatement takes back one that is no longer used.
     // A statement kept under the version of the schema it was prepared under (schemaVersion() before
     // it was prepared) is given again only while the schema still has that version.
-    KeptStatement takeStatement(sqlite3* handle, const QByteArray& sql);
-    void keepStatement(KeptStatement statement, const QByteArray& sql);
+    KeptStatement takeStatement(sqlite3* handle, const QString& sql);
+    void keepStatement(KeptStatement statement, const QString& sql);
     // The schema version as the handle sees it (-1 when it cannot be read).
     int schemaVersion(sqlite3* handle);
     // PRAGMA data_version of the handle: changes with every commit by another handle or program
@@ -76,7 +76,7 @@ public:
 private:
     SharedConnection(QString path, sqlite3* common);
     bool isReplaced() const;
-    using KeptStatements = QHash<QByteArray, KeptStatement>;
+    using KeptStatements = QHash<QString, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);
     // Brings the handle's copy of the schema up to date with the file.
