@@ -26,47 +26,9 @@ protected:
         full_.sfSetDBPath(0, fullPath_);
     }
 
-    // Slip id as the proxy holds it after a load from server.
-    ServerDataType loadedSlip(CServer& server, int id) {
-        ServerDataType data;
-        data.HeaderIDName = texts({"ID"});
-        addMeisai(data, 2);
-        vb::Variant sub = vb::Variant(vb::Array::of(
-            {vb::Variant("SELECT 明細ID, ID, 順番, 科目, 金額 FROM T_明細 WHERE ID = @1 ORDER BY 順番"),
-             vb::Variant("SELECT メモID, ID, 順番, 内容 FROM T_メモ WHERE ID = @1 ORDER BY 順番")}));
-        const QString head =
-            QStringLiteral("SELECT ID, 日付, 摘要, 金額, 確定, 順番, 編集中 FROM T_伝票 WHERE ID = ") +
-            QString::number(id);
-        EXPECT_EQ(server.sfDatasetLoad(enumHS, head, sub, data), QString());
-        const vb::Array& h = data.Header.asArray();
-        data.Header = header({{-1, "Key", "ID", h(dataset::Value, 0)},
-                              {2, "", "日付", h(dataset::Value, 1)},
-                              {1, "", "摘要", h(dataset::Value, 2)},
-                              {0, "", "金額", h(dataset::Value, 3)},
-                              {0, "", "確定", h(dataset::Value, 4)},
-                              {0, "", "順番", h(dataset::Value, 5)},
-                              {0, "", "編集中", h(dataset::Value, 6)}});
-        setRows(*meisai(data, 0), kLineFields, meisai(data, 0)->一次Meisai());
-        setRows(*meisai(data, 1), kNoteFields, meisai(data, 1)->一次Meisai());
-        return data;
-    }
-
-    static void setRows(CMeisai& block, const std::vector<DetailField>& fields, const vb::Variant& rows) {
-        std::vector<std::vector<vb::Variant>> lines;
-        for (int32_t r = 0; rows.isArray() && r <= rows.asArray().ubound(1); ++r) {
-            lines.emplace_back();
-            for (size_t g = 0; g < fields.size(); ++g) lines.back().push_back(rows(r, int32_t(g)));
-        }
-        setLines(block, fields, lines);
-    }
-
     static QString save(CServer& server, ServerDataType& data) {
         QString mode = QStringLiteral("編集");
-        return server.sfDatasetSave(
-            enumHS, data, QStringLiteral("T_伝票"),
-            vb::Variant(vb::Array::of({vb::Variant("T_明細"), vb::Variant("T_メモ")})),
-            vb::Variant(vb::Array::of({vb::Variant(0), vb::Variant(1)})), mode, vb::Variant(QString()),
-            false);
+        return saveSlip(server, data, mode);
     }
 
     // Every row of the three tables with each value's storage type.
@@ -96,7 +58,7 @@ protected:
         QString results[2];
         CServer* servers[2] = {&server_, &full_};
         for (int i = 0; i < 2; ++i) {
-            ServerDataType data = loadedSlip(*servers[i], id);
+            ServerDataType data = loadedSlip(*servers[i], id, true);
             if (!elsewhere.isEmpty()) {
                 jet::Database db = jet::Database::open(i == 0 ? path_ : fullPath_);
                 db.executeNative(elsewhere);
@@ -110,10 +72,6 @@ protected:
         EXPECT_EQ(rows(path_), rows(fullPath_));
     }
 
-    const std::vector<DetailField> kLineFields = {
-        {-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "科目"}, {0, "", "金額"}};
-    const std::vector<DetailField> kNoteFields = {
-        {-1, "副Key", "メモID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "内容"}};
     QString fullPath_;
     CServer full_;
 };
@@ -200,13 +158,13 @@ TEST_F(ChangedColumnsTest, TheFileIsTheSameAsWhenEveryColumnIsWritten) {
 }
 
 TEST_F(ChangedColumnsTest, ASaveThatChangesNothingWritesNothing) {
-    ServerDataType data = loadedSlip(server_, 1);
+    ServerDataType data = loadedSlip(server_, 1, true);
     EXPECT_EQ(save(server_, data), QString());
     jet::Database db = jet::Database::open(path_);
     jet::Query version = db.queryNative(QStringLiteral("PRAGMA data_version"));
     ASSERT_TRUE(version.next());
     const vb::Variant before = version.value(0);
-    data = loadedSlip(server_, 1);
+    data = loadedSlip(server_, 1, true);
     EXPECT_EQ(save(server_, data), QString());
     version.reset();
     ASSERT_TRUE(version.next());

@@ -4,57 +4,14 @@ namespace {
 
 class SaveTest : public ServerFixture {
 protected:
-    // Slip 1 as the proxy holds it after a load: the loaded texts with the kind codes and markers.
-    ServerDataType loadedSlip(int id) {
-        ServerDataType data;
-        data.HeaderIDName = texts({"ID"});
-        addMeisai(data, 2);
-        vb::Variant sub = vb::Variant(vb::Array::of(
-            {vb::Variant("SELECT 明細ID, ID, 順番, 科目, 金額 FROM T_明細 WHERE ID = @1 ORDER BY 順番"),
-             vb::Variant("SELECT メモID, ID, 順番, 内容 FROM T_メモ WHERE ID = @1 ORDER BY 順番")}));
-        const QString head =
-            QStringLiteral("SELECT ID, 日付, 摘要, 金額, 確定, 順番 FROM T_伝票 WHERE ID = ") +
-            QString::number(id);
-        EXPECT_EQ(server_.sfDatasetLoad(enumHS, head, sub, data), QString());
-        const vb::Array& h = data.Header.asArray();
-        data.Header = header({{-1, "Key", "ID", h(dataset::Value, 0)},
-                              {2, "", "日付", h(dataset::Value, 1)},
-                              {1, "", "摘要", h(dataset::Value, 2)},
-                              {0, "", "金額", h(dataset::Value, 3)},
-                              {0, "", "確定", h(dataset::Value, 4)},
-                              {0, "", "順番", h(dataset::Value, 5)}});
-        setFieldData(*meisai(data, 0), kLineFields, meisai(data, 0)->一次Meisai());
-        setFieldData(*meisai(data, 1), kNoteFields, meisai(data, 1)->一次Meisai());
-        return data;
-    }
-
-    static void setFieldData(CMeisai& block, const std::vector<DetailField>& fields,
-                             const vb::Variant& rows) {
-        std::vector<std::vector<vb::Variant>> lines;
-        if (rows.isArray()) {
-            for (int32_t r = 0; r <= rows.asArray().ubound(1); ++r) {
-                lines.emplace_back();
-                for (size_t g = 0; g < fields.size(); ++g) lines.back().push_back(rows(r, int32_t(g)));
-            }
-        }
-        setLines(block, fields, lines);
-    }
+    ServerDataType loadedSlip(int id) { return ServerFixture::loadedSlip(server_, id); }
 
     QString save(ServerDataType& data, QString 新規編集 = QStringLiteral("編集"), enumProxyType type = enumHS,
                  QString* modeAfter = nullptr) {
         QString& mode = modeAfter ? *modeAfter : 新規編集;
         mode = 新規編集;
-        return server_.sfDatasetSave(
-            type, data, QStringLiteral("T_伝票"),
-            vb::Variant(vb::Array::of({vb::Variant("T_明細"), vb::Variant("T_メモ")})),
-            vb::Variant(vb::Array::of({vb::Variant(0), vb::Variant(1)})), mode, vb::Variant(QString()),
-            false);
+        return saveSlip(server_, data, mode, type);
     }
-
-    const std::vector<DetailField> kLineFields = {
-        {-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "科目"}, {0, "", "金額"}};
-    const std::vector<DetailField> kNoteFields = {
-        {-1, "副Key", "メモID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "内容"}};
 };
 
 TEST_F(SaveTest, HeaderWithTwoDetailsRoundTripsAndReleasesTheLock) {

@@ -118,6 +118,59 @@ protected:
         block.set一次Meisai(vb::Variant(std::move(rows)));
     }
 
+    // The fields of a slip's two detail blocks as the proxy marks them.
+    inline static const std::vector<DetailField> kLineFields = {
+        {-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "科目"}, {0, "", "金額"}};
+    inline static const std::vector<DetailField> kNoteFields = {
+        {-1, "副Key", "メモID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {1, "", "内容"}};
+
+    // A detail block's lines set from the rows a load gave it, with the fields' kind codes and markers.
+    static void setLoadedLines(CMeisai& block, const std::vector<DetailField>& fields,
+                               const vb::Variant& rows) {
+        std::vector<std::vector<vb::Variant>> lines;
+        for (int32_t r = 0; rows.isArray() && r <= rows.asArray().ubound(1); ++r) {
+            lines.emplace_back();
+            for (size_t g = 0; g < fields.size(); ++g) lines.back().push_back(rows(r, int32_t(g)));
+        }
+        setLines(block, fields, lines);
+    }
+
+    // A slip as the proxy holds it after a load: the loaded texts with the kind codes and markers;
+    // the header's edit mark among its fields when asked.
+    static ServerDataType loadedSlip(CServer& server, int id, bool withEditMark = false) {
+        ServerDataType data;
+        data.HeaderIDName = texts({"ID"});
+        addMeisai(data, 2);
+        vb::Variant sub = vb::Variant(vb::Array::of(
+            {vb::Variant("SELECT 明細ID, ID, 順番, 科目, 金額 FROM T_明細 WHERE ID = @1 ORDER BY 順番"),
+             vb::Variant("SELECT メモID, ID, 順番, 内容 FROM T_メモ WHERE ID = @1 ORDER BY 順番")}));
+        const QString head =
+            QStringLiteral("SELECT ID, 日付, 摘要, 金額, 確定, 順番%1 FROM T_伝票 WHERE ID = %2")
+                .arg(withEditMark ? QStringLiteral(", 編集中") : QString())
+                .arg(id);
+        EXPECT_EQ(server.sfDatasetLoad(enumHS, head, sub, data), QString());
+        const vb::Array& h = data.Header.asArray();
+        std::vector<HeaderField> fields = {
+            {-1, "Key", "ID", h(dataset::Value, 0)}, {2, "", "日付", h(dataset::Value, 1)},
+            {1, "", "摘要", h(dataset::Value, 2)},   {0, "", "金額", h(dataset::Value, 3)},
+            {0, "", "確定", h(dataset::Value, 4)},   {0, "", "順番", h(dataset::Value, 5)}};
+        if (withEditMark) fields.push_back({0, "", "編集中", h(dataset::Value, 6)});
+        data.Header = header(fields);
+        setLoadedLines(*meisai(data, 0), kLineFields, meisai(data, 0)->一次Meisai());
+        setLoadedLines(*meisai(data, 1), kNoteFields, meisai(data, 1)->一次Meisai());
+        return data;
+    }
+
+    // Saves a slip dataset (T_伝票 with T_明細 and T_メモ); the mode is given and read back.
+    static QString saveSlip(CServer& server, ServerDataType& data, QString& 新規編集,
+                            enumProxyType type = enumHS) {
+        return server.sfDatasetSave(
+            type, data, QStringLiteral("T_伝票"),
+            vb::Variant(vb::Array::of({vb::Variant("T_明細"), vb::Variant("T_メモ")})),
+            vb::Variant(vb::Array::of({vb::Variant(0), vb::Variant(1)})), 新規編集, vb::Variant(QString()),
+            false);
+    }
+
     static vb::Variant texts(std::initializer_list<const char*> items) {
         std::vector<vb::Variant> values;
         for (const char* item : items) values.emplace_back(QString::fromUtf8(item));
