@@ -73,7 +73,15 @@ void Fields::rebuild(int fieldCount) {
     items_.clear();
     lookups_ = 0;
     found_ = {};
-    for (int i = 0; i < fieldCount; ++i) items_.push_back(std::make_shared<Field>(owner_, i));
+    // One allocation for all the fields: a recordset is opened, and cloned, far more often than its
+    // fields are held apart from it. A field held apart keeps the block alive.
+    auto block = std::make_shared<std::vector<Field>>();
+    block->reserve(size_t(fieldCount));
+    items_.reserve(size_t(fieldCount));
+    for (int i = 0; i < fieldCount; ++i) {
+        block->emplace_back(owner_, i);
+        items_.push_back(std::shared_ptr<Field>(block, &block->back()));
+    }
 }
 
 }  // namespace ado
