@@ -139,19 +139,26 @@ Variant& Array::operator()(int32_t i) {
     return data_->elements[at];
 }
 
+// The two-index form, read by every table the proxy and the server hand each other, without the loop.
+int64_t Array::offset(int32_t i, int32_t j) const {
+    const std::vector<Bounds>& dims = data_->dims;
+    if (dims.size() != 2) throw Error(err::kSubscript);
+    const Bounds& rows = dims[0];
+    const Bounds& columns = dims[1];
+    if (i < rows.lower || i > rows.upper || j < columns.lower || j > columns.upper)
+        throw Error(err::kSubscript);
+    return int64_t{i - rows.lower} * (int64_t{columns.upper} - columns.lower + 1) + (j - columns.lower);
+}
+
 Variant& Array::operator()(int32_t i, int32_t j) {
-    const int32_t indices[] = {i, j};
-    const int64_t at = offset(indices, 2);
+    const int64_t at = offset(i, j);
     detach();
     return data_->elements[at];
 }
 
 const Variant& Array::operator()(int32_t i) const { return data_->elements[offset(&i, 1)]; }
 
-const Variant& Array::operator()(int32_t i, int32_t j) const {
-    const int32_t indices[] = {i, j};
-    return data_->elements[offset(indices, 2)];
-}
+const Variant& Array::operator()(int32_t i, int32_t j) const { return data_->elements[offset(i, j)]; }
 
 Variant& Array::at(const std::vector<int32_t>& indices) {
     const int64_t position = offset(indices.data(), static_cast<int>(indices.size()));

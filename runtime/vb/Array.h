@@ -69,6 +69,7 @@ private:
     struct Data;
     void detach();
     int64_t offset(const int32_t* indices, int count) const;
+    int64_t offset(int32_t i, int32_t j) const;
 
     VarType elementType_;
     std::shared_ptr<Data> data_;
