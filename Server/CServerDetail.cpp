@@ -262,6 +262,14 @@ struct StoredLines {
     }
 };
 
+// Whether any line sent carries a sub-key (a value that is neither Null nor Empty).
+bool keysSent(const vb::Array& values, int32_t subKey) {
+    const int32_t lineCount = values.dims() == 0 ? 0 : values.ubound(1) + 1;
+    for (int32_t r = 0; r < lineCount; ++r)
+        if (!isNullOrEmpty(values(r, subKey))) return true;
+    return false;
+}
+
 }  // namespace
 
 bool sameKindCode(const vb::Variant& a, const vb::Variant& b) {
@@ -306,8 +314,10 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const vb::Array& rowArray = rows.asArray();
     const int32_t lineCount = rowArray.dims() == 0 ? 0 : rowArray.ubound(1) + 1;
     bool triggers = true;
-    const DetailLayout& layout = detailLayouts().find(
-        table, ctx.MyAutoNumber, fd, serverColumnNames(*ctx.cn, table, &triggers), ctx.DType == enumHS);
+    QString counter;
+    const DetailLayout& layout =
+        detailLayouts().find(table, ctx.MyAutoNumber, fd,
+                             serverColumnNames(*ctx.cn, table, &triggers, &counter), ctx.DType == enumHS);
     const int32_t k = int32_t(layout.source.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
     DetailLists lists;
@@ -406,10 +416,18 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         std::optional<StoredLines> stored;
         if (!triggers && updatesLines && !layout.writtenNames.empty())
             stored.emplace(*ctx.cn, layout, lists, table, where, headerKeys);
-        deleteLinesNotSent(
-            stored
-                ? stored->keys
-                : firstColumn(*ctx.cn, "SELECT " + lists.subKeyName + " From " + table + where, headerKeys));
+        if (!triggers && !keysSent(lists.values.asArray(), lists.subKey) && lists.subKeyName == counter &&
+            !lists.mainKeyName.isEmpty()) {
+            // No line sent is a stored one, so every stored line of the header goes; its sub-key is
+            // the table's AutoNumber key (never Null, one row each), so the header's own condition
+            // finds the same rows as their keys would, and nothing else runs on a delete.
+            SaveStatement(*ctx.cn, "DELETE * From " + table + where).run(headerKeys);
+        } else {
+            deleteLinesNotSent(stored ? stored->keys
+                                      : firstColumn(*ctx.cn,
+                                                    "SELECT " + lists.subKeyName + " From " + table + where,
+                                                    headerKeys));
+        }
         for (int32_t r = 0; r < lineCount; ++r) {
             if (dfNullToLong(lists.values(r, lists.subKey)) == 0) {
                 insertLine(r, numberingFailure);

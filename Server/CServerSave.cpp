@@ -125,15 +125,20 @@ vb::Variant CServer::nextOrder(const SaveContext& ctx) {
     });
 }
 
-QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers) {
+QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers,
+                              QString* counterName) {
     QStringList columns;
     if (hasTriggers) *hasTriggers = true;
+    if (counterName) counterName->clear();
     // The file's kept description of the table answers without reading the schema while it is
     // unchanged; a name that matches the file's only with another letter width is looked up in the
     // schema rowset, which compares names as Jet does.
     try {
         const jet::TableDef def = cn.guarded([&] { return jet::Catalog(cn.database()).table(table); });
-        for (const jet::ColumnDef& column : def.columns) columns << column.name;
+        for (const jet::ColumnDef& column : def.columns) {
+            columns << column.name;
+            if (counterName && column.type.isCounter()) *counterName = column.name;
+        }
         if (hasTriggers) *hasTriggers = def.hasTriggers;
         return columns;
     } catch (const vb::Error& e) {

@@ -150,6 +150,19 @@ TEST_F(ChangedColumnsTest, TheFileIsTheSameAsWhenEveryColumnIsWritten) {
                       {{meisai(d, 0)->一次Meisai()(0, 0), vb::Variant::null(), 1, vb::Variant("地代"), 60000},
                        {vb::Variant::null(), vb::Variant::null(), 2, vb::Variant("通信費"), 3000}});
          }},
+        {"every line replaced by new ones", 1, "",
+         [this](ServerDataType& d) {
+             setLines(*meisai(d, 0), kLineFields,
+                      {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant("通信費"), 3000},
+                       {vb::Variant(), vb::Variant::null(), 2, vb::Variant("地代"), 60000},
+                       {vb::Variant::null(), vb::Variant::null(), 3, vb::Variant("雑費"), 1}});
+         }},
+        {"new lines while another user added one", 1,
+         "INSERT INTO T_明細 (ID, 順番, 科目, 金額) VALUES (1, 9, '他', 1)",
+         [this](ServerDataType& d) {
+             setLines(*meisai(d, 0), kLineFields,
+                      {{vb::Variant::null(), vb::Variant::null(), 1, vb::Variant("通信費"), 3000}});
+         }},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
