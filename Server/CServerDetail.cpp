@@ -53,8 +53,10 @@ struct DetailLists {
 struct SentFields {
     std::vector<QString> names, markers;
     std::vector<vb::Variant> kinds;
+    // The description read, sharing its elements with the caller's while neither is written to.
+    vb::Array read;
 
-    explicit SentFields(const vb::Array& fd) {
+    explicit SentFields(const vb::Array& fd) : read(fd) {
         const size_t count = size_t(fd.ubound(2) + 1);
         names.reserve(count), kinds.reserve(count), markers.reserve(count);
         for (int32_t g = 0; g <= fd.ubound(2); ++g) {
@@ -63,8 +65,11 @@ struct SentFields {
             markers.push_back(vb::CStr(fd(dataset::Marker, g)));
         }
     }
-    // Whether fd (read in place) sends these fields.
+    // Whether fd (read in place) sends these fields: at once when it is the very description read
+    // (a proxy hands the same one again for each save of the same fields; any write would have
+    // given it elements of its own).
     bool sentBy(const vb::Array& fd) const {
+        if (fd.sharesWith(read)) return true;
         if (fd.ubound(2) + 1 != int32_t(names.size())) return false;
         for (int32_t g = 0; g <= fd.ubound(2); ++g) {
             const size_t i = size_t(g);
