@@ -22,6 +22,7 @@
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
+#include "client/context/M経理定数_システム科目.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/CB伝票検索.h"
@@ -82,10 +83,14 @@ void openLocal(const QString& path) {
                          u"SELECT * FROM T_FormControl値"_qs);
 }
 
+// The company opened as the program opens it: besides its settings and lists, the system accounts'
+// classes are set in a transaction of the company file (MDIMain_Kaimo::prepareCompany), so the file's
+// write handle is open, its schema read, before any screen saves.
 void useCompany(const QString& path) {
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = path;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetシステム科目の小科目分類(); !r.isEmpty()) fail("system accounts", r);
     if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
 }
 
