@@ -1,3 +1,6 @@
+#include <numeric>
+#include <vector>
+
 #include "Proxy/CProxy.h"
 #include "Server/Iテーブル.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -61,13 +64,15 @@ QString CProxy::clearAll(const vb::Variant& rstVariant, bool SubRst, bool fromEn
         if (rst->recordCount() != 1) return QString();
         // The surviving row: every field Null, and a detail line numbered 1 and live.
         rst->moveFirst();
-        for (int index = 0; index < rst->fields().count(); ++index) {
-            const QString written = sfEditField(*rst, index, vb::Variant::null());
-            if (!written.isEmpty()) {
-                const BlankFailure failure =
-                    blankFailureOf(serverテーブル_->FieldType(int16_t(rst->fields()[index].type())));
-                return chainError(written, procedure, failure.step, QString::fromUtf8(failure.message));
-            }
+        const int count = rst->fields().count();
+        std::vector<int> fields(static_cast<size_t>(count));
+        std::iota(fields.begin(), fields.end(), 0);
+        const std::vector<vb::Variant> nulls(size_t(count), vb::Variant::null());
+        size_t done = 0;
+        if (const QString written = sfEditFields(*rst, fields, nulls, done); !written.isEmpty()) {
+            const BlankFailure failure =
+                blankFailureOf(serverテーブル_->FieldType(int16_t(rst->fields()[int(done)].type())));
+            return chainError(written, procedure, failure.step, QString::fromUtf8(failure.message));
         }
         if (SubRst) {
             writeIgnoringErrors(*rst, QStringLiteral("順番"), int16_t(1));

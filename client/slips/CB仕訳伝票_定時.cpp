@@ -73,16 +73,36 @@ struct Copied {
     QString name;
 };
 
-// Writes the value into the line's field with sfEditField and its report of a failure.
-void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb::Variant& value) {
-    if (c.at < 0) {
-        edit(line, c.name, value, -2);
-        return;
+// The values a slip line is given, written together by sfEditFields (with sfEditField's report
+// of a failure) before anything else is done with the line.
+class LineWrites {
+public:
+    explicit LineWrites(std::shared_ptr<ado::Recordset> line) : line_(std::move(line)) {}
+
+    void put(const Copied& c, const vb::Variant& value) {
+        if (c.at >= 0) {
+            at_.push_back(c.at);
+            values_.push_back(value);
+            return;
+        }
+        flush();
+        edit(line_, c.name, value, -2);
     }
-    const QString r = sfEditField(*line, c.at, value);
-    if (!r.isEmpty())
-        throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
-}
+
+    void flush() {
+        size_t done = 0;
+        const QString r = sfEditFields(*line_, at_, values_, done);
+        at_.clear();
+        values_.clear();
+        if (!r.isEmpty())
+            throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
+    }
+
+private:
+    std::shared_ptr<ado::Recordset> line_;
+    std::vector<int> at_;
+    std::vector<vb::Variant> values_;
+};
 
 // A template line field of the line's own that is not copied as it stands.
 enum class Own { Copy, PostingDate, LineNumber, JournalType };
@@ -270,6 +290,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             auto source = templateLines->clone();
             source->setSort(u"順番"_qs);
             const ado::Fields& fields = source->fields();
+            LineWrites writes(slipLines);
             for (source->moveFirst(); !source->eof(); source->moveNext()) {
                 if (amountOf(*source, 0) == vb::Currency(0) && amountOf(*source, 1) == vb::Currency(0))
                     continue;
@@ -278,16 +299,16 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                 for (const auto& [c, role] : plan.own) {
                     switch (role) {
                         case Own::PostingDate:
-                            put(slipLines, c, date);
+                            writes.put(c, date);
                             break;
                         case Own::LineNumber:
-                            put(slipLines, c, i);
+                            writes.put(c, i);
                             break;
                         case Own::JournalType:
-                            put(slipLines, c, journalType);
+                            writes.put(c, journalType);
                             break;
                         case Own::Copy:
-                            put(slipLines, c, fields[c.from].value());
+                            writes.put(c, fields[c.from].value());
                             break;
                     }
                 }
@@ -296,10 +317,11 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                     const PostingPlan::Side& at = plan.sides[s];
                     // Every side with an amount, of either sign, is posted.
                     if (amountOf(*source, s) == vb::Currency(0)) continue;
-                    for (const Copied& c : at.copied) put(slipLines, c, fields[c.from].value());
+                    for (const Copied& c : at.copied) writes.put(c, fields[c.from].value());
                     const vb::Variant oldRate = at.rate.of(*source);
                     const QString rate = df税率の取得(oldRate, dfNullToStr(at.category.of(*source)), date);
                     if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
+                    writes.flush();
                     slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
                     const auto mode = static_cast<int16_t>(dfNullToLong(at.mode.of(*source)));
                     // A typed tax (税別入力) stays as the operator entered it.
@@ -312,7 +334,8 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                                QStringLiteral("端数計算が不正です");
                     slipLines->setValue(side + QStringLiteral("税金額"), *tax);
                 }
-                put(slipLines, plan.month, month);
+                writes.put(plan.month, month);
+                writes.flush();
                 slipLines->update();
                 ++i;
             }

@@ -32,6 +32,31 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     announceChange();
 }
 
+void Recordset::writeFields(std::span<const int> fields, std::span<const vb::Variant> values,
+                            size_t& written) {
+    written = 0;
+    if (fields.empty()) return;
+    const ChangesHeld held(*this);
+    requireOpen();
+    requireUpdatable();
+    const std::shared_ptr<Row> row = currentRow();
+    for (; written < fields.size(); ++written) {
+        const int index = fields[written];
+        vb::Variant converted = keptValue(index, values[written]);
+        if (written == 0) {
+            if (editMode_ != adEditNone && editRow_ != row) commitPending();
+            if (editMode_ == adEditNone) {
+                editMode_ = adEditInProgress;
+                editRow_ = row;
+                editSaved_ = row->values;
+            }
+        }
+        store_->write(*row, size_t(index), std::move(converted));
+        if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
+        announceChange();
+    }
+}
+
 vb::Variant Recordset::keptValue(int index, const vb::Variant& value) const {
     const FieldDef& def = fieldDef(index);
     if (!def.isUpdatable()) err::raise(err::kMultipleStep);

@@ -100,4 +100,63 @@ TEST_F(RecordsetOnSql, EditFieldByPositionAnswersAsByName) {
     }
 }
 
+// Writing a row's fields together answers and leaves the row as writing them one by one in turn
+// does: the fields before a failure written, none after it; the recordset's views told once.
+TEST_F(RecordsetOnSql, EditFieldsAnswerAsEachFieldInTurn) {
+    const QString file =
+        makeFile(u"rows.mdb"_s, {u"CREATE TABLE T_行 (ID COUNTER PRIMARY KEY, 金額 CURRENCY, "
+                                 u"数 INTEGER, 摘要 TEXT(10))",
+                                 u"INSERT INTO T_行 (金額, 数, 摘要) VALUES (100, 1, '旧')"});
+    std::shared_ptr<ado::Connection> connection;
+    ASSERT_EQ(sfGetConnect(connection, file), u""_s);
+    const QString sql = u"SELECT 金額, 数, 摘要, 金額 * 2 AS 倍 FROM T_行"_s;
+    struct Case {
+        const char* name;
+        std::vector<int> fields;
+        std::vector<vb::Variant> values;
+        size_t written;
+        int lock = ado::adLockOptimistic;
+        bool pastEnd = false;
+    };
+    const Case cases[] = {
+        {"all written", {0, 1, 2}, {250, 3, u"新"_s}, 3},
+        {"none", {}, {}, 0},
+        {"a value refused midway", {0, 1, 2}, {250, u"abc"_s, u"新"_s}, 1},
+        {"a computed field midway", {0, 3, 2}, {250, 1, u"新"_s}, 1},
+        {"no such field midway", {2, 9, 0}, {u"新"_s, 1, 250}, 1},
+        {"the first value refused", {1, 0}, {u"abc"_s, 250}, 0},
+        {"read-only", {0, 1}, {250, 3}, 0, ado::adLockReadOnly},
+        {"past the end", {0, 1}, {250, 3}, 0, ado::adLockOptimistic, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto open = [&] {
+            auto rst = std::make_shared<ado::Recordset>();
+            EXPECT_EQ(sfOpenRecordsetBySQL(connection, rst, c.lock, ado::adOpenKeyset, sql), u""_s);
+            if (c.pastEnd) rst->moveNext();
+            return rst;
+        };
+        const auto one = open();
+        QString oneByOne;
+        size_t written = 0;
+        for (; written < c.fields.size() && oneByOne.isEmpty(); ++written)
+            oneByOne = sfEditField(*one, c.fields[written], c.values[written]);
+        if (!oneByOne.isEmpty()) --written;
+        EXPECT_EQ(written, c.written);
+
+        const auto together = open();
+        int changes = 0;
+        together->Changed.connect([&] { ++changes; });
+        size_t done = 99;
+        EXPECT_EQ(sfEditFields(*together, c.fields, c.values, done), oneByOne);
+        EXPECT_EQ(done, written);
+        EXPECT_EQ(changes, written > 0 ? 1 : 0);
+        EXPECT_EQ(together->editMode(), one->editMode());
+        if (c.pastEnd) continue;
+        for (int f = 0; f < 3; ++f) EXPECT_TRUE(together->value(f).identical(one->value(f))) << f;
+        one->cancelUpdate();
+        together->cancelUpdate();
+    }
+}
+
 }  // namespace
