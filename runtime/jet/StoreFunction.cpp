@@ -184,8 +184,12 @@ struct StoreTypes {
     int prepared = 0;  // the times SQLite had prepared the statement again when the guard began
     uint64_t run = 0;  // the run of a statement the guard began for
     KeptTargets targets;
-    std::array<CallSite, 128> callSites;  // placed by the names' addresses
-    std::vector<CallSite*> placed;        // the call sites holding a call
+    // Places for the calls of the statements a transaction writes with (a line's INSERT of some
+    // fifty columns and a header's UPDATE among them), enough that calls rarely find all their few
+    // neighbouring places taken and fall back to the names.
+    static constexpr int kPlaceBits = 9;
+    std::array<CallSite, size_t{1} << kPlaceBits> callSites;  // placed by the names' addresses
+    std::vector<CallSite*> placed;                            // the call sites holding a call
 
     void forget() {
         targets.clear();
@@ -196,7 +200,8 @@ struct StoreTypes {
     // them, else the first.
     static size_t firstPlace(const char* table, const char* column) {
         const auto address = [](const char* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); };
-        return size_t(((address(column) ^ (address(table) << 1)) * 0x9E3779B97F4A7C15ull) >> 57);
+        return size_t(((address(column) ^ (address(table) << 1)) * 0x9E3779B97F4A7C15ull) >>
+                      (64 - kPlaceBits));
     }
     CallSite& callSite(std::string_view table, std::string_view column) {
         const size_t first = firstPlace(table.data(), column.data());
