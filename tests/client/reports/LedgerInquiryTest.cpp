@@ -1,22 +1,27 @@
 // The ledger inquiry on the golden company: its keys and Tags, its code fields, its condition
 // record, its runs and windows, the condition history and the hand-over to the ledger-style entry.
 #include <QApplication>
+#include <QBackingStore>
+#include <QProgressBar>
 #include <QTest>
 
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/ui/frm検索.h"
+#include "client/journal/C進捗表示.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/frm副科目集計表.h"
 #include "client/reports/frm帳面問い合わせ.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
@@ -70,6 +75,16 @@ public:
         return v.isNull() ? u"Null"_qs : v.isEmpty() ? u"Empty"_qs : vb::CStr(v);
     }
     QString lastPrompt() const { return services.prompts().empty() ? QString() : services.prompts().back(); }
+
+    // The pixels of `part` as the window's buffer holds them, beside a fresh rendering of the window.
+    static std::pair<QImage, QImage> shownAndRendered(QWidget& part, const QString& picture) {
+        QWidget& window = *part.window();
+        const QRect area = screenshot::areaOf(part, window);
+        const QImage rendered = screenshot::save(window, picture).copy(area);
+        QPaintDevice* buffer = window.backingStore()->paintDevice();
+        if (buffer->devType() != QInternal::Image) return {QImage(), rendered};
+        return {static_cast<QImage*>(buffer)->copy(area).convertToFormat(QImage::Format_RGB32), rendered};
+    }
 
     frm帳面問い合わせ* screen = nullptr;
     std::vector<帳面入力の帳面> handed;
@@ -410,6 +425,42 @@ TEST_F(LedgerInquiry, HistoryNodeGoneRestoresTheRoot) {
     ASSERT_NE(screen->tree()->選択ノード(), nullptr);
     EXPECT_EQ(screen->tree()->選択ノード()->key(), u"0 ID"_qs);
     EXPECT_EQ(screen->date(0)->MyDate(), u"2024/05/01"_qs);
+}
+
+// The run's steps on the screen's bar and the copy window: the screen shows each step as a rendering
+// of the screen draws it, also the second time through, and the bar fills step by step.
+TEST_F(LedgerInquiry, StepBarAndCopyWindowShow) {
+    QProgressBar* bar = screen->progressBar();
+    bar->setMaximum(9);
+    C進捗表示 progress(bar);
+    QImage empty;
+    for (int round = 0; round < 2; ++round) {
+        int filled = -1;
+        for (int step = 0; step <= 9; ++step) {
+            progress.SetValue(step);
+            QApplication::processEvents();
+            const auto [shown, rendered] =
+                shownAndRendered(*bar, u"ledger_inquiry_step_"_qs + QString::number(step));
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown, rendered) << "round " << round << ", step " << step;
+            if (step == 0) empty = rendered;
+            int changed = 0;
+            for (int x = 0; x < rendered.width(); ++x)
+                changed += rendered.pixel(x, rendered.height() / 2) != empty.pixel(x, rendered.height() / 2);
+            EXPECT_GT(changed, filled) << step;
+            EXPECT_NEAR(changed, rendered.width() * step / 9, 4) << step;
+            filled = changed;
+        }
+    }
+    progress.copyStarted([] { return 100; });
+    frmキャンセル* window = progress.window();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const auto [shown, rendered] = shownAndRendered(*window->ProgressBar, u"copy_window"_qs);
+    EXPECT_EQ(shown, rendered);
+    EXPECT_EQ(window->windowTitle(), u"データ読込中"_qs);
+    EXPECT_EQ(window->Label経過->text(), u"0%"_qs);
+    progress.copyEnded();
 }
 
 TEST_F(LedgerInquiry, LooksRight) {
