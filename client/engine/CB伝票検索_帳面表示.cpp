@@ -105,15 +105,6 @@ QString taxRow(bool debit) {
 
 QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
 
-// Writes the rows of a SELECT over T_帳面データ (Jet SQL, translated once) into
-// T_帳面表示データ by one native INSERT. The values are T_帳面データ's own, of the same column
-// types, checked when they were copied in, and texts of the rows' own: they are written as they
-// are, without being checked again one by one.
-void insertDisplayRows(jet::Database& db, const QString& columns, const QString& jetSelect) {
-    const QString select = jet::translateCached(jetSelect).sql;
-    db.executeNative(QStringLiteral("INSERT INTO T_帳面表示データ (%1) %2").arg(columns, select));
-}
-
 // A running sum as SQLite's sum() adds it up: whole numbers exactly, every value also into a
 // double, which is the sum once any value is no whole number.
 struct RunningSum {
@@ -183,17 +174,12 @@ sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
 
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
-// Each display row tied to its account's reference row, with the movements of the reference row's
-// rows summed up to it in the order of date, slip, line and row, read in that order in one pass.
-RowBalances runningSums(sqlite3* db, const QString& sameAccount, int kind) {
-    const QByteArray sql =
-        QStringLiteral(
-            "SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0) FROM T_帳面表示データ "
-            "AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2 ORDER BY r.rowid, d.日付, d.ID, "
-            "d.順番, d.rowid;")
-            .arg(sameAccount)
-            .arg(kind)
-            .toUtf8();
+// Each row tied to its account's reference row, with the movements of the reference row's rows
+// summed up to it, read in one pass from a query of (row key, reference row, movement) ordered by
+// reference row and then by the rows' order. A row of several reference rows (the same key twice)
+// keeps the last one's.
+RowBalances runningSums(sqlite3* db, const QString& orderedMovements) {
+    const QByteArray sql = orderedMovements.toUtf8();
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
         jet::raiseSqlite(db);
@@ -209,6 +195,97 @@ RowBalances runningSums(sqlite3* db, const QString& sameAccount, int kind) {
     }
     if (step != SQLITE_DONE) jet::raiseSqlite(db);
     return balances;
+}
+
+// The native expression of a row's balance from reference row r and the key of the row: the
+// balance carried in plus its movements summed up to it, rounded to four places; Null for a row
+// without reference row.
+QString balanceOfRow(const QString& key) {
+    return QStringLiteral(
+               "round(coalesce(r.残高,0) + (CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END) * "
+               "ledger_sum(%1), 4)")
+        .arg(key);
+}
+
+// Runs the statement with the balances readable through ledger_ref() and ledger_sum().
+void runWithBalances(sqlite3* db, const RowBalances& balances, const QString& sql) {
+    const Statement statement(prepareWithBalances(db, sql.toUtf8()), sqlite3_finalize);
+    struct Current {
+        explicit Current(const RowBalances* b) { tBalances = b; }
+        ~Current() { tBalances = nullptr; }
+    } current(&balances);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
+}
+
+// Writes every display row's running balance: the balance carried in plus the movements up to it,
+// in the order of date, slip, line and row. The movements are summed in one ordered read over each
+// reference row's lines (the rows' own numbers are compared, not the account keys, which may be
+// texts under the file's collation); one UPDATE then writes every balance, computed from each
+// line's sum as SQLite computes it.
+void writeBalances(sqlite3* db, const ledger::Shape& shape) {
+    const RowBalances balances = runningSums(
+        db,
+        QStringLiteral("SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0) FROM "
+                       "T_帳面表示データ AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2 ORDER BY "
+                       "r.rowid, d.日付, d.ID, d.順番, d.rowid;")
+            .arg(shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
+            .arg(shape.kind));
+    runWithBalances(
+        db, balances,
+        QStringLiteral(
+            "UPDATE T_帳面表示データ SET 残高 = (SELECT %1 FROM T_残高参照 AS r WHERE r.rowid = "
+            "ledger_ref(T_帳面表示データ.rowid)) WHERE ledger_ref(T_帳面表示データ.rowid) IS NOT NULL;")
+            .arg(balanceOfRow(QStringLiteral("T_帳面表示データ.rowid"))));
+}
+
+// The native text of a select of the columns of T_帳面データ's lines (alias L) that meet the
+// condition text, without its closing semicolon.
+QString sideSelect(const QString& columns, const QString& condition) {
+    QString select = jet::translateCached(QStringLiteral("SELECT %1 FROM T_帳面データ AS L WHERE %2;")
+                                              .arg(columns, condition)
+                                              .replace(QStringLiteral("T_帳面データ."), QStringLiteral("L.")))
+                         .sql.trimmed();
+    if (select.endsWith(u';')) select.chop(1);
+    return select;
+}
+
+// Writes the entry rows of the sides' selects (each row's columns in the order of kColumns, then
+// its line number and side, 0 debit, 1 credit) in their order by one native INSERT. The values are
+// T_帳面データ's own, of the same column types, checked when they were copied in, and texts of the
+// rows' own: they are written as they are, without being checked again one by one.
+//
+// With balances, each row is written with its running balance, as writeBalances() would give it
+// once the rows are written (the debit rows, then the credit rows, each in the order of the lines):
+// the movements are read from the sides' narrow selects (line number, side, date, slip, line order,
+// the key columns and the two amounts of each row), summed in the order of date, slip, line and
+// the order the rows are written in. Rows without amount count 0 and are removed by the balance
+// step.
+void writeEntryRows(jet::Database& db, const QString& rows, const QString& movements, bool balances,
+                    const ledger::Shape& shape) {
+    QStringList names;
+    for (const QString& c : kColumns.split(u',')) names << c.trimmed();
+    QStringList values;
+    for (const QString& c : names) values << QStringLiteral("x.") + c;
+    const QString insert =
+        QStringLiteral("WITH x(%1, 行, 側) AS (%2) INSERT INTO T_帳面表示データ (%3%4) SELECT %5%6 FROM x%7;")
+            .arg(
+                names.join(QStringLiteral(", ")), rows, kColumns,
+                balances ? QStringLiteral(", 残高") : QString(), values.join(QStringLiteral(", ")),
+                balances ? QStringLiteral(", ") + balanceOfRow(QStringLiteral("x.行 * 2 + x.側")) : QString(),
+                balances
+                    ? QStringLiteral(" LEFT JOIN T_残高参照 AS r ON r.rowid = ledger_ref(x.行 * 2 + x.側)")
+                    : QString());
+    if (!balances) return db.executeNative(insert);
+    const RowBalances sums = runningSums(
+        db.handle(),
+        QStringLiteral(
+            "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) AS "
+            "(%1) SELECT y.行 * 2 + y.側, r.rowid, coalesce(y.借方金額,0) - coalesce(y.貸方金額,0) FROM "
+            "y CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3 ORDER BY r.rowid, y.日付, y.ID, "
+            "y.順番, y.側, y.行;")
+            .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
+            .arg(shape.kind));
+    runWithBalances(db.handle(), sums, insert);
 }
 
 }  // namespace
@@ -230,14 +307,28 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
 
 QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない() {
     return vb::trap(QStringLiteral("sf帳面_6表示データの作成_個別表示しない "), [&] {
-        jet::Database& local = ledger::localDatabase();
         const bool excluded = 税抜税込名 == QStringLiteral("税抜");
-        for (const bool debit : {true, false})
-            insertDisplayRows(local, kColumns,
-                              QStringLiteral("SELECT %1 FROM T_帳面データ AS L WHERE %2;")
-                                  .arg(entryRow(debit, 税抜税込名, excluded),
-                                       sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方))
-                                  .replace(QStringLiteral("T_帳面データ."), QStringLiteral("L.")));
+        // Each side's rows with the number of their line and their side (0 debit, 1 credit), which
+        // order them as they are written: the debit rows, then the credit rows, each in the order of
+        // the lines.
+        QStringList rows, movements;
+        for (const bool debit : {true, false}) {
+            const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+            const QString number = debit ? QStringLiteral("0") : QStringLiteral("1");
+            const QString condition = sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方);
+            rows << sideSelect(
+                QStringLiteral("%1, L.rowid, %2").arg(entryRow(debit, 税抜税込名, excluded), number),
+                condition);
+            const QString amount = QStringLiteral("L.%1%2金額").arg(side, 税抜税込名);
+            movements << sideSelect(QStringLiteral("L.rowid, %1, L.日付, L.ID, L.順番, L.%2部門の順番, "
+                                                   "L.%2主科目の順番, L.%2主副コード, %3, %4")
+                                        .arg(number, side, debit ? amount : QStringLiteral("0"),
+                                             debit ? QStringLiteral("0") : amount),
+                                    condition);
+        }
+        writeEntryRows(ledger::localDatabase(), rows.join(QStringLiteral(" UNION ALL ")),
+                       movements.join(QStringLiteral(" UNION ALL ")), 検索条件_.相手条件 != 1,
+                       ledger::Shape(検索条件_));
         return QString();
     });
 }
@@ -300,35 +391,12 @@ QString CB伝票検索::sf帳面_7残高計算() {
             "DELETE FROM T_帳面表示データ WHERE coalesce(借方金額,0)=0 AND coalesce(貸方金額,0)=0;"));
         if (検索条件_.相手条件 == 1) return QString();
         const ledger::Shape shape(検索条件_);
-        const QString sign = QStringLiteral("(CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END)");
         const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
-        // Each line's balance: the balance carried in plus the movements up to it, in the order of
-        // date, slip and line. The movements are summed in one ordered read over each reference
-        // row's lines (the rows' own numbers are compared, not the account keys, which may be texts
-        // under the file's collation); one UPDATE then writes every balance, computed from each
-        // line's sum as SQLite computes it.
-        sqlite3* db = local.handle();
-        const RowBalances balances =
-            runningSums(db, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")), shape.kind);
-        {
-            const Statement update(
-                prepareWithBalances(
-                    db,
-                    QStringLiteral("UPDATE T_帳面表示データ SET 残高 = (SELECT round(coalesce(r.残高,0) + "
-                                   "%1 * ledger_sum(T_帳面表示データ.rowid), 4) FROM T_残高参照 AS r WHERE "
-                                   "r.rowid = ledger_ref(T_帳面表示データ.rowid)) WHERE "
-                                   "ledger_ref(T_帳面表示データ.rowid) IS NOT NULL;")
-                        .arg(sign)
-                        .toUtf8()),
-                sqlite3_finalize);
-            struct Current {
-                explicit Current(const RowBalances* b) { tBalances = b; }
-                ~Current() { tBalances = nullptr; }
-            } current(&balances);
-            if (sqlite3_step(update.get()) != SQLITE_DONE) jet::raiseSqlite(db);
-        }
-        // The period's movement of each account: its lines tied to its reference row as above and
-        // summed in one grouped pass, looked up by every reference row.
+        // Each line's running balance: rows written one kind at a time get theirs here, step 6 wrote
+        // the others with theirs.
+        if (検索条件_.個別表示 == 1) writeBalances(local.handle(), shape);
+        // The period's movement of each account: its lines tied to its reference row and summed in one
+        // grouped pass, looked up by every reference row.
         local.executeNative(
             QStringLiteral(
                 "WITH u AS MATERIALIZED (SELECT r.rowid AS ref, sum(%1) AS s FROM T_帳面表示データ AS d "
