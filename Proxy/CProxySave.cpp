@@ -229,8 +229,10 @@ void CProxy::buildSaveDetail(int16_t n) {
     const vb::Variant fieldData = describeSentFields(n, *clone);
     const int count = clone->fields().count();
     vb::Array rows({{0, rowCount - 1}, {0, count - 1}});
-    for (int32_t r = 0; r < rowCount; ++r)
-        for (int g = 0; g < count; ++g) rows(r, g) = clone->valueAt(r, g);
+    for (int32_t r = 0; r < rowCount; ++r) {
+        std::vector<vb::Variant> values = clone->valuesAt(r);
+        for (int g = 0; g < count; ++g) rows(r, g) = std::move(values[size_t(g)]);
+    }
     const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
     meisai->一次MeisaiFieldData = fieldData;
     meisai->set一次Meisai(vb::Variant(std::move(rows)));

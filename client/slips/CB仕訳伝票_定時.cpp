@@ -108,12 +108,12 @@ private:
 enum class Own { Copy, PostingDate, LineNumber, JournalType };
 
 // A template field read for every line: its place, or -1 when the template lacks it (it is then
-// read by its name, which reports it).
+// asked of the template by its name, which reports it).
 struct Read {
     QString name;
     int at;
-    vb::Variant of(const ado::Recordset& rst) const {
-        return at >= 0 ? rst.fields()[at].value() : rst.value(name);
+    vb::Variant of(const std::vector<vb::Variant>& line, const ado::Recordset& rst) const {
+        return at >= 0 ? line[size_t(at)] : rst.value(name);
     }
 };
 
@@ -279,9 +279,6 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             if (!r.isEmpty())
                 return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfAllRstDelete の呼び出しでエラー"_qs);
             const PostingPlan& plan = postingPlan(templateLines->fields(), slipLines->fields());
-            const auto amountOf = [&](const ado::Recordset& line, size_t side) {
-                return money(plan.sides[side].amount.of(line));
-            };
             bool reuse = !dfIsEmptyRst(vb::Variant(slipLines));
             if (reuse) slipLines->moveFirst();
             int32_t i = 1;
@@ -289,11 +286,16 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             const vb::Variant journalType = dfNullToZero(head->value(u"仕訳タイプ"_qs));
             auto source = templateLines->clone();
             source->setSort(u"順番"_qs);
-            const ado::Fields& fields = source->fields();
+            const auto amountOf = [&](const std::vector<vb::Variant>& line, size_t side) {
+                return money(plan.sides[side].amount.of(line, *source));
+            };
             LineWrites writes(slipLines);
-            for (source->moveFirst(); !source->eof(); source->moveNext()) {
-                if (amountOf(*source, 0) == vb::Currency(0) && amountOf(*source, 1) == vb::Currency(0))
-                    continue;
+            // The template's lines in their order, each read in place.
+            const int32_t count = source->recordCount();
+            for (int32_t row = 0; row < count; ++row) {
+                const std::vector<vb::Variant> line = source->valuesAt(row);
+                const auto read = [&](const Read& field) { return field.of(line, *source); };
+                if (amountOf(line, 0) == vb::Currency(0) && amountOf(line, 1) == vb::Currency(0)) continue;
                 if (!reuse) slipLines->addNew();
                 reuse = false;
                 for (const auto& [c, role] : plan.own) {
@@ -308,7 +310,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                             writes.put(c, journalType);
                             break;
                         case Own::Copy:
-                            writes.put(c, fields[c.from].value());
+                            writes.put(c, line[size_t(c.from)]);
                             break;
                     }
                 }
@@ -316,19 +318,19 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                     const QString& side = kSides[s];
                     const PostingPlan::Side& at = plan.sides[s];
                     // Every side with an amount, of either sign, is posted.
-                    if (amountOf(*source, s) == vb::Currency(0)) continue;
-                    for (const Copied& c : at.copied) writes.put(c, fields[c.from].value());
-                    const vb::Variant oldRate = at.rate.of(*source);
-                    const QString rate = df税率の取得(oldRate, dfNullToStr(at.category.of(*source)), date);
+                    if (amountOf(line, s) == vb::Currency(0)) continue;
+                    for (const Copied& c : at.copied) writes.put(c, line[size_t(c.from)]);
+                    const vb::Variant oldRate = read(at.rate);
+                    const QString rate = df税率の取得(oldRate, dfNullToStr(read(at.category)), date);
                     if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
                     writes.flush();
                     slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
-                    const auto mode = static_cast<int16_t>(dfNullToLong(at.mode.of(*source)));
+                    const auto mode = static_cast<int16_t>(dfNullToLong(read(at.mode)));
                     // A typed tax (税別入力) stays as the operator entered it.
                     if (mode == 1) continue;
-                    const auto tax = df消費税額(amountOf(*source, s), vb::Val(rate), mode,
-                                                static_cast<int16_t>(dfNullToLong(at.rounding.of(*source))),
-                                                dfNullToStr(at.category.of(*source)));
+                    const auto tax = df消費税額(amountOf(line, s), vb::Val(rate), mode,
+                                                static_cast<int16_t>(dfNullToLong(read(at.rounding))),
+                                                dfNullToStr(read(at.category)));
                     if (!tax)
                         return QString::number(i) + QStringLiteral(" 行目の") + side +
                                QStringLiteral("端数計算が不正です");

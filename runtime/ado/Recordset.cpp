@@ -244,6 +244,15 @@ vb::Variant Recordset::valueAt(int row, int field) const {
     return shown->values[size_t(field)];
 }
 
+std::vector<vb::Variant> Recordset::valuesAt(int row) const {
+    const std::shared_ptr<Row>& shown = shownRow(row);
+    std::vector<vb::Variant> values = shown->values;
+    const std::vector<FieldDef>& defs = store_->fields();
+    for (size_t f = 0; f < defs.size(); ++f)
+        if (defs[f].chapter) values[f] = vb::Variant(defs[f].chapter->childrenOf(*shown));
+    return values;
+}
+
 vb::Variant Recordset::bookmarkAt(int row) const { return vb::Variant(double(shownRow(row)->id)); }
 
 std::shared_ptr<Row> Recordset::currentRow() const {

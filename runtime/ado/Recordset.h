@@ -159,6 +159,8 @@ public:
     // The value of a field of the row shown at the 0-based index (under the sort and filter), and
     // that row's bookmark, read without moving; error 9 outside the rows shown.
     vb::Variant valueAt(int row, int field) const;
+    // The values of every field of the row shown at the index, as valueAt of each field gives them.
+    std::vector<vb::Variant> valuesAt(int row) const;
     vb::Variant bookmarkAt(int row) const;
     // Count of writes to the rows this recordset shares with its clones (RowStore::revision): while
     // the recordset keeps its rows (no open, close or requery) and the count stays the same, so do the

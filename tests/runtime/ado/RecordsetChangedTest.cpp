@@ -32,6 +32,12 @@ TEST(RecordsetRowsShown, ReadByIndexUnderSortAndFilterWithoutMoving) {
     EXPECT_EQ(vb::CStr(lines->valueAt(1, 1)), u"C"_s);
     EXPECT_EQ(vb::CStr(lines->valueAt(2, 1)), u"A"_s);
     EXPECT_TRUE(lines->bookmarkAt(1).identical(mark));
+    for (int row = 0; row < 3; ++row) {
+        const std::vector<vb::Variant> values = lines->valuesAt(row);
+        ASSERT_EQ(values.size(), size_t(lines->fields().count()));
+        for (int field = 0; field < lines->fields().count(); ++field)
+            EXPECT_TRUE(values[size_t(field)].identical(lines->valueAt(row, field))) << row << field;
+    }
     EXPECT_EQ(lines->absolutePosition(), 2) << "reading by index does not move";
     EXPECT_EQ(vb::CStr(lines->value(u"コード"_s)), u"C"_s);
 }
@@ -41,6 +47,12 @@ TEST(RecordsetRowsShown, AnIndexOutsideTheRowsRaises9) {
     for (int row : {-1, 1}) {
         try {
             lines->valueAt(row, 0);
+            ADD_FAILURE() << row;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::err::kSubscript);
+        }
+        try {
+            lines->valuesAt(row);
             ADD_FAILURE() << row;
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.number(), vb::err::kSubscript);

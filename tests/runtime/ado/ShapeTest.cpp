@@ -34,6 +34,9 @@ TEST_F(ShapeTest, ChapterColumnHoldsTheRelatedChildRows) {
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->recordCount(), 2) << "the line of another department is not related";
     EXPECT_EQ(amounts(*lines), u"100,200"_s);
+    const vb::Variant read = rs->valuesAt(0)[3];
+    ASSERT_TRUE(read.isObject()) << "a chapter read in place holds its child rows";
+    EXPECT_EQ(amounts(*read.objectAs<Recordset>()), u"100,200"_s);
     EXPECT_EQ(VB_ERROR_OF(lines->setValue(u"金額"_s, 1)), err::kNotSupported);
 
     rs->moveNext();
