@@ -125,6 +125,35 @@ vb::Variant CServer::nextOrder(const SaveContext& ctx) {
     });
 }
 
+namespace {
+
+// The names of a table's columns and of its AutoNumber key, listed from a description of the table.
+// Holding the description's columns keeps them as they are (shared, never written): while the file
+// keeps the description it hands these very columns again, and the names listed from them are given
+// again (the same list) instead of being listed anew.
+struct ColumnNames {
+    QList<jet::ColumnDef> columns;
+    QStringList names;
+    QString counter;
+
+    explicit ColumnNames(const QList<jet::ColumnDef>& read) : columns(read) {
+        for (const jet::ColumnDef& column : read) {
+            names << column.name;
+            if (column.type.isCounter()) counter = column.name;
+        }
+    }
+    bool listedFrom(const QList<jet::ColumnDef>& read) const {
+        return columns.size() == read.size() && columns.constData() == read.constData();
+    }
+};
+
+const ColumnNames& columnNamesOf(const QList<jet::ColumnDef>& columns) {
+    static KeptLayouts<ColumnNames> kept;
+    return kept.find([&](const ColumnNames& names) { return names.listedFrom(columns); }, columns);
+}
+
+}  // namespace
+
 QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers,
                               QString* counterName) {
     QStringList columns;
@@ -135,12 +164,10 @@ QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* h
     // schema rowset, which compares names as Jet does.
     try {
         const jet::TableDef def = cn.guarded([&] { return jet::Catalog(cn.database()).table(table); });
-        for (const jet::ColumnDef& column : def.columns) {
-            columns << column.name;
-            if (counterName && column.type.isCounter()) *counterName = column.name;
-        }
+        const ColumnNames& names = columnNamesOf(def.columns);
+        if (counterName) *counterName = names.counter;
         if (hasTriggers) *hasTriggers = def.hasTriggers;
-        return columns;
+        return names.names;
     } catch (const vb::Error& e) {
         if (e.number() != jet::err::kNoSuchTable) throw;
     }
