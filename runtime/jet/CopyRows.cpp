@@ -166,13 +166,16 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
         }
     }
     if (targets.isEmpty()) return 0;
-    // The copied rows come from a subquery SQLite runs as it stands (OFFSET keeps it from being
-    // merged into the INSERT), so that jet_copy_row() sees each row once, in the source's order.
-    const QString sql =
-        u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + select +
-        u"), [__jet_copied] AS (SELECT * FROM [__jet_source] LIMIT -1 OFFSET 0) INSERT INTO main."_qs +
-        quoteName(table) + u" ("_qs + targets.join(u", "_qs) + u") SELECT "_qs + values.join(u", "_qs) +
-        u" FROM [__jet_copied]"_qs + (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
+    // Counted rows come from a subquery SQLite runs as it stands (OFFSET keeps it from being merged
+    // into the INSERT), so that jet_copy_row() sees each row once, in the source's order. Rows not
+    // counted are read by the INSERT itself (SQLite merges the source into it where it can), each
+    // value straight into its check instead of being copied out of the subquery's row first.
+    const QString sql = u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + select +
+                        u"), [__jet_copied] AS (SELECT * FROM [__jet_source]"_qs +
+                        (eachRow ? u" LIMIT -1 OFFSET 0"_qs : QString()) + u") INSERT INTO main."_qs +
+                        quoteName(table) + u" ("_qs + targets.join(u", "_qs) + u") SELECT "_qs +
+                        values.join(u", "_qs) + u" FROM [__jet_copied]"_qs +
+                        (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
 
     RowCount count{eachRow ? &eachRow : nullptr};
     struct CopyScope {

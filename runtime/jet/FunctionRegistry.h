@@ -61,13 +61,13 @@ uint64_t newStoreRun();
 // version given. Only for a statement of a write transaction the handle holds, with the version read
 // inside that transaction (no other program can change the schema until it ends), or read at an
 // earlier run of the same statement: SQLite prepares a statement again before it runs under another
-// schema than it was prepared for, and the kept types are not used by a statement prepared again
-// since the guard began. With kOneStep instead of a version, the types are kept for one step of a
-// statement outside a write transaction and forgotten when the guard ends: the schema a statement
-// runs under cannot change while a step of it runs. `run` (newStoreRun) names the run of the
-// statement the step belongs to: the statement lives, and is not prepared again, while its run
-// lasts, so its calls are found by their constants' addresses alone (every statement with checked
-// writes runs through Query::step, under a guard of its own).
+// schema than it was prepared for, and a statement prepared again since the guard began forgets the
+// types kept before and keeps those it looks up under the schema it now runs under. With kOneStep instead of
+// a version, the types are kept for one step of a statement outside a write transaction and forgotten when
+// the guard ends: the schema a statement runs under cannot change while a step of it runs. `run`
+// (newStoreRun) names the run of the statement the step belongs to: the statement lives, and is not prepared
+// again, while its run lasts, so its calls are found by their constants' addresses alone (every statement
+// with checked writes runs through Query::step, under a guard of its own).
 class StoreTypesInUse {
 public:
     static constexpr int kOneStep = -2;

@@ -223,9 +223,21 @@ struct StoreTypes {
         }
         return nullptr;
     }
-    bool current() const {
-        return inUse &&
-               (!statement || sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) == prepared);
+    // True while the kept types serve the running statement. A statement SQLite has prepared
+    // again since the guard began (its bound values call for another plan, or it was prepared
+    // under an older schema) runs under the schema as it is now: the types kept before are
+    // forgotten, and the types looked up from now on serve it until the guard ends (SQLite
+    // prepares a statement again before any of its calls runs, and no schema changes while it runs).
+    bool current() {
+        if (!inUse) return false;
+        if (!statement) return true;
+        const int now = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (now == prepared) return true;
+        forget();
+        version = -1;
+        prepared = now;
+        run = newStoreRun();
+        return true;
     }
 };
 
@@ -386,6 +398,15 @@ bool isIsoDate(sqlite3_value* v) {
     return hour >= 0 && minute >= 0 && second >= 0 && QTime::isValid(hour, minute, second);
 }
 
+// The value as the statement's result, as it is. A text is written into the result's own buffer,
+// which SQLite keeps from row to row; a copy of the value (sqlite3_result_value) would allocate a
+// new one for every row.
+void resultAsItIs(sqlite3_context* context, sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return sqlite3_result_value(context, v);
+    sqlite3_result_text(context, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
+                        SQLITE_TRANSIENT);
+}
+
 // The common values, which the conversions of store() would give back as they are (or as the
 // number they are), stored without making a Variant of them; false for the others, which store()
 // converts or refuses.
@@ -417,7 +438,7 @@ bool storedAsTheyAre(sqlite3_context* context, sqlite3_value* v, const JetType& 
             }
             break;
         case B::DateTime:
-            if (isIsoDate(v)) return sqlite3_result_value(context, v), true;
+            if (isIsoDate(v)) return resultAsItIs(context, v), true;
             break;
         case B::YesNo:
             if (kind == SQLITE_INTEGER)
@@ -425,13 +446,13 @@ bool storedAsTheyAre(sqlite3_context* context, sqlite3_value* v, const JetType& 
             break;
         case B::Text:
             if (kind == SQLITE_BLOB || sqlite3_value_bytes(v) <= type.size())
-                return sqlite3_result_value(context, v), true;
+                return resultAsItIs(context, v), true;
             break;
         case B::Memo:
         case B::Guid:
         case B::Binary:
         case B::LongBinary:
-            return sqlite3_result_value(context, v), true;
+            return resultAsItIs(context, v), true;
     }
     return false;
 }
@@ -474,7 +495,7 @@ void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
         default:
             break;
     }
-    sqlite3_result_value(context, v);
+    resultAsItIs(context, v);
 }
 
 }  // namespace
@@ -524,7 +545,7 @@ namespace {
 // jet_store for a call its kept types know under the current run with a value stored as it is;
 // false for any other, which checkedStore() takes.
 bool storedAtOnce(sqlite3_context* context, sqlite3_value** argv) {
-    const StoreTypes* types = keptTypes(context);
+    StoreTypes* types = keptTypes(context);
     if (!types || sqlite3_value_type(argv[2]) != SQLITE_TEXT) return false;
     const JetType* type = types->foundInRun(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
                                             reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
