@@ -215,6 +215,9 @@ void addRows(frm帳面入力& screen, int count) {
         rows->setValue(u"借方端数計算"_qs, 1);
         rows->update();
     }
+    // Each amount left in a row runs the balance pass, as the row does when its amount is left.
+    CB帳面入力& business = *screen.business();
+    business.残高計算(business.繰越残高, business.貸借区分, true);
 }
 
 void report(const char* what, double ours, double bare, double target) {
