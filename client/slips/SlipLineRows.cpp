@@ -1,6 +1,7 @@
 #include "client/slips/SlipLineRows.h"
 
 #include <QStringList>
+#include <cstring>
 
 #include "client/slips/CB仕訳伝票.h"
 #include "runtime/ado/Connection.h"
@@ -33,10 +34,37 @@ SlipLineRows::Row& SlipLineRows::add() {
 
 QString SlipLineRows::code() { return CB仕訳伝票::sfInspect_諸口(rows_, places_); }
 
+namespace {
+
+// Whether binding `value` where `bound` is bound would bind the very same: the same subtype and value,
+// a floating-point number to the bit (0 and -0 are identical Variants, yet different numbers to bind).
+bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound) {
+    if (!value.identical(bound)) return false;
+    if (value.type() == vb::VarType::Double) {
+        const double a = value.asDouble(), b = bound.asDouble();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    if (value.type() == vb::VarType::Single) {
+        const float a = value.asSingle(), b = bound.asSingle();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SlipLineRows::insertAll() {
+    bound_.resize(written_.size());
     for (const Row& row : rows_) {
         insert_.reset();
-        for (size_t i = 0; i < written_.size(); ++i) insert_.bind(int(i) + 1, row[size_t(written_[i])]);
+        // A statement keeps its bindings when it is reset: only the values that differ from the ones
+        // bound for the last line (a slip's ID, an amount) are bound again.
+        for (size_t i = 0; i < written_.size(); ++i) {
+            const vb::Variant& value = row[size_t(written_[i])];
+            if (bound_[i] && bindsAsBound(value, *bound_[i])) continue;
+            insert_.bind(int(i) + 1, value);
+            bound_[i] = value;
+        }
         insert_.next();
     }
     rows_.clear();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/slips/EntryFieldPlaces.h"
@@ -41,6 +42,7 @@ private:
     std::shared_ptr<ado::Recordset> lines_;
     EntryFieldPlaces places_;  // for the compound-entry coding of every line made
     jet::Query insert_;
-    std::vector<int> written_;  // every field but 明細ID, in the INSERT's order
+    std::vector<int> written_;                       // every field but 明細ID, in the INSERT's order
+    std::vector<std::optional<vb::Variant>> bound_;  // what the INSERT holds bound, in its order
     std::vector<Row> rows_;
 };
