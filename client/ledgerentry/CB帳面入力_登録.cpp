@@ -3,6 +3,7 @@
 // the slips written in one transaction of the company file.
 #include <QDate>
 #include <array>
+#include <bit>
 #include <functional>
 #include <unordered_map>
 
@@ -36,8 +37,50 @@ namespace {
 const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
 
 vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
-QString text(const vb::Variant& value) { return vb::CStr(dfNullToZero(value)); }
-QString text(vb::Currency amount) { return vb::CStr(vb::Variant(amount)); }
+
+// vb::CStr of the numbers and dates of one pass, each made once for its subtype and value: the rows
+// of a pass repeat the same few codes, rates, amounts and dates. Other values are made every time.
+class Texts {
+public:
+    QString of(const vb::Variant& value) {
+        const std::optional<Key> key = keyOf(value);
+        if (!key) return vb::CStr(value);
+        const auto it = texts_.find(*key);
+        if (it != texts_.end()) return it->second;
+        return texts_.emplace(*key, vb::CStr(value)).first->second;
+    }
+
+private:
+    using Key = std::pair<int, uint64_t>;  // the subtype, the value's bits
+    struct Hash {
+        size_t operator()(const Key& key) const {
+            return std::hash<uint64_t>{}(key.second) * 31u + size_t(key.first);
+        }
+    };
+    static std::optional<Key> keyOf(const vb::Variant& value) {
+        const int type = int(value.type());
+        switch (value.type()) {
+            case vb::VarType::Integer:
+                return Key{type, uint64_t(int64_t{value.asInteger()})};
+            case vb::VarType::Long:
+                return Key{type, uint64_t(int64_t{value.asLong()})};
+            case vb::VarType::Byte:
+                return Key{type, value.asByte()};
+            case vb::VarType::Currency:
+                return Key{type, uint64_t(value.asCurrency().raw())};
+            case vb::VarType::Double:
+                return Key{type, std::bit_cast<uint64_t>(value.asDouble())};
+            case vb::VarType::Date:
+                return Key{type, std::bit_cast<uint64_t>(value.asDateSerial())};
+            default:
+                return std::nullopt;
+        }
+    }
+    std::unordered_map<Key, QString, Hash> texts_;
+};
+
+QString text(const vb::Variant& value, Texts& texts) { return texts.of(dfNullToZero(value)); }
+QString text(vb::Currency amount, Texts& texts) { return texts.of(vb::Variant(amount)); }
 // The number a text begins with (0 for none).
 double numberOf(const QString& value) { return vb::Val(value); }
 
@@ -186,6 +229,7 @@ private:
 // codes, and those of its settings for a debit (0) and a credit (1).
 struct CB帳面入力::Pass {
     EntryLookups lists;
+    Texts texts;
     std::optional<仕訳行SideType> account;
     std::optional<仕訳行SideType> settings[2];
 };
@@ -282,18 +326,18 @@ void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& r
     std::optional<仕訳行SideType>& settings = pass.settings[debit ? 0 : 1];
     if (!account) {
         仕訳行SideType codes;
-        codes.部門 = text(部門の順番);
+        codes.部門 = text(部門の順番, pass.texts);
         codes.主科目 = dfNullToStr(主科目の順番);
-        codes.副科目 = text(副科目のコード);
+        codes.副科目 = text(副科目のコード, pass.texts);
         account = codes;
     }
     own.部門 = account->部門;
     own.主科目 = account->主科目;
     own.副科目 = account->副科目;
-    own.入力金額 = text(税処理 == 1 ? amount + tax : amount);
-    own.税金額 = 税処理 == 1
-                     ? u"0"_qs
-                     : text(消費税計算(vb::CCur(numberOf(own.入力金額)), debit ? u"借"_qs : u"貸"_qs));
+    own.入力金額 = text(税処理 == 1 ? amount + tax : amount, pass.texts);
+    own.税金額 = 税処理 == 1 ? u"0"_qs
+                             : text(消費税計算(vb::CCur(numberOf(own.入力金額)), debit ? u"借"_qs : u"貸"_qs),
+                                    pass.texts);
     if (!settings) {
         仕訳行SideType side;
         // An account without a tax treatment (0) passes the check as a side without one.
@@ -308,17 +352,17 @@ void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& r
     own.税率 = settings->税率;
     own.事業区分 = settings->事業区分;
     own.端数計算 = 端数計算;
-    counter.部門 = text(r(C::k部門の順番));
-    counter.主科目 = text(r(C::k主科目の順番));
-    counter.副科目 = text(r(C::k副科目のコード));
-    counter.入力金額 = text(amount);
-    counter.税金額 = text(tax);
+    counter.部門 = text(r(C::k部門の順番), pass.texts);
+    counter.主科目 = text(r(C::k主科目の順番), pass.texts);
+    counter.副科目 = text(r(C::k副科目のコード), pass.texts);
+    counter.入力金額 = text(amount, pass.texts);
+    counter.税金額 = text(tax, pass.texts);
     // A counter account the row could not resolve has no tax settings: an empty treatment passes
     // its check, the other values count as 0.
     counter.税処理 = dfNullToStr(r(C::k税処理));
-    counter.税区分ID = text(r(C::k税区分ID));
-    counter.税率 = text(r(C::k税率));
-    counter.事業区分 = text(r(C::k事業区分));
+    counter.税区分ID = text(r(C::k税区分ID), pass.texts);
+    counter.税率 = text(r(C::k税率), pass.texts);
+    counter.事業区分 = text(r(C::k事業区分), pass.texts);
     counter.端数計算 = int16_t(dfNullToLong(r(C::k端数計算)));
     record.伝票タイプ = !現金 ? u"3"_qs : debit ? u"1"_qs : u"2"_qs;
     grossAndNet(record.借方);
@@ -397,7 +441,7 @@ QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, 
     const bool debit = money(r(RowValues::k借方入力金額)) > vb::Currency(0);
     derive(r, debit, record, pass);
     const vb::Variant date = r(RowValues::k日付);
-    record.日付 = dfNullToStr(date);
+    record.日付 = date.type() == vb::VarType::Date ? pass.texts.of(date) : dfNullToStr(date);
     record.付箋 = int16_t(dfNullToLong(r(RowValues::k付箋)));
     record.摘要 = dfNullToStr(r(RowValues::k摘要));
     if (numberOf(record.借方.入力金額) == 0 && numberOf(record.貸方.入力金額) == 0)
