@@ -16,6 +16,8 @@ namespace {
 
 // Laid-out texts kept; beyond this many they are all dropped and laid out again as they come.
 constexpr qsizetype kMaxLines = 2048;
+// Pictures of fields kept; beyond this many they are all dropped and painted again as they come.
+constexpr qsizetype kMaxFields = 1024;
 
 // The room QLineEdit keeps between its contents rectangle and its text.
 constexpr int kHorizontalMargin = 2;
@@ -76,7 +78,31 @@ QStyleOptionFrame panelOption(const QLineEdit& edit) {
     return panel;
 }
 
+// Every pixel either fully painted or left transparent.
+bool coveredOrUntouched(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool RowDrawing::FieldKey::operator==(const FieldKey& other) const {
+    return edit == other.edit && parent == other.parent && style == other.style && size == other.size &&
+           panelRect == other.panelRect && pixelRatio == other.pixelRatio && state == other.state &&
+           palette == other.palette && lineWidth == other.lineWidth && textAt == other.textAt &&
+           contents == other.contents && text == other.text && font == other.font;
+}
+
+size_t qHash(const RowDrawing::FieldKey& key, size_t seed) {
+    return qHashMulti(seed, key.edit, key.size.width(), key.state, key.palette, key.text, key.textAt.x(),
+                      key.textAt.y());
+}
 
 struct RowDrawing::Line {
     QTextLayout layout;
@@ -134,10 +160,11 @@ bool RowDrawing::drawContainer(QPainter& painter, const QWidget& part, const QPo
 
 bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const QPoint& offset,
                               const QRect& clip) {
-    if (edit.hasFocus() || edit.hasSelectedText() || edit.echoMode() != QLineEdit::Normal ||
-        !edit.inputMask().isEmpty() || !edit.placeholderText().isEmpty() || !edit.actions().isEmpty() ||
-        edit.autoFillBackground() || edit.testAttribute(Qt::WA_StyledBackground) ||
-        edit.layoutDirection() != Qt::LeftToRight || hasShownChildren(edit))
+    if (edit.hasFrame() || edit.hasFocus() || edit.hasSelectedText() ||
+        edit.echoMode() != QLineEdit::Normal || !edit.inputMask().isEmpty() ||
+        !edit.placeholderText().isEmpty() || !edit.actions().isEmpty() || edit.autoFillBackground() ||
+        edit.testAttribute(Qt::WA_StyledBackground) || edit.layoutDirection() != Qt::LeftToRight ||
+        hasShownChildren(edit))
         return false;
     const QString text = edit.text();
     // A style sheet may give the text a colour of its own for the widget's state.
@@ -162,19 +189,64 @@ bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const QP
         textAt = lineRect.topLeft() - QPoint(scroll, shown->ascent - metrics.ascent());
     }
 
-    painter.save();
-    painter.setClipRect(clip);
-    painter.translate(offset);
-    startAsWidget(painter, edit);
-    edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, &edit);
-    if (shown) {
-        painter.setClipRect(contents, Qt::IntersectClip);
-        painter.setPen(edit.palette().text().color());
-        shown->layout.draw(&painter, textAt, {}, contents);
+    const Field field{edit, panel, contents, shown, textAt};
+    const QImage* kept = clip.contains(QRect(offset, edit.size())) && !styledBySheet(edit)
+                             ? &keptField(field, painter.device()->devicePixelRatio())
+                             : nullptr;
+    if (kept && !kept->isNull()) {
+        painter.drawImage(offset, *kept);
+    } else {
+        painter.save();
+        painter.setClipRect(clip);
+        painter.translate(offset);
+        paintField(painter, field);
+        painter.restore();
     }
-    painter.restore();
     paintOver(painter, edit, offset, clip);
     return true;
+}
+
+// The panel and the text of a line edit, in its own coordinates, as its paint handler paints them.
+void RowDrawing::paintField(QPainter& painter, const Field& field) {
+    startAsWidget(painter, field.edit);
+    field.edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &field.panel, &painter, &field.edit);
+    if (field.shown) {
+        painter.setClipRect(field.contents, Qt::IntersectClip);
+        painter.setPen(field.edit.palette().text().color());
+        field.shown->layout.draw(&painter, field.textAt, {}, field.contents);
+    }
+}
+
+// The field painted on a transparent picture, kept by everything its painting depends on. A
+// picture whose pixels are each either fully covered or left untouched is copied over what lies
+// beneath with the same result as painting it there; any other is null (the field is painted in
+// place).
+const QImage& RowDrawing::keptField(const Field& field, qreal pixelRatio) {
+    const QLineEdit& edit = field.edit;
+    FieldKey key{&edit,
+                 edit.parentWidget(),
+                 edit.style(),
+                 edit.size(),
+                 field.panel.rect,
+                 pixelRatio,
+                 int(field.panel.state),
+                 field.panel.palette.cacheKey(),
+                 field.panel.lineWidth,
+                 edit.font(),
+                 field.shown ? edit.text() : QString(),
+                 field.textAt,
+                 field.contents};
+    if (const auto found = fields_.constFind(key); found != fields_.cend()) return *found;
+    if (fields_.size() >= kMaxFields) fields_.clear();
+    QImage picture(edit.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        paintField(painter, field);
+    }
+    if (!coveredOrUntouched(picture)) picture = QImage();
+    return *fields_.insert(std::move(key), std::move(picture));
 }
 
 // How far the text stands scrolled to the left, as QLineEdit decides it in its paint handler: a text

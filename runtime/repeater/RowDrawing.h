@@ -2,25 +2,31 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QStyleOptionFrame>
 #include <Qt>
 #include <memory>
 
 class QLineEdit;
 class QPainter;
 class QPixmap;
-class QRect;
-class QPoint;
+class QStyle;
 class QWidget;
 
 // Draws a row control into a picture as QWidget::render draws it with its children, but draws the
 // parts marked forms::PlainlyPainted from their state instead of sending them paint events: a plain
 // container as its auto-filled background, a line edit as its style's panel and its text laid out
 // and placed as QLineEdit places it (alignment, margins, baseline). A line edit whose text does not
-// fit (its scroll then depends on where its caret went), that shows a selection, a caret, a
-// placeholder, a mask or side widgets, or that is styled by a style sheet and shows text, and every
-// part without the mark, is rendered by Qt as before. The laid-out texts are kept by font and text,
-// a bounded number of them.
+// fit (its scroll then depends on where its caret went), that has a frame (its rounded corners are
+// not given exactly), that shows a selection, a caret, a placeholder, a mask or side widgets, or that
+// is styled by a style sheet and shows text, and every part without the mark, is rendered by Qt as
+// before. The laid-out texts are kept by font and text, and the pictures of the line edits drawn
+// whole (not clipped by their parent, not styled by a sheet) by everything their painting depends
+// on, a bounded number of each.
 namespace repeater {
 
 class RowDrawing {
@@ -41,6 +47,32 @@ private:
         bool operator==(const LineKey& other) const { return text == other.text && font == other.font; }
     };
     friend size_t qHash(const LineKey& key, size_t seed) { return qHashMulti(seed, key.text, key.font); }
+    // A line edit as its panel and text are painted: the box, its panel's option, where its text
+    // goes and the laid-out text (null when it shows none).
+    struct Field {
+        const QLineEdit& edit;
+        const QStyleOptionFrame& panel;
+        QRect contents;
+        const Line* shown;
+        QPoint textAt;
+    };
+    struct FieldKey {
+        const QLineEdit* edit;
+        const QWidget* parent;
+        const QStyle* style;
+        QSize size;
+        QRect panelRect;
+        qreal pixelRatio;
+        int state;
+        qint64 palette;
+        int lineWidth;
+        QFont font;
+        QString text;
+        QPoint textAt;
+        QRect contents;
+        bool operator==(const FieldKey& other) const;
+    };
+    friend size_t qHash(const FieldKey& key, size_t seed);
 
     // Each part at its place in the picture (`offset`), clipped to its parent's `clip`; false from a
     // drawing function: the part is left to Qt.
@@ -51,9 +83,12 @@ private:
                           Qt::Alignment alignment);
     static void paintOver(QPainter& painter, const QWidget& part, const QPoint& offset, const QRect& clip);
     static void renderByQt(QPainter& painter, QWidget& part, const QPoint& offset, const QRect& clip);
+    static void paintField(QPainter& painter, const Field& field);
+    const QImage& keptField(const Field& field, qreal pixelRatio);
     const Line& line(const QFont& font, const QString& text);
 
     QHash<LineKey, std::shared_ptr<const Line>> lines_;
+    QHash<FieldKey, QImage> fields_;  // a null picture: the field is painted in place
 };
 
 }  // namespace repeater

@@ -60,6 +60,7 @@ struct Case {
     QString styleSheet = {};
     bool selected = false;
     bool drawnFromState = true;  // false: left to its paint handler
+    bool framed = false;
 };
 
 const Case kCases[] = {
@@ -83,6 +84,8 @@ const Case kCases[] = {
     {"input_clipped", Kind::InputBox, u"123456789012"_s, 1, 40},
     {"input_locked", Kind::InputBox, u"1000"_s, 1, 73, true},
     {"input_disabled", Kind::InputBox, u"1000"_s, 1, 73, false, true},
+    {"framed", Kind::TextBox, u"課税仕入"_s, 0, 80, false, false, {}, false, false, true},
+    {"framed_empty", Kind::TextBox, u""_s, 1, 80, false, false, {}, false, false, true},
 };
 
 QString pngPath(const QString& name) {
@@ -135,7 +138,7 @@ QWidget* addBox(QWidget* row, const Case& c) {
     QLineEdit* edit = nullptr;
     if (c.kind == Kind::TextBox) {
         auto* text = new forms::TextBox(row);
-        text->setFrame(false);
+        text->setFrame(c.framed);
         text->setAlignment(c.alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
                            : c.alignment == 2 ? Qt::AlignCenter
                                               : Qt::AlignLeft | Qt::AlignVCenter);
@@ -163,8 +166,9 @@ protected:
     void SetUp() override { testApp(); }
 };
 
-// Each look of a box drawn from its state is the picture its paint handler gives, pixel for pixel;
-// the looks the drawing cannot give exactly are left to the paint handler.
+// Each look of a box drawn from its state is the picture its paint handler gives, pixel for pixel,
+// painted the first time and copied from the picture kept of it the next; the looks the drawing
+// cannot give exactly are left to the paint handler.
 TEST_F(RowDrawingTest, ABoxDrawnFromItsStateLooksAsItsPaintHandlerDrawsIt) {
     repeater::RowDrawing drawing;
     for (const Case& c : kCases) {
@@ -178,7 +182,8 @@ TEST_F(RowDrawingTest, ABoxDrawnFromItsStateLooksAsItsPaintHandlerDrawsIt) {
         EXPECT_EQ(watch.painted(edit), !c.drawnFromState);
         const QImage byQt = renderedByQt(*hidden.row);
         savePair(QString::fromLatin1(c.name), byState, byQt);
-        EXPECT_EQ(byState, byQt);
+        EXPECT_TRUE(byState == byQt) << "drawn first";
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
     }
 }
 
@@ -198,7 +203,8 @@ TEST_F(RowDrawingTest, AWideTextKeepsTheScrollItsCaretGaveIt) {
             renderedByQt(*hidden.row);
             box->setCursorPosition(0);
             const QImage byState = drawn(drawing, *hidden.row);
-            EXPECT_EQ(byState, renderedByQt(*hidden.row));
+            EXPECT_TRUE(byState == renderedByQt(*hidden.row));
+            EXPECT_TRUE(drawn(drawing, *hidden.row) == byState) << "drawn again";
         }
     }
 }
