@@ -138,13 +138,22 @@ struct RowBalance {
 using RowBalances = std::unordered_map<int64_t, RowBalance>;
 
 // The balances the running-balance update reads through ledger_ref(rowid) and ledger_sum(rowid):
-// none outside that update.
+// none outside that update. A row's balance is asked for several times in a row, so the last one
+// found is kept at hand.
 thread_local const RowBalances* tBalances = nullptr;
+thread_local struct {
+    int64_t key = 0;
+    const RowBalance* found = nullptr;
+} tLast;
 
 const RowBalance* balanceOf(sqlite3_value* rowid) {
     if (!tBalances) return nullptr;
-    const auto found = tBalances->find(sqlite3_value_int64(rowid));
-    return found == tBalances->end() ? nullptr : &found->second;
+    const int64_t key = sqlite3_value_int64(rowid);
+    if (tLast.found && tLast.key == key) return tLast.found;
+    const auto found = tBalances->find(key);
+    if (found == tBalances->end()) return nullptr;
+    tLast = {key, &found->second};
+    return tLast.found;
 }
 
 void ledgerRef(sqlite3_context* context, int, sqlite3_value** values) {
@@ -199,20 +208,27 @@ RowBalances runningSums(sqlite3* db, const QString& orderedMovements) {
 
 // The native expression of a row's balance from reference row r and the key of the row: the
 // balance carried in plus its movements summed up to it, rounded to four places; Null for a row
-// without reference row.
+// without reference row. A whole number within the amounts' fifteen digits is its own rounding
+// (round() would give it as a real of the same value, which the column stores as that whole
+// number), so only the others are rounded.
 QString balanceOfRow(const QString& key) {
+    const QString balance =
+        QStringLiteral(
+            "(coalesce(r.残高,0) + (CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END) * "
+            "ledger_sum(%1))")
+            .arg(key);
     return QStringLiteral(
-               "round(coalesce(r.残高,0) + (CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END) * "
-               "ledger_sum(%1), 4)")
-        .arg(key);
+               "(CASE WHEN typeof(%1) = 'integer' AND %1 BETWEEN -999999999999999 AND 999999999999999 THEN "
+               "%1 ELSE round(%1, 4) END)")
+        .arg(balance);
 }
 
 // Runs the statement with the balances readable through ledger_ref() and ledger_sum().
 void runWithBalances(sqlite3* db, const RowBalances& balances, const QString& sql) {
     const Statement statement(prepareWithBalances(db, sql.toUtf8()), sqlite3_finalize);
     struct Current {
-        explicit Current(const RowBalances* b) { tBalances = b; }
-        ~Current() { tBalances = nullptr; }
+        explicit Current(const RowBalances* b) { tBalances = b, tLast = {}; }
+        ~Current() { tBalances = nullptr, tLast = {}; }
     } current(&balances);
     if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
 }
