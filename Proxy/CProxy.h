@@ -164,7 +164,7 @@ private:
         vb::Variant rows;
         bool follows(const std::shared_ptr<Iテーブル>& types_, const vb::Variant& autoNames_,
                      const vb::Variant& mainKeys_, const vb::Variant& subKeys_,
-                     const std::vector<std::pair<QString, int>>& fields_) const;
+                     const ado::Recordset& rst) const;
     };
     vb::Variant describeSentHeader();
     vb::Variant describeSentFields(int16_t number, const ado::Recordset& lines);

@@ -152,21 +152,35 @@ std::vector<std::pair<QString, int>> namesAndTypes(const ado::Recordset& rst) {
     return fields;
 }
 
+// Are the recordset's fields, in order, of the names and types given?
+bool sameFields(const std::vector<std::pair<QString, int>>& fields, const ado::Recordset& rst) {
+    if (size_t(rst.fields().count()) != fields.size()) return false;
+    for (int f = 0; f < rst.fields().count(); ++f) {
+        const ado::Field& field = rst.fields()[f];
+        if (int(field.type()) != fields[size_t(f)].second || field.name() != fields[size_t(f)].first)
+            return false;
+    }
+    return true;
+}
+
+// The elements (i, 0) to (i, n) of a two-dimensional array: they lie side by side, the first index
+// varying slowest.
+vb::Variant* rowOf(vb::Array& array, int32_t i) { return &array(i, 0); }
+
 }  // namespace
 
 bool CProxy::SentDescription::follows(const std::shared_ptr<Iテーブル>& types_, const vb::Variant& autoNames_,
                                       const vb::Variant& mainKeys_, const vb::Variant& subKeys_,
-                                      const std::vector<std::pair<QString, int>>& fields_) const {
+                                      const ado::Recordset& rst) const {
     return types == types_ && sameList(autoNames, autoNames_) && sameList(mainKeys, mainKeys_) &&
-           sameList(subKeys, subKeys_) && fields == fields_;
+           sameList(subKeys, subKeys_) && sameFields(fields, rst);
 }
 
 vb::Variant CProxy::describeSentHeader() {
     const vb::Variant& ids = 一次Data_.HeaderIDName;
     const vb::Variant autoNames =
         isNullOrEmpty(一次Data_.HeaderAutoFieldName) ? vb::Variant() : 一次Data_.HeaderAutoFieldName;
-    std::vector<std::pair<QString, int>> fields = namesAndTypes(*rstHeader_);
-    if (sentHeader_ && sentHeader_->follows(serverテーブル_, autoNames, ids, vb::Variant(), fields))
+    if (sentHeader_ && sentHeader_->follows(serverテーブル_, autoNames, ids, vb::Variant(), *rstHeader_))
         return sentHeader_->rows;
     const int count = rstHeader_->fields().count();
     vb::Array header({{0, dataset::kHeaderLastRow}, {0, count - 1}});
@@ -179,26 +193,27 @@ vb::Variant CProxy::describeSentHeader() {
         header(dataset::Name, f) = name;
     }
     vb::Variant rows(std::move(header));
-    sentHeader_ = SentDescription{serverテーブル_, autoNames, ids, vb::Variant(), std::move(fields), rows};
+    sentHeader_ =
+        SentDescription{serverテーブル_, autoNames, ids, vb::Variant(), namesAndTypes(*rstHeader_), rows};
     return rows;
 }
 
 void CProxy::buildSaveHeader() {
     // The kept description is shared until the row's values are written into this copy of it.
     一次Data_.Header = describeSentHeader();
-    vb::Array& header = 一次Data_.Header.asArray();
-    for (int f = 0; f < rstHeader_->fields().count(); ++f)
-        header(dataset::Value, f) = rstHeader_->fields()[f].value();
+    if (rstHeader_->fields().count() == 0) return;
+    std::vector<vb::Variant> values = rstHeader_->currentValues();
+    vb::Variant* row = rowOf(一次Data_.Header.asArray(), dataset::Value);
+    for (size_t f = 0; f < values.size(); ++f) row[f] = std::move(values[f]);
 }
 
 vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
     const vb::Variant autoNames = entryOf(meisaiAutoFieldName_, n);
     const vb::Variant mainKeys = entryOf(meisai主Key_, n);
     const vb::Variant subKeys = entryOf(meisai副Key_, n);
-    std::vector<std::pair<QString, int>> fields = namesAndTypes(lines);
     if (const auto kept = sentDescriptions_.find(n);
         kept != sentDescriptions_.end() &&
-        kept->second.follows(serverテーブル_, autoNames, mainKeys, subKeys, fields))
+        kept->second.follows(serverテーブル_, autoNames, mainKeys, subKeys, lines))
         return kept->second.rows;
     const int count = lines.fields().count();
     vb::Array fieldData({{0, dataset::kFieldDescriptionLastRow}, {0, count - 1}});
@@ -216,7 +231,7 @@ vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
         fieldData(dataset::Name, g) = name;
     }
     vb::Variant rows(std::move(fieldData));
-    sentDescriptions_[n] = {serverテーブル_, autoNames, mainKeys, subKeys, std::move(fields), rows};
+    sentDescriptions_[n] = {serverテーブル_, autoNames, mainKeys, subKeys, namesAndTypes(lines), rows};
     return rows;
 }
 
@@ -231,7 +246,8 @@ void CProxy::buildSaveDetail(int16_t n) {
     vb::Array rows({{0, rowCount - 1}, {0, count - 1}});
     for (int32_t r = 0; r < rowCount; ++r) {
         std::vector<vb::Variant> values = clone->valuesAt(r);
-        for (int g = 0; g < count; ++g) rows(r, g) = std::move(values[size_t(g)]);
+        vb::Variant* row = rowOf(rows, r);
+        for (int g = 0; g < count; ++g) row[g] = std::move(values[size_t(g)]);
     }
     const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
     meisai->一次MeisaiFieldData = fieldData;

@@ -244,6 +244,17 @@ vb::Variant Recordset::valueAt(int row, int field) const {
     return shown->values[size_t(field)];
 }
 
+std::vector<vb::Variant> Recordset::currentValues() const {
+    requireOpen();
+    const std::shared_ptr<Row> row = currentRow();
+    const std::vector<FieldDef>& defs = store_->fields();
+    for (size_t f = 0; f < defs.size(); ++f) {
+        vb::Variant& value = row->values[f];
+        if (defs[f].chapter && !value.isObject()) value = vb::Variant(defs[f].chapter->childrenOf(*row));
+    }
+    return row->values;
+}
+
 std::vector<vb::Variant> Recordset::valuesAt(int row) const {
     const std::shared_ptr<Row>& shown = shownRow(row);
     std::vector<vb::Variant> values = shown->values;

@@ -119,6 +119,8 @@ public:
     // ---- Values -----------------------------------------------------------------------------
     Field& field(const vb::Variant& nameOrIndex) const { return fields_->item(nameOrIndex); }
     vb::Variant value(const vb::Variant& nameOrIndex) const { return field(nameOrIndex).value(); }
+    // The values of every field of the current row, as value() of each field gives them.
+    std::vector<vb::Variant> currentValues() const;
     void setValue(const vb::Variant& nameOrIndex, const vb::Variant& value) {
         field(nameOrIndex).setValue(value);
     }

@@ -39,6 +39,10 @@ TEST(RecordsetRowsShown, ReadByIndexUnderSortAndFilterWithoutMoving) {
             EXPECT_TRUE(values[size_t(field)].identical(lines->valueAt(row, field))) << row << field;
     }
     EXPECT_EQ(lines->absolutePosition(), 2) << "reading by index does not move";
+    const std::vector<vb::Variant> current = lines->currentValues();
+    ASSERT_EQ(current.size(), size_t(lines->fields().count()));
+    for (int field = 0; field < lines->fields().count(); ++field)
+        EXPECT_TRUE(current[size_t(field)].identical(lines->value(field))) << field;
     EXPECT_EQ(vb::CStr(lines->value(u"コード"_s)), u"C"_s);
 }
 
@@ -57,6 +61,17 @@ TEST(RecordsetRowsShown, AnIndexOutsideTheRowsRaises9) {
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.number(), vb::err::kSubscript);
         }
+    }
+}
+
+TEST(RecordsetRowsShown, TheCurrentRowsValuesNeedACurrentRow) {
+    auto lines = makeLines({{1, u"A"_s}});
+    lines->moveNext();
+    try {
+        lines->currentValues();
+        ADD_FAILURE() << "read at EOF";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), err::kNoCurrentRecord);
     }
 }
 
