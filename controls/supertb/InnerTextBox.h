@@ -38,6 +38,7 @@ public:
     void setBorder(int16_t borderStyle, int16_t appearance);
     // The frame, drawn over the line edit's panel and text.
     void paintOver(QPainter& painter) const override;
+    bool paintsOver() const override { return borderStyle_ != 0; }
 
     // 0: no limit.
     int32_t limit() const { return limit_; }

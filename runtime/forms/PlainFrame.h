@@ -20,6 +20,7 @@ public:
         initStyleOption(&option);
         style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
     }
+    bool paintsOver() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent*) override {

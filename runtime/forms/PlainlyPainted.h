@@ -13,6 +13,8 @@ public:
     virtual ~PlainlyPainted() = default;
     // Paints over the base class's painting, in the widget's coordinates.
     virtual void paintOver(QPainter&) const {}
+    // Whether paintOver paints anything as the widget stands now (a drawing skips it when not).
+    virtual bool paintsOver() const { return false; }
 };
 
 }  // namespace forms

@@ -17,7 +17,7 @@ namespace {
 // Laid-out texts kept; beyond this many they are all dropped and laid out again as they come.
 constexpr qsizetype kMaxLines = 2048;
 // Pictures of fields kept; beyond this many they are all dropped and painted again as they come.
-constexpr qsizetype kMaxFields = 1024;
+constexpr qsizetype kMaxFields = 512;
 
 // The room QLineEdit keeps between its contents rectangle and its text.
 constexpr int kHorizontalMargin = 2;
@@ -271,11 +271,13 @@ int RowDrawing::textScroll(const QLineEdit& edit, const Line& shown, const QRect
 }
 
 void RowDrawing::paintOver(QPainter& painter, const QWidget& part, const QPoint& offset, const QRect& clip) {
+    const auto& plain = dynamic_cast<const forms::PlainlyPainted&>(part);
+    if (!plain.paintsOver()) return;
     painter.save();
     painter.setClipRect(clip);
     painter.translate(offset);
     startAsWidget(painter, part);
-    dynamic_cast<const forms::PlainlyPainted&>(part).paintOver(painter);
+    plain.paintOver(painter);
     painter.restore();
 }
 
