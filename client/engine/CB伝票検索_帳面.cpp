@@ -112,9 +112,10 @@ QString CB伝票検索::sf帳面_1表示() {
             return result + QStringLiteral("| ") + line(name, -1, QString::fromUtf16(step.label));
         }
         setBar(8);
-        // The display rows are written by this connection's own statements, so one look tells.
-        jet::Query rows =
-            ledger::localDatabase().query(QStringLiteral("SELECT Count(*) FROM T_帳面表示データ;"));
+        // The display rows are written by this connection's own statements, so one look tells: the
+        // first row, not a count of them all.
+        jet::Query rows = ledger::localDatabase().queryNative(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM T_帳面表示データ);"));
         rows.next();
         const bool empty = vb::CLng(rows.value(0)) == 0;
         setBar(9);
