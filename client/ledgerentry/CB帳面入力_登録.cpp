@@ -68,6 +68,8 @@ private:
                 return Key{type, value.asByte()};
             case vb::VarType::Currency:
                 return Key{type, uint64_t(value.asCurrency().raw())};
+            case vb::VarType::Single:
+                return Key{type, std::bit_cast<uint32_t>(value.asSingle())};
             case vb::VarType::Double:
                 return Key{type, std::bit_cast<uint64_t>(value.asDouble())};
             case vb::VarType::Date:
