@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/slips/I仕訳伝票Host.h"
@@ -198,15 +199,31 @@ private:
     QString sfInspect_保存(SaveRefusal& refusal);
     QString nextTemplateID(qint64& next) const;
     QString saveWithPostingFlag(const QString& 新規編集);
+    // The tax of one side: whether rate and tax are stored, the rate in force and the tax.
+    struct SideTax {
+        bool stored = false;
+        double rate = 0;
+        double tax = 0;
+    };
+    // The tax of one side at `date`; none for an unknown 税処理 or 端数計算 code of a taxed side.
+    static std::optional<SideTax> sideTax(const vb::Variant& amount, const vb::Variant& rate,
+                                          const QString& 税区分名, int16_t 税処理コード,
+                                          int16_t 端数計算コード, const vb::Variant& date);
+    // What the save-time pass writes into every line from the header, read once a pass; the month
+    // code is worked out at the first line that takes it.
+    struct LineStamp {
+        vb::Variant date;
+        vb::Variant 仕訳タイプ;
+        std::optional<double> 月度;
+    };
     QString completeLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at,
-                         SaveRefusal& refusal, bool& blank);
+                         LineStamp& stamp, SaveRefusal& refusal, bool& blank);
     QString taxSide(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at, int side,
                     const vb::Variant& date, bool& refused);
     QString removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
     // Whether the live lines' debits and credits (with the tax of tax-exclusive sides) are equal.
     static bool balanced(const std::shared_ptr<ado::Recordset>& lines);
-    static bool balanced(const std::shared_ptr<ado::Recordset>& lines, const SlipLineFields& at);
     void presetNewLine(bool withDepartmentID);
     void sideTotal(const QString& side, const QString& 金額, const QString& 税額, const QString& 税区分);
     void showSearch(int which, const QString& 貸借, int32_t 部門ID, int32_t 主科目ID);

@@ -123,24 +123,31 @@ bool isLive(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& a
 
 }  // namespace
 
+std::optional<CB仕訳伝票::SideTax> CB仕訳伝票::sideTax(const vb::Variant& amount, const vb::Variant& rate,
+                                                       const QString& 税区分名, int16_t 税処理コード,
+                                                       int16_t 端数計算コード, const vb::Variant& date) {
+    const vb::Variant day = date.isEmpty() || date.isNull() ? date : vb::CDate(date);
+    SideTax result;
+    result.rate = vb::Val(df税率の取得(rate, 税区分名, day));
+    if (!rate.isNull() && (rate == 0 || result.rate > 0)) {
+        const auto tax = df消費税額(money(amount), result.rate, 税処理コード, 端数計算コード, 税区分名);
+        if (!tax) return std::nullopt;
+        result.stored = true;
+        result.tax = tax->toDouble();
+    }
+    if (税処理コード == 1) result.stored = false;
+    return result;
+}
+
 vb::Variant CB仕訳伝票::sf消費税再計算(const vb::Variant& amount, const vb::Variant& rate,
                                        const QString& 税区分名, int16_t 税処理コード,
                                        int16_t 端数計算コード) {
     try {
-        vb::Array result = vb::Array::of({0, 0.0, 0.0});
-        const vb::Variant date = m日付.isEmpty() || m日付.isNull() ? m日付 : vb::CDate(m日付);
-        const double inForce = vb::Val(df税率の取得(rate, 税区分名, date));
-        result(1) = inForce;
-        if (!rate.isNull() && (rate == 0 || inForce > 0)) {
-            const auto tax = df消費税額(money(amount), inForce, 税処理コード, 端数計算コード, 税区分名);
-            if (!tax)
-                return dfSemCreate(u"sf消費税再計算"_qs, -1, QStringLiteral("税処理または端数計算が不正です"),
-                                   {});
-            result(0) = 1;
-            result(2) = tax->toDouble();
-        }
-        if (税処理コード == 1) result(0) = 0;
-        return result;
+        const auto tax = sideTax(amount, rate, 税区分名, 税処理コード, 端数計算コード, m日付);
+        if (!tax)
+            return dfSemCreate(u"sf消費税再計算"_qs, -1, QStringLiteral("税処理または端数計算が不正です"),
+                               {});
+        return vb::Array::of({tax->stored ? 1 : 0, tax->rate, tax->tax});
     } catch (const vb::Error& e) {
         return dfSemCreate(u"sf消費税再計算"_qs, e.number(), e.description(), {});
     }
@@ -218,26 +225,28 @@ QString CB仕訳伝票::sfInspect_Set消費税(int16_t 税処理, vb::Currency �
 QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& fields,
                             int side, const vb::Variant& date, bool& refused) {
     const SlipLineFields::Side& at = fields.sides[size_t(side)];
-    const vb::Variant saved = m日付;
-    m日付 = date;
-    const vb::Variant result = sf消費税再計算(
-        dfNullToZero(valueAt(line, at.入力金額)), dfNullToZero(valueAt(line, at.税率)),
-        dfNullToStr(valueAt(line, at.税区分名)), static_cast<int16_t>(dfNullToLong(valueAt(line, at.税処理))),
-        static_cast<int16_t>(dfNullToLong(valueAt(line, at.端数計算))));
-    m日付 = saved;
-    if (result.isString()) {
+    const vb::Variant amount = dfNullToZero(valueAt(line, at.入力金額));
+    const vb::Variant rate = dfNullToZero(valueAt(line, at.税率));
+    const QString category = dfNullToStr(valueAt(line, at.税区分名));
+    const auto mode = static_cast<int16_t>(dfNullToLong(valueAt(line, at.税処理)));
+    const auto rounding = static_cast<int16_t>(dfNullToLong(valueAt(line, at.端数計算)));
+    // A rate that cannot be found or used refuses the side, as an unknown rounding code does.
+    std::optional<SideTax> tax;
+    try {
+        tax = sideTax(amount, rate, category, mode, rounding, date);
+    } catch (const vb::Error&) {
+        tax.reset();
+    }
+    if (!tax) {
         refused = true;
         return QString();
     }
-    if (result(0) == 1) {
-        setAt(line, at.税率, result(1));
-        setAt(line, at.税金額, vb::CCur(result(2)));
+    if (tax->stored) {
+        setAt(line, at.税率, tax->rate);
+        setAt(line, at.税金額, vb::CCur(vb::Variant(tax->tax)));
     }
-    vb::Currency net = money(valueAt(line, at.税抜金額));
-    vb::Currency gross = money(valueAt(line, at.税込金額));
-    const QString r =
-        sfInspect_Set消費税(static_cast<int16_t>(dfNullToLong(valueAt(line, at.税処理))),
-                            money(valueAt(line, at.入力金額)), net, gross, money(valueAt(line, at.税金額)));
+    vb::Currency net, gross;
+    const QString r = sfInspect_Set消費税(mode, money(amount), net, gross, money(valueAt(line, at.税金額)));
     if (!r.isEmpty())
         return chainError(r, u"sfInspect_保存 "_qs, -2,
                           QStringLiteral("sfInspect_Set消費税の呼び出しでエラー"));
@@ -247,7 +256,7 @@ QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, con
 }
 
 QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& fields,
-                                 SaveRefusal& refusal, bool& blank) {
+                                 LineStamp& stamp, SaveRefusal& refusal, bool& blank) {
     // A line nobody filled is removed after the pass: its sides are not checked.
     blank = blankLine(line, fields, m伝票タイプ);
     if (blank) {
@@ -276,11 +285,9 @@ QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line
             setAt(line, at.部門名, u""_qs);
         }
     }
-    // Taxed at the slip's own date, the header's; templates have none and use the class's.
-    const vb::Variant date = templates() ? m日付 : header()->value(u"日付"_qs);
     for (size_t s = 0; s < fields.sides.size(); ++s) {
         bool refused = false;
-        const QString r = taxSide(line, fields, int(s), date, refused);
+        const QString r = taxSide(line, fields, int(s), stamp.date, refused);
         if (!r.isEmpty()) return r;
         if (refused) {
             refusal.code = kBadRounding;
@@ -289,12 +296,15 @@ QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line
         }
     }
     if (!templates()) {
-        setAt(line, fields.日付, date);
-        const double serial = vb::CDate(date).asDateSerial();
-        setAt(line, fields.月度, double(vb::Year(serial) * 100 + vb::Month(serial)));
+        setAt(line, fields.日付, stamp.date);
+        if (!stamp.月度) {
+            const double serial = vb::CDate(stamp.date).asDateSerial();
+            stamp.月度 = double(vb::Year(serial) * 100 + vb::Month(serial));
+        }
+        setAt(line, fields.月度, *stamp.月度);
     }
     setAt(line, fields.伝票タイプ, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
-    setAt(line, fields.仕訳タイプ, dfNullToZero(header()->value(u"仕訳タイプ"_qs)));
+    setAt(line, fields.仕訳タイプ, stamp.仕訳タイプ);
     line->update();
     return QString();
 }
@@ -332,28 +342,33 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
         auto clone = lines()->clone();
         clone->setSort(u"順番"_qs);
         const SlipLineFields at = lineFieldsOf(*clone);
+        // Taxed at the slip's own date, the header's; templates have none and use the class's.
+        LineStamp stamp{templates() ? m日付 : head->value(u"日付"_qs),
+                        dfNullToZero(head->value(u"仕訳タイプ"_qs)), std::nullopt};
+        // The balance of the lines kept: the live lines completed (blank lines are removed below).
+        vb::Currency debit, credit;
         bool anyBlank = false;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
             bool blank = false;
-            const QString r = completeLine(clone, at, refusal, blank);
+            const QString r = completeLine(clone, at, stamp, refusal, blank);
             if (!r.isEmpty() || refusal.code != 0) return r;
             anyBlank = anyBlank || blank;
+            if (blank || !isLive(clone, at)) continue;
+            debit += grossOf(clone, at.sides[0]);
+            credit += grossOf(clone, at.sides[1]);
         }
         refusal.line = 1;
         if (anyBlank) {
             const QString r = removeBlankLines(at, refusal);
             if (!r.isEmpty() || refusal.code != 0) return r;
         }
-        if (!balanced(lines(), at)) refusal.code = kUnbalanced;
+        if (debit != credit) refusal.code = kUnbalanced;
         return QString();
     });
 }
 
 bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
-    return balanced(lines, lineFieldsOf(*lines));
-}
-
-bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines, const SlipLineFields& at) {
+    const SlipLineFields at = lineFieldsOf(*lines);
     vb::Currency debit, credit;
     for (auto clone = lines->clone(); !clone->eof(); clone->moveNext()) {
         if (!isLive(clone, at)) continue;
