@@ -247,12 +247,15 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             const vb::Variant date = vb::CDate(postingDate);
             m日付 = date;
             const auto templateLines = lines();
+            // The template's lines as stored, whatever the editor's sort and filter, read in place.
+            std::shared_ptr<ado::Recordset> source;
             bool any = false;
             if (!dfIsEmptyRst(vb::Variant(templateLines))) {
-                auto clone = templateLines->clone();
-                for (clone->moveFirst(); !clone->eof(); clone->moveNext())
+                source = templateLines->clone();
+                for (int32_t row = 0; row < source->recordCount() && !any; ++row)
                     for (const QString& amount : kAmounts)
-                        any = any || money(clone->value(amount)) != vb::Currency(0);
+                        any = any || money(source->valueAt(row, source->fields().position(amount))) !=
+                                         vb::Currency(0);
             }
             // A refusal, not a success: nothing is written and the caller shows it once.
             if (!any) return QStringLiteral("有効な仕訳がありません");
@@ -284,7 +287,6 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             int32_t i = 1;
             const vb::Variant month = double(vb::Month(date.asDateSerial()));
             const vb::Variant journalType = dfNullToZero(head->value(u"仕訳タイプ"_qs));
-            auto source = templateLines->clone();
             source->setSort(u"順番"_qs);
             const auto amountOf = [&](const std::vector<vb::Variant>& line, size_t side) {
                 return money(plan.sides[side].amount.of(line, *source));

@@ -119,8 +119,7 @@ std::shared_ptr<Recordset> Recordset::openChapter(std::shared_ptr<RowStore> stor
     chapter->cursorType_ = adOpenStatic;
     chapter->lockType_ = adLockReadOnly;
     chapter->lockTypeSet_ = true;
-    chapter->openRows(std::move(store));
-    chapter->view_.reset(chapter->store_, std::move(rows));
+    chapter->openRows(std::move(store), std::move(rows));
     return chapter;
 }
 
@@ -132,10 +131,10 @@ void Recordset::openInMemory() {
     openRows(store_);
 }
 
-void Recordset::openRows(std::shared_ptr<RowStore> store) {
+void Recordset::openRows(std::shared_ptr<RowStore> store, std::optional<std::unordered_set<uint64_t>> base) {
     store_ = std::move(store);
     fields_->rebuild(int(store_->fields().size()));
-    view_.reset(store_);
+    view_.reset(store_, std::move(base));
     sortText_.clear();
     filterValue_ = int32_t{adFilterNone};
     editMode_ = adEditNone;
@@ -195,8 +194,7 @@ std::shared_ptr<Recordset> Recordset::clone(int32_t lockType) const {
     copy->connection_ = connection_;
     copy->source_ = source_;
     copy->options_ = options_;
-    copy->openRows(store_);
-    copy->view_.reset(store_, view_.base());  // a chapter's clone keeps to the chapter's rows
+    copy->openRows(store_, view_.base());  // a chapter's clone keeps to the chapter's rows
     copy->onConnection_ = onConnection_;
     return copy;
 }

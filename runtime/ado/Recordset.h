@@ -210,7 +210,9 @@ private:
     void appendField(FieldDef def);
 
     void openInMemory();
-    void openRows(std::shared_ptr<RowStore> store);
+    // Shows the store's rows, or only the given ones (a chapter's, a chapter clone's).
+    void openRows(std::shared_ptr<RowStore> store,
+                  std::optional<std::unordered_set<uint64_t>> base = std::nullopt);
     void openOnConnection(const QString& source, int32_t options);
     void commitPending();
     void saveEdit();
