@@ -66,20 +66,72 @@ namespace {
 
 using FieldPlaces = EntryFieldPlaces;
 
-// The line a recordset stands on, read and written through its fields.
+// The places found over the fields of the last recordset coded. They follow from the fields' names
+// alone, so they are given again to a recordset whose fields have the same names (the lines of every
+// slip have).
+class KeptPlaces {
+public:
+    void lend(const FieldPlaces& places) {
+        const ado::Fields& fields = places.fields();
+        bool same = names_.size() == size_t(fields.count());
+        for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names_[size_t(i)];
+        if (same) {
+            places.take(positions_);
+            return;
+        }
+        names_.clear();
+        for (int i = 0; i < fields.count(); ++i) names_.push_back(fields[i].name());
+        positions_.fill(-1);
+    }
+    void keep(const FieldPlaces& places) { positions_ = places.found(); }
+
+private:
+    std::vector<QString> names_;
+    std::array<int, EntryFieldPlaces::kCount> positions_{};
+};
+
+KeptPlaces& keptPlaces() {
+    static KeptPlaces kept;
+    return kept;
+}
+
+// The line a recordset stands on, read through its fields and written in one step of all the
+// values a line gets (as setValue of each in turn writes them, announced once).
 class RecordsetLine {
 public:
     explicit RecordsetLine(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs), places_(rs->fields()) {}
 
-    vb::Variant value(int index) const { return field(index).value(); }
-    void setValue(int index, const vb::Variant& v) const { field(index).setValue(v); }
-    void finish() const { rs_->update(); }
+    const FieldPlaces& places() const { return places_; }
+    vb::Variant value(int index) const { return places_.fields()[places_[index]].value(); }
+    // The field is found at once; a field not found first writes the values before it.
+    void setValue(int index, const vb::Variant& v) const {
+        int position = -1;
+        try {
+            position = places_[index];
+        } catch (const vb::Error&) {
+            write();
+            throw;
+        }
+        positions_.push_back(position);
+        values_.push_back(v);
+    }
+    void finish() const {
+        write();
+        rs_->update();
+    }
 
 private:
-    ado::Field& field(int index) const { return places_.fields()[places_[index]]; }
+    void write() const {
+        size_t written = 0;
+        rs_->writeFields(positions_, values_, written);
+        positions_.clear();
+        values_.clear();
+    }
 
     std::shared_ptr<ado::Recordset> rs_;
     FieldPlaces places_;
+    mutable std::vector<int> positions_;
+    mutable std::vector<vb::Variant> values_;
 };
 
 // One line held as a row of values (by field position), kept as the fields keep them.
@@ -105,26 +157,6 @@ vb::Currency money(const Line& line, int side, SideField field) {
     return vb::CCur(dfNullToZero(line.value(sideIndex(side, field))));
 }
 
-// The amount a side weighs in the balance: a tax entered apart or computed on top is added.
-template <class Line>
-vb::Currency gross(const Line& line, int side) {
-    const int mode = dfNullToLong(line.value(sideIndex(side, k税処理)));
-    vb::Currency amount = money(line, side, k入力金額);
-    if (mode == 1 || mode == 2) amount += money(line, side, k税金額);
-    return amount;
-}
-
-template <class Line>
-bool live(const Line& line) {
-    return dfNullToLong(line.value(k削除)) != 1;
-}
-
-template <class Line>
-bool filled(const Line& line, int side) {
-    return live(line) && dfNullToLong(line.value(sideIndex(side, k主科目ID))) != 0 &&
-           money(line, side, k入力金額) != vb::Currency(0);
-}
-
 int16_t relation(int32_t own, int32_t other) {
     if (own == 1) return other == 1 ? 1 : 3;
     return other == 1 ? 2 : 4;
@@ -135,17 +167,25 @@ struct LineData {
     bool live = false;
     bool filled[2] = {false, false};
     bool taxed[2] = {false, false};
+    vb::Currency gross[2];      // the amount each side weighs in the balance, of a live line
     vb::Variant account[2][3];  // 部門ID, 主科目ID, 副科目ID of each side
 };
 
+// Reads each field once. A side is filled when the line is live and the side has a main account and
+// a non-zero amount; its weight is the amount, with a tax entered apart or computed on top added.
 template <class Line>
 LineData readLine(const Line& line) {
     LineData d;
-    d.live = live(line);
+    d.live = dfNullToLong(line.value(k削除)) != 1;
     for (int s = 0; s < 2; ++s) {
-        d.filled[s] = filled(line, s);
-        d.taxed[s] = money(line, s, k税金額) != vb::Currency(0);
         for (int p = 0; p < 3; ++p) d.account[s][p] = line.value(sideIndex(s, k部門ID + p));
+        const vb::Currency tax = money(line, s, k税金額);
+        d.taxed[s] = tax != vb::Currency(0);
+        if (!d.live) continue;
+        const vb::Currency amount = money(line, s, k入力金額);
+        d.filled[s] = dfNullToLong(d.account[s][1]) != 0 && amount != vb::Currency(0);
+        const int mode = dfNullToLong(line.value(sideIndex(s, k税処理)));
+        d.gross[s] = mode == 1 || mode == 2 ? amount + tax : amount;
     }
     return d;
 }
@@ -227,8 +267,8 @@ void codeEntries(Walk& walk) {
     for (size_t i = 0; walk.readAt(i); ++i) {
         lines.push_back(readLine(line));
         if (lines.back().live) {
-            debit += gross(line, 0);
-            credit += gross(line, 1);
+            debit += lines.back().gross[0];
+            credit += lines.back().gross[1];
         }
         if (debit == credit) {
             debit = credit = vb::Currency(0);
@@ -258,6 +298,7 @@ public:
     }
 
     const RecordsetLine& line() const { return line_; }
+    const FieldPlaces& places() const { return line_.places(); }
     bool readAt(size_t i) {
         if (i == 0) {
             rs_->moveFirst();
@@ -313,7 +354,9 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
     return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
         if (!rst || dfIsEmptyRst(vb::Variant(rst))) return QString();
         RecordsetWalk walk(rst->clone());
+        keptPlaces().lend(walk.places());
         codeEntries(walk);
+        keptPlaces().keep(walk.places());
         return QString();
     });
 }

@@ -18,6 +18,10 @@ public:
     const ado::Fields& fields() const { return fields_; }
     // The position of the coding's field number `index`; the lookup's error when there is none.
     int operator[](int index) const;
+    // The positions found so far (-1 for a field not looked up yet), and taking those found over
+    // fields of the same names.
+    const std::array<int, kCount>& found() const { return positions_; }
+    void take(const std::array<int, kCount>& positions) const { positions_ = positions; }
 
 private:
     const ado::Fields& fields_;
