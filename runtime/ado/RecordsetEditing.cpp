@@ -53,7 +53,8 @@ void Recordset::writeFields(std::span<const int> fields, std::span<const vb::Var
         }
         store_->write(*row, size_t(index), std::move(converted));
         if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
-        announceChange();
+        // Held: one announcement stands for every write after it.
+        if (written == 0) announceChange();
     }
 }
 
