@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "client/company/M月ロック.h"
@@ -606,6 +607,14 @@ public:
             for (int c = 0; c < kSideColumns; ++c)
                 sides_[size_t(s)][size_t(c)] = lines_.position(kSides[s] + kSideNames[c]);
     }
+    // Binds a value of the header INSERT unless the slip before bound the very same there: a reset
+    // statement keeps its bindings, and the slips of a pass share their few types and dates.
+    void bindHeader(int index, const vb::Variant& value) {
+        std::optional<vb::Variant>& bound = headerBound_[size_t(index - 1)];
+        if (bound && bound->identical(value)) return;
+        header.bind(index, value);
+        bound = value;
+    }
     // A new line: every field Null.
     void startLine() { line_ = &lines_.add(); }
     void set(Column column, const vb::Variant& value) { lines_.set(*line_, columns_[size_t(column)], value); }
@@ -637,7 +646,7 @@ public:
     jet::Query header;
 
 private:
-    QHash<QString, Day> daysUnused_;
+    std::array<std::optional<vb::Variant>, 4> headerBound_;  // what the header INSERT holds bound
     SlipLineRows lines_;
     SlipLineRows::Row* line_ = nullptr;  // the one line of the slip
     std::array<int, kColumns> columns_{};
@@ -683,10 +692,10 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record, Sli
         const int16_t journalType = day.journalType;
         const int16_t slipType = int16_t(numberOf(record.伝票タイプ));
         writer.header.reset();
-        writer.header.bind(1, slipType);
-        writer.header.bind(2, journalType);
-        writer.header.bind(3, date);
-        writer.header.bind(4, 入力者ID);
+        writer.bindHeader(1, slipType);
+        writer.bindHeader(2, journalType);
+        writer.bindHeader(3, date);
+        writer.bindHeader(4, 入力者ID);
         writer.header.next();
         const qint64 slip = db.lastInsertRowId();
         writer.startLine();

@@ -115,6 +115,7 @@ TEST_F(LedgerEntryChecks, LimitsThatPass) {
         added.push_back(r);
     }
     const int before = slips();
+    const int lastSlip = count(u"SELECT Max(ID) FROM T_仕訳伝票"_qs);
     frm帳面入力* s = openWith(added);
     ASSERT_TRUE(s);
     registerRows(*s);
@@ -122,6 +123,12 @@ TEST_F(LedgerEntryChecks, LimitsThatPass) {
     EXPECT_EQ(slips(), before + 7);
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 貸方主科目ID = 8 AND 貸方副科目ID = 0"_qs),
               1);
+    // Each header carries its own line's date and types, also after a slip of another date.
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票 INNER JOIN T_仕訳伝票明細 ON T_仕訳伝票明細.ID = "
+                    u"T_仕訳伝票.ID WHERE T_仕訳伝票.ID > %1 AND T_仕訳伝票.日付 = T_仕訳伝票明細.日付 AND "
+                    u"T_仕訳伝票.仕訳タイプ = T_仕訳伝票明細.仕訳タイプ AND T_仕訳伝票.伝票タイプ = "
+                    u"T_仕訳伝票明細.伝票タイプ"_qs.arg(lastSlip)),
+              7);
 }
 
 // A locked month refuses its rows with the slip screen's message.
