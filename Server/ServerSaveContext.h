@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Server/CServer.h"
@@ -78,7 +79,9 @@ std::vector<vb::Variant> valuesAt(const std::vector<vb::Variant>& values,
 [[noreturn]] void raiseRowGone(const QString& table);
 
 // One statement of a save with a parameter for each value: prepared once, then run for each record
-// with its values bound (the provider's errors listed on the connection, as for any statement).
+// with its values bound (the provider's errors listed on the connection, as for any statement). A
+// statement keeps its bindings from run to run: a value that binds as the one bound last time at its
+// place (a line's slip ID, date and the columns left Null) is not bound again.
 class SaveStatement {
 public:
     SaveStatement(ado::Connection& cn, const QString& jetSql);
@@ -89,6 +92,11 @@ public:
               const std::function<void(const jet::Query&)>& eachRow);
 
 private:
+    // Resets the statement and binds the parameters that differ from those it holds bound.
+    void bindAnew(const std::vector<vb::Variant>& parameters);
+
     ado::Connection& cn_;
     jet::Query query_;
+    // The value bound at each parameter by the runs so far; none before the first.
+    std::vector<std::optional<vb::Variant>> bound_;
 };

@@ -111,6 +111,33 @@ TEST_F(SaveTest, NewHeaderReportsItsKeyAndItsLinesCarryIt) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 1")), 2);
 }
 
+// The lines' INSERT is run once per line with only the values that differ from the line before
+// bound again: every line holds its own values, whether they repeat, change, go Null or come back,
+// and a text that looks like a number stays a text.
+TEST_F(SaveTest, EachInsertedLineHoldsItsOwnValuesWhateverTheLineBeforeHeld) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(dataset::Value, 0) = vb::Variant::null();
+    const vb::Variant null = vb::Variant::null();
+    setLines(*meisai(data, 0), kLineFields,
+             {{null, null, 1, vb::Variant("備品"), 500},
+              {null, null, 2, vb::Variant("備品"), 500},
+              {null, null, 3, null, null},
+              {null, null, 4, vb::Variant("備品"), null},
+              {null, null, 5, vb::Variant("500"), 500.5},
+              {null, null, 6, vb::Variant("500"), 500}});
+    ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
+    jet::Database db = jet::Database::open(path_);
+    jet::Query lines =
+        db.queryNative(QStringLiteral("SELECT 順番 || '|' || coalesce(科目, 'Null') || '|' || coalesce(金額, "
+                                      "'Null') || '|' || typeof(科目) "
+                                      "|| '|' || typeof(金額) FROM T_明細 WHERE ID = 3 ORDER BY 順番"));
+    QStringList read;
+    while (lines.next()) read << vb::CStr(lines.value(0));
+    EXPECT_EQ(read,
+              QStringList({"1|備品|500|text|integer", "2|備品|500|text|integer", "3|Null|Null|null|null",
+                           "4|備品|Null|text|null", "5|500|500.5|text|real", "6|500|500|text|integer"}));
+}
+
 TEST_F(SaveTest, NewHeaderWithAGivenKeyReportsThatKeyNotTheLargest) {
     ServerDataType data = loadedSlip(1);
     data.Header(dataset::Kind, 0) = QStringLiteral("0");
