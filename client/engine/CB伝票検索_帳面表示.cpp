@@ -122,17 +122,22 @@ struct RunningSum {
             approximate = true;
         }
     }
-    void result(sqlite3_context* context) const {
-        if (approximate)
-            sqlite3_result_double(context, real);
-        else
-            sqlite3_result_int64(context, whole);
+    // The sum times the sign (1 or -1) as SQLite multiplies them: a whole number exactly (its
+    // negation overflows to a double only at the smallest whole number), a double negated.
+    void result(sqlite3_context* context, int sign) const {
+        if (approximate) return sqlite3_result_double(context, sign * real);
+        int64_t product = whole;
+        if (sign < 0 && __builtin_mul_overflow(whole, int64_t{-1}, &product))
+            return sqlite3_result_double(context, -double(whole));
+        sqlite3_result_int64(context, product);
     }
 };
 
-// Each display row's reference row and the sum of its movements up to it, by the row's number.
+// Each display row's reference row, the sign of its account's balance (1 when the debit side
+// adds to it) and the sum of its movements up to it, by the row's number.
 struct RowBalance {
     int64_t reference = 0;
+    int sign = 1;
     RunningSum sum;
 };
 using RowBalances = std::unordered_map<int64_t, RowBalance>;
@@ -162,7 +167,7 @@ void ledgerRef(sqlite3_context* context, int, sqlite3_value** values) {
 }
 
 void ledgerSum(sqlite3_context* context, int, sqlite3_value** values) {
-    if (const RowBalance* b = balanceOf(values[0])) return b->sum.result(context);
+    if (const RowBalance* b = balanceOf(values[0])) return b->sum.result(context, b->sign);
     sqlite3_result_null(context);
 }
 
@@ -183,22 +188,47 @@ sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
 
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
+Statement prepared(sqlite3* db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        jet::raiseSqlite(db);
+    return Statement(raw, sqlite3_finalize);
+}
+
+// The sign of each reference row of the run's kind by its number: 1 for an account whose debit
+// side adds to the balance (借+, 貸-), else -1. Read once per reference row instead of comparing
+// the account's class text, under the file's collation, for every display row.
+std::unordered_map<int64_t, int> balanceSigns(sqlite3* db, int16_t kind) {
+    const Statement q = prepared(db, QStringLiteral("SELECT rowid, CASE WHEN 貸借区分 IN ('借+','貸-') THEN "
+                                                    "1 ELSE -1 END FROM T_残高参照 WHERE 帳簿No = %1;")
+                                         .arg(kind));
+    std::unordered_map<int64_t, int> signs;
+    int step;
+    while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
+        signs[sqlite3_column_int64(q.get(), 0)] = sqlite3_column_int(q.get(), 1);
+    if (step != SQLITE_DONE) jet::raiseSqlite(db);
+    return signs;
+}
+
 // Each row tied to its account's reference row, with the movements of the reference row's rows
 // summed up to it, read in one pass from a query of (row key, reference row, movement) ordered by
 // reference row and then by the rows' order. A row of several reference rows (the same key twice)
 // keeps the last one's.
-RowBalances runningSums(sqlite3* db, const QString& orderedMovements) {
-    const QByteArray sql = orderedMovements.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
-        jet::raiseSqlite(db);
-    const Statement q(raw, sqlite3_finalize);
+RowBalances runningSums(sqlite3* db, const QString& orderedMovements, int16_t kind) {
+    const std::unordered_map<int64_t, int> signs = balanceSigns(db, kind);
+    const Statement q = prepared(db, orderedMovements);
     RowBalances balances;
     RowBalance running;
+    bool first = true;
     int step;
     while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
         const int64_t reference = sqlite3_column_int64(q.get(), 1);
-        if (reference != running.reference) running = {reference, {}};
+        if (first || reference != running.reference) {
+            first = false;
+            const auto sign = signs.find(reference);
+            running = {reference, sign == signs.end() ? -1 : sign->second, {}};
+        }
         running.sum.add(q.get(), 2);
         balances[sqlite3_column_int64(q.get(), 0)] = running;
     }
@@ -207,16 +237,12 @@ RowBalances runningSums(sqlite3* db, const QString& orderedMovements) {
 }
 
 // The native expression of a row's balance from reference row r and the key of the row: the
-// balance carried in plus its movements summed up to it, rounded to four places; Null for a row
-// without reference row. A whole number within the amounts' fifteen digits is its own rounding
-// (round() would give it as a real of the same value, which the column stores as that whole
-// number), so only the others are rounded.
+// balance carried in plus its movements summed up to it with the account's sign, rounded to four
+// places; Null for a row without reference row. A whole number within the amounts' fifteen digits
+// is its own rounding (round() would give it as a real of the same value, which the column stores
+// as that whole number), so only the others are rounded.
 QString balanceOfRow(const QString& key) {
-    const QString balance =
-        QStringLiteral(
-            "(coalesce(r.残高,0) + (CASE WHEN r.貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END) * "
-            "ledger_sum(%1))")
-            .arg(key);
+    const QString balance = QStringLiteral("(coalesce(r.残高,0) + ledger_sum(%1))").arg(key);
     return QStringLiteral(
                "(CASE WHEN typeof(%1) = 'integer' AND %1 BETWEEN -999999999999999 AND 999999999999999 THEN "
                "%1 ELSE round(%1, 4) END)")
@@ -245,7 +271,8 @@ void writeBalances(sqlite3* db, const ledger::Shape& shape) {
                        "T_帳面表示データ AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2 ORDER BY "
                        "r.rowid, d.日付, d.ID, d.順番, d.rowid;")
             .arg(shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
-            .arg(shape.kind));
+            .arg(shape.kind),
+        shape.kind);
     runWithBalances(
         db, balances,
         QStringLiteral(
@@ -300,7 +327,8 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
             "y CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3 ORDER BY r.rowid, y.日付, y.ID, "
             "y.順番, y.側, y.行;")
             .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
-            .arg(shape.kind));
+            .arg(shape.kind),
+        shape.kind);
     runWithBalances(db.handle(), sums, insert);
 }
 
