@@ -207,6 +207,9 @@ private:
     void writeField(int index, const vb::Variant& value);
     // The value as the field would keep it when written (error kMultipleStep when it cannot).
     vb::Variant keptValue(int index, const vb::Variant& value) const;
+    // The first write to a row begins its edit (committing a pending edit of another row first).
+    void beginFieldEdit(const std::shared_ptr<Row>& row);
+    void storeField(Row& row, int index, vb::Variant converted);
     void appendField(FieldDef def);
 
     void openInMemory();

@@ -21,14 +21,8 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     requireUpdatable();
     const std::shared_ptr<Row> row = currentRow();
     vb::Variant converted = keptValue(index, value);
-    if (editMode_ != adEditNone && editRow_ != row) commitPending();
-    if (editMode_ == adEditNone) {
-        editMode_ = adEditInProgress;
-        editRow_ = row;
-        editSaved_ = row->values;
-    }
-    store_->write(*row, size_t(index), std::move(converted));
-    if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
+    beginFieldEdit(row);
+    storeField(*row, index, std::move(converted));
     announceChange();
 }
 
@@ -43,19 +37,24 @@ void Recordset::writeFields(std::span<const int> fields, std::span<const vb::Var
     for (; written < fields.size(); ++written) {
         const int index = fields[written];
         vb::Variant converted = keptValue(index, values[written]);
-        if (written == 0) {
-            if (editMode_ != adEditNone && editRow_ != row) commitPending();
-            if (editMode_ == adEditNone) {
-                editMode_ = adEditInProgress;
-                editRow_ = row;
-                editSaved_ = row->values;
-            }
-        }
-        store_->write(*row, size_t(index), std::move(converted));
-        if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
+        if (written == 0) beginFieldEdit(row);
+        storeField(*row, index, std::move(converted));
         // Held: one announcement stands for every write after it.
         if (written == 0) announceChange();
     }
+}
+
+void Recordset::beginFieldEdit(const std::shared_ptr<Row>& row) {
+    if (editMode_ != adEditNone && editRow_ != row) commitPending();
+    if (editMode_ != adEditNone) return;
+    editMode_ = adEditInProgress;
+    editRow_ = row;
+    editSaved_ = row->values;
+}
+
+void Recordset::storeField(Row& row, int index, vb::Variant converted) {
+    store_->write(row, size_t(index), std::move(converted));
+    if (editMode_ == adEditAdd) assigned_[size_t(index)] = true;
 }
 
 vb::Variant Recordset::keptValue(int index, const vb::Variant& value) const {
