@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "runtime/forms/Clipboard.h"
@@ -49,14 +50,39 @@ constexpr uint32_t kButtonHighlight = 0x80000014u;
 constexpr uint32_t kDarkShadow = 0x80000015u;
 constexpr uint32_t kLight = 0x80000016u;
 
-// One ring of a frame: one colour on the top and left edges, another on the bottom and right.
-void drawRing(QPainter& painter, const QRect& ring, uint32_t topLeft, uint32_t bottomRight) {
-    painter.setPen(forms::oleToQColor(topLeft));
+// The painter moves what it draws by whole device pixels only, and draws aliased.
+bool onWholePixels(const QPainter& painter) {
+    const QTransform& device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+           device.dy() == std::floor(device.dy()) && !painter.testRenderHint(QPainter::Antialiasing);
+}
+
+// One ring of a frame as a one-pixel pen draws it: one colour on the top and left edges, another on
+// the bottom and right, each edge a line from corner to corner.
+void drawRingLines(QPainter& painter, const QRect& ring, const QColor& topLeft, const QColor& bottomRight) {
+    painter.setPen(topLeft);
     painter.drawLine(ring.topLeft(), ring.topRight());
     painter.drawLine(ring.topLeft(), ring.bottomLeft());
-    painter.setPen(forms::oleToQColor(bottomRight));
+    painter.setPen(bottomRight);
     painter.drawLine(ring.bottomLeft(), ring.bottomRight());
     painter.drawLine(ring.topRight(), ring.bottomRight());
+}
+
+// One ring of a frame. On whole pixels its edges are filled as one-pixel rectangles, which cover the
+// pixels of the lines in the same order: the raster engine strokes a line for several thousand
+// instructions, about ten times what a filled rectangle costs, and every box of every row draws four
+// or eight of them.
+void drawRing(QPainter& painter, const QRect& ring, uint32_t topLeft, uint32_t bottomRight) {
+    const QColor first = forms::oleToQColor(topLeft);
+    const QColor second = forms::oleToQColor(bottomRight);
+    if (!onWholePixels(painter) || ring.width() < 2 || ring.height() < 2) {
+        drawRingLines(painter, ring, first, second);
+        return;
+    }
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), first);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), first);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), second);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), second);
 }
 
 // The box that has been entered and not yet left.

@@ -1,6 +1,10 @@
 // What a person sees of the input box: each state rendered offscreen to a PNG under the build folder
 // and checked at the pixels that matter.
+#include <QPainter>
+#include <functional>
+
 #include "BoxFixture.h"
+#include "controls/supertb/InnerTextBox.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -185,3 +189,65 @@ TEST_F(Look, AnAmountShowsTheYenSign) {
 }
 
 }  // namespace
+
+// The frame is the lines a one-pixel pen draws around the box (top and left in one colour, bottom and
+// right in the other, in that order), pixel for pixel: at any place on the picture, clipped or not, on
+// a picture of twice the pixels, and for a box too small to have an inside.
+TEST_F(Look, TheFrameIsTheLinesOfAOnePixelPen) {
+    struct Ring {
+        int inset;
+        uint32_t topLeft, bottomRight;
+    };
+    const std::vector<Ring> flat = {{0, 0x80000006u, 0x80000006u}};
+    const std::vector<Ring> sunken = {{0, 0x80000010u, 0x80000014u}, {1, 0x80000015u, 0x80000016u}};
+    const struct {
+        const char* name;
+        int16_t appearance;
+        QSize size;
+        QPoint at;
+        QRect clip;  // empty: none
+        qreal pixelRatio;
+    } cases[] = {
+        {"flat", 0, {73, 18}, {0, 0}, {}, 1},
+        {"sunken", 1, {73, 18}, {0, 0}, {}, 1},
+        {"flat_placed", 0, {49, 18}, {37, 5}, {}, 1},
+        {"sunken_placed", 1, {33, 18}, {12, 21}, {}, 1},
+        {"flat_clipped", 0, {73, 18}, {4, 2}, {10, 0, 30, 12}, 1},
+        {"sunken_clipped", 1, {73, 18}, {4, 2}, {0, 8, 60, 40}, 1},
+        {"sunken_tiny", 1, {2, 2}, {3, 3}, {}, 1},
+        {"flat_one_pixel", 0, {1, 1}, {3, 3}, {}, 1},
+        {"sunken_thin", 1, {3, 18}, {3, 3}, {}, 1},
+        {"sunken_twice_the_pixels", 1, {73, 18}, {4, 2}, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SuperTB* box = makeBox({{"Caption", ""}, {"BorderStyle", int16_t{1}}, {"Appearance", c.appearance}});
+        auto* text = dynamic_cast<InnerTextBox*>(box->Text1());
+        ASSERT_NE(text, nullptr);
+        text->resize(c.size);
+        const auto picture = [&](const std::function<void(QPainter&)>& paint) {
+            QImage image(QSize(120, 50) * c.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.pixelRatio);
+            image.fill(QColor(200, 120, 40));
+            QPainter painter(&image);
+            if (!c.clip.isEmpty()) painter.setClipRect(c.clip);
+            painter.translate(c.at);
+            paint(painter);
+            return image;
+        };
+        const QImage byBox = picture([&](QPainter& painter) { text->paintOver(painter); });
+        const QImage byLines = picture([&](QPainter& painter) {
+            for (const Ring& ring : c.appearance == 0 ? flat : sunken) {
+                const QRect r =
+                    QRect(QPoint(), c.size).adjusted(ring.inset, ring.inset, -ring.inset, -ring.inset);
+                painter.setPen(forms::oleToQColor(ring.topLeft));
+                painter.drawLine(r.topLeft(), r.topRight());
+                painter.drawLine(r.topLeft(), r.bottomLeft());
+                painter.setPen(forms::oleToQColor(ring.bottomRight));
+                painter.drawLine(r.bottomLeft(), r.bottomRight());
+                painter.drawLine(r.topRight(), r.bottomRight());
+            }
+        });
+        EXPECT_TRUE(byBox == byLines);
+    }
+}
