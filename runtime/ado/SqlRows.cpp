@@ -108,11 +108,9 @@ jet::JetType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, siz
 // The types the statement gives its computed columns: a type the expression is known to have, or,
 // for Sum/Min/Max/First/Last of a column, that column's type when it is not a whole number (a sum
 // of whole numbers may outgrow it).
-std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const QString& jetSql,
+std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const jet::SelectShape& shape,
                                                         int columns) {
     std::vector<std::optional<jet::JetType>> types(static_cast<size_t>(columns));
-    // The shape of the statement without its literal values: the same for all of them, so kept.
-    const jet::SelectShape& shape = jet::translateWithoutLiterals(jetSql).translation->shape;
     if (shape.probeItems.size() != columns) return types;
     std::optional<jet::Query> probe;
     try {
@@ -135,10 +133,11 @@ std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const
     return types;
 }
 
+// shape: the statement's, as translated without its literal values (the same for all of them).
 void typeComputedColumns(std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
-                         jet::Database& db, const QString& jetSql) {
+                         jet::Database& db, const jet::SelectShape& shape) {
     if (std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.computed; })) return;
-    const auto known = statementTypes(db, jetSql, int(columns.size()));
+    const auto known = statementTypes(db, shape, int(columns.size()));
     for (size_t i = 0; i < columns.size(); ++i) {
         if (!columns[i].computed) continue;
         setType(columns[i].def, known[i] ? *known[i] : typeOfValues(rows, i));
@@ -320,10 +319,14 @@ std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
     const std::optional<jet::DataStamp> stamp = db.dataStamp();
     if (std::optional<std::vector<Column>> kept = keptRows().take(jetSql, stamp, rows))
         return std::move(*kept);
-    jet::Query query = db.query(jetSql);
+    // Translated once for the rows and the types of computed columns. The shape is held as a copy
+    // (its lists are shared, not copied): the translations kept may move while the rows are read.
+    const jet::ParameterizedTranslation translated = jet::translateWithoutLiterals(jetSql);
+    const jet::SelectShape shape = translated.translation->shape;
+    jet::Query query = db.query(translated);
     std::vector<Column> columns = columnsOf(query);
     while (query.next()) query.readRow(rows.emplace_back(columns.size()));
-    typeComputedColumns(columns, rows, db, jetSql);
+    typeComputedColumns(columns, rows, db, shape);
     if (stamp) keptColumns().keep(jetSql, *stamp, columns);
     return columns;
 }

@@ -173,11 +173,14 @@ int Database::execute(const ParameterizedTranslation& translated) {
 
 Query Database::query(const QString& jetSql) {
     // A statement with values is translated and prepared once for all its values.
-    const ParameterizedTranslation tr = translateWithoutLiterals(jetSql);
-    const Translation::Kind kind = tr.translation->kind;
+    return query(translateWithoutLiterals(jetSql));
+}
+
+Query Database::query(const ParameterizedTranslation& translated) {
+    const Translation::Kind kind = translated.translation->kind;
     if (kind == Translation::Kind::Query || kind == Translation::Kind::Command)
-        return queryBound(tr.translation->sql, tr.values);
-    run(*tr.translation, tr.values);
+        return queryBound(translated.translation->sql, translated.values);
+    run(*translated.translation, translated.values);
     return Query(shared_, nullptr);
 }
 

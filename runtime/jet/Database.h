@@ -69,6 +69,8 @@ public:
     int execute(const ParameterizedTranslation& translated);
     // Prepares one Jet SELECT for reading. Other statements run when prepared (the query has no rows).
     Query query(const QString& jetSql);
+    // The same for a statement translateWithoutLiterals() has translated.
+    Query query(const ParameterizedTranslation& translated);
 
     // SQLite's own dialect, untranslated (the runtime's own statements and tests).
     void executeNative(const QString& sqliteSql);
