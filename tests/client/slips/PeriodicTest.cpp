@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "SlipFixture.h"
 #include "common/M安全なプロシージャ_Notice.h"
 
@@ -87,6 +89,44 @@ TEST_F(Periodic, PostedAndPostedAgain) {
     EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
     EXPECT_EQ(scalar(u"SELECT 定時仕訳印 FROM T_仕訳伝票"_qs), 3);
     EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 1);
+}
+
+TEST_F(Periodic, LinesWrittenBetweenTheTargetAndThePostingAreCleared) {
+    // No slip under the key: the target's lines are cleared when it is looked up, and cleared again
+    // for the posting only when something wrote into them (or filtered them) meanwhile.
+    const struct {
+        const char* label;
+        std::function<void(ado::Recordset&)> meanwhile;
+    } cases[] = {
+        {"nothing", [](ado::Recordset&) {}},
+        // A column of the slip's lines no template field goes into.
+        {"a value written",
+         [](ado::Recordset& lines) { lines.setValue(u"関連取引データコード"_qs, u"残り"_qs); }},
+        {"a line added",
+         [](ado::Recordset& lines) {
+             lines.addNew();
+             lines.setValue(u"借方入力金額"_qs, 5);
+             lines.update();
+         }},
+        {"a filter set", [](ado::Recordset& lines) { lines.setFilter(u"順番 = 2"_qs); }},
+    };
+    templateWith({{bank(100), bank(100)}});
+    int month = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString key = u"12-"_qs + QString::number(month);
+        int16_t found = -1;
+        ASSERT_EQ(cb.sf定時仕訳GetTarget(key, found), QString());
+        ASSERT_EQ(found, 0);
+        c.meanwhile(*cb.ProxyTarget->rstSub(0));
+        ASSERT_EQ(cb.sf定時仕訳Save(key, u"新規"_qs, vb::CDate(QStringLiteral("2019/%1/10").arg(month))),
+                  QString());
+        const QString slip = u" WHERE 定時仕訳ID = 12 AND 定時仕訳月 = "_qs + QString::number(month);
+        EXPECT_EQ(scalar(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs + slip), 1);
+        EXPECT_EQ(scalar(u"SELECT Nz(関連取引データコード, '') FROM T_仕訳伝票明細"_qs + slip), u""_qs);
+        EXPECT_EQ(scalar(u"SELECT 借方入力金額 FROM T_仕訳伝票明細"_qs + slip), 100);
+        ++month;
+    }
 }
 
 TEST_F(Periodic, NegativeSidesAreCopiedAndEmptyTemplatesRefused) {
