@@ -1,6 +1,5 @@
 #include <QHash>
 #include <algorithm>
-#include <cstring>
 
 #include "Server/KeptLayouts.h"
 #include "Server/ServerSaveContext.h"
@@ -14,6 +13,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/LiteralParameters.h"
+#include "runtime/jet/SqliteValue.h"
 #include "runtime/jet/Translator.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
@@ -225,31 +225,12 @@ SaveTranslations& saveTranslations() {
 SaveStatement::SaveStatement(ado::Connection& cn, const QString& jetSql)
     : cn_(cn), query_(cn.guarded([&] { return saveTranslations().prepare(cn.database(), jetSql); })) {}
 
-namespace {
-
-// Whether binding `value` where `bound` is bound would bind the very same: the same subtype and value,
-// a floating-point number to the bit (0 and -0 are identical Variants, yet different numbers to bind).
-bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound) {
-    if (!value.identical(bound)) return false;
-    if (value.type() == vb::VarType::Double) {
-        const double a = value.asDouble(), b = bound.asDouble();
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
-    if (value.type() == vb::VarType::Single) {
-        const float a = value.asSingle(), b = bound.asSingle();
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
-    return true;
-}
-
-}  // namespace
-
 void SaveStatement::bindAnew(const std::vector<vb::Variant>& parameters) {
     // A reset statement keeps its bindings.
     query_.reset();
     if (bound_.size() < parameters.size()) bound_.resize(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
-        if (bound_[i] && bindsAsBound(parameters[i], *bound_[i])) continue;
+        if (bound_[i] && jet::bindsAsBound(parameters[i], *bound_[i])) continue;
         query_.bind(int(i) + 1, parameters[i]);
         bound_[i] = parameters[i];
     }

@@ -1,12 +1,12 @@
 #include "client/slips/SlipLineRows.h"
 
 #include <QStringList>
-#include <cstring>
 
 #include "client/slips/CB仕訳伝票.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/SqliteValue.h"
 
 SlipLineRows::SlipLineRows(const std::shared_ptr<ado::Connection>& connection)
     : lines_(std::make_shared<ado::Recordset>()), places_(lines_->fields()) {
@@ -34,25 +34,6 @@ SlipLineRows::Row& SlipLineRows::add() {
 
 QString SlipLineRows::code() { return CB仕訳伝票::sfInspect_諸口(rows_, places_); }
 
-namespace {
-
-// Whether binding `value` where `bound` is bound would bind the very same: the same subtype and value,
-// a floating-point number to the bit (0 and -0 are identical Variants, yet different numbers to bind).
-bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound) {
-    if (!value.identical(bound)) return false;
-    if (value.type() == vb::VarType::Double) {
-        const double a = value.asDouble(), b = bound.asDouble();
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
-    if (value.type() == vb::VarType::Single) {
-        const float a = value.asSingle(), b = bound.asSingle();
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
-    return true;
-}
-
-}  // namespace
-
 void SlipLineRows::insertAll() {
     bound_.resize(written_.size());
     for (const Row& row : rows_) {
@@ -61,7 +42,7 @@ void SlipLineRows::insertAll() {
         // bound for the last line (a slip's ID, an amount) are bound again.
         for (size_t i = 0; i < written_.size(); ++i) {
             const vb::Variant& value = row[size_t(written_[i])];
-            if (bound_[i] && bindsAsBound(value, *bound_[i])) continue;
+            if (bound_[i] && jet::bindsAsBound(value, *bound_[i])) continue;
             insert_.bind(int(i) + 1, value);
             bound_[i] = value;
         }

@@ -242,4 +242,17 @@ void resultVariant(sqlite3_context* context, const vb::Variant& value) {
     store(value, setter);
 }
 
+bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound) {
+    if (!value.identical(bound)) return false;
+    if (value.type() == vb::VarType::Double) {
+        const double a = value.asDouble(), b = bound.asDouble();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    if (value.type() == vb::VarType::Single) {
+        const float a = value.asSingle(), b = bound.asSingle();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    return true;
+}
+
 }  // namespace jet

@@ -26,5 +26,9 @@ void resultVariant(sqlite3_context* context, const vb::Variant& value);
 // True when binding the value gives exactly the held one: the same storage class and the same
 // integer, real (bit for bit), text or blob bytes. A value no statement can bind holds nothing.
 bool holdsBound(sqlite3_value* held, const vb::Variant& value);
+// True when binding `value` where `bound` is bound would bind the very same: the same subtype and
+// value, a floating-point number to the bit (0 and -0 are identical Variants, yet different numbers to
+// bind). A statement reset keeps its bindings, so such a value need not be bound again.
+bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound);
 
 }  // namespace jet
