@@ -83,11 +83,6 @@ function(orvanta_precompile_headers)
         string(APPEND flavour "_${id}")
       endif()
     endforeach()
-    if(flavour MATCHES "Qt6__Test")
-      # QtTest defines each target's own folders for its test-data lookup, which GoogleTest
-      # programs do not use; with them gone the test programs can share one header.
-      target_compile_options(${t} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-    endif()
     get_property(owner GLOBAL PROPERTY ORVANTA_${flavour})
     if(owner)
       target_precompile_headers(${t} REUSE_FROM ${owner})
