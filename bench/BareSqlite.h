@@ -8,9 +8,11 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "runtime/jet/Functions.h"
 
@@ -69,5 +71,62 @@ inline int countRows(sqlite3* db, const char* sql, const std::function<void(sqli
     sqlite3_finalize(stmt);
     return rows;
 }
+
+// Rows as the program stored them, read back so that the bare side of a write bench writes the same
+// columns with the same values and storage types as the program: the rows a SELECT reads, without
+// the columns named in `except` (an AutoNumber key SQLite assigns again).
+class StoredRows {
+public:
+    StoredRows(sqlite3* db, const QString& select, const QStringList& except = {},
+               const std::function<void(sqlite3_stmt*)>& bind = {}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, select.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            fail("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
+        if (bind) bind(stmt);
+        std::vector<int> kept;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+            if (except.contains(name)) continue;
+            kept.push_back(c);
+            names_ << name;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> row;
+            for (int c : kept) row.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, c)));
+            rows_.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+    }
+    ~StoredRows() {
+        for (auto& row : rows_)
+            for (sqlite3_value* value : row) sqlite3_value_free(value);
+    }
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+
+    int size() const { return int(rows_.size()); }
+    // The parameter number of a column in the statements below.
+    int parameter(const QString& column) const {
+        const int index = int(names_.indexOf(column));
+        if (index < 0) fail("stored rows", column);
+        return index + 1;
+    }
+    // INSERT INTO table (the columns) VALUES (?1, ?2, ...).
+    QString insertSql(const QString& table) const {
+        QStringList numbers;
+        for (int p = 1; p <= names_.size(); ++p) numbers << u'?' + QString::number(p);
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names_.join(u',') +
+               QStringLiteral(") VALUES (") + numbers.join(u',') + u')';
+    }
+    // Binds a row's values to their parameters.
+    void bind(sqlite3_stmt* stmt, int row) const {
+        for (size_t c = 0; c < rows_[size_t(row)].size(); ++c)
+            sqlite3_bind_value(stmt, int(c) + 1, rows_[size_t(row)][c]);
+    }
+
+private:
+    QStringList names_;
+    std::vector<std::vector<sqlite3_value*>> rows_;
+};
 
 }  // namespace bench

@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <optional>
 
 #include "Proxy/display/DisplayFormBinding.h"
+#include "bench/BareSqlite.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
@@ -165,36 +167,39 @@ double bareBalanceUpdate(sqlite3* db) {
     return msSince(clock);
 }
 
-// 100 slips of one line each in one transaction, as the entry writes them.
-double bareSlips(sqlite3* db, int count) {
+// The slips 登録 wrote (IDs above `lastBefore`), written again in one transaction: each header with
+// every column and value the program stored, then its lines under the header's new ID.
+double bareSlips(sqlite3* db, int lastBefore) {
+    const auto after = [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, lastBefore); };
+    const bench::StoredRows headers(db, u"SELECT * FROM T_仕訳伝票 WHERE ID > ?1 ORDER BY ID"_qs, {u"ID"_qs},
+                                    after);
+    const bench::StoredRows lines(db, u"SELECT * FROM T_仕訳伝票明細 WHERE ID > ?1 ORDER BY ID, 順番"_qs,
+                                  {u"明細ID"_qs}, after);
+    if (headers.size() != lines.size()) fail("bare", u"登録 wrote slips of more than one line"_qs);
+    const QString undo = u"DELETE FROM T_仕訳伝票明細 WHERE ID > %1; DELETE FROM T_仕訳伝票 WHERE ID > %1"_qs;
+    exec(db, undo.arg(lastBefore).toUtf8().constData());
+    sqlite3_stmt* header = nullptr;
+    sqlite3_stmt* line = nullptr;
+    sqlite3_prepare_v2(db, headers.insertSql(u"T_仕訳伝票"_qs).toUtf8().constData(), -1, &header, nullptr);
+    sqlite3_prepare_v2(db, lines.insertSql(u"T_仕訳伝票明細"_qs).toUtf8().constData(), -1, &line, nullptr);
+    const int slipId = lines.parameter(u"ID"_qs);
     QElapsedTimer clock;
     clock.start();
     exec(db, "BEGIN");
-    sqlite3_stmt* header = nullptr;
-    sqlite3_stmt* line = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 既印刷, 削除, 認証, 変更ロック, "
-        "編集中, 定時仕訳IDTuki) VALUES (3, 2, '2019-06-10', 1, 2, 2, 0, 2, 2, '')",
-        -1, &header, nullptr);
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
-        "借方入力金額, 借方税抜金額, 借方税込金額, 貸方主科目ID, 貸方入力金額, 貸方税金額, 貸方税処理, "
-        "貸方税抜金額, 貸方税込金額, 仕訳区切, グループ順番) VALUES (?, 1, '2019-06-10', 201906, 3, 2, 2, "
-        "4, 1100, 1100, 1100, 67, 1100, 100, 3, 1000, 1100, 1, 1)",
-        -1, &line, nullptr);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < headers.size(); ++i) {
+        headers.bind(header, i);
         sqlite3_step(header);
         sqlite3_reset(header);
-        sqlite3_bind_int64(line, 1, sqlite3_last_insert_rowid(db));
+        lines.bind(line, i);
+        sqlite3_bind_int64(line, slipId, sqlite3_last_insert_rowid(db));
         sqlite3_step(line);
         sqlite3_reset(line);
     }
+    exec(db, "COMMIT");
+    const double ms = msSince(clock);
     sqlite3_finalize(header);
     sqlite3_finalize(line);
-    exec(db, "COMMIT");
-    return msSince(clock);
+    return ms;
 }
 
 // New rows after the loaded lines: 売上高 as counter account, 1,100 debit with its tax.
@@ -227,10 +232,9 @@ void report(const char* what, double ours, double bare, double target) {
 
 // Opening, an amount left and 登録 on the account of about 10,000 lines.
 void entrySteps(const QString& path, const QString& localPath) {
-    sqlite3* company = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &company, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        fail("open", path);
-    jet::registerJetFunctions(company);
+    // The bare handles take the program's journal and synchronous settings.
+    const bench::Bare companyFile(path);
+    sqlite3* company = companyFile.db;
     int order = 121, lines = 0, nearest = 1 << 30;
     for (int candidate : {121, 613, 500, 301}) {
         const int n = scalar(
@@ -245,9 +249,8 @@ void entrySteps(const QString& path, const QString& localPath) {
     frm帳面入力* screen = openScreen(0, order, carried);
     const double opening = msSince(clock);
     const int shown = screen->business()->rows()->recordCount();
-    sqlite3* local = nullptr;
-    sqlite3_open_v2(localPath.toUtf8().constData(), &local, SQLITE_OPEN_READWRITE, nullptr);
-    jet::registerJetFunctions(local);
+    std::optional<bench::Bare> localFile(std::in_place, localPath);
+    sqlite3* local = localFile->db;
     std::printf("account %d: %d lines, %d rows shown\n", order, lines, shown);
     // The bare steps run on the table the screen has filled and read already.
     report("opening until the balances show", opening, bareOpening(local, carried), 3);
@@ -265,17 +268,17 @@ void entrySteps(const QString& path, const QString& localPath) {
     const double left = msSince(clock);
     report("an amount left in the first row", left, bareBalanceUpdate(local), 5);
 
-    sqlite3_close_v2(local);
+    localFile.reset();
 
     screen->business()->sf行削除();  // the row typed above has no counter account
     addRows(*screen, 100);
+    const int lastBefore = scalar(company, u"SELECT max(ID) FROM T_仕訳伝票"_qs);
     clock.restart();
     if (const QString r = screen->business()->sf仕訳データ検証(); !r.isEmpty()) fail("check", r);
     if (const QString r = screen->business()->sf仕訳データ登録(); !r.isEmpty()) fail("save", r);
     const double saved = msSince(clock);
-    report("登録 of 100 rows", saved, bareSlips(company, 100), 2);
+    report("登録 of 100 rows", saved, bareSlips(company, lastBefore), 2);
     screen->unload();
-    sqlite3_close_v2(company);
 }
 
 // The focus into the account field of a new row with 50 departments of 300 accounts each.

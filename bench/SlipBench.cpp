@@ -108,14 +108,15 @@ int main(int argc, char** argv) {
     }
     const double select = msSince(clock);
 
+    // The lines as the program's saves stored them, written again with every column and value.
+    const bench::StoredRows lines(
+        bare.db, QStringLiteral("SELECT * FROM T_仕訳伝票明細 WHERE ID = ?1 ORDER BY 順番"),
+        {QStringLiteral("明細ID")}, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, edited); });
+    if (lines.size() != 5)
+        fail("bare writes", QStringLiteral("the edited slip has %1 lines").arg(lines.size()));
+    const int note = lines.parameter(QStringLiteral("摘要"));
     sqlite3_stmt* remove = bare.prepare(QStringLiteral("DELETE FROM T_仕訳伝票明細 WHERE ID = ?1"));
-    sqlite3_stmt* insert =
-        bare.prepare(QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, "
-                                    "仕訳タイプ, 削除, 摘要, 借方主科目ID, 借方入力金額, "
-                                    "借方税金額, 借方税抜金額, 借方税込金額, 貸方主科目ID, 貸方入力金額, "
-                                    "貸方税抜金額, 貸方税込金額, グループ順番, 仕訳区切) "
-                                    "VALUES (?1, ?2, '2019-10-01', 201910, 3, 5, 2, ?3, 87, 1000, 90, 910, "
-                                    "1000, 4, 1000, 1000, 1000, 1, 1)"));
+    sqlite3_stmt* insert = bare.prepare(lines.insertSql(QStringLiteral("T_仕訳伝票明細")));
     sqlite3_stmt* update =
         bare.prepare(QStringLiteral("UPDATE T_仕訳伝票 SET 入力者ID = 0, 編集中 = 2 WHERE ID = ?1"));
     clock.restart();
@@ -125,11 +126,10 @@ int main(int argc, char** argv) {
         sqlite3_step(update), sqlite3_reset(update);
         sqlite3_bind_int(remove, 1, edited);
         sqlite3_step(remove), sqlite3_reset(remove);
-        for (int n = 1; n <= 5; ++n) {
-            sqlite3_bind_int(insert, 1, edited);
-            sqlite3_bind_int(insert, 2, n);
-            const QByteArray text = QStringLiteral("編集 %1").arg(i).toUtf8();
-            sqlite3_bind_text(insert, 3, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        const QByteArray text = QStringLiteral("編集 %1").arg(i).toUtf8();
+        for (int n = 0; n < lines.size(); ++n) {
+            lines.bind(insert, n);
+            if (n == 0) sqlite3_bind_text(insert, note, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             sqlite3_step(insert), sqlite3_reset(insert);
         }
         bare.exec("COMMIT");

@@ -111,31 +111,45 @@ double bareReads(const Bare& bare, const std::vector<int32_t>& ids) {
     return best;
 }
 
-// The writes of a 5-line save: the header, its lines replaced, one transaction each.
+// A stored date text with its day replaced, in the stored form ("2019-10-16 ..." -> "2019-10-15 ...").
+QByteArray withDay(const QByteArray& stored, int day) {
+    return stored.left(8) + QByteArray::number(day).rightJustified(2, '0') + stored.mid(10);
+}
+
+// The writes of a 5-line save: the header, its lines replaced, one transaction each. The lines are
+// the ones the screen's saves stored, written again with every column and value; only the date
+// alternates between the 15th and the 16th as the screen's saves do.
 double bareWrites(const Bare& bare, int32_t id, int saves) {
+    const bench::StoredRows lines(
+        bare.db, QStringLiteral("SELECT * FROM T_仕訳伝票明細 WHERE ID = ?1 ORDER BY 順番"),
+        {QStringLiteral("明細ID")}, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, id); });
+    if (lines.size() != 5) fail("bare writes", QStringLiteral("the slip has %1 lines").arg(lines.size()));
     sqlite3_stmt* update = bare.prepare(
         QStringLiteral("UPDATE T_仕訳伝票 SET 日付 = ?2, 入力者ID = 0, 編集中 = 2 WHERE ID = ?1"));
     sqlite3_stmt* remove = bare.prepare(QStringLiteral("DELETE FROM T_仕訳伝票明細 WHERE ID = ?1"));
-    sqlite3_stmt* insert = bare.prepare(QStringLiteral(
-        "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 摘要, 借方主科目ID, "
-        "借方入力金額, 借方税金額, 借方税抜金額, 借方税込金額, 貸方主科目ID, 貸方入力金額, 貸方税抜金額, "
-        "貸方税込金額, グループ順番, 仕訳区切) VALUES (?1, ?2, ?3, 201910, 3, 5, 2, '編集', 87, 1000, 90, "
-        "910, "
-        "1000, 4, 1000, 1000, 1000, 1, 1)"));
+    sqlite3_stmt* insert = bare.prepare(lines.insertSql(QStringLiteral("T_仕訳伝票明細")));
+    const int dateParameter = lines.parameter(QStringLiteral("日付"));
+    QByteArray stored;
+    {
+        sqlite3_stmt* date = bare.prepare(QStringLiteral("SELECT 日付 FROM T_仕訳伝票 WHERE ID = ?1"));
+        sqlite3_bind_int(date, 1, id);
+        if (sqlite3_step(date) == SQLITE_ROW)
+            stored = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(date, 0)));
+        sqlite3_finalize(date);
+    }
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < saves; ++i) {
-        const QByteArray date = i % 2 ? "2019-10-16" : "2019-10-15";
+        const QByteArray date = withDay(stored, i % 2 ? 16 : 15);
         bare.exec("BEGIN IMMEDIATE");
         sqlite3_bind_int(update, 1, id);
         sqlite3_bind_text(update, 2, date.constData(), int(date.size()), SQLITE_TRANSIENT);
         sqlite3_step(update), sqlite3_reset(update);
         sqlite3_bind_int(remove, 1, id);
         sqlite3_step(remove), sqlite3_reset(remove);
-        for (int n = 1; n <= 5; ++n) {
-            sqlite3_bind_int(insert, 1, id);
-            sqlite3_bind_int(insert, 2, n);
-            sqlite3_bind_text(insert, 3, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        for (int n = 0; n < lines.size(); ++n) {
+            lines.bind(insert, n);
+            sqlite3_bind_text(insert, dateParameter, date.constData(), int(date.size()), SQLITE_TRANSIENT);
             sqlite3_step(insert), sqlite3_reset(insert);
         }
         bare.exec("COMMIT");

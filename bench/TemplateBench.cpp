@@ -130,17 +130,24 @@ int main(int argc, char** argv) {
         Bare bare(path);
         sqlite3_stmt* lookup =
             bare.prepare(QStringLiteral("SELECT ID FROM T_仕訳伝票 WHERE 定時仕訳IDTuki = ?1"));
-        sqlite3_stmt* head =
-            bare.prepare(QStringLiteral("INSERT INTO T_仕訳伝票 (入力者ID, 日付, 定時仕訳印, 伝票タイプ, "
-                                        "仕訳タイプ, 定時仕訳IDTuki, 削除) "
-                                        "VALUES (1, '2019-06-10', 1, 3, 2, ?1, 2)"));
-        sqlite3_stmt* line =
-            bare.prepare(QStringLiteral("INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, "
-                                        "仕訳タイプ, 削除, 摘要, 借方主科目ID, "
-                                        "借方入力金額, 借方税処理, 借方端数計算, 貸方主科目ID, 貸方入力金額, "
-                                        "貸方税処理, 貸方端数計算, 定時仕訳ID, "
-                                        "定時仕訳月) VALUES (?1, ?2, '2019-06-10', 201906, 3, 2, 2, '定時', "
-                                        "87, 1000, 3, 1, 4, 1000, 3, 1, ?3, 6)"));
+        // The slips and lines the postings stored, in posting order, written again with every column
+        // and value; each under a key of its own so that the lookup finds no slip, as for the postings.
+        const bench::StoredRows heads(
+            bare.db, QStringLiteral("SELECT * FROM T_仕訳伝票 WHERE 定時仕訳IDTuki <> '' ORDER BY ID"),
+            {QStringLiteral("ID")});
+        const bench::StoredRows lines(
+            bare.db,
+            QStringLiteral("SELECT d.* FROM T_仕訳伝票明細 d INNER JOIN T_仕訳伝票 h ON "
+                           "d.ID = h.ID WHERE h.定時仕訳IDTuki <> '' ORDER BY d.ID, d.順番"),
+            {QStringLiteral("明細ID")});
+        if (heads.size() != postings || lines.size() != 4 * postings)
+            fail("bare posting",
+                 QStringLiteral("%1 slips of %2 lines posted").arg(heads.size()).arg(lines.size()));
+        sqlite3_stmt* head = bare.prepare(heads.insertSql(QStringLiteral("T_仕訳伝票")));
+        sqlite3_stmt* line = bare.prepare(lines.insertSql(QStringLiteral("T_仕訳伝票明細")));
+        const int headKey = heads.parameter(QStringLiteral("定時仕訳IDTuki"));
+        const int lineSlip = lines.parameter(QStringLiteral("ID"));
+        const int lineTemplate = lines.parameter(QStringLiteral("定時仕訳ID"));
         sqlite3_stmt* flag =
             bare.prepare(QStringLiteral("UPDATE T_自動仕訳伝票 SET 今月の処理 = 1 WHERE ID = ?1"));
         clock.restart();
@@ -150,13 +157,14 @@ int main(int argc, char** argv) {
             bare.exec("BEGIN IMMEDIATE");
             sqlite3_bind_text(lookup, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
             run(lookup);
-            sqlite3_bind_text(head, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            heads.bind(head, p);
+            sqlite3_bind_text(head, headKey, key.constData(), int(key.size()), SQLITE_TRANSIENT);
             run(head);
             const sqlite3_int64 id = sqlite3_last_insert_rowid(bare.db);
-            for (int n = 1; n <= 4; ++n) {
-                sqlite3_bind_int64(line, 1, id);
-                sqlite3_bind_int(line, 2, n);
-                sqlite3_bind_int(line, 3, t);
+            for (int n = 4 * p; n < 4 * p + 4; ++n) {
+                lines.bind(line, n);
+                sqlite3_bind_int64(line, lineSlip, id);
+                sqlite3_bind_int(line, lineTemplate, t);
                 run(line);
             }
             sqlite3_bind_int(flag, 1, p % kPeriodic + 1);
