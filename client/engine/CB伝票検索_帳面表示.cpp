@@ -6,7 +6,11 @@
 
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "client/context/M関数_書式.h"
 #include "client/engine/CB伝票検索.h"
@@ -105,6 +109,19 @@ QString taxRow(bool debit) {
 
 QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
 
+// A movement as a statement gives it: a whole number, or any other value read as a double.
+struct Amount {
+    bool isWhole = true;
+    int64_t whole = 0;
+    double real = 0;
+
+    static Amount of(sqlite3_stmt* q, int column) {
+        if (sqlite3_column_type(q, column) == SQLITE_INTEGER)
+            return {true, sqlite3_column_int64(q, column), 0};
+        return {false, 0, sqlite3_column_double(q, column)};
+    }
+};
+
 // A running sum as SQLite's sum() adds it up: whole numbers exactly, every value also into a
 // double, which is the sum once any value is no whole number.
 struct RunningSum {
@@ -112,13 +129,13 @@ struct RunningSum {
     double real = 0;
     bool approximate = false;
 
-    void add(sqlite3_stmt* q, int column) {
-        if (sqlite3_column_type(q, column) == SQLITE_INTEGER) {
-            const int64_t v = sqlite3_column_int64(q, column);
-            real += double(v);
-            if (!approximate && __builtin_add_overflow(whole, v, &whole)) throw vb::Error(vb::err::kOverflow);
+    void add(const Amount& a) {
+        if (a.isWhole) {
+            real += double(a.whole);
+            if (!approximate && __builtin_add_overflow(whole, a.whole, &whole))
+                throw vb::Error(vb::err::kOverflow);
         } else {
-            real += sqlite3_column_double(q, column);
+            real += a.real;
             approximate = true;
         }
     }
@@ -211,29 +228,120 @@ std::unordered_map<int64_t, int> balanceSigns(sqlite3* db, int16_t kind) {
     return signs;
 }
 
-// Each row tied to its account's reference row, with the movements of the reference row's rows
-// summed up to it, read in one pass from a query of (row key, reference row, movement) ordered by
-// reference row and then by the rows' order. A row of several reference rows (the same key twice)
-// keeps the last one's.
-RowBalances runningSums(sqlite3* db, const QString& orderedMovements, int16_t kind) {
-    const std::unordered_map<int64_t, int> signs = balanceSigns(db, kind);
-    const Statement q = prepared(db, orderedMovements);
-    RowBalances balances;
-    RowBalance running;
-    bool first = true;
-    int step;
-    while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-        const int64_t reference = sqlite3_column_int64(q.get(), 1);
-        if (first || reference != running.reference) {
-            first = false;
-            const auto sign = signs.find(reference);
-            running = {reference, sign == signs.end() ? -1 : sign->second, {}};
-        }
-        running.sum.add(q.get(), 2);
-        balances[sqlite3_column_int64(q.get(), 0)] = running;
+// A movement with the keys it is summed in the order of: its reference row, then the date, slip,
+// line order and two whole numbers that leave no two rows of a reference row tied.
+struct OrderedMovement {
+    int64_t reference, date, slip;
+    double order;
+    int64_t tie1, tie2, row;
+    Amount amount;
+
+    bool operator<(const OrderedMovement& o) const {
+        if (reference != o.reference) return reference < o.reference;
+        if (date != o.date) return date < o.date;
+        if (slip != o.slip) return slip < o.slip;
+        if (order != o.order) return order < o.order;
+        if (tie1 != o.tie1) return tie1 < o.tie1;
+        return tie2 < o.tie2;
     }
+};
+
+// A date stored as ISO text ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") as a number that orders as
+// the texts do under the column's binary comparison (a day before any time of it); nullopt for
+// any other value.
+std::optional<int64_t> packedDate(sqlite3_stmt* q, int column) {
+    if (sqlite3_column_type(q, column) != SQLITE_TEXT) return std::nullopt;
+    const int bytes = sqlite3_column_bytes(q, column);
+    if (bytes != 10 && bytes != 19) return std::nullopt;
+    const auto* p = sqlite3_column_text(q, column);
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    int64_t day = 0, time = 0;
+    for (int i = 0; i < bytes; ++i) {
+        if (kShape[i] != '0') {
+            if (p[i] != kShape[i]) return std::nullopt;
+            continue;
+        }
+        if (p[i] < '0' || p[i] > '9') return std::nullopt;
+        int64_t& part = i < 10 ? day : time;
+        part = part * 10 + (p[i] - '0');
+    }
+    return day * 10'000'000 + (bytes == 10 ? 0 : 1 + time);
+}
+
+// The movement of the current row of a query of (row key, reference row, movement, date, slip,
+// line order, tie, tie), or nullopt when a key is of a kind the flat order does not take.
+std::optional<OrderedMovement> orderedMovement(sqlite3_stmt* q) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
+    for (int c : {0, 1, 4, 6, 7})
+        if (sqlite3_column_type(q, c) != SQLITE_INTEGER) return std::nullopt;
+    const std::optional<int64_t> date = packedDate(q, 3);
+    const int orderType = sqlite3_column_type(q, 5);
+    if (!date || (orderType != SQLITE_INTEGER && orderType != SQLITE_FLOAT)) return std::nullopt;
+    const double order = sqlite3_column_double(q, 5);
+    if (orderType == SQLITE_INTEGER && std::fabs(double(sqlite3_column_int64(q, 5))) >= kExact)
+        return std::nullopt;
+    return OrderedMovement{sqlite3_column_int64(q, 1), *date,
+                           sqlite3_column_int64(q, 4), order,
+                           sqlite3_column_int64(q, 6), sqlite3_column_int64(q, 7),
+                           sqlite3_column_int64(q, 0), Amount::of(q, 2)};
+}
+
+// Sums the movements, in their order, into each row's balance.
+class Summing {
+public:
+    explicit Summing(std::unordered_map<int64_t, int> signs) : signs_(std::move(signs)) {}
+    void add(int64_t row, int64_t reference, const Amount& amount) {
+        if (first_ || reference != running_.reference) {
+            first_ = false;
+            const auto sign = signs_.find(reference);
+            running_ = {reference, sign == signs_.end() ? -1 : sign->second, {}};
+        }
+        running_.sum.add(amount);
+        balances_[row] = running_;
+    }
+    RowBalances take() { return std::move(balances_); }
+
+private:
+    std::unordered_map<int64_t, int> signs_;
+    RowBalances balances_;
+    RowBalance running_;
+    bool first_ = true;
+};
+
+// The movements in the order of the query's columns 2 and 4 to 8, read in SQLite's order of them.
+RowBalances sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
+    const Statement q = prepared(db, movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 7, 8;"));
+    int step;
+    while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
+        summing.add(sqlite3_column_int64(q.get(), 0), sqlite3_column_int64(q.get(), 1),
+                    Amount::of(q.get(), 2));
     if (step != SQLITE_DONE) jet::raiseSqlite(db);
-    return balances;
+    return summing.take();
+}
+
+// Each row tied to its account's reference row, with the movements of the reference row's rows
+// summed up to it, from a query (without ORDER BY) of (row key, reference row, movement, date,
+// slip, line order, tie, tie) summed in the order of the reference row and then of the other keys.
+// A row of several reference rows (the same key twice) keeps the last one's. The rows are read
+// unordered and sorted here as a flat array of fixed-size keys, which orders them as SQLite's
+// ORDER BY would; should any key be of another kind (a Null or non-ISO date, say), SQLite orders
+// them instead.
+RowBalances runningSums(sqlite3* db, const QString& movements, int16_t kind) {
+    Summing summing(balanceSigns(db, kind));
+    std::vector<OrderedMovement> rows;
+    {
+        const Statement q = prepared(db, movements + u';');
+        int step;
+        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
+            std::optional<OrderedMovement> m = orderedMovement(q.get());
+            if (!m) return sumsInSqliteOrder(db, movements, std::move(summing));
+            rows.push_back(*m);
+        }
+        if (step != SQLITE_DONE) jet::raiseSqlite(db);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const OrderedMovement& m : rows) summing.add(m.row, m.reference, m.amount);
+    return summing.take();
 }
 
 // The native expression of a row's balance from reference row r and the key of the row: the
@@ -260,16 +368,17 @@ void runWithBalances(sqlite3* db, const RowBalances& balances, const QString& sq
 }
 
 // Writes every display row's running balance: the balance carried in plus the movements up to it,
-// in the order of date, slip, line and row. The movements are summed in one ordered read over each
+// in the order of date, slip, line and row. The movements are summed in that order over each
 // reference row's lines (the rows' own numbers are compared, not the account keys, which may be
 // texts under the file's collation); one UPDATE then writes every balance, computed from each
 // line's sum as SQLite computes it.
 void writeBalances(sqlite3* db, const ledger::Shape& shape) {
     const RowBalances balances = runningSums(
         db,
-        QStringLiteral("SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0) FROM "
-                       "T_帳面表示データ AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2 ORDER BY "
-                       "r.rowid, d.日付, d.ID, d.順番, d.rowid;")
+        QStringLiteral(
+            "SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0), d.日付, d.ID, "
+            "d.順番, d.rowid, 0 FROM T_帳面表示データ AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE "
+            "r.帳簿No = %2")
             .arg(shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
             .arg(shape.kind),
         shape.kind);
@@ -323,9 +432,8 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
         db.handle(),
         QStringLiteral(
             "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) AS "
-            "(%1) SELECT y.行 * 2 + y.側, r.rowid, coalesce(y.借方金額,0) - coalesce(y.貸方金額,0) FROM "
-            "y CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3 ORDER BY r.rowid, y.日付, y.ID, "
-            "y.順番, y.側, y.行;")
+            "(%1) SELECT y.行 * 2 + y.側, r.rowid, coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, "
+            "y.ID, y.順番, y.側, y.行 FROM y CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3")
             .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
             .arg(shape.kind),
         shape.kind);

@@ -199,6 +199,62 @@ TEST_F(LedgerStepsTest, DisplayConditions) {
                                    {2, u"06/30"_qs, u"累　計"_qs, 220000, 0, kNull}}));
 }
 
+// The running balance adds the rows in the order of date, slip and line order, whatever order the
+// lines were written in: slip 22 of 20 August is written before slip 21 of the same day, and
+// slip 21's lines (10, 100 and 1 yen into 現金) in the order 3, 1, 2. A line without line order
+// comes first within its slip, and one of 3.5 after the line of 3; with and without
+// entries shown one by one.
+TEST_F(LedgerStepsTest, RunningBalanceFollowsDateSlipAndLineOrder) {
+    const auto slip = [&](int id) {
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (%1, 3, 3, #2024/08/20#, 2)"_qs
+                .arg(id));
+    };
+    const auto line = [&](int id, const QString& order, int amount) {
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, グループ順番, "
+            "借方主科目ID, 借方部門ID, 借方税抜金額, 借方税込金額, 借方入力金額, 借方N税抜, 借方N税込, "
+            "借方の相手主科目ID, 貸方主科目ID, 貸方部門ID, 貸方税抜金額, 貸方税込金額, 貸方入力金額, "
+            "貸方N税抜, "
+            "貸方N税込, 貸方の相手主科目ID) VALUES (%1, %2, #2024/08/20#, 202408, 3, 3, 2, 1, 1, 1, %3, %3, "
+            "%3, 1, "
+            "1, 106, 106, 1, %3, %3, %3, 1, 1, 1)"_qs.arg(id)
+                .arg(order)
+                .arg(amount));
+    };
+    slip(22);
+    line(22, u"1"_qs, 1000);
+    slip(21);
+    line(21, u"3"_qs, 1);
+    line(21, u"1"_qs, 10);
+    line(21, u"2"_qs, 100);
+    struct Case {
+        const char* second;  // the line order of slip 21's 100 yen
+        std::vector<double> balances;
+    };
+    const Case cases[] = {
+        {"2", {469010, 469110, 469111, 470111}},
+        {"Null", {469100, 469110, 469111, 470111}},
+        {"3.5", {469010, 469011, 469111, 470111}},
+    };
+    for (const Case& c : cases) {
+        goldco.execute(u"UPDATE T_仕訳伝票明細 SET 順番 = %1 WHERE ID = 21 AND 借方税込金額 = 100"_qs.arg(
+            QString::fromLatin1(c.second)));
+        for (const int16_t oneByOne : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.second << " " << oneByOne);
+            検索条件DataType r = august(100, 100);
+            r.個別表示 = oneByOne;
+            r.税抜税込 = 2;
+            ASSERT_EQ(runLedger(r), QString());
+            std::vector<double> balances;
+            jet::Query q = gLocalConnection->database().query(
+                u"SELECT 残高 FROM T_帳面表示データ WHERE 行タイプ = 0 AND 日付 = #2024/08/20# ORDER BY 残高"_qs);
+            while (q.next()) balances.push_back(vb::CDbl(q.value(0)));
+            EXPECT_EQ(balances, c.balances);
+        }
+    }
+}
+
 // A description typed by the user is bound, quote and wildcard characters included.
 TEST_F(LedgerStepsTest, DescriptionIsBound) {
     goldco.execute(u"UPDATE T_仕訳伝票明細 SET 摘要 = 'O''Neil 50%' WHERE ID = 9"_qs);
