@@ -79,15 +79,31 @@ protected:
         return worker;
     }
 
-    // Starts the worker again and again and kills it (SIGKILL) at a random moment of its work.
+    // Starts the worker again and again and kills it (SIGKILL) at a random moment of its work. The
+    // last one is killed only after it has reported some work done: on a loaded machine every other
+    // kill may come before the first save, and there would be no reported work to check.
     void killRepeatedly(const QString& mode, int maxDelayMs, const QStringList& extra = {}) {
         std::mt19937 random(12345);
         for (int i = 0; i < killsPerKind(); ++i) {
+            const int before = reportedWork();
             auto worker = start(mode, extra);
+            if (i == killsPerKind() - 1) waitForWorkAfter(before);
             QThread::msleep(random() % unsigned(maxDelayMs));
             worker->kill();
             worker->waitForFinished(10000);
         }
+    }
+
+    int reportedWork() const {
+        const Reported r = reported();
+        return int(r.saves.size()) + r.editsSaved + r.compactions + r.refusals;
+    }
+
+    // Waits up to ten seconds for the work reported to grow past `before`.
+    void waitForWorkAfter(int before) const {
+        QElapsedTimer clock;
+        clock.start();
+        while (reportedWork() <= before && clock.elapsed() < 10000) QThread::msleep(10);
     }
 
     Reported reported() const {
