@@ -88,13 +88,22 @@ void RowView::apply(const RowStore::Change& change) {
         insertEntry({std::move(row), std::move(keys)});
         return;
     }
+    if (change.kind == Kind::Updated) {
+        // Only a changed sort key moves an updated row. The keys it is placed by are kept by its id,
+        // so a row whose keys are the same is left without searching for its place: a pass writing
+        // every row of a sorted view would search for each. A row not in the view has no kept keys.
+        if (sort_.isEmpty()) return;
+        const auto kept = keysById_.find(change.rowId);
+        if (kept == keysById_.end()) return;
+        const std::shared_ptr<Row> row = store_->find(change.rowId);
+        if (row && sort_.compare(sort_.keysOf(*row), kept->second) == 0) return;
+    }
     const int index = find(change.rowId);
     if (index < 0) return;
     if (change.kind == Kind::Removed) {
         if (removeAt(index)) deleted_ = true;
         return;
     }
-    if (sort_.isEmpty()) return;
     Entry entry = order_[size_t(index)];
     entry.keys = sort_.keysOf(*entry.row);
     // A row whose sort keys kept their values keeps its place: only a changed key moves it.

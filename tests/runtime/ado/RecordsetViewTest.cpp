@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <functional>
 
 #include "AdoTestSupport.h"
 #include "runtime/ado/Errors.h"
@@ -241,6 +242,73 @@ TEST(RecordsetSort, KeepsItsOrderThroughManyChangesMadeElsewhere) {
         fresh->setSort(u"順番 DESC, コード"_s);
         ASSERT_EQ(codes(*sorted), codes(*fresh)) << "step " << step;
         ASSERT_LE(filtered->recordCount(), filteredAtStart);
+    }
+}
+
+// A sorted clone that was not looked at while the rows were written follows all the writes at once:
+// rows whose sort key kept its value stay where they are, the others move, as a fresh sort places
+// them, and its current row stays current.
+TEST(RecordsetSort, FollowsWritesMadeWhileItWasNotLookedAt) {
+    const auto write = [](Recordset& rs, const QString& code, const QString& field,
+                          const vb::Variant& value) {
+        rs.moveFirst();
+        rs.find(u"コード = '"_s + code + u"'"_s);
+        rs.setValue(field, value);
+        rs.update();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Recordset&)> writes;
+        QString order;
+    };
+    const Case cases[] = {
+        {"an amount written on every row",
+         [](Recordset& rs) {
+             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                 rs.setValue(u"金額"_s, 100);
+                 rs.update();
+             }
+         },
+         u"ABCDE"_s},
+        {"a key written and set back",
+         [&](Recordset& rs) {
+             write(rs, u"B"_s, u"順番"_s, 9);
+             write(rs, u"B"_s, u"順番"_s, 2);
+         },
+         u"ABCDE"_s},
+        {"a key written, then an amount",
+         [&](Recordset& rs) {
+             write(rs, u"A"_s, u"順番"_s, 4.5);
+             write(rs, u"A"_s, u"金額"_s, 7);
+         },
+         u"BCDAE"_s},
+        {"an amount and a key written, then the row deleted",
+         [&](Recordset& rs) {
+             write(rs, u"E"_s, u"金額"_s, 7);
+             write(rs, u"E"_s, u"順番"_s, 0);
+             rs.deleteRecord();
+         },
+         u"ABCD"_s},
+        {"two rows exchanging their keys",
+         [&](Recordset& rs) {
+             write(rs, u"A"_s, u"順番"_s, 5);
+             write(rs, u"E"_s, u"順番"_s, 1);
+         },
+         u"EBCDA"_s},
+    };
+    for (const Case& c : cases) {
+        auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}, {4, u"D"_s}, {5, u"E"_s}});
+        auto sorted = lines->clone();
+        sorted->setSort(u"順番"_s);
+        sorted->moveFirst();
+        sorted->moveNext();
+        sorted->moveNext();  // C, whose key no case writes
+        c.writes(*lines);
+        EXPECT_EQ(currentCode(*sorted), u"C"_s) << c.what;
+        auto fresh = lines->clone();
+        fresh->setSort(u"順番"_s);
+        EXPECT_EQ(codes(*fresh), c.order) << c.what;
+        EXPECT_EQ(codes(*sorted), c.order) << c.what;
     }
 }
 
