@@ -1,5 +1,6 @@
 #include "client/journal/C進捗表示.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 #include "common/ui/frmキャンセル.h"
@@ -18,7 +19,26 @@ constexpr qint64 kStepPaintMs = 100;
 // The fraction done is shown once the copy has run this long: the rows are counted by a query of
 // their own, which a copy that ends sooner is spared (its window shows 0% until then).
 constexpr qint64 kCountAfterMs = 200;
+
+C進捗表示::Clock& injectedClock() {
+    static C進捗表示::Clock clock;
+    return clock;
+}
+
+qint64 steadyMs() {
+    static const QElapsedTimer start = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return start.elapsed();
+}
+
+qint64 nowMs() { return injectedClock() ? injectedClock()() : steadyMs(); }
+
 }  // namespace
+
+void C進捗表示::setClock(Clock clock) { injectedClock() = std::move(clock); }
 
 C進捗表示::~C進捗表示() { copyEnded(); }
 
@@ -26,14 +46,15 @@ void C進捗表示::SetValue(int32_t step) {
     if (!bar_) return;
     // A new value paints the bar at once, unless it was painted less than kStepPaintMs ago: then the
     // value is painted with the next events.
-    if (barPainted_.isValid() && barPainted_.elapsed() < kStepPaintMs) {
+    const qint64 now = nowMs();
+    if (barPainted_ != kNever && now - barPainted_ < kStepPaintMs) {
         bar_->setUpdatesEnabled(false);
         bar_->setValue(step);
         bar_->setUpdatesEnabled(true);  // schedules the paint
         return;
     }
     bar_->setValue(step);
-    barPainted_.start();
+    barPainted_ = now;
 }
 
 void C進捗表示::copyStarted(std::function<int32_t()> count) {
@@ -49,20 +70,21 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
     window_->setCaption(QStringLiteral("データ読込中"));
     window_->showForm();
     window_->setLabel経過Caption(QStringLiteral("0%"));
-    started_.start();
+    started_ = nowMs();
     refresh();
 }
 
 bool C進捗表示::copyProgress(int32_t copied) {
     copied_ = copied;
-    if (sinceRefresh_.isValid() && sinceRefresh_.elapsed() >= kRefreshMs) refresh();
+    if (refreshed_ != kNever && nowMs() - refreshed_ >= kRefreshMs) refresh();
     return !cancel_;
 }
 
 void C進捗表示::refresh() {
-    sinceRefresh_.start();
+    const qint64 now = nowMs();
+    refreshed_ = now;
     if (!window_) return forms::doEvents();
-    if (total_ < 0 && count_ && started_.elapsed() >= kCountAfterMs) total_ = count_();
+    if (total_ < 0 && count_ && now - started_ >= kCountAfterMs) total_ = count_();
     if (total_ >= 0) {
         const int percent = total_ > 0 ? int(std::min<qint64>(100, qint64(copied_) * 100 / total_)) : 0;
         if (percent != shownPercent_) {
@@ -75,7 +97,7 @@ void C進捗表示::refresh() {
 
 void C進捗表示::copyEnded() {
     count_ = nullptr;  // it reads the copy's own query
-    sinceRefresh_.invalidate();
+    refreshed_ = kNever;
     if (!window_) return;
     window_->キャンセルボタンクリック.disconnectAll();
     window_->hide();

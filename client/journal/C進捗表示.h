@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <functional>
 
 #include "client/engine/I進捗.h"
 
@@ -26,6 +26,12 @@ public:
     // The window of the copy running now; nullptr between copies.
     frmキャンセル* window() const { return window_; }
 
+    // Milliseconds from any fixed start: what the progress reads to decide when to paint, refresh
+    // and count. The steady clock unless one is set; tests set their own to drive the timing, and a
+    // profiled run one slowed down as much as the run itself, so that it does what a normal run does.
+    using Clock = std::function<qint64()>;
+    static void setClock(Clock clock);  // nullptr: the steady clock again
+
 private:
     // Shows the fraction done (once the rows are counted) and lets pending events run.
     void refresh();
@@ -37,7 +43,8 @@ private:
     int32_t total_ = -1;              // -1 until counted
     int32_t copied_ = 0;
     int shownPercent_ = 0;
-    QElapsedTimer started_;       // since the copy began
-    QElapsedTimer sinceRefresh_;  // since the window was last refreshed
-    QElapsedTimer barPainted_;    // since a step was last painted at once
+    static constexpr qint64 kNever = -1;
+    qint64 started_ = kNever;     // when the copy began
+    qint64 refreshed_ = kNever;   // when the window was last refreshed, during a copy
+    qint64 barPainted_ = kNever;  // when a step was last painted at once
 };

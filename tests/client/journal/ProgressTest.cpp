@@ -94,4 +94,80 @@ TEST(ProgressTest, CopyWindowShowsThePercentageAndTakesTheCancel) {
     EXPECT_EQ(recounted, 0);
 }
 
+// The progress read on a clock the test moves; the steady clock again at the end.
+class HandClock {
+public:
+    HandClock() {
+        C進捗表示::setClock([this] { return now; });
+    }
+    ~HandClock() { C進捗表示::setClock(nullptr); }
+    HandClock(const HandClock&) = delete;
+    HandClock& operator=(const HandClock&) = delete;
+    qint64 now = 1000;
+};
+
+TEST(ProgressTest, AStepIsPaintedAtOnceOnlyATenthOfASecondAfterTheLastOnePaintedAtOnce) {
+    testApp();
+    QWidget screen;
+    auto* bar = new QProgressBar(&screen);
+    bar->setTextVisible(false);
+    bar->setGeometry(10, 10, 400, 12);
+    bar->setMaximum(9);
+    screen.show();
+    QApplication::processEvents();
+    PaintedValues painted(*bar);
+    HandClock clock;
+    C進捗表示 progress(bar);
+    struct Step {
+        qint64 at;
+        bool paintedAtOnce;
+    };
+    // Measured from the last step painted at once, not from the last step.
+    const Step steps[] = {{0, true}, {99, false}, {100, true}, {150, false}, {199, false}, {200, true}};
+    const qint64 start = clock.now;
+    int value = 0;
+    for (const Step& step : steps) {
+        clock.now = start + step.at;
+        painted.values.clear();
+        progress.SetValue(++value);
+        const bool atOnce = !painted.values.empty() && painted.values.back() == value;
+        EXPECT_EQ(atOnce, step.paintedAtOnce) << "step at " << step.at << " ms";
+        QApplication::processEvents();
+        ASSERT_FALSE(painted.values.empty()) << "step at " << step.at << " ms";
+        EXPECT_EQ(painted.values.back(), value) << "step at " << step.at << " ms";
+    }
+}
+
+TEST(ProgressTest, CopyWindowCountsAfterAFifthOfASecondAndRefreshesEveryTwentyFiveMs) {
+    testApp();
+    HandClock clock;
+    C進捗表示 progress;
+    int counted = 0;
+    progress.copyStarted([&] {
+        ++counted;
+        return 400;
+    });
+    frmキャンセル* window = progress.window();
+    ASSERT_NE(window, nullptr);
+    struct Call {
+        qint64 at;
+        int copied;
+        int counts;
+        const char* shown;
+    };
+    const qint64 start = clock.now;
+    // A refresh counts from the last one; the rows are counted at the first refresh from 200 ms on.
+    const Call calls[] = {{24, 10, 0, "0%"},    {25, 20, 0, "0%"},    {170, 40, 0, "0%"},
+                          {200, 100, 1, "25%"}, {224, 200, 1, "25%"}, {225, 200, 1, "50%"},
+                          {260, 400, 1, "100%"}};
+    for (const Call& call : calls) {
+        clock.now = start + call.at;
+        EXPECT_TRUE(progress.copyProgress(call.copied));
+        EXPECT_EQ(counted, call.counts) << "at " << call.at << " ms";
+        EXPECT_EQ(window->Label経過->text(), QString::fromUtf8(call.shown)) << "at " << call.at << " ms";
+    }
+    EXPECT_EQ(window->ProgressBar->value(), 100);
+    progress.copyEnded();
+}
+
 }  // namespace
