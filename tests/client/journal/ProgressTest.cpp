@@ -29,15 +29,21 @@ private:
     QProgressBar& bar_;
 };
 
-TEST(ProgressTest, QuickStepsPaintTheBarOnceAtOnceAndTheLastStepWithTheNextEvents) {
-    testApp();
-    QWidget screen;
+// A bar of nine steps on a screen that has been shown and painted.
+QProgressBar* shownBar(QWidget& screen) {
     auto* bar = new QProgressBar(&screen);
     bar->setTextVisible(false);
     bar->setGeometry(10, 10, 400, 12);
     bar->setMaximum(9);
     screen.show();
     QApplication::processEvents();
+    return bar;
+}
+
+TEST(ProgressTest, QuickStepsPaintTheBarOnceAtOnceAndTheLastStepWithTheNextEvents) {
+    testApp();
+    QWidget screen;
+    QProgressBar* bar = shownBar(screen);
     PaintedValues painted(*bar);
     C進捗表示 progress(bar);
     for (int step = 1; step <= 9; ++step) progress.SetValue(step);
@@ -109,12 +115,7 @@ public:
 TEST(ProgressTest, AStepIsPaintedAtOnceOnlyATenthOfASecondAfterTheLastOnePaintedAtOnce) {
     testApp();
     QWidget screen;
-    auto* bar = new QProgressBar(&screen);
-    bar->setTextVisible(false);
-    bar->setGeometry(10, 10, 400, 12);
-    bar->setMaximum(9);
-    screen.show();
-    QApplication::processEvents();
+    QProgressBar* bar = shownBar(screen);
     PaintedValues painted(*bar);
     HandClock clock;
     C進捗表示 progress(bar);
