@@ -444,11 +444,19 @@ double Val(const Variant& v) {
     // whose scaled value a double holds exactly: its one division gives the double nearest to its
     // decimal text, as reading the text does.
     constexpr int64_t kExactlyHeld = int64_t(1) << 53;
+    // A whole Double below 10^15 is written with all its digits (at most 15, every one significant)
+    // and read back exactly; its text has no sign of zero, so -0 reads as 0.
+    constexpr double kAllDigitsWritten = 1e15;
     switch (v.type()) {
         case VarType::Integer:
         case VarType::Long:
         case VarType::Byte:
             return CDbl(v);
+        case VarType::Double: {
+            const double d = v.asDouble();
+            if (std::fabs(d) < kAllDigitsWritten && std::trunc(d) == d) return d == 0 ? 0.0 : d;
+            return Val(CStr(v));
+        }
         case VarType::Currency:
             if (v.asCurrency().raw() <= kExactlyHeld && v.asCurrency().raw() >= -kExactlyHeld)
                 return v.asCurrency().toDouble();

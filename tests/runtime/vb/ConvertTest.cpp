@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "Printers.h"
 #include "runtime/vb/Convert.h"
@@ -115,6 +118,57 @@ TEST(Convert, ValReadsTheLeadingNumber) {
     EXPECT_EQ(VB_ERROR_OF(vb::Val(Variant::null())), 94);
     EXPECT_DOUBLE_EQ(vb::Val(Variant(2.5)), 2.5);
     EXPECT_TRUE(std::signbit(vb::Val(u"-0"_qs)));
+}
+
+// Val of a Double is Val of its text, to the last bit: whole numbers on both sides of 10^15 (where the
+// text stops holding every digit), zeros of both signs, fractions, the largest and smallest numbers
+// (whose texts overflow), infinity and NaN.
+TEST(Convert, ValOfADoubleIsValOfItsText) {
+    const double doubles[] = {0.0,
+                              -0.0,
+                              1,
+                              -1,
+                              42,
+                              -1100,
+                              123456789012,
+                              999999999999999,
+                              -999999999999999,
+                              1e15,
+                              -1e15,
+                              1e15 + 1,
+                              1e15 - 0.5,
+                              999999999999999.9,
+                              9007199254740993.0,
+                              1e300,
+                              -1e300,
+                              0.5,
+                              -0.5,
+                              2.5,
+                              1.0000000000000002,
+                              0.1 + 0.2,
+                              123456789.123456789,
+                              5e-324,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::lowest(),
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    // The result's bits, or the error raised (the largest numbers' texts round past the range).
+    const auto outcome = [](const auto& read) -> std::pair<int, uint64_t> {
+        double value = 0;
+        const int error = VB_ERROR_OF(value = read());
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return {error, bits};
+    };
+    for (double d : doubles) {
+        const Variant v(d);
+        EXPECT_EQ(outcome([&] { return vb::Val(vb::CStr(v)); }), outcome([&] { return vb::Val(v); }))
+            << d << " " << vb::CStr(v).toStdString();
+    }
+    for (double d = 1e15 - 40; d <= 1e15 + 40; d += 1) {
+        ASSERT_EQ(vb::Val(vb::CStr(Variant(d))), vb::Val(Variant(d))) << vb::CStr(Variant(d)).toStdString();
+    }
+    EXPECT_FALSE(std::signbit(vb::Val(Variant(-0.0))));
 }
 
 // Val of a Currency is Val of its text, to the last bit, at the edges of what a double holds exactly.
