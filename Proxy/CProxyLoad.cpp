@@ -112,6 +112,34 @@ WriteStep valueToWrite(WriteKind kind, const vb::Variant& value, bool oneRecord)
     return {-5, "数値データ等の書き込みに失敗しました", vb::Variant(numberOf(value))};
 }
 
+// One row's values waiting to be written together (sfEditFields), each with the step that reports
+// its failure.
+struct PendingRow {
+    std::vector<int> fields;
+    std::vector<vb::Variant> values;
+    std::vector<WriteStep> steps;  // their values moved into `values`
+
+    void add(int field, WriteStep&& w) {
+        fields.push_back(field);
+        values.push_back(std::move(w.value));
+        steps.push_back(std::move(w));
+    }
+
+    // Writes the values; the answer is the one the first value that fails gives when each is written
+    // in turn, the values before it written.
+    QString write(ado::Recordset& rst) {
+        size_t done = 0;
+        const QString written = sfEditFields(rst, fields, values, done);
+        const WriteStep failed = written.isEmpty() ? WriteStep{} : std::move(steps[done]);
+        fields.clear();
+        values.clear();
+        steps.clear();
+        return written.isEmpty()
+                   ? written
+                   : chainError(written, kSetRst, failed.step, QString::fromUtf8(failed.message));
+    }
+};
+
 }  // namespace
 
 QString CProxy::sfDataSetLoad(const vb::Variant& strHeadSQL, vb::Variant& strSubSQL, const vb::Variant& subNo,
@@ -275,6 +303,40 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
         }
         if (!dfIsEmptyRst(rstVariant)) rst->moveFirst();
         const vb::Array& rows = data.asArray();
+        // The raw rows do not change while they are written: whether they are the cleared marker and
+        // their last column are asked once, where a row's first value asked them before.
+        std::optional<bool> cleared;
+        std::optional<int32_t> lastColumn;
+        PendingRow pending;
+        // A row's values in the order each was written in: a value by a field's name, or one whose
+        // reading fails, comes after the values before it are written.
+        const auto writeRow = [&](int32_t c, int32_t u) -> QString {
+            for (int32_t k = 0, e = 0; e <= u; ++k, e += dataset::kFieldListStride) {
+                if (!cleared) cleared = isClearedMarker(data);
+                if (*cleared) return QString();
+                if (!lastColumn) lastColumn = rows.ubound(2);
+                if (k > *lastColumn) break;
+                WriteStep w;
+                const ColumnTarget* target = nullptr;
+                try {
+                    target = &targetOf(e);
+                    w = valueToWrite(target->kind, rows(c, k), false);
+                } catch (...) {
+                    if (QString written = pending.write(*rst); !written.isEmpty()) return written;
+                    throw;
+                }
+                if (w.step == 0) continue;
+                if (target->index >= 0) {
+                    pending.add(target->index, std::move(w));
+                    continue;
+                }
+                if (QString written = pending.write(*rst); !written.isEmpty()) return written;
+                const QString written = sfEditField(rstVariant, target->name, w.value);
+                if (!written.isEmpty())
+                    return chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
+            }
+            return pending.write(*rst);
+        };
         for (int32_t c = 0; c <= rows.ubound(1); ++c) {
             if (c >= rst->recordCount()) {
                 rst->addNew();
@@ -285,13 +347,9 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
             vb::Variant upper;
             const QString bound = upperOf(upper);
             if (!bound.isEmpty()) return bound;
-            const int32_t u = vb::CLng(upper);
-            for (int32_t k = 0, e = 0; e <= u; ++k, e += dataset::kFieldListStride) {
-                if (isClearedMarker(data)) return QString();
-                if (k > rows.ubound(2)) break;
-                const QString written = write(e, rows(c, k));
-                if (!written.isEmpty()) return written;
-            }
+            if (const QString written = writeRow(c, vb::CLng(upper));
+                !written.isEmpty() || cleared.value_or(false))
+                return written;
         }
         while (rst->recordCount() > rows.ubound(1) + 1) {
             rst->moveLast();

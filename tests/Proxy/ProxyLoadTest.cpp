@@ -236,6 +236,56 @@ TEST_F(ProxyLoad, LevelTwoRewritesTheFirstRowsAndDeletesTheRest) {
     EXPECT_EQ(rst->absolutePosition(), 1);
 }
 
+// A value that cannot be written, or whose reading fails, stops the rows there with the step of its
+// kind: the rows before it and the values before it in its row are written, nothing after it.
+TEST_F(ProxyLoad, LevelTwoStopsAtAFailingValueWithTheValuesBeforeItWritten) {
+    struct Case {
+        int column;
+        const char* value;
+        const char* answer;  // a part of the answer
+        const char* lines;   // the lines after it
+    };
+    const Case cases[] = {
+        {3, "99999", " | IProxy_sfSetRst\t-5\t数値データ等の書き込みに失敗しました",
+         "R0:30 L2:29 L3:3 L4:4 L5:5"},
+        {4, "あいうえおかきくけこさしすせそたちつてとな",
+         " | IProxy_sfSetRst\t-3\t文字の書き込みに失敗しました", "R0:30 L2:29 L3:3 L4:4 L5:5"},
+        // Val overflows on reading the value, before anything of it is written.
+        {2, "1e999", "IProxy_sfSetRst\t6\t", "R0:30 L2:2 L3:3 L4:4 L5:5"},
+    };
+    for (const Case& c : cases) {
+        CProxy proxy;
+        ASSERT_EQ(proxy.sfSetDBPath(0, path_), QString());
+        ASSERT_EQ(proxy.sfSetType(enumHS), QString());
+        int16_t no = 0;
+        ASSERT_EQ(proxy.sfDataSetCriate(QString::fromUtf8(kHeadSQL), texts({kLineSQL}), no, noExtras()),
+                  QString());
+        const auto rst = proxy.rstSub(0);
+        for (int n = 1; n <= 5; ++n) {
+            rst->addNew();
+            rst->setValue(QStringLiteral("順番"), n);
+            rst->setValue(QStringLiteral("科目"), QStringLiteral("L%1").arg(n));
+            rst->update();
+        }
+        vb::Array rows({{0, 2}, {0, 4}});
+        for (int r = 0; r < 3; ++r) {
+            rows(r, 0) = QString::number(10 + r);
+            rows(r, 1) = QStringLiteral("1");
+            rows(r, 2) = QString::number(30 - r);
+            rows(r, 3) = QStringLiteral("2");
+            rows(r, 4) = QStringLiteral("R%1").arg(r);
+        }
+        rows(1, c.column) = QString::fromUtf8(c.value);
+        const QString answer = proxy.sfSetRst(proxy.テーブルsub(), vb::Variant(rows), rst, 2);
+        EXPECT_TRUE(answer.contains(QString::fromUtf8(c.answer))) << answer.toStdString();
+        EXPECT_EQ(lines(rst), QString::fromUtf8(c.lines)) << c.value;
+        rst->moveFirst();
+        rst->moveNext();
+        const vb::Variant key = rst->value(QStringLiteral("明細ID"));
+        EXPECT_TRUE(!key.isNull() && vb::CLng(key) == 11) << c.value;
+    }
+}
+
 TEST_F(ProxyLoad, ValuesAreWrittenByTheTypeOfTheirField) {
     createKeyedSlip(proxy_);
     ASSERT_EQ(load(1), QString());
