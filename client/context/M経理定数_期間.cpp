@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "client/context/M関数_会社.h"
 #include "client/context/M関数_書式.h"
@@ -25,13 +27,19 @@ struct Boundaries {
     double b3;
 };
 
+// The last days of the fiscal year's first three quarters. They follow from the year's first day
+// alone, so those of the last first day seen are kept: every slip saved asks for them, and working
+// them out again takes three month steps and month ends through dates.
 Boundaries boundaries() {
     const double start = vb::CDate(g会社.会計期間開始日).asDateSerial();
+    thread_local std::optional<std::pair<double, Boundaries>> kept;
+    if (kept && kept->first == start) return kept->second;
     const auto monthEnd = [start](int months) {
         return vb::CDate(df月末日(vb::Variant::date(vb::DateAdd(QStringLiteral("m"), months, start))))
             .asDateSerial();
     };
-    return {monthEnd(2), monthEnd(5), monthEnd(8)};
+    kept.emplace(start, Boundaries{monthEnd(2), monthEnd(5), monthEnd(8)});
+    return kept->second;
 }
 
 // The value as a date serial, or nothing for a value that is no date.
