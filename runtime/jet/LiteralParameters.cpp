@@ -36,8 +36,19 @@ public:
 
     qsizetype size() const { return qsizetype(spans_.size()); }
     const TokenSpan& operator[](qsizetype i) const { return spans_[size_t(i)]; }
-    bool isSymbol(qsizetype i, QStringView symbol) const {
-        return spans_[size_t(i)].kind == Token::Kind::Symbol && spans_[size_t(i)].in(sql_) == symbol;
+    // A symbol of one character, compared without making a text of it.
+    bool isSymbol(qsizetype i, char16_t symbol) const {
+        const TokenSpan& t = spans_[size_t(i)];
+        return t.kind == Token::Kind::Symbol && t.end - t.start == 1 && sql_[t.start] == symbol;
+    }
+    // "=" (a comparison, or a SET of an UPDATE) or another comparison operator ("<>", "<", ">",
+    // "<=", ">="): the only symbols of two characters the tokenizer reads are "<>", "<=" and ">=".
+    bool isComparison(qsizetype i) const {
+        const TokenSpan& t = spans_[size_t(i)];
+        if (t.kind != Token::Kind::Symbol) return false;
+        if (t.end - t.start == 2) return true;
+        const QChar c = sql_[t.start];
+        return c == u'=' || c == u'<' || c == u'>';
     }
     bool isWord(qsizetype i, QStringView keyword) const {
         return spans_[size_t(i)].kind == Token::Kind::Word &&
@@ -62,21 +73,12 @@ bool isParameterizable(const Spans& tokens, bool& select) {
     return true;
 }
 
-// "=" (a comparison, or a SET of an UPDATE) and the other comparison operators: a value after one
-// is compared (or written) as itself, whether literal or bound.
-bool isComparedWith(const Spans& tokens, qsizetype i) {
-    for (const QStringView op : {u"=", u"<>", u"<", u">", u"<=", u">="}) {
-        if (tokens.isSymbol(i, op)) return true;
-    }
-    return false;
-}
-
 // True for the token at i when it stands alone as an item of the VALUES list of an INSERT (depth:
 // of parentheses, 1 directly inside the list).
 bool isValuesItem(const Spans& tokens, qsizetype i, int depth) {
     if (depth != 1 || i + 1 >= tokens.size()) return false;
-    return (tokens.isSymbol(i - 1, u",") || tokens.isSymbol(i - 1, u"(")) &&
-           (tokens.isSymbol(i + 1, u",") || tokens.isSymbol(i + 1, u")"));
+    return (tokens.isSymbol(i - 1, u',') || tokens.isSymbol(i - 1, u'(')) &&
+           (tokens.isSymbol(i + 1, u',') || tokens.isSymbol(i + 1, u')'));
 }
 
 // The value of a literal token that can be taken out (its length in the source is the token's).
@@ -112,10 +114,11 @@ LiteralParameters parameterizeLiterals(const QString& jetSql) {
     int valuesDepth = 0;  // parentheses open inside the VALUES list
     for (qsizetype i = 1; i < tokens.size(); ++i) {
         const TokenSpan& t = tokens[i];
-        if (!select && tokens.isSymbol(i, u"(") && (valuesDepth > 0 || tokens.isWord(i - 1, u"VALUES")))
+        if (!select && tokens.isSymbol(i, u'(') && (valuesDepth > 0 || tokens.isWord(i - 1, u"VALUES")))
             ++valuesDepth;
-        if (valuesDepth > 0 && tokens.isSymbol(i, u")")) --valuesDepth;
-        if (!isComparedWith(tokens, i - 1) && !isValuesItem(tokens, i, valuesDepth)) continue;
+        if (valuesDepth > 0 && tokens.isSymbol(i, u')')) --valuesDepth;
+        // A value after a comparison is compared (or written) as itself, whether literal or bound.
+        if (!tokens.isComparison(i - 1) && !isValuesItem(tokens, i, valuesDepth)) continue;
         std::optional<vb::Variant> literal = literalOf(jetSql, t, select);
         if (!literal) continue;
         if (sql.isEmpty()) sql.reserve(jetSql.size() + 64);
