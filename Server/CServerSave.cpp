@@ -1,5 +1,6 @@
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 #include "Server/KeptLayouts.h"
 #include "Server/ServerSaveContext.h"
@@ -46,6 +47,9 @@ struct HeaderLayout {
     std::vector<QString> setNames;
     QString setColumns;
     bool setNamesDistinct = true;
+    // The INSERT over the names, written at the first insert with this layout (a header without a
+    // column to insert fails there, not in a save that updates).
+    mutable std::optional<QString> insert;
 
     HeaderLayout(const QString& tableName, QStringList tableColumns, const vb::Array& header, bool myAuto)
         : table(tableName), columns(std::move(tableColumns)), myAutoNumber(myAuto) {
@@ -363,6 +367,7 @@ void CServer::saveHeader(SaveContext& ctx) {
     ctx.setNames = layout.setNames;
     ctx.setColumns = layout.setColumns;
     ctx.setNamesDistinct = layout.setNamesDistinct;
+    ctx.headerInsert = &layout.insert;
     for (int32_t f = 0; f < fieldCount; ++f) {
         if (vb::CStr(header(dataset::Marker, f)) == dataset::kKey && isNullOrEmpty(header(dataset::Value, f)))
             ctx.新規編集 = dataset::kNewRecord;
@@ -394,7 +399,9 @@ void CServer::insertHeader(SaveContext& ctx) {
         !GetMaxNumber(*ctx.cn, ctx.kinds, ctx.values, ctx.names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
         throw vb::Error(-2, QStringLiteral("MyAutoNumberでエラー発生"));
     }
-    SaveStatement(*ctx.cn, serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.MyAutoNumber))
+    std::optional<QString>& insert = *ctx.headerInsert;
+    if (!insert) insert = serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.MyAutoNumber);
+    SaveStatement(*ctx.cn, *insert)
         .run(serverRecordParameters(ctx.kinds, ctx.values, 1, 0, ctx.MyAutoNumber));
     if (ctx.DType != enumHS) return;
     // The new key is that of the row just inserted, never the largest key of the table, which may be

@@ -34,6 +34,9 @@ struct CServer::SaveContext {
     std::vector<QString> setNames{};
     QString setColumns{};
     bool setNamesDistinct = true;
+    // The INSERT of the header's written columns, kept with the layout they follow from: written at
+    // the layout's first insert and taken again for every later one.
+    std::optional<QString>* headerInsert = nullptr;
     // Whether the header table has a trigger (which a write that changes nothing could set off).
     bool headerTriggers = true;
     vb::Variant headerKey = vb::Variant::null();
