@@ -53,8 +53,10 @@ struct DetailLists {
 struct SentFields {
     std::vector<QString> names, markers;
     std::vector<vb::Variant> kinds;
-    // The description read, sharing its elements with the caller's while neither is written to.
-    vb::Array read;
+    // The last description found to send these fields, sharing its elements with the caller's while
+    // neither is written to: the one read, or a later one of the same fields (a proxy that describes
+    // its fields anew hands that new description again for each later save).
+    mutable vb::Array read;
 
     explicit SentFields(const vb::Array& fd) : read(fd) {
         const size_t count = size_t(fd.ubound(2) + 1);
@@ -65,9 +67,9 @@ struct SentFields {
             markers.push_back(vb::CStr(fd(dataset::Marker, g)));
         }
     }
-    // Whether fd (read in place) sends these fields: at once when it is the very description read
-    // (a proxy hands the same one again for each save of the same fields; any write would have
-    // given it elements of its own).
+    // Whether fd (read in place) sends these fields: at once when it is the very description last
+    // found to send them (a proxy hands the same one again for each save of the same fields; any
+    // write would have given it elements of its own).
     bool sentBy(const vb::Array& fd) const {
         if (fd.sharesWith(read)) return true;
         if (fd.ubound(2) + 1 != int32_t(names.size())) return false;
@@ -77,6 +79,7 @@ struct SentFields {
                 !sameKindCode(fd(dataset::Kind, g), kinds[i]))
                 return false;
         }
+        read = fd;
         return true;
     }
 };
