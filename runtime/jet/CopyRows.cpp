@@ -145,6 +145,7 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
     if (tr.translation->kind != Translation::Kind::Query)
         raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
     const QString select = tr.translation->sql;  // the cached translation changes with the next one
+    const bool limited = tr.translation->shape.limited;
 
     // Each source column goes into the table's column of the same name.
     QStringList sourceNames, targets, values;
@@ -159,22 +160,24 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
                 const QString column = shape.columnName(k);
                 if (targets.contains(quoteName(column))) break;
                 targets << quoteName(column);
-                values << u"jet_store([__jet_copied]."_qs + name + u", "_qs + sqlTextLiteral(table) +
+                values << u"jet_store([__jet_source]."_qs + name + u", "_qs + sqlTextLiteral(table) +
                               u", "_qs + sqlTextLiteral(column) + u')';
                 break;
             }
         }
     }
     if (targets.isEmpty()) return 0;
-    // Counted rows come from a subquery SQLite runs as it stands (OFFSET keeps it from being merged
-    // into the INSERT), so that jet_copy_row() sees each row once, in the source's order. Rows not
-    // counted are read by the INSERT itself (SQLite merges the source into it where it can), each
-    // value straight into its check instead of being copied out of the subquery's row first.
-    const QString sql = u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + select +
-                        u"), [__jet_copied] AS (SELECT * FROM [__jet_source]"_qs +
-                        (eachRow ? u" LIMIT -1 OFFSET 0"_qs : QString()) + u") INSERT INTO main."_qs +
-                        quoteName(table) + u" ("_qs + targets.join(u", "_qs) + u") SELECT "_qs +
-                        values.join(u", "_qs) + u" FROM [__jet_copied]"_qs +
+    // Counted rows come from the source run as it stands, so that jet_copy_row() sees each row once,
+    // in the source's order: an OFFSET keeps SQLite from merging the source into the INSERT, where
+    // the count would be tested beside the first table of its joins, before the others have dropped
+    // or multiplied its rows; a source with a LIMIT of its own (TOP n) is never merged under a
+    // condition. The OFFSET goes on the source itself: a subquery around it would copy every value
+    // of every row once more, twice for a source SQLite cannot merge anyway (a UNION). Rows not
+    // counted are read by the INSERT itself (SQLite merges the source into it where it can).
+    const QString sourceRows = eachRow && !limited ? select + u" LIMIT -1 OFFSET 0"_qs : select;
+    const QString sql = u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + sourceRows +
+                        u") INSERT INTO main."_qs + quoteName(table) + u" ("_qs + targets.join(u", "_qs) +
+                        u") SELECT "_qs + values.join(u", "_qs) + u" FROM [__jet_source]"_qs +
                         (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
 
     RowCount count{eachRow ? &eachRow : nullptr};

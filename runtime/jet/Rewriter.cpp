@@ -185,6 +185,7 @@ QString Rewriter::sequence(SelectShape* shape) {
     if (shape && scope.fromStart >= 0)
         shape->fromClause = out.mid(scope.fromStart, scope.fromEnd - scope.fromStart);
     if (!scope.limit.isEmpty()) appendPiece(out, u"LIMIT "_qs + scope.limit);
+    if (shape) shape->limited = !scope.limit.isEmpty();
     return out;
 }
 

@@ -14,6 +14,7 @@ struct SelectShape {
     QStringList probeItems;  // per result column: the column it takes its type from, or NULL
     QStringList typeHints;   // per result column: a Jet type known from the expression ("" otherwise)
     QString fromClause;      // the translated FROM clause of that SELECT ("" when it has none)
+    bool limited = false;    // it keeps a number of rows of its own (TOP n, written LIMIT n at its end)
 };
 
 // Rewrites a run of Jet tokens into SQLite text, expression by expression, with Jet's operator

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <numeric>
 
 #include "JetTestSupport.h"
 #include "runtime/jet/Compaction.h"
@@ -97,6 +98,53 @@ TEST_F(CopyRowsTest, KeepsTheRowsBeforeTheStopAndBindsParameters) {
     local_.execute(u"DELETE FROM 写"_qs);
     EXPECT_EQ(copy(u"SELECT ID FROM T WHERE 名 Like ?"_qs, {vb::Variant(u"あ*"_qs)}), 1);
     EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"1"_qs});
+}
+
+// A counted copy writes the rows an uncounted one writes, in the same order, and is told of each row
+// once as it is written, whatever the source: a join that multiplies and drops the rows of either
+// table (counted beside the first table of the join, the count would be wrong), a UNION, a TOP, an
+// ORDER BY. A stop after the first row keeps that row only.
+TEST_F(CopyRowsTest, CountsEachRowOnceInTheSourcesOrderWhateverItsShape) {
+    jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+    run(source, {u"CREATE TABLE K (ID LONG, 可 YESNO)"_qs, u"INSERT INTO K VALUES (1, True)"_qs,
+                 u"INSERT INTO K VALUES (1, True)"_qs, u"INSERT INTO K VALUES (2, False)"_qs,
+                 u"INSERT INTO K VALUES (3, False)"_qs, u"INSERT INTO K VALUES (4, True)"_qs});
+    struct Case {
+        QString select;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {u"SELECT T.ID, T.金額 FROM T INNER JOIN K ON K.ID = T.ID WHERE K.可 = True"_qs, {u"1"_qs, u"1"_qs}},
+        {u"SELECT ID FROM T WHERE ID = 3 UNION SELECT ID FROM T WHERE ID <= 2"_qs,
+         {u"1"_qs, u"2"_qs, u"3"_qs}},
+        {u"SELECT TOP 2 ID FROM T ORDER BY ID DESC"_qs, {u"3"_qs, u"2"_qs}},
+        {u"SELECT ID FROM T ORDER BY ID DESC"_qs, {u"3"_qs, u"2"_qs, u"1"_qs}},
+    };
+    const auto written = [&] { return rows(local_, u"SELECT ID FROM 写"_qs); };
+    for (const Case& c : cases) {
+        const std::string what = c.select.toStdString();
+        local_.execute(u"DELETE FROM 写"_qs);
+        EXPECT_EQ(copy(c.select), int(c.ids.size())) << what;
+        EXPECT_EQ(written(), c.ids) << what;
+
+        local_.execute(u"DELETE FROM 写"_qs);
+        std::vector<int> calls;
+        EXPECT_EQ(copy(c.select, {},
+                       [&](int n) {
+                           calls.push_back(n);
+                           return true;
+                       }),
+                  int(c.ids.size()))
+            << what;
+        std::vector<int> each(c.ids.size());
+        std::iota(each.begin(), each.end(), 1);
+        EXPECT_EQ(calls, each) << what;
+        EXPECT_EQ(written(), c.ids) << what;
+
+        local_.execute(u"DELETE FROM 写"_qs);
+        EXPECT_EQ(copy(c.select, {}, [](int) { return false; }), 1) << what;
+        EXPECT_EQ(written(), c.ids.mid(0, 1)) << what;
+    }
 }
 
 // The source is attached only as long as needed: until the transaction that copied ends, else until
