@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QUrl>
+#include <algorithm>
 
 #include "Proxy/IProxy.h"
 #include "Proxy/display/CDisplay.h"
@@ -1109,28 +1110,35 @@ bool frm仕訳伝票::df仕訳タイプ日付一致() const {
     });
 }
 
-// What the file holds of a slip, as text: the header with each of its lines (by 明細ID), read by one
-// statement; empty when the header is not stored. Another screen's change to the slip while this one
-// edits it changes the text. A slip that cannot be read gives the failure text (nothing says that it
-// is gone).
-QString frm仕訳伝票::storedSlip(int32_t number) const {
-    QString text;
-    const QString failure = vb::trap(u"storedSlip "_qs, [&] {
+// Two reads of a slip are the same when each value kept its subtype and value (a value that only
+// reads as the same text, such as a Double changed past its shown digits, is a change) or when both
+// failed alike.
+bool frm仕訳伝票::StoredSlip::operator==(const StoredSlip& other) const {
+    return failure == other.failure &&
+           std::equal(rows.begin(), rows.end(), other.rows.begin(), other.rows.end(),
+                      [](const std::vector<vb::Variant>& a, const std::vector<vb::Variant>& b) {
+                          return std::equal(
+                              a.begin(), a.end(), b.begin(), b.end(),
+                              [](const vb::Variant& x, const vb::Variant& y) { return x.identical(y); });
+                      });
+}
+
+// The header with each of its lines (by 明細ID), read by one statement; no rows when the header is not
+// stored. Another screen's change to the slip while this one edits it changes a value. A slip that
+// cannot be read gives the failure (nothing says that it is gone).
+frm仕訳伝票::StoredSlip frm仕訳伝票::storedSlip(int32_t number) const {
+    StoredSlip slip;
+    slip.failure = vb::trap(u"storedSlip "_qs, [&] {
         jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
         jet::Query rows = company.query(
             u"SELECT * FROM T_仕訳伝票 LEFT JOIN T_仕訳伝票明細 ON T_仕訳伝票.ID = T_仕訳伝票明細.ID "
             "WHERE T_仕訳伝票.ID = "_qs +
             QString::number(number) + u" ORDER BY T_仕訳伝票明細.明細ID"_qs);
-        std::vector<vb::Variant> row;
-        while (rows.next()) {
-            rows.readRow(row);
-            for (const vb::Variant& value : row)
-                text += (value.isNull() ? u"<null>"_qs : vb::CStr(value)) + u'\t';
-            text += u'\n';
-        }
+        while (rows.next()) rows.readRow(slip.rows.emplace_back());
         return QString();
     });
-    return failure.isEmpty() ? text : failure;
+    if (!slip.failure.isEmpty()) slip.rows.clear();
+    return slip;
 }
 
 void frm仕訳伝票::editSlip() {
@@ -1158,8 +1166,8 @@ void frm仕訳伝票::editSlip() {
 // would silently undo that change. A new slip is not looked for.
 bool frm仕訳伝票::storedSlipUnchanged() {
     if (state_ != 2) return true;
-    const QString stored = storedSlip(valOf(number_->text()));
-    if (stored.isEmpty()) {
+    const StoredSlip stored = storedSlip(valOf(number_->text()));
+    if (stored.rows.empty() && stored.failure.isEmpty()) {
         if (forms::msgBox(u"この伝票は他で削除された可能性があります。このまま保存しますか。"_qs,
                           forms::mb::YesNo) != forms::answer::Yes)
             return false;

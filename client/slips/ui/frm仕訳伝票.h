@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "client/slips/CB仕訳伝票.h"
 #include "runtime/forms/Form.h"
@@ -200,7 +201,14 @@ private:
     bool changeLocked() const;
     bool df仕訳タイプ日付一致() const;
     int16_t journalType() const;
-    QString storedSlip(int32_t number) const;
+    // What the file holds of a slip: the header with each of its lines, or the text of the failure
+    // to read it.
+    struct StoredSlip {
+        std::vector<std::vector<vb::Variant>> rows;  // none when the header is not stored
+        QString failure;
+        bool operator==(const StoredSlip& other) const;
+    };
+    StoredSlip storedSlip(int32_t number) const;
     bool storedSlipUnchanged();
     void sf貸借一致表示();
     void dateChanged();
@@ -264,7 +272,7 @@ private:
     bool 明細入力あり_ = false;
     bool frm検索表示中_ = false;
     bool frm摘要選択表示中_ = false;
-    QString editedSnapshot_;  // the stored slip as it was when editing began
+    StoredSlip editedSnapshot_;  // the stored slip as it was when editing began
 };
 
 // The entry windows, one of each type at a time (the search windows are the slip search's).

@@ -419,6 +419,10 @@ TEST_F(SlipCommands, AnEditIsSavedOnlyOverTheSlipAsStoredWhenItBegan) {
     } cases[] = {
         {"nothing done", nullptr, nullptr},
         {"the memo changed", u"UPDATE T_仕訳伝票 SET メモ = '他の画面'", changed},
+        // A change that leaves the values' texts as they were is a change too: the slip was once
+        // compared as the text of its values, where Null read "<null>".
+        {"the memo, Null, given a text that reads as Null", u"UPDATE T_仕訳伝票 SET メモ = '<null>'",
+         changed},
         {"a line's amount changed", u"UPDATE T_仕訳伝票明細 SET 借方入力金額 = 2000 WHERE 順番 = 2", changed},
         {"a line added", u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 削除) SELECT ID, 3, 2 FROM T_仕訳伝票",
          changed},
