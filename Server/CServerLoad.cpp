@@ -93,11 +93,12 @@ std::shared_ptr<CMeisai> meisaiOf(const ServerDataType& data, int32_t number) {
 // cannot be opened.
 QString probe(const std::shared_ptr<ado::Connection>& cn, const QString& sql, const QString& name,
               int32_t step) {
-    const std::optional<jet::DataStamp> stamp = stampOf(cn);
     std::optional<ado::SqlValues> read = readAll(cn, sql);
     if (!read) return dfSemCreate(name, step, kOpenerFailed, QString());
     if (read->rows.empty()) return kEmpty;
-    if (stamp) lastProbe() = Probed{sql, *stamp, std::move(*read)};
+    // The file as the rows were read, taken before them by the read itself.
+    if (const std::optional<jet::DataStamp> stamp = read->stamp)
+        lastProbe() = Probed{sql, *stamp, std::move(*read)};
     return QString();
 }
 

@@ -145,8 +145,9 @@ SqlValues Connection::readValues(const QString& source) {
     const QString text = source.trimmed();
     return guarded([&] {
         if (ShapeCommand::isShape(text)) {
+            std::optional<jet::DataStamp> stamp = impl_->db.dataStamp();
             const std::shared_ptr<RowStore> store = readShapeRows(shared_from_this(), text);
-            SqlValues values{store->fields(), {}};
+            SqlValues values{store->fields(), {}, std::move(stamp)};
             for (const std::shared_ptr<Row>& row : store->rows()) values.rows.push_back(row->values);
             return values;
         }

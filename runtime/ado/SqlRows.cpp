@@ -213,7 +213,8 @@ std::vector<Column> columnsOf(const jet::Query& query) {
 }
 
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
-                                       std::vector<std::vector<vb::Variant>>& rows);
+                                       std::vector<std::vector<vb::Variant>>& rows,
+                                       std::optional<jet::DataStamp>* stampRead = nullptr);
 
 // A crosstab from its two grouped statements: the SELECT list's columns as the headings statement
 // types them, then one column per pivot heading typed as the cells statement types its aggregate.
@@ -312,11 +313,15 @@ KeptRows& keptRows() {
     return kept;
 }
 
-// The columns of the statement and all its rows, every computed column typed.
+// The columns of the statement and all its rows, every computed column typed; stampRead (when
+// given) receives the file's stamp taken before the rows were read.
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
-                                       std::vector<std::vector<vb::Variant>>& rows) {
-    if (const auto crosstab = jet::readCrosstab(jetSql)) return readCrosstab(db, *crosstab, rows);
-    const std::optional<jet::DataStamp> stamp = db.dataStamp();
+                                       std::vector<std::vector<vb::Variant>>& rows,
+                                       std::optional<jet::DataStamp>* stampRead) {
+    const auto crosstab = jet::readCrosstab(jetSql);
+    if (stampRead) *stampRead = db.dataStamp();
+    if (crosstab) return readCrosstab(db, *crosstab, rows);
+    const std::optional<jet::DataStamp> stamp = stampRead ? *stampRead : db.dataStamp();
     if (std::optional<std::vector<Column>> kept = keptRows().take(jetSql, stamp, rows))
         return std::move(*kept);
     // Translated once for the rows and the types of computed columns. The shape is held as a copy
@@ -354,7 +359,8 @@ std::vector<Column> readColumnsOnly(jet::Database& db, const QString& jetSql) {
 
 SqlValues readSqlValues(jet::Database& db, const QString& jetSql) {
     SqlValues values;
-    for (Column& c : readColumnsAndRows(db, jetSql, values.rows)) values.fields.push_back(std::move(c.def));
+    for (Column& c : readColumnsAndRows(db, jetSql, values.rows, &values.stamp))
+        values.fields.push_back(std::move(c.def));
     return values;
 }
 

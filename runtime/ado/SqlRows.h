@@ -2,13 +2,11 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/ado/RowStore.h"
-
-namespace jet {
-class Database;
-}
+#include "runtime/jet/Database.h"
 
 namespace ado {
 
@@ -26,6 +24,9 @@ std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connect
 struct SqlValues {
     std::vector<FieldDef> fields;
     std::vector<std::vector<vb::Variant>> rows;
+    // What the file read as the rows were read (taken before them): while it reads the same, a read
+    // again gives the same rows. None inside a transaction of the connection's own.
+    std::optional<jet::DataStamp> stamp;
 };
 SqlValues readSqlValues(jet::Database& db, const QString& jetSql);
 
