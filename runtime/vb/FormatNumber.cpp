@@ -1,6 +1,7 @@
 // The number half of Format: digit placeholders 0 and #, the decimal point, "," for grouping (or, at
 // the end of the whole part, for scaling by 1000), "%" and literal text, in up to three sections.
 #include <QHash>
+#include <QVarLengthArray>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,7 @@ Layout analyse(const QString& section) {
 
 QString groupThousands(const QString& digits) {
     QString result;
+    result.reserve(digits.size() + digits.size() / 3);
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) result += u',';
         result += digits[i];
@@ -122,17 +124,18 @@ QString groupThousands(const QString& digits) {
 }
 
 // The whole part, digits handed out from the right; the leftmost placeholder takes all that remain.
+// The pieces are found from the right and joined from the left.
 QString renderWhole(const Layout& l, QString digits) {
     const qsizetype wholeEnd = l.point < 0 ? l.tokens.size() : l.point;
     if (digits.size() < l.minWholeDigits) digits.prepend(QString(l.minWholeDigits - digits.size(), u'0'));
     if (l.grouping) digits = groupThousands(digits);
-    QStringList pieces;
+    QVarLengthArray<QStringView, 16> piecesFromTheRight;
     int placeholdersLeft = l.wholeDigits;
     qsizetype remaining = digits.size();
     for (qsizetype i = wholeEnd - 1; i >= 0; --i) {
         const Token& t = l.tokens[i];
         if (t.kind == Kind::Literal || t.kind == Kind::Percent) {
-            pieces.prepend(t.text);
+            piecesFromTheRight.append(t.text);
         } else if (isDigit(t.kind)) {
             --placeholdersLeft;
             qsizetype take = std::min<qsizetype>(1, remaining);
@@ -141,12 +144,18 @@ QString renderWhole(const Layout& l, QString digits) {
             } else if (l.grouping) {
                 take = 0;  // the grouped digits all stand at the leftmost placeholder
             }
-            pieces.prepend(digits.mid(remaining - take, take));
+            piecesFromTheRight.append(QStringView(digits).mid(remaining - take, take));
             remaining -= take;
         }
     }
-    if (l.wholeDigits == 0) pieces.append(digits);  // no place for them: they go before the point
-    return pieces.join(QString());
+    qsizetype length = l.wholeDigits == 0 ? digits.size() : 0;
+    for (const QStringView piece : piecesFromTheRight) length += piece.size();
+    QString text;
+    text.reserve(length);
+    for (auto piece = piecesFromTheRight.rbegin(); piece != piecesFromTheRight.rend(); ++piece)
+        text += *piece;
+    if (l.wholeDigits == 0) text += digits;  // no place for them: they go before the point
+    return text;
 }
 
 QString renderFraction(const Layout& l, const DecimalNumber& n, bool& anyDigit) {

@@ -81,6 +81,8 @@ TEST(FormatNumber, PatternsOfTheScreensAndReports) {
         {0, "0;(0);\"zero\"", "zero"},
         {-5, "0;;\"zero\"", "-5"},
         {1234567, "#,##0,", "1,235"},
+        // no whole-part placeholder: the whole digits stand before the point
+        {12.5, ".00", "12.50"},
         // literals
         {5, "\"No.\"000", "No.005"},
     };
