@@ -44,6 +44,8 @@ bool RowView::before(const Entry& a, const Entry& b) const {
 }
 
 int RowView::find(uint64_t id) const {
+    // A row just added and placed last (a recordset's new row) is found without searching.
+    if (!order_.empty() && order_.back().row->id == id) return int(order_.size()) - 1;
     static const SortOrder::Keys kNoKeys;
     const SortOrder::Keys* keys = &kNoKeys;
     if (!sort_.isEmpty()) {
@@ -60,8 +62,11 @@ int RowView::find(uint64_t id) const {
 }
 
 int RowView::insertEntry(Entry entry) {
-    auto it = std::lower_bound(order_.begin(), order_.end(), entry,
-                               [this](const Entry& a, const Entry& b) { return before(a, b); });
+    // A row that comes after the last (rows added in the view's order) is placed without searching.
+    const bool last = order_.empty() || before(order_.back(), entry);
+    auto it = last ? order_.end()
+                   : std::lower_bound(order_.begin(), order_.end(), entry,
+                                      [this](const Entry& a, const Entry& b) { return before(a, b); });
     const int index = int(it - order_.begin());
     if (!sort_.isEmpty()) keysById_[entry.row->id] = entry.keys;
     order_.insert(it, std::move(entry));

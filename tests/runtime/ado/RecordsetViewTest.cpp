@@ -50,6 +50,38 @@ TEST(RecordsetSort, LiveSortMakesTheRowNumberedRPlusOneTheLast) {
     EXPECT_EQ(codes(*clone), u"ACDB"_s);
 }
 
+// Rows added to a sorted view take their places whether they come after the last row, between rows,
+// tie with the last or come first, and the row added is current; the unsorted view shows them last.
+TEST(RecordsetSort, AddedRowsTakeTheirPlacesAfterTheLastOrBetween) {
+    auto lines = makeLines({{1, u"A"_s}, {3, u"B"_s}});
+    auto sorted = lines->clone();
+    sorted->setSort(u"順番"_s);
+    struct Case {
+        float order;
+        const char16_t* code;
+        const char16_t* sortedCodes;
+        int position;
+    };
+    const Case cases[] = {
+        {4, u"C", u"ABC", 3},    {2, u"D", u"ADBC", 2},
+        {4, u"E", u"ADBCE", 5},  // ties with the last: after it
+        {0, u"F", u"FADBCE", 1}, {5, u"G", u"FADBCEG", 7},
+    };
+    QString added = u"AB"_s;
+    for (const Case& c : cases) {
+        const QString code = QString::fromUtf16(c.code);
+        sorted->addNew();
+        sorted->setValue(u"順番"_s, c.order);
+        sorted->setValue(u"コード"_s, code);
+        sorted->update();
+        EXPECT_EQ(currentCode(*sorted), code);
+        EXPECT_EQ(sorted->absolutePosition(), c.position) << code.toStdString();
+        EXPECT_EQ(codes(*sorted), QString::fromUtf16(c.sortedCodes));
+        added += code;
+        EXPECT_EQ(codes(*lines), added) << "the unsorted view, in the order the rows were added";
+    }
+}
+
 TEST(RecordsetSort, LineMoveThroughASortedCloneKeepsTheNumbering) {
     auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}, {4, u"D"_s}});
     lines->moveNext();
