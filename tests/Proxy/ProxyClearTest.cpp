@@ -23,10 +23,7 @@ TEST_F(ProxyClear, OneBlankRowSurvivesFromEitherEnd) {
     for (const Case& c : cases) {
         CProxy proxy;
         ASSERT_EQ(proxy.sfSetDBPath(0, path_), QString());
-        ASSERT_EQ(proxy.sfSetType(enumHS), QString());
-        int16_t no = 0;
-        ASSERT_EQ(proxy.sfDataSetCriate(QString::fromUtf8(kHeadSQL), texts({kLineSQL}), no, noExtras()),
-                  QString());
+        ASSERT_NO_FATAL_FAILURE(createSlipIn(proxy));
         const auto rst = proxy.rstSub(0);
         std::vector<vb::Variant> marks;
         for (int n = 1; n <= 3; ++n) {

@@ -52,6 +52,14 @@ protected:
                   QString());
     }
 
+    // The same on a proxy of the test's own, already given its file.
+    static void createSlipIn(CProxy& proxy) {
+        ASSERT_EQ(proxy.sfSetType(enumHS), QString());
+        int16_t no = 0;
+        ASSERT_EQ(proxy.sfDataSetCriate(QString::fromUtf8(kHeadSQL), texts({kLineSQL}), no, noExtras()),
+                  QString());
+    }
+
     // The same with a second detail table: detail 1 = T_科目.
     void createSlipWithAccounts() {
         ASSERT_EQ(proxy_.sfSetType(enumHS), QString());

@@ -32,10 +32,7 @@ protected:
 
     // A slip proxy that knows its keys, as the screens set it up.
     void createKeyedSlip(CProxy& proxy) {
-        ASSERT_EQ(proxy.sfSetType(enumHS), QString());
-        int16_t no = 0;
-        ASSERT_EQ(proxy.sfDataSetCriate(QString::fromUtf8(kHeadSQL), texts({kLineSQL}), no, noExtras()),
-                  QString());
+        ASSERT_NO_FATAL_FAILURE(createSlipIn(proxy));
         ASSERT_EQ(proxy.sfSetIDName(texts({"ID"}), texts({"ID"}), texts({"明細ID"}), 0), QString());
     }
 
@@ -256,10 +253,7 @@ TEST_F(ProxyLoad, LevelTwoStopsAtAFailingValueWithTheValuesBeforeItWritten) {
     for (const Case& c : cases) {
         CProxy proxy;
         ASSERT_EQ(proxy.sfSetDBPath(0, path_), QString());
-        ASSERT_EQ(proxy.sfSetType(enumHS), QString());
-        int16_t no = 0;
-        ASSERT_EQ(proxy.sfDataSetCriate(QString::fromUtf8(kHeadSQL), texts({kLineSQL}), no, noExtras()),
-                  QString());
+        ASSERT_NO_FATAL_FAILURE(createSlipIn(proxy));
         const auto rst = proxy.rstSub(0);
         for (int n = 1; n <= 5; ++n) {
             rst->addNew();

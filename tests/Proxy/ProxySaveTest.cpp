@@ -18,10 +18,7 @@ protected:
 
     // A slip proxy registered as the slip screens register it.
     void createKeyedSlip(CProxy& proxy) {
-        ASSERT_EQ(proxy.sfSetType(enumHS), QString());
-        int16_t no = 0;
-        ASSERT_EQ(proxy.sfDataSetCriate(QString::fromUtf8(kHeadSQL), texts({kLineSQL}), no, noExtras()),
-                  QString());
+        ASSERT_NO_FATAL_FAILURE(createSlipIn(proxy));
         ASSERT_EQ(proxy.sfSetIDName(texts({"ID"}), texts({"ID"}), texts({"明細ID"}), 0), QString());
         ASSERT_EQ(proxy.sfSetAutoFieldName(texts({"ID"}), texts({"明細ID"}), 0), QString());
     }
