@@ -41,20 +41,19 @@ QString trapStep(const QString& name, int& step, Body&& body) {
 
 jet::Database& local() { return gLocalConnection->database(); }
 
-// The columns of the result that make a row's key, Null counting as 0.
+// The columns of the result that make a row's key, Null counting as 0. Nz gives the same value as
+// IIf(IsNull(x),0,x) through one row function instead of two (IsNull goes through Variants).
 const QString kResultColumns = QStringLiteral(
-    "T_試算表.Type, IIf(IsNull(T_試算表.部門の順番),0,T_試算表.部門の順番), T_試算表.部門名, "
-    "T_試算表.主科目ID, IIf(IsNull(T_試算表.主科目の順番),0,T_試算表.主科目の順番), T_試算表.主科目名, "
-    "IIf(IsNull(T_試算表.副科目のコード),0,T_試算表.副科目のコード), T_試算表.主副コード, T_試算表.副科目名, "
+    "T_試算表.Type, Nz(T_試算表.部門の順番,0), T_試算表.部門名, "
+    "T_試算表.主科目ID, Nz(T_試算表.主科目の順番,0), T_試算表.主科目名, "
+    "Nz(T_試算表.副科目のコード,0), T_試算表.主副コード, T_試算表.副科目名, "
     "T_試算表.小科目分類, T_試算表.科目分類, T_試算表.部番号, T_試算表.集計No, T_試算表.貸借区分, "
     "T_試算表.前月残高, T_試算表.借方, T_試算表.貸方, T_試算表.当月残高, T_試算表.残高, T_試算表.副科目集計, "
     "T_試算表.副科目表示 ");
 
 // A key column of the table equal to the result's, a Null of the result counting as 0 (the table's
 // column alone on its side, so that its key index serves the comparison).
-QString sameKey(const QString& column) {
-    return QStringLiteral("既存.%1 = IIf(IsNull(T_試算表.%1),0,T_試算表.%1)").arg(column);
-}
+QString sameKey(const QString& column) { return QStringLiteral("既存.%1 = Nz(T_試算表.%1,0)").arg(column); }
 
 // The rows of the period's result the table does not hold yet (all of them for period 0).
 QString insertNewRows() {
@@ -74,11 +73,10 @@ QString insertNewRows() {
 
 QString fillStatement(const QString& label, bool 発生) {
     return QStringLiteral(
-               "UPDATE ( SELECT T_試算表.Type, IIf(IsNull([部門の順番]),0,[部門の順番]) AS 部門の順番2, "
-               "IIf(IsNull([主科目の順番]),0,[主科目の順番]) AS 主科目の順番2, "
-               "IIf(IsNull([副科目のコード]),0,[副科目のコード]) AS 副科目のコード2, "
+               "UPDATE ( SELECT T_試算表.Type, Nz([部門の順番],0) AS 部門の順番2, "
+               "Nz([主科目の順番],0) AS 主科目の順番2, Nz([副科目のコード],0) AS 副科目のコード2, "
                "T_試算表.当月残高, T_試算表.残高 From T_試算表 "
-               "Where (((IIf(IsNull([貸借区分]), ' ', [貸借区分])) <> '空白')) ) "
+               "Where ((Nz([貸借区分], ' ') <> '空白')) ) "
                "AS クエリ INNER JOIN T_推移表of試算表 ON (クエリ.Type = T_推移表of試算表.Type) AND "
                "(クエリ.部門の順番2 = T_推移表of試算表.部門の順番) AND "
                "(クエリ.主科目の順番2 = T_推移表of試算表.主科目の順番) AND "
