@@ -40,7 +40,24 @@ qint64 nowMs() { return injectedClock() ? injectedClock()() : steadyMs(); }
 
 void C進捗表示::setClock(Clock clock) { injectedClock() = std::move(clock); }
 
-C進捗表示::~C進捗表示() { copyEnded(); }
+C進捗表示::C進捗表示(QProgressBar* bar) : bar_(bar), window_(new frmキャンセル) {}
+
+C進捗表示::~C進捗表示() {
+    copyEnded();
+    if (!window_) return;
+    // A window whose unload waits for the events running now goes once it is unloaded.
+    if (window_->isLoaded()) {
+        window_->setDestroyOnUnload(true);
+        return;
+    }
+    delete window_.data();
+}
+
+frmキャンセル* C進捗表示::windowForCopy() {
+    if (window_ && window_->isLoaded()) window_->setDestroyOnUnload(true);
+    if (!window_ || window_->isLoaded()) window_ = new frmキャンセル;
+    return window_;
+}
 
 void C進捗表示::SetValue(int32_t step) {
     if (!bar_) return;
@@ -64,12 +81,12 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
     total_ = -1;
     copied_ = 0;
     shownPercent_ = 0;
-    window_ = new frmキャンセル;
-    window_->setDestroyOnUnload(true);
-    window_->キャンセルボタンクリック.connect([this] { cancel_ = true; });
-    window_->setCaption(QStringLiteral("データ読込中"));
-    window_->showForm();
-    window_->setLabel経過Caption(QStringLiteral("0%"));
+    frmキャンセル* window = windowForCopy();
+    window->キャンセルボタンクリック.connect([this] { cancel_ = true; });
+    window->setCaption(QStringLiteral("データ読込中"));
+    window->showForm();
+    copying_ = true;
+    window->setLabel経過Caption(QStringLiteral("0%"));
     started_ = nowMs();
     refresh();
 }
@@ -83,24 +100,26 @@ bool C進捗表示::copyProgress(int32_t copied) {
 void C進捗表示::refresh() {
     const qint64 now = nowMs();
     refreshed_ = now;
-    if (!window_) return forms::doEvents();
+    frmキャンセル* window = this->window();
+    if (!window) return forms::doEvents();
     if (total_ < 0 && count_ && now - started_ >= kCountAfterMs) total_ = count_();
     if (total_ >= 0) {
         const int percent = total_ > 0 ? int(std::min<qint64>(100, qint64(copied_) * 100 / total_)) : 0;
         if (percent != shownPercent_) {
             shownPercent_ = percent;
-            window_->setLabel経過Caption(QString::number(percent) + QStringLiteral("%"));
+            window->setLabel経過Caption(QString::number(percent) + QStringLiteral("%"));
         }
     }
-    window_->setProgressBar値(float(shownPercent_) / 100.0F);  // lets pending events run
+    window->setProgressBar値(float(shownPercent_) / 100.0F);  // lets pending events run
 }
 
 void C進捗表示::copyEnded() {
     count_ = nullptr;  // it reads the copy's own query
     refreshed_ = kNever;
+    if (!copying_) return;
+    copying_ = false;
     if (!window_) return;
     window_->キャンセルボタンクリック.disconnectAll();
     window_->hide();
     window_->unload();
-    window_ = nullptr;
 }

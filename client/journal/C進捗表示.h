@@ -10,10 +10,12 @@ class frmキャンセル;
 
 // The report engine's progress on screen: the condition screen's own bar for the steps, and the
 // window "データ読込中" with its percentage and キャンセル button while result rows are copied.
+// The window is made with the progress, by the screen that owns it, and loaded and unloaded for
+// each copy: a copy shows a window already built instead of building and destroying one.
 class C進捗表示 : public I進捗 {
 public:
     // The bar may be nullptr (no steps shown); it is not owned.
-    explicit C進捗表示(QProgressBar* bar = nullptr) : bar_(bar) {}
+    explicit C進捗表示(QProgressBar* bar = nullptr);
     ~C進捗表示() override;
     C進捗表示(const C進捗表示&) = delete;
     C進捗表示& operator=(const C進捗表示&) = delete;
@@ -24,7 +26,7 @@ public:
     void copyEnded() override;
 
     // The window of the copy running now; nullptr between copies.
-    frmキャンセル* window() const { return window_; }
+    frmキャンセル* window() const { return copying_ ? window_.data() : nullptr; }
 
     // Milliseconds from any fixed start: what the progress reads to decide when to paint, refresh
     // and count. The steady clock unless one is set; tests set their own to drive the timing, and a
@@ -35,9 +37,13 @@ public:
 private:
     // Shows the fraction done (once the rows are counted) and lets pending events run.
     void refresh();
+    // The window for a copy about to start: the one kept, unless it is still loaded (its unload
+    // waits for the events running now to end) or gone; then a new one, kept from now on.
+    frmキャンセル* windowForCopy();
 
     QPointer<QProgressBar> bar_;
     QPointer<frmキャンセル> window_;
+    bool copying_ = false;
     bool cancel_ = false;
     std::function<int32_t()> count_;  // the copy's count, until it is asked
     int32_t total_ = -1;              // -1 until counted

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "common/ui/frmキャンセル.h"
 #include "runtime/forms/CommandButton.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/Yield.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -168,6 +172,77 @@ TEST(ProgressTest, CopyWindowCountsAfterAFifthOfASecondAndRefreshesEveryTwentyFi
         EXPECT_EQ(window->Label経過->text(), QString::fromUtf8(call.shown)) << "at " << call.at << " ms";
     }
     EXPECT_EQ(window->ProgressBar->value(), 100);
+    progress.copyEnded();
+}
+
+// What a window shows once pending events have run: its painted buffer (or its rendering where the
+// platform keeps no buffer), also written as <name>.png.
+QImage shownPicture(QWidget& window, const QString& name) {
+    QApplication::processEvents();
+    screenshot::save(window, name);
+    QPaintDevice* buffer = window.backingStore()->paintDevice();
+    if (buffer->devType() != QInternal::Image) return window.grab().toImage();
+    return static_cast<QImage*>(buffer)->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(ProgressTest, EachCopyShowsItsWindowAsTheFirstCopyDidWhateverTheLastCopyLeftInIt) {
+    testApp();
+    HandClock clock;
+    C進捗表示 progress;
+    progress.copyStarted([] { return 4; });
+    frmキャンセル* first = progress.window();
+    ASSERT_NE(first, nullptr);
+    const QImage fresh = shownPicture(*first, u"copy_window_first"_qs);
+    // The first copy ends full and cancelled.
+    clock.now += 250;
+    EXPECT_TRUE(progress.copyProgress(4));
+    EXPECT_EQ(first->Label経過->text(), u"100%"_qs);
+    QTest::mouseClick(first->Command1, Qt::LeftButton);
+    EXPECT_FALSE(progress.copyProgress(4));
+    shownPicture(*first, u"copy_window_full"_qs);
+    progress.copyEnded();
+    EXPECT_EQ(progress.window(), nullptr);
+    EXPECT_FALSE(first->isVisible());
+
+    progress.copyStarted([] { return 4; });
+    frmキャンセル* second = progress.window();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->windowTitle(), u"データ読込中"_qs);
+    EXPECT_EQ(second->Label経過->text(), u"0%"_qs);
+    EXPECT_EQ(second->ProgressBar->value(), 0);
+    EXPECT_EQ(shownPicture(*second, u"copy_window_second"_qs), fresh);
+    EXPECT_TRUE(progress.copyProgress(1));
+    progress.copyEnded();
+}
+
+// A copy that ends inside events the run lets through leaves its window's unload until those events
+// end; a copy started before then shows a window of its own, which the waiting unload leaves shown.
+TEST(ProgressTest, ACopyStartedWhileTheLastWindowWaitsForItsUnloadKeepsItsWindowShown) {
+    testApp();
+    C進捗表示 progress;
+    QPointer<frmキャンセル> first;
+    QPointer<frmキャンセル> second;
+    {
+        forms::YieldScope insideEvents;
+        progress.copyStarted([] { return 1; });
+        first = progress.window();
+        progress.copyEnded();
+        progress.copyStarted([] { return 1; });
+        second = progress.window();
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(progress.window(), second);
+    progress.copyEnded();
+    EXPECT_FALSE(second->isVisible());
+    progress.copyStarted([] { return 1; });
+    EXPECT_EQ(progress.window(), second);
     progress.copyEnded();
 }
 
