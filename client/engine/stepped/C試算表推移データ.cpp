@@ -86,12 +86,14 @@ QString fillStatement(const QString& label, bool 発生) {
 
 // The work table's definition: its template's columns (types, defaults, zero-length flags) and
 // indexes, an index over the key a period's rows are matched on, and a Currency column per period.
+// The key index leads with the account's number, which tells most rows apart at the first column;
+// Type, the same in most rows, comes last.
 jet::TableDef workTableDef(jet::TableDef def,
                            const std::array<試算表推移期間, C試算表推移データ::kEntries>& periods) {
     def.name = C試算表推移データ::kTable;
     def.indexes.append(jet::IndexDef{QStringLiteral("行キー"),
-                                     {QStringLiteral("Type"), QStringLiteral("主科目の順番"),
-                                      QStringLiteral("副科目のコード"), QStringLiteral("部門の順番")}});
+                                     {QStringLiteral("主科目の順番"), QStringLiteral("副科目のコード"),
+                                      QStringLiteral("部門の順番"), QStringLiteral("Type")}});
     for (const 試算表推移期間& p : periods)
         if (!p.label.isEmpty())
             def.columns.append(jet::ColumnDef{p.label, jet::JetType(jet::JetType::Base::Currency)});
