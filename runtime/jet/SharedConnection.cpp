@@ -139,6 +139,10 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     // Under WAL a commit is safe from a killed program without waiting for the disk; only a power
     // failure can take back the last commits, never leaving the file damaged.
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
+    // The work tables the reports fill hold tens of thousands of rows: with SQLite's default 2 MiB of
+    // cached pages a run writes, reads back and writes again pages it has just made. 8 MiB keeps a
+    // run's pages in memory (a handle takes the memory only as it reads pages).
+    if (sqlite3_exec(db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
     registerJetFunctions(db);
     return db;
 }
