@@ -10,6 +10,7 @@
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/Names.h"
+#include "runtime/jet/PlainInsert.h"
 #include "runtime/jet/Schema.h"
 #include "runtime/jet/SharedConnection.h"
 #include "runtime/jet/Translator.h"
@@ -145,7 +146,8 @@ Query Database::queryNative(const QString& sqliteSql) {
         raiseSyntax(u"文が 2 つ以上あります"_qs);
     }
     if (!reusable) return Query(shared_, stmt);
-    return Query(shared_, KeptStatement{stmt, version, nullptr}, sqliteSql);
+    return Query(shared_, KeptStatement{stmt, version, nullptr, PlainInsert::of(db, sqliteSql, version)},
+                 sqliteSql);
 }
 
 Query Database::queryTranslated(const QString& sqliteSql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/vb/Variant.h"
@@ -50,6 +51,15 @@ void registerCopyRowFunction(sqlite3* db);
 // True when jet_store gives the value back exactly as it is (the same storage class and value) for
 // a column of that type: the value is already in the form the column keeps. False may still be kept.
 bool storeKeepsAsItIs(const JetType& type, sqlite3_value* value);
+// Binds a parameter (1-based) a statement writes into a column of that type through jet_store, and
+// tells whether jet_store would keep what is bound as it is. A whole number for a Single, Double or
+// Decimal column is bound as the real jet_store makes of it (it then keeps that real as it is);
+// any other value is bound as bindVariant binds it.
+bool bindStored(sqlite3_stmt* stmt, int index, const JetType& type, const vb::Variant& value);
+// The type jet_store checks a value against for the column named exactly so (SQLite's own lookup of
+// an unqualified table); nullopt when SQLite knows no such column, which jet_store then looks for
+// by the file's spelling.
+std::optional<JetType> storeTypeOf(sqlite3* db, const char* table, const char* column);
 
 // The declared types a handle's jet_store calls keep (null for a handle without the functions).
 void* storeTypesOf(sqlite3* db);

@@ -4,6 +4,7 @@
 
 #include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/PlainInsert.h"
 #include "runtime/jet/SharedConnection.h"
 #include "runtime/jet/SqliteValue.h"
 #include "runtime/vb/Error.h"
@@ -18,7 +19,10 @@ Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, 
       stmt_(statement.stmt),
       kept_(std::move(sql)),
       schemaVersion_(statement.schemaVersion),
-      columns_(std::move(statement.columns)) {}
+      columns_(std::move(statement.columns)),
+      plain_(std::move(statement.plain)) {
+    if (plain_) keptAsBound_.assign(size_t(plain_->parameterCount()), false);
+}
 
 Query::~Query() { release(); }
 
@@ -28,6 +32,8 @@ Query::Query(Query&& other) noexcept
       kept_(std::move(other.kept_)),
       schemaVersion_(other.schemaVersion_),
       columns_(std::move(other.columns_)),
+      plain_(std::move(other.plain_)),
+      keptAsBound_(std::move(other.keptAsBound_)),
       store_(std::exchange(other.store_, {})) {}
 
 Query& Query::operator=(Query&& other) noexcept {
@@ -38,6 +44,8 @@ Query& Query::operator=(Query&& other) noexcept {
         kept_ = std::move(other.kept_);
         schemaVersion_ = other.schemaVersion_;
         columns_ = std::move(other.columns_);
+        plain_ = std::move(other.plain_);
+        keptAsBound_ = std::move(other.keptAsBound_);
         store_ = std::exchange(other.store_, {});
     }
     return *this;
@@ -45,7 +53,7 @@ Query& Query::operator=(Query&& other) noexcept {
 
 void Query::release() {
     if (stmt_ && shared_ && !kept_.isEmpty()) {
-        shared_->keepStatement({stmt_, schemaVersion_, std::move(columns_)}, kept_);
+        shared_->keepStatement({stmt_, schemaVersion_, std::move(columns_), std::move(plain_)}, kept_);
     } else {
         sqlite3_finalize(stmt_);
     }
@@ -133,7 +141,12 @@ std::optional<JetType> Query::columnType(int column) const {
 void Query::bind(int index, const vb::Variant& value) {
     if (!stmt_ || index < 1 || index > sqlite3_bind_parameter_count(stmt_))
         throw vb::Error(vb::err::kSubscript);
-    bindVariant(stmt_, index, value);
+    bindAt(index, value);
+}
+
+void Query::bindAt(int index, const vb::Variant& value) {
+    if (!plain_) return bindVariant(stmt_, index, value);
+    keptAsBound_[size_t(index - 1)] = bindStored(stmt_, index, plain_->type(index), value);
 }
 
 void Query::bindNamed(const char* name, const vb::Variant& value, int expected) {
@@ -143,7 +156,7 @@ void Query::bindNamed(const char* name, const vb::Variant& value, int expected) 
                       : stmt_                            ? sqlite3_bind_parameter_index(stmt_, name)
                                                          : 0;
     if (index == 0) throw vb::Error(vb::err::kSubscript);
-    bindVariant(stmt_, index, value);
+    bindAt(index, value);
 }
 
 int Query::step() {
@@ -156,6 +169,7 @@ int Query::step() {
         const StoreTypesInUse keptTypes(store_.types, StoreTypesInUse::kOneStep, stmt_, newStoreRun());
         return sqlite3_step(stmt_);
     }
+    if (const int rc = stepPlain(db); rc != kNotStepped) return rc;
     // A write of a write transaction: its checked values keep the declared types they look up, for
     // the schema version read inside a transaction, at the statement's first write or after SQLite
     // has prepared it again (the schema it ran under has not changed while it has not).
@@ -167,6 +181,24 @@ int Query::step() {
     }
     const StoreTypesInUse keptTypes(store_.types, store_.version, stmt_, store_.run);
     return sqlite3_step(stmt_);
+}
+
+// The checks are left out only inside a write transaction, under the schema the plain form's column
+// types were read under: no other program can change the schema while the transaction holds the
+// file, and a change of the program's own moves the version. The bindings move to the plain form for
+// its step and back after it, so the statement keeps them as bound.
+int Query::stepPlain(sqlite3* db) {
+    if (!plain_) return kNotStepped;
+    for (const bool kept : keptAsBound_)
+        if (!kept) return kNotStepped;
+    if (plain_->schemaVersion() < 0 || shared_->schemaVersion(db) != plain_->schemaVersion())
+        return kNotStepped;
+    sqlite3_stmt* plain = plain_->statement();
+    if (sqlite3_transfer_bindings(stmt_, plain) != SQLITE_OK) return kNotStepped;
+    const int rc = sqlite3_step(plain);
+    sqlite3_reset(plain);
+    sqlite3_transfer_bindings(plain, stmt_);
+    return rc;
 }
 
 bool Query::next() {

@@ -9,11 +9,13 @@
 #include "runtime/jet/JetType.h"
 #include "runtime/vb/Variant.h"
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace jet {
 
 class SharedConnection;
+class PlainInsert;
 
 // The result columns of a prepared statement as SQLite describes them: read once, and kept with the
 // statement while the file keeps it for reuse.
@@ -27,6 +29,7 @@ struct KeptStatement {
     sqlite3_stmt* stmt = nullptr;
     int schemaVersion = -1;  // of the schema it was prepared under
     std::shared_ptr<QueryColumns> columns;
+    std::shared_ptr<PlainInsert> plain;  // the INSERT without its checks, when it has such a form
 };
 
 // A prepared statement and its rows. Move-only; finalized on destruction.
@@ -70,10 +73,17 @@ private:
     Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt);
     // One sqlite3_step of the statement.
     int step();
+    // One step of the plain form of the INSERT in its place, when it writes the same row; else
+    // kNotStepped.
+    static constexpr int kNotStepped = -1;
+    int stepPlain(sqlite3* db);
     // A statement the file keeps for reuse under its SQLite text when the query ends.
     Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QString sql);
     void checkColumn(int column) const;
     QueryColumns& columns() const;
+    // Binds a parameter known to be there: for a statement with a plain form, as its column's check
+    // would have it (bindStored).
+    void bindAt(int index, const vb::Variant& value);
     // Binds the parameter of that name, looked for at the expected place (1-based) first.
     void bindNamed(const char* name, const vb::Variant& value, int expected = 0);
     void release();
@@ -83,6 +93,10 @@ private:
     QString kept_;  // empty: finalized when the query ends
     int schemaVersion_ = -1;
     mutable std::shared_ptr<QueryColumns> columns_;
+    std::shared_ptr<PlainInsert> plain_;
+    // For each parameter of a statement with a plain form: whether the value bound is one its
+    // column's check keeps as it is.
+    std::vector<bool> keptAsBound_;
     // For the writes of a write transaction: the kept types of the statement's handle, and the
     // schema version the statement's last write ran under with the times SQLite had prepared it
     // again by then (read again once that count has changed), and the run those writes belong to.

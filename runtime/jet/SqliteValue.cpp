@@ -224,6 +224,20 @@ bool holdsBound(sqlite3_value* held, const vb::Variant& value) {
     return compare.same;
 }
 
+BoundForm boundForm(const vb::Variant& value) {
+    struct {
+        BoundForm form;
+        void null() { form.kind = SQLITE_NULL; }
+        void integer(sqlite3_int64 n) { form = {SQLITE_INTEGER, n, 0, {}}; }
+        void real(double d) { form = {SQLITE_FLOAT, 0, d, {}}; }
+        void text(const QString& t) { form = {SQLITE_TEXT, 0, 0, t}; }
+        void blob(const QByteArray&) { form.kind = SQLITE_BLOB; }
+        void none() {}
+    } bound;
+    store(value, bound);
+    return bound.form;
+}
+
 void resultVariant(sqlite3_context* context, const vb::Variant& value) {
     struct {
         sqlite3_context* c;

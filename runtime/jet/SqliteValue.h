@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
+
 #include "runtime/jet/JetType.h"
 #include "runtime/vb/Variant.h"
 
@@ -26,6 +29,15 @@ void resultVariant(sqlite3_context* context, const vb::Variant& value);
 // True when binding the value gives exactly the held one: the same storage class and the same
 // integer, real (bit for bit), text or blob bytes. A value no statement can bind holds nothing.
 bool holdsBound(sqlite3_value* held, const vb::Variant& value);
+// The storage bindVariant gives a value: its SQLite storage class (SQLITE_NULL ... SQLITE_BLOB; 0
+// for a value no statement can bind) and its integer, real or text (a blob's bytes are not kept).
+struct BoundForm {
+    int kind = 0;
+    int64_t integer = 0;
+    double real = 0;
+    QString text;
+};
+BoundForm boundForm(const vb::Variant& value);
 // True when binding `value` where `bound` is bound would bind the very same: the same subtype and
 // value, a floating-point number to the bit (0 and -0 are identical Variants, yet different numbers to
 // bind). A statement reset keeps its bindings, so such a value need not be bound again.

@@ -384,11 +384,8 @@ int digitsAt(const unsigned char* p, int count) {
 
 // A date column's value already in the stored ISO form (the forms fromIsoText reads: a valid
 // YYYY-MM-DD, or YYYY-MM-DD HH:MM:SS), read without making a text or a date of it.
-bool isIsoDate(sqlite3_value* v) {
-    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-    const int bytes = sqlite3_value_bytes(v);
+bool isIsoDate(const unsigned char* p, int bytes) {
     if (bytes != 10 && bytes != 19) return false;
-    const auto* p = sqlite3_value_text(v);
     if (p[4] != '-' || p[7] != '-') return false;
     const int year = digitsAt(p, 4), month = digitsAt(p + 5, 2), day = digitsAt(p + 8, 2);
     if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day)) return false;
@@ -396,6 +393,10 @@ bool isIsoDate(sqlite3_value* v) {
     if (p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
     const int hour = digitsAt(p + 11, 2), minute = digitsAt(p + 14, 2), second = digitsAt(p + 17, 2);
     return hour >= 0 && minute >= 0 && second >= 0 && QTime::isValid(hour, minute, second);
+}
+
+bool isIsoDate(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_TEXT && isIsoDate(sqlite3_value_text(v), sqlite3_value_bytes(v));
 }
 
 // The value as the statement's result, as it is. A text is written into the result's own buffer,
@@ -498,14 +499,47 @@ void store(sqlite3_context* context, sqlite3_value* v, const Target& target) {
     resultAsItIs(context, v);
 }
 
-}  // namespace
+// A value as jet_store is given it: held by SQLite.
+class HeldValue {
+public:
+    explicit HeldValue(sqlite3_value* v) : v_(v) {}
+    int kind() const { return sqlite3_value_type(v_); }
+    int64_t integer() const { return sqlite3_value_int64(v_); }
+    double real() const { return sqlite3_value_double(v_); }
+    bool isIsoDate() const { return jet::isIsoDate(v_); }
+    // As store() refuses only a text longer than the size in both bytes and characters.
+    bool textFits(int size) const { return sqlite3_value_bytes(v_) <= size || text(v_).size() <= size; }
 
-bool storeKeepsAsItIs(const JetType& type, sqlite3_value* v) {
+private:
+    sqlite3_value* v_;
+};
+
+// A value as a statement would hold it once bound (bindVariant).
+class BoundValue {
+public:
+    explicit BoundValue(const vb::Variant& value) : form_(boundForm(value)) {}
+    int kind() const { return form_.kind; }
+    int64_t integer() const { return form_.integer; }
+    double real() const { return form_.real; }
+    bool isIsoDate() const {
+        const QByteArray bytes = form_.text.toUtf8();
+        return jet::isIsoDate(reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
+    }
+    // A text has no fewer UTF-8 bytes than UTF-16 code units, and reads back with as many units as
+    // it has: HeldValue's rule for the text once bound.
+    bool textFits(int size) const { return form_.text.size() <= size; }
+
+private:
+    BoundForm form_;
+};
+
+template <class Value>
+bool keepsAsItIs(const JetType& type, const Value& v) {
     using B = JetType::Base;
-    const int kind = sqlite3_value_type(v);
+    const int kind = v.kind();
     if (kind == SQLITE_NULL) return true;
     const auto wholeWithin = [&](int64_t low, int64_t high) {
-        return kind == SQLITE_INTEGER && sqlite3_value_int64(v) >= low && sqlite3_value_int64(v) <= high;
+        return kind == SQLITE_INTEGER && v.integer() >= low && v.integer() <= high;
     };
     switch (type.base()) {
         case B::Long:
@@ -520,24 +554,48 @@ bool storeKeepsAsItIs(const JetType& type, sqlite3_value* v) {
         case B::Double:
         case B::Decimal: {
             if (kind != SQLITE_FLOAT) return false;
-            const double d = sqlite3_value_double(v);
+            const double d = v.real();
             return std::isfinite(d) && std::fabs(d) <= (type.base() == B::Single ? double(FLT_MAX) : DBL_MAX);
         }
         case B::DateTime:
-            return isIsoDate(v);
+            return kind == SQLITE_TEXT && v.isIsoDate();
         case B::YesNo:
             return wholeWithin(-1, 0);
         case B::Text:
-            // As store() refuses only a text longer than the size in both bytes and characters.
-            return kind == SQLITE_BLOB || (kind == SQLITE_TEXT && (sqlite3_value_bytes(v) <= type.size() ||
-                                                                   text(v).size() <= type.size()));
+            return kind == SQLITE_BLOB || (kind == SQLITE_TEXT && v.textFits(type.size()));
         case B::Memo:
         case B::Guid:
         case B::Binary:
         case B::LongBinary:
-            return true;
+            return kind != 0;
     }
     return false;
+}
+
+}  // namespace
+
+bool storeKeepsAsItIs(const JetType& type, sqlite3_value* v) { return keepsAsItIs(type, HeldValue(v)); }
+
+bool bindStored(sqlite3_stmt* stmt, int index, const JetType& type, const vb::Variant& value) {
+    using B = JetType::Base;
+    const BoundValue bound(value);
+    const bool real = type.base() == B::Single || type.base() == B::Double || type.base() == B::Decimal;
+    // As storedAsTheyAre() stores a whole number into such a column; every whole number SQLite
+    // holds lies within the range of a Single.
+    if (real && bound.kind() == SQLITE_INTEGER) {
+        sqlite3_bind_double(stmt, index, double(bound.integer()));
+        return true;
+    }
+    bindVariant(stmt, index, value);
+    return keepsAsItIs(type, bound);
+}
+
+std::optional<JetType> storeTypeOf(sqlite3* db, const char* table, const char* column) {
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(db, nullptr, table, column, &declared, nullptr, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
+        return std::nullopt;
+    return typeOfDeclared(declared);
 }
 
 namespace {

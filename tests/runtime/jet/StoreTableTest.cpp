@@ -1,9 +1,15 @@
+#include <sqlite3.h>
+
 #include "JetTestSupport.h"
+#include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/SqliteValue.h"
 
 // What each column type stores for each kind of value, with its storage type, or the error it
 // refuses the value with: the same whether a statement writes many rows at once (INSERT ... SELECT
-// outside a transaction) or a prepared INSERT runs once per value inside a transaction.
+// outside a transaction), a prepared UPDATE runs once per value inside a transaction, or a prepared
+// INSERT of bound values does (written without the checks when every value bound is one the checks
+// keep as it is).
 namespace {
 
 // The values written, with the storage class SQLite holds them in (the source column has none of
@@ -109,6 +115,8 @@ const char* const kExpected[] = {
     "| E-2147217913 | E-2147217913 | E-2147217913 | E13 | blob:X'0102' | blob:X'0102' | blob:X'0102'",
 };
 
+QString errorText(int error) { return u"E"_qs + QString::number(error); }
+
 class StoreTable : public jettest::TempFile {
 protected:
     void SetUp() override {
@@ -124,6 +132,24 @@ protected:
                               QString::fromUtf8(value) + u')');
     }
 
+    // The value with key k in V as a statement reads it (an ISO date text as a Date).
+    vb::Variant value(int k) {
+        jet::Query q = db_.queryNative(u"SELECT V FROM V WHERE K = "_qs + QString::number(k));
+        return q.next() ? q.value(0) : vb::Variant();
+    }
+
+    // What an INSERT of the value with key k in V (bound as read) stores in column `name`, or the
+    // error it refuses it with; the row is removed again.
+    QString inserted(const QString& name, int k) {
+        jet::Query insert = db_.query(u"INSERT INTO T (K, "_qs + name + u") VALUES (?, ?)"_qs);
+        insert.bind(1, k + 2000);
+        insert.bind(2, value(k));
+        const int error = jettest::errorOf([&] { insert.next(); });
+        const QString result = error ? errorText(error) : stored(name, k + 2000);
+        db_.execute(u"DELETE FROM T WHERE K > 2000"_qs);
+        return result;
+    }
+
     // The stored value of column `name` in the row with key k, as typeof:quote.
     QString stored(const QString& name, int k) {
         jet::Query q = db_.queryNative(u"SELECT typeof("_qs + name + u") || ':' || quote("_qs + name +
@@ -134,12 +160,10 @@ protected:
     jet::Database db_;
 };
 
-QString errorText(int error) { return u"E"_qs + QString::number(error); }
-
 TEST_F(StoreTable, EachTypeStoresOrRefusesEachKindOfValueAlikeOnEveryWritePath) {
     const int values = int(std::size(kValues));
     static_assert(std::size(kValues) == std::size(kExpected));
-    QStringList actualSelect, actualBound;
+    QStringList actualSelect, actualBound, actualInserted, actualInsertedAlone;
     {
         jet::Transaction transaction(db_);
         for (int k = 1; k <= values; ++k)
@@ -147,7 +171,7 @@ TEST_F(StoreTable, EachTypeStoresOrRefusesEachKindOfValueAlikeOnEveryWritePath) 
         transaction.commit();
     }
     for (int k = 1; k <= values; ++k) {
-        QStringList bySelect, byBound;
+        QStringList bySelect, byBound, byInsert, byInsertAlone;
         for (const Column& c : kColumns) {
             const QString name = QString::fromUtf8(c.name);
             // Many rows at once, outside a transaction: the other rows are refused or stored alike.
@@ -166,17 +190,46 @@ TEST_F(StoreTable, EachTypeStoresOrRefusesEachKindOfValueAlikeOnEveryWritePath) 
             update.bind(2, k);
             const int boundError = jettest::errorOf([&] { update.next(); });
             byBound << (boundError ? errorText(boundError) : stored(name, k));
+            // One prepared INSERT of the value read back, bound, inside the same transaction.
+            byInsert << inserted(name, k);
             transaction.commit();
+            // The same INSERT alone, checked as every write outside a transaction is.
+            byInsertAlone << inserted(name, k);
         }
         actualSelect << bySelect.join(u" | "_qs);
         actualBound << byBound.join(u" | "_qs);
+        actualInserted << byInsert.join(u" | "_qs);
+        actualInsertedAlone << byInsertAlone.join(u" | "_qs);
     }
     for (int k = 0; k < values; ++k) {
         SCOPED_TRACE(kValues[k]);
         const QString expected = QString::fromUtf8(kExpected[k]);
         EXPECT_EQ(actualSelect[k], expected);
         EXPECT_EQ(actualBound[k], expected);
+        EXPECT_EQ(actualInserted[k], actualInsertedAlone[k]);
     }
+}
+
+// A value bound for a column's check (bindStored) is said to be kept as it is exactly when the check
+// keeps the value the statement then holds: for every value above and every column type.
+TEST_F(StoreTable, AValueBoundForItsColumnIsKeptAsItIsExactlyWhenTheBoundValueIs) {
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_.handle(), "SELECT ?", -1, &select, nullptr), SQLITE_OK);
+    int kept = 0;
+    for (int k = 1; k <= int(std::size(kValues)); ++k) {
+        const vb::Variant v = value(k);
+        for (const Column& c : kColumns) {
+            SCOPED_TRACE(std::string(kValues[k - 1]) + " into " + c.type);
+            const jet::JetType type = jet::JetType::fromDeclared(QString::fromUtf8(c.type), false);
+            const bool said = jet::bindStored(select, 1, type, v);
+            ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+            EXPECT_EQ(said, jet::storeKeepsAsItIs(type, sqlite3_column_value(select, 0)));
+            kept += said ? 1 : 0;
+            sqlite3_reset(select);
+        }
+    }
+    sqlite3_finalize(select);
+    EXPECT_GT(kept, 100) << "most values are kept as they are by some columns";
 }
 
 // One statement writing many rows into columns of different types checks each column by its own
