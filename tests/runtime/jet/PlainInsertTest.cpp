@@ -55,4 +55,36 @@ TEST_F(PlainInsertForm, OnlyAnInsertOfCheckedParametersIntoKnownColumnsHasOne) {
     EXPECT_EQ(form->type(3).base(), jet::JetType::Base::Currency);
 }
 
+// A row the file refuses for a reason of its own (a key already there) is refused by the plain form
+// inside a transaction as by the checked INSERT alone: the same error and message, the rows before
+// it kept, and the statement usable again.
+TEST_F(PlainInsertForm, ARowTheFileRefusesFailsAsTheCheckedInsertDoes) {
+    auto insertTwice = [&](bool inTransaction) {
+        db_.execute(u"DELETE FROM T"_qs);
+        jet::Transaction transaction(db_);
+        if (!inTransaction) transaction.commit();
+        jet::Query insert = db_.query(u"INSERT INTO T (ID, N) VALUES (?, ?)"_qs);
+        insert.bind(1, 1);
+        insert.bind(2, 10);
+        insert.next();
+        int error = 0;
+        QString message;
+        try {
+            insert.next();
+        } catch (const vb::Error& e) {
+            error = e.number();
+            message = e.description();
+        }
+        insert.reset();
+        insert.bind(1, 2);
+        insert.next();
+        if (inTransaction) transaction.commit();
+        return std::tuple(error, message, jettest::rows(db_, u"SELECT ID, N FROM T ORDER BY ID"_qs));
+    };
+    const auto alone = insertTwice(false);
+    EXPECT_NE(std::get<0>(alone), 0);
+    EXPECT_EQ(insertTwice(true), alone);
+    EXPECT_EQ(std::get<2>(alone), QStringList({u"1|10"_qs, u"2|10"_qs}));
+}
+
 }  // namespace
