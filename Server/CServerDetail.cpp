@@ -13,6 +13,7 @@
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ struct LineKey {
         return text == other.text;
     }
 };
+
+// The values of line r of a table of lines (r, column) whose columns are numbered from 0 and reach at
+// least the column last: they lie side by side, the column varying fastest, so a line is read from its
+// first value on instead of looking up each (r, column) anew. Error 9 as for any place outside it.
+const vb::Variant* lineOf(const vb::Array& lines, int32_t r, int32_t last) {
+    if (lines.dims() != 2 || lines.lbound(2) != 0 || lines.ubound(2) < last)
+        throw vb::Error(vb::err::kSubscript);
+    return &lines(r, 0);
+}
 
 // The columns of one detail table that the proxy's fields match, with the value of every line.
 struct DetailLists {
@@ -96,11 +106,13 @@ struct DetailLayout {
     bool lastSubKey;  // the last sub-key column is the one (a header and its lines), else the first
     // The layout.
     std::vector<int32_t> source;  // the field sent of each matched column
+    int32_t lastSource = -1;      // the largest of them
     std::vector<Role> roles;
     vb::Variant names, kinds;  // lists of the matched columns' names and kind codes
     // The columns a line's INSERT and UPDATE write (auto-number ones only when the save numbers them)
     // and their kind codes.
     std::vector<int32_t> written;
+    int32_t lastWritten = -1;  // the largest of them
     std::vector<int16_t> writtenKinds;
     std::vector<QString> writtenNames;
     QString writtenList;  // "T.a, T.b" over them
@@ -133,11 +145,13 @@ struct DetailLayout {
                             : marker == dataset::kMainKey2 ? SecondMainKey
                                                            : Value);
             source.push_back(int32_t(g));
+            lastSource = std::max(lastSource, int32_t(g));
             nameList.emplace_back(column);
             const int16_t kind = vb::CInt(sent.kinds[g]);
             kindList.emplace_back(kind);
             if (kind != dataset::AutoNumber || myAutoNumber) {
                 written.push_back(c);
+                lastWritten = c;
                 writtenKinds.push_back(kind);
                 writtenNames.push_back(column);
             }
@@ -159,8 +173,9 @@ struct DetailLayout {
     std::vector<vb::Variant> parameters(const vb::Array& values, int32_t r) const {
         std::vector<vb::Variant> list;
         list.reserve(written.size() + 2);
+        const vb::Variant* line = lineOf(values, r, lastWritten);
         for (size_t i = 0; i < written.size(); ++i)
-            list.push_back(dfKindSQLParameter(values(r, written[i]), writtenKinds[i]));
+            list.push_back(dfKindSQLParameter(line[written[i]], writtenKinds[i]));
         return list;
     }
 
@@ -336,15 +351,17 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     lists.mainKeyName = layout.mainKeyName;
     lists.secondMainKeyName = layout.secondMainKeyName;
     vb::Array values({{0, lineCount - 1}, {0, k - 1}});
-    for (int32_t c = 0; c < k; ++c) {
-        const DetailLayout::Role role = layout.roles[size_t(c)];
-        for (int32_t r = 0; r < lineCount; ++r) {
+    for (int32_t r = 0; r < lineCount; ++r) {
+        vb::Variant* line = &values(r, 0);
+        const vb::Variant* sent = lineOf(rowArray, r, layout.lastSource);
+        for (int32_t c = 0; c < k; ++c) {
+            const DetailLayout::Role role = layout.roles[size_t(c)];
             if (role == DetailLayout::MainKey && !ctx.headerKey.isNull())
-                values(r, c) = ctx.headerKey;
+                line[c] = ctx.headerKey;
             else if (role == DetailLayout::SecondMainKey && secondKey)
-                values(r, c) = ctx.secondKey;
+                line[c] = ctx.secondKey;
             else
-                values(r, c) = rowArray(r, layout.source[size_t(c)]);
+                line[c] = sent[layout.source[size_t(c)]];
         }
     }
     lists.values = vb::Variant(std::move(values));
