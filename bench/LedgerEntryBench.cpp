@@ -235,14 +235,21 @@ void entrySteps(const QString& path, const QString& localPath) {
     // The bare handles take the program's journal and synchronous settings.
     const bench::Bare companyFile(path);
     sqlite3* company = companyFile.db;
-    int order = 121, lines = 0, nearest = 1 << 30;
+    int order = 121, lines = 0, nearest = 1 << 30, fewest = 121, fewestLines = 1 << 30;
     for (int candidate : {121, 613, 500, 301}) {
         const int n = scalar(
             company,
             u"SELECT count(*) FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN "
             u"(l.借方主科目ID, l.貸方主科目ID) WHERE a.主科目の順番 = %1 AND l.削除 = 2"_qs.arg(candidate));
         if (std::abs(n - 10000) < nearest) nearest = std::abs(n - 10000), order = candidate, lines = n;
+        if (n > 0 && n < fewestLines) fewestLines = n, fewest = candidate;
     }
+    // The screen is opened from the inquiry, whose widgets have been made and shown before: the
+    // toolkit's first use of its controls and fonts is not part of the opening. The screen is opened
+    // and closed once on the account with the fewest lines before the timed opening.
+    openScreen(0, fewest, runLedger(fewest))->unload();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double carried = runLedger(order);
     QElapsedTimer clock;
     clock.start();
