@@ -158,11 +158,31 @@ struct RowBalance {
     RunningSum sum;
 };
 using RowBalances = std::unordered_map<int64_t, RowBalance>;
+// Each reference row's movements summed over all its rows, by the reference row's number.
+using PeriodTotals = std::unordered_map<int64_t, RunningSum>;
+
+// The running balances of the rows and the period's totals of the reference rows, from one pass
+// over the movements.
+struct Sums {
+    RowBalances rows;
+    PeriodTotals totals;
+};
+
+// The totals step 6 summed while it wrote the running balances, for step 7 of the same run: kept
+// with the engine that wrote them and the stamp of the local file once they were committed, so
+// that step 7 takes them only when nothing has been written since.
+struct KeptTotals {
+    const void* engine = nullptr;
+    std::optional<jet::DataStamp> stamp;
+    std::optional<PeriodTotals> totals;
+};
+thread_local KeptTotals tKeptTotals;
 
 // The balances the running-balance update reads through ledger_ref(rowid) and ledger_sum(rowid):
 // none outside that update. A row's balance is asked for several times in a row, so the last one
 // found is kept at hand.
 thread_local const RowBalances* tBalances = nullptr;
+thread_local const PeriodTotals* tTotals = nullptr;
 thread_local struct {
     int64_t key = 0;
     const RowBalance* found = nullptr;
@@ -188,9 +208,19 @@ void ledgerSum(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_null(context);
 }
 
-// Prepares a statement of the handle that uses ledger_ref() and ledger_sum(). They are added to a
-// handle the first time they are missing and stay: removing a function fails while another
-// statement of the shared handle runs.
+// ledger_total(rowid): a reference row's period total, a whole number; Null for a reference row
+// without rows and outside the statement that writes the totals.
+void ledgerTotal(sqlite3_context* context, int, sqlite3_value** values) {
+    if (tTotals) {
+        const auto found = tTotals->find(sqlite3_value_int64(values[0]));
+        if (found != tTotals->end()) return sqlite3_result_int64(context, found->second.whole);
+    }
+    sqlite3_result_null(context);
+}
+
+// Prepares a statement of the handle that uses ledger_ref(), ledger_sum() and ledger_total(). They
+// are added to a handle the first time they are missing and stay: removing a function fails while
+// another statement of the shared handle runs.
 sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) return stmt;
@@ -198,6 +228,8 @@ sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
                                    nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "ledger_sum", 1, SQLITE_UTF8, nullptr, &ledgerSum, nullptr, nullptr,
                                    nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "ledger_total", 1, SQLITE_UTF8, nullptr, &ledgerTotal, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
         jet::raiseSqlite(db);
     return stmt;
@@ -298,18 +330,20 @@ public:
         }
         running_.sum.add(amount);
         balances_[row] = running_;
+        totals_[reference].add(amount);
     }
-    RowBalances take() { return std::move(balances_); }
+    Sums take() { return {std::move(balances_), std::move(totals_)}; }
 
 private:
     std::unordered_map<int64_t, int> signs_;
     RowBalances balances_;
+    PeriodTotals totals_;
     RowBalance running_;
     bool first_ = true;
 };
 
 // The movements in the order of the query's columns 2 and 4 to 8, read in SQLite's order of them.
-RowBalances sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
+Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
     const Statement q = prepared(db, movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 7, 8;"));
     int step;
     while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
@@ -320,13 +354,13 @@ RowBalances sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing sum
 }
 
 // Each row tied to its account's reference row, with the movements of the reference row's rows
-// summed up to it, from a query (without ORDER BY) of (row key, reference row, movement, date,
-// slip, line order, tie, tie) summed in the order of the reference row and then of the other keys.
-// A row of several reference rows (the same key twice) keeps the last one's. The rows are read
-// unordered and sorted here as a flat array of fixed-size keys, which orders them as SQLite's
-// ORDER BY would; should any key be of another kind (a Null or non-ISO date, say), SQLite orders
-// them instead.
-RowBalances runningSums(sqlite3* db, const QString& movements, int16_t kind) {
+// summed up to it, and each reference row's total, from a query (without ORDER BY) of (row key,
+// reference row, movement, date, slip, line order, tie, tie) summed in the order of the reference
+// row and then of the other keys. A row of several reference rows (the same key twice) keeps the
+// last one's; each pair counts in its reference row's total. The rows are read unordered and
+// sorted here as a flat array of fixed-size keys, which orders them as SQLite's ORDER BY would;
+// should any key be of another kind (a Null or non-ISO date, say), SQLite orders them instead.
+Sums runningSums(sqlite3* db, const QString& movements, int16_t kind) {
     Summing summing(balanceSigns(db, kind));
     std::vector<OrderedMovement> rows;
     {
@@ -372,8 +406,8 @@ void runWithBalances(sqlite3* db, const RowBalances& balances, const QString& sq
 // reference row's lines (the rows' own numbers are compared, not the account keys, which may be
 // texts under the file's collation); one UPDATE then writes every balance, computed from each
 // line's sum as SQLite computes it.
-void writeBalances(sqlite3* db, const ledger::Shape& shape) {
-    const RowBalances balances = runningSums(
+PeriodTotals writeBalances(sqlite3* db, const ledger::Shape& shape) {
+    Sums sums = runningSums(
         db,
         QStringLiteral(
             "SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0), d.日付, d.ID, "
@@ -383,11 +417,53 @@ void writeBalances(sqlite3* db, const ledger::Shape& shape) {
             .arg(shape.kind),
         shape.kind);
     runWithBalances(
-        db, balances,
+        db, sums.rows,
         QStringLiteral(
             "UPDATE T_帳面表示データ SET 残高 = (SELECT %1 FROM T_残高参照 AS r WHERE r.rowid = "
             "ledger_ref(T_帳面表示データ.rowid)) WHERE ledger_ref(T_帳面表示データ.rowid) IS NOT NULL;")
             .arg(balanceOfRow(QStringLiteral("T_帳面表示データ.rowid"))));
+    return std::move(sums.totals);
+}
+
+// The totals when every one is a whole number: a sum with a real in it depends on the order it is
+// added up in, which SQLite's grouped sum need not share.
+std::optional<PeriodTotals> wholeTotals(PeriodTotals totals) {
+    for (const auto& [reference, sum] : totals)
+        if (sum.approximate) return std::nullopt;
+    return totals;
+}
+
+// The totals step 6 kept for this engine's run, when nothing has been written in the file since.
+std::optional<PeriodTotals> keptTotals(const void* engine, jet::Database& local) {
+    KeptTotals kept = std::exchange(tKeptTotals, {});
+    if (kept.engine != engine || !kept.stamp || !kept.totals || kept.stamp != local.dataStamp())
+        return std::nullopt;
+    return wholeTotals(std::move(*kept.totals));
+}
+
+// The native UPDATE of the reference rows of the run's kind: the balance carried in becomes the
+// opening balance, and the period's movement with the account's sign is added to it. The movement
+// is the native expression given, Null for a reference row without rows.
+QString referenceUpdate(const QString& movement, int16_t kind) {
+    return QStringLiteral(
+               "UPDATE T_残高参照 SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + "
+               "(CASE WHEN 貸借区分 IN ('借+','貸-') THEN 1 ELSE -1 END) * coalesce(%1,0), 4) WHERE "
+               "帳簿No = %2;")
+        .arg(movement)
+        .arg(kind);
+}
+
+// Writes the reference rows' balances from the period totals summed with the running balances,
+// each the whole number SQLite's sum() gives for the same rows.
+void writeTotals(sqlite3* db, const PeriodTotals& totals, int16_t kind) {
+    const Statement statement(
+        prepareWithBalances(db, referenceUpdate(QStringLiteral("ledger_total(rowid)"), kind).toUtf8()),
+        sqlite3_finalize);
+    struct Current {
+        explicit Current(const PeriodTotals* t) { tTotals = t; }
+        ~Current() { tTotals = nullptr; }
+    } current(&totals);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
 }
 
 // The native text of a select of the columns of T_帳面データ's lines (alias L) that meet the
@@ -428,7 +504,7 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
                     ? QStringLiteral(" LEFT JOIN T_残高参照 AS r ON r.rowid = ledger_ref(x.行 * 2 + x.側)")
                     : QString());
     if (!balances) return db.executeNative(insert);
-    const RowBalances sums = runningSums(
+    Sums sums = runningSums(
         db.handle(),
         QStringLiteral(
             "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) AS "
@@ -437,24 +513,32 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
             .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
             .arg(shape.kind),
         shape.kind);
-    runWithBalances(db.handle(), sums, insert);
+    runWithBalances(db.handle(), sums.rows, insert);
+    tKeptTotals.totals = std::move(sums.totals);
 }
 
 }  // namespace
 
 QString CB伝票検索::sf帳面_6表示データの作成() {
     const QString name = QStringLiteral("sf帳面_6表示データの作成 ");
-    return vb::trap(name, [&] {
+    tKeptTotals = {};
+    const QString result = vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
         local.execute(QStringLiteral("DELETE T_帳面表示データ.* FROM T_帳面表示データ;"));
-        const QString result = 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
-                                                       : sf帳面_6表示データの作成_個別表示しない();
+        const QString written = 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
+                                                        : sf帳面_6表示データの作成_個別表示しない();
         // Every row is an entry row; only a row written otherwise is rewritten.
         local.executeNative(
             QStringLiteral("UPDATE T_帳面表示データ SET 行タイプ = 0 WHERE coalesce(行タイプ,1) <> 0;"));
-        return result;
+        return written;
     });
+    // The totals summed with the running balances serve step 7 once the rows are committed.
+    if (result.isEmpty() && tKeptTotals.totals) {
+        tKeptTotals.engine = this;
+        tKeptTotals.stamp = ledger::localDatabase().dataStamp();
+    }
+    return result;
 }
 
 QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない() {
@@ -538,26 +622,30 @@ QString CB伝票検索::sf帳面_7残高計算() {
     const QString name = QStringLiteral("sf帳面_7残高計算 ");
     return vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
+        std::optional<PeriodTotals> totals = keptTotals(this, local);
         ledger::Writes writes(local);
         local.executeNative(QStringLiteral(
             "DELETE FROM T_帳面表示データ WHERE coalesce(借方金額,0)=0 AND coalesce(貸方金額,0)=0;"));
         if (検索条件_.相手条件 == 1) return QString();
         const ledger::Shape shape(検索条件_);
-        const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
         // Each line's running balance: rows written one kind at a time get theirs here, step 6 wrote
-        // the others with theirs.
-        if (検索条件_.個別表示 == 1) writeBalances(local.handle(), shape);
-        // The period's movement of each account: its lines tied to its reference row and summed in one
-        // grouped pass, looked up by every reference row.
+        // the others with theirs. Either summed each account's movements as it went.
+        if (検索条件_.個別表示 == 1) totals = wholeTotals(writeBalances(local.handle(), shape));
+        if (totals) {
+            writeTotals(local.handle(), *totals, shape.kind);
+            return QString();
+        }
+        // Otherwise the period's movement of each account: its lines tied to its reference row and
+        // summed in one grouped pass, looked up by every reference row.
+        const QString movement = QStringLiteral("(coalesce(d.借方金額,0) - coalesce(d.貸方金額,0))");
         local.executeNative(
             QStringLiteral(
-                "WITH u AS MATERIALIZED (SELECT r.rowid AS ref, sum(%1) AS s FROM T_帳面表示データ AS d "
-                "CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3 GROUP BY r.rowid) UPDATE T_残高参照 "
-                "SET 開始残高 = coalesce(残高,0), 残高 = round(coalesce(残高,0) + (CASE WHEN 貸借区分 IN "
-                "('借+','貸-') THEN 1 ELSE -1 END) * coalesce((SELECT u.s FROM u WHERE u.ref = "
-                "T_残高参照.rowid),0), 4) WHERE 帳簿No = %3;")
+                "WITH u AS MATERIALIZED (SELECT r.rowid AS ref, sum(%1) AS s FROM T_帳面表示データ AS "
+                "d CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3 GROUP BY r.rowid) ")
                 .arg(movement, shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
-                .arg(shape.kind));
+                .arg(shape.kind) +
+            referenceUpdate(QStringLiteral("(SELECT u.s FROM u WHERE u.ref = T_残高参照.rowid)"),
+                            shape.kind));
         return QString();
     });
 }

@@ -265,6 +265,84 @@ TEST_F(LedgerStepsTest, DescriptionIsBound) {
     EXPECT_EQ(lines(100), (std::vector<帳面行>{{0, u"09/30"_qs, {}, 5000, 0, 485000}}));
 }
 
+// Rewrites one display row of the account (100 with its own amount, or 5 more) before the balance
+// step, as anything written between the display rows and the balances would.
+class WritingBeforeStep7 : public CB伝票検索 {
+public:
+    explicit WritingBeforeStep7(int more) : more(more) {}
+    const int more;
+
+protected:
+    QString sf帳面_7残高計算() override {
+        gLocalConnection->database().execute(
+            u"UPDATE T_帳面表示データ SET 借方金額 = 借方金額 + %1 WHERE rowid = (SELECT Min(rowid) FROM "
+            "T_帳面表示データ WHERE 主科目の順番 = 100 AND 借方金額 <> 0)"_qs.arg(more));
+        return CB伝票検索::sf帳面_7残高計算();
+    }
+};
+
+// Every reference row as SQLite holds it, each value with its storage class (5 and 5.0 differ).
+QStringList heldReferences() {
+    QStringList found;
+    jet::Query q = gLocalConnection->database().queryNative(
+        u"SELECT 帳簿No || '|' || quote(部門の順番) || '|' || quote(主科目の順番) || '|' || "
+        "quote(主副コード) || '|' || quote(開始残高) || '|' || quote(借方) || '|' || quote(貸方) || '|' "
+        "|| quote(残高) FROM T_残高参照 ORDER BY rowid"_qs);
+    while (q.next()) found << vb::CStr(q.value(0));
+    return found;
+}
+
+// The reference rows' balances are the period's movements added to the balance carried in, as the
+// display rows hold them when the balance step runs: the same whether that step sums them itself
+// (a row rewritten before it, even to the same amount) or takes the sums made with the running
+// balances (nothing written since), for the year, a quarter and months without the lines with
+// fractions of 2 September, a department range and list, a sub-account and entries one by one; a
+// row that changed before the step counts as it then is.
+TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
+    goldco.execute(
+        u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (23, 3, 3, #2024/09/02#, 2)"_qs);
+    for (const char* amount : {"0.1", "0.2", "1234.5678"})
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, グループ順番, "
+            "借方主科目ID, 借方部門ID, 借方税抜金額, 借方税込金額, 借方入力金額, 借方N税抜, 借方N税込, "
+            "借方の相手主科目ID, 貸方主科目ID, 貸方部門ID, 貸方税抜金額, 貸方税込金額, 貸方入力金額, "
+            "貸方N税抜, 貸方N税込, 貸方の相手主科目ID) VALUES (23, 1, #2024/09/02#, 202409, 3, 3, 2, 1, "
+            "1, 1, %1, %1, %1, 1, 1, 106, 106, 1, %1, %1, %1, 1, 1, 1)"_qs.arg(QString::fromLatin1(amount)));
+    std::vector<検索条件DataType> records = {ledger(kStart, kEnd, 100, 999),
+                                             ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), 100, 200),
+                                             ledger(kStart, QDate(2024, 8, 31), 100, 999)};
+    検索条件DataType r = ledger(kStart, kEnd, 100, 100);
+    r.部門From = vb::Variant(3), r.部門To = vb::Variant(4);
+    records.push_back(r);
+    r.部門From = r.部門To = vb::Variant::null();
+    r.部門リスト = {vb::Variant(3), vb::Variant(0), vb::Variant(4)};
+    records.push_back(r);
+    r = ledger(QDate(2024, 5, 1), QDate(2024, 7, 31), 131, 131);
+    r.副科目From = vb::Variant(1), r.副科目To = vb::Variant(1);
+    r.主副コードFrom = vb::Variant(u"01310001"_qs), r.主副コードTo = vb::Variant(u"01310001"_qs);
+    records.push_back(r);
+    r = ledger(kStart, QDate(2024, 8, 31), 100, 200);
+    r.個別表示 = 1;
+    records.push_back(r);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(runLedger(records[i]), QString());
+        const QStringList kept = heldReferences();
+        WritingBeforeStep7 rewriting(0);
+        ASSERT_EQ(runLedger(records[i], 3, &rewriting), QString());
+        EXPECT_EQ(heldReferences(), kept);
+    }
+    // 現金 (借+) over the months without fractions, its first debit row 5 more.
+    ASSERT_EQ(runLedger(records[2]), QString());
+    const std::vector<残高行> before = references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs);
+    ASSERT_EQ(before.size(), 1u);
+    WritingBeforeStep7 adding(5);
+    ASSERT_EQ(runLedger(records[2], 3, &adding), QString());
+    EXPECT_EQ(
+        references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs),
+        (std::vector<残高行>{{before[0].開始残高, before[0].借方, before[0].貸方, before[0].残高 + 5}}));
+}
+
 class FailingStep4 : public CB伝票検索 {
 protected:
     QString sf帳面_4集計期間までの残高の設定() override { return u"step4\t-1\tbroken\n"_qs; }
