@@ -316,6 +316,28 @@ public:
     QString answer = u"T"_qs;
 };
 
+// Key columns the result leaves Null count as 0: such a row is added once, by the first copy, and
+// every copy fills its column.
+TEST_F(SteppedTest, NullKeysCountAsZero) {
+    screen.journal = 2;
+    ASSERT_EQ(stepped->sf推移データ作成Sub_月の推移(0), QString());
+    runPeriod(0);
+    jet::Database& db = gLocalConnection->database();
+    db.execute(
+        u"UPDATE T_試算表 SET 部門の順番 = Null, 副科目のコード = Null WHERE Nz(貸借区分,'') <> '空白' AND "
+        "主科目の順番 < 10000 AND Nz(副科目のコード,0) = 0;"_qs);
+    const QString nulled = u"部門の順番 Is Null AND 副科目のコード Is Null AND Nz(貸借区分,'') <> '空白'"_qs;
+    db.execute(u"UPDATE T_試算表 SET 当月残高 = 主科目の順番 * 3 WHERE "_qs + nulled + u";"_qs);
+    const int expected = count(nulled), rows = count(u"1 = 1"_qs);
+    ASSERT_GT(expected, 0);
+    for (const int i : {0, 1}) ASSERT_EQ(stepped->sf推移データ作成Sub_データコピー(i), QString()) << i;
+    EXPECT_EQ(count(u"1 = 1"_qs, C試算表推移データ::kTable), rows) << "no row added twice";
+    const QString filled =
+        u"Nz(貸借区分,'') <> '空白' AND 部門の順番 = 0 AND 副科目のコード = 0 AND [%1] = 主科目の順番 * 3 "
+        "AND [%2] = 主科目の順番 * 3"_qs.arg(stepped->period(0).label, stepped->period(1).label);
+    EXPECT_EQ(count(filled, C試算表推移データ::kTable), expected);
+}
+
 TEST_F(SteppedTest, FailuresLeaveThePreviousTable) {
     screen.journal = 2;
     ASSERT_EQ(stepped->sf推移データ作成(), QString());
