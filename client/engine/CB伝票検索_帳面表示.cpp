@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -161,22 +162,32 @@ using RowBalances = std::unordered_map<int64_t, RowBalance>;
 // Each reference row's movements summed over all its rows, by the reference row's number.
 using PeriodTotals = std::unordered_map<int64_t, RunningSum>;
 
-// The running balances of the rows and the period's totals of the reference rows, from one pass
-// over the movements.
+// The debit and credit amounts of a reference row's rows with an amount in one calendar month.
+struct MonthSum {
+    RunningSum debit, credit;
+};
+// By reference row and month (year * 100 + month), in that order.
+using MonthSums = std::map<std::pair<int64_t, int64_t>, MonthSum>;
+
+// The running balances of the rows, the period's totals of the reference rows and their month
+// sums (none when a row's date is not an ISO date), from one pass over the movements.
 struct Sums {
     RowBalances rows;
     PeriodTotals totals;
+    std::optional<MonthSums> months;
 };
 
-// The totals step 6 summed while it wrote the running balances, for step 7 of the same run: kept
-// with the engine that wrote them and the stamp of the local file once they were committed, so
-// that step 7 takes them only when nothing has been written since.
-struct KeptTotals {
+// The sums a step made with the running balances, for the next steps of the same run: kept with
+// the engine that made them and the stamp of the local file once the step's writes were committed,
+// so that a later step takes them only when nothing has been written since. Step 7 takes the
+// totals; the month sums, which leave out the rows without amount step 7 removes, serve step 8.
+struct KeptSums {
     const void* engine = nullptr;
     std::optional<jet::DataStamp> stamp;
     std::optional<PeriodTotals> totals;
+    std::optional<MonthSums> months;
 };
-thread_local KeptTotals tKeptTotals;
+thread_local KeptSums tKeptSums;
 
 // The balances the running-balance update reads through ledger_ref(rowid) and ledger_sum(rowid):
 // none outside that update. A row's balance is asked for several times in a row, so the last one
@@ -266,7 +277,7 @@ struct OrderedMovement {
     int64_t reference, date, slip;
     double order;
     int64_t tie1, tie2, row;
-    Amount amount;
+    Amount amount, debit, credit;
 
     bool operator<(const OrderedMovement& o) const {
         if (reference != o.reference) return reference < o.reference;
@@ -301,7 +312,8 @@ std::optional<int64_t> packedDate(sqlite3_stmt* q, int column) {
 }
 
 // The movement of the current row of a query of (row key, reference row, movement, date, slip,
-// line order, tie, tie), or nullopt when a key is of a kind the flat order does not take.
+// line order, tie, tie, debit, credit), or nullopt when a key is of a kind the flat order does not
+// take.
 std::optional<OrderedMovement> orderedMovement(sqlite3_stmt* q) {
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
     for (int c : {0, 1, 4, 6, 7})
@@ -315,7 +327,8 @@ std::optional<OrderedMovement> orderedMovement(sqlite3_stmt* q) {
     return OrderedMovement{sqlite3_column_int64(q, 1), *date,
                            sqlite3_column_int64(q, 4), order,
                            sqlite3_column_int64(q, 6), sqlite3_column_int64(q, 7),
-                           sqlite3_column_int64(q, 0), Amount::of(q, 2)};
+                           sqlite3_column_int64(q, 0), Amount::of(q, 2),
+                           Amount::of(q, 8),           Amount::of(q, 9)};
 }
 
 // Sums the movements, in their order, into each row's balance.
@@ -332,12 +345,30 @@ public:
         balances_[row] = running_;
         totals_[reference].add(amount);
     }
-    Sums take() { return {std::move(balances_), std::move(totals_)}; }
+    // A row's amounts into its reference row's sums of the month of its ISO date (packedDate); a
+    // row without amount on either side is left out, as step 7 removes it.
+    void addToMonth(int64_t reference, int64_t date, const Amount& debit, const Amount& credit) {
+        if (isZero(debit) && isZero(credit)) return;
+        MonthSum& sum = months_[{reference, date / 1'000'000'000}];
+        sum.debit.add(debit);
+        sum.credit.add(credit);
+    }
+    // The rows' dates are not all ISO dates: no month sums.
+    void forgetMonths() { monthsKnown_ = false; }
+    Sums take() {
+        std::optional<MonthSums> months;
+        if (monthsKnown_) months = std::move(months_);
+        return {std::move(balances_), std::move(totals_), std::move(months)};
+    }
 
 private:
+    static bool isZero(const Amount& a) { return a.isWhole ? a.whole == 0 : a.real == 0; }
+
     std::unordered_map<int64_t, int> signs_;
     RowBalances balances_;
     PeriodTotals totals_;
+    MonthSums months_;
+    bool monthsKnown_ = true;
     RowBalance running_;
     bool first_ = true;
 };
@@ -345,6 +376,7 @@ private:
 // The movements in the order of the query's columns 2 and 4 to 8, read in SQLite's order of them.
 Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
     const Statement q = prepared(db, movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 7, 8;"));
+    summing.forgetMonths();
     int step;
     while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
         summing.add(sqlite3_column_int64(q.get(), 0), sqlite3_column_int64(q.get(), 1),
@@ -374,7 +406,10 @@ Sums runningSums(sqlite3* db, const QString& movements, int16_t kind) {
         if (step != SQLITE_DONE) jet::raiseSqlite(db);
     }
     std::sort(rows.begin(), rows.end());
-    for (const OrderedMovement& m : rows) summing.add(m.row, m.reference, m.amount);
+    for (const OrderedMovement& m : rows) {
+        summing.add(m.row, m.reference, m.amount);
+        summing.addToMonth(m.reference, m.date, m.debit, m.credit);
+    }
     return summing.take();
 }
 
@@ -406,13 +441,13 @@ void runWithBalances(sqlite3* db, const RowBalances& balances, const QString& sq
 // reference row's lines (the rows' own numbers are compared, not the account keys, which may be
 // texts under the file's collation); one UPDATE then writes every balance, computed from each
 // line's sum as SQLite computes it.
-PeriodTotals writeBalances(sqlite3* db, const ledger::Shape& shape) {
+Sums writeBalances(sqlite3* db, const ledger::Shape& shape) {
     Sums sums = runningSums(
         db,
         QStringLiteral(
             "SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0), d.日付, d.ID, "
-            "d.順番, d.rowid, 0 FROM T_帳面表示データ AS d CROSS JOIN T_残高参照 AS r ON %1 WHERE "
-            "r.帳簿No = %2")
+            "d.順番, d.rowid, 0, coalesce(d.借方金額,0), coalesce(d.貸方金額,0) FROM T_帳面表示データ AS d "
+            "CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2")
             .arg(shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
             .arg(shape.kind),
         shape.kind);
@@ -422,23 +457,58 @@ PeriodTotals writeBalances(sqlite3* db, const ledger::Shape& shape) {
             "UPDATE T_帳面表示データ SET 残高 = (SELECT %1 FROM T_残高参照 AS r WHERE r.rowid = "
             "ledger_ref(T_帳面表示データ.rowid)) WHERE ledger_ref(T_帳面表示データ.rowid) IS NOT NULL;")
             .arg(balanceOfRow(QStringLiteral("T_帳面表示データ.rowid"))));
-    return std::move(sums.totals);
+    return sums;
 }
 
 // The totals when every one is a whole number: a sum with a real in it depends on the order it is
 // added up in, which SQLite's grouped sum need not share.
-std::optional<PeriodTotals> wholeTotals(PeriodTotals totals) {
-    for (const auto& [reference, sum] : totals)
-        if (sum.approximate) return std::nullopt;
+std::optional<PeriodTotals> wholeTotals(std::optional<PeriodTotals> totals) {
+    if (totals)
+        for (const auto& [reference, sum] : *totals)
+            if (sum.approximate) return std::nullopt;
     return totals;
 }
 
-// The totals step 6 kept for this engine's run, when nothing has been written in the file since.
-std::optional<PeriodTotals> keptTotals(const void* engine, jet::Database& local) {
-    KeptTotals kept = std::exchange(tKeptTotals, {});
-    if (kept.engine != engine || !kept.stamp || !kept.totals || kept.stamp != local.dataStamp())
-        return std::nullopt;
-    return wholeTotals(std::move(*kept.totals));
+// The month sums when every one is a whole number, for the same reason.
+std::optional<MonthSums> wholeMonths(std::optional<MonthSums> months) {
+    if (months)
+        for (const auto& [key, sum] : *months)
+            if (sum.debit.approximate || sum.credit.approximate) return std::nullopt;
+    return months;
+}
+
+// The sums the previous step kept for this engine's run, when nothing has been written in the file
+// since; none otherwise.
+KeptSums keptSums(const void* engine, jet::Database& local) {
+    KeptSums kept = std::exchange(tKeptSums, {});
+    if (kept.engine != engine || !kept.stamp || kept.stamp != local.dataStamp()) return {};
+    return kept;
+}
+
+// Keeps a step's sums for the next step, once its writes are committed.
+void keepSums(const void* engine, jet::Database& local, std::optional<PeriodTotals> totals,
+              std::optional<MonthSums> months) {
+    if (!totals && !months) return;
+    tKeptSums = {engine, local.dataStamp(), std::move(totals), std::move(months)};
+}
+
+// The native select of step 8's month sums (reference row, month end, debit, credit) from sums kept
+// by reference row and month, in that order: each month written as the 'YYYY-MM' the grouped pass
+// reads from the dates, its end computed from it as that pass computes it.
+QString keptMonthRows(const MonthSums& months) {
+    QStringList entries;
+    for (const auto& [key, sum] : months)
+        entries << QStringLiteral("[%1,\"%2-%3\",%4,%5]")
+                       .arg(key.first)
+                       .arg(key.second / 100, 4, 10, QLatin1Char('0'))
+                       .arg(key.second % 100, 2, 10, QLatin1Char('0'))
+                       .arg(sum.debit.whole)
+                       .arg(sum.credit.whole);
+    return QStringLiteral(
+               "SELECT json_extract(value,'$[0]'), date(json_extract(value,'$[1]') || '-01','+1 month',"
+               "'-1 day'), json_extract(value,'$[2]'), json_extract(value,'$[3]') FROM json_each('[%1]') "
+               "ORDER BY 1, 2")
+        .arg(entries.join(QLatin1Char(',')));
 }
 
 // The native UPDATE of the reference rows of the run's kind: the balance carried in becomes the
@@ -509,19 +579,21 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
         QStringLiteral(
             "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) AS "
             "(%1) SELECT y.行 * 2 + y.側, r.rowid, coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, "
-            "y.ID, y.順番, y.側, y.行 FROM y CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3")
+            "y.ID, y.順番, y.側, y.行, coalesce(y.借方金額,0), coalesce(y.貸方金額,0) FROM y CROSS JOIN "
+            "T_残高参照 AS r ON %2 WHERE r.帳簿No = %3")
             .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
             .arg(shape.kind),
         shape.kind);
     runWithBalances(db.handle(), sums.rows, insert);
-    tKeptTotals.totals = std::move(sums.totals);
+    tKeptSums.totals = std::move(sums.totals);
+    tKeptSums.months = std::move(sums.months);
 }
 
 }  // namespace
 
 QString CB伝票検索::sf帳面_6表示データの作成() {
     const QString name = QStringLiteral("sf帳面_6表示データの作成 ");
-    tKeptTotals = {};
+    tKeptSums = {};
     const QString result = vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
@@ -533,11 +605,10 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
             QStringLiteral("UPDATE T_帳面表示データ SET 行タイプ = 0 WHERE coalesce(行タイプ,1) <> 0;"));
         return written;
     });
-    // The totals summed with the running balances serve step 7 once the rows are committed.
-    if (result.isEmpty() && tKeptTotals.totals) {
-        tKeptTotals.engine = this;
-        tKeptTotals.stamp = ledger::localDatabase().dataStamp();
-    }
+    // The sums made with the running balances serve the next steps once the rows are committed.
+    KeptSums made = std::exchange(tKeptSums, {});
+    if (result.isEmpty())
+        keepSums(this, ledger::localDatabase(), std::move(made.totals), std::move(made.months));
     return result;
 }
 
@@ -620,9 +691,11 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() 
 
 QString CB伝票検索::sf帳面_7残高計算() {
     const QString name = QStringLiteral("sf帳面_7残高計算 ");
-    return vb::trap(name, [&] {
+    KeptSums kept = keptSums(this, ledger::localDatabase());
+    std::optional<PeriodTotals> totals = wholeTotals(std::move(kept.totals));
+    std::optional<MonthSums> months = std::move(kept.months);
+    const QString result = vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
-        std::optional<PeriodTotals> totals = keptTotals(this, local);
         ledger::Writes writes(local);
         local.executeNative(QStringLiteral(
             "DELETE FROM T_帳面表示データ WHERE coalesce(借方金額,0)=0 AND coalesce(貸方金額,0)=0;"));
@@ -630,7 +703,11 @@ QString CB伝票検索::sf帳面_7残高計算() {
         const ledger::Shape shape(検索条件_);
         // Each line's running balance: rows written one kind at a time get theirs here, step 6 wrote
         // the others with theirs. Either summed each account's movements as it went.
-        if (検索条件_.個別表示 == 1) totals = wholeTotals(writeBalances(local.handle(), shape));
+        if (検索条件_.個別表示 == 1) {
+            Sums sums = writeBalances(local.handle(), shape);
+            totals = wholeTotals(std::move(sums.totals));
+            months = std::move(sums.months);
+        }
         if (totals) {
             writeTotals(local.handle(), *totals, shape.kind);
             return QString();
@@ -648,10 +725,15 @@ QString CB伝票検索::sf帳面_7残高計算() {
                             shape.kind));
         return QString();
     });
+    // The month sums, which leave out the rows without amount removed here, serve step 8.
+    if (result.isEmpty() && 検索条件_.相手条件 != 1)
+        keepSums(this, ledger::localDatabase(), std::nullopt, std::move(months));
+    return result;
 }
 
 QString CB伝票検索::sf帳面_8合計行の追加() {
     const QString name = QStringLiteral("sf帳面_8合計行の追加 ");
+    const std::optional<MonthSums> kept = wholeMonths(keptSums(this, ledger::localDatabase()).months);
     return vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         {
@@ -677,18 +759,25 @@ QString CB伝票検索::sf帳面_8合計行の追加() {
         // The lines of every account summed by calendar month in one pass over the table (the
         // dates are ISO texts, so their first seven characters name the month), each sum tied to
         // its reference row: the month rows, the zero rows of the months without lines and the
-        // cumulative rows are all read from these sums, in the order of the reference rows.
-        const QString sums =
+        // cumulative rows are all read from these sums, in the order of the reference rows. The
+        // sums made with the running balances, when kept, are those same sums.
+        const QString monthSums =
+            kept ? keptMonthRows(*kept)
+                 : QStringLiteral(
+                       "SELECT r.rowid, date(s.月 || '-01','+1 month','-1 day'), s.借方, s.貸方 "
+                       "FROM s JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2 ORDER BY r.rowid, 2")
+                       .arg(shape.sameAccount(QStringLiteral("s"), QStringLiteral("r")))
+                       .arg(shape.kind);
+        const QString grouped =
             QStringLiteral(
                 "WITH s AS (SELECT %1, substr(d.日付,1,7) AS 月, sum(coalesce(d.借方金額,0)) AS 借方, "
-                "sum(coalesce(d.貸方金額,0)) AS 貸方 FROM T_帳面表示データ AS d WHERE d.行タイプ = 0 GROUP "
-                "BY "
-                "%1, substr(d.日付,1,7)), g(口座, 月末, 借方, 貸方) AS MATERIALIZED (SELECT r.rowid, "
-                "date(s.月 || '-01','+1 month','-1 day'), s.借方, s.貸方 FROM s JOIN T_残高参照 AS r ON %2 "
-                "WHERE r.帳簿No = %3 ORDER BY r.rowid, 2), m(月末) AS (VALUES %4) ")
-                .arg(accountColumns, shape.sameAccount(QStringLiteral("s"), QStringLiteral("r")))
-                .arg(shape.kind)
-                .arg(months.join(QStringLiteral(", ")));
+                "sum(coalesce(d.貸方金額,0)) AS 貸方 FROM T_帳面表示データ AS d WHERE d.行タイプ = 0 "
+                "GROUP BY %1, substr(d.日付,1,7)), ")
+                .arg(accountColumns);
+        const QString sums =
+            (kept ? QStringLiteral("WITH ") : grouped) +
+            QStringLiteral("g(口座, 月末, 借方, 貸方) AS MATERIALIZED (%1), m(月末) AS (VALUES %2) ")
+                .arg(monthSums, months.join(QStringLiteral(", ")));
         const QString monthTitle =
             QStringLiteral("CAST(CAST(strftime('%m', %1) AS INTEGER) AS TEXT) || ' 月 計'");
         const QString hasLines = QStringLiteral("EXISTS (SELECT 1 FROM g WHERE g.口座 = r.rowid)");

@@ -281,23 +281,29 @@ protected:
     }
 };
 
-// Every reference row as SQLite holds it, each value with its storage class (5 and 5.0 differ).
-QStringList heldReferences() {
+// Every reference row and display row as SQLite holds it, each value with its storage class (5
+// and 5.0 differ).
+QStringList heldRows() {
     QStringList found;
     jet::Query q = gLocalConnection->database().queryNative(
         u"SELECT 帳簿No || '|' || quote(部門の順番) || '|' || quote(主科目の順番) || '|' || "
         "quote(主副コード) || '|' || quote(開始残高) || '|' || quote(借方) || '|' || quote(貸方) || '|' "
         "|| quote(残高) FROM T_残高参照 ORDER BY rowid"_qs);
     while (q.next()) found << vb::CStr(q.value(0));
+    jet::Query d = gLocalConnection->database().queryNative(
+        u"SELECT 行タイプ || '|' || quote(日付) || '|' || quote(部門の順番) || '|' || quote(主科目の順番) "
+        "|| '|' || quote(主副コード) || '|' || quote(相手主科目) || '|' || quote(借方金額) || '|' || "
+        "quote(貸方金額) || '|' || quote(残高) FROM T_帳面表示データ ORDER BY rowid"_qs);
+    while (d.next()) found << vb::CStr(d.value(0));
     return found;
 }
 
-// The reference rows' balances are the period's movements added to the balance carried in, as the
-// display rows hold them when the balance step runs: the same whether that step sums them itself
-// (a row rewritten before it, even to the same amount) or takes the sums made with the running
-// balances (nothing written since), for the year, a quarter and months without the lines with
-// fractions of 2 September, a department range and list, a sub-account and entries one by one; a
-// row that changed before the step counts as it then is.
+// The reference rows' balances and the month and cumulative rows are the display rows' amounts as
+// they stand when the balance step runs: the same whether the steps sum them themselves (a row
+// rewritten before the balance step, even to the same amount) or take the sums made with the
+// running balances (nothing written since), for the year, a quarter and months without the lines
+// with fractions of 2 September, a department range and list, a sub-account and entries one by
+// one; a row that changed before the balance step counts as it then is.
 TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
     goldco.execute(
         u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (23, 3, 3, #2024/09/02#, 2)"_qs);
@@ -327,17 +333,22 @@ TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
     for (size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(runLedger(records[i]), QString());
-        const QStringList kept = heldReferences();
+        const QStringList kept = heldRows();
         WritingBeforeStep7 rewriting(0);
         ASSERT_EQ(runLedger(records[i], 3, &rewriting), QString());
-        EXPECT_EQ(heldReferences(), kept);
+        EXPECT_EQ(heldRows(), kept);
     }
     // 現金 (借+) over the months without fractions, its first debit row 5 more.
     ASSERT_EQ(runLedger(records[2]), QString());
     const std::vector<残高行> before = references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs);
     ASSERT_EQ(before.size(), 1u);
+    const auto cumulative = [&] { return rows(u"主科目の順番 = 100 AND 行タイプ = 2"_qs); };
+    const std::vector<帳面行> total = cumulative();
+    ASSERT_EQ(total.size(), 1u);
     WritingBeforeStep7 adding(5);
     ASSERT_EQ(runLedger(records[2], 3, &adding), QString());
+    EXPECT_EQ(cumulative(), (std::vector<帳面行>{{2, total[0].日付, total[0].相手主科目, total[0].借方 + 5,
+                                                  total[0].貸方, total[0].残高}}));
     EXPECT_EQ(
         references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs),
         (std::vector<残高行>{{before[0].開始残高, before[0].借方, before[0].貸方, before[0].残高 + 5}}));
