@@ -34,6 +34,7 @@ Query::Query(Query&& other) noexcept
       columns_(std::move(other.columns_)),
       plain_(std::move(other.plain_)),
       keptAsBound_(std::move(other.keptAsBound_)),
+      boundOnPlain_(std::exchange(other.boundOnPlain_, false)),
       store_(std::exchange(other.store_, {})) {}
 
 Query& Query::operator=(Query&& other) noexcept {
@@ -46,12 +47,16 @@ Query& Query::operator=(Query&& other) noexcept {
         columns_ = std::move(other.columns_);
         plain_ = std::move(other.plain_);
         keptAsBound_ = std::move(other.keptAsBound_);
+        boundOnPlain_ = std::exchange(other.boundOnPlain_, false);
         store_ = std::exchange(other.store_, {});
     }
     return *this;
 }
 
 void Query::release() {
+    // The statement kept (its bindings cleared) hands its plain form on without this query's values.
+    if (boundOnPlain_) sqlite3_clear_bindings(plain_->statement());
+    boundOnPlain_ = false;
     if (stmt_ && shared_ && !kept_.isEmpty()) {
         shared_->keepStatement({stmt_, schemaVersion_, std::move(columns_), std::move(plain_)}, kept_);
     } else {
@@ -146,7 +151,16 @@ void Query::bind(int index, const vb::Variant& value) {
 
 void Query::bindAt(int index, const vb::Variant& value) {
     if (!plain_) return bindVariant(stmt_, index, value);
-    keptAsBound_[size_t(index - 1)] = bindStored(stmt_, index, plain_->type(index), value);
+    keptAsBound_[size_t(index - 1)] = bindStored(boundStatement(), index, plain_->type(index), value);
+}
+
+sqlite3_stmt* Query::boundStatement() const { return boundOnPlain_ ? plain_->statement() : stmt_; }
+
+void Query::bindingsToChecked() {
+    if (!boundOnPlain_) return;
+    // Both forms have the same parameters, so the move back cannot fail.
+    sqlite3_transfer_bindings(plain_->statement(), stmt_);
+    boundOnPlain_ = false;
 }
 
 void Query::bindNamed(const char* name, const vb::Variant& value, int expected) {
@@ -161,15 +175,20 @@ void Query::bindNamed(const char* name, const vb::Variant& value, int expected) 
 
 int Query::step() {
     sqlite3* db = sqlite3_db_handle(stmt_);
-    if (!shared_ || sqlite3_stmt_readonly(stmt_)) return sqlite3_step(stmt_);
+    if (!shared_ || sqlite3_stmt_readonly(stmt_)) {
+        bindingsToChecked();
+        return sqlite3_step(stmt_);
+    }
     if (!store_.types) store_.types = storeTypesOf(db);
     // A write outside a write transaction: its checked values keep the declared types they look
     // up while this step runs (all the rows of an INSERT ... SELECT).
     if (sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE) {
+        bindingsToChecked();
         const StoreTypesInUse keptTypes(store_.types, StoreTypesInUse::kOneStep, stmt_, newStoreRun());
         return sqlite3_step(stmt_);
     }
     if (const int rc = stepPlain(db); rc != kNotStepped) return rc;
+    bindingsToChecked();
     // A write of a write transaction: its checked values keep the declared types they look up, for
     // the schema version read inside a transaction, at the statement's first write or after SQLite
     // has prepared it again (the schema it ran under has not changed while it has not).
@@ -186,7 +205,7 @@ int Query::step() {
 // The checks are left out only inside a write transaction, under the schema the plain form's column
 // types were read under: no other program can change the schema while the transaction holds the
 // file, and a change of the program's own moves the version. The bindings move to the plain form for
-// its step and back after it, so the statement keeps them as bound.
+// its step and stay there for the next rows (bound there too) until the statement itself runs.
 int Query::stepPlain(sqlite3* db) {
     if (!plain_) return kNotStepped;
     for (const bool kept : keptAsBound_)
@@ -194,10 +213,12 @@ int Query::stepPlain(sqlite3* db) {
     if (plain_->schemaVersion() < 0 || shared_->schemaVersion(db) != plain_->schemaVersion())
         return kNotStepped;
     sqlite3_stmt* plain = plain_->statement();
-    if (sqlite3_transfer_bindings(stmt_, plain) != SQLITE_OK) return kNotStepped;
+    if (!boundOnPlain_) {
+        if (sqlite3_transfer_bindings(stmt_, plain) != SQLITE_OK) return kNotStepped;
+        boundOnPlain_ = true;
+    }
     const int rc = sqlite3_step(plain);
     sqlite3_reset(plain);
-    sqlite3_transfer_bindings(plain, stmt_);
     return rc;
 }
 

@@ -77,6 +77,10 @@ private:
     // kNotStepped.
     static constexpr int kNotStepped = -1;
     int stepPlain(sqlite3* db);
+    // The statement that holds the bindings (the plain form after its step, else the statement),
+    // and the bindings moved back to the statement before it runs.
+    sqlite3_stmt* boundStatement() const;
+    void bindingsToChecked();
     // A statement the file keeps for reuse under its SQLite text when the query ends.
     Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QString sql);
     void checkColumn(int column) const;
@@ -97,6 +101,9 @@ private:
     // For each parameter of a statement with a plain form: whether the value bound is one its
     // column's check keeps as it is.
     std::vector<bool> keptAsBound_;
+    // The bindings are the plain form's: they stay where the last step ran, moved once for a run of
+    // plain rows instead of there and back for every row.
+    bool boundOnPlain_ = false;
     // For the writes of a write transaction: the kept types of the statement's handle, and the
     // schema version the statement's last write ran under with the times SQLite had prepared it
     // again by then (read again once that count has changed), and the run those writes belong to.

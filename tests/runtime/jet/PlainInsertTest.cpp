@@ -87,4 +87,35 @@ TEST_F(PlainInsertForm, ARowTheFileRefusesFailsAsTheCheckedInsertDoes) {
     EXPECT_EQ(std::get<2>(alone), QStringList({u"1|10"_qs, u"2|10"_qs}));
 }
 
+// Rows written one after the other by one statement, each binding only the values that differ from
+// the row before: inside a transaction some run plain and one checked (a number given as text, which
+// the check stores as a number), and the last runs after the transaction has ended. They are the rows
+// the same statement writes when every row is checked.
+TEST_F(PlainInsertForm, RowsBoundOneAfterTheOtherAreWrittenAsBoundWhicheverFormRunsThem) {
+    auto writeRows = [&](bool inTransaction) {
+        db_.execute(u"DELETE FROM T"_qs);
+        jet::Transaction transaction(db_);
+        if (!inTransaction) transaction.commit();
+        jet::Query insert = db_.query(u"INSERT INTO T (N, [it's], [a, b]) VALUES (?, ?, ?)"_qs);
+        const auto row = [&](std::initializer_list<std::pair<int, vb::Variant>> values) {
+            insert.reset();
+            for (const auto& [index, value] : values) insert.bind(index, value);
+            insert.next();
+        };
+        row({{1, 1}, {2, u"a"_qs}, {3, vb::Currency(5)}});
+        row({{1, u"12"_qs}});
+        row({{1, 3}});
+        row({{2, u"b"_qs}});
+        if (inTransaction) transaction.commit();
+        row({{1, 4}});
+        return jettest::rows(db_,
+                             u"SELECT N, typeof(N), [it's], [a, b], typeof([a, b]) FROM T ORDER BY ID"_qs);
+    };
+    const QStringList checked = writeRows(false);
+    EXPECT_EQ(checked, QStringList({u"1|integer|a|5|integer"_qs, u"12|integer|a|5|integer"_qs,
+                                    u"3|integer|a|5|integer"_qs, u"3|integer|b|5|integer"_qs,
+                                    u"4|integer|b|5|integer"_qs}));
+    EXPECT_EQ(writeRows(true), checked);
+}
+
 }  // namespace
