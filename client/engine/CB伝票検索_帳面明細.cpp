@@ -180,16 +180,22 @@ QString CB伝票検索::sf帳面_5データの取得() {
                           "T_仕訳伝票明細.貸方部門ID = T_部門_1.ID");
             // A line without group data is shown on its own (as a line of class 1 would be).
             // Each part joins the lines to the IDs its filter finds; UNION drops the lines both find.
+            // A side the run does not ask for (貸借選択 2 or 3) has no condition and finds nothing.
             auto part = [&](const QString& columns, const QString& test, const QString& alias,
                             const QString& on) {
+                QStringList sides;
+                if (!条件文_借方.isEmpty())
+                    sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.借方N税込,0)%2)")
+                                 .arg(条件文_借方, test);
+                if (!条件文_貸方.isEmpty())
+                    sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.貸方N税込,0)%2)")
+                                 .arg(条件文_貸方, test);
                 return QStringLiteral(
                            "SELECT Q_仕訳データ.* FROM (%1) AS Q_仕訳データ INNER JOIN (SELECT DISTINCT %2 "
-                           "FROM %3 WHERE "
-                           "((%4) AND Nz(T_仕訳伝票明細.借方N税込,0)%5) OR ((%6) AND "
-                           "Nz(T_仕訳伝票明細.貸方N税込,0)%5)) AS "
-                           "%7 ON %8%9")
-                    .arg(periodLines(), columns, joins, 条件文_借方, test, 条件文_貸方, alias, on.arg(alias),
-                         条件文_相手);
+                           "FROM %3 WHERE %4) AS %5 ON %6%7")
+                    .arg(periodLines(), columns, joins,
+                         sides.isEmpty() ? QStringLiteral("False") : sides.join(QStringLiteral(" OR ")),
+                         alias, on.arg(alias), 条件文_相手);
             };
             // A line without group data is shown on its own, as a line of class 1 would be.
             source =

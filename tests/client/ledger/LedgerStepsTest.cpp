@@ -135,6 +135,28 @@ TEST_F(LedgerStepsTest, CounterEntriesOneByOne) {
     EXPECT_EQ(count(u"相手主科目 = '仮受消費税' AND 順番 = 2.5"_qs, u"T_帳面表示データ"_qs), 1);
 }
 
+// 個別表示 with one side asked for: 借方 (2) keeps the counter entries of 現金's debit, 貸方 (3) its
+// credit of 10 August alone.
+TEST_F(LedgerStepsTest, CounterEntriesOneByOneOfOneSide) {
+    groupSlip();
+    検索条件DataType r = august(100, 100);
+    r.個別表示 = 1;
+    r.税抜税込 = 2;
+    // The balances aside: the rows each side keeps.
+    const auto shown = [&] {
+        std::vector<帳面行> rows = lines(100);
+        for (帳面行& row : rows) row.残高 = 0;
+        return rows;
+    };
+    r.貸借選択 = 2;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(shown(), (std::vector<帳面行>{{0, u"08/20"_qs, u"売上高"_qs, 100, 0, 0},
+                                            {0, u"08/20"_qs, u"雑収入"_qs, 200, 0, 0}}));
+    r.貸借選択 = 3;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(shown(), (std::vector<帳面行>{{0, u"08/10"_qs, u"諸口"_qs, 0, 44000, 0}}));
+}
+
 // Without 個別表示 the line both of whose sides are in the ledger gives two rows, and an entry among
 // several against several shows "諸口" in a tax-exclusive run, its stored counter otherwise.
 TEST_F(LedgerStepsTest, BothSidesAndSeveralAgainstSeveral) {
