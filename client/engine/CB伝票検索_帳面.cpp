@@ -2,6 +2,7 @@
 // reference rows of T_残高参照 in the local database, one set per output kind: the accounts of the
 // run, their opening balances and the balances carried into the period.
 #include <functional>
+#include <utility>
 
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/M関数_会社.h"
@@ -53,11 +54,26 @@ QString sqlText(const vb::Variant& value) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+namespace {
+
+QString& failedCommit() {
+    static QString failed;
+    return failed;
+}
+
+}  // namespace
+
 Writes::Writes(jet::Database& db) : tx_(db) {}
 
 Writes::~Writes() {
-    vb::trapValue(false, [&] { return tx_.commit(), true; });
+    const QString failed = vb::trap(QStringLiteral("CommitTrans "), [&] {
+        tx_.commit();
+        return QString();
+    });
+    if (!failed.isEmpty() && failedCommit().isEmpty()) failedCommit() = failed;
 }
+
+QString takeFailedCommit() { return std::exchange(failedCommit(), QString()); }
 
 }  // namespace ledger
 
@@ -104,9 +120,12 @@ QString CB伝票検索::sf帳面_1表示() {
             {&CB伝票検索::sf帳面_9合計行の残高削除, 0, u"sf帳面_9合計行の残高削除 Err"},
         };
         // The ledger advances the caller's bar whatever the engine's Progress switch says.
+        ledger::takeFailedCommit();  // one left by steps run outside a run is not this run's
         for (const Step& step : steps) {
             if (step.bar > 0) setBar(step.bar);
-            const QString result = (this->*step.run)();
+            QString result = (this->*step.run)();
+            const QString failedCommit = ledger::takeFailedCommit();
+            if (result.isEmpty()) result = failedCommit;
             if (result.isEmpty()) continue;
             if (result == kCancel) return result;
             return result + QStringLiteral("| ") + line(name, -1, QString::fromUtf16(step.label));

@@ -38,7 +38,8 @@ QString sqlText(const vb::Variant& value);
 
 // A step's writes to the local database gathered into one transaction that is committed when the
 // step ends, whatever its result: what was written stays, as with single statements, but the rows
-// are written in one go.
+// are written in one go. The commit comes after the step's result is made, so a commit that fails is
+// kept for the driver, which takes it after each step and fails the run with it.
 class Writes {
 public:
     explicit Writes(jet::Database& db);
@@ -49,5 +50,8 @@ public:
 private:
     jet::Transaction tx_;
 };
+
+// The error text of the first commit that failed since the last call, emptied ("" for none).
+QString takeFailedCommit();
 
 }  // namespace ledger

@@ -1,6 +1,7 @@
 // The steps of the ledger run on the golden company with a few slips of its own: the consumption
 // tax (before the period and as lines of the period), counter entries shown one by one, the
 // counter of an entry among several, the display conditions and the driver's outcomes.
+#include "client/engine/CB伝票検索_帳面共通.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "tests/client/ledger/LedgerFixture.h"
 #include "tests/support/Goldco.h"
@@ -380,6 +381,29 @@ class FailingStep4 : public CB伝票検索 {
 protected:
     QString sf帳面_4集計期間までの残高の設定() override { return u"step4\t-1\tbroken\n"_qs; }
 };
+
+// A step whose writes cannot be committed: its transaction is ended behind the step's back.
+class FailingCommit : public CB伝票検索 {
+protected:
+    QString sf帳面_9合計行の残高削除() override {
+        jet::Database& local = gLocalConnection->database();
+        ledger::Writes writes(local);
+        local.executeNative(u"COMMIT"_qs);
+        return QString();
+    }
+};
+
+// A commit that fails after the step made its result fails the run with the commit's error and
+// the driver's line, not a run reported as done.
+TEST_F(LedgerStepsTest, FailedCommitFailsTheRun) {
+    FailingCommit failing;
+    const QString result = runLedger(ledger(kStart, kEnd, 100, 100), 3, &failing);
+    EXPECT_TRUE(result.startsWith(u"CommitTrans\t"_qs)) << qPrintable(result);
+    EXPECT_TRUE(result.endsWith(u"| sf帳面_1表示\t-1\tsf帳面_9合計行の残高削除 Err\n"_qs))
+        << qPrintable(result);
+    EXPECT_EQ(ledger::takeFailedCommit(), QString());
+    EXPECT_EQ(runLedger(ledger(kStart, kEnd, 100, 100)), QString());
+}
 
 // The driver: a failing step ends the run with its text and the driver's line; a cancelled copy
 // returns "Cancel" with the bar at 4 and the previous display rows; nothing to show is "RecordSet is
