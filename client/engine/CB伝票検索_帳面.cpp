@@ -124,8 +124,8 @@ QString CB伝票検索::sf帳面_1表示() {
         for (const Step& step : steps) {
             if (step.bar > 0) setBar(step.bar);
             QString result = (this->*step.run)();
-            const QString failedCommit = ledger::takeFailedCommit();
-            if (result.isEmpty()) result = failedCommit;
+            const QString commitFailure = ledger::takeFailedCommit();
+            if (result.isEmpty()) result = commitFailure;
             if (result.isEmpty()) continue;
             if (result == kCancel) return result;
             return result + QStringLiteral("| ") + line(name, -1, QString::fromUtf16(step.label));

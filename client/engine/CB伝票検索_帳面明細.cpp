@@ -194,8 +194,8 @@ QString CB伝票検索::sf帳面_5データの取得() {
                            "SELECT Q_仕訳データ.* FROM (%1) AS Q_仕訳データ INNER JOIN (SELECT DISTINCT %2 "
                            "FROM %3 WHERE %4) AS %5 ON %6%7")
                     .arg(periodLines(), columns, joins,
-                         sides.isEmpty() ? QStringLiteral("False") : sides.join(QStringLiteral(" OR ")),
-                         alias, on.arg(alias), 条件文_相手);
+                         sides.isEmpty() ? QStringLiteral("1=0") : sides.join(QStringLiteral(" OR ")), alias,
+                         on.arg(alias), 条件文_相手);
             };
             // A line without group data is shown on its own, as a line of class 1 would be.
             source =
