@@ -548,7 +548,9 @@ QString sideSelect(const QString& columns, const QString& condition) {
 }
 
 // Writes the entry rows of the sides' selects (each row's columns in the order of kColumns, then
-// its line number and side, 0 debit, 1 credit) in their order by one native INSERT. The values are
+// its line number and side, 0 debit, 1 credit) in their order by one native INSERT per side: a
+// single select is read straight into the INSERT, where the sides joined by UNION ALL would be
+// yielded and copied value by value twice over before each row is written. The values are
 // T_帳面データ's own, of the same column types, checked when they were copied in, and texts of the
 // rows' own: they are written as they are, without being checked again one by one.
 //
@@ -558,14 +560,15 @@ QString sideSelect(const QString& columns, const QString& condition) {
 // the key columns and the two amounts of each row), summed in the order of date, slip, line and
 // the order the rows are written in. Rows without amount count 0 and are removed by the balance
 // step.
-void writeEntryRows(jet::Database& db, const QString& rows, const QString& movements, bool balances,
+void writeEntryRows(jet::Database& db, const QStringList& sides, const QString& movements, bool balances,
                     const ledger::Shape& shape) {
     QStringList names;
     for (const QString& c : kColumns.split(u',')) names << c.trimmed();
     QStringList values;
     for (const QString& c : names) values << QStringLiteral("x.") + c;
-    const QString insert =
-        QStringLiteral("WITH x(%1, 行, 側) AS (%2) INSERT INTO T_帳面表示データ (%3%4) SELECT %5%6 FROM x%7;")
+    const auto insert = [&](const QString& rows) {
+        return QStringLiteral(
+                   "WITH x(%1, 行, 側) AS (%2) INSERT INTO T_帳面表示データ (%3%4) SELECT %5%6 FROM x%7;")
             .arg(
                 names.join(QStringLiteral(", ")), rows, kColumns,
                 balances ? QStringLiteral(", 残高") : QString(), values.join(QStringLiteral(", ")),
@@ -573,7 +576,11 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
                 balances
                     ? QStringLiteral(" LEFT JOIN T_残高参照 AS r ON r.rowid = ledger_ref(x.行 * 2 + x.側)")
                     : QString());
-    if (!balances) return db.executeNative(insert);
+    };
+    if (!balances) {
+        for (const QString& rows : sides) db.executeNative(insert(rows));
+        return;
+    }
     Sums sums = runningSums(
         db.handle(),
         QStringLiteral(
@@ -584,7 +591,7 @@ void writeEntryRows(jet::Database& db, const QString& rows, const QString& movem
             .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
             .arg(shape.kind),
         shape.kind);
-    runWithBalances(db.handle(), sums.rows, insert);
+    for (const QString& rows : sides) runWithBalances(db.handle(), sums.rows, insert(rows));
     tKeptSums.totals = std::move(sums.totals);
     tKeptSums.months = std::move(sums.months);
 }
@@ -633,9 +640,8 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない
                                              debit ? QStringLiteral("0") : amount),
                                     condition);
         }
-        writeEntryRows(ledger::localDatabase(), rows.join(QStringLiteral(" UNION ALL ")),
-                       movements.join(QStringLiteral(" UNION ALL ")), 検索条件_.相手条件 != 1,
-                       ledger::Shape(検索条件_));
+        writeEntryRows(ledger::localDatabase(), rows, movements.join(QStringLiteral(" UNION ALL ")),
+                       検索条件_.相手条件 != 1, ledger::Shape(検索条件_));
         return QString();
     });
 }
