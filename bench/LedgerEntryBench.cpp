@@ -246,8 +246,15 @@ void entrySteps(const QString& path, const QString& localPath) {
     }
     // The screen is opened from the inquiry, whose widgets have been made and shown before: the
     // toolkit's first use of its controls and fonts is not part of the opening. The screen is opened
-    // and closed once on the account with the fewest lines before the timed opening.
-    openScreen(0, fewest, runLedger(fewest))->unload();
+    // and closed once on the account with the fewest lines before the timed opening, and one row is
+    // registered there: the timed 登録 is then an operator's second in the program, whose first
+    // prepared the slip statements and began the company file's log (the bare's own undo, untimed,
+    // begins it for the bare; the first write after the log was emptied also syncs its header).
+    frm帳面入力* first = openScreen(0, fewest, runLedger(fewest));
+    addRows(*first, 1);
+    if (const QString r = first->business()->sf仕訳データ検証(); !r.isEmpty()) fail("first check", r);
+    if (const QString r = first->business()->sf仕訳データ登録(); !r.isEmpty()) fail("first save", r);
+    first->unload();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double carried = runLedger(order);
