@@ -392,11 +392,14 @@ Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
 // last one's; each pair counts in its reference row's total. The rows are read unordered and
 // sorted here as a flat array of fixed-size keys, which orders them as SQLite's ORDER BY would;
 // should any key be of another kind (a Null or non-ISO date, say), SQLite orders them instead.
-Sums runningSums(sqlite3* db, const QString& movements, int16_t kind) {
+// The query may also be read in parts (each a query of such rows, all of them together its rows),
+// one after the other: SQLite reads a single select straight, where it copies every value of the
+// rows of selects joined by UNION ALL.
+Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStringList& parts = {}) {
     Summing summing(balanceSigns(db, kind));
     std::vector<OrderedMovement> rows;
-    {
-        const Statement q = prepared(db, movements + u';');
+    for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts) {
+        const Statement q = prepared(db, part + u';');
         int step;
         while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
             std::optional<OrderedMovement> m = orderedMovement(q.get());
@@ -560,7 +563,7 @@ QString sideSelect(const QString& columns, const QString& condition) {
 // the key columns and the two amounts of each row), summed in the order of date, slip, line and
 // the order the rows are written in. Rows without amount count 0 and are removed by the balance
 // step.
-void writeEntryRows(jet::Database& db, const QStringList& sides, const QString& movements, bool balances,
+void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringList& movements, bool balances,
                     const ledger::Shape& shape) {
     QStringList names;
     for (const QString& c : kColumns.split(u',')) names << c.trimmed();
@@ -581,16 +584,20 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QString& 
         for (const QString& rows : sides) db.executeNative(insert(rows));
         return;
     }
-    Sums sums = runningSums(
-        db.handle(),
-        QStringLiteral(
-            "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) AS "
-            "(%1) SELECT y.行 * 2 + y.側, r.rowid, coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, "
-            "y.ID, y.順番, y.側, y.行, coalesce(y.借方金額,0), coalesce(y.貸方金額,0) FROM y CROSS JOIN "
-            "T_残高参照 AS r ON %2 WHERE r.帳簿No = %3")
-            .arg(movements, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
-            .arg(shape.kind),
-        shape.kind);
+    const auto movementsOf = [&](const QString& rows) {
+        return QStringLiteral(
+                   "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) "
+                   "AS (%1) SELECT y.行 * 2 + y.側, r.rowid, "
+                   "coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, y.ID, y.順番, y.側, y.行, "
+                   "coalesce(y.借方金額,0), coalesce(y.貸方金額,0) FROM y "
+                   "CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3")
+            .arg(rows, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
+            .arg(shape.kind);
+    };
+    QStringList parts;
+    for (const QString& side : movements) parts << movementsOf(side);
+    Sums sums = runningSums(db.handle(), movementsOf(movements.join(QStringLiteral(" UNION ALL "))),
+                            shape.kind, parts);
     for (const QString& rows : sides) runWithBalances(db.handle(), sums.rows, insert(rows));
     tKeptSums.totals = std::move(sums.totals);
     tKeptSums.months = std::move(sums.months);
@@ -640,8 +647,8 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない
                                              debit ? QStringLiteral("0") : amount),
                                     condition);
         }
-        writeEntryRows(ledger::localDatabase(), rows, movements.join(QStringLiteral(" UNION ALL ")),
-                       検索条件_.相手条件 != 1, ledger::Shape(検索条件_));
+        writeEntryRows(ledger::localDatabase(), rows, movements, 検索条件_.相手条件 != 1,
+                       ledger::Shape(検索条件_));
         return QString();
     });
 }
