@@ -444,8 +444,12 @@ Rewriter::Expr Rewriter::conditional() {
         whenFalse = expression(0).text;
     }
     if (!take().isSymbol(u")")) raiseSyntax(u"IIf( が閉じていません"_qs);
-    return {u"CASE WHEN jet_truth("_qs + condition.text + u") THEN "_qs + whenTrue.text + u" ELSE "_qs +
-            whenFalse + u" END"_qs};
+    // A comparison (=, <>, <, >, <=, >=, Like, Between, In, Is Null) gives 1, 0 or Null, which CASE
+    // reads as jet_truth() would; any other condition (a number, a text Jet reads as a truth
+    // value) goes through jet_truth(), a call for every row.
+    const bool comparison = condition.prec == kPrecEquality || condition.prec == kPrecRelational;
+    const QString test = comparison ? condition.text : u"jet_truth("_qs + condition.text + u')';
+    return {u"CASE WHEN "_qs + test + u" THEN "_qs + whenTrue.text + u" ELSE "_qs + whenFalse + u" END"_qs};
 }
 
 Rewriter::Expr Rewriter::parenthesised() {

@@ -66,9 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT IIf(IsNull(a), 0, a) AS v, Count(*) FROM t",
             "SELECT CASE WHEN jet_truth(jet_isnull([a])) THEN 0 ELSE [a] END AS [v], Count(*) AS [Expr1000] "
             "FROM [t]"},
-        TextCase{
-            "SELECT IIf(a > 1, 'x') AS v FROM t -- note\n/* block */ WHERE a = 1",
-            "SELECT CASE WHEN jet_truth([a] > 1) THEN 'x' ELSE NULL END AS [v] FROM [t] WHERE [a] = 1"}));
+        TextCase{"SELECT IIf(a > 1, 'x') AS v FROM t -- note\n/* block */ WHERE a = 1",
+                 "SELECT CASE WHEN [a] > 1 THEN 'x' ELSE NULL END AS [v] FROM [t] WHERE [a] = 1"}));
 
 // L RIGHT JOIN R ON c is read as R LEFT JOIN (L) ON c; a bare * keeps the order of the tables as written.
 INSTANTIATE_TEST_SUITE_P(
