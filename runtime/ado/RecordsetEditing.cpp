@@ -34,9 +34,13 @@ void Recordset::writeFields(std::span<const int> fields, std::span<const vb::Var
     requireOpen();
     requireUpdatable();
     const std::shared_ptr<Row> row = currentRow();
+    // The definitions looked up in place: keptValue's checks, without a call for each value.
+    const std::vector<FieldDef>& defs = store_->fields();
     for (; written < fields.size(); ++written) {
         const int index = fields[written];
-        vb::Variant converted = keptValue(index, values[written]);
+        const FieldDef& def = defs.at(size_t(index));
+        if (!def.isUpdatable()) err::raise(err::kMultipleStep);
+        vb::Variant converted = coerceToField(def, values[written]);
         if (written == 0) beginFieldEdit(row);
         storeField(*row, index, std::move(converted));
         // Held: one announcement stands for every write after it.

@@ -18,6 +18,12 @@ T finite(T number) {
     return number;
 }
 
+// A text of that length fits the field: only the sized text types have a limit.
+bool fitsText(const FieldDef& field, qsizetype length) {
+    const bool limited = field.type != adLongVarWChar && field.type != adLongVarChar && field.type != adBSTR;
+    return !limited || field.definedSize <= 0 || length <= field.definedSize;
+}
+
 vb::Variant convert(const FieldDef& field, const vb::Variant& value) {
     switch (field.type) {
         case adSmallInt:
@@ -55,15 +61,37 @@ vb::Variant convert(const FieldDef& field, const vb::Variant& value) {
     }
     if (!field.isText()) return value;
     QString text = vb::CStr(value);
-    const bool limited = field.type != adLongVarWChar && field.type != adLongVarChar && field.type != adBSTR;
-    if (limited && field.definedSize > 0 && text.size() > field.definedSize) err::raise(err::kMultipleStep);
+    if (!fitsText(field, text.size())) err::raise(err::kMultipleStep);
     return text;
+}
+
+// A value already of the type a field of these types keeps, and within the field's range or size,
+// is kept as it is: converting it would give it back unchanged.
+bool keptAsItIs(const FieldDef& field, const vb::Variant& value) {
+    switch (field.type) {
+        case adSmallInt:
+            return value.type() == vb::VarType::Integer;
+        case adInteger:
+            return value.type() == vb::VarType::Long;
+        case adSingle:
+            return value.type() == vb::VarType::Single && std::isfinite(value.asSingle());
+        case adDouble:
+            return value.type() == vb::VarType::Double && std::isfinite(value.asDouble());
+        case adCurrency:
+            return value.type() == vb::VarType::Currency;
+        case adDate:
+            return value.type() == vb::VarType::Date;
+        case adBoolean:
+            return value.type() == vb::VarType::Boolean;
+        default:
+            return value.isString() && field.isText() && fitsText(field, value.asString().size());
+    }
 }
 
 }  // namespace
 
 vb::Variant coerceToField(const FieldDef& field, const vb::Variant& value) {
-    if (value.isNull()) return value;
+    if (value.isNull() || keptAsItIs(field, value)) return value;
     try {
         return convert(field, value);
     } catch (const vb::Error&) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "AdoTestSupport.h"
 #include "runtime/ado/Errors.h"
@@ -79,6 +80,59 @@ TEST(RecordsetMemory, WritingConvertsToTheFieldType) {
     EXPECT_EQ(VB_ERROR_OF(rs.setValue(u"t"_s, u"abcd"_s)), err::kMultipleStep) << "longer than its size";
     rs.setValue(u"d"_s, vb::Variant::null());
     EXPECT_TRUE(rs.value(u"d"_s).isNull());
+}
+
+// A value already of the field's own type is kept as it is; a value of a near type is converted
+// to the field's type, and the range, size and finiteness checks hold for both ways of writing.
+TEST(RecordsetMemory, ValuesOfTheFieldsOwnTypeAndOfNearTypes) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t size;
+        vb::Variant value;
+        vb::Variant kept;  // Empty: refused with kMultipleStep
+    };
+    const vb::Variant refused;
+    const std::vector<Case> cases = {
+        {"Long in a Long", adInteger, 0, int32_t{7}, int32_t{7}},
+        {"Integer in a Long", adInteger, 0, int16_t{7}, int32_t{7}},
+        {"Integer in an Integer", adSmallInt, 0, int16_t{7}, int16_t{7}},
+        {"Long in an Integer", adSmallInt, 0, int32_t{7}, int16_t{7}},
+        {"Long beyond an Integer", adSmallInt, 0, int32_t{40000}, refused},
+        {"Integer beyond a signed byte", adTinyInt, 0, int16_t{200}, refused},
+        {"Currency in a Currency", adCurrency, 0, vb::Currency::fromRaw(125000),
+         vb::Currency::fromRaw(125000)},
+        {"Double in a Currency", adCurrency, 0, 12.5, vb::Currency::fromRaw(125000)},
+        {"Date in a Date", adDate, 0, vb::Variant::date(45383.0), vb::Variant::date(45383.0)},
+        {"Boolean in a Boolean", adBoolean, 0, true, true},
+        {"Long in a Boolean", adBoolean, 0, int32_t{0}, false},
+        {"Double in a Double", adDouble, 0, 0.1, 0.1},
+        {"infinite Double in a Double", adDouble, 0, std::numeric_limits<double>::infinity(), refused},
+        {"NaN Single in a Single", adSingle, 0, std::numeric_limits<float>::quiet_NaN(), refused},
+        {"text within its size", adVarWChar, 3, u"abc"_s, u"abc"_s},
+        {"text longer than its size", adVarWChar, 3, u"abcd"_s, refused},
+        {"long text in a memo", adLongVarWChar, 0, u"abcd"_s, u"abcd"_s},
+        {"Long in a text", adVarWChar, 3, int32_t{42}, u"42"_s},
+    };
+    for (const Case& c : cases) {
+        for (const bool together : {false, true}) {
+            Recordset rs;
+            rs.fields().append(u"f"_s, c.type, c.size);
+            rs.open();
+            rs.addNew();
+            const int field = 0;
+            size_t written = 0;
+            const auto write = [&] {
+                together ? rs.writeFields({&field, 1}, {&c.value, 1}, written) : rs.setValue(0, c.value);
+            };
+            if (c.kept.isEmpty()) {
+                EXPECT_EQ(VB_ERROR_OF(write()), err::kMultipleStep) << c.what;
+                continue;
+            }
+            write();
+            EXPECT_TRUE(rs.value(0).identical(c.kept)) << c.what << (together ? " (writeFields)" : "");
+        }
+    }
 }
 
 TEST(RecordsetMemory, AFieldTellsTheValueItWouldKeepWithoutWritingIt) {
