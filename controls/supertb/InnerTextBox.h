@@ -39,6 +39,10 @@ public:
     // The frame, drawn over the line edit's panel and text.
     void paintOver(QPainter& painter) const override;
     bool paintsOver() const override { return borderStyle_ != 0; }
+    // The frame's colours are fixed: its look is its border and appearance on the box's rectangle.
+    std::optional<quint64> paintOverState() const override {
+        return quint64(uint16_t(borderStyle_)) << 16 | uint16_t(appearance_);
+    }
 
     // 0: no limit.
     int32_t limit() const { return limit_; }

@@ -18,6 +18,8 @@ namespace {
 constexpr qsizetype kMaxLines = 2048;
 // Pictures of fields kept; beyond this many they are all dropped and painted again as they come.
 constexpr qsizetype kMaxFields = 512;
+// Pictures of containers' paint-overs kept, likewise.
+constexpr qsizetype kMaxOvers = 128;
 
 // The room QLineEdit keeps between its contents rectangle and its text.
 constexpr int kHorizontalMargin = 2;
@@ -96,7 +98,17 @@ bool RowDrawing::FieldKey::operator==(const FieldKey& other) const {
     return edit == other.edit && parent == other.parent && style == other.style && size == other.size &&
            panelRect == other.panelRect && pixelRatio == other.pixelRatio && state == other.state &&
            palette == other.palette && lineWidth == other.lineWidth && textAt == other.textAt &&
-           contents == other.contents && text == other.text && font == other.font;
+           contents == other.contents && over == other.over && text == other.text && font == other.font;
+}
+
+bool RowDrawing::OverKey::operator==(const OverKey& other) const {
+    return part == other.part && style == other.style && size == other.size &&
+           pixelRatio == other.pixelRatio && state == other.state && palette == other.palette &&
+           over == other.over && font == other.font;
+}
+
+size_t qHash(const RowDrawing::OverKey& key, size_t seed) {
+    return qHashMulti(seed, key.part, key.size.width(), key.size.height(), key.state, key.palette, key.over);
 }
 
 size_t qHash(const RowDrawing::FieldKey& key, size_t seed) {
@@ -121,8 +133,8 @@ void RowDrawing::draw(QWidget& row, QPixmap& picture) {
         return;
     }
     const QRect all = row.rect();
-    if (dynamic_cast<const forms::PlainlyPainted*>(&row) && drawContainer(painter, row, QPoint(), all))
-        return;
+    const auto* plain = dynamic_cast<const forms::PlainlyPainted*>(&row);
+    if (plain && drawContainer(painter, row, *plain, QPoint(), all)) return;
     // The row's own background and paint handler, then its parts.
     row.render(&painter, QPoint(), QRegion(all), QWidget::RenderFlags());
     drawChildren(painter, row, QPoint(), all);
@@ -140,26 +152,26 @@ void RowDrawing::drawChildren(QPainter& painter, const QWidget& parent, const QP
         if (!plain || !part->mask().isEmpty()) {
             renderByQt(painter, *part, at, area);
         } else if (const auto* edit = qobject_cast<const QLineEdit*>(part)) {
-            if (!drawLineEdit(painter, *edit, at, area)) renderByQt(painter, *part, at, area);
-        } else if (!drawContainer(painter, *part, at, area)) {
+            if (!drawLineEdit(painter, *edit, *plain, at, area)) renderByQt(painter, *part, at, area);
+        } else if (!drawContainer(painter, *part, *plain, at, area)) {
             renderByQt(painter, *part, at, area);
         }
     }
 }
 
-bool RowDrawing::drawContainer(QPainter& painter, const QWidget& part, const QPoint& offset,
-                               const QRect& clip) {
+bool RowDrawing::drawContainer(QPainter& painter, const QWidget& part, const forms::PlainlyPainted& plain,
+                               const QPoint& offset, const QRect& clip) {
     if (part.testAttribute(Qt::WA_StyledBackground)) return false;
     const QBrush fill = part.palette().brush(part.backgroundRole());
     if (part.autoFillBackground() && fill.style() != Qt::SolidPattern) return false;
     if (part.autoFillBackground()) painter.fillRect(clip, fill);
-    paintOver(painter, part, offset, clip);
+    if (!drawKeptOver(painter, part, plain, offset, clip)) paintOver(painter, part, plain, offset, clip);
     drawChildren(painter, part, offset, clip);
     return true;
 }
 
-bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const QPoint& offset,
-                              const QRect& clip) {
+bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const forms::PlainlyPainted& plain,
+                              const QPoint& offset, const QRect& clip) {
     if (edit.hasFrame() || edit.hasFocus() || edit.hasSelectedText() ||
         edit.echoMode() != QLineEdit::Normal || !edit.inputMask().isEmpty() ||
         !edit.placeholderText().isEmpty() || !edit.actions().isEmpty() || edit.autoFillBackground() ||
@@ -190,19 +202,24 @@ bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const QP
     }
 
     const Field field{edit, panel, contents, shown, textAt};
+    std::optional<Over> over;
+    if (plain.paintsOver()) {
+        if (const std::optional<quint64> state = plain.paintOverState()) over.emplace(Over{plain, *state});
+    }
     const QImage* kept = clip.contains(QRect(offset, edit.size())) && !styledBySheet(edit)
-                             ? &keptField(field, painter.device()->devicePixelRatio())
+                             ? &keptField(field, over, painter.device()->devicePixelRatio())
                              : nullptr;
     if (kept && !kept->isNull()) {
         painter.drawImage(offset, *kept);
-    } else {
-        painter.save();
-        painter.setClipRect(clip);
-        painter.translate(offset);
-        paintField(painter, field);
-        painter.restore();
+        if (!over) paintOver(painter, edit, plain, offset, clip);
+        return true;
     }
-    paintOver(painter, edit, offset, clip);
+    painter.save();
+    painter.setClipRect(clip);
+    painter.translate(offset);
+    paintField(painter, field);
+    painter.restore();
+    paintOver(painter, edit, plain, offset, clip);
     return true;
 }
 
@@ -217,11 +234,11 @@ void RowDrawing::paintField(QPainter& painter, const Field& field) {
     }
 }
 
-// The field painted on a transparent picture, kept by everything its painting depends on. A
-// picture whose pixels are each either fully covered or left untouched is copied over what lies
-// beneath with the same result as painting it there; any other is null (the field is painted in
-// place).
-const QImage& RowDrawing::keptField(const Field& field, qreal pixelRatio) {
+// The field painted on a transparent picture, with the box's paint-over when one is given, kept by
+// everything its painting depends on. A picture whose pixels are each either fully covered or left
+// untouched is copied over what lies beneath with the same result as painting it there; any other is
+// null (the field is painted in place).
+const QImage& RowDrawing::keptField(const Field& field, const std::optional<Over>& over, qreal pixelRatio) {
     const QLineEdit& edit = field.edit;
     FieldKey key{&edit,
                  edit.parentWidget(),
@@ -235,7 +252,8 @@ const QImage& RowDrawing::keptField(const Field& field, qreal pixelRatio) {
                  edit.font(),
                  field.shown ? edit.text() : QString(),
                  field.textAt,
-                 field.contents};
+                 field.contents,
+                 over ? std::optional<quint64>(over->state) : std::nullopt};
     if (const auto found = fields_.constFind(key); found != fields_.cend()) return *found;
     if (fields_.size() >= kMaxFields) fields_.clear();
     QImage picture(edit.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
@@ -243,10 +261,50 @@ const QImage& RowDrawing::keptField(const Field& field, qreal pixelRatio) {
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
+        painter.save();
         paintField(painter, field);
+        painter.restore();
+        if (over) {
+            startAsWidget(painter, edit);
+            over->part.paintOver(painter);
+        }
     }
     if (!coveredOrUntouched(picture)) picture = QImage();
     return *fields_.insert(std::move(key), std::move(picture));
+}
+
+// The paint-over of a container drawn whole (not clipped by its parent, not styled by a sheet) and
+// naming the state that decides it, painted on a transparent picture and kept by everything it
+// depends on; copied as the field pictures are, under the same condition on its pixels.
+bool RowDrawing::drawKeptOver(QPainter& painter, const QWidget& part, const forms::PlainlyPainted& plain,
+                              const QPoint& offset, const QRect& clip) {
+    if (!plain.paintsOver() || !clip.contains(QRect(offset, part.size())) || styledBySheet(part))
+        return false;
+    const std::optional<quint64> over = plain.paintOverState();
+    if (!over) return false;
+    QStyleOption option;
+    option.initFrom(&part);
+    const qreal pixelRatio = painter.device()->devicePixelRatio();
+    OverKey key{
+        &part,       part.style(), part.size(), pixelRatio, int(option.state), part.palette().cacheKey(),
+        part.font(), *over};
+    auto found = overs_.constFind(key);
+    if (found == overs_.cend()) {
+        if (overs_.size() >= kMaxOvers) overs_.clear();
+        QImage picture(part.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(pixelRatio);
+        picture.fill(Qt::transparent);
+        {
+            QPainter overPainter(&picture);
+            startAsWidget(overPainter, part);
+            plain.paintOver(overPainter);
+        }
+        if (!coveredOrUntouched(picture)) picture = QImage();
+        found = overs_.insert(std::move(key), std::move(picture));
+    }
+    if (found->isNull()) return false;
+    painter.drawImage(offset, *found);
+    return true;
 }
 
 // How far the text stands scrolled to the left, as QLineEdit decides it in its paint handler: a text
@@ -270,8 +328,8 @@ int RowDrawing::textScroll(const QLineEdit& edit, const Line& shown, const QRect
     return std::max(0, had);
 }
 
-void RowDrawing::paintOver(QPainter& painter, const QWidget& part, const QPoint& offset, const QRect& clip) {
-    const auto& plain = dynamic_cast<const forms::PlainlyPainted&>(part);
+void RowDrawing::paintOver(QPainter& painter, const QWidget& part, const forms::PlainlyPainted& plain,
+                           const QPoint& offset, const QRect& clip) {
     if (!plain.paintsOver()) return;
     painter.save();
     painter.setClipRect(clip);

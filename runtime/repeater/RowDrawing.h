@@ -10,12 +10,17 @@
 #include <QStyleOptionFrame>
 #include <Qt>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPainter;
 class QPixmap;
 class QStyle;
 class QWidget;
+
+namespace forms {
+class PlainlyPainted;
+}
 
 // Draws a row control into a picture as QWidget::render draws it with its children, but draws the
 // parts marked forms::PlainlyPainted from their state instead of sending them paint events: a plain
@@ -26,7 +31,8 @@ class QWidget;
 // is styled by a style sheet and shows text, and every part without the mark, is rendered by Qt as
 // before. The laid-out texts are kept by font and text, and the pictures of the line edits drawn
 // whole (not clipped by their parent, not styled by a sheet) by everything their painting depends
-// on, a bounded number of each.
+// on, a bounded number of each; a picture holds the box's paint-over too when the box names the
+// state that decides it (forms::PlainlyPainted::paintOverState).
 namespace repeater {
 
 class RowDrawing {
@@ -56,6 +62,12 @@ private:
         const Line* shown;
         QPoint textAt;
     };
+    // What a box paints over its field, kept with the field's picture: the box, and the state that
+    // decides it.
+    struct Over {
+        const forms::PlainlyPainted& part;
+        quint64 state;
+    };
     struct FieldKey {
         const QLineEdit* edit;
         const QWidget* parent;
@@ -70,25 +82,46 @@ private:
         QString text;
         QPoint textAt;
         QRect contents;
+        std::optional<quint64> over;
         bool operator==(const FieldKey& other) const;
     };
     friend size_t qHash(const FieldKey& key, size_t seed);
+    // What a container's paint-over depends on, its state among it.
+    struct OverKey {
+        const QWidget* part;
+        const QStyle* style;
+        QSize size;
+        qreal pixelRatio;
+        int state;
+        qint64 palette;
+        QFont font;
+        quint64 over;
+        bool operator==(const OverKey& other) const;
+    };
+    friend size_t qHash(const OverKey& key, size_t seed);
 
     // Each part at its place in the picture (`offset`), clipped to its parent's `clip`; false from a
     // drawing function: the part is left to Qt.
     void drawChildren(QPainter& painter, const QWidget& parent, const QPoint& offset, const QRect& clip);
-    bool drawContainer(QPainter& painter, const QWidget& part, const QPoint& offset, const QRect& clip);
-    bool drawLineEdit(QPainter& painter, const QLineEdit& edit, const QPoint& offset, const QRect& clip);
+    bool drawContainer(QPainter& painter, const QWidget& part, const forms::PlainlyPainted& plain,
+                       const QPoint& offset, const QRect& clip);
+    bool drawLineEdit(QPainter& painter, const QLineEdit& edit, const forms::PlainlyPainted& plain,
+                      const QPoint& offset, const QRect& clip);
     static int textScroll(const QLineEdit& edit, const Line& shown, const QRect& contents, int width,
                           Qt::Alignment alignment);
-    static void paintOver(QPainter& painter, const QWidget& part, const QPoint& offset, const QRect& clip);
+    static void paintOver(QPainter& painter, const QWidget& part, const forms::PlainlyPainted& plain,
+                          const QPoint& offset, const QRect& clip);
     static void renderByQt(QPainter& painter, QWidget& part, const QPoint& offset, const QRect& clip);
     static void paintField(QPainter& painter, const Field& field);
-    const QImage& keptField(const Field& field, qreal pixelRatio);
+    const QImage& keptField(const Field& field, const std::optional<Over>& over, qreal pixelRatio);
+    // A container's paint-over copied from its kept picture; false: it is to be painted.
+    bool drawKeptOver(QPainter& painter, const QWidget& part, const forms::PlainlyPainted& plain,
+                      const QPoint& offset, const QRect& clip);
     const Line& line(const QFont& font, const QString& text);
 
     QHash<LineKey, std::shared_ptr<const Line>> lines_;
     QHash<FieldKey, QImage> fields_;  // a null picture: the field is painted in place
+    QHash<OverKey, QImage> overs_;    // a null picture: the paint-over is painted in place
 };
 
 }  // namespace repeater

@@ -30,6 +30,33 @@ public:
     }
 };
 
+// A frameless box that paints a ring of its colour over its panel and text, as an input box's inner
+// box paints its frame; the colour is the state that decides the ring.
+class RingedBox : public QLineEdit, public forms::PlainlyPainted {
+public:
+    explicit RingedBox(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
+    void setRing(QRgb colour) {
+        ring_ = colour;
+        update();
+    }
+    void paintOver(QPainter& painter) const override {
+        painter.fillRect(QRect(0, 0, width(), 1), QColor(ring_));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(ring_));
+    }
+    bool paintsOver() const override { return true; }
+    std::optional<quint64> paintOverState() const override { return ring_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        paintOver(painter);
+    }
+
+private:
+    QRgb ring_ = qRgb(0, 0, 255);
+};
+
 // The widgets that received a paint event while it watched.
 class PaintWatch : public QObject {
 public:
@@ -241,6 +268,7 @@ TEST_F(RowDrawingTest, ALineOfManyPartsDrawsAsItRenders) {
     renderedByQt(*row);
     const QImage plain = drawn(drawing, *row);
     EXPECT_EQ(plain, renderedByQt(*row));
+    EXPECT_EQ(drawn(drawing, *row), plain) << "drawn again";
     savePair(u"line"_s, plain, renderedByQt(*row));
 
     auto* banner = new forms::TextBox(row);
@@ -254,4 +282,77 @@ TEST_F(RowDrawingTest, ALineOfManyPartsDrawsAsItRenders) {
     const QImage deleted = drawn(drawing, *row);
     EXPECT_EQ(deleted, renderedByQt(*row));
     savePair(u"deleted_line"_s, deleted, renderedByQt(*row));
+}
+
+// An input box's frame is kept in its picture with its panel and text: when the frame changes (border
+// and appearance) the box draws with the new frame, also once the old one was kept, and with the old
+// one again when it comes back.
+TEST_F(RowDrawingTest, AnInputBoxDrawsTheFrameItHasNow) {
+    repeater::RowDrawing drawing;
+    Hidden hidden;
+    hidden.row->resize(90, 22);
+    auto* box = rowparts::inputBox(hidden.row, lumeno::カンマ付数値, 1);
+    box->setGeometry(4, 2, 73, 18);
+    box->Text(u"1234567"_s);
+    struct Frame {
+        int16_t border;
+        int16_t appearance;
+    };
+    for (const Frame frame : {Frame{1, 1}, Frame{1, 0}, Frame{0, 1}, Frame{1, 1}}) {
+        SCOPED_TRACE(std::to_string(frame.border) + "/" + std::to_string(frame.appearance));
+        box->BorderStyle(frame.border);
+        box->Appearance(frame.appearance);
+        renderedByQt(*hidden.row);
+        const QImage byQt = renderedByQt(*hidden.row);
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+    }
+}
+
+// A box's paint-over kept in its picture follows the state the box names for it: a new colour of the
+// ring with the same panel and text draws the new ring, and the old colour the old ring again.
+TEST_F(RowDrawingTest, AKeptPaintOverFollowsItsState) {
+    repeater::RowDrawing drawing;
+    Hidden hidden;
+    hidden.row->resize(90, 22);
+    auto* box = new RingedBox(hidden.row);
+    box->setGeometry(4, 2, 73, 18);
+    box->setText(u"1,234"_s);
+    for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
+        SCOPED_TRACE(colour);
+        box->setRing(colour);
+        renderedByQt(*hidden.row);
+        const QImage byQt = renderedByQt(*hidden.row);
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+    }
+}
+
+// A frame's look kept in a picture follows its shape, shadow and widths, and a frame whose rectangle is
+// not the widget's own is painted as it stands.
+TEST_F(RowDrawingTest, AKeptFrameFollowsItsShape) {
+    repeater::RowDrawing drawing;
+    Hidden hidden;
+    hidden.row->resize(60, 40);
+    auto* frame = new forms::PlainFrame(hidden.row);
+    frame->setGeometry(2, 2, 40, 30);
+    struct Look {
+        int style;
+        int lineWidth;
+        bool inset;
+    };
+    for (const Look look :
+         {Look{QFrame::Box | QFrame::Plain, 1, false}, Look{QFrame::Panel | QFrame::Sunken, 2, false},
+          Look{QFrame::Box | QFrame::Raised, 1, false}, Look{QFrame::Box | QFrame::Plain, 1, true},
+          Look{QFrame::Box | QFrame::Plain, 1, false}}) {
+        SCOPED_TRACE(std::to_string(look.style) + "/" + std::to_string(look.lineWidth) +
+                     (look.inset ? " inset" : ""));
+        frame->setFrameStyle(look.style);
+        frame->setLineWidth(look.lineWidth);
+        frame->setFrameRect(look.inset ? QRect(3, 3, 30, 20) : QRect());
+        renderedByQt(*hidden.row);
+        const QImage byQt = renderedByQt(*hidden.row);
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+    }
 }
