@@ -139,6 +139,15 @@ QImage drawn(repeater::RowDrawing& drawing, QWidget& row) {
     return picture.toImage();
 }
 
+// The row drawn from its parts, the first time and again from the pictures kept then, equals Qt's
+// own rendering of it once laid out and polished.
+void expectDrawnAsQt(repeater::RowDrawing& drawing, QWidget& row) {
+    renderedByQt(row);
+    const QImage byQt = renderedByQt(row);
+    EXPECT_TRUE(drawn(drawing, row) == byQt) << "drawn first";
+    EXPECT_TRUE(drawn(drawing, row) == byQt) << "drawn again";
+}
+
 // The two pictures one above the other, for a person to look at.
 void savePair(const QString& name, const QImage& byState, const QImage& byQt) {
     QImage both(byState.width(), byState.height() * 2 + 2, QImage::Format_RGB32);
@@ -302,10 +311,7 @@ TEST_F(RowDrawingTest, AnInputBoxDrawsTheFrameItHasNow) {
         SCOPED_TRACE(std::to_string(frame.border) + "/" + std::to_string(frame.appearance));
         box->BorderStyle(frame.border);
         box->Appearance(frame.appearance);
-        renderedByQt(*hidden.row);
-        const QImage byQt = renderedByQt(*hidden.row);
-        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
-        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+        expectDrawnAsQt(drawing, *hidden.row);
     }
 }
 
@@ -321,10 +327,7 @@ TEST_F(RowDrawingTest, AKeptPaintOverFollowsItsState) {
     for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
         SCOPED_TRACE(colour);
         box->setRing(colour);
-        renderedByQt(*hidden.row);
-        const QImage byQt = renderedByQt(*hidden.row);
-        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
-        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+        expectDrawnAsQt(drawing, *hidden.row);
     }
 }
 
@@ -350,9 +353,6 @@ TEST_F(RowDrawingTest, AKeptFrameFollowsItsShape) {
         frame->setFrameStyle(look.style);
         frame->setLineWidth(look.lineWidth);
         frame->setFrameRect(look.inset ? QRect(3, 3, 30, 20) : QRect());
-        renderedByQt(*hidden.row);
-        const QImage byQt = renderedByQt(*hidden.row);
-        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
-        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+        expectDrawnAsQt(drawing, *hidden.row);
     }
 }
