@@ -1,6 +1,7 @@
 #include "JetTestSupport.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/LiteralParameters.h"
+#include "runtime/vb/Convert.h"
 
 // Statements that differ only in their values are translated and prepared once: the values that
 // follow "=" or another comparison or stand alone in a VALUES list become parameters, and give the
@@ -43,6 +44,91 @@ TEST(LiteralParameters, TakesOutOnlyValuesThatCompareOrWriteAsThemselves) {
         const jet::LiteralParameters p = jet::parameterizeLiterals(statement);
         EXPECT_EQ(p.sql, c.masked ? QString::fromUtf8(c.masked) : statement) << c.statement;
         EXPECT_EQ(int(p.values.size()), c.values) << c.statement;
+    }
+}
+
+// A statement read right after one that differs from it only inside a value is split as it would
+// be on its own: each case is read after the one before it (after its own `before` when it names one).
+struct FollowCase {
+    const char* before;
+    const char* statement;
+    const char* masked;  // nullptr: the statement as it stands
+    std::vector<vb::Variant> values;
+};
+
+TEST(LiteralParameters, AStatementAfterOneThatDiffersInAValueIsSplitAsOnItsOwn) {
+    const std::vector<FollowCase> cases = {
+        {"SELECT * FROM T WHERE ID=12",
+         "SELECT * FROM T WHERE ID=123",
+         "SELECT * FROM T WHERE ID=@jet_lit1",
+         {123}},
+        {nullptr, "SELECT * FROM T WHERE ID=7", "SELECT * FROM T WHERE ID=@jet_lit1", {7}},
+        {nullptr, "SELECT * FROM T WHERE ID=007", "SELECT * FROM T WHERE ID=@jet_lit1", {7}},
+        // Not whole numbers of up to nine digits: left as they are.
+        {nullptr, "SELECT * FROM T WHERE ID=12.5", nullptr, {}},
+        {"SELECT * FROM T WHERE ID=12", "SELECT * FROM T WHERE ID=1e5", nullptr, {}},
+        {"SELECT * FROM T WHERE ID=12", "SELECT * FROM T WHERE ID=1234567890", nullptr, {}},
+        {"SELECT * FROM T WHERE A=2or B='x'",
+         "SELECT * FROM T WHERE A=35or B='x'",
+         "SELECT * FROM T WHERE A=@jet_lit1 or B=@jet_lit2",
+         {35, u"x"_qs}},
+        {"SELECT * FROM T WHERE K ='12-4'; ",
+         "SELECT * FROM T WHERE K ='13-11'; ",
+         "SELECT * FROM T WHERE K =@jet_lit1; ",
+         {u"13-11"_qs}},
+        {nullptr, "SELECT * FROM T WHERE K ='it''s'; ", "SELECT * FROM T WHERE K =@jet_lit1; ", {u"it's"_qs}},
+        {nullptr, "SELECT * FROM T WHERE K =''; ", "SELECT * FROM T WHERE K =@jet_lit1; ", {u""_qs}},
+        {"SELECT * FROM T WHERE A='x'",
+         "SELECT * FROM T WHERE A='x'''",
+         "SELECT * FROM T WHERE A=@jet_lit1",
+         {u"x'"_qs}},
+        // A quote that opens a text running past the value: the statement cannot be read.
+        {"SELECT * FROM T WHERE A='x' AND B='y'", "SELECT * FROM T WHERE A='x'' AND B='y'", nullptr, {}},
+        // A value of another kind, or no value: read as the statement reads on its own.
+        {"SELECT * FROM T WHERE K = 'a'",
+         "SELECT * FROM T WHERE K = 5",
+         "SELECT * FROM T WHERE K = @jet_lit1",
+         {5}},
+        {"SELECT * FROM T WHERE K = 5", "SELECT * FROM T WHERE K = X", nullptr, {}},
+        {"SELECT * FROM T WHERE K = 5", "SELECT * FROM T WHERE K = ?", nullptr, {}},
+        // A value other than the first; then the one before it, which moves the later one.
+        {"UPDATE T SET A = 'yy' WHERE ID = 3",
+         "UPDATE T SET A = 'yy' WHERE ID = 41",
+         "UPDATE T SET A = @jet_lit1 WHERE ID = @jet_lit2",
+         {u"yy"_qs, 41}},
+        {nullptr,
+         "UPDATE T SET A = 'y' WHERE ID = 41",
+         "UPDATE T SET A = @jet_lit1 WHERE ID = @jet_lit2",
+         {u"y"_qs, 41}},
+        {nullptr,
+         "UPDATE T SET A = 'y' WHERE ID = 5",
+         "UPDATE T SET A = @jet_lit1 WHERE ID = @jet_lit2",
+         {u"y"_qs, 5}},
+        // A date written is taken out; a statement with another date is split anew.
+        {"UPDATE T SET D = #2024/04/01# WHERE ID = 3",
+         "UPDATE T SET D = #2024/04/02# WHERE ID = 3",
+         "UPDATE T SET D = @jet_lit1 WHERE ID = @jet_lit2",
+         {u"2024-04-02"_qs, 3}},
+        {"INSERT INTO T (A, B) VALUES (1, 'x')",
+         "INSERT INTO T (A, B) VALUES (22, 'x')",
+         "INSERT INTO T (A, B) VALUES (@jet_lit1, @jet_lit2)",
+         {22, u"x"_qs}},
+        {nullptr,
+         "INSERT INTO T (A, B) VALUES (22, 'x' + 'y')",
+         "INSERT INTO T (A, B) VALUES (@jet_lit1, 'x' + 'y')",
+         {22}},
+    };
+    for (const FollowCase& c : cases) {
+        if (c.before) jet::parameterizeLiterals(QString::fromUtf8(c.before));
+        const QString statement = QString::fromUtf8(c.statement);
+        const jet::LiteralParameters p = jet::parameterizeLiterals(statement);
+        EXPECT_EQ(p.sql, c.masked ? QString::fromUtf8(c.masked) : statement) << c.statement;
+        ASSERT_EQ(p.values.size(), c.values.size()) << c.statement;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            EXPECT_EQ(p.values[i].first, "@jet_lit" + QByteArray::number(qsizetype(i) + 1)) << c.statement;
+            EXPECT_EQ(p.values[i].second.type(), c.values[i].type()) << c.statement;
+            EXPECT_EQ(vb::CStr(p.values[i].second), vb::CStr(c.values[i])) << c.statement;
+        }
     }
 }
 
