@@ -45,6 +45,14 @@ QString containsPattern(const QString& text) {
 
 void append(QString& text, const QString& piece) { text = text + QStringLiteral(" and ") + piece; }
 
+// The condition on the lines' dates of the period the record asks for.
+QString periodPiece(const 検索条件DataType& r) {
+    const QString d1 = ymd(r.日付From), d2 = ymd(r.日付To);
+    if (vb::CDbl(r.日付From) == vb::CDbl(r.日付To))
+        return QStringLiteral("(T_仕訳伝票明細.日付 = #%1#)").arg(d1);
+    return QStringLiteral("(T_仕訳伝票明細.日付 Between #%1# and #%2#)").arg(d1, d2);
+}
+
 // The OR-list of the used elements (value above 0) with the column piece before each; "" when none.
 QString orList(const std::vector<vb::Variant>& list, const QString& column) {
     QStringList used;
@@ -127,8 +135,7 @@ void CB伝票検索::build期間() {
     const auto& r = 検索条件_;
     const QString d1 = ymd(r.日付From), d2 = ymd(r.日付To);
     const bool same = vb::CDbl(r.日付From) == vb::CDbl(r.日付To);
-    const QString piece = same ? QStringLiteral("(T_仕訳伝票明細.日付 = #%1#)").arg(d1)
-                               : QStringLiteral("(T_仕訳伝票明細.日付 Between #%1# and #%2#)").arg(d1, d2);
+    const QString piece = periodPiece(r);
     if (r.貸借選択 == 1 || r.貸借選択 == 3) 条件文_貸方 = piece;
     if (r.貸借選択 == 1 || r.貸借選択 == 2) 条件文_借方 = piece;
     条件文_消費税日付 = same ? QStringLiteral("(Q_仕訳データ消費税.日付 = #%1#)").arg(d1)
@@ -240,9 +247,18 @@ void CB伝票検索::build科目() {
 
 QString CB伝票検索::仕訳Where() const {
     const QString once = QStringLiteral(" (") + 条件文_借方 + kLive;
-    if (条件文_借方 == 条件文_貸方 && 条件文_仕訳 == once + QStringLiteral("or (") + 条件文_貸方 + kLive)
-        return once;
-    return 条件文_仕訳;
+    if (条件文_仕訳 != once + QStringLiteral("or (") + 条件文_貸方 + kLive) return 条件文_仕訳;
+    if (条件文_借方 == 条件文_貸方) return once;
+    // Both sides begin with the period and end with the live test: those are tested once, outside
+    // the choice between the sides, instead of once in each side and again for the line found by
+    // either (the rows are the same: the sides differ only in pieces joined by "and", each in its
+    // parentheses). A counter condition joins its two groups by "or" without parentheses, so a side
+    // with one is kept whole.
+    const QString period = periodPiece(検索条件_) + QStringLiteral(" and ");
+    if (!条件文_相手.isEmpty() || !条件文_借方.startsWith(period) || !条件文_貸方.startsWith(period))
+        return 条件文_仕訳;
+    return QStringLiteral(" (%1((%2) or (%3))%4")
+        .arg(period, 条件文_借方.mid(period.size()), 条件文_貸方.mid(period.size()), kLive);
 }
 
 void CB伝票検索::build摘要() {
