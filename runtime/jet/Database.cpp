@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <optional>
+#include <utility>
 
 #include "runtime/jet/Catalog.h"
 #include "runtime/jet/FunctionRegistry.h"
@@ -38,12 +41,46 @@ bool isReusable(QStringView sql) {
     return false;
 }
 
-QString canonicalExisting(const QString& path) {
+// A path resolved to its canonical path, with the file both named at the time.
+struct ResolvedPath {
+    QString canonical;
+    FileIdentity identity;
+};
+
+// Resolving a path looks at every directory on its way (a system call each), and connections open
+// the same few paths again and again: the canonical path of a path opened before is kept, and used
+// again while the path and the canonical path still name the same regular file it named. A file
+// replaced, moved or deleted, or a path that names another file now, is resolved anew.
+QHash<QString, ResolvedPath>& resolvedPaths() {
+    static QHash<QString, ResolvedPath> paths;
+    return paths;
+}
+
+// An existing file's canonical path, and the identity of the file the canonical path names now.
+std::pair<QString, std::optional<FileIdentity>> canonicalExisting(const QString& path) {
     if (path.isEmpty()) raise(err::kFailed, u"ファイル名が指定されていません。"_qs);
+    QHash<QString, ResolvedPath>& resolved = resolvedPaths();
+    const std::optional<FileIdentity> named = regularFileIdentity(path);
+    if (named) {
+        const auto it = resolved.constFind(path);
+        if (it != resolved.cend() && it->identity == *named &&
+            (it->canonical == path || regularFileIdentity(it->canonical) == named))
+            return {it->canonical, named};
+    }
     const QFileInfo info(path);
     if (!info.exists()) raise(err::kFailed, u"ファイル '"_qs + path + u"' が見つかりません。"_qs);
     if (!info.isFile()) raise(err::kFailed, u"データベースの形式を認識できません。('"_qs + path + u"')"_qs);
-    return info.canonicalFilePath();
+    QString canonical = info.canonicalFilePath();
+    const std::optional<FileIdentity> current = regularFileIdentity(canonical);
+    constexpr qsizetype kResolvedPaths = 64;
+    if (resolved.size() >= kResolvedPaths) resolved.clear();
+    if (current && current == named) resolved.insert(path, {canonical, *current});
+    return {std::move(canonical), current};
+}
+
+std::shared_ptr<SharedConnection> acquireExisting(const QString& path, bool allowEmptyFile) {
+    const auto [canonical, current] = canonicalExisting(path);
+    return SharedConnection::acquire(canonical, current, allowEmptyFile);
 }
 
 }  // namespace
@@ -70,7 +107,7 @@ Database& Database::operator=(Database&& other) noexcept {
 }
 
 Database Database::open(const QString& path, const QString& /*password*/) {
-    return Database(SharedConnection::acquire(canonicalExisting(path), false));
+    return Database(acquireExisting(path, false));
 }
 
 Database Database::create(const QString& path) {
@@ -82,7 +119,7 @@ Database Database::create(const QString& path) {
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.close();
     try {
-        Database db(SharedConnection::acquire(canonicalExisting(path), true));
+        Database db(acquireExisting(path, true));
         db.executeNative(u"PRAGMA user_version = 0"_qs);  // writes the header: the file is a database now
         return db;
     } catch (...) {

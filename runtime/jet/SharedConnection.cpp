@@ -34,14 +34,6 @@ Registry& registry() {
     raise(err::kFailed, u"データベースの形式を認識できません。('"_qs + path + u"')"_qs);
 }
 
-bool fileIdentity(const QString& path, quint64& device, quint64& inode) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    device = quint64(st.st_dev);
-    inode = quint64(st.st_ino);
-    return true;
-}
-
 quint64 nextSerial() {
     static quint64 serial = 0;
     return ++serial;
@@ -107,6 +99,12 @@ void closeSurplusUnused() {
 
 }  // namespace
 
+std::optional<FileIdentity> regularFileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 void execOn(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(db);
 }
@@ -149,15 +147,16 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
 
 SharedConnection::SharedConnection(QString path, sqlite3* common)
     : path_(std::move(path)), common_(common), serial_(nextSerial()) {
-    fileIdentity(path_, device_, inode_);
+    identity_ = regularFileIdentity(path_).value_or(FileIdentity{});
     sqlite3_busy_handler(common_, &onBusy, this);
 }
 
 std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& canonicalPath,
+                                                            const std::optional<FileIdentity>& current,
                                                             bool allowEmptyFile) {
     Registry& r = registry();
     std::shared_ptr<SharedConnection> file = r.files.value(canonicalPath);
-    if (file && file->isReplaced()) {
+    if (file && file->isReplaced(current)) {
         if (file->connections_ > 0)
             raise(err::kFileInUse,
                   u"'"_qs + canonicalPath +
@@ -297,9 +296,8 @@ void SharedConnection::emptyLog() {
     sqlite3_wal_checkpoint_v2(common_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-bool SharedConnection::isReplaced() const {
-    quint64 device = 0, inode = 0;
-    return !fileIdentity(path_, device, inode) || device != device_ || inode != inode_;
+bool SharedConnection::isReplaced(const std::optional<FileIdentity>& current) const {
+    return !current || *current != identity_;
 }
 
 sqlite3* SharedConnection::beginTransaction() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "runtime/jet/Query.h"
 #include "runtime/jet/Schema.h"
@@ -12,6 +13,17 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace jet {
+
+// A file as the file system knows it, whatever path names it.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file the path names now (links followed); none when the path names
+// nothing or no regular file.
+std::optional<FileIdentity> regularFileIdentity(const QString& path);
 
 // The program's SQLite handles on one data file (keyed by the file's canonical path), kept open while
 // the program uses the file (docs/data-runtime.md):
@@ -27,8 +39,11 @@ class SharedConnection {
 public:
     // The file's handles, opened (WAL, busy handler, Jet functions and collation) when the program
     // keeps none for it, or when the file at the path has been replaced since. The path must name an
-    // existing file. Counts one more open connection.
-    static std::shared_ptr<SharedConnection> acquire(const QString& canonicalPath, bool allowEmptyFile);
+    // existing file; `current` is the identity of the file it names, just read (none when it names no
+    // regular file). Counts one more open connection.
+    static std::shared_ptr<SharedConnection> acquire(const QString& canonicalPath,
+                                                     const std::optional<FileIdentity>& current,
+                                                     bool allowEmptyFile);
     // True while any connection of the program is open on the file.
     static bool isOpen(const QString& canonicalPath);
     // Closes the kept handles of the file when no connection is open on it (before compaction).
@@ -75,7 +90,7 @@ public:
 
 private:
     SharedConnection(QString path, sqlite3* common);
-    bool isReplaced() const;
+    bool isReplaced(const std::optional<FileIdentity>& current) const;
     using KeptStatements = QHash<QString, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);
@@ -103,8 +118,7 @@ private:
     sqlite3_stmt* commonSchemaRead_ = nullptr;
     sqlite3_stmt* transactionSchemaRead_ = nullptr;
     quint64 serial_;
-    quint64 device_ = 0;
-    quint64 inode_ = 0;
+    FileIdentity identity_;
 };
 
 // Runs one statement on a handle; raises the Jet error on failure.

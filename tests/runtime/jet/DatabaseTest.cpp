@@ -1,9 +1,11 @@
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -187,6 +189,58 @@ TEST_F(DatabaseTest, KeepsTheFileOpenUntilItIsLetGo) {
     }
     jet::closeUnusedFiles();
     EXPECT_FALSE(QFile::exists(path() + u"-wal"_qs));
+}
+
+// A path opened before is opened again as the file it names now: the file it named may have been
+// moved, deleted or replaced meanwhile, the link it goes through pointed elsewhere.
+TEST_F(DatabaseTest, APathOpenedBeforeNamesWhatItNamesNow) {
+    for (const QString& name : {u"a"_qs, u"b"_qs})
+        createDb(name + u".mdb"_qs).execute(u"CREATE TABLE "_qs + name + u" (x LONG)"_qs);
+    const QString link = path(u"link.mdb"_qs);
+    const auto pointLink = [&](const QString& target) {
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+    };
+    const auto opened = [&](const QString& at) {
+        jet::Database db = jet::Database::open(at);
+        return db.path() + u' ' + rows(db, u"SELECT name FROM sqlite_master"_qs).join(u',');
+    };
+    const auto failure = [&](const QString& at) {
+        try {
+            jet::Database::open(at);
+        } catch (const vb::Error& e) {
+            return e.description();
+        }
+        return u"opened"_qs;
+    };
+    const QString a = QFileInfo(path(u"a.mdb"_qs)).canonicalFilePath();
+    const QString b = QFileInfo(path(u"b.mdb"_qs)).canonicalFilePath();
+    const QString moved = QFileInfo(dir_.path()).canonicalFilePath() + u"/moved.mdb"_qs;
+
+    pointLink(a);
+    EXPECT_EQ(opened(link), a + u" a"_qs);
+    EXPECT_EQ(opened(a), a + u" a"_qs);
+    pointLink(b);
+    EXPECT_EQ(opened(link), b + u" b"_qs);
+    pointLink(a);
+    EXPECT_EQ(opened(link), a + u" a"_qs);
+    // The same file under another name (let go first, as the program does): the link follows it there.
+    jet::closeFile(a);
+    ASSERT_TRUE(QFile::rename(a, moved));
+    pointLink(moved);
+    EXPECT_EQ(opened(link), moved + u" a"_qs);
+    EXPECT_EQ(failure(a), u"ファイル '"_qs + a + u"' が見つかりません。"_qs);
+    pointLink(a);
+    EXPECT_EQ(failure(link), u"ファイル '"_qs + link + u"' が見つかりません。"_qs);
+    ASSERT_TRUE(QDir().mkdir(a));
+    EXPECT_EQ(failure(link), u"データベースの形式を認識できません。('"_qs + link + u"')"_qs);
+    EXPECT_EQ(failure(a), u"データベースの形式を認識できません。('"_qs + a + u"')"_qs);
+    // Replaced while a connection is open on it.
+    ASSERT_TRUE(QDir().rmdir(a));
+    jet::Database held = jet::Database::open(b);
+    jet::closeFile(moved);
+    ASSERT_EQ(std::rename(QFile::encodeName(moved).constData(), QFile::encodeName(b).constData()), 0);
+    EXPECT_EQ(errorOf([&] { jet::Database::open(b); }), jet::err::kFileInUse);
 }
 
 // A file in rollback-journal mode is switched to WAL as it is opened, which takes its write lock
