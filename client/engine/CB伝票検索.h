@@ -88,7 +88,9 @@ public:
     // Copies the rows of the company-file query into the local table, which the same transaction
     // of the local database has emptied (the caller holds it). Source columns the table lacks are
     // skipped. "RecordSet is Empty" when the query has no rows, "Cancel" when the operator stopped.
-    QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql);
+    // `keyed` names the tables the query joins by their key (jet::Database::copyRows).
+    QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
+                           const std::vector<std::pair<QString, QString>>& keyed = {});
 
     // The clauses of the trial balance and the statements (Jet text over the slip lines and the
     // journal work table, dates and numbers from checked values), and the departments of the run.

@@ -253,14 +253,16 @@ QString CB伝票検索::sf伝票印刷() {
     });
 }
 
-QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql) {
+QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
+                                   const std::vector<std::pair<QString, QString>>& keyed) {
     const QString name = QStringLiteral("sf仕訳DataCopy ");
     return vb::trap(name, [&]() -> QString {
         std::vector<vb::Variant> parameters;
         if (!摘要文パラメータ.isNull()) parameters.push_back(摘要文パラメータ);
         I進捗* progress = progressOn_ ? progress_ : nullptr;
         if (!progress) {
-            const int copied = local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters);
+            const int copied =
+                local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, nullptr, keyed);
             return copied == 0 ? kEmpty : QString();
         }
         // With a window: the rows are counted, on a connection of their own, when the window first
@@ -278,11 +280,13 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
             ~WindowClose() { p->copyEnded(); }
         } closeWindow{progress};
         bool cancelled = false;
-        const int copied =
-            local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, [&](int n) {
+        const int copied = local.copyRows(
+            table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters,
+            [&](int n) {
                 cancelled = !progress->copyProgress(n);
                 return !cancelled;
-            });
+            },
+            keyed);
         if (cancelled) return kCancel;
         return copied == 0 ? kEmpty : QString();
     });

@@ -15,6 +15,13 @@ namespace {
 
 const QString kDestination = QStringLiteral("T_帳面データ");
 
+// The masters the period lines join by their keys, each looked up up to four times a line.
+const std::vector<std::pair<QString, QString>> kKeyedMasters = {
+    {QStringLiteral("T_主科目"), QStringLiteral("主科目ID")},
+    {QStringLiteral("T_副科目"), QStringLiteral("副科目ID")},
+    {QStringLiteral("T_部門"), QStringLiteral("ID")},
+    {QStringLiteral("T_税区分"), QStringLiteral("ID")}};
+
 QString line(const QString& name, int32_t number, const QString& text) {
     return dfSemCreate(name, number, text, {});
 }
@@ -209,7 +216,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
                          "Q_仕訳データ.ID = %1.ID AND Q_仕訳データ.グループ順番 = %1.グループ順番"));
         }
         if (!source.isEmpty()) {
-            const QString copied = sf仕訳DataCopy(local, kDestination, source);
+            const QString copied = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
             if (copied == kCancel) return copied;
             // A copy that failed is reported as the failure it is, not as the operator's cancel.
             if (!copied.isEmpty() && copied != kEmpty)
@@ -288,7 +295,7 @@ QString CB伝票検索::sf帳面_5データの取得_消費税() {
             const QString source = QStringLiteral("SELECT %1 FROM (%2) AS Q_仕訳データ消費税 WHERE %3")
                                        .arg(columns.join(QStringLiteral(", ")), periodLines(),
                                             where.join(QStringLiteral(" AND ")));
-            result = sf仕訳DataCopy(local, kDestination, source);
+            result = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
         }
         return result == kEmpty ? QString() : result;
     });

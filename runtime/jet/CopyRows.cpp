@@ -17,6 +17,7 @@
 #include "runtime/jet/SharedConnection.h"
 #include "runtime/jet/Tokenizer.h"
 #include "runtime/jet/Translator.h"
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
 namespace jet {
@@ -60,17 +61,29 @@ bool isWordToken(const Token& t, std::initializer_list<QStringView> words) {
     return false;
 }
 
+// The end of a token that names a table, from its value and its kind.
+int endOf(const Token& token) {
+    const bool quoted = token.kind == Token::Kind::Bracket || token.kind == Token::Kind::Backtick;
+    return token.position + int(token.text.size()) + (quoted ? 2 : 0);
+}
+
 // The SELECT with every table its FROM clauses name (at any depth: joins, derived tables,
 // subqueries, UNION members) read from the attached source: `T` becomes `[jet_source].[T]`; the
-// columns keep naming the table as `T`. A table named with an owner stays as it is written.
-QString readFromSource(const QString& jetSelect) {
+// columns keep naming the table as `T`. A table named with an owner stays as it is written. A table
+// a JOIN names, followed by AS or ON, for which `keyedCopy` gives a copy's qualified name is read
+// from that copy under its own name (`T ON` becomes `copy AS [T] ON`).
+QString readFromSource(const QString& jetSelect, const std::function<QString(const QString&)>& keyedCopy) {
     const Tokens t = tokenize(jetSelect);
     struct Level {
         bool inFrom = false;
     };
+    struct Place {
+        int start, end;
+        QString replacement;
+    };
     std::vector<Level> levels(1);
-    bool tableNext = false;
-    std::vector<int> places;
+    bool tableNext = false, joined = false;
+    std::vector<Place> places;
     for (qsizetype i = 0; i + 1 < t.size(); ++i) {
         const Token& token = t[i];
         if (token.isSymbol(u"(")) {
@@ -84,6 +97,7 @@ QString readFromSource(const QString& jetSelect) {
         } else if (isWordToken(token, {u"FROM", u"JOIN"})) {
             levels.back().inFrom = true;
             tableNext = true;
+            joined = token.isWord(u"JOIN");
         } else if (isWordToken(token, {u"WHERE", u"GROUP", u"HAVING", u"ORDER", u"UNION"})) {
             levels.back().inFrom = false;
             tableNext = false;
@@ -91,20 +105,110 @@ QString readFromSource(const QString& jetSelect) {
             tableNext = false;
         } else if (token.isSymbol(u",")) {
             tableNext = levels.back().inFrom;
+            joined = false;
         } else if (tableNext && token.isName()) {
             // `[SELECT ...]. AS q` is a derived table whose tables the reader cannot see.
             if (token.kind == Token::Kind::Bracket &&
                 token.text.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
                 raiseSyntax(u"[SELECT ...]. の導出テーブルは他のファイルからの複写に使えません"_qs);
-            if (!t[i + 1].isSymbol(u".")) places.push_back(token.position);
+            const Token& next = t[i + 1];
+            const bool named = next.isWord(u"AS"), bare = next.isWord(u"ON");
+            const QString copy = joined && (named || bare) ? keyedCopy(token.text) : QString();
+            if (!copy.isEmpty())
+                places.push_back(
+                    {token.position, endOf(token), named ? copy : copy + u" AS "_qs + quoteName(token.text)});
+            else if (!next.isSymbol(u"."))
+                places.push_back({token.position, token.position, quoteName(kSource.toString()) + u'.'});
             tableNext = false;
         }
     }
     QString out = jetSelect;
     for (auto p = places.rbegin(); p != places.rend(); ++p)
-        out.insert(*p, quoteName(kSource.toString()) + u'.');
+        out.replace(p->start, p->end - p->start, p->replacement);
     return out;
 }
+
+// The copies of source tables keyed by their whole-number key that one copy reads its joined
+// tables through: each made the first time the copy's SELECT joins its table, all dropped when the
+// copy ends.
+class KeyedCopies {
+public:
+    KeyedCopies(Database& db, const std::vector<std::pair<QString, QString>>& keyed)
+        : db_(db), keyed_(keyed) {}
+    KeyedCopies(const KeyedCopies&) = delete;
+    KeyedCopies& operator=(const KeyedCopies&) = delete;
+    ~KeyedCopies() {
+        // Dropping a copy of this handle's temp schema fails only while a statement still reads it,
+        // which none does once the copy has ended; the handle's end removes it then.
+        for (const QString& name : made_)
+            sqlite3_exec(db_.handle(), (u"DROP TABLE IF EXISTS temp."_qs + name).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
+    }
+
+    // The qualified name of the table's keyed copy, made now if need be; empty when the table is
+    // not one of those to key, or when one of its keys is no whole number or appears twice.
+    QString copyOf(const QString& table) {
+        for (const auto& [name, key] : keyed_)
+            if (sameName(name, table)) return make(name, key);
+        return QString();
+    }
+
+private:
+    QString make(const QString& table, const QString& key) {
+        const QString name = quoteName(u"jet_keyed_"_qs + table);
+        const QString qualified = u"temp."_qs + name;
+        if (made_.contains(name)) return qualified;
+        const QString source = quoteName(kSource.toString()) + u'.' + quoteName(table);
+        QStringList columns, definitions;
+        {
+            Query info = db_.queryNative(u"SELECT name FROM pragma_table_info(?1, 'jet_source')"_qs);
+            info.bind(1, vb::Variant(table));
+            while (info.next()) columns << vb::CStr(info.value(0));
+        }
+        bool hasKey = false;
+        for (const QString& column : columns) {
+            const bool isKey = sameName(column, key);
+            hasKey = hasKey || isKey;
+            definitions << quoteName(column) + u' ' +
+                               (isKey ? u"INTEGER PRIMARY KEY"_qs : declaredOf(table, column));
+        }
+        if (!hasKey || !wholeUniqueKeys(source, quoteName(key))) return QString();
+        db_.executeNative(u"DROP TABLE IF EXISTS "_qs + qualified);
+        db_.executeNative(u"CREATE TABLE "_qs + qualified + u" ("_qs + definitions.join(u", "_qs) + u')');
+        made_ << name;
+        QStringList names;
+        for (const QString& column : columns) names << quoteName(column);
+        db_.executeNative(u"INSERT INTO "_qs + qualified + u" SELECT "_qs + names.join(u", "_qs) +
+                          u" FROM "_qs + source);
+        return qualified;
+    }
+
+    // The column's declared type and collation in the source, so that the copy's column has the
+    // same affinity and compares as the source's does.
+    QString declaredOf(const QString& table, const QString& column) const {
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db_.handle(), "jet_source", table.toUtf8().constData(),
+                                          column.toUtf8().constData(), &type, &collation, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK)
+            raiseSqlite(db_.handle());
+        return QString::fromUtf8(type ? type : "") + u" COLLATE "_qs +
+               quoteName(QString::fromUtf8(collation));
+    }
+
+    // Every key of the table is a whole number, and no two are the same.
+    bool wholeUniqueKeys(const QString& source, const QString& key) {
+        Query check = db_.queryNative(u"SELECT count(*) = count(DISTINCT "_qs + key +
+                                      u") AND NOT EXISTS (SELECT 1 FROM "_qs + source + u" WHERE typeof("_qs +
+                                      key + u") <> 'integer') FROM "_qs + source);
+        check.next();
+        return vb::CLng(check.value(0)) != 0;
+    }
+
+    Database& db_;
+    const std::vector<std::pair<QString, QString>>& keyed_;
+    QStringList made_;
+};
 
 }  // namespace
 
@@ -115,7 +219,8 @@ void registerCopyRowFunction(sqlite3* db) {
 }
 
 int Database::copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
-                       const std::vector<vb::Variant>& parameters, const std::function<bool(int)>& eachRow) {
+                       const std::vector<vb::Variant>& parameters, const std::function<bool(int)>& eachRow,
+                       const std::vector<std::pair<QString, QString>>& keyed) {
     forgetIfEnded();
     const QFileInfo source(sourcePath);
     if (!source.isFile()) raise(err::kFailed, u"ファイル '"_qs + sourcePath + u"' が見つかりません。"_qs);
@@ -140,8 +245,11 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
         }
     } detachAfter{other && transaction_ == nullptr ? db : nullptr};
 
-    const ParameterizedTranslation tr =
-        translateWithoutLiterals(other ? readFromSource(jetSelect) : jetSelect);
+    // Declared before the statement, so that the keyed copies are dropped after it has ended.
+    KeyedCopies keyedCopies(*this, keyed);
+    const ParameterizedTranslation tr = translateWithoutLiterals(
+        other ? readFromSource(jetSelect, [&](const QString& t) { return keyedCopies.copyOf(t); })
+              : jetSelect);
     if (tr.translation->kind != Translation::Kind::Query)
         raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
     const QString select = tr.translation->sql;  // the cached translation changes with the next one

@@ -90,9 +90,16 @@ public:
     // the number of rows written. Inside a transaction the file stays attached until the
     // transaction ends; outside one it is detached when the copy ends. The file's uncommitted rows
     // are not seen, as with any other connection.
+    //
+    // `keyed` names tables of the file (table, key column) that the SELECT joins by their key: where
+    // a JOIN names one whose every key is a whole number, it is read through a copy in the handle's
+    // temp schema with the key as its rowid (one lookup a join instead of the key's index and then
+    // the row); the copy's columns have the table's declared types and collations, so every value,
+    // comparison and row is the same. The copy lives as long as the statement.
     int copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
                  const std::vector<vb::Variant>& parameters = {},
-                 const std::function<bool(int)>& eachRow = nullptr);
+                 const std::function<bool(int)>& eachRow = nullptr,
+                 const std::vector<std::pair<QString, QString>>& keyed = {});
 
     // The rowid of the last row inserted through the handle of this connection's last statement.
     qint64 lastInsertRowId() const;

@@ -147,6 +147,44 @@ TEST_F(CopyRowsTest, CountsEachRowOnceInTheSourcesOrderWhateverItsShape) {
     }
 }
 
+// Tables named as keyed are joined through copies keyed by their key: the rows, values, storage
+// classes and order are those of the join on the source's own table, the copy's columns comparing
+// as the source's do (the text column under the file's collation, the number column with its
+// affinity); a table whose key holds a number that is no whole number is joined as it stands, and
+// no copy is left in the handle once the copy has ended.
+TEST_F(CopyRowsTest, JoinsKeyedTablesThroughCopiesWithTheSameRows) {
+    jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+    run(source,
+        {u"CREATE TABLE M (K LONG NOT NULL, 名 TEXT(10), 率 DOUBLE, CONSTRAINT PrimaryKey PRIMARY KEY (K))"_qs,
+         u"INSERT INTO M VALUES (7, 'abc', 5)"_qs, u"INSERT INTO M VALUES (9, 'あい', 2.5)"_qs});
+    const QString select =
+        u"SELECT T.ID, M.名 AS 名, M.率 AS 計, M_2.K AS 余 FROM (T LEFT JOIN M ON T.数 = M.K) LEFT JOIN M AS "
+        u"M_2 "
+        u"ON T.ID + 6 = M_2.K WHERE M.名 = 'ABC' OR M.率 = '2.5' OR M.K Is Null ORDER BY T.ID DESC"_qs;
+    const auto copiedWithTypes = [&] {
+        QStringList out;
+        jet::Query q = local_.queryNative(
+            u"SELECT quote(ID) || ':' || typeof(ID) || '|' || quote(名) || ':' || typeof(名) || '|' || "
+            u"quote(計) || "
+            u"':' || typeof(計) || '|' || quote(余) || ':' || typeof(余) FROM 写 ORDER BY rowid"_qs);
+        while (q.next()) out << vb::CStr(q.value(0));
+        return out;
+    };
+    const QStringList expected = {u"3:integer|'あい':text|2.5:real|9:integer"_qs,
+                                  u"2:integer|NULL:null|NULL:null|NULL:null"_qs,
+                                  u"1:integer|'abc':text|5.0:real|7:integer"_qs};
+    const std::vector<std::pair<QString, QString>> keyed = {{u"M"_qs, u"K"_qs}};
+    for (const bool wholeKeys : {true, false}) {
+        if (!wholeKeys) source.executeNative(u"INSERT INTO M (K, 名, 率) VALUES (9.5, 'x', 1)"_qs);
+        for (const auto& tables : {std::vector<std::pair<QString, QString>>{}, keyed}) {
+            local_.execute(u"DELETE FROM 写"_qs);
+            EXPECT_EQ(local_.copyRows(u"写"_qs, path(u"source.mdb"_qs), select, {}, nullptr, tables), 3);
+            EXPECT_EQ(copiedWithTypes(), expected) << wholeKeys << tables.size();
+        }
+    }
+    EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM temp.sqlite_schema"_qs), QStringList{u"0"_qs});
+}
+
 // The source is attached only as long as needed: until the transaction that copied ends, else until
 // the copy ends, so that the file can be taken for a compaction afterwards.
 TEST_F(CopyRowsTest, LeavesTheSourceFileFreeWhenTheTransactionEnds) {
