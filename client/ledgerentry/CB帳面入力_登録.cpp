@@ -282,7 +282,7 @@ public:
                                                  u"摘要"_qs};
         for (int c = 0; c < kColumns; ++c) positions_[size_t(c)] = rows_->fields().position(kNames[c]);
     }
-    int count() const { return rows_->recordCount(); }
+    int position(Column column) const { return positions_[size_t(column)]; }
     void moveTo(int row) { row_ = row; }
     vb::Variant operator()(Column column) const { return rows_->valueAt(row_, positions_[size_t(column)]); }
     // The ledger account's side of the row: its amount or tax in the debit or the credit column.
@@ -490,11 +490,21 @@ std::vector<int> CB帳面入力::countedRows(const std::shared_ptr<ado::Recordse
     std::vector<RowValues::Column> content = {RowValues::k主科目の順番, RowValues::k副科目のコード,
                                               RowValues::k借方入力金額, RowValues::k貸方入力金額};
     if (departments) content.push_back(RowValues::k部門の順番);
+    // The rows entered here are few among the loaded ones: their 既存データ is read in place first,
+    // then only they are read further. A value that cannot be read ends the count at its row.
+    std::vector<int> entered;
+    std::optional<vb::Error> stopped;  // a 既存データ that could not be read, the rows before it entered
+    try {
+        rows->scanField(r.position(RowValues::k既存データ), [&](int row, const vb::Variant& value) {
+            if (wholeNumber(value) == 2) entered.push_back(row);
+        });
+    } catch (const vb::Error& e) {
+        stopped = e;
+    }
     std::vector<int> places;
     try {
-        for (int i = 0, n = r.count(); i < n; ++i) {
+        for (const int i : entered) {
             r.moveTo(i);
-            if (wholeNumber(r(RowValues::k既存データ)) != 2) continue;
             bool filled = false;
             for (const RowValues::Column column : content)
                 filled = filled || vb::CDbl(dfNullToZero(r(column))) > 0;
@@ -502,6 +512,10 @@ std::vector<int> CB帳面入力::countedRows(const std::shared_ptr<ado::Recordse
         }
     } catch (const vb::Error& e) {
         unreadable = e;
+        return places;
+    }
+    if (stopped) {
+        unreadable = stopped;
         return places;
     }
     counted_ = CountedRows{rows, rows->revision(), departments, places};

@@ -164,6 +164,20 @@ public:
     // The values of every field of the row shown at the index, as valueAt of each field gives them.
     std::vector<vb::Variant> valuesAt(int row) const;
     vb::Variant bookmarkAt(int row) const;
+    // Calls visit(index, value) for each row shown, in order, with the field's value as valueAt gives
+    // it, read in place: a pass over many rows without a copy of each value. The visit must not
+    // change the rows; an error it raises ends the pass.
+    template <class Visit>
+    void scanField(int field, Visit&& visit) const {
+        requireOpen();
+        const bool chapter = fieldDef(field).chapter != nullptr;
+        view_.forEachRow([&](int row, const Row& shown) {
+            if (chapter)
+                visit(row, valueAt(row, field));
+            else
+                visit(row, shown.values[size_t(field)]);
+        });
+    }
     // Count of writes to the rows this recordset shares with its clones (RowStore::revision): while
     // the recordset keeps its rows (no open, close or requery) and the count stays the same, so do the
     // rows and their values.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "runtime/ado/Criteria.h"
@@ -37,6 +38,12 @@ public:
 
     int count();
     const std::shared_ptr<Row>& at(int index);
+    // Calls visit(index, row) for every row shown, in order; the visit must not change the rows.
+    template <class Visit>
+    void forEachRow(Visit&& visit) {
+        refresh();
+        for (size_t i = 0; i < order_.size(); ++i) visit(int(i), std::as_const(*order_[i].row));
+    }
     // Index of the row in the view, -1 when it is not shown.
     int indexOf(const Row* row);
 

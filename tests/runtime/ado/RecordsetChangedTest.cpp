@@ -82,6 +82,31 @@ TEST(RecordsetRowsShown, APendingEditIsReadAtItsIndex) {
     EXPECT_EQ(vb::CStr(lines->valueAt(1, 1)), u"X"_s);
 }
 
+TEST(RecordsetRowsShown, AScanOfAFieldVisitsTheRowsShownInOrderAsValueAtReadsThem) {
+    auto lines = makeLines({{3, u"C"_s}, {1, u"A"_s}, {2, u"B"_s}, {4, u"D"_s}});
+    lines->setSort(u"順番 DESC"_s);
+    lines->setFilter(u"順番 <> 2"_s);
+    lines->moveNext();
+    lines->setValue(u"コード"_s, u"X"_s);  // a pending edit of the second row shown
+    const int position = lines->absolutePosition();
+    std::vector<std::pair<int, QString>> seen;
+    lines->scanField(1, [&](int row, const vb::Variant& value) {
+        EXPECT_TRUE(value.identical(lines->valueAt(row, 1))) << row;
+        seen.emplace_back(row, vb::CStr(value));
+    });
+    const std::vector<std::pair<int, QString>> expected = {{0, u"D"_s}, {1, u"X"_s}, {2, u"A"_s}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(lines->absolutePosition(), position) << "a scan does not move";
+    lines->cancelUpdate();
+    lines->close();
+    try {
+        lines->scanField(1, [](int, const vb::Variant&) {});
+        ADD_FAILURE() << "scanned a closed recordset";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), err::kObjectClosed);
+    }
+}
+
 TEST(RecordsetChanged, EveryOperationThatMovesOrWritesIsAnnouncedOnce) {
     auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}});
     Recordset& rs = *lines;
