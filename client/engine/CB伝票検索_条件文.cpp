@@ -252,11 +252,9 @@ QString CB伝票検索::仕訳Where() const {
     // Both sides begin with the period and end with the live test: those are tested once, outside
     // the choice between the sides, instead of once in each side and again for the line found by
     // either (the rows are the same: the sides differ only in pieces joined by "and", each in its
-    // parentheses). A counter condition joins its two groups by "or" without parentheses, so a side
-    // with one is kept whole.
+    // parentheses).
     const QString period = periodPiece(検索条件_) + QStringLiteral(" and ");
-    if (!条件文_相手.isEmpty() || !条件文_借方.startsWith(period) || !条件文_貸方.startsWith(period))
-        return 条件文_仕訳;
+    if (!条件文_借方.startsWith(period) || !条件文_貸方.startsWith(period)) return 条件文_仕訳;
     return QStringLiteral(" (%1((%2) or (%3))%4")
         .arg(period, 条件文_借方.mid(period.size()), 条件文_貸方.mid(period.size()), kLive);
 }
@@ -322,9 +320,13 @@ void CB伝票検索::build相手と仕訳() {
                        QStringLiteral("T_副科目_3.コード")},
                       {});
             if (!p.isEmpty()) 条件文_相手 = QStringLiteral(" (%1) or (%2) ").arg(p, q);
+            // Each side tests its own counter account (借方の相手… of a debit line, 貸方の相手… of a
+            // credit line), in parentheses: the two groups joined by "or" and appended as they stand
+            // would let a line through on the other side's counter alone, whatever its date, account
+            // or deletion, and would take the ledger's own account for a counter.
             if (!条件文_相手.isEmpty() && !条件文_貸方.isEmpty()) {
-                条件文_貸方 += QStringLiteral(" and ") + 条件文_相手 + QLatin1Char(' ');
-                条件文_借方 += QStringLiteral(" and ") + 条件文_相手 + QLatin1Char(' ');
+                条件文_貸方 += QStringLiteral(" and (%1) ").arg(q);
+                条件文_借方 += QStringLiteral(" and (%1) ").arg(p);
             }
         }
         switch (r.貸借選択) {

@@ -41,6 +41,42 @@ public:
             "貸方N税込, 貸方N税抜, 貸方の相手主科目ID"_qs,
             u"3"_qs, u"106, 1, 1, 200, 200, 200, 0, 2, 2, 1"_qs));
     }
+    // A one-line slip of its own: the debit account against the credit account, each side's
+    // counter the other side's account and department, as the slip class writes a 1:1 entry.
+    struct Entry {
+        int id;
+        const char* date;
+        int debit, debitDepartment, credit, creditDepartment, amount;
+        int deleted = 2;
+    };
+    void entry(const Entry& e) {
+        const QString date = QString::fromLatin1(e.date);
+        goldco.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (%1, "
+                           "3, 3, #%2#, 2)")
+                .arg(e.id)
+                .arg(date));
+        goldco.execute(
+            QStringLiteral(
+                "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, "
+                "グループ順番, "
+                "借方主科目ID, 借方部門ID, 借方税区分ID, 借方入力金額, 借方税抜金額, 借方税込金額, "
+                "借方税金額, "
+                "借方N税込, 借方N税抜, 借方の相手主科目ID, 借方の相手部門ID, 貸方主科目ID, 貸方部門ID, "
+                "貸方税区分ID, 貸方入力金額, 貸方税抜金額, 貸方税込金額, 貸方税金額, 貸方N税込, 貸方N税抜, "
+                "貸方の相手主科目ID, 貸方の相手部門ID) VALUES (%1, 1, #%2#, %3, 3, 3, %4, 1, %5, %6, 1, %7, "
+                "%7, "
+                "%7, 0, 1, 1, %8, %9, %8, %9, 1, %7, %7, %7, 0, 1, 1, %5, %6)")
+                .arg(e.id)
+                .arg(date)
+                .arg(date.left(4) + date.mid(5, 2))
+                .arg(e.deleted)
+                .arg(e.debit)
+                .arg(e.debitDepartment)
+                .arg(e.amount)
+                .arg(e.credit)
+                .arg(e.creditDepartment));
+    }
     static 検索条件DataType august(int first, int last) {
         return ledger(QDate(2024, 8, 1), QDate(2024, 8, 31), first, last);
     }
@@ -430,6 +466,50 @@ TEST_F(LedgerStepsTest, DriverOutcomes) {
     EXPECT_EQ(count(u"帳簿No = 3 AND 主科目の順番 = 100"_qs, u"T_残高参照"_qs), 1);
     EXPECT_EQ(count(u"帳簿No = 6 AND 主科目の順番 = 121"_qs, u"T_残高参照"_qs), 1);
     EXPECT_EQ(count(u"主科目の順番 <> 121"_qs, u"T_帳面表示データ"_qs), 0);
+}
+
+// Counter-account conditions: a line of the ledger's account shows when the counter of its own side
+// falls in the ranges, within the period, live, as other lines do; never because the account itself
+// (or its department) falls in them, nor because of a line of another side, date or account.
+TEST_F(LedgerStepsTest, CounterConditionsTestEachRowsOwnCounter) {
+    const int 現金 = 1, 売上高 = 67, 雑収入 = 106, 本社 = 1, 東店 = 2;
+    const Entry entries[] = {
+        {19, "2024/08/05", 現金, 本社, 売上高, 本社, 1000},    // debit row against 売上高
+        {20, "2024/06/05", 売上高, 本社, 現金, 本社, 3000},    // before the period
+        {21, "2024/08/07", 売上高, 本社, 現金, 本社, 4000},    // credit row against 売上高
+        {22, "2024/08/08", 現金, 本社, 雑収入, 本社, 500},     // against another account
+        {23, "2024/08/09", 現金, 本社, 売上高, 本社, 700, 1},  // a deleted line
+        {24, "2024/08/12", 現金, 東店, 売上高, 本社, 800},     // 現金 of 東店 against 本社
+        {25, "2024/08/13", 現金, 本社, 売上高, 東店, 900},     // against 売上高 of 東店
+        {26, "2024/09/05", 雑収入, 本社, 売上高, 本社, 600},   // another account's line
+    };
+    for (const Entry& e : entries) entry(e);
+    const int cash = orderOf(u"現金"_qs), sales = orderOf(u"売上高"_qs);
+    const int eastStore = vb::CLng(goldco.scalar(u"SELECT 順番 FROM T_部門 WHERE 名 = '東店'"_qs));
+    const vb::Variant none = vb::Variant::null();
+    const 帳面行 sales1000{0, u"08/05"_qs, u"売上高"_qs, 1000, 0, kNull},
+        sales4000{0, u"08/07"_qs, u"売上高"_qs, 0, 4000, kNull},
+        sales800{0, u"08/12"_qs, u"売上高"_qs, 800, 0, kNull},
+        sales900{0, u"08/13"_qs, u"売上高"_qs, 900, 0, kNull};
+    struct Case {
+        const char* what;
+        vb::Variant accountFrom, accountTo, departmentFrom, departmentTo;
+        std::vector<帳面行> expected;
+    };
+    const Case cases[] = {
+        {"counter 売上高", sales, sales, none, none, {sales1000, sales4000, sales800, sales900}},
+        {"counter 現金, the ledger's own account", cash, cash, none, none, {}},
+        {"counter department 東店", none, none, eastStore, eastStore, {sales900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        検索条件DataType r = august(cash, cash);
+        r.相手条件 = 1;
+        r.相手主科目From = c.accountFrom, r.相手主科目To = c.accountTo;
+        r.相手部門From = c.departmentFrom, r.相手部門To = c.departmentTo;
+        ASSERT_EQ(runLedger(r), QString());
+        EXPECT_EQ(lines(cash), c.expected);
+    }
 }
 
 // A run with counter-account conditions computes no balances, and the tax flags of the engine's
