@@ -74,6 +74,10 @@ QString fromLinesSql(size_t accounts, size_t listed) {
     for (size_t i = 0; i < accounts; ++i)
         codes << QStringLiteral("(%1, ?%2)").arg(i + 1).arg(firstCode + int(i));
     const QString list = numbered(firstListed, listed);
+    // The dates are compared as the texts they are stored as: the unary plus takes the column's
+    // numeric affinity off the comparison, under which both texts would be tried as numbers at
+    // every line (an ISO date never reads as one, and a number stored there sorts before any text
+    // either way).
     QStringList sides;
     for (const auto& [k, side] : {std::pair{1, u"借方"}, std::pair{2, u"貸方"}})
         sides << QStringLiteral(
@@ -81,7 +85,7 @@ QString fromLinesSql(size_t accounts, size_t listed) {
                      "d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM T_仕訳伝票明細 AS d CROSS JOIN "
                      "picked AS p CROSS JOIN T_仕訳伝票 AS h WHERE d.%2主科目ID IN (SELECT main FROM picked) "
                      "AND p.sub = d.%2副科目ID AND p.main = d.%2主科目ID AND h.ID = d.ID AND d.削除 = 2 AND "
-                     "h.削除 = 2 AND d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) <> 0")
+                     "h.削除 = 2 AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) <> 0")
                      .arg(k)
                      .arg(QString::fromUtf16(side));
     // The lines are summed by their counter accounts' IDs first (whole numbers, quick to sort), then
@@ -115,6 +119,9 @@ QString fromLinesSql(size_t accounts, size_t listed) {
                 "n, "
                 "k, 日付, name COLLATE JETTEXT, num, subName COLLATE JETTEXT, subCode, v")
                 .arg(movement, counterName, list);
+    // Without the listed rows the grouping's own order is the order asked for (the other columns are
+    // constants), and naming it as the grouping does spares a second sort of the rows.
+    if (!listed) return sql + QStringLiteral(" ORDER BY n, k, 日付, name COLLATE JETTEXT, num;");
     return sql + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5 COLLATE JETTEXT, 6, 7 COLLATE JETTEXT, 8, 9;");
 }
 

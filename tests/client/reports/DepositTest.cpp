@@ -566,50 +566,71 @@ QStringList storedRows(const QString& table) {
     return text;
 }
 
+// Runs over 普通預金's sub-accounts and checks that the rows and start balances, and what the run
+// leaves in the ledger's tables, are those of every account's ledger built and condensed in turn.
+void expectAsTheirLedgersOneByOne(const char16_t* from, const char16_t* to,
+                                  const std::vector<選択副科目>& picked, const char16_t* counterList) {
+    SCOPED_TRACE(QString::fromUtf16(from).toStdString() + " " +
+                 QString::fromUtf16(counterList).toStdString());
+    const QStringList tables = {u"T_預金推移表"_qs, u"T_帳面表示データ"_qs, u"T_残高参照"_qs};
+    DepositConditions host(from, to, picked, counterList);
+    CB伝票検索 engine;
+    C預金推移データ run(host, engine);
+    ASSERT_EQ(run.sf預金推移表データ作成(), QString());
+    std::map<QString, QStringList> once;
+    for (const QString& table : tables) once[table] = storedRows(table);
+    const auto balances = run.残高;
+
+    // The same run with every account's ledger built and condensed in turn.
+    gLocalConnection->database().execute(u"DELETE T_預金推移表.* FROM T_預金推移表;"_qs);
+    const std::optional<std::vector<int32_t>> counters =
+        C預金推移データ::相手科目リスト(QString::fromUtf16(counterList));
+    for (size_t n = 1; n <= picked.size(); ++n) {
+        udt帳面条件.出力種別 = 3;
+        ASSERT_TRUE(run.df帳面条件設定(udt帳面条件));
+        const QString code = u"0121%1"_qs.arg(picked[n - 1].code, 4, 10, QChar(u'0'));
+        udt帳面条件.副科目From = udt帳面条件.副科目To = picked[n - 1].code;
+        udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo = code;
+        engine.条件データ(2);
+        ASSERT_EQ(engine.sfデータ作成(), QString());
+        ASSERT_EQ(run.sf預金推移表データ作成_Sub(int(n), *counters, code), QString());
+    }
+    for (const QString& table : tables) EXPECT_EQ(storedRows(table), once[table]) << table.toStdString();
+    EXPECT_EQ(run.残高, balances);
+    EXPECT_GT(once[u"T_預金推移表"_qs].size(), 2);
+}
+
+const 選択副科目 kA{1, u"0001 A銀行"_qs}, kB{2, u"0002 B銀行"_qs};
+
 TEST_F(DepositTransition, SeveralAccountsAsTheirLedgersOneByOne) {
     // The run builds the last account's ledger only; the rows and start balances of the others, and
     // what it leaves in the ledger's tables, are those of every ledger built in turn.
-    const 選択副科目 a{1, u"0001 A銀行"_qs}, b{2, u"0002 B銀行"_qs};
     const struct {
         const char16_t *from, *to;
         std::vector<選択副科目> picked;
         const char16_t* counters;
     } cases[] = {
-        {u"2024/04/01", u"2024/05/31", {a, b}, u""},
-        {u"2024/04/01", u"2024/05/31", {b, a}, u"131"},
-        {u"2024/04/01", u"2024/04/30", {a, b}, u"131, 613"},
-        {u"2024/05/01", u"2024/05/31", {b, a}, u"100"},  // balances carried in from April
+        {u"2024/04/01", u"2024/05/31", {kA, kB}, u""},
+        {u"2024/04/01", u"2024/05/31", {kB, kA}, u"131"},
+        {u"2024/04/01", u"2024/04/30", {kA, kB}, u"131, 613"},
+        {u"2024/05/01", u"2024/05/31", {kB, kA}, u"100"},  // balances carried in from April
     };
-    const QStringList tables = {u"T_預金推移表"_qs, u"T_帳面表示データ"_qs, u"T_残高参照"_qs};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.from).toStdString() + " " +
-                     QString::fromUtf16(c.counters).toStdString());
-        DepositConditions host(c.from, c.to, c.picked, c.counters);
-        CB伝票検索 engine;
-        C預金推移データ run(host, engine);
-        ASSERT_EQ(run.sf預金推移表データ作成(), QString());
-        std::map<QString, QStringList> once;
-        for (const QString& table : tables) once[table] = storedRows(table);
-        const auto balances = run.残高;
+    for (const auto& c : cases) expectAsTheirLedgersOneByOne(c.from, c.to, c.picked, c.counters);
+}
 
-        // The same run with every account's ledger built and condensed in turn.
-        gLocalConnection->database().execute(u"DELETE T_預金推移表.* FROM T_預金推移表;"_qs);
-        const std::optional<std::vector<int32_t>> counters =
-            C預金推移データ::相手科目リスト(QString::fromUtf16(c.counters));
-        for (size_t n = 1; n <= c.picked.size(); ++n) {
-            udt帳面条件.出力種別 = 3;
-            ASSERT_TRUE(run.df帳面条件設定(udt帳面条件));
-            const QString code = u"0121%1"_qs.arg(c.picked[n - 1].code, 4, 10, QChar(u'0'));
-            udt帳面条件.副科目From = udt帳面条件.副科目To = c.picked[n - 1].code;
-            udt帳面条件.主副コードFrom = udt帳面条件.主副コードTo = code;
-            engine.条件データ(2);
-            ASSERT_EQ(engine.sfデータ作成(), QString());
-            ASSERT_EQ(run.sf預金推移表データ作成_Sub(int(n), *counters, code), QString());
-        }
-        for (const QString& table : tables) EXPECT_EQ(storedRows(table), once[table]) << table.toStdString();
-        EXPECT_EQ(run.残高, balances);
-        EXPECT_GT(once[u"T_預金推移表"_qs].size(), 2);
+TEST_F(DepositTransition, SeveralCounterAccountsOfADayInTheLedgersOrder) {
+    // Money in and out against four counter accounts on one day: the rows of the day come by name in
+    // the text order (現金, 仕入高, 消耗品費, 買掛金), which is neither the order of their numbers nor
+    // that of their IDs.
+    const Side a{k普通預金, kA銀行}, b{k普通預金, kB銀行}, cash{k現金}, supplies{k消耗品費},
+        purchases{k仕入高}, payable{k買掛金};
+    for (const Side& counter : {payable, supplies, purchases, cash}) {
+        slip(u"2024/04/15", {{a, counter, 1000}});
+        slip(u"2024/04/15", {{counter, a, 300}});
+        slip(u"2024/04/15", {{b, counter, 2000}});
     }
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/04/30", {kA, kB}, u"");
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/04/30", {kB, kA}, u"100");
 }
 
 TEST_F(DepositTransition, MainAccountInOneMonth) {
