@@ -58,6 +58,11 @@ QString numbered(int first, size_t count) {
     return marks.join(QStringLiteral(", "));
 }
 
+// A sub-account of picked account n.
+struct PickedSub {
+    int32_t n = 0, id = 0;
+};
+
 // The picked sub-accounts' rows of the deposit table straight from the company file's journal
 // lines (native SQL). Each side of a live line of the period on which picked account n stands is
 // the row its kind-3 ledger shows: the counter main account ("諸口" for several) and sub-account
@@ -67,13 +72,16 @@ QString numbered(int first, size_t count) {
 // counter main account (money in, then money out), then those of the listed counter accounts per
 // counter sub-account and amount. Columns: n, listed (0/1), 貸借, 日付, counter name and number,
 // counter sub-account name and code, the movement. Parameters: ?1 and ?2 the period's first and
-// last day, then the accounts' 主副コード, then the counter list.
-QString fromLinesSql(size_t accounts, size_t listed) {
-    const int firstCode = 3, firstListed = firstCode + int(accounts);
-    QStringList codes;
-    for (size_t i = 0; i < accounts; ++i)
-        codes << QStringLiteral("(%1, ?%2)").arg(i + 1).arg(firstCode + int(i));
+// last day, ?3 the main account's ID, then the sub-accounts' IDs (each of one account only), then
+// the counter list.
+QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
+    const int firstSub = 4, firstListed = firstSub + int(subs.size());
     const QString list = numbered(firstListed, listed);
+    // A line's account is told by its sub-account's ID, compared with each picked one's, which
+    // costs less than a join for each line.
+    QStringList accounts;
+    for (size_t i = 0; i < subs.size(); ++i)
+        accounts << QStringLiteral("WHEN ?%1 THEN %2").arg(firstSub + int(i)).arg(subs[i].n);
     // The dates are compared as the texts they are stored as: the unary plus takes the column's
     // numeric affinity off the comparison, under which both texts would be tried as numbers at
     // every line (an ISO date never reads as one, and a number stored there sorts before any text
@@ -81,30 +89,29 @@ QString fromLinesSql(size_t accounts, size_t listed) {
     QStringList sides;
     for (const auto& [k, side] : {std::pair{1, u"借方"}, std::pair{2, u"貸方"}})
         sides << QStringLiteral(
-                     "SELECT p.n AS n, %1 AS k, d.日付 AS 日付, d.%2の相手主科目ID AS cm, "
-                     "d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM T_仕訳伝票明細 AS d CROSS JOIN "
-                     "picked AS p CROSS JOIN T_仕訳伝票 AS h WHERE d.%2主科目ID IN (SELECT main FROM picked) "
-                     "AND p.sub = d.%2副科目ID AND p.main = d.%2主科目ID AND h.ID = d.ID AND d.削除 = 2 AND "
-                     "h.削除 = 2 AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) <> 0")
+                     "SELECT CASE d.%2副科目ID %3 END AS n, %1 AS k, d.日付 AS 日付, d.%2の相手主科目ID AS "
+                     "cm, d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM T_仕訳伝票明細 AS d CROSS JOIN "
+                     "T_仕訳伝票 AS h WHERE d.%2主科目ID = ?3 AND d.%2副科目ID IN (%4) AND h.ID = d.ID AND "
+                     "d.削除 = 2 AND h.削除 = 2 AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) "
+                     "<> 0")
                      .arg(k)
-                     .arg(QString::fromUtf16(side));
+                     .arg(QString::fromUtf16(side), accounts.join(u' '), numbered(firstSub, subs.size()));
     // The lines are summed by their counter accounts' IDs first (whole numbers, quick to sort), then
     // named and summed again by the names and numbers the ledger's rows carry.
     const QString movement = QStringLiteral("CASE WHEN k = 1 THEN sum(s) ELSE -sum(s) END");
     const QString counterName = QStringLiteral("CASE WHEN b.cm = -1 THEN '諸口' ELSE m.主科目名 END");
     QString sql =
         QStringLiteral(
-            "WITH c(n, code) AS (VALUES %1), picked(n, sub, main) AS MATERIALIZED (SELECT c.n, t.副科目ID, "
-            "t.主科目ID FROM c JOIN T_副科目 AS t ON t.主副コード = c.code), lines AS %2(%3), named AS "
+            "WITH lines AS %1(%2), named AS "
             "(SELECT "
-            "b.n AS n, b.k AS k, b.日付 AS 日付, %4 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
+            "b.n AS n, b.k AS k, b.日付 AS 日付, %3 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
             "FROM "
             "(SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM lines GROUP BY n, k, 日付, cm) AS b "
             "LEFT JOIN T_主科目 AS m ON m.主科目ID = b.cm) SELECT n, 0, k, 日付, name, num, NULL, NULL, "
             "NULL, "
-            "%5 FROM named WHERE (num IS NOT NULL%6) OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
+            "%4 FROM named WHERE (num IS NOT NULL%5) OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
             "JETTEXT, num HAVING max(top) > 0")
-            .arg(codes.join(QStringLiteral(", ")), listed ? QStringLiteral("MATERIALIZED ") : QString(),
+            .arg(listed ? QStringLiteral("MATERIALIZED ") : QString(),
                  sides.join(QStringLiteral(" UNION ALL ")), counterName, movement,
                  listed ? QStringLiteral(" AND num NOT IN (%1)").arg(list) : QString());
     if (listed)
@@ -291,12 +298,35 @@ std::optional<QString> C預金推移データ::runFromLines(const std::vector<�
     std::vector<SummedRow> rows;
     {
         jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-        jet::Query sums = company.queryNative(fromLinesSql(size_t(last), counters.size()));
+        // The sub-accounts of each picked 主副コード. Lines are told apart by their sub-account
+        // alone, so the shortcut takes sub-accounts of one main account, each picked once.
+        std::vector<PickedSub> subs;
+        std::optional<int32_t> main;
+        {
+            jet::Query find = company.queryNative(
+                QStringLiteral("SELECT t.副科目ID, t.主科目ID FROM T_副科目 AS t WHERE t.主副コード = ?1;"));
+            for (int n = 1; n <= last; ++n) {
+                find.reset();
+                find.bind(1, vb::Variant(主副コード(picked[size_t(n - 1)].code)));
+                while (find.next()) {
+                    if (find.value(1).isNull()) return std::nullopt;
+                    const int32_t id = vb::CLng(find.value(0)), of = vb::CLng(find.value(1));
+                    if ((main && *main != of) ||
+                        std::any_of(subs.begin(), subs.end(),
+                                    [id](const PickedSub& other) { return other.id == id; }))
+                        return std::nullopt;
+                    main = of;
+                    subs.push_back({n, id});
+                }
+            }
+        }
+        if (!main) return std::nullopt;
+        jet::Query sums = company.queryNative(fromLinesSql(subs, counters.size()));
         int parameter = 0;
         for (const vb::Variant& day : {udt帳面条件.日付From, udt帳面条件.日付To})
             sums.bind(++parameter, vb::Variant(vb::toQDate(day).toString(Qt::ISODate)));
-        for (const 選択副科目& account : picked)
-            sums.bind(++parameter, vb::Variant(主副コード(account.code)));
+        sums.bind(++parameter, vb::Variant(*main));
+        for (const PickedSub& sub : subs) sums.bind(++parameter, vb::Variant(sub.id));
         for (const int32_t counter : counters) sums.bind(++parameter, vb::Variant(counter));
         while (sums.next()) rows.push_back(summedRow(sums));
     }

@@ -613,7 +613,8 @@ TEST_F(DepositTransition, SeveralAccountsAsTheirLedgersOneByOne) {
         {u"2024/04/01", u"2024/05/31", {kA, kB}, u""},
         {u"2024/04/01", u"2024/05/31", {kB, kA}, u"131"},
         {u"2024/04/01", u"2024/04/30", {kA, kB}, u"131, 613"},
-        {u"2024/05/01", u"2024/05/31", {kB, kA}, u"100"},  // balances carried in from April
+        {u"2024/05/01", u"2024/05/31", {kB, kA}, u"100"},      // balances carried in from April
+        {u"2024/04/01", u"2024/05/31", {kA, kB, kA}, u"131"},  // one sub-account picked twice
     };
     for (const auto& c : cases) expectAsTheirLedgersOneByOne(c.from, c.to, c.picked, c.counters);
 }
