@@ -51,7 +51,8 @@ public:
 // rows of all of them, built once. What the run leaves in the ledger's work tables is so the last
 // account's ledger, and its rows are written once that ledger is built, as when each ledger is
 // built in turn. A run that the shortcut cannot serve exactly (another data source, an account
-// without reference row) builds every ledger.
+// without reference row, picked codes naming sub-accounts of several main accounts or one
+// sub-account twice) builds every ledger.
 //
 // The conditions are checked before anything changes; results follow the result-string
 // convention: "", a refusal text, the engine's own text unchanged, or an error chain.
