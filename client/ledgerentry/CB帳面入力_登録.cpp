@@ -608,8 +608,12 @@ public:
     explicit SlipWriter(const std::shared_ptr<ado::Connection>& target)
         : header(target->database().query(QStringLiteral(
               "INSERT INTO T_仕訳伝票 (伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 既印刷, 削除, 認証, "
-              "変更ロック, 編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, 2, 2, 0, 2, 2, '')"))),
+              "変更ロック, 編集中, 定時仕訳IDTuki) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))),
           lines_(target) {
+        // The header's constant columns, bound once for every slip of the pass: with every value a
+        // parameter the INSERT is written without the column checks when its values need none.
+        const std::array<vb::Variant, 6> constants = {2, 2, 0, 2, 2, u""_qs};
+        for (size_t c = 0; c < constants.size(); ++c) header.bind(int(c) + 5, constants[c]);
         static const QString kNames[kColumns] = {
             u"ID"_qs,   u"月度"_qs, u"順番"_qs, u"伝票タイプ"_qs, u"仕訳タイプ"_qs, u"日付"_qs,
             u"摘要"_qs, u"付箋"_qs, u"削除"_qs, u"定時仕訳ID"_qs, u"定時仕訳月"_qs};

@@ -137,6 +137,14 @@ TEST_F(LedgerEntryKeys, EntersTwoLinesOnADepartmentsBankAccount) {
                                                                             {u"変更ロック"_qs, 2},
                                                                             {u"編集中"_qs, 2}})
         EXPECT_EQ(vb::CLng(header(column, 1)), value) << column.toStdString();
+    {  // stored as whole numbers, and the template key as an empty text, not Null
+        jet::Query stored = goldco.db().queryNative(
+            u"SELECT typeof(既印刷) || ',' || typeof(削除) || ',' || typeof(認証) || ',' || "
+            u"typeof(変更ロック) || ',' || typeof(編集中) || ',' || quote(定時仕訳IDTuki) "
+            u"FROM T_仕訳伝票 WHERE ID = (SELECT Max(ID) - 1 FROM T_仕訳伝票)"_qs);
+        ASSERT_TRUE(stored.next());
+        EXPECT_EQ(vb::CStr(stored.value(0)).toStdString(), "integer,integer,integer,integer,integer,''");
+    }
     // The credit-only line is saved too: 消耗品費 debited with its tax, 普通預金 credited.
     EXPECT_EQ(number(u"借方主科目ID"_qs), 87);
     EXPECT_EQ(number(u"借方入力金額"_qs), 2200);
