@@ -82,12 +82,14 @@ QStyleOptionFrame panelOption(const QLineEdit& edit) {
 
 // Every pixel either fully painted or left transparent.
 bool coveredOrUntouched(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const int alpha = qAlpha(line[x]);
-            if (alpha != 0 && alpha != 255) return false;
-        }
+        // An alpha of 1 to 254 is a partly painted pixel: one less, it is below 254 as unsigned.
+        bool partly = false;
+        for (int x = 0; x < width; ++x) partly |= uint8_t(qAlpha(line[x]) - 1) < 254;
+        if (partly) return false;
     }
     return true;
 }

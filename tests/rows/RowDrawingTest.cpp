@@ -57,6 +57,29 @@ private:
     QRgb ring_ = qRgb(0, 0, 255);
 };
 
+// A container that paints a square of its colour over its background, the colour deciding it; it
+// counts the paintings of its paint-over.
+class TintedPart : public QWidget, public forms::PlainlyPainted {
+public:
+    TintedPart(QWidget* parent, QColor colour) : QWidget(parent), colour_(colour) {}
+    void paintOver(QPainter& painter) const override {
+        ++paintings;
+        painter.fillRect(QRect(2, 2, 10, 10), colour_);
+    }
+    bool paintsOver() const override { return true; }
+    std::optional<quint64> paintOverState() const override { return colour_.rgba(); }
+    mutable int paintings = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintOver(painter);
+    }
+
+private:
+    QColor colour_;
+};
+
 // The widgets that received a paint event while it watched.
 class PaintWatch : public QObject {
 public:
@@ -354,5 +377,30 @@ TEST_F(RowDrawingTest, AKeptFrameFollowsItsShape) {
         frame->setLineWidth(look.lineWidth);
         frame->setFrameRect(look.inset ? QRect(3, 3, 30, 20) : QRect());
         expectDrawnAsQt(drawing, *hidden.row);
+    }
+}
+
+// A paint-over is kept as a picture only when each of its pixels is fully painted or untouched: it is
+// painted once into the picture and copied at every drawing after. One that leaves pixels partly
+// painted (an alpha of 1 to 254) is tried once as a picture and then painted in place at every
+// drawing. Either way the row looks as Qt renders it.
+TEST_F(RowDrawingTest, APaintOverPartlyPaintedIsPaintedEachTime) {
+    struct Tint {
+        int alpha;
+        int paintings;  // over two drawings
+    };
+    for (const Tint tint : {Tint{255, 1}, Tint{0, 1}, Tint{1, 3}, Tint{128, 3}, Tint{254, 3}}) {
+        SCOPED_TRACE(tint.alpha);
+        repeater::RowDrawing drawing;
+        Hidden hidden;
+        hidden.row->resize(40, 20);
+        auto* part = new TintedPart(hidden.row, QColor(200, 0, 0, tint.alpha));
+        part->setGeometry(4, 2, 20, 16);
+        renderedByQt(*hidden.row);
+        const QImage byQt = renderedByQt(*hidden.row);
+        part->paintings = 0;
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn first";
+        EXPECT_TRUE(drawn(drawing, *hidden.row) == byQt) << "drawn again";
+        EXPECT_EQ(part->paintings, tint.paintings);
     }
 }
