@@ -144,11 +144,6 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     // A statement that writes many rows inside a transaction keeps its own undo journal, and a large
     // sort its runs: in temporary files these were some 2,500 page writes for one ledger run.
     if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
-    // The work tables are emptied and filled again by every report run, on the same pages: folding
-    // the log back after each run's 1,000 pages (SQLite's default) copied and synced those pages
-    // every time; after 10,000 (40 MiB of log) a fold copies each page's latest image once.
-    if (sqlite3_exec(db, "PRAGMA wal_autocheckpoint=10000", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(false);
     registerJetFunctions(db);
     return db;
 }
