@@ -19,6 +19,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Collation.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
     gDataBase.M_MDB_Dir_Kaimo = company;
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + localPath);
+    jet::markWorkFile(gLocalConnection->database());
     g会社.会計期間開始日 = vb::Variant::date(kStart);
     CB伝票検索 engine;
 

@@ -20,6 +20,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/WorkFile.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     fillJournalLines(localPath, lines);
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + localPath);
+    jet::markWorkFile(gLocalConnection->database());
     for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
                               {&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
         *rst = std::make_shared<ado::Recordset>();

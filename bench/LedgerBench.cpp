@@ -23,6 +23,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + local);
+    jet::markWorkFile(gLocalConnection->database());
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = path;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);

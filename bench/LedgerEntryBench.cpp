@@ -41,6 +41,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
@@ -77,6 +78,7 @@ int scalar(sqlite3* db, const QString& sql) {
 void openLocal(const QString& path) {
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
     if (const QString r = sfGetConnect(gLocalConnection, path); !r.isEmpty()) fail("local", r);
+    jet::markWorkFile(gLocalConnection->database());
     gRstForm位置 = std::make_shared<ado::Recordset>();
     gRstFormControl値 = std::make_shared<ado::Recordset>();
     sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,

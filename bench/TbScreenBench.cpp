@@ -29,6 +29,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
+    jet::markWorkFile(gLocalConnection->database());
     for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
                               std::pair{&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
         *rst = std::make_shared<ado::Recordset>();

@@ -25,6 +25,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
+    jet::markWorkFile(gLocalConnection->database());
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = company;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);

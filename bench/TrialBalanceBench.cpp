@@ -34,6 +34,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
+    jet::markWorkFile(gLocalConnection->database());
 
     const QDate first(2019, 4, 1), last(2020, 3, 31);
     // Kind 4 for the year, company-wide, then over the range of all departments.

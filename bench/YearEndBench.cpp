@@ -29,6 +29,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
+#include "runtime/jet/WorkFile.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
     gLocalConnection = std::make_shared<ado::Connection>();
     gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
+    jet::markWorkFile(gLocalConnection->database());
     gLocalConnection->database().executeNative(
         QStringLiteral("INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, M_MDB_Dir_Kaimo, 会社名, 決算期) "
                        "VALUES (1, '%1', "

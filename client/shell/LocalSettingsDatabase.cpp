@@ -17,6 +17,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "schema/Schema.h"
@@ -166,6 +167,7 @@ QString open(const QString& folder, const QString& password, QString& localPath)
             reload = true;
         }
         gLocalConnection = connection;
+        jet::markWorkFile(connection->database());
         localPath = path;
         if (reload) {
             const QString reloaded = reloadSettingsFiles(folder);

@@ -23,6 +23,7 @@ constexpr qsizetype kKeptUnusedFiles = 8;
 struct Registry {
     QHash<QString, std::shared_ptr<SharedConnection>> files;
     QList<QString> order;  // least recently acquired first
+    QHash<QString, int> logFoldPages;
 };
 
 Registry& registry() {
@@ -170,6 +171,7 @@ std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& canon
     }
     if (!file) {
         file.reset(new SharedConnection(canonicalPath, openDataHandle(canonicalPath, allowEmptyFile)));
+        file->applyLogFoldPages(file->common_);
         r.files.insert(canonicalPath, file);
         // The program opens the file: a compaction that was killed has left its work copy behind.
         removeStaleWorkCopies(QFileInfo(canonicalPath).absolutePath());
@@ -196,6 +198,20 @@ void SharedConnection::closeUnused(const QString& canonicalPath) {
 void SharedConnection::closeAllUnused() {
     const QList<QString> paths = registry().order;
     for (const QString& path : paths) closeUnused(path);
+}
+
+void SharedConnection::setLogFoldPages(const QString& canonicalPath, int pages) {
+    Registry& r = registry();
+    r.logFoldPages.insert(canonicalPath, pages);
+    const std::shared_ptr<SharedConnection> file = r.files.value(canonicalPath);
+    if (!file) return;
+    file->applyLogFoldPages(file->common_);
+    if (file->transaction_) file->applyLogFoldPages(file->transaction_);
+}
+
+void SharedConnection::applyLogFoldPages(sqlite3* handle) const {
+    const auto it = registry().logFoldPages.constFind(path_);
+    if (it != registry().logFoldPages.cend()) sqlite3_wal_autocheckpoint(handle, *it);
 }
 
 SharedConnection::~SharedConnection() {
@@ -308,6 +324,7 @@ sqlite3* SharedConnection::beginTransaction() {
     if (!transaction_) {
         transaction_ = openDataHandle(path_, true);
         sqlite3_busy_handler(transaction_, &onBusy, this);
+        applyLogFoldPages(transaction_);
     }
     execOn(transaction_, "BEGIN IMMEDIATE");
     transactionHeld_ = true;

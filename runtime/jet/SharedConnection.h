@@ -50,6 +50,10 @@ public:
     static void closeUnused(const QString& canonicalPath);
     // Closes the kept handles of every file no connection is open on (company switch, exit).
     static void closeAllUnused();
+    // The number of pages the file's log may hold before a commit folds it back into the file
+    // (SQLite's 1,000 unless set): for the handles open now and those opened later, also after the
+    // file's handles were closed and opened again.
+    static void setLogFoldPages(const QString& canonicalPath, int pages);
 
     ~SharedConnection();
     SharedConnection(const SharedConnection&) = delete;
@@ -94,6 +98,8 @@ private:
     using KeptStatements = QHash<QString, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);
+    // Gives a handle just opened on the file the fold point set for it, if any.
+    void applyLogFoldPages(sqlite3* handle) const;
     // Brings the handle's copy of the schema up to date with the file.
     void refreshSchema(sqlite3* handle);
     // The file was deleted or replaced while the handles were kept: SQLite leaves the log of a file

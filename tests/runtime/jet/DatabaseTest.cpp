@@ -11,6 +11,7 @@
 
 #include "JetTestSupport.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/WorkFile.h"
 
 namespace {
 
@@ -330,6 +331,47 @@ TEST_F(DatabaseTest, BindsParameters) {
     EXPECT_FALSE(insert.next());
     EXPECT_EQ(rows(db, u"SELECT a, d, c FROM t WHERE d = #2024/03/01#"_qs),
               QStringList{u"5|2024/03/01|1.5"_qs});
+}
+
+// A commit that leaves more than SQLite's 1,000 pages in the log folds them back into the file. A work
+// file's log holds up to 10,000: on both of its handles, and also once its handles were closed and
+// opened again.
+TEST_F(DatabaseTest, AWorkFileFoldsItsLogBackLessOften) {
+    struct Case {
+        const char* name;
+        bool work;
+        bool inTransaction;
+        bool reopened;
+        bool folded;
+    };
+    const QList<Case> cases{
+        {"data.mdb", false, false, false, true},     {"data-tx.mdb", false, true, false, true},
+        {"work.mdb", true, false, false, false},     {"work-tx.mdb", true, true, false, false},
+        {"work-again.mdb", true, true, true, false},
+    };
+    constexpr qint64 kPage = 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        {
+            jet::Database db = jet::Database::create(file);
+            db.execute(u"CREATE TABLE t (a MEMO)"_qs);
+            if (c.work) jet::markWorkFile(db);
+        }
+        if (c.reopened) jet::closeUnusedFiles();
+        jet::Database db = jet::Database::open(file);
+        if (c.inTransaction) db.begin();
+        // A row of 3,000 characters a page: 2,048 pages in all.
+        db.execute(u"INSERT INTO t (a) VALUES ('"_qs + QString(3000, u'x') + u"')"_qs);
+        for (int i = 0; i < 11; ++i) db.execute(u"INSERT INTO t (a) SELECT a FROM t"_qs);
+        if (c.inTransaction) db.commit();
+        EXPECT_EQ(rows(db, u"SELECT Count(*) FROM t"_qs), QStringList{u"2048"_qs});
+        const qint64 size = QFileInfo(file).size();
+        if (c.folded)
+            EXPECT_GT(size, 1000 * kPage);
+        else
+            EXPECT_LT(size, 100 * kPage);
+    }
 }
 
 }  // namespace
