@@ -159,13 +159,21 @@ bool bindsAsItIs(const vb::Variant& value) {
     }
 }
 
-// A Double that holds a whole number a Long holds: its literal is its digits, which the data file
-// reads as that integer.
-std::optional<int32_t> wholeDouble(const vb::Variant& value) {
-    if (value.type() != vb::VarType::Double) return std::nullopt;
-    const double number = value.asDouble();
-    if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX)) || std::trunc(number) != number)
+// A Double that holds a whole number a Long holds, or a Single that holds one of at most seven
+// digits: its literal is its digits (a Single's text has seven significant digits, so a larger one
+// is written with an exponent), which the data file reads as that integer.
+std::optional<int32_t> wholeFloat(const vb::Variant& value) {
+    double number = 0;
+    if (value.type() == vb::VarType::Double) {
+        number = value.asDouble();
+        if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX))) return std::nullopt;
+    } else if (value.type() == vb::VarType::Single) {
+        number = value.asSingle();
+        if (!(std::fabs(number) < 1e7)) return std::nullopt;
+    } else {
         return std::nullopt;
+    }
+    if (std::trunc(number) != number) return std::nullopt;
     return int32_t(number);
 }
 
@@ -195,7 +203,7 @@ vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind) {
             break;
         default:
             if (bindsAsItIs(value)) return value;
-            if (const std::optional<int32_t> whole = wholeDouble(value)) return vb::Variant(*whole);
+            if (const std::optional<int32_t> whole = wholeFloat(value)) return vb::Variant(*whole);
     }
     return literalValue(dfKindSQLValue(value, kind));
 }

@@ -94,7 +94,7 @@ TEST(DfKindSQLParameter, StoresWhatTheLiteralStores) {
     jet::Database db = jet::Database::create(dir.filePath(QStringLiteral("values.mdb")));
     db.execute(
         QStringLiteral("CREATE TABLE T (ID LONG, L LONG, N DOUBLE, C CURRENCY, S TEXT(50), D DATETIME, "
-                       "B YESNO)"));
+                       "B YESNO, F SINGLE)"));
     const vb::Variant noon = vb::Variant::date(QDateTime(QDate(2019, 10, 1), QTime(12, 30, 15)));
     const std::vector<StoredCase> cases = {
         {"long", "L", 0, 1200},
@@ -116,6 +116,16 @@ TEST(DfKindSQLParameter, StoresWhatTheLiteralStores) {
         {"smallest long as a double", "L", 0, -2147483648.0},
         {"whole double above a long", "N", 0, 2147483648.0},
         {"single", "N", 0, 2.5f},
+        // A Single's text has seven significant digits: a whole one of more is written rounded.
+        {"whole single", "F", 0, 8.0f},
+        {"negative whole single", "F", 0, -74.0f},
+        {"negative zero single", "F", 0, -0.0f},
+        {"whole single of seven digits", "F", 0, 9999999.0f},
+        {"whole single of eight digits", "F", 0, 10000000.0f},
+        {"whole single rounded in its text", "F", 0, 16777216.0f},
+        {"whole single rounded in its text, in a long", "L", 0, 16777216.0f},
+        {"whole single in a currency", "C", 0, 1000.0f},
+        {"single with a fraction", "F", 0, 6.3f},
         {"number text", "N", 0, "12.50"},
         {"whole number text", "L", 0, " 0042 "},
         {"signed number text", "L", 0, "-15"},
