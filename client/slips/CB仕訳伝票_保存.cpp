@@ -340,7 +340,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
         head->update();
         if (dfIsEmptyRst(vb::Variant(lines()))) return QString();
         auto clone = lines()->clone();
-        clone->setSort(u"順番"_qs);
+        if (!linesInOrder(*clone)) clone->setSort(u"順番"_qs);
         const SlipLineFields at = lineFieldsOf(*clone);
         // Taxed at the slip's own date, the header's; templates have none and use the class's.
         LineStamp stamp{templates() ? m日付 : head->value(u"日付"_qs),

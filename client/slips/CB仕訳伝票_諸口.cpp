@@ -237,23 +237,6 @@ void writeLine(const Line& line, const LineData& d, const Entry& e, int32_t entr
     line.finish();
 }
 
-// Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's
-// lines are written): a view sorted by 順番 would show them in the same order.
-bool inOrder(ado::Recordset& rs) {
-    const int order = rs.fields().position(vb::Variant(u"順番"_qs));
-    double last = 0;
-    bool first = true;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const vb::Variant v = rs.value(vb::Variant(order));
-        if (!v.isNumber() || v.type() == vb::VarType::Boolean) return false;
-        const double n = vb::CDbl(v);
-        if (!first && !(n > last)) return false;
-        last = n;
-        first = false;
-    }
-    return true;
-}
-
 // Cuts the lines a walk visits in 順番 order into balanced entries and codes each line. The walk
 // places its line on the i-th line: readAt for the reading pass (false past the last), writeAt for
 // the writing pass.
@@ -292,8 +275,9 @@ void codeEntries(Walk& walk) {
 // else through a view sorted by 順番, revisited by bookmark.
 class RecordsetWalk {
 public:
-    explicit RecordsetWalk(const std::shared_ptr<ado::Recordset>& rs)
-        : rs_(rs), sorted_(!inOrder(*rs)), line_(rs) {
+    // inOrder: the lines already stand in 順番 order.
+    RecordsetWalk(const std::shared_ptr<ado::Recordset>& rs, bool inOrder)
+        : rs_(rs), sorted_(!inOrder), line_(rs) {
         if (sorted_) rs_->setSort(u"順番"_qs);
     }
 
@@ -347,13 +331,29 @@ private:
 
 }  // namespace
 
+bool CB仕訳伝票::linesInOrder(ado::Recordset& rs) {
+    const int order = rs.fields().position(vb::Variant(u"順番"_qs));
+    double last = 0;
+    bool first = true;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const vb::Variant v = rs.value(vb::Variant(order));
+        if (!v.isNumber() || v.type() == vb::VarType::Boolean) return false;
+        const double n = vb::CDbl(v);
+        if (!first && !(n > last)) return false;
+        last = n;
+        first = false;
+    }
+    return true;
+}
+
 // Cuts the lines into balanced entries (deleted lines take no part in them) and writes into every
 // line its entry, the relation codes of its sides, their counter accounts (-1 for 諸口, 0 for a
 // side not filled, a single counter line's sub-account 0 when it has none) and the entry's end mark.
 QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& rst) {
     return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
         if (!rst || dfIsEmptyRst(vb::Variant(rst))) return QString();
-        RecordsetWalk walk(rst->clone());
+        const auto lines = rst->clone();
+        RecordsetWalk walk(lines, linesInOrder(*lines));
         keptPlaces().lend(walk.places());
         codeEntries(walk);
         keptPlaces().keep(walk.places());

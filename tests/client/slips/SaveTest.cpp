@@ -1,3 +1,5 @@
+#include <array>
+
 #include "SlipFixture.h"
 #include "client/context/M関数_会社.h"
 #include "runtime/vb/Convert.h"
@@ -88,6 +90,35 @@ TEST_F(SlipTest, RefusalsNameLineAndSideAndWriteNothing) {
     newSlip(3, day(u"2019/10/01"), {{badMode, badMode}});
     EXPECT_TRUE(save().contains(u"税処理値が不正です"_qs));
     EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0);
+}
+
+// A refusal names the line by its place in 順番 order, whatever order the lines were entered in.
+TEST_F(SlipTest, RefusalsCountTheLinesIn順番Order) {
+    Side unknown = bank(100);
+    unknown.主科目ID = 9999, unknown.主科目の順番 = 9999;
+    struct Case {
+        const char* what;
+        std::array<int, 3> orders;  // of the lines as entered; the first has the unknown account
+        QString message;
+    };
+    const Case cases[] = {
+        {"in order", {1, 2, 3}, u"1 行目の貸方主科目がが不正です"_qs},
+        {"entered first, numbered last", {3, 1, 2}, u"3 行目の貸方主科目がが不正です"_qs},
+        {"two lines of one number", {2, 2, 1}, u"2 行目の貸方主科目がが不正です"_qs},
+    };
+    for (const Case& c : cases) {
+        newSlip(3, day(u"2019/10/01"),
+                {{bank(100), unknown}, {bank(100), bank(100)}, {bank(100), bank(100)}});
+        const auto entered = lines()->clone();
+        entered->moveFirst();
+        for (const int order : c.orders) {
+            entered->setValue(u"順番"_qs, order);
+            entered->update();
+            entered->moveNext();
+        }
+        EXPECT_EQ(save(), c.message) << c.what;
+        EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0) << c.what;
+    }
 }
 
 TEST_F(SlipTest, SplitByTaxMode) {
