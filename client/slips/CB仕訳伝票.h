@@ -196,7 +196,11 @@ private:
     QString lineTable() const;
     QString lineSQL(const QString& condition) const;
     QString headerSQL(const QString& 移動, const vb::Variant& 番号) const;
-    QString sfInspect_保存(SaveRefusal& refusal);
+    // The save-time pass; passLines receives the pass's own view of the lines it completed (none when
+    // there were no lines), which the compound-entry coding then walks instead of a view of its own.
+    QString sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines);
+    // The compound-entry coding of the lines of a view the caller lets it move through.
+    static QString codeEntriesOfView(const std::shared_ptr<ado::Recordset>& lines);
     QString nextTemplateID(qint64& next) const;
     QString saveWithPostingFlag(const QString& 新規編集);
     QString clearTargetLines(const std::shared_ptr<ado::Recordset>& lines);

@@ -330,9 +330,10 @@ QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& 
     return QString();
 }
 
-QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
+QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines) {
     return vb::trap(QStringLiteral("sfInspect_保存 "), [&]() -> QString {
         refusal = {};
+        passLines.reset();
         const auto head = header();
         const int32_t listCode = dfNullToLong(head->value(u"変換後仕訳タイプ"_qs));
         const vb::Variant date = templates() ? vb::Variant() : head->value(u"日付"_qs);
@@ -363,6 +364,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal) {
             if (!r.isEmpty() || refusal.code != 0) return r;
         }
         if (debit != credit) refusal.code = kUnbalanced;
+        passLines = clone;
         return QString();
     });
 }
@@ -426,10 +428,11 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
                                   QStringLiteral("Proxy.sfSetDataToFieldFromControlの呼び出しでエラー"));
         }
         SaveRefusal refusal;
-        r = sfInspect_保存(refusal);
+        std::shared_ptr<ado::Recordset> passLines;
+        r = sfInspect_保存(refusal, passLines);
         if (!r.isEmpty()) return chainError(r, name, -1, QStringLiteral("sfInspect_保存の呼び出しでエラー"));
         if (refusal.code != 0) return refusalMessage(refusal);
-        r = sfInspect_諸口(lines());
+        r = passLines ? codeEntriesOfView(passLines) : sfInspect_諸口(lines());
         if (!r.isEmpty()) return chainError(r, name, -2, QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
         r = ProxyHS->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
                                  vb::Array::of({u"明細ID"_qs}), 0);

@@ -329,6 +329,14 @@ private:
     RowLine line_;
 };
 
+// Codes the lines of a view the coding may move through and sort.
+void codeLines(const std::shared_ptr<ado::Recordset>& lines, bool inOrder) {
+    RecordsetWalk walk(lines, inOrder);
+    keptPlaces().lend(walk.places());
+    codeEntries(walk);
+    keptPlaces().keep(walk.places());
+}
+
 }  // namespace
 
 bool CB仕訳伝票::linesInOrder(ado::Recordset& rs) {
@@ -353,10 +361,15 @@ QString CB仕訳伝票::sfInspect_諸口(const std::shared_ptr<ado::Recordset>& 
     return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
         if (!rst || dfIsEmptyRst(vb::Variant(rst))) return QString();
         const auto lines = rst->clone();
-        RecordsetWalk walk(lines, linesInOrder(*lines));
-        keptPlaces().lend(walk.places());
-        codeEntries(walk);
-        keptPlaces().keep(walk.places());
+        codeLines(lines, linesInOrder(*lines));
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::codeEntriesOfView(const std::shared_ptr<ado::Recordset>& lines) {
+    return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
+        if (dfIsEmptyRst(vb::Variant(lines))) return QString();
+        codeLines(lines, linesInOrder(*lines));
         return QString();
     });
 }

@@ -135,3 +135,25 @@ TEST_F(Entries, RowsOfValuesAreCodedAsTheRecordset) {
                     << lines()->fields()[int(f)].name().toStdString();
     }
 }
+
+// A saved slip's entries are cut in 順番 order over the lines kept: entered out of order, with a blank
+// line among them that the save removes.
+TEST_F(Entries, ASavedSlipIsCodedIn順番OrderWithoutItsBlankLines) {
+    Side a = supplies(600), c = sales(400), b = bank(1000);
+    newSlip(3, day(u"2019/10/01"), {{Side{}, b}, {Side{}, Side{}}, {a, Side{}}, {c, Side{}}});
+    const auto entered = lines()->clone();
+    entered->moveFirst();
+    for (const int order : {4, 2, 1, 3}) {
+        entered->setValue(u"順番"_qs, order);
+        entered->update();
+        entered->moveNext();
+    }
+    ASSERT_EQ(save(), QString());
+    const QString line = u"SELECT %1 FROM T_仕訳伝票明細 WHERE %2 = %3"_qs;
+    EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 3);
+    EXPECT_EQ(company.scalar(u"SELECT Max(グループ順番) FROM T_仕訳伝票明細"_qs), 1);
+    EXPECT_EQ(company.scalar(line.arg(u"仕訳区切"_qs, u"貸方主科目ID"_qs, u"4"_qs)), 1);
+    EXPECT_EQ(company.scalar(line.arg(u"貸方の相手主科目ID"_qs, u"貸方主科目ID"_qs, u"4"_qs)), -1);
+    EXPECT_EQ(
+        company.scalar(line.arg(u"Max(仕訳区切)"_qs, u"借方主科目ID"_qs, u"87 OR 借方主科目ID = 67"_qs)), 2);
+}
