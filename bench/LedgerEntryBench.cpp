@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,36 +170,62 @@ double bareBalanceUpdate(sqlite3* db) {
     return msSince(clock);
 }
 
-// The slips 登録 wrote (IDs above `lastBefore`), written again in one transaction: each header with
-// every column and value the program stored, then its lines under the header's new ID.
-double bareSlips(sqlite3* db, int lastBefore) {
+// A copy of the company file page for page (sqlite3_backup keeps every page at its number), so that
+// the bare writes into the B-trees exactly as the program found them.
+void copyPages(sqlite3* from, const QString& to) {
+    sqlite3* copy = nullptr;
+    if (sqlite3_open(to.toUtf8().constData(), &copy) != SQLITE_OK) fail("copy", to);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", from, "main");
+    if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE)
+        fail("copy", QString::fromUtf8(sqlite3_errmsg(copy)));
+    sqlite3_backup_finish(backup);
+    sqlite3_close_v2(copy);
+}
+
+// The slips 登録 wrote (IDs above `lastBefore`), written again in one transaction into `before`, the
+// copy of the company file as 登録 found it: each header with every column and value the program
+// stored, then its lines under the header's new ID. Deleting the slips and writing them again in the
+// same file would put each index entry back into the room its deletion left, where the program had
+// to split pages to make room.
+double bareSlips(sqlite3* db, int lastBefore, const QString& before) {
     const auto after = [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, lastBefore); };
     const bench::StoredRows headers(db, u"SELECT * FROM T_仕訳伝票 WHERE ID > ?1 ORDER BY ID"_qs, {u"ID"_qs},
                                     after);
     const bench::StoredRows lines(db, u"SELECT * FROM T_仕訳伝票明細 WHERE ID > ?1 ORDER BY ID, 順番"_qs,
                                   {u"明細ID"_qs}, after);
     if (headers.size() != lines.size()) fail("bare", u"登録 wrote slips of more than one line"_qs);
-    const QString undo = u"DELETE FROM T_仕訳伝票明細 WHERE ID > %1; DELETE FROM T_仕訳伝票 WHERE ID > %1"_qs;
-    exec(db, undo.arg(lastBefore).toUtf8().constData());
-    sqlite3_stmt* header = nullptr;
-    sqlite3_stmt* line = nullptr;
-    sqlite3_prepare_v2(db, headers.insertSql(u"T_仕訳伝票"_qs).toUtf8().constData(), -1, &header, nullptr);
-    sqlite3_prepare_v2(db, lines.insertSql(u"T_仕訳伝票明細"_qs).toUtf8().constData(), -1, &line, nullptr);
+    const bench::Bare copy(before);
+    sqlite3* bare = copy.db;
+    sqlite3_stmt* header = copy.prepare(headers.insertSql(u"T_仕訳伝票"_qs));
+    sqlite3_stmt* line = copy.prepare(lines.insertSql(u"T_仕訳伝票明細"_qs));
     const int slipId = lines.parameter(u"ID"_qs);
+    const auto insert = [&] {
+        exec(bare, "BEGIN");
+        for (int i = 0; i < headers.size(); ++i) {
+            headers.bind(header, i);
+            sqlite3_step(header);
+            sqlite3_reset(header);
+            lines.bind(line, i);
+            sqlite3_bind_int64(line, slipId, sqlite3_last_insert_rowid(bare));
+            sqlite3_step(line);
+            sqlite3_reset(line);
+        }
+    };
+    // Untimed, as the program's handle had before its 登録: the pages on the way read once (the
+    // rows written and rolled back), and the log begun by a commit of the file's header alone.
+    insert();
+    exec(bare, "ROLLBACK");
+    const QString version = u"PRAGMA user_version = %1"_qs.arg(scalar(bare, u"PRAGMA user_version"_qs));
+    exec(bare, "BEGIN");
+    exec(bare, version.toUtf8().constData());
+    exec(bare, "COMMIT");
     QElapsedTimer clock;
     clock.start();
-    exec(db, "BEGIN");
-    for (int i = 0; i < headers.size(); ++i) {
-        headers.bind(header, i);
-        sqlite3_step(header);
-        sqlite3_reset(header);
-        lines.bind(line, i);
-        sqlite3_bind_int64(line, slipId, sqlite3_last_insert_rowid(db));
-        sqlite3_step(line);
-        sqlite3_reset(line);
-    }
-    exec(db, "COMMIT");
+    insert();
+    exec(bare, "COMMIT");
     const double ms = msSince(clock);
+    if (scalar(bare, u"SELECT count(*) FROM T_仕訳伝票明細 WHERE ID > %1"_qs.arg(lastBefore)) != lines.size())
+        fail("bare", u"the copy did not take the slips"_qs);
     sqlite3_finalize(header);
     sqlite3_finalize(line);
     return ms;
@@ -250,8 +277,8 @@ void entrySteps(const QString& path, const QString& localPath) {
     // toolkit's first use of its controls and fonts is not part of the opening. The screen is opened
     // and closed once on the account with the fewest lines before the timed opening, and one row is
     // registered there: the timed 登録 is then an operator's second in the program, whose first
-    // prepared the slip statements and began the company file's log (the bare's own undo, untimed,
-    // begins it for the bare; the first write after the log was emptied also syncs its header).
+    // prepared the slip statements and began the company file's log (the bare begins the log of its
+    // copy untimed; the first write after the log was emptied also syncs its header).
     frm帳面入力* first = openScreen(0, fewest, runLedger(fewest));
     addRows(*first, 1);
     if (const QString r = first->business()->sf仕訳データ検証(); !r.isEmpty()) fail("first check", r);
@@ -289,11 +316,13 @@ void entrySteps(const QString& path, const QString& localPath) {
     screen->business()->sf行削除();  // the row typed above has no counter account
     addRows(*screen, 100);
     const int lastBefore = scalar(company, u"SELECT max(ID) FROM T_仕訳伝票"_qs);
+    const QString before = QFileInfo(path).dir().filePath(u"before.mdb"_qs);
+    copyPages(company, before);
     clock.restart();
     if (const QString r = screen->business()->sf仕訳データ検証(); !r.isEmpty()) fail("check", r);
     if (const QString r = screen->business()->sf仕訳データ登録(); !r.isEmpty()) fail("save", r);
     const double saved = msSince(clock);
-    report("登録 of 100 rows", saved, bareSlips(company, lastBefore), 2);
+    report("登録 of 100 rows", saved, bareSlips(company, lastBefore, before), 2);
     screen->unload();
 }
 
