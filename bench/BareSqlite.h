@@ -25,12 +25,12 @@ namespace bench {
 
 inline double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
-// The company file opened straight on SQLite, WAL and synchronous NORMAL as the program opens it.
+// The company file opened straight on SQLite, WAL and synchronous NORMAL as the program opens it;
+// `flags` may add SQLITE_OPEN_NOMUTEX, as the program's handles are opened.
 struct Bare {
     sqlite3* db = nullptr;
-    explicit Bare(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            fail("open", path);
+    explicit Bare(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) fail("open", path);
         jet::registerJetFunctions(db);
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");

@@ -194,7 +194,8 @@ double bareSlips(sqlite3* db, int lastBefore, const QString& before) {
     const bench::StoredRows lines(db, u"SELECT * FROM T_仕訳伝票明細 WHERE ID > ?1 ORDER BY ID, 順番"_qs,
                                   {u"明細ID"_qs}, after);
     if (headers.size() != lines.size()) fail("bare", u"登録 wrote slips of more than one line"_qs);
-    const bench::Bare copy(before);
+    // Without SQLite's locking of the handle on every call, as the program's handles are opened.
+    const bench::Bare copy(before, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     sqlite3* bare = copy.db;
     sqlite3_stmt* header = copy.prepare(headers.insertSql(u"T_仕訳伝票"_qs));
     sqlite3_stmt* line = copy.prepare(lines.insertSql(u"T_仕訳伝票明細"_qs));
