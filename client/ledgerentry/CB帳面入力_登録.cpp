@@ -2,9 +2,11 @@
 // line tax of the ledger account's side, the resolution of the account codes, the refusals, and
 // the slips written in one transaction of the company file.
 #include <QDate>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 
@@ -120,7 +122,23 @@ int32_t wholeNumber(const vb::Variant& value) {
     }
 }
 
-using Wanted = std::vector<std::pair<int, double>>;
+// The columns of a list entry and the numbers they must hold, at most three, kept in place: every
+// row of a pass looks up its accounts with one.
+class Wanted {
+public:
+    using Item = std::pair<int, double>;
+    Wanted(std::initializer_list<Item> items) : size_(items.size()) {
+        std::copy(items.begin(), items.end(), items_.begin());
+    }
+    const Item* begin() const { return items_.data(); }
+    const Item* end() const { return items_.data() + size_; }
+    size_t size() const { return size_; }
+    const Item& operator[](size_t k) const { return items_[k]; }
+
+private:
+    std::array<Item, 3> items_{};
+    size_t size_;
+};
 
 // The first entry whose columns equal the numbers given (a Null column never matches).
 bool findEntry(const vb::CollectionPtr& list, const Wanted& wanted, vb::Variant& found) {
@@ -159,12 +177,13 @@ public:
     // The text (vb::CStr) of a column of the entry found; nullopt when none is.
     std::optional<QString> text(const vb::CollectionPtr& list, const Wanted& wanted, int column) {
         if (!list) return std::nullopt;
-        std::vector<int> columns;
+        Columns columns;
         Numbers key{};
         for (size_t k = 0; k < wanted.size(); ++k) {
-            columns.push_back(wanted[k].first);
+            columns.at[k] = wanted[k].first;
             key[k] = wanted[k].second + 0.0;  // -0 is 0
         }
+        columns.count = wanted.size();
         Index& index = indexOf(*list, columns);
         if (!index.usable) {
             vb::Variant entry;
@@ -183,6 +202,11 @@ public:
 
 private:
     using Numbers = std::array<double, 3>;
+    struct Columns {
+        std::array<int, 3> at{};
+        size_t count = 0;
+        bool operator==(const Columns&) const = default;
+    };
     struct Hash {
         size_t operator()(const Numbers& n) const {
             size_t h = 0;
@@ -196,12 +220,12 @@ private:
     };
     struct Index {
         const vb::Collection* list = nullptr;
-        std::vector<int> columns;
+        Columns columns;
         bool usable = true;
         std::unordered_map<Numbers, Found, Hash> first;
     };
 
-    Index& indexOf(const vb::Collection& list, const std::vector<int>& columns) {
+    Index& indexOf(const vb::Collection& list, const Columns& columns) {
         for (Index& index : indexes_)
             if (index.list == &list && index.columns == columns) return index;
         Index& index = indexes_.emplace_back();
@@ -211,8 +235,8 @@ private:
             for (const vb::Variant& e : list) {
                 Numbers key{};
                 bool complete = true;
-                for (size_t k = 0; k < columns.size() && complete; ++k) {
-                    const vb::Variant& v = e(columns[k]);
+                for (size_t k = 0; k < columns.count && complete; ++k) {
+                    const vb::Variant& v = e(columns.at[k]);
                     complete = !v.isNull();
                     if (complete) key[k] = numberIn(v) + 0.0;
                 }
