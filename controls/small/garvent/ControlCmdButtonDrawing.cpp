@@ -1,7 +1,11 @@
 #include <QFontInfo>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/small/garvent/Trap.h"
@@ -43,21 +47,61 @@ void ControlCmdButton::resizeEvent(QResizeEvent* event) {
     trap([&] { layOut(); });
 }
 
-// Back to front: the surface, the left, top, bottom and right bars, the caption, the focus rectangle.
+// The button paints every pixel of its rectangle from its own state alone, so a look painted once is
+// kept as a picture and copied while the button shows it again: a command bar switches its buttons
+// between the same few looks after every command, and laying out a caption costs far more than
+// copying it. The picture is found by the button and everything its painting reads.
 void ControlCmdButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), forms::oleToQColor(forms::syscolor::ButtonFace));
-    painter.fillRect(forms::twipsToPixels(bars_[Hidari]), kLightBar);
-    painter.fillRect(forms::twipsToPixels(bars_[Ue]), kLightBar);
-    painter.fillRect(forms::twipsToPixels(bars_[Sita]), kDarkBar);
-    painter.fillRect(forms::twipsToPixels(bars_[MIgi]), kDarkBar);
-    paintCaption(painter);
-    if (focusShown_) {
-        const QRect focus = forms::twipsToPixels(focusRect_);
-        painter.setPen(QPen(forms::oleToQColor(forms::syscolor::WindowText), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(focus.adjusted(0, 0, -1, -1));
+    const qreal pixelRatio = painter.device()->devicePixelRatio();
+    // The numbers as the key's first characters; the caption's length tells it from the font's key.
+    const std::array<quint64, 16> numbers = {quintptr(this),
+                                             quint64(width()),
+                                             quint64(height()),
+                                             std::bit_cast<quint64>(pixelRatio),
+                                             captionColor_,
+                                             quint64(focusShown_),
+                                             quint64(layoutDirection()),
+                                             std::bit_cast<quint64>(captionRect_.x()),
+                                             std::bit_cast<quint64>(captionRect_.y()),
+                                             std::bit_cast<quint64>(captionRect_.width()),
+                                             std::bit_cast<quint64>(captionRect_.height()),
+                                             std::bit_cast<quint64>(focusRect_.x()),
+                                             std::bit_cast<quint64>(focusRect_.y()),
+                                             std::bit_cast<quint64>(focusRect_.width()),
+                                             std::bit_cast<quint64>(focusRect_.height()),
+                                             quint64(caption_.size())};
+    const QString look = QStringView(reinterpret_cast<const QChar*>(numbers.data()),
+                                     qsizetype(sizeof(numbers) / sizeof(QChar)))
+                             .toString() +
+                         captionFont_.key() + caption_;
+    QPixmap picture;
+    if (QPixmapCache::find(look, &picture)) {
+        painter.drawPixmap(0, 0, picture);
+        return;
     }
+    picture = QPixmap(size() * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    {
+        // Back to front: the surface, the left, top, bottom and right bars, the caption, the focus
+        // rectangle.
+        QPainter onPicture(&picture);
+        onPicture.setLayoutDirection(layoutDirection());
+        onPicture.fillRect(rect(), forms::oleToQColor(forms::syscolor::ButtonFace));
+        onPicture.fillRect(forms::twipsToPixels(bars_[Hidari]), kLightBar);
+        onPicture.fillRect(forms::twipsToPixels(bars_[Ue]), kLightBar);
+        onPicture.fillRect(forms::twipsToPixels(bars_[Sita]), kDarkBar);
+        onPicture.fillRect(forms::twipsToPixels(bars_[MIgi]), kDarkBar);
+        paintCaption(onPicture);
+        if (focusShown_) {
+            const QRect focus = forms::twipsToPixels(focusRect_);
+            onPicture.setPen(QPen(forms::oleToQColor(forms::syscolor::WindowText), 1, Qt::DotLine));
+            onPicture.setBrush(Qt::NoBrush);
+            onPicture.drawRect(focus.adjusted(0, 0, -1, -1));
+        }
+    }
+    QPixmapCache::insert(look, picture);
+    painter.drawPixmap(0, 0, picture);
 }
 
 // A caption that wraps onto more lines than the label holds (a screen's two-word caption on a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 
 #include "controls/small/SmallTestSupport.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -90,6 +91,52 @@ TEST_F(CmdButtonLook, ACaptionWrappingOntoTwoLinesShowsBothCentredOnItsLabel) {
     const QImage plain = screenshot::save(*single, u"cmdbutton_one_line"_qs);
     const QRect singleLabel = forms::twipsToPixels(single->captionRect()).adjusted(10, 0, -10, 0);
     EXPECT_TRUE(singleLabel.contains(screenshot::inkBounds(plain, singleLabel, face)));
+}
+
+// A look the button showed before is copied from a picture kept of it: after each change of what it
+// shows, the button looks as a new button given the same state, pixel for pixel, and going back to
+// the first look shows it as it was.
+TEST_F(CmdButtonLook, EachChangeOfItsLookShowsAsOnANewButton) {
+    const QString caption = u"保存 F6"_qs;
+    const struct {
+        const char* name;
+        std::function<void(ControlCmdButton&)> change;
+    } cases[] = {
+        {"caption", [](ControlCmdButton& b) { b.Caption(u"中止 F7"_qs); }},
+        {"caption of the same length", [](ControlCmdButton& b) { b.Caption(u"保存 F5"_qs); }},
+        {"not enabled", [](ControlCmdButton& b) { b.Enabled(false); }},
+        {"focus", [](ControlCmdButton& b) { b.setFocus(Qt::TabFocusReason); }},
+        {"font", [](ControlCmdButton& b) { b.Font(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12)); }},
+        {"bold font",
+         [](ControlCmdButton& b) {
+             QFont bold = b.Font();
+             bold.setBold(true);
+             b.Font(bold);
+         }},
+        {"width", [](ControlCmdButton& b) { b.resize(b.width() - 20, b.height()); }},
+        {"height", [](ControlCmdButton& b) { b.resize(b.width(), b.height() + 6); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.setFocus();
+        ControlCmdButton* button = make(caption, 0);
+        const QImage first = button->grab().toImage();
+        c.change(*button);
+        const QImage changed = button->grab().toImage();
+        EXPECT_NE(changed, first);
+        ControlCmdButton* fresh = make(caption, 0);
+        button->hide();
+        c.change(*fresh);
+        EXPECT_EQ(changed, fresh->grab().toImage());
+        delete fresh;
+        delete button;
+    }
+    ControlCmdButton* button = make(caption, 0);
+    const QImage first = button->grab().toImage();
+    button->Caption(u"中止 F7"_qs);
+    button->grab();
+    button->Caption(caption);
+    EXPECT_EQ(button->grab().toImage(), first);
 }
 
 }  // namespace
