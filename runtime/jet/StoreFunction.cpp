@@ -514,23 +514,46 @@ private:
     sqlite3_value* v_;
 };
 
-// A value as a statement would hold it once bound (bindVariant).
+// A value as a statement would hold it once bound (bindVariant), converted once for both the
+// binding and the check: a date's ISO text and a text's UTF-8 bytes are made once.
 class BoundValue {
 public:
-    explicit BoundValue(const vb::Variant& value) : form_(boundForm(value)) {}
+    explicit BoundValue(const vb::Variant& value) : form_(boundForm(value)) {
+        if (form_.kind == SQLITE_TEXT) utf8_ = form_.text.toUtf8();
+    }
     int kind() const { return form_.kind; }
     int64_t integer() const { return form_.integer; }
     double real() const { return form_.real; }
     bool isIsoDate() const {
-        const QByteArray bytes = form_.text.toUtf8();
-        return jet::isIsoDate(reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
+        return jet::isIsoDate(reinterpret_cast<const unsigned char*>(utf8_.constData()), int(utf8_.size()));
     }
     // A text has no fewer UTF-8 bytes than UTF-16 code units, and reads back with as many units as
     // it has: HeldValue's rule for the text once bound.
     bool textFits(int size) const { return form_.text.size() <= size; }
+    // Binds what bindVariant binds for the value; false for a value without such a form (bytes, or
+    // none), which bindVariant binds or refuses.
+    bool bind(sqlite3_stmt* stmt, int index) const {
+        switch (form_.kind) {
+            case SQLITE_NULL:
+                sqlite3_bind_null(stmt, index);
+                return true;
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(stmt, index, form_.integer);
+                return true;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(stmt, index, form_.real);
+                return true;
+            case SQLITE_TEXT:
+                sqlite3_bind_text(stmt, index, utf8_.constData(), int(utf8_.size()), SQLITE_TRANSIENT);
+                return true;
+            default:
+                return false;
+        }
+    }
 
 private:
     BoundForm form_;
+    QByteArray utf8_;
 };
 
 template <class Value>
@@ -586,7 +609,7 @@ bool bindStored(sqlite3_stmt* stmt, int index, const JetType& type, const vb::Va
         sqlite3_bind_double(stmt, index, double(bound.integer()));
         return true;
     }
-    bindVariant(stmt, index, value);
+    if (!bound.bind(stmt, index)) bindVariant(stmt, index, value);
     return keepsAsItIs(type, bound);
 }
 
