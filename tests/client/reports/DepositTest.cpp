@@ -619,6 +619,21 @@ TEST_F(DepositTransition, SeveralAccountsAsTheirLedgersOneByOne) {
     for (const auto& c : cases) expectAsTheirLedgersOneByOne(c.from, c.to, c.picked, c.counters);
 }
 
+TEST_F(DepositTransition, ACodeOfTwoMainAccountsIsRunAsItsLedgers) {
+    // A sub-account of 定期預金 carrying A銀行's 主副コード: the code names sub-accounts of two main
+    // accounts, which lines cannot be told apart by, so every account's ledger is built.
+    const int order = vb::CLng(company.scalar(
+        QStringLiteral("SELECT 主科目の順番 FROM T_主科目 WHERE 主科目ID = %1").arg(k普通預金)));
+    company.execute(
+        QStringLiteral("INSERT INTO T_副科目 (副科目ID, 主科目ID, コード, 主副コード, 副科目名, "
+                       "期首残高, Enabled) VALUES (31, %1, 2, '%2', 'D銀行', 0, 1)")
+            .arg(k定期預金)
+            .arg(QStringLiteral("%1%2").arg(order, 4, 10, QChar(u'0')).arg(1, 4, 10, QChar(u'0'))));
+    slip(u"2024/04/20", {{Side{k定期預金, 31}, Side{k現金}, 5000}});
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/05/31", {kA, kB}, u"");
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/05/31", {kB, kA}, u"131");
+}
+
 TEST_F(DepositTransition, SeveralCounterAccountsOfADayInTheLedgersOrder) {
     // Money in and out against four counter accounts on one day: the rows of the day come by name in
     // the text order (現金, 仕入高, 消耗品費, 買掛金), which is neither the order of their numbers nor
