@@ -88,7 +88,8 @@ public:
     // Copies the rows of the company-file query into the local table, which the same transaction
     // of the local database has emptied (the caller holds it). Source columns the table lacks are
     // skipped. "RecordSet is Empty" when the query has no rows, "Cancel" when the operator stopped.
-    // `keyed` names the tables the query joins by their key (jet::Database::copyRows).
+    // `keyed` names the tables the query joins by their key (jet::Database::copyRows); they are read
+    // through keyed copies when the query gives at least 200 rows.
     QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
                            const std::vector<std::pair<QString, QString>>& keyed = {});
 

@@ -3,6 +3,7 @@
 // its tables in one transaction of the local database: a failure leaves them as they were, a
 // search that finds nothing or a cancelled copy is committed as it stands.
 #include <QStringList>
+#include <optional>
 #include <tuple>
 
 #include "client/context/ProgramGlobals.h"
@@ -253,28 +254,50 @@ QString CB伝票検索::sf伝票印刷() {
     });
 }
 
+namespace {
+
+// Keyed copies of the masters cost about what they save on 900 lines (a copy of each master, and
+// changes of the local handle's schema, after which its statements are prepared again: a quarter
+// of a ledger run without lines). Counting a row costs about what the copies save on it, so the
+// count stops early: a copy of fewer rows than this joins the masters as the company file keeps
+// them.
+constexpr int32_t kKeyedFromRows = 200;
+
+// The rows of the company-file query, counted on a connection of their own (whose statement is
+// kept from one count to the next), at most `limit` when one is given.
+int32_t companyRowCount(const QString& sourceSql, const std::vector<vb::Variant>& parameters,
+                        std::optional<int32_t> limit = std::nullopt) {
+    jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+    const QString rows =
+        limit ? QStringLiteral("SELECT TOP %2 1 AS 行 FROM (%1) AS Q_行").arg(sourceSql).arg(*limit)
+              : sourceSql;
+    jet::Query count = company.query(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(rows));
+    for (size_t i = 0; i < parameters.size(); ++i) count.bind(int(i) + 1, parameters[i]);
+    count.next();
+    return vb::CLng(count.value(0));
+}
+
+}  // namespace
+
 QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
                                    const std::vector<std::pair<QString, QString>>& keyed) {
     const QString name = QStringLiteral("sf仕訳DataCopy ");
     return vb::trap(name, [&]() -> QString {
         std::vector<vb::Variant> parameters;
         if (!摘要文パラメータ.isNull()) parameters.push_back(摘要文パラメータ);
+        // A copy of few rows joins the masters as the company file keeps them.
+        std::vector<std::pair<QString, QString>> masters;
+        if (!keyed.empty() && companyRowCount(sourceSql, parameters, kKeyedFromRows) >= kKeyedFromRows)
+            masters = keyed;
         I進捗* progress = progressOn_ ? progress_ : nullptr;
         if (!progress) {
             const int copied =
-                local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, nullptr, keyed);
+                local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, nullptr, masters);
             return copied == 0 ? kEmpty : QString();
         }
         // With a window: the rows are counted, on a connection of their own, when the window first
         // shows the fraction done (a short copy ends before and needs no count).
-        progress->copyStarted([&]() -> int32_t {
-            jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-            jet::Query count =
-                company.query(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(sourceSql));
-            for (size_t i = 0; i < parameters.size(); ++i) count.bind(int(i) + 1, parameters[i]);
-            count.next();
-            return vb::CLng(count.value(0));
-        });
+        progress->copyStarted([&]() -> int32_t { return companyRowCount(sourceSql, parameters); });
         struct WindowClose {
             I進捗* p;
             ~WindowClose() { p->copyEnded(); }
@@ -286,7 +309,7 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
                 cancelled = !progress->copyProgress(n);
                 return !cancelled;
             },
-            keyed);
+            masters);
         if (cancelled) return kCancel;
         return copied == 0 ? kEmpty : QString();
     });
