@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include "runtime/jet/Database.h"
@@ -67,23 +68,24 @@ int endOf(const Token& token) {
     return token.position + int(token.text.size()) + (quoted ? 2 : 0);
 }
 
-// The SELECT with every table its FROM clauses name (at any depth: joins, derived tables,
-// subqueries, UNION members) read from the attached source: `T` becomes `[jet_source].[T]`; the
-// columns keep naming the table as `T`. A table named with an owner stays as it is written. A table
-// a JOIN names, followed by AS or ON, for which `keyedCopy` gives a copy's qualified name is read
-// from that copy under its own name (`T ON` becomes `copy AS [T] ON`).
-QString readFromSource(const QString& jetSelect, const std::function<QString(const QString&)>& keyedCopy) {
+// A table a FROM clause of a SELECT names (at any depth: joins, derived tables, subqueries, UNION
+// members): the place of its name in the SELECT, the name and what follows it.
+struct NamedTable {
+    int start, end;
+    QString name;
+    bool joined;   // named by a JOIN and followed by AS or ON
+    bool aliased;  // followed by AS
+    bool owned;    // followed by '.': named with its owner
+};
+
+std::vector<NamedTable> readNamedTables(const QString& jetSelect) {
     const Tokens t = tokenize(jetSelect);
     struct Level {
         bool inFrom = false;
     };
-    struct Place {
-        int start, end;
-        QString replacement;
-    };
     std::vector<Level> levels(1);
     bool tableNext = false, joined = false;
-    std::vector<Place> places;
+    std::vector<NamedTable> tables;
     for (qsizetype i = 0; i + 1 < t.size(); ++i) {
         const Token& token = t[i];
         if (token.isSymbol(u"(")) {
@@ -112,19 +114,51 @@ QString readFromSource(const QString& jetSelect, const std::function<QString(con
                 token.text.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
                 raiseSyntax(u"[SELECT ...]. の導出テーブルは他のファイルからの複写に使えません"_qs);
             const Token& next = t[i + 1];
-            const bool named = next.isWord(u"AS"), bare = next.isWord(u"ON");
-            const QString copy = joined && (named || bare) ? keyedCopy(token.text) : QString();
-            if (!copy.isEmpty())
-                places.push_back(
-                    {token.position, endOf(token), named ? copy : copy + u" AS "_qs + quoteName(token.text)});
-            else if (!next.isSymbol(u"."))
-                places.push_back({token.position, token.position, quoteName(kSource.toString()) + u'.'});
+            const bool aliased = next.isWord(u"AS");
+            tables.push_back({token.position, endOf(token), token.text,
+                              joined && (aliased || next.isWord(u"ON")), aliased, next.isSymbol(u".")});
             tableNext = false;
         }
     }
-    QString out = jetSelect;
-    for (auto p = places.rbegin(); p != places.rend(); ++p)
-        out.replace(p->start, p->end - p->start, p->replacement);
+    return tables;
+}
+
+// The tables of the SELECT, read once for each text: a report's copies repeat their SELECTs (with
+// their values taken out) run after run, and reading one takes as long as translating it.
+const std::vector<NamedTable>& namedTables(const QString& jetSelect) {
+    static QHash<QString, std::vector<NamedTable>> read;
+    constexpr qsizetype kLimit = 64;
+    const auto it = read.constFind(jetSelect);
+    if (it != read.constEnd()) return *it;
+    std::vector<NamedTable> tables = readNamedTables(jetSelect);
+    if (read.size() >= kLimit) read.clear();
+    return *read.insert(jetSelect, std::move(tables));
+}
+
+// The SELECT with every table its FROM clauses name read from the attached source: `T` becomes
+// `[jet_source].[T]`; the columns keep naming the table as `T`. A table named with an owner stays
+// as it is written. A table a JOIN names, followed by AS or ON, for which `keyedCopy` gives a
+// copy's qualified name is read from that copy under its own name (`T ON` becomes `copy AS [T]
+// ON`).
+QString readFromSource(const QString& jetSelect, const std::function<QString(const QString&)>& keyedCopy) {
+    const std::vector<NamedTable>& tables = namedTables(jetSelect);
+    const QString source = quoteName(kSource.toString()) + u'.';
+    QString out;
+    out.reserve(jetSelect.size() + qsizetype(tables.size()) * source.size());
+    qsizetype done = 0;
+    for (const NamedTable& table : tables) {
+        const QString copy = table.joined ? keyedCopy(table.name) : QString();
+        if (!copy.isEmpty()) {
+            out += QStringView(jetSelect).mid(done, table.start - done);
+            out += table.aliased ? copy : copy + u" AS "_qs + quoteName(table.name);
+            done = table.end;
+        } else if (!table.owned) {
+            out += QStringView(jetSelect).mid(done, table.start - done);
+            out += source;
+            done = table.start;
+        }
+    }
+    out += QStringView(jetSelect).mid(done);
     return out;
 }
 
@@ -247,13 +281,16 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
 
     // Declared before the statement, so that the keyed copies are dropped after it has ended.
     KeyedCopies keyedCopies(*this, keyed);
-    const ParameterizedTranslation tr = translateWithoutLiterals(
-        other ? readFromSource(jetSelect, [&](const QString& t) { return keyedCopies.copyOf(t); })
-              : jetSelect);
-    if (tr.translation->kind != Translation::Kind::Query)
+    // The values are taken out before the tables are read from the source, so that the SELECT read
+    // for its tables is the same text whatever its values.
+    const LiteralParameters literals = parameterizeLiterals(jetSelect);
+    const QString& jetText = literals.values.empty() ? jetSelect : literals.sql;
+    const Translation& translation = translateCached(
+        other ? readFromSource(jetText, [&](const QString& t) { return keyedCopies.copyOf(t); }) : jetText);
+    if (translation.kind != Translation::Kind::Query)
         raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
-    const QString select = tr.translation->sql;  // the cached translation changes with the next one
-    const bool limited = tr.translation->shape.limited;
+    const QString select = translation.sql;  // the cached translation changes with the next one
+    const bool limited = translation.shape.limited;
 
     // Each source column goes into the table's column of the same name.
     QStringList sourceNames, targets, values;
@@ -295,7 +332,7 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
     } scope{std::exchange(currentCopy, &count)};
     Query insert = queryTranslated(sql);
     for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
-    for (const auto& [name, value] : tr.values) insert.bindNamed(name.constData(), value);
+    for (const auto& [name, value] : literals.values) insert.bindNamed(name.constData(), value);
     while (insert.next()) {
     }
     return changes();

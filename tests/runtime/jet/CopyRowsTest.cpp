@@ -65,6 +65,15 @@ TEST_F(CopyRowsTest, ReadsEveryTableTheSelectNamesFromTheSourceFile) {
     }
 }
 
+// A table named with its owner is read where the owner says: main.W is the local file's own W,
+// also where the source's W is read beside it.
+TEST_F(CopyRowsTest, ReadsATableNamedWithItsOwnerWhereTheOwnerSays) {
+    EXPECT_EQ(copy(u"SELECT W.v AS ID FROM main.W"_qs), 1);
+    EXPECT_EQ(copy(u"SELECT s.v + m.v AS ID FROM W AS s, main.W AS m"_qs), 1);
+    EXPECT_EQ(copied(), (QStringList{u"100|Null|Null|Null|Null|Null|Null"_qs,
+                                     u"101|Null|Null|Null|Null|Null|Null"_qs}));
+}
+
 TEST_F(CopyRowsTest, RefusesWhatTheColumnCannotHoldAndWritesNothing) {
     struct Case {
         QString select;
