@@ -55,18 +55,22 @@ std::vector<Account> accounts(sqlite3* db) {
     return found;
 }
 
-// The bare register: the account's live lines of live slips in the year with the running balance.
+// The bare register: each side of the account's live lines of live slips in the year as a line of
+// its own, with the running balance. A line with the account on both sides is two lines of the
+// register, as it is two rows of the ledger.
 double bareRegister(sqlite3* db, int id, int& rows) {
     QElapsedTimer clock;
     clock.start();
     const char* sql =
-        "SELECT l.明細ID, l.日付, l.摘要, sum((CASE WHEN l.借方主科目ID = ?1 THEN l.借方税込金額 ELSE 0 END) "
-        "- (CASE WHEN "
-        "l.貸方主科目ID = ?1 THEN l.貸方税込金額 ELSE 0 END)) OVER (ORDER BY l.日付, l.ID, l.順番) FROM "
-        "T_仕訳伝票明細 l "
-        "JOIN T_仕訳伝票 s ON s.ID = l.ID WHERE (l.借方主科目ID = ?1 OR l.貸方主科目ID = ?1) AND l.削除 = 2 "
-        "AND s.削除 = 2 "
-        "AND l.日付 BETWEEN '2019-04-01' AND '2020-03-31'";
+        "SELECT a.明細ID, a.日付, a.摘要, sum(a.金額) OVER (ORDER BY a.日付, a.ID, a.順番) FROM ("
+        "SELECT l.明細ID, l.日付, l.ID, l.順番, l.摘要, l.借方税込金額 AS 金額 "
+        "FROM T_仕訳伝票明細 l JOIN T_仕訳伝票 s ON s.ID = l.ID "
+        "WHERE l.借方主科目ID = ?1 AND l.削除 = 2 AND s.削除 = 2 "
+        "AND l.日付 BETWEEN '2019-04-01' AND '2020-03-31' "
+        "UNION ALL SELECT l.明細ID, l.日付, l.ID, l.順番, l.摘要, -l.貸方税込金額 "
+        "FROM T_仕訳伝票明細 l JOIN T_仕訳伝票 s ON s.ID = l.ID "
+        "WHERE l.貸方主科目ID = ?1 AND l.削除 = 2 AND s.削除 = 2 "
+        "AND l.日付 BETWEEN '2019-04-01' AND '2020-03-31') a";
     rows = bench::countRows(db, sql, [id](sqlite3_stmt* q) { sqlite3_bind_int(q, 1, id); });
     return msSince(clock);
 }
@@ -156,9 +160,14 @@ int main(int argc, char** argv) {
         chosen.order, chosen.lines, bareRows, bare, ledgerRows, run, run / bare);
     double bare10 = 0, run10 = 0;
     for (size_t i = 0; i < 10 && i < all.size(); ++i) {
-        int n = 0;
-        bare10 += bareRegister(db, all[i].id, n);
-        run10 += ledger(all[i].order, all[i].order, n);
+        int bareRows10 = 0, ledgerRows10 = 0;
+        bare10 += bareRegister(db, all[i].id, bareRows10);
+        run10 += ledger(all[i].order, all[i].order, ledgerRows10);
+        if (bareRows10 != ledgerRows10)
+            fail("register", QStringLiteral("account %1: bare %2 rows, ledger %3 rows")
+                                 .arg(all[i].order)
+                                 .arg(bareRows10)
+                                 .arg(ledgerRows10));
     }
     std::printf("10 busiest accounts one after the other: bare %.1f ms; ledger %.1f ms; ratio %.2f\n", bare10,
                 run10, run10 / bare10);
