@@ -103,6 +103,8 @@ QString CB帳面入力::sfLoad帳面入力() {
                 return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
             created_ = true;
         }
+        const auto rst = rows();
+        rst->watchField(rst->fields().position(u"既存データ"_qs), isEntered);
         vb::Variant sql = kRowsSQL;
         const QString r = Proxy->sfDataSetLoad(vb::Variant::null(), sql, int16_t(0), 0);
         if (r == kEmpty) return r;

@@ -164,6 +164,9 @@ private:
         bool departments = false;              // whether a department alone made a row count
         std::vector<int> places;
     };
+    // A row's 既存データ marks it as entered here (2); the rows keep which are (watchField) from
+    // their load on, so that a pass finds them without reading the 既存データ of every row.
+    static bool isEntered(const vb::Variant& existing);
     DR帳面入力& row() const;  // error 91 without a live row
     void showSearch(int which, const QString& 貸借, int32_t 部門ID, int32_t 主科目ID);
     // The checked records of the added rows, or the refusal text.

@@ -504,6 +504,8 @@ QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, 
                      QStringLiteral("行目の税処理データ検証中にエラー発生。"));
 }
 
+bool CB帳面入力::isEntered(const vb::Variant& existing) { return wholeNumber(existing) == 2; }
+
 std::vector<int> CB帳面入力::countedRows(const std::shared_ptr<ado::Recordset>& rows, RowValues& r,
                                          std::optional<vb::Error>& unreadable) {
     const bool departments = g会社.部門設定 == 1;
@@ -514,14 +516,13 @@ std::vector<int> CB帳面入力::countedRows(const std::shared_ptr<ado::Recordse
     std::vector<RowValues::Column> content = {RowValues::k主科目の順番, RowValues::k副科目のコード,
                                               RowValues::k借方入力金額, RowValues::k貸方入力金額};
     if (departments) content.push_back(RowValues::k部門の順番);
-    // The rows entered here are few among the loaded ones: their 既存データ is read in place first,
-    // then only they are read further. A value that cannot be read ends the count at its row.
+    // The rows entered here are few among the loaded ones: the rows keep which of them are
+    // (isEntered, watched from their load on), and only those are read further.
     std::vector<int> entered;
-    std::optional<vb::Error> stopped;  // a 既存データ that could not be read, the rows before it entered
+    std::optional<vb::Error> stopped;  // the rows could not be read
     try {
-        rows->scanField(r.position(RowValues::k既存データ), [&](int row, const vb::Variant& value) {
-            if (wholeNumber(value) == 2) entered.push_back(row);
-        });
+        rows->scanFieldWhere(r.position(RowValues::k既存データ), isEntered,
+                             [&](int row, const vb::Variant&) { entered.push_back(row); });
     } catch (const vb::Error& e) {
         stopped = e;
     }

@@ -262,6 +262,11 @@ std::vector<vb::Variant> Recordset::valuesAt(int row) const {
     return values;
 }
 
+void Recordset::watchField(int field, RowStore::ValueTest test) {
+    requireOpen();
+    if (!fieldDef(field).chapter) store_->watched(size_t(field), test);
+}
+
 vb::Variant Recordset::bookmarkAt(int row) const { return vb::Variant(double(shownRow(row)->id)); }
 
 std::shared_ptr<Row> Recordset::currentRow() const {

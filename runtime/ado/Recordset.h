@@ -178,6 +178,24 @@ public:
                 visit(row, shown.values[size_t(field)]);
         });
     }
+    // As scanField, for the rows whose value passes the test only: the rows shared with the clones
+    // keep, for the field and test, which rows pass from the first such scan on (which reads every
+    // row; watchField begins it before the rows come), so that a scan for a few rows among many
+    // reads those few. The test is a plain function of the value alone.
+    template <class Visit>
+    void scanFieldWhere(int field, RowStore::ValueTest test, Visit&& visit) const {
+        requireOpen();
+        if (fieldDef(field).chapter) {
+            scanField(field, [&](int row, const vb::Variant& value) {
+                if (test(value)) visit(row, value);
+            });
+            return;
+        }
+        for (const int row : view_.indexesOf(store_->watched(size_t(field), test)))
+            visit(row, std::as_const(*view_.at(row)).values[size_t(field)]);
+    }
+    // Has the rows keep which of them pass the test in the field from now on (scanFieldWhere).
+    void watchField(int field, RowStore::ValueTest test);
     // Count of writes to the rows this recordset shares with its clones (RowStore::revision): while
     // the recordset keeps its rows (no open, close or requery) and the count stays the same, so do the
     // rows and their values.

@@ -98,6 +98,7 @@ std::shared_ptr<Row> RowStore::append(std::vector<vb::Variant> values) {
     rows_.push_back(row);
     byId_.emplace(row->id, row);
     log(Change::Kind::Added, row->id);
+    rewatch(*row);
     return row;
 }
 
@@ -107,6 +108,7 @@ void RowStore::remove(const Row* row) {
                                [](const auto& r, uint64_t id) { return r->id < id; });
     if (it == rows_.end() || it->get() != row) return;
     byId_.erase(row->id);
+    for (Watch& watch : watches_) watch.passing.erase(row->id);
     log(Change::Kind::Removed, row->id);
     rows_.erase(it);
 }
@@ -114,9 +116,32 @@ void RowStore::remove(const Row* row) {
 void RowStore::clear() {
     rows_.clear();
     byId_.clear();
+    for (Watch& watch : watches_) watch.passing.clear();
     logBase_ += log_.size() + 1;  // every view rebuilds
     log_.clear();
     ++revision_;
+}
+
+const std::unordered_set<uint64_t>& RowStore::watched(size_t field, ValueTest test) {
+    for (const Watch& watch : watches_)
+        if (watch.field == field && watch.test == test) return watch.passing;
+    Watch& watch = watches_.emplace_back(Watch{field, test, {}});
+    for (const auto& row : rows_) check(watch, *row);
+    return watch.passing;
+}
+
+void RowStore::check(Watch& watch, const Row& row) {
+    static const vb::Variant kNull = vb::Variant::null();
+    const vb::Variant& value = watch.field < row.values.size() ? row.values[watch.field] : kNull;
+    if (watch.test(value))
+        watch.passing.insert(row.id);
+    else
+        watch.passing.erase(row.id);
+}
+
+void RowStore::rewatch(const Row& row, std::optional<size_t> field) {
+    for (Watch& watch : watches_)
+        if (!field || watch.field == *field) check(watch, row);
 }
 
 std::shared_ptr<Row> RowStore::find(uint64_t id) const {
@@ -124,7 +149,11 @@ std::shared_ptr<Row> RowStore::find(uint64_t id) const {
     return it == byId_.end() ? nullptr : it->second;
 }
 
-void RowStore::valuesChanged(const Row& row) { log(Change::Kind::Updated, row.id); }
+void RowStore::valuesChanged(const Row& row) {
+    // The values may have been put back or read again as a whole (a cancelled edit, a row re-read).
+    rewatch(row);
+    log(Change::Kind::Updated, row.id);
+}
 
 std::optional<std::span<const RowStore::Change>> RowStore::changesSince(uint64_t version) const {
     if (version < logBase_ || version > this->version()) return std::nullopt;

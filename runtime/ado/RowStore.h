@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/ado/FieldDef.h"
@@ -56,7 +57,16 @@ public:
     void write(Row& row, size_t field, vb::Variant value) {
         row.values[field] = std::move(value);
         ++revision_;
+        if (!watches_.empty()) rewatch(row, field);
     }
+
+    // A test of one value: a plain function of the value alone, known again by its address.
+    using ValueTest = bool (*)(const vb::Variant&);
+    // The ids of the rows whose value in the field passes the test. The first call for a field and
+    // test reads every row; from then on the store keeps the set as rows are added, written (an edit
+    // not yet saved included) and removed, so that a caller looking for a few rows among many finds
+    // them without reading every row.
+    const std::unordered_set<uint64_t>& watched(size_t field, ValueTest test);
     // The changes after the given version, or nullopt when they are no longer kept.
     std::optional<std::span<const Change>> changesSince(uint64_t version) const;
 
@@ -65,7 +75,15 @@ public:
     void setSource(std::shared_ptr<SourceTable> source) { source_ = std::move(source); }
 
 private:
+    struct Watch {
+        size_t field;
+        ValueTest test;
+        std::unordered_set<uint64_t> passing;
+    };
     void log(Change::Kind kind, uint64_t rowId);
+    static void check(Watch& watch, const Row& row);
+    // Checks the row again in the watches of the field (every watch when the field is none).
+    void rewatch(const Row& row, std::optional<size_t> field = std::nullopt);
 
     std::vector<FieldDef> fields_;
     std::vector<std::shared_ptr<Row>> rows_;
@@ -75,6 +93,7 @@ private:
     uint64_t logBase_ = 1;
     uint64_t revision_ = 0;
     std::shared_ptr<SourceTable> source_;
+    std::vector<Watch> watches_;
     struct NameIndex;
     mutable std::shared_ptr<const NameIndex> names_;
     // The first definition and the number of definitions names_ belongs to.

@@ -171,6 +171,18 @@ int RowView::indexOf(const Row* row) {
     return find(row->id);
 }
 
+std::vector<int> RowView::indexesOf(const std::unordered_set<uint64_t>& ids) {
+    refresh();
+    std::vector<int> indexes;
+    indexes.reserve(ids.size());
+    for (const uint64_t id : ids) {
+        const int index = find(id);
+        if (index >= 0) indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
 bool RowView::bof() {
     refresh();
     return order_.empty() || place_ == Place::Bof;

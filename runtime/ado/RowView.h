@@ -46,6 +46,8 @@ public:
     }
     // Index of the row in the view, -1 when it is not shown.
     int indexOf(const Row* row);
+    // The indexes of the rows shown among the given ids, ascending.
+    std::vector<int> indexesOf(const std::unordered_set<uint64_t>& ids);
 
     bool bof();
     bool eof();

@@ -45,6 +45,20 @@ int compareKey(const SortOrder::Key& a, const SortOrder::Key& b) {
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     if (a.value.isObject() || b.value.isObject()) return 0;
+    // Numbers of one subtype (a numbering column) compare by value without the general rules.
+    const auto order = [](auto x, auto y) { return x < y ? -1 : x > y ? 1 : 0; };
+    if (a.value.type() == b.value.type()) {
+        switch (a.value.type()) {
+            case vb::VarType::Double:
+                return order(a.value.asDouble(), b.value.asDouble());
+            case vb::VarType::Long:
+                return order(a.value.asLong(), b.value.asLong());
+            case vb::VarType::Integer:
+                return order(a.value.asInteger(), b.value.asInteger());
+            default:
+                break;
+        }
+    }
     const std::optional<int> c = vb::compare(a.value, b.value, vb::CompareMethod::Text);
     return c ? *c : 0;
 }

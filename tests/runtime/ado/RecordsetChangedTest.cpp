@@ -107,6 +107,124 @@ TEST(RecordsetRowsShown, AScanOfAFieldVisitsTheRowsShownInOrderAsValueAtReadsThe
     }
 }
 
+namespace {
+
+bool marked(const vb::Variant& value) { return value.isString() && value.asString().startsWith(u'X'); }
+
+using Visited = std::vector<std::pair<int, QString>>;
+
+Visited markedRows(const Recordset& rs) {
+    Visited seen;
+    rs.scanFieldWhere(1, marked,
+                      [&](int row, const vb::Variant& value) { seen.emplace_back(row, vb::CStr(value)); });
+    return seen;
+}
+
+// What a scan of every row finds for the same test.
+Visited markedRowsOfAll(const Recordset& rs) {
+    Visited seen;
+    rs.scanField(1, [&](int row, const vb::Variant& value) {
+        if (marked(value)) seen.emplace_back(row, vb::CStr(value));
+    });
+    return seen;
+}
+
+}  // namespace
+
+TEST(RecordsetRowsShown, AScanOfTheRowsThatPassATestFindsWhatAScanOfEveryRowFinds) {
+    const struct {
+        const char* what;
+        std::function<void(Recordset& rs, Recordset& clone)> act;
+    } cases[] = {
+        {"nothing changed", [](Recordset&, Recordset&) {}},
+        {"values written through a clone",
+         [](Recordset&, Recordset& c) {
+             c.moveFirst();  // 3 XC
+             c.setValue(u"コード"_s, u"C"_s);
+             c.moveNext();  // 1 A
+             c.setValue(u"コード"_s, u"XA"_s);
+             c.update();
+         }},
+        {"edits pending",
+         [](Recordset& rs, Recordset& c) {
+             rs.moveNext();  // 4 D
+             rs.setValue(u"コード"_s, u"XD"_s);
+             c.moveFirst();  // 3 XC
+             c.setValue(u"コード"_s, u"C"_s);
+         }},
+        {"an edit cancelled",
+         [](Recordset& rs, Recordset&) {
+             rs.moveLast();  // 1 A
+             rs.setValue(u"コード"_s, u"XA"_s);
+             rs.moveFirst();  // 5 XE, the edit saved
+             rs.setValue(u"コード"_s, u"E"_s);
+             rs.cancelUpdate();
+         }},
+        {"rows added, one cancelled",
+         [](Recordset& rs, Recordset& c) {
+             c.addNew();
+             c.setValue(u"順番"_s, 6);
+             c.setValue(u"コード"_s, u"XG"_s);
+             c.update();
+             rs.addNew();
+             rs.setValue(u"順番"_s, 7);
+             rs.setValue(u"コード"_s, u"XH"_s);
+             rs.cancelUpdate();
+         }},
+        {"rows deleted",
+         [](Recordset& rs, Recordset&) {
+             rs.moveFirst();  // 5 XE
+             rs.deleteRecord();
+             rs.moveLast();  // 1 A
+             rs.deleteRecord();
+         }},
+        {"a row moved by its sort key",
+         [](Recordset&, Recordset& c) {
+             c.moveFirst();  // 3 XC
+             c.setValue(u"順番"_s, 9);
+             c.update();
+         }},
+        {"a row written and its write taken back by an edit of another",
+         [](Recordset& rs, Recordset& c) {
+             c.moveLast();  // 5 XE
+             c.setValue(u"コード"_s, u"E"_s);
+             rs.moveFirst();  // 5, read with the clone's pending edit
+             rs.setValue(u"金額"_s, 1);
+             c.cancelUpdate();
+             rs.update();
+         }},
+    };
+    for (const bool watchedFirst : {true, false}) {
+        for (const auto& c : cases) {
+            auto rs = std::make_shared<Recordset>();
+            rs->fields().append(u"順番"_s, adSingle);
+            rs->fields().append(u"コード"_s, adVarWChar, 20);
+            rs->fields().append(u"金額"_s, adCurrency);
+            rs->setLockType(adLockOptimistic);
+            rs->open();
+            // Watched before the rows come: each is tested as it is written.
+            if (watchedFirst) rs->watchField(1, marked);
+            for (const auto& [order, code] : std::vector<std::pair<int, QString>>{
+                     {3, u"XC"_s}, {1, u"A"_s}, {2, u"XB"_s}, {4, u"D"_s}, {5, u"XE"_s}}) {
+                rs->addNew();
+                rs->setValue(u"順番"_s, order);
+                rs->setValue(u"コード"_s, code);
+                rs->update();
+            }
+            auto clone = rs->clone();
+            rs->setSort(u"順番 DESC"_s);
+            rs->setFilter(u"順番 <> 2"_s);
+            c.act(*rs, *clone);
+            const Visited expected = markedRowsOfAll(*rs);
+            EXPECT_EQ(markedRows(*rs), expected) << c.what << (watchedFirst ? ", watched first" : "");
+            EXPECT_EQ(markedRows(*rs), expected) << c.what << ", scanned again";
+        }
+    }
+    auto closed = makeLines({{1, u"XA"_s}});
+    closed->close();
+    EXPECT_THROW(markedRows(*closed), vb::Error);
+}
+
 TEST(RecordsetChanged, EveryOperationThatMovesOrWritesIsAnnouncedOnce) {
     auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}});
     Recordset& rs = *lines;
