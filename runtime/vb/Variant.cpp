@@ -29,14 +29,6 @@ Variant Variant::date(double serial) { return Variant(Storage(DateTag{serial}));
 Variant Variant::date(const QDate& date) { return Variant::date(toDateSerial(date)); }
 Variant Variant::date(const QDateTime& dateTime) { return Variant::date(toDateSerial(dateTime)); }
 
-VarType Variant::type() const {
-    static constexpr VarType kTypes[] = {
-        VarType::Empty,   VarType::Null,   VarType::Error,    VarType::Integer, VarType::Long,
-        VarType::Single,  VarType::Double, VarType::Currency, VarType::Date,    VarType::String,
-        VarType::Boolean, VarType::Byte,   VarType::Object,   VarType::Array};
-    return kTypes[value_.index()];
-}
-
 int Variant::varType() const {
     if (const Array* a = std::get_if<Array>(&value_)) {
         return int(VarType::Array) + int(a->elementType());

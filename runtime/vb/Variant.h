@@ -119,6 +119,15 @@ private:
     Storage value_;
 };
 
+// Inline: every test of a subtype (isNull, isString ...) asks for it, in loops over many values.
+inline VarType Variant::type() const {
+    static constexpr VarType kTypes[] = {
+        VarType::Empty,   VarType::Null,   VarType::Error,    VarType::Integer, VarType::Long,
+        VarType::Single,  VarType::Double, VarType::Currency, VarType::Date,    VarType::String,
+        VarType::Boolean, VarType::Byte,   VarType::Object,   VarType::Array};
+    return kTypes[value_.index()];
+}
+
 // ---- Operators for two Variants ------------------------------------------------------------------
 // Null in any operand gives Null (except '&'). Empty counts as 0 or "". A numeric text meets a number
 // as that number (error 13 when it is none). Integer results that outgrow their subtype widen
