@@ -388,15 +388,23 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         // A line another user deleted meanwhile must not pass for saved.
         if (update->run(parameters) == 0) raiseRowGone(table);
     };
-    // The line's UPDATE of the columns its write changes alone; none when it changes nothing.
+    // The line's UPDATE of the columns its write changes alone; none when it changes nothing. The
+    // lines of an edited dataset mostly change the same columns (a new date on every line): the
+    // UPDATE of the last line's columns runs again for a line that changes the very same ones.
+    std::optional<SaveStatement> changedUpdate;
+    std::vector<size_t> changedUpdateColumns;
     auto updateChangedColumns = [&](const StoredLines& stored, int32_t r, const QString& extra) {
         const std::vector<size_t>& changed = stored.changed[size_t(r)];
         if (changed.empty()) return;
         std::vector<vb::Variant> keys{stored.keyParameters[size_t(r)]};
         if (!extra.isEmpty()) keys.push_back(dfServerSQLParameter(ctx.secondKey));
-        SaveStatement update(*ctx.cn, updateOfColumns(table, layout.writtenNames, changed) + " WHERE " +
-                                          lists.subKeyName + " = ?" + extra);
-        if (update.run(valuesAt(stored.parameters[size_t(r)], changed, keys)) == 0) raiseRowGone(table);
+        if (!changedUpdate || changed != changedUpdateColumns) {
+            changedUpdate.emplace(*ctx.cn, updateOfColumns(table, layout.writtenNames, changed) + " WHERE " +
+                                               lists.subKeyName + " = ?" + extra);
+            changedUpdateColumns = changed;
+        }
+        if (changedUpdate->run(valuesAt(stored.parameters[size_t(r)], changed, keys)) == 0)
+            raiseRowGone(table);
     };
     // stored: the sub-keys of the table's stored lines of this dataset.
     auto deleteLinesNotSent = [&](const std::vector<vb::Variant>& stored) {

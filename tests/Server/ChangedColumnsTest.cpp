@@ -109,6 +109,28 @@ TEST_F(ChangedColumnsTest, TheFileIsTheSameAsWhenEveryColumnIsWritten) {
              setHeader(d, 6, vb::Variant(1));
          }},
         {"one column of one line", 1, "", [](ServerDataType& d) { setLine(d, 1, 3, vb::Variant("消耗品")); }},
+        // Each edit gives values no earlier case left in the file, so that every line it names changes.
+        {"the same column of both lines", 1, "",
+         [](ServerDataType& d) {
+             setLine(d, 0, 3, vb::Variant("水道"));
+             setLine(d, 1, 3, vb::Variant("旅費"));
+         }},
+        {"the same column of both lines, to the same value", 1, "",
+         [](ServerDataType& d) {
+             setLine(d, 0, 4, 500);
+             setLine(d, 1, 4, 500);
+         }},
+        {"another column of each line", 1, "",
+         [](ServerDataType& d) {
+             setLine(d, 0, 3, vb::Variant("会議費"));
+             setLine(d, 1, 4, 700);
+         }},
+        {"a column of the first line, that and another of the second", 1, "",
+         [](ServerDataType& d) {
+             setLine(d, 0, 3, vb::Variant("交通費"));
+             setLine(d, 1, 3, vb::Variant("新聞"));
+             setLine(d, 1, 4, 800);
+         }},
         {"Null becomes a value", 2, "", [](ServerDataType& d) { setHeader(d, 3, vb::Variant(500)); }},
         {"a value becomes Null", 1, "",
          [](ServerDataType& d) {
