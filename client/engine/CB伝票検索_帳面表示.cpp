@@ -140,6 +140,12 @@ struct RunningSum {
             approximate = true;
         }
     }
+    // The sum times the sign (1 or -1) when SQLite gives it as a whole number; nullopt otherwise.
+    std::optional<int64_t> wholeTimes(int sign) const {
+        int64_t product = 0;
+        if (approximate || __builtin_mul_overflow(whole, int64_t{sign}, &product)) return std::nullopt;
+        return product;
+    }
     // The sum times the sign (1 or -1) as SQLite multiplies them: a whole number exactly (its
     // negation overflows to a double only at the smallest whole number), a double negated.
     void result(sqlite3_context* context, int sign) const {
@@ -189,10 +195,15 @@ struct KeptSums {
 };
 thread_local KeptSums tKeptSums;
 
-// The balances the running-balance update reads through ledger_ref(rowid) and ledger_sum(rowid):
-// none outside that update. A row's balance is asked for several times in a row, so the last one
-// found is kept at hand.
+// Each reference row's balance carried in, by the reference row's number, when it is a whole
+// number (Null counts 0).
+using CarriedBalances = std::unordered_map<int64_t, int64_t>;
+
+// The balances the running-balance update reads through ledger_ref(rowid), ledger_sum(rowid) and
+// ledger_balance(rowid): none outside that update. A row's balance is asked for several times in a
+// row, so the last one found is kept at hand.
 thread_local const RowBalances* tBalances = nullptr;
+thread_local const CarriedBalances* tCarried = nullptr;
 thread_local const PeriodTotals* tTotals = nullptr;
 thread_local struct {
     int64_t key = 0;
@@ -219,6 +230,32 @@ void ledgerSum(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_null(context);
 }
 
+// The largest whole number a balance is written as without rounding: the amounts' fifteen digits.
+constexpr int64_t kWholeBalance = 999'999'999'999'999;
+
+// The row's running balance when it is a whole number within fifteen digits: the balance carried
+// in plus the row's signed sum, as SQLite adds two whole numbers; nullopt for any other row.
+std::optional<int64_t> wholeBalance(sqlite3_value* rowid) {
+    const RowBalance* b = balanceOf(rowid);
+    if (!b || !tCarried) return std::nullopt;
+    const auto carried = tCarried->find(b->reference);
+    const std::optional<int64_t> movement = b->sum.wholeTimes(b->sign);
+    int64_t balance = 0;
+    if (carried == tCarried->end() || !movement ||
+        __builtin_add_overflow(carried->second, *movement, &balance) || balance < -kWholeBalance ||
+        balance > kWholeBalance)
+        return std::nullopt;
+    return balance;
+}
+
+// ledger_balance(rowid): the row's balance when wholeBalance() gives it; Null for any other row,
+// whose balance the statement computes from its reference row.
+void ledgerBalance(sqlite3_context* context, int, sqlite3_value** values) {
+    if (const std::optional<int64_t> balance = wholeBalance(values[0]))
+        return sqlite3_result_int64(context, *balance);
+    sqlite3_result_null(context);
+}
+
 // ledger_total(rowid): a reference row's period total, a whole number; Null for a reference row
 // without rows and outside the statement that writes the totals.
 void ledgerTotal(sqlite3_context* context, int, sqlite3_value** values) {
@@ -229,9 +266,9 @@ void ledgerTotal(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_null(context);
 }
 
-// Prepares a statement of the handle that uses ledger_ref(), ledger_sum() and ledger_total(). They
-// are added to a handle the first time they are missing and stay: removing a function fails while
-// another statement of the shared handle runs.
+// Prepares a statement of the handle that uses ledger_ref(), ledger_sum(), ledger_balance() and
+// ledger_total(). They are added to a handle the first time they are missing and stay: removing a
+// function fails while another statement of the shared handle runs.
 sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) return stmt;
@@ -239,6 +276,8 @@ sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
                                    nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "ledger_sum", 1, SQLITE_UTF8, nullptr, &ledgerSum, nullptr, nullptr,
                                    nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "ledger_balance", 1, SQLITE_UTF8, nullptr, &ledgerBalance, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "ledger_total", 1, SQLITE_UTF8, nullptr, &ledgerTotal, nullptr,
                                    nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
@@ -416,26 +455,46 @@ Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStr
     return summing.take();
 }
 
-// The native expression of a row's balance from reference row r and the key of the row: the
-// balance carried in plus its movements summed up to it with the account's sign, rounded to four
-// places; Null for a row without reference row. A whole number within the amounts' fifteen digits
-// is its own rounding (round() would give it as a real of the same value, which the column stores
-// as that whole number), so only the others are rounded.
+// The native expression of a row's balance from the key of the row: the balance carried in plus
+// its movements summed up to it with the account's sign, rounded to four places; Null for a row
+// without reference row. A whole number within the amounts' fifteen digits is its own rounding
+// (round() would give it as a real of the same value, which the column stores as that whole
+// number): ledger_balance() gives it when both the balance carried in and the sum are whole
+// numbers, without reading the reference row; the others are computed from reference row r and
+// rounded.
 QString balanceOfRow(const QString& key) {
     const QString balance = QStringLiteral("(coalesce(r.残高,0) + ledger_sum(%1))").arg(key);
     return QStringLiteral(
-               "(CASE WHEN typeof(%1) = 'integer' AND %1 BETWEEN -999999999999999 AND 999999999999999 THEN "
-               "%1 ELSE round(%1, 4) END)")
-        .arg(balance);
+               "coalesce(ledger_balance(%2), (SELECT CASE WHEN typeof(%1) = 'integer' AND %1 BETWEEN "
+               "-999999999999999 AND 999999999999999 THEN %1 ELSE round(%1, 4) END FROM T_残高参照 AS r "
+               "WHERE r.rowid = ledger_ref(%2)))")
+        .arg(balance, key);
 }
 
-// Runs the statement with the balances readable through ledger_ref() and ledger_sum().
-void runWithBalances(sqlite3* db, const RowBalances& balances, const QString& sql) {
+// The balances carried into the period of the run's reference rows that are whole numbers.
+CarriedBalances carriedBalances(sqlite3* db, int16_t kind) {
+    const Statement q =
+        prepared(db, QStringLiteral("SELECT rowid, 残高 FROM T_残高参照 WHERE 帳簿No = %1;").arg(kind));
+    CarriedBalances carried;
+    int step;
+    while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
+        const int type = sqlite3_column_type(q.get(), 1);
+        if (type == SQLITE_INTEGER || type == SQLITE_NULL)
+            carried[sqlite3_column_int64(q.get(), 0)] = sqlite3_column_int64(q.get(), 1);
+    }
+    if (step != SQLITE_DONE) jet::raiseSqlite(db);
+    return carried;
+}
+
+// Runs the statement with the balances readable through ledger_ref(), ledger_sum() and
+// ledger_balance().
+void runWithBalances(sqlite3* db, const RowBalances& balances, int16_t kind, const QString& sql) {
+    const CarriedBalances carried = carriedBalances(db, kind);
     const Statement statement(prepareWithBalances(db, sql.toUtf8()), sqlite3_finalize);
     struct Current {
-        explicit Current(const RowBalances* b) { tBalances = b, tLast = {}; }
-        ~Current() { tBalances = nullptr, tLast = {}; }
-    } current(&balances);
+        Current(const RowBalances* b, const CarriedBalances* c) { tBalances = b, tCarried = c, tLast = {}; }
+        ~Current() { tBalances = nullptr, tCarried = nullptr, tLast = {}; }
+    } current(&balances, &carried);
     if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
 }
 
@@ -455,10 +514,9 @@ Sums writeBalances(sqlite3* db, const ledger::Shape& shape) {
             .arg(shape.kind),
         shape.kind);
     runWithBalances(
-        db, sums.rows,
-        QStringLiteral(
-            "UPDATE T_帳面表示データ SET 残高 = (SELECT %1 FROM T_残高参照 AS r WHERE r.rowid = "
-            "ledger_ref(T_帳面表示データ.rowid)) WHERE ledger_ref(T_帳面表示データ.rowid) IS NOT NULL;")
+        db, sums.rows, shape.kind,
+        QStringLiteral("UPDATE T_帳面表示データ SET 残高 = %1 WHERE ledger_ref(T_帳面表示データ.rowid) "
+                       "IS NOT NULL;")
             .arg(balanceOfRow(QStringLiteral("T_帳面表示データ.rowid"))));
     return sums;
 }
@@ -571,14 +629,11 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
     for (const QString& c : names) values << QStringLiteral("x.") + c;
     const auto insert = [&](const QString& rows) {
         return QStringLiteral(
-                   "WITH x(%1, 行, 側) AS (%2) INSERT INTO T_帳面表示データ (%3%4) SELECT %5%6 FROM x%7;")
-            .arg(
-                names.join(QStringLiteral(", ")), rows, kColumns,
-                balances ? QStringLiteral(", 残高") : QString(), values.join(QStringLiteral(", ")),
-                balances ? QStringLiteral(", ") + balanceOfRow(QStringLiteral("x.行 * 2 + x.側")) : QString(),
-                balances
-                    ? QStringLiteral(" LEFT JOIN T_残高参照 AS r ON r.rowid = ledger_ref(x.行 * 2 + x.側)")
-                    : QString());
+                   "WITH x(%1, 行, 側) AS (%2) INSERT INTO T_帳面表示データ (%3%4) SELECT %5%6 FROM x;")
+            .arg(names.join(QStringLiteral(", ")), rows, kColumns,
+                 balances ? QStringLiteral(", 残高") : QString(), values.join(QStringLiteral(", ")),
+                 balances ? QStringLiteral(", ") + balanceOfRow(QStringLiteral("x.行 * 2 + x.側"))
+                          : QString());
     };
     if (!balances) {
         for (const QString& rows : sides) db.executeNative(insert(rows));
@@ -598,7 +653,7 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
     for (const QString& side : movements) parts << movementsOf(side);
     Sums sums = runningSums(db.handle(), movementsOf(movements.join(QStringLiteral(" UNION ALL "))),
                             shape.kind, parts);
-    for (const QString& rows : sides) runWithBalances(db.handle(), sums.rows, insert(rows));
+    for (const QString& rows : sides) runWithBalances(db.handle(), sums.rows, shape.kind, insert(rows));
     tKeptSums.totals = std::move(sums.totals);
     tKeptSums.months = std::move(sums.months);
 }

@@ -1,6 +1,8 @@
 // The steps of the ledger run on the golden company with a few slips of its own: the consumption
 // tax (before the period and as lines of the period), counter entries shown one by one, the
 // counter of an entry among several, the display conditions and the driver's outcomes.
+#include <cmath>
+
 #include "client/engine/CB伝票検索_帳面共通.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "tests/client/ledger/LedgerFixture.h"
@@ -311,6 +313,58 @@ TEST_F(LedgerStepsTest, RunningBalanceFollowsDateSlipAndLineOrder) {
             while (q.next()) balances.push_back(vb::CDbl(q.value(0)));
             EXPECT_EQ(balances, c.balances);
         }
+    }
+}
+
+// A balance that is no whole number is rounded to four places: lines of fractions in the period,
+// and a fraction carried into the period before lines of whole amounts.
+TEST_F(LedgerStepsTest, RunningBalancesWithFractionsAreRoundedToFourPlaces) {
+    // Lines of 現金 (debit) against 雑収入 (credit) in one slip of the day, in their order.
+    const QString line = QStringLiteral(
+        "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, グループ順番, "
+        "借方主科目ID, 借方部門ID, 借方税抜金額, 借方税込金額, 借方入力金額, 借方N税抜, 借方N税込, "
+        "借方の相手主科目ID, 貸方主科目ID, 貸方部門ID, 貸方税抜金額, 貸方税込金額, 貸方入力金額, "
+        "貸方N税抜, 貸方N税込, 貸方の相手主科目ID) VALUES (%1, %2, #%3#, %4, 3, 3, 2, 1, 1, 1, %5, %5, %5, "
+        "1, 1, 106, 106, 1, %5, %5, %5, 1, 1, 1)");
+    const auto slip = [&](int id, const QString& date, const std::vector<const char*>& amounts) {
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (%1, 3, 3, #%2#, 2)"_qs
+                .arg(id)
+                .arg(date));
+        for (size_t i = 0; i < amounts.size(); ++i)
+            goldco.execute(line.arg(id)
+                               .arg(i + 1)
+                               .arg(date)
+                               .arg(date.left(7).remove(u'/'))
+                               .arg(QString::fromLatin1(amounts[i])));
+    };
+    slip(31, u"2024/08/20"_qs, {"0.1", "0.2", "1234.5678", "1"});
+    slip(32, u"2024/09/10"_qs, {"1000"});
+    const auto balances = [&](const QString& day) {
+        std::vector<double> found;
+        jet::Query q = gLocalConnection->database().query(
+            u"SELECT 残高 FROM T_帳面表示データ WHERE 行タイプ = 0 AND 日付 = #%1# ORDER BY 順番"_qs.arg(
+                day));
+        while (q.next()) found.push_back(vb::CDbl(q.value(0)));
+        return found;
+    };
+    for (const int16_t oneByOne : {0, 1}) {
+        SCOPED_TRACE(oneByOne);
+        検索条件DataType r = august(100, 100);
+        r.個別表示 = oneByOne;
+        r.税抜税込 = 2;
+        ASSERT_EQ(runLedger(r), QString());
+        EXPECT_EQ(balances(u"2024/08/20"_qs),
+                  (std::vector<double>{469000.1, 469000.3, 470234.8678, 470235.8678}));
+        r.日付From = vb::Variant::date(QDate(2024, 9, 1));
+        r.日付To = vb::Variant::date(QDate(2024, 9, 30));
+        ASSERT_EQ(runLedger(r), QString());
+        const std::vector<残高行> carried = references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs);
+        ASSERT_EQ(carried.size(), 1u);
+        EXPECT_NE(carried[0].開始残高, std::round(carried[0].開始残高));
+        const std::vector<double> september = balances(u"2024/09/10"_qs);
+        ASSERT_EQ(september.size(), 1u);
+        EXPECT_NEAR(september[0], carried[0].開始残高 + 1000, 1e-6);
     }
 }
 
