@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -116,10 +117,9 @@ struct Amount {
     int64_t whole = 0;
     double real = 0;
 
-    static Amount of(sqlite3_stmt* q, int column) {
-        if (sqlite3_column_type(q, column) == SQLITE_INTEGER)
-            return {true, sqlite3_column_int64(q, column), 0};
-        return {false, 0, sqlite3_column_double(q, column)};
+    static Amount of(sqlite3_value* v) {
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) return {true, sqlite3_value_int64(v), 0};
+        return {false, 0, sqlite3_value_double(v)};
     }
 };
 
@@ -331,11 +331,11 @@ struct OrderedMovement {
 // A date stored as ISO text ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") as a number that orders as
 // the texts do under the column's binary comparison (a day before any time of it); nullopt for
 // any other value.
-std::optional<int64_t> packedDate(sqlite3_stmt* q, int column) {
-    if (sqlite3_column_type(q, column) != SQLITE_TEXT) return std::nullopt;
-    const int bytes = sqlite3_column_bytes(q, column);
+std::optional<int64_t> packedDate(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
+    const int bytes = sqlite3_value_bytes(v);
     if (bytes != 10 && bytes != 19) return std::nullopt;
-    const auto* p = sqlite3_column_text(q, column);
+    const auto* p = sqlite3_value_text(v);
     static constexpr char kShape[] = "0000-00-00 00:00:00";
     int64_t day = 0, time = 0;
     for (int i = 0; i < bytes; ++i) {
@@ -355,19 +355,22 @@ std::optional<int64_t> packedDate(sqlite3_stmt* q, int column) {
 // take.
 std::optional<OrderedMovement> orderedMovement(sqlite3_stmt* q) {
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
+    // Each column's value is taken once: a value read from it costs no call into the statement.
+    std::array<sqlite3_value*, 10> v;
+    for (int c = 0; c < int(v.size()); ++c) v[size_t(c)] = sqlite3_column_value(q, c);
     for (int c : {0, 1, 4, 6, 7})
-        if (sqlite3_column_type(q, c) != SQLITE_INTEGER) return std::nullopt;
-    const std::optional<int64_t> date = packedDate(q, 3);
-    const int orderType = sqlite3_column_type(q, 5);
+        if (sqlite3_value_type(v[size_t(c)]) != SQLITE_INTEGER) return std::nullopt;
+    const std::optional<int64_t> date = packedDate(v[3]);
+    const int orderType = sqlite3_value_type(v[5]);
     if (!date || (orderType != SQLITE_INTEGER && orderType != SQLITE_FLOAT)) return std::nullopt;
-    const double order = sqlite3_column_double(q, 5);
-    if (orderType == SQLITE_INTEGER && std::fabs(double(sqlite3_column_int64(q, 5))) >= kExact)
+    const double order = sqlite3_value_double(v[5]);
+    if (orderType == SQLITE_INTEGER && std::fabs(double(sqlite3_value_int64(v[5]))) >= kExact)
         return std::nullopt;
-    return OrderedMovement{sqlite3_column_int64(q, 1), *date,
-                           sqlite3_column_int64(q, 4), order,
-                           sqlite3_column_int64(q, 6), sqlite3_column_int64(q, 7),
-                           sqlite3_column_int64(q, 0), Amount::of(q, 2),
-                           Amount::of(q, 8),           Amount::of(q, 9)};
+    return OrderedMovement{sqlite3_value_int64(v[1]), *date,
+                           sqlite3_value_int64(v[4]), order,
+                           sqlite3_value_int64(v[6]), sqlite3_value_int64(v[7]),
+                           sqlite3_value_int64(v[0]), Amount::of(v[2]),
+                           Amount::of(v[8]),          Amount::of(v[9])};
 }
 
 // Sums the movements, in their order, into each row's balance.
@@ -419,7 +422,7 @@ Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
     int step;
     while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
         summing.add(sqlite3_column_int64(q.get(), 0), sqlite3_column_int64(q.get(), 1),
-                    Amount::of(q.get(), 2));
+                    Amount::of(sqlite3_column_value(q.get(), 2)));
     if (step != SQLITE_DONE) jet::raiseSqlite(db);
     return summing.take();
 }
