@@ -127,9 +127,11 @@ void ControlCmdButton::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---- Focus ----
 
+// The button paints the focus it has entered, not its window's activation: the focus leaving and
+// coming back with the window changes none of its pixels, and it is not repainted for it.
 void ControlCmdButton::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
     if (entered_) return;
+    QWidget::focusInEvent(event);
     entered_ = true;
     trap([&] {
         showFocus(true);
@@ -138,8 +140,8 @@ void ControlCmdButton::focusInEvent(QFocusEvent* event) {
 }
 
 void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
     if (!entered_ || forms::isWindowFocusChange(*event)) return;
+    QWidget::focusOutEvent(event);
     entered_ = false;
     trap([&] {
         showFocus(false);

@@ -64,6 +64,42 @@ TEST_F(CmdButton, TheFocusRectangleIsHiddenUntilTheFirstFocus) {
     EXPECT_EQ(fresh.Caption(), "Label1");
 }
 
+TEST_F(CmdButton, AnotherWindowTakingTheActivationLeavesTheFocusedButtonAsItIsPainted) {
+    button->setFocus();
+    form.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    button->installEventFilter(&paints);
+    const QImage focused = button->grab().toImage();
+    paints.count = 0;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(form.isActiveWindow());
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(button->grab().toImage(), focused);  // the focus rectangle stays
+    paints.count = 0;
+    form.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(paints.count, 0);
+    // Focus moving to another control of the form takes the rectangle away at once.
+    auto* field = new forms::TextBox(&form);
+    field->show();
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_GE(paints.count, 1);
+    EXPECT_NE(button->grab().toImage(), focused);
+}
+
 TEST_F(CmdButton, GeometryTable) {
     struct Case {
         int w;
