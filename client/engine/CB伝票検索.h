@@ -89,9 +89,11 @@ public:
     // of the local database has emptied (the caller holds it). Source columns the table lacks are
     // skipped. "RecordSet is Empty" when the query has no rows, "Cancel" when the operator stopped.
     // `keyed` names the tables the query joins by their key (jet::Database::copyRows); they are read
-    // through keyed copies when the query gives at least 200 rows.
+    // through keyed copies when the query gives at least 200 rows, or always when `when` says so.
+    enum class KeyedCopies { WhenMany, Always };
     QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
-                           const std::vector<std::pair<QString, QString>>& keyed = {});
+                           const std::vector<std::pair<QString, QString>>& keyed = {},
+                           KeyedCopies when = KeyedCopies::WhenMany);
 
     // The clauses of the trial balance and the statements (Jet text over the slip lines and the
     // journal work table, dates and numbers from checked values), and the departments of the run.

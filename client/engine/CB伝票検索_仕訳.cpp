@@ -280,14 +280,15 @@ int32_t companyRowCount(const QString& sourceSql, const std::vector<vb::Variant>
 }  // namespace
 
 QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
-                                   const std::vector<std::pair<QString, QString>>& keyed) {
+                                   const std::vector<std::pair<QString, QString>>& keyed, KeyedCopies when) {
     const QString name = QStringLiteral("sf仕訳DataCopy ");
     return vb::trap(name, [&]() -> QString {
         std::vector<vb::Variant> parameters;
         if (!摘要文パラメータ.isNull()) parameters.push_back(摘要文パラメータ);
         // A copy of few rows joins the masters as the company file keeps them.
         std::vector<std::pair<QString, QString>> masters;
-        if (!keyed.empty() && companyRowCount(sourceSql, parameters, kKeyedFromRows) >= kKeyedFromRows)
+        if (!keyed.empty() && (when == KeyedCopies::Always ||
+                               companyRowCount(sourceSql, parameters, kKeyedFromRows) >= kKeyedFromRows))
             masters = keyed;
         I進捗* progress = progressOn_ ? progress_ : nullptr;
         if (!progress) {

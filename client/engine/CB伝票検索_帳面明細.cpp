@@ -216,7 +216,12 @@ QString CB伝票検索::sf帳面_5データの取得() {
                          "Q_仕訳データ.ID = %1.ID AND Q_仕訳データ.グループ順番 = %1.グループ順番"));
         }
         if (!source.isEmpty()) {
-            const QString copied = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
+            // A UNION sets its rows apart before it gives the first, so that even counting 200 of
+            // them would read all the lines: the lines shown one by one take the keyed copies
+            // without a count.
+            const QString copied =
+                sf仕訳DataCopy(local, kDestination, source, kKeyedMasters,
+                               r.個別表示 == 1 ? KeyedCopies::Always : KeyedCopies::WhenMany);
             if (copied == kCancel) return copied;
             // A copy that failed is reported as the failure it is, not as the operator's cancel.
             if (!copied.isEmpty() && copied != kEmpty)
