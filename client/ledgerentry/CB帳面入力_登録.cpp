@@ -52,6 +52,8 @@ public:
         if (it != texts_.end()) return it->second;
         return texts_.emplace(*key, vb::CStr(value)).first->second;
     }
+    // dfNullToStr of the value: a number's or a date's text made once, as of() makes it.
+    QString orEmpty(const vb::Variant& value) { return keyOf(value) ? of(value) : dfNullToStr(value); }
 
 private:
     using Key = std::pair<int, uint64_t>;  // the subtype, the value's bits
@@ -307,16 +309,19 @@ public:
         for (int c = 0; c < kColumns; ++c) positions_[size_t(c)] = rows_->fields().position(kNames[c]);
     }
     int position(Column column) const { return positions_[size_t(column)]; }
-    void moveTo(int row) { row_ = row; }
-    vb::Variant operator()(Column column) const { return rows_->valueAt(row_, positions_[size_t(column)]); }
+    // The row's values are read in place: a pass reads them and writes none.
+    void moveTo(int row) { values_ = &rows_->valuesInPlace(row); }
+    const vb::Variant& operator()(Column column) const {
+        return (*values_)[size_t(positions_[size_t(column)])];
+    }
     // The ledger account's side of the row: its amount or tax in the debit or the credit column.
-    vb::Variant amount(bool debit) const { return (*this)(debit ? k借方入力金額 : k貸方入力金額); }
-    vb::Variant tax(bool debit) const { return (*this)(debit ? k借方税金額 : k貸方税金額); }
+    const vb::Variant& amount(bool debit) const { return (*this)(debit ? k借方入力金額 : k貸方入力金額); }
+    const vb::Variant& tax(bool debit) const { return (*this)(debit ? k借方税金額 : k貸方税金額); }
 
 private:
     std::shared_ptr<ado::Recordset> rows_;
     std::array<int, kColumns> positions_{};
-    int row_ = 0;
+    const std::vector<vb::Variant>* values_ = nullptr;
 };
 
 // ---- Line tax --------------------------------------------------------------------------------------
@@ -386,7 +391,7 @@ void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& r
     counter.税金額 = text(tax, pass.texts);
     // A counter account the row could not resolve has no tax settings: an empty treatment passes
     // its check, the other values count as 0.
-    counter.税処理 = dfNullToStr(r(C::k税処理));
+    counter.税処理 = pass.texts.orEmpty(r(C::k税処理));
     counter.税区分ID = text(r(C::k税区分ID), pass.texts);
     counter.税率 = text(r(C::k税率), pass.texts);
     counter.事業区分 = text(r(C::k事業区分), pass.texts);

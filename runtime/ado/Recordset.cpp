@@ -267,6 +267,16 @@ void Recordset::watchField(int field, RowStore::ValueTest test) {
     if (!fieldDef(field).chapter) store_->watched(size_t(field), test);
 }
 
+const std::vector<vb::Variant>& Recordset::valuesInPlace(int row) const {
+    const std::shared_ptr<Row>& shown = shownRow(row);
+    const std::vector<FieldDef>& defs = store_->fields();
+    for (size_t f = 0; f < defs.size(); ++f) {
+        vb::Variant& value = shown->values[f];
+        if (defs[f].chapter && !value.isObject()) value = vb::Variant(defs[f].chapter->childrenOf(*shown));
+    }
+    return shown->values;
+}
+
 vb::Variant Recordset::bookmarkAt(int row) const { return vb::Variant(double(shownRow(row)->id)); }
 
 std::shared_ptr<Row> Recordset::currentRow() const {

@@ -163,6 +163,10 @@ public:
     vb::Variant valueAt(int row, int field) const;
     // The values of every field of the row shown at the index, as valueAt of each field gives them.
     std::vector<vb::Variant> valuesAt(int row) const;
+    // The same values read in place, without a copy: the row's own, a chapter field's child
+    // recordset made into the row as reading the field on the row makes it. Valid while the rows
+    // are not changed (no write, row added or removed, requery or close).
+    const std::vector<vb::Variant>& valuesInPlace(int row) const;
     vb::Variant bookmarkAt(int row) const;
     // Calls visit(index, value) for each row shown, in order, with the field's value as valueAt gives
     // it, read in place: a pass over many rows without a copy of each value. The visit must not

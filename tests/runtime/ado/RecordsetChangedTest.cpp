@@ -34,9 +34,13 @@ TEST(RecordsetRowsShown, ReadByIndexUnderSortAndFilterWithoutMoving) {
     EXPECT_TRUE(lines->bookmarkAt(1).identical(mark));
     for (int row = 0; row < 3; ++row) {
         const std::vector<vb::Variant> values = lines->valuesAt(row);
+        const std::vector<vb::Variant>& inPlace = lines->valuesInPlace(row);
         ASSERT_EQ(values.size(), size_t(lines->fields().count()));
-        for (int field = 0; field < lines->fields().count(); ++field)
+        ASSERT_EQ(inPlace.size(), values.size());
+        for (int field = 0; field < lines->fields().count(); ++field) {
             EXPECT_TRUE(values[size_t(field)].identical(lines->valueAt(row, field))) << row << field;
+            EXPECT_TRUE(inPlace[size_t(field)].identical(values[size_t(field)])) << row << field;
+        }
     }
     EXPECT_EQ(lines->absolutePosition(), 2) << "reading by index does not move";
     const std::vector<vb::Variant> current = lines->currentValues();
@@ -61,6 +65,12 @@ TEST(RecordsetRowsShown, AnIndexOutsideTheRowsRaises9) {
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.number(), vb::err::kSubscript);
         }
+        try {
+            lines->valuesInPlace(row);
+            ADD_FAILURE() << row;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::err::kSubscript);
+        }
     }
 }
 
@@ -80,6 +90,7 @@ TEST(RecordsetRowsShown, APendingEditIsReadAtItsIndex) {
     lines->moveLast();
     lines->setValue(u"コード"_s, u"X"_s);
     EXPECT_EQ(vb::CStr(lines->valueAt(1, 1)), u"X"_s);
+    EXPECT_EQ(vb::CStr(lines->valuesInPlace(1)[1]), u"X"_s);
 }
 
 TEST(RecordsetRowsShown, AScanOfAFieldVisitsTheRowsShownInOrderAsValueAtReadsThem) {

@@ -37,6 +37,9 @@ TEST_F(ShapeTest, ChapterColumnHoldsTheRelatedChildRows) {
     const vb::Variant read = rs->valuesAt(0)[3];
     ASSERT_TRUE(read.isObject()) << "a chapter read in place holds its child rows";
     EXPECT_EQ(amounts(*read.objectAs<Recordset>()), u"100,200"_s);
+    const vb::Variant inPlace = rs->valuesInPlace(2)[3];  // a row whose chapter was not read yet
+    ASSERT_TRUE(inPlace.isObject()) << "a chapter read in place holds its child rows";
+    EXPECT_EQ(amounts(*inPlace.objectAs<Recordset>()), u"300"_s);
     EXPECT_EQ(VB_ERROR_OF(lines->setValue(u"金額"_s, 1)), err::kNotSupported);
 
     rs->moveNext();
