@@ -173,13 +173,48 @@ int RowView::indexOf(const Row* row) {
 
 std::vector<int> RowView::indexesOf(const std::unordered_set<uint64_t>& ids) {
     refresh();
-    std::vector<int> indexes;
-    indexes.reserve(ids.size());
+    // The rows sought are taken in the view's order, each searched for from the place of the one
+    // before by steps that double: rows that stand together (the rows added last) are found at the
+    // first step, where a search of the whole view for each would read a row at every halving.
+    static const SortOrder::Keys kNoKeys;
+    struct Sought {
+        const SortOrder::Keys* keys;
+        uint64_t id;
+    };
+    std::vector<Sought> sought;
+    sought.reserve(ids.size());
     for (const uint64_t id : ids) {
-        const int index = find(id);
-        if (index >= 0) indexes.push_back(index);
+        if (sort_.isEmpty()) {
+            sought.push_back({&kNoKeys, id});
+            continue;
+        }
+        const auto kept = keysById_.find(id);
+        if (kept != keysById_.end()) sought.push_back({&kept->second, id});
     }
-    std::sort(indexes.begin(), indexes.end());
+    std::sort(sought.begin(), sought.end(), [this](const Sought& a, const Sought& b) {
+        const int c = sort_.compare(*a.keys, *b.keys);
+        return c != 0 ? c < 0 : a.id < b.id;
+    });
+    const auto entryBefore = [this](const Entry& e, const Sought& s) {
+        const int c = sort_.compare(e.keys, *s.keys);
+        return c != 0 ? c < 0 : e.row->id < s.id;
+    };
+    std::vector<int> indexes;
+    indexes.reserve(sought.size());
+    const size_t count = order_.size();
+    size_t from = 0;
+    for (const Sought& s : sought) {
+        size_t low = from, high = from;
+        for (size_t step = 1; high < count && entryBefore(order_[high], s); step *= 2) {
+            low = high + 1;
+            high += step;
+        }
+        const auto it =
+            std::lower_bound(order_.begin() + std::ptrdiff_t(low),
+                             order_.begin() + std::ptrdiff_t(std::min(high, count)), s, entryBefore);
+        from = size_t(it - order_.begin());
+        if (it != order_.end() && it->row->id == s.id) indexes.push_back(int(from++));
+    }
     return indexes;
 }
 

@@ -236,6 +236,33 @@ TEST(RecordsetRowsShown, AScanOfTheRowsThatPassATestFindsWhatAScanOfEveryRowFind
     EXPECT_THROW(markedRows(*closed), vb::Error);
 }
 
+TEST(RecordsetRowsShown, TheRowsThatPassATestAreFoundUnderEveryOrderOfManyRows) {
+    // Rows with repeated sort values, the marked ones scattered, in runs and last.
+    auto rs = std::make_shared<Recordset>();
+    rs->fields().append(u"順番"_s, adSingle);
+    rs->fields().append(u"コード"_s, adVarWChar, 20);
+    rs->setLockType(adLockOptimistic);
+    rs->open();
+    rs->watchField(1, marked);
+    for (int i = 0; i < 300; ++i) {
+        const bool mark = i % 37 == 5 || (i >= 120 && i < 131) || i >= 290;
+        rs->addNew();
+        rs->setValue(u"順番"_s, (i * 7) % 50);
+        rs->setValue(u"コード"_s, (mark ? u"X"_s : u"N"_s) + QString::number(i));
+        rs->update();
+    }
+    for (const char16_t* sort : {u"", u"順番", u"順番 DESC", u"コード DESC", u"順番, コード DESC"}) {
+        for (const char16_t* filter : {u"", u"順番 > 10"}) {
+            rs->setSort(QString::fromUtf16(sort));
+            rs->setFilter(QString::fromUtf16(filter));
+            const Visited expected = markedRowsOfAll(*rs);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(markedRows(*rs), expected) << "sort " << QString::fromUtf16(sort).toStdString()
+                                                 << ", filter " << QString::fromUtf16(filter).toStdString();
+        }
+    }
+}
+
 TEST(RecordsetChanged, EveryOperationThatMovesOrWritesIsAnnouncedOnce) {
     auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}});
     Recordset& rs = *lines;
