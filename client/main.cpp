@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Proxy/display/DisplayFormBinding.h"
+#include "client/context/ui/CopyWindowPlacement.h"
 #include "client/reports/試算表の推移表.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     if (!instance.dfIsFirstInstance()) return 0;
     installToolkitMessageBox();
     installProxyFormBinding();
+    installCopyWindowPlacement();
     registerBelmoroRows();
     install試算表の推移表();
     const QString problem = prepareProgramFolder(programFolder());

@@ -6,7 +6,9 @@
 
 #include "LocalDatabase.h"
 #include "UiTestSupport.h"
+#include "client/context/ui/CopyWindowPlacement.h"
 #include "client/context/ui/M関数_Form.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/spoption/ControlSPOption.h"
@@ -251,6 +253,18 @@ TEST_F(Persistence, PositionRoundTripColourAndAWindowOffTheScreen) {
     ASSERT_EQ(sfSetForm位置(&form), QString());
     EXPECT_GE(form.left(), forms::pixelsToTwips(screen.left()));
     EXPECT_GE(form.top(), forms::pixelsToTwips(screen.top()));
+}
+
+TEST_F(Persistence, TheCopyWindowComesBackWhereItsPlacementWasStored) {
+    ASSERT_EQ(sfSaveForm位置(u"読込"_qs, 600, 900, 100, 100), QString());
+    installCopyWindowPlacement();
+    frmキャンセル window;
+    window.load();
+    EXPECT_EQ(window.top(), 600);
+    EXPECT_EQ(window.left(), 900);
+    EXPECT_EQ(window.width(), 7245);  // its size stays its own
+    EXPECT_TRUE(filterCleared());
+    frmキャンセル::setPlacementRestorer({});
 }
 
 TEST_F(Persistence, TagItems) {
