@@ -669,6 +669,19 @@ public:
     void setSide(int s, SideColumn column, const vb::Variant& value) {
         lines_.set(*line_, sides_[size_t(s)][size_t(column)], value);
     }
+    // Sets a side's field from the record's text: its number, or its amount (asAmount), as the field
+    // keeps it. The slips of a pass repeat their codes, rates and amounts, so the value is made again
+    // only when the text differs from the one the slip before had there.
+    void setSideText(int s, SideColumn column, const QString& text, bool asAmount = false) {
+        Last& last = last_[size_t(s)][size_t(column)];
+        if (!last.kept || last.text != text) {
+            const double number = numberOf(text);
+            last.kept = lines_.kept(sides_[size_t(s)][size_t(column)],
+                                    asAmount ? vb::Variant(vb::CCur(number)) : vb::Variant(number));
+            last.text = text;
+        }
+        (*line_)[size_t(sides_[size_t(s)][size_t(column)])] = *last.kept;
+    }
     // The compound-entry step's coding of the line, "" when it succeeded.
     QString codeEntry() { return lines_.code(); }
     // Inserts the line as it stands now.
@@ -700,6 +713,11 @@ private:
     std::array<int, kColumns> columns_{};
     std::array<std::array<int, kSideColumns>, 2> sides_{};
     std::unordered_map<QString, Day> days_;
+    struct Last {
+        QString text;
+        std::optional<vb::Variant> kept;  // none before the first slip
+    };
+    std::array<std::array<Last, kSideColumns>, 2> last_;  // each side field's last text and value
 };
 
 QString CB帳面入力::sf仕訳データ登録() {
@@ -755,16 +773,16 @@ QString CB帳面入力::sf仕訳SaveRecords(const 仕訳行DataType& record, Sli
         writer.set(W::k日付, date);
         for (int s = 0; s < 2; ++s) {
             const 仕訳行SideType& side = s == 0 ? record.借方 : record.貸方;
-            writer.setSide(s, W::k部門ID, numberOf(side.部門));
-            writer.setSide(s, W::k主科目ID, numberOf(side.主科目));
-            writer.setSide(s, W::k副科目ID, numberOf(side.副科目));
-            writer.setSide(s, W::k税区分ID, numberOf(side.税区分ID));
-            writer.setSide(s, W::k税率, numberOf(side.税率));
-            writer.setSide(s, W::k税処理, numberOf(side.税処理));
+            writer.setSideText(s, W::k部門ID, side.部門);
+            writer.setSideText(s, W::k主科目ID, side.主科目);
+            writer.setSideText(s, W::k副科目ID, side.副科目);
+            writer.setSideText(s, W::k税区分ID, side.税区分ID);
+            writer.setSideText(s, W::k税率, side.税率);
+            writer.setSideText(s, W::k税処理, side.税処理);
             writer.setSide(s, W::k端数計算, side.端数計算);
-            writer.setSide(s, W::k入力金額, vb::CCur(numberOf(side.入力金額)));
-            writer.setSide(s, W::k税金額, vb::CCur(numberOf(side.税金額)));
-            writer.setSide(s, W::k事業区分, numberOf(side.事業区分));
+            writer.setSideText(s, W::k入力金額, side.入力金額, true);
+            writer.setSideText(s, W::k税金額, side.税金額, true);
+            writer.setSideText(s, W::k事業区分, side.事業区分);
             writer.setSide(s, W::k税抜金額, side.税抜金額);
             writer.setSide(s, W::k税込金額, side.税込金額);
         }

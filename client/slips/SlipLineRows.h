@@ -30,8 +30,10 @@ public:
     // A new line at the end, every field Null.
     Row& add();
     void set(Row& row, int position, const vb::Variant& value) const {
-        row[size_t(position)] = fields()[position].kept(value);
+        row[size_t(position)] = kept(position, value);
     }
+    // The value as the field keeps it.
+    vb::Variant kept(int position, const vb::Variant& value) const { return fields()[position].kept(value); }
     void reserve(size_t lines) { rows_.reserve(lines); }
     // The compound-entry coding of the lines made, "" when it succeeded.
     QString code();
