@@ -159,13 +159,25 @@ bool findEntry(const vb::CollectionPtr& list, const Wanted& wanted, vb::Variant&
     return false;
 }
 
-// The tax-included and tax-excluded amounts of a side by its tax treatment.
-void grossAndNet(仕訳行SideType& side) {
-    const vb::Currency amount = vb::CCur(numberOf(side.入力金額)), tax = vb::CCur(numberOf(side.税金額));
-    const bool included = numberOf(side.税処理) == 3;
-    side.税込金額 = included ? amount : amount + tax;
-    side.税抜金額 = included ? amount - tax : amount;
-}
+// The tax-included and tax-excluded amounts of a side, worked out from its amount, tax and tax
+// treatment; kept with those texts for the next row's side, which mostly has the same ones.
+struct GrossAndNet {
+    QString amount, tax, treatment;
+    std::optional<std::pair<vb::Currency, vb::Currency>> sums;  // none before the first row
+
+    void fill(仕訳行SideType& side) {
+        if (!sums || side.入力金額 != amount || side.税金額 != tax || side.税処理 != treatment) {
+            const vb::Currency a = vb::CCur(numberOf(side.入力金額)), t = vb::CCur(numberOf(side.税金額));
+            const bool included = numberOf(side.税処理) == 3;
+            sums.emplace(included ? a : a + t, included ? a - t : a);
+            amount = side.入力金額;
+            tax = side.税金額;
+            treatment = side.税処理;
+        }
+        side.税込金額 = sums->first;
+        side.税抜金額 = sums->second;
+    }
+};
 
 }  // namespace
 
@@ -261,6 +273,7 @@ struct CB帳面入力::Pass {
     Texts texts;
     std::optional<仕訳行SideType> account;
     std::optional<仕訳行SideType> settings[2];
+    GrossAndNet sums[2];  // the debit's and the credit's
 };
 
 // One row of the rows in 順番 order, read in place: the rows are not moved, and each column is
@@ -397,8 +410,8 @@ void CB帳面入力::derive(const RowValues& r, bool debit, 仕訳行DataType& r
     counter.事業区分 = text(r(C::k事業区分), pass.texts);
     counter.端数計算 = int16_t(dfNullToLong(r(C::k端数計算)));
     record.伝票タイプ = !現金 ? u"3"_qs : debit ? u"1"_qs : u"2"_qs;
-    grossAndNet(record.借方);
-    grossAndNet(record.貸方);
+    pass.sums[0].fill(record.借方);
+    pass.sums[1].fill(record.貸方);
 }
 
 // ---- Resolving the account codes --------------------------------------------------------------------

@@ -205,25 +205,36 @@ TEST_F(LedgerEntryChecks, AccountOfAnotherDepartmentIsRefused) {
 }
 
 // The counter side keeps the row's amount and tax: 税込 1100 with tax 100 and 税別 1000 with tax
-// 100 both give 1100 with tax and 1000 without.
+// 100 both give 1100 with tax and 1000 without. Each row's sums are its own, also where it differs
+// from the row before in its tax treatment or its tax alone.
 TEST_F(LedgerEntryChecks, TaxIncludedAndExcludedAmounts) {
-    NewRow included, excluded;
-    included.debit = 1100;
-    included.tax = 100;
-    included.treatment = 3;
-    excluded.debit = 1000;
-    excluded.tax = 100;
-    excluded.treatment = 2;
-    frm帳面入力* s = openWith({included, excluded});
+    struct Case {
+        double amount, tax;
+        int treatment;
+        double gross, net;
+    };
+    const std::vector<Case> cases = {{1100, 100, 3, 1100, 1000},
+                                     {1000, 100, 2, 1100, 1000},
+                                     {1000, 100, 3, 1000, 900},
+                                     {1000, 80, 3, 1000, 920}};
+    std::vector<NewRow> added;
+    for (const Case& c : cases) {
+        NewRow row;
+        row.debit = c.amount;
+        row.tax = c.tax;
+        row.treatment = c.treatment;
+        added.push_back(row);
+    }
+    frm帳面入力* s = openWith(added);
     ASSERT_TRUE(s);
     registerRows(*s);
     ASSERT_TRUE(prompts().empty()) << prompts().front().toStdString();
-    for (int back : {0, 1}) {
-        const QString where =
-            u" FROM T_仕訳伝票明細 WHERE ID = (SELECT Max(ID) - %1 FROM T_仕訳伝票)"_qs.arg(back);
-        EXPECT_EQ(vb::CDbl(goldco.scalar(u"SELECT 貸方税込金額"_qs + where)), 1100);
-        EXPECT_EQ(vb::CDbl(goldco.scalar(u"SELECT 貸方税抜金額"_qs + where)), 1000);
-        EXPECT_EQ(vb::CDbl(goldco.scalar(u"SELECT 貸方税金額"_qs + where)), 100);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const QString where = u" FROM T_仕訳伝票明細 WHERE ID = (SELECT Max(ID) - %1 FROM T_仕訳伝票)"_qs.arg(
+            int(cases.size() - 1 - k));
+        EXPECT_EQ(vb::CDbl(goldco.scalar(u"SELECT 貸方税込金額"_qs + where)), cases[k].gross) << k;
+        EXPECT_EQ(vb::CDbl(goldco.scalar(u"SELECT 貸方税抜金額"_qs + where)), cases[k].net) << k;
+        EXPECT_EQ(vb::CDbl(goldco.scalar(u"SELECT 貸方税金額"_qs + where)), cases[k].tax) << k;
     }
 }
 
