@@ -176,7 +176,7 @@ private:
     // places before it are given.
     std::vector<int> countedRows(const std::shared_ptr<ado::Recordset>& rows, RowValues& r,
                                  std::optional<vb::Error>& unreadable);
-    QString checkRow(const RowValues& r, 仕訳行DataType& record, QString& number, Pass& pass);
+    QString checkRow(const RowValues& r, 仕訳行DataType& record, std::optional<int32_t>& number, Pass& pass);
     void derive(const RowValues& r, bool debit, 仕訳行DataType& record, Pass& pass) const;
     int16_t df部門検証(仕訳行DataType& record, EntryLookups& lists) const;
     int16_t df主科目検証(仕訳行DataType& record, EntryLookups& lists) const;

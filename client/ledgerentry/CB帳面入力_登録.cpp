@@ -481,8 +481,11 @@ int16_t CB帳面入力::df税処理検証(const 仕訳行DataType& record) const
 // ---- Checking the rows ----------------------------------------------------------------------------
 
 // The refusal of one row, "" when it passed; the record then holds IDs.
-QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, QString& N, Pass& pass) {
-    N = QString::number(vb::CLng(r(RowValues::k順番)));
+QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, std::optional<int32_t>& number,
+                             Pass& pass) {
+    number = vb::CLng(r(RowValues::k順番));
+    // The row's number goes into a refusal only: its text is made for one.
+    const auto N = [&] { return QString::number(*number); };
     const bool debit = money(r(RowValues::k借方入力金額)) > vb::Currency(0);
     derive(r, debit, record, pass);
     const vb::Variant date = r(RowValues::k日付);
@@ -490,18 +493,18 @@ QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, 
     record.付箋 = int16_t(dfNullToLong(r(RowValues::k付箋)));
     record.摘要 = dfNullToStr(r(RowValues::k摘要));
     if (numberOf(record.借方.入力金額) == 0 && numberOf(record.貸方.入力金額) == 0)
-        return N + QStringLiteral("行目の金額が不正です。");
-    if (!vb::IsDate(date)) return N + QStringLiteral("行目の日付が不正です。");
+        return N() + QStringLiteral("行目の金額が不正です。");
+    if (!vb::IsDate(date)) return N() + QStringLiteral("行目の日付が不正です。");
     const double day = vb::CDbl(vb::CDate(date));
     if (day < vb::CDbl(g会社.会計期間開始日) || day > vb::CDbl(g会社.会計期間終了日))
-        return N + QStringLiteral("行目の日付が不正です。");
+        return N() + QStringLiteral("行目の日付が不正です。");
     if (monthLocks && monthlock::isLocked(monthLocks(), df期間区分(vb::CDate(date)), day))
         return QStringLiteral("この月は、ロックされています");
     const auto sideWords = [&](int16_t code, const QString& words, const QString& failure) -> QString {
         if (code == 0) return QString();
-        if (code == 1) return QStringLiteral("借方 ") + N + words;
-        if (code == 2) return QStringLiteral("貸方 ") + N + words;
-        return N + failure;
+        if (code == 1) return QStringLiteral("借方 ") + N() + words;
+        if (code == 2) return QStringLiteral("貸方 ") + N() + words;
+        return N() + failure;
     };
     QString refusal;
     if (g会社.部門設定 == 1) {
@@ -566,7 +569,8 @@ std::vector<int> CB帳面入力::countedRows(const std::shared_ptr<ado::Recordse
 }
 
 QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
-    QString N;
+    std::optional<int32_t> number;  // of the row being checked
+    const auto N = [&] { return number ? QString::number(*number) : QString(); };
     try {
         // The rows in 順番 order, read in place: only the rows entered here are saved.
         const std::shared_ptr<ado::Recordset> rows = ordered();
@@ -576,14 +580,14 @@ QString CB帳面入力::walk(std::vector<仕訳行DataType>& records) {
         for (const int place : countedRows(rows, r, unreadable)) {
             r.moveTo(place);
             仕訳行DataType record;
-            const QString refusal = checkRow(r, record, N, pass);
-            if (!refusal.isEmpty()) return refusal + u" "_qs + N + u"行目"_qs;
-            records.push_back(record);
+            const QString refusal = checkRow(r, record, number, pass);
+            if (!refusal.isEmpty()) return refusal + u" "_qs + N() + u"行目"_qs;
+            records.push_back(std::move(record));
         }
         if (unreadable) throw *unreadable;
         return QString();
     } catch (const vb::Error& e) {
-        return e.description() + u" "_qs + N + u"行目"_qs;
+        return e.description() + u" "_qs + N() + u"行目"_qs;
     }
 }
 
