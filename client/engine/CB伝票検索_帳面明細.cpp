@@ -41,10 +41,10 @@ std::vector<PeriodColumn> periodColumns() {
           QStringLiteral("伝票タイプ"), QStringLiteral("仕訳タイプ"), QStringLiteral("日付"),
           QStringLiteral("摘要"), QStringLiteral("グループ順番")})
         c.push_back({own, line + own});
-    c.push_back({QStringLiteral("付箋赤"),
-                 QStringLiteral("IIf(T_仕訳伝票明細.付箋=1 Or T_仕訳伝票明細.付箋=3,'★','')")});
-    c.push_back({QStringLiteral("付箋青"),
-                 QStringLiteral("IIf(T_仕訳伝票明細.付箋=2 Or T_仕訳伝票明細.付箋=3,'★','')")});
+    // IIf takes a comparison (an In list too) as its condition as it stands; an Or of two
+    // comparisons is turned into a truth value by a function call for every line.
+    c.push_back({QStringLiteral("付箋赤"), QStringLiteral("IIf(T_仕訳伝票明細.付箋 In (1,3),'★','')")});
+    c.push_back({QStringLiteral("付箋青"), QStringLiteral("IIf(T_仕訳伝票明細.付箋 In (2,3),'★','')")});
     struct Side {
         QString name, main, sub, department, tax, counterDepartment, counterMain, counterSub;
     };

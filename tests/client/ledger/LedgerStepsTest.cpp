@@ -378,6 +378,38 @@ TEST_F(LedgerStepsTest, DescriptionIsBound) {
     EXPECT_EQ(lines(100), (std::vector<帳面行>{{0, u"09/30"_qs, {}, 5000, 0, 485000}}));
 }
 
+// A line's note colour (付箋: 1 red, 2 blue, 3 both) marks both rows of a line in the ledger;
+// no colour, another number or none at all marks nothing.
+TEST_F(LedgerStepsTest, NoteMarksFollowTheLinesNoteColour) {
+    struct Case {
+        const char* note;
+        const char16_t *red, *blue;
+    };
+    const Case cases[] = {{"Null", u"", u""}, {"0", u"", u""},   {"1", u"★", u""},
+                          {"2", u"", u"★"},   {"3", u"★", u"★"}, {"4", u"", u""}};
+    int id = 30;
+    for (const Case& c : cases) {
+        entry({id, "2024/08/12", 1, 1, 2, 1, 100});
+        goldco.execute(QStringLiteral("UPDATE T_仕訳伝票明細 SET 付箋 = %1 WHERE ID = %2")
+                           .arg(QString::fromLatin1(c.note))
+                           .arg(id++));
+    }
+    ASSERT_EQ(runLedger(august(1, 9999)), QString());
+    id = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        jet::Query q = gLocalConnection->database().query(
+            QStringLiteral("SELECT 付箋赤, 付箋青 FROM T_帳面表示データ WHERE ID = %1").arg(id++));
+        int found = 0;
+        while (q.next()) {
+            ++found;
+            EXPECT_EQ(vb::CStr(q.value(0)), QString::fromUtf16(c.red));
+            EXPECT_EQ(vb::CStr(q.value(1)), QString::fromUtf16(c.blue));
+        }
+        EXPECT_EQ(found, 2);
+    }
+}
+
 // Rewrites one display row of the account (100 with its own amount, or 5 more) before the balance
 // step, as anything written between the display rows and the balances would.
 class WritingBeforeStep7 : public CB伝票検索 {
