@@ -321,6 +321,8 @@ std::optional<QString> C預金推移データ::runFromLines(const std::vector<�
             }
         }
         if (!main) return std::nullopt;
+        // The last account's rows come from its own ledger, built below.
+        std::erase_if(subs, [last](const PickedSub& sub) { return sub.n == last; });
         jet::Query sums = company.queryNative(fromLinesSql(subs, counters.size()));
         int parameter = 0;
         for (const vb::Variant& day : {udt帳面条件.日付From, udt帳面条件.日付To})
@@ -330,19 +332,16 @@ std::optional<QString> C預金推移データ::runFromLines(const std::vector<�
         for (const int32_t counter : counters) sums.bind(++parameter, vb::Variant(counter));
         while (sums.next()) rows.push_back(summedRow(sums));
     }
-    const auto ofLast =
-        std::find_if(rows.begin(), rows.end(), [last](const SummedRow& row) { return row.n == last; });
-    writeRows(rows.begin(), ofLast);
+    writeRows(rows.begin(), rows.end());
     for (int n = 1; n < last; ++n) 残高[size_t(n)] = vb::CCur(dfNullToZero(start[size_t(n - 1)]));
     for (int n = 1; n < last; ++n) 科目名[size_t(n)] = picked[size_t(n - 1)].text;
     host_.setProgressValue(2 * last - 1);
     pick(last, picked.back());
     engine_.条件データ(2);
     if (QString result = engine_.sfデータ作成(); !result.isEmpty()) return result;
-    writeRows(ofLast, rows.end());
-    残高[size_t(last)] = vb::CCur(
-        dfNullToZero(referenceValue(QStringLiteral("開始残高"), vb::Variant(主副コード(picked.back().code)))
-                         .value_or(vb::Variant())));
+    if (QString result = sf預金推移表データ作成_Sub(last, counters, 主副コード(picked.back().code));
+        !result.isEmpty())
+        return result;
     host_.setProgressValue(2 * last);
     return QString();
 }

@@ -45,14 +45,14 @@ public:
 // counter accounts of the counter list are broken down by counter sub-account and amount instead.
 // Each account's balance at the start of the period is read from the ledger's reference rows.
 //
-// A run over several sub-accounts builds the ledger of the last one only: the rows of all of them
+// A run over several sub-accounts builds the ledger of the last one only: the rows of the others
 // are summed straight from their journal lines, read once, with the conditions and the grouping
-// their ledgers' rows would have, and the start balances of the others come from the reference
-// rows of all of them, built once. What the run leaves in the ledger's work tables is so the last
-// account's ledger, and its rows are written once that ledger is built, as when each ledger is
-// built in turn. A run that the shortcut cannot serve exactly (another data source, an account
-// without reference row, picked codes naming sub-accounts of several main accounts or one
-// sub-account twice) builds every ledger.
+// their ledgers' rows would have, and their start balances come from the reference rows of all
+// of them, built once. What the run leaves in the ledger's work tables is so the last account's
+// ledger, whose rows are condensed from it as when each ledger is built in turn. A run that the
+// shortcut cannot serve exactly (another data source, an account without reference row, picked
+// codes naming sub-accounts of several main accounts or one sub-account twice) builds every
+// ledger.
 //
 // The conditions are checked before anything changes; results follow the result-string
 // convention: "", a refusal text, the engine's own text unchanged, or an error chain.
