@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include "runtime/jet/CollationUnit.h"
 #include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
@@ -175,6 +177,9 @@ QByteArray collationKey(const QString& text) {
 int collationCompare(const QString& a, const QString& b) { return compareUtf16(a, b); }
 
 int collationCompareUtf8(QByteArrayView a, QByteArrayView b) {
+    // The same bytes are the same text: grouping compares many names with their own kind.
+    if (std::string_view(a.data(), size_t(a.size())) == std::string_view(b.data(), size_t(b.size())))
+        return 0;
     KeyStream<Utf8Reader> ka{Utf8Reader(a)}, kb{Utf8Reader(b)};
     const int result = compareKeys(ka, kb);
     if (ka.valid() && kb.valid()) return result;
