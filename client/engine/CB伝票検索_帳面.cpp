@@ -465,7 +465,12 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
 QString CB伝票検索::sf帳面_4集計期間までの残高の設定_3計算() {
     const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定_3計算 ");
     return vb::trap(name, [&] {
-        ledger::localDatabase().execute(
+        // Written in a transaction as every step's writes are: a commit through the file's common
+        // handle would drop what the transaction handle has read of the file, which the next steps
+        // would then read again.
+        jet::Database& local = ledger::localDatabase();
+        ledger::Writes writes(local);
+        local.execute(
             QStringLiteral("UPDATE T_残高参照 SET 残高 = IIf(貸借区分='借+' Or 貸借区分='貸-', "
                            "Nz(開始残高,0) + Nz(借方,0) - "
                            "Nz(貸方,0), Nz(開始残高,0) - Nz(借方,0) + Nz(貸方,0)) WHERE 帳簿No = %1;")
