@@ -670,12 +670,9 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
         local.execute(QStringLiteral("DELETE T_帳面表示データ.* FROM T_帳面表示データ;"));
-        const QString written = 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
-                                                        : sf帳面_6表示データの作成_個別表示しない();
-        // Every row is an entry row; only a row written otherwise is rewritten.
-        local.executeNative(
-            QStringLiteral("UPDATE T_帳面表示データ SET 行タイプ = 0 WHERE coalesce(行タイプ,1) <> 0;"));
-        return written;
+        // Every row written here is an entry row: each INSERT gives 行タイプ 0.
+        return 検索条件_.個別表示 == 1 ? sf帳面_6表示データの作成_個別表示する()
+                                       : sf帳面_6表示データの作成_個別表示しない();
     });
     // The sums made with the running balances serve the next steps once the rows are committed.
     KeptSums made = std::exchange(tKeptSums, {});
