@@ -164,7 +164,45 @@ struct RowBalance {
     int sign = 1;
     RunningSum sum;
 };
-using RowBalances = std::unordered_map<int64_t, RowBalance>;
+
+// The rows' balances by the row's number: in a vector indexed by the number when the numbers of a
+// run's rows fill at least half of their range, as the numbers of rows written one after the
+// other do, else hashed.
+class RowBalances {
+public:
+    // Makes the vector for the numbers from low to high, count of them, when they fill it; called
+    // before any balance is set.
+    void expect(int64_t low, int64_t high, size_t count) {
+        int64_t span = 0;
+        if (count == 0 || __builtin_sub_overflow(high, low, &span) || uint64_t(span) >= 2 * uint64_t(count))
+            return;
+        low_ = low;
+        dense_.assign(size_t(span) + 1, std::nullopt);
+    }
+    void set(int64_t row, const RowBalance& balance) {
+        if (const std::optional<size_t> at = denseIndex(row))
+            dense_[*at] = balance;
+        else
+            hashed_[row] = balance;
+    }
+    const RowBalance* find(int64_t row) const {
+        if (const std::optional<size_t> at = denseIndex(row)) return dense_[*at] ? &*dense_[*at] : nullptr;
+        const auto found = hashed_.find(row);
+        return found == hashed_.end() ? nullptr : &found->second;
+    }
+
+private:
+    // The row's place in the vector; none when the vector is not used or the number is outside it.
+    std::optional<size_t> denseIndex(int64_t row) const {
+        if (dense_.empty() || row < low_ || uint64_t(row - low_) >= dense_.size()) return std::nullopt;
+        return size_t(row - low_);
+    }
+
+    int64_t low_ = 0;
+    std::vector<std::optional<RowBalance>> dense_;
+    std::unordered_map<int64_t, RowBalance> hashed_;
+};
+
 // Each reference row's movements summed over all its rows, by the reference row's number.
 using PeriodTotals = std::unordered_map<int64_t, RunningSum>;
 
@@ -214,10 +252,10 @@ const RowBalance* balanceOf(sqlite3_value* rowid) {
     if (!tBalances) return nullptr;
     const int64_t key = sqlite3_value_int64(rowid);
     if (tLast.found && tLast.key == key) return tLast.found;
-    const auto found = tBalances->find(key);
-    if (found == tBalances->end()) return nullptr;
-    tLast = {key, &found->second};
-    return tLast.found;
+    const RowBalance* found = tBalances->find(key);
+    if (!found) return nullptr;
+    tLast = {key, found};
+    return found;
 }
 
 void ledgerRef(sqlite3_context* context, int, sqlite3_value** values) {
@@ -384,7 +422,7 @@ public:
             running_ = {reference, sign == signs_.end() ? -1 : sign->second, {}};
         }
         running_.sum.add(amount);
-        balances_[row] = running_;
+        balances_.set(row, running_);
         totals_[reference].add(amount);
     }
     // A row's amounts into its reference row's sums of the month of its ISO date (packedDate); a
@@ -395,6 +433,8 @@ public:
         sum.debit.add(debit);
         sum.credit.add(credit);
     }
+    // The rows' numbers to come, from low to high, count of them.
+    void expectRows(int64_t low, int64_t high, size_t count) { balances_.expect(low, high, count); }
     // The rows' dates are not all ISO dates: no month sums.
     void forgetMonths() { monthsKnown_ = false; }
     Sums take() {
@@ -451,6 +491,12 @@ Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStr
         if (step != SQLITE_DONE) jet::raiseSqlite(db);
     }
     std::sort(rows.begin(), rows.end());
+    if (!rows.empty()) {
+        const auto [low, high] = std::minmax_element(
+            rows.begin(), rows.end(),
+            [](const OrderedMovement& a, const OrderedMovement& b) { return a.row < b.row; });
+        summing.expectRows(low->row, high->row, rows.size());
+    }
     for (const OrderedMovement& m : rows) {
         summing.add(m.row, m.reference, m.amount);
         summing.addToMonth(m.reference, m.date, m.debit, m.credit);
