@@ -121,6 +121,9 @@ struct Amount {
         if (sqlite3_value_type(v) == SQLITE_INTEGER) return {true, sqlite3_value_int64(v), 0};
         return {false, 0, sqlite3_value_double(v)};
     }
+    // Zero, and a value read as zero (a text or blob that is no number): so is every value the
+    // test coalesce(x,0)=0 takes as zero.
+    bool isZero() const { return isWhole ? whole == 0 : real == 0; }
 };
 
 // A running sum as SQLite's sum() adds it up: whole numbers exactly, every value also into a
@@ -180,11 +183,15 @@ public:
         dense_.assign(size_t(span) + 1, std::nullopt);
     }
     void set(int64_t row, const RowBalance& balance) {
-        if (const std::optional<size_t> at = denseIndex(row))
+        if (const std::optional<size_t> at = denseIndex(row)) {
+            denseCount_ += dense_[*at] ? 0 : 1;
             dense_[*at] = balance;
-        else
+        } else {
             hashed_[row] = balance;
+        }
     }
+    // The number of rows with a balance.
+    size_t size() const { return denseCount_ + hashed_.size(); }
     const RowBalance* find(int64_t row) const {
         if (const std::optional<size_t> at = denseIndex(row)) return dense_[*at] ? &*dense_[*at] : nullptr;
         const auto found = hashed_.find(row);
@@ -200,6 +207,7 @@ private:
 
     int64_t low_ = 0;
     std::vector<std::optional<RowBalance>> dense_;
+    size_t denseCount_ = 0;
     std::unordered_map<int64_t, RowBalance> hashed_;
 };
 
@@ -219,17 +227,22 @@ struct Sums {
     RowBalances rows;
     PeriodTotals totals;
     std::optional<MonthSums> months;
+    // The number of rows when every movement has an amount on a side; none when one has none or
+    // the amounts were not read.
+    std::optional<size_t> rowsWithAmount;
 };
 
 // The sums a step made with the running balances, for the next steps of the same run: kept with
 // the engine that made them and the stamp of the local file once the step's writes were committed,
 // so that a later step takes them only when nothing has been written since. Step 7 takes the
-// totals; the month sums, which leave out the rows without amount step 7 removes, serve step 8.
+// totals, and leaves the rows as they are when every one has an amount; the month sums, which leave
+// out the rows without amount step 7 removes, serve step 8.
 struct KeptSums {
     const void* engine = nullptr;
     std::optional<jet::DataStamp> stamp;
     std::optional<PeriodTotals> totals;
     std::optional<MonthSums> months;
+    bool everyRowHasAmount = false;
 };
 thread_local KeptSums tKeptSums;
 
@@ -428,7 +441,7 @@ public:
     // A row's amounts into its reference row's sums of the month of its ISO date (packedDate); a
     // row without amount on either side is left out, as step 7 removes it.
     void addToMonth(int64_t reference, int64_t date, const Amount& debit, const Amount& credit) {
-        if (isZero(debit) && isZero(credit)) return;
+        if (debit.isZero() && credit.isZero()) return;
         MonthSum& sum = months_[{reference, date / 1'000'000'000}];
         sum.debit.add(debit);
         sum.credit.add(credit);
@@ -440,12 +453,10 @@ public:
     Sums take() {
         std::optional<MonthSums> months;
         if (monthsKnown_) months = std::move(months_);
-        return {std::move(balances_), std::move(totals_), std::move(months)};
+        return {std::move(balances_), std::move(totals_), std::move(months), std::nullopt};
     }
 
 private:
-    static bool isZero(const Amount& a) { return a.isWhole ? a.whole == 0 : a.real == 0; }
-
     std::unordered_map<int64_t, int> signs_;
     RowBalances balances_;
     PeriodTotals totals_;
@@ -497,11 +508,15 @@ Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStr
             [](const OrderedMovement& a, const OrderedMovement& b) { return a.row < b.row; });
         summing.expectRows(low->row, high->row, rows.size());
     }
+    bool everyAmount = true;
     for (const OrderedMovement& m : rows) {
         summing.add(m.row, m.reference, m.amount);
         summing.addToMonth(m.reference, m.date, m.debit, m.credit);
+        everyAmount = everyAmount && !(m.debit.isZero() && m.credit.isZero());
     }
-    return summing.take();
+    Sums sums = summing.take();
+    if (everyAmount) sums.rowsWithAmount = sums.rows.size();
+    return sums;
 }
 
 // The native expression of a row's balance from the key of the row: the balance carried in plus
@@ -536,8 +551,8 @@ CarriedBalances carriedBalances(sqlite3* db, int16_t kind) {
 }
 
 // Runs the statement with the balances readable through ledger_ref(), ledger_sum() and
-// ledger_balance().
-void runWithBalances(sqlite3* db, const RowBalances& balances, int16_t kind, const QString& sql) {
+// ledger_balance(); returns the number of rows it wrote.
+int64_t runWithBalances(sqlite3* db, const RowBalances& balances, int16_t kind, const QString& sql) {
     const CarriedBalances carried = carriedBalances(db, kind);
     const Statement statement(prepareWithBalances(db, sql.toUtf8()), sqlite3_finalize);
     struct Current {
@@ -545,6 +560,7 @@ void runWithBalances(sqlite3* db, const RowBalances& balances, int16_t kind, con
         ~Current() { tBalances = nullptr, tCarried = nullptr, tLast = {}; }
     } current(&balances, &carried);
     if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
+    return sqlite3_changes64(db);
 }
 
 // Writes every display row's running balance: the balance carried in plus the movements up to it,
@@ -597,9 +613,9 @@ KeptSums keptSums(const void* engine, jet::Database& local) {
 
 // Keeps a step's sums for the next step, once its writes are committed.
 void keepSums(const void* engine, jet::Database& local, std::optional<PeriodTotals> totals,
-              std::optional<MonthSums> months) {
-    if (!totals && !months) return;
-    tKeptSums = {engine, local.dataStamp(), std::move(totals), std::move(months)};
+              std::optional<MonthSums> months, bool everyRowHasAmount = false) {
+    if (!totals && !months && !everyRowHasAmount) return;
+    tKeptSums = {engine, local.dataStamp(), std::move(totals), std::move(months), everyRowHasAmount};
 }
 
 // The native select of step 8's month sums (reference row, month end, debit, credit) from sums kept
@@ -702,9 +718,15 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
     for (const QString& side : movements) parts << movementsOf(side);
     Sums sums = runningSums(db.handle(), movementsOf(movements.join(QStringLiteral(" UNION ALL "))),
                             shape.kind, parts);
-    for (const QString& rows : sides) runWithBalances(db.handle(), sums.rows, shape.kind, insert(rows));
+    int64_t written = 0;
+    for (const QString& rows : sides)
+        written += runWithBalances(db.handle(), sums.rows, shape.kind, insert(rows));
     tKeptSums.totals = std::move(sums.totals);
     tKeptSums.months = std::move(sums.months);
+    // Each row written has its own number, and the movements are those of the written rows that
+    // have a reference row: as many rows with a movement as rows written is every row, and the
+    // movements' amounts are the rows' own.
+    tKeptSums.everyRowHasAmount = sums.rowsWithAmount && int64_t(*sums.rowsWithAmount) == written;
 }
 
 }  // namespace
@@ -723,7 +745,8 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
     // The sums made with the running balances serve the next steps once the rows are committed.
     KeptSums made = std::exchange(tKeptSums, {});
     if (result.isEmpty())
-        keepSums(this, ledger::localDatabase(), std::move(made.totals), std::move(made.months));
+        keepSums(this, ledger::localDatabase(), std::move(made.totals), std::move(made.months),
+                 made.everyRowHasAmount);
     return result;
 }
 
@@ -806,13 +829,15 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() 
 QString CB伝票検索::sf帳面_7残高計算() {
     const QString name = QStringLiteral("sf帳面_7残高計算 ");
     KeptSums kept = keptSums(this, ledger::localDatabase());
+    const bool everyRowHasAmount = kept.everyRowHasAmount;
     std::optional<PeriodTotals> totals = wholeTotals(std::move(kept.totals));
     std::optional<MonthSums> months = std::move(kept.months);
     const QString result = vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
-        local.executeNative(QStringLiteral(
-            "DELETE FROM T_帳面表示データ WHERE coalesce(借方金額,0)=0 AND coalesce(貸方金額,0)=0;"));
+        if (!everyRowHasAmount)
+            local.executeNative(QStringLiteral(
+                "DELETE FROM T_帳面表示データ WHERE coalesce(借方金額,0)=0 AND coalesce(貸方金額,0)=0;"));
         if (検索条件_.相手条件 == 1) return QString();
         const ledger::Shape shape(検索条件_);
         // Each line's running balance: rows written one kind at a time get theirs here, step 6 wrote

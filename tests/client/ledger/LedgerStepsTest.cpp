@@ -499,6 +499,47 @@ TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
         (std::vector<残高行>{{before[0].開始残高, before[0].借方, before[0].貸方, before[0].残高 + 5}}));
 }
 
+// The balance step removes every row without amount on either side, beside the rows with amounts
+// of the same account: a line of 0 of an account with its reference row (a row with a movement of
+// 0), and one of an account whose balance rows are all disabled, which has no reference row and so
+// no movement at all.
+TEST_F(LedgerStepsTest, RowsWithoutAmountAreRemoved) {
+    const int 現金 = 1, 売上高 = 67, 雑収入 = 106, 本社 = 1;
+    goldco.execute(u"UPDATE T_主科目残高 SET Enabled = 2 WHERE 主科目ID = 106"_qs);
+    struct Case {
+        const char* what;
+        const char* account;
+        Entry withAmount, withoutAmount;
+        int references;
+    };
+    const Case cases[] = {
+        {"with its reference row",
+         "現金",
+         {19, "2024/08/05", 現金, 本社, 売上高, 本社, 1000},
+         {20, "2024/08/06", 現金, 本社, 売上高, 本社, 0},
+         1},
+        {"without reference row",
+         "雑収入",
+         {21, "2024/08/07", 雑収入, 本社, 売上高, 本社, 500},
+         {22, "2024/08/08", 雑収入, 本社, 売上高, 本社, 0},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        entry(c.withAmount);
+        entry(c.withoutAmount);
+        const int order = orderOf(QString::fromUtf8(c.account));
+        ASSERT_EQ(runLedger(august(order, order)), QString());
+        ASSERT_EQ(count(u"帳簿No = 3"_qs, u"T_残高参照"_qs), c.references);
+        EXPECT_EQ(
+            count(QStringLiteral("行タイプ = 0 AND ID = %1").arg(c.withAmount.id), u"T_帳面表示データ"_qs),
+            1);
+        EXPECT_EQ(
+            count(u"行タイプ = 0 AND Nz(借方金額,0) = 0 AND Nz(貸方金額,0) = 0"_qs, u"T_帳面表示データ"_qs),
+            0);
+    }
+}
+
 class FailingStep4 : public CB伝票検索 {
 protected:
     QString sf帳面_4集計期間までの残高の設定() override { return u"step4\t-1\tbroken\n"_qs; }
