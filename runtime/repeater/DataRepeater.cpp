@@ -1,6 +1,7 @@
 #include "runtime/repeater/DataRepeater.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -11,6 +12,7 @@
 #include "runtime/ado/FieldDef.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/repeater/KeptScrollBar.h"
 #include "runtime/repeater/RowRegistry.h"
 #include "runtime/vb/Convert.h"
@@ -95,6 +97,7 @@ void DataRepeater::setRepeatedControlName(const QString& progId) {
     bindings_.fields_.clear();
     shownBookmark_.reset();
     shownValues_.clear();
+    drawnBoxes_.clear();
 
     live_ = std::move(live);
     live_->setParent(viewport());
@@ -313,8 +316,48 @@ void DataRepeater::watchLiveRow(QWidget* widget) {
 }
 
 bool DataRepeater::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) ensureCurrentVisible();
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            ensureCurrentVisible();
+            break;
+        case QEvent::Paint:
+            if (drawLiveBox(watched)) return true;
+            break;
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+            placeBoxText(watched);
+            break;
+        default:
+            break;
+    }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool DataRepeater::drawLiveBox(QObject* part) {
+    auto* box = qobject_cast<QLineEdit*>(part);
+    const auto* plain = dynamic_cast<const forms::PlainlyPainted*>(part);
+    if (!box || !plain || box == ownPaint_ || !box->mask().isEmpty()) {
+        drawnBoxes_.remove(part);
+        return false;
+    }
+    QPainter painter(box);
+    const bool drawn = liveBoxes_.drawShownBox(painter, *box, *plain);
+    if (drawn)
+        drawnBoxes_.insert(part);
+    else
+        drawnBoxes_.remove(part);
+    return drawn;
+}
+
+// The box's own paint handler places its text, and the box maps a click or a drop to a place in it
+// from there: a box drawn by the repeater since it last painted itself paints itself once now.
+void DataRepeater::placeBoxText(QObject* part) {
+    if (!drawnBoxes_.contains(part)) return;
+    auto* box = static_cast<QWidget*>(part);
+    QScopedValueRollback<QWidget*> own(ownPaint_, box);
+    box->repaint();
 }
 
 bool DataRepeater::contains(const QWidget* widget) const {

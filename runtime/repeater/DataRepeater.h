@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +39,11 @@ class Recordset;
 // recordset to it, puts the focus on the clicked field of the live row and hands it the click.
 //
 // Events: RepeatedControlLoaded, CurrentRecordChanged (the current record is another one), Click,
-// GotFocus and LostFocus (the focus entered or left the repeater and its live row). As a control its
+// GotFocus and LostFocus (the focus entered or left the repeater and its live row). The live row's
+// line edits are painted as the pictures draw theirs, from their state and the pictures kept of them,
+// wherever that paints what their paint handler would (not with the focus, a selection or a frame);
+// such a box paints itself once before it takes the focus, a click or a drop, which it places by
+// where its own paint put its text. As a control its
 // type name is "DataRepeater", with the members DataSource, RepeatedControlName, RepeatedControl,
 // Refresh and SetFocus (into the live row).
 namespace repeater {
@@ -116,6 +121,9 @@ private:
     void ensureCurrentVisible();
     void placeLiveRow();
     void watchLiveRow(QWidget* widget);
+    // Paints a line edit of the live row from its state (RowDrawing); false: it paints itself.
+    bool drawLiveBox(QObject* part);
+    void placeBoxText(QObject* part);
     void focusChanged(QWidget* old, QWidget* now);
     bool contains(const QWidget* widget) const;
     void clickRecord(const QPoint& inRow);
@@ -129,6 +137,11 @@ private:
     std::unique_ptr<RowControl> painter_;
     RepeaterBindings bindings_{*this};
     RowPictures pictures_;
+    // The live row's line edits: their drawing, those drawn by it since they last painted
+    // themselves, and the one painting itself now.
+    RowDrawing liveBoxes_;
+    QSet<const QObject*> drawnBoxes_;
+    QWidget* ownPaint_ = nullptr;
 
     // The record the live row shows, and the bound values it was shown with.
     std::optional<uint64_t> shownBookmark_;

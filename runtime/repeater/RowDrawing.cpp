@@ -142,6 +142,10 @@ void RowDrawing::draw(QWidget& row, QPixmap& picture) {
     drawChildren(painter, row, QPoint(), all);
 }
 
+bool RowDrawing::drawShownBox(QPainter& painter, const QLineEdit& edit, const forms::PlainlyPainted& plain) {
+    return drawLineEdit(painter, edit, plain, QPoint(), edit.rect());
+}
+
 void RowDrawing::drawChildren(QPainter& painter, const QWidget& parent, const QPoint& offset,
                               const QRect& clip) {
     for (QObject* object : parent.children()) {

@@ -44,6 +44,11 @@ public:
 
     // Draws the row over what the picture holds (the row's own background is not drawn).
     void draw(QWidget& row, QPixmap& picture);
+    // Draws a shown line edit in its own paint event as its paint handler would, on the conditions
+    // above; false: nothing was drawn, the box is to paint itself. Unlike its paint handler, this
+    // leaves the box's idea of where its text stands (kept by the box for the clicks it takes) as
+    // its last paint left it.
+    bool drawShownBox(QPainter& painter, const QLineEdit& edit, const forms::PlainlyPainted& plain);
 
 private:
     struct Line;
