@@ -1008,7 +1008,10 @@ void frm仕訳伝票::browse(bool forward) {
         } else if (!r.isEmpty()) {
             forms::msgBox(r, forms::mb::OKOnly);
         }
-        rebindLines();
+        // The repeater follows the refill of its recordset as it happens: the next slip's first line
+        // shown in the live row, the other lines drawn again where their values changed. A step
+        // that showed no message has nothing more to show.
+        if (!r.isEmpty() || business_->ProxyHS->rstSub(0) != lines_->dataSource()) rebindLines();
         updateButtons();
     }
     lines_->show();

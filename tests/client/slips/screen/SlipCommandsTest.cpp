@@ -118,7 +118,8 @@ TEST_F(SlipCommands, BrowsingPastTheEndsSaysSoAndKeepsTheState) {
 }
 
 // What the window shows after each step (the picture on screen, only partly repainted) is what a
-// full drawing of it shows: no part keeps the slip before, nor its deleted mark or ticks.
+// full drawing of it shows, every line drawn anew: no part keeps the slip before, nor its deleted
+// mark or ticks.
 TEST_F(SlipCommands, BrowsingLeavesNothingOfTheSlipBeforeOnScreen) {
     struct Stored {
         int lines;
@@ -143,6 +144,7 @@ TEST_F(SlipCommands, BrowsingLeavesNothingOfTheSlipBeforeOnScreen) {
     for (const int key : {1, 1, 1, 2, 2, 2, 1}) {
         fkey(key);
         const QImage seen = onScreen();
+        s->DataRepeater1()->refresh();  // every line drawn anew
         const QImage drawn = screenshot::save(*window, u"slip_browse_"_qs + shown(s));
         ASSERT_EQ(seen.size(), drawn.size());
         EXPECT_TRUE(seen == drawn) << "F" << key << " to slip " << shown(s).toStdString();
