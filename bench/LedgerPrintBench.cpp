@@ -194,6 +194,11 @@ double inquiryLedger(int order, int& rows, 検索条件DataType& conditions) {
     inquiry->field(1)->setFocus();
     QApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), QString::number(order));
+    // The typing's own work ends before the click, as it does between a person's keys and click:
+    // each keystroke selects the main account's row and refills the sub-account list, and the lists
+    // lay their rows out on a zero-time timer and then repaint: two passes of events.
+    QApplication::processEvents();
+    QApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(inquiry->button(frm帳面問い合わせ::k帳面), Qt::LeftButton);
