@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
@@ -32,8 +33,7 @@ QString placeholders(size_t count) {
     return marks.join(QStringLiteral(", "));
 }
 
-void runBound(const QString& jetSql, const std::vector<int32_t>& values) {
-    jet::Query q = local().query(jetSql);
+void runBound(jet::Query q, const std::vector<int32_t>& values) {
     for (size_t i = 0; i < values.size(); ++i) q.bind(int(i) + 1, vb::Variant(values[i]));
     q.next();
 }
@@ -47,6 +47,47 @@ struct Side {
 };
 constexpr Side kSides[] = {{u"借方金額", u"Sum(T_帳面表示データ.借方金額)", 1},
                            {u"貸方金額", u"-Sum(T_帳面表示データ.貸方金額)", 2}};
+
+// A value written into a column of the deposit table, checked as every INSERT checks it.
+QString stored(const QString& value, const QString& column) {
+    return QStringLiteral("jet_store(%1, 'T_預金推移表', '%2')").arg(value, column);
+}
+
+// The rows of account n per date, counter main account and side (compound entries as "諸口", the
+// listed counter accounts left out) from the ledger's rows of journal lines, in native SQL: the
+// rows are grouped once, with the sum and the largest amount of each side, and the groups of each
+// side with an amount above 0 are written from that grouping, the money in, then the money out.
+// The groups are those a grouping per side makes (the rows and the keys are the same), and each
+// side's sum adds the same amounts in the same order, so the rows, their values and their order
+// are those of one grouped INSERT per side. The listed counter accounts' numbers are the
+// parameters.
+QString counterRowsSql(int n, size_t listed) {
+    QString counterTest = QStringLiteral("d.相手主科目の順番 IS NOT NULL");
+    if (listed)
+        counterTest += QStringLiteral(" AND d.相手主科目の順番 NOT IN (%1)").arg(placeholders(listed));
+    QStringList sides;
+    for (const auto& [k, sum, top] :
+         {std::tuple{1, u"g.入金", u"g.入金最大"}, std::tuple{2, u"g.出金", u"g.出金最大"}})
+        sides << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM g WHERE %8 > 0")
+                     .arg(stored(QStringLiteral("g.日付"), QStringLiteral("日付")),
+                          stored(QStringLiteral("jet_day(g.日付)"), QStringLiteral("日にち")),
+                          stored(QStringLiteral("g.相手主科目"), QStringLiteral("主科目名")),
+                          stored(QStringLiteral("g.相手主科目の順番"), QStringLiteral("主科目の順番")),
+                          stored(QString::number(n), QStringLiteral("列番号")),
+                          stored(QString::fromUtf16(sum), QStringLiteral("入出金%1").arg(n)),
+                          stored(QString::number(k), QStringLiteral("貸借")), QString::fromUtf16(top));
+    return QStringLiteral(
+               "WITH g AS MATERIALIZED (SELECT d.日付 AS 日付, d.相手主科目 AS 相手主科目, "
+               "d.相手主科目の順番 AS 相手主科目の順番, sum(d.借方金額) AS 入金, "
+               "max(d.借方金額) AS 入金最大, -sum(d.貸方金額) AS 出金, max(d.貸方金額) AS 出金最大 "
+               "FROM T_帳面表示データ AS d "
+               "WHERE d.行タイプ = 0 AND ((%1) OR d.相手主科目 = '諸口') "
+               "GROUP BY d.日付, d.相手主科目, d.相手主科目の順番) "
+               "INSERT INTO T_預金推移表 (日付, 日にち, 主科目名, 主科目の順番, 列番号, 入出金%2, 貸借) %3;")
+        .arg(counterTest)
+        .arg(n)
+        .arg(sides.join(QStringLiteral(" UNION ALL ")));
+}
 
 // The ledger's journal lines (its month and cumulative rows have 行タイプ 1 and 2).
 const QString kLines = QStringLiteral("T_帳面表示データ.行タイプ=0");
@@ -360,44 +401,27 @@ QString C預金推移データ::sf預金推移表データ作成_Sub(int n, cons
         if (n < 1 || n > kAccounts) throw vb::Error(vb::err::kSubscript);
         const QString column = QStringLiteral("入出金%1").arg(n);
         const QString listed = placeholders(counters.size());
-        for (const Side& side : kSides) {
-            // One row per date, counter main account and side; compound entries as "諸口".
-            QString counterTest = QStringLiteral("T_帳面表示データ.相手主科目の順番 Is Not Null");
-            if (!counters.empty())
-                counterTest +=
-                    QStringLiteral(" AND T_帳面表示データ.相手主科目の順番 Not In (%1)").arg(listed);
-            runBound(QStringLiteral(
-                         "INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, 列番号, %1, "
-                         "貸借 ) SELECT T_帳面表示データ.日付, Day(T_帳面表示データ.日付), "
-                         "T_帳面表示データ.相手主科目, T_帳面表示データ.相手主科目の順番, %2, %3, %4 "
-                         "FROM T_帳面表示データ WHERE %5 AND ((%6) OR T_帳面表示データ.相手主科目='諸口') "
-                         "GROUP BY T_帳面表示データ.日付, T_帳面表示データ.相手主科目, "
-                         "T_帳面表示データ.相手主科目の順番 HAVING Max(T_帳面表示データ.%7)>0;")
-                         .arg(column)
-                         .arg(n)
-                         .arg(QString::fromUtf16(side.sum))
-                         .arg(side.貸借)
-                         .arg(kLines, counterTest, QString::fromUtf16(side.amount)),
-                     counters);
-        }
+        // One row per date, counter main account and side; compound entries as "諸口".
+        runBound(local().queryNative(counterRowsSql(n, counters.size())), counters);
         if (!counters.empty())
             for (const Side& side : kSides) {
                 // The listed counter accounts per counter sub-account and amount.
-                runBound(QStringLiteral(
-                             "INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, 副科目名, "
-                             "副科目のコード, 列番号, %1, 貸借 ) SELECT T_帳面表示データ.日付, "
-                             "Day(T_帳面表示データ.日付), T_帳面表示データ.相手主科目, "
-                             "T_帳面表示データ.相手主科目の順番, T_帳面表示データ.相手副科目, "
-                             "T_帳面表示データ.相手副科目のコード, %2, %3, %4 FROM T_帳面表示データ "
-                             "WHERE %5 AND T_帳面表示データ.%6>0 AND T_帳面表示データ.相手主科目の順番 "
-                             "In (%7) GROUP BY T_帳面表示データ.日付, T_帳面表示データ.相手主科目, "
-                             "T_帳面表示データ.相手主科目の順番, T_帳面表示データ.相手副科目, "
-                             "T_帳面表示データ.相手副科目のコード, T_帳面表示データ.%6;")
-                             .arg(column)
-                             .arg(n)
-                             .arg(QString::fromUtf16(side.sum))
-                             .arg(side.貸借)
-                             .arg(kLines, QString::fromUtf16(side.amount), listed),
+                runBound(local().query(
+                             QStringLiteral(
+                                 "INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, 副科目名, "
+                                 "副科目のコード, 列番号, %1, 貸借 ) SELECT T_帳面表示データ.日付, "
+                                 "Day(T_帳面表示データ.日付), T_帳面表示データ.相手主科目, "
+                                 "T_帳面表示データ.相手主科目の順番, T_帳面表示データ.相手副科目, "
+                                 "T_帳面表示データ.相手副科目のコード, %2, %3, %4 FROM T_帳面表示データ "
+                                 "WHERE %5 AND T_帳面表示データ.%6>0 AND T_帳面表示データ.相手主科目の順番 "
+                                 "In (%7) GROUP BY T_帳面表示データ.日付, T_帳面表示データ.相手主科目, "
+                                 "T_帳面表示データ.相手主科目の順番, T_帳面表示データ.相手副科目, "
+                                 "T_帳面表示データ.相手副科目のコード, T_帳面表示データ.%6;")
+                                 .arg(column)
+                                 .arg(n)
+                                 .arg(QString::fromUtf16(side.sum))
+                                 .arg(side.貸借)
+                                 .arg(kLines, QString::fromUtf16(side.amount), listed)),
                          counters);
             }
         // The start balance of the ledger just built (the rows of the other ledger kinds aside).
