@@ -673,6 +673,13 @@ QString sideSelect(const QString& columns, const QString& condition) {
     return select;
 }
 
+// True when T_帳面データ holds a line.
+bool hasPeriodLines(jet::Database& db) {
+    jet::Query any = db.queryNative(QStringLiteral("SELECT EXISTS (SELECT 1 FROM T_帳面データ);"));
+    any.next();
+    return vb::CLng(any.value(0)) != 0;
+}
+
 // Writes the entry rows of the sides' selects (each row's columns in the order of kColumns, then
 // its line number and side, 0 debit, 1 credit) in their order by one native INSERT per side: a
 // single select is read straight into the INSERT, where the sides joined by UNION ALL would be
@@ -688,6 +695,17 @@ QString sideSelect(const QString& columns, const QString& condition) {
 // step.
 void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringList& movements, bool balances,
                     const ledger::Shape& shape) {
+    // Without period lines there is no row to write and no movement to sum: the sums are those of
+    // no movements (no totals, no months, every one of no rows with an amount), kept without
+    // preparing the statements that would read nothing.
+    if (!hasPeriodLines(db)) {
+        if (balances) {
+            tKeptSums.totals = PeriodTotals{};
+            tKeptSums.months = MonthSums{};
+            tKeptSums.everyRowHasAmount = true;
+        }
+        return;
+    }
     QStringList names;
     for (const QString& c : kColumns.split(u',')) names << c.trimmed();
     QStringList values;
