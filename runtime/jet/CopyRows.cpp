@@ -1,11 +1,12 @@
-// Database::copyRows: the rows of a SELECT on another data file written into a table of this file
-// by one statement inside SQLite, the other file attached to the handle (docs/data-runtime.md). The
-// statement only reads the attached file: its SELECT is checked to be one, and the INSERT names
-// this file's own table (main).
+// Database::copyRows and copyRowsNative: the rows of a SELECT on another data file written into a
+// table of this file by one statement inside SQLite, the other file attached to the handle
+// (docs/data-runtime.md). The statement only reads the attached file: its SELECT is checked to be
+// one, and the INSERT names this file's own table (main).
 #include <sqlite3.h>
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "runtime/jet/Database.h"
@@ -252,32 +253,51 @@ void registerCopyRowFunction(sqlite3* db) {
         raiseSqlite(db);
 }
 
+// The source file attached for one copy: inside a transaction the handle keeps it until the
+// transaction ends (endTransaction), outside one it is detached when the copy ends.
+class Database::AttachedSource {
+public:
+    AttachedSource(Database& db, const QString& sourceFile) {
+        sqlite3* handle = db.handle();
+        const char* attached = sqlite3_db_filename(handle, "jet_source");
+        if (attached && QString::fromUtf8(attached) != sourceFile) detachSource(handle);
+        if (!attached || QString::fromUtf8(attached) != sourceFile) {
+            Query attach = db.queryNative(u"ATTACH ?1 AS jet_source"_qs);
+            attach.bind(1, vb::Variant(sourceFile));
+            attach.next();
+        }
+        if (db.transaction_ == nullptr) detachFrom_ = handle;
+    }
+    AttachedSource(const AttachedSource&) = delete;
+    AttachedSource& operator=(const AttachedSource&) = delete;
+    ~AttachedSource() {
+        if (detachFrom_) detachSource(detachFrom_);
+    }
+
+private:
+    sqlite3* detachFrom_ = nullptr;
+};
+
+namespace {
+
+// The canonical path of the file a copy reads, which must exist.
+QString sourceFileOf(const QString& sourcePath) {
+    const QFileInfo source(sourcePath);
+    if (!source.isFile()) raise(err::kFailed, u"ファイル '"_qs + sourcePath + u"' が見つかりません。"_qs);
+    return source.canonicalFilePath();
+}
+
+}  // namespace
+
 int Database::copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
                        const std::vector<vb::Variant>& parameters, const std::function<bool(int)>& eachRow,
                        const std::vector<std::pair<QString, QString>>& keyed) {
     forgetIfEnded();
-    const QFileInfo source(sourcePath);
-    if (!source.isFile()) raise(err::kFailed, u"ファイル '"_qs + sourcePath + u"' が見つかりません。"_qs);
-    const QString sourceFile = source.canonicalFilePath();
+    const QString sourceFile = sourceFileOf(sourcePath);
     // A copy within the file itself reads its tables as they are.
     const bool other = sourceFile != path();
-    sqlite3* db = handle();
-    if (other) {
-        const char* attached = sqlite3_db_filename(db, "jet_source");
-        if (attached && QString::fromUtf8(attached) != sourceFile) detachSource(db);
-        if (!attached || QString::fromUtf8(attached) != sourceFile) {
-            Query attach = queryNative(u"ATTACH ?1 AS jet_source"_qs);
-            attach.bind(1, vb::Variant(sourceFile));
-            attach.next();
-        }
-    }
-    // Outside a transaction the source is attached for this copy only; inside, until it ends.
-    struct DetachAfter {
-        sqlite3* db;
-        ~DetachAfter() {
-            if (db) detachSource(db);
-        }
-    } detachAfter{other && transaction_ == nullptr ? db : nullptr};
+    std::optional<AttachedSource> attached;
+    if (other) attached.emplace(*this, sourceFile);
 
     // Declared before the statement, so that the keyed copies are dropped after it has ended.
     KeyedCopies keyedCopies(*this, keyed);
@@ -290,13 +310,30 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
     if (translation.kind != Translation::Kind::Query)
         raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
     const QString select = translation.sql;  // the cached translation changes with the next one
-    const bool limited = translation.shape.limited;
+    return insertSelected(table, select, translation.shape.limited, parameters, literals.values, eachRow);
+}
 
+int Database::copyRowsNative(const QString& table, const QString& sourcePath, const QString& sqliteSelect,
+                             const std::vector<vb::Variant>& parameters) {
+    forgetIfEnded();
+    static const QRegularExpression selectFirst(u"^\\s*(SELECT|WITH)\\b"_qs,
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (!selectFirst.match(sqliteSelect).hasMatch())
+        raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
+    AttachedSource attached(*this, sourceFileOf(sourcePath));
+    return insertSelected(table, sqliteSelect, false, parameters, {}, nullptr);
+}
+
+int Database::insertSelected(const QString& table, const QString& select, bool limited,
+                             const std::vector<vb::Variant>& parameters, const LiteralValues& literals,
+                             const std::function<bool(int)>& eachRow) {
     // Each source column goes into the table's column of the same name.
     QStringList sourceNames, targets, values;
     {
         Query shape = queryTranslated(u"SELECT * FROM main."_qs + quoteName(table) + u" WHERE 0 = 1"_qs);
         Query rows = queryTranslated(select);
+        // A WITH that ends in another statement than a SELECT is no source.
+        if (!sqlite3_stmt_readonly(rows.stmt_)) raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
         for (int c = 0; c < rows.columnCount(); ++c) {
             const QString name = u"[__jet_"_qs + QString::number(c + 1) + u']';
             sourceNames << name;
@@ -332,7 +369,7 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
     } scope{std::exchange(currentCopy, &count)};
     Query insert = queryTranslated(sql);
     for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
-    for (const auto& [name, value] : literals.values) insert.bindNamed(name.constData(), value);
+    for (const auto& [name, value] : literals) insert.bindNamed(name.constData(), value);
     while (insert.next()) {
     }
     return changes();

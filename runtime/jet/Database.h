@@ -101,6 +101,15 @@ public:
                  const std::function<bool(int)>& eachRow = nullptr,
                  const std::vector<std::pair<QString, QString>>& keyed = {});
 
+    // Copies the rows of a SELECT in SQLite's own dialect on another data file into this file's
+    // table by one statement, by copyRows' rules: the file is attached as `jet_source` (also when
+    // it is this file itself), and the SELECT names its tables there itself (`jet_source.T`); each
+    // value goes into the table's column of the same name through jet_store; a source that is no
+    // SELECT (or WITH ... SELECT) is refused. `parameters` are bound to the SELECT's parameters by
+    // their numbers. Returns the number of rows written.
+    int copyRowsNative(const QString& table, const QString& sourcePath, const QString& sqliteSelect,
+                       const std::vector<vb::Variant>& parameters = {});
+
     // The rowid of the last row inserted through the handle of this connection's last statement.
     qint64 lastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE on the handle of this connection's last statement.
@@ -136,8 +145,15 @@ private:
     // SQLite ends a transaction by itself after some failures; the connection follows it.
     void forgetIfEnded();
     void endTransaction();
-    // Detaches the source file copyRows attached to the handle, if any.
+    // Detaches the source file a copy attached to the handle, if any.
     static void detachSource(sqlite3* handle);
+    // The source file of a copy attached to the handle as jet_source (CopyRows.cpp).
+    class AttachedSource;
+    // Writes the rows of a SELECT in SQLite's dialect into the table by one INSERT inside SQLite,
+    // each value checked against its column (jet_store): the copies' common part.
+    int insertSelected(const QString& table, const QString& select, bool limited,
+                       const std::vector<vb::Variant>& parameters, const LiteralValues& literals,
+                       const std::function<bool(int)>& eachRow);
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3* transaction_ = nullptr;  // the file's transaction handle while this connection holds it

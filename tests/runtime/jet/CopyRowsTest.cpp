@@ -35,6 +35,16 @@ protected:
     QStringList copied() {
         return rows(local_, u"SELECT ID, 名, 金額, 日付, 可, 計, 余 FROM 写 ORDER BY ID"_qs);
     }
+    // Every value written with its storage class, in the order written.
+    QStringList copiedWithTypes() {
+        QStringList out;
+        jet::Query q = local_.queryNative(
+            u"SELECT quote(ID) || typeof(ID) || '|' || quote(名) || typeof(名) || '|' || quote(金額) || "
+            u"typeof(金額) || '|' || quote(日付) || typeof(日付) || '|' || quote(可) || typeof(可) || '|' || "
+            u"quote(計) || typeof(計) || '|' || quote(余) || typeof(余) FROM 写 ORDER BY rowid"_qs);
+        while (q.next()) out << vb::CStr(q.value(0));
+        return out;
+    }
 
     jet::Database local_;
 };
@@ -194,6 +204,72 @@ TEST_F(CopyRowsTest, JoinsKeyedTablesThroughCopiesWithTheSameRows) {
     EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM temp.sqlite_schema"_qs), QStringList{u"0"_qs});
 }
 
+// A native SELECT names the source's tables itself and is copied by the same rules: the rows,
+// values and storage classes are those copyRows writes for the same SELECT in Jet's dialect, its
+// parameters bound by their numbers.
+TEST_F(CopyRowsTest, CopiesANativeSelectAsTheSameJetSelect) {
+    struct Case {
+        QString native, jet;
+        std::vector<vb::Variant> parameters;
+        int rows;
+    };
+    const Case cases[] = {
+        {u"SELECT T.*, 数 * 2 AS 計, 'x' AS 無い FROM jet_source.T WHERE ID <= ?1 ORDER BY ID DESC"_qs,
+         u"SELECT T.*, 数 * 2 AS 計, 'x' AS 無い FROM T WHERE ID <= ? ORDER BY ID DESC"_qs,
+         {vb::Variant(2)},
+         2},
+        {u"SELECT v AS ID, v * 1.5 AS 金額, '2024-02-29' AS 日付, 1 AS 可 FROM jet_source.W"_qs,
+         u"SELECT v AS ID, v * 1.5 AS 金額, #2024/02/29# AS 日付, True AS 可 FROM W"_qs,
+         {},
+         1},
+        {u"WITH q AS (SELECT ID FROM jet_source.T WHERE ID = ?2) SELECT ID, ?1 AS 余 FROM q"_qs,
+         u"SELECT ID, ? AS 余 FROM T WHERE ID = ?"_qs,
+         {vb::Variant(u"7"_qs), vb::Variant(3)},
+         1},
+        {u"SELECT ID FROM jet_source.T WHERE ID > 99"_qs, u"SELECT ID FROM T WHERE ID > 99"_qs, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.native.toStdString();
+        local_.execute(u"DELETE FROM 写"_qs);
+        EXPECT_EQ(copy(c.jet, c.parameters), c.rows) << what;
+        const QStringList expected = copiedWithTypes();
+        local_.execute(u"DELETE FROM 写"_qs);
+        EXPECT_EQ(local_.copyRowsNative(u"写"_qs, path(u"source.mdb"_qs), c.native, c.parameters), c.rows)
+            << what;
+        EXPECT_EQ(copiedWithTypes(), expected) << what;
+    }
+    // The local file's W holds 100: the source's is read.
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList());
+    local_.copyRowsNative(u"写"_qs, path(u"source.mdb"_qs), u"SELECT v AS ID FROM jet_source.W"_qs);
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"1"_qs});
+}
+
+TEST_F(CopyRowsTest, RefusesANativeSourceTheColumnCannotTakeOrThatIsNoSelect) {
+    struct Case {
+        QString select;
+        int error;
+    };
+    const Case cases[] = {
+        {u"SELECT ID, 名 FROM jet_source.T"_qs, jet::err::kFieldTooSmall},  // 8 characters into Text(5)
+        {u"SELECT ID, 'abc' AS 余 FROM jet_source.T"_qs, jet::err::kTypeMismatch},  // no number
+        {u"DELETE FROM jet_source.T"_qs, jet::err::kSyntax},
+        {u"WITH q AS (SELECT 1) DELETE FROM jet_source.T"_qs, jet::err::kSyntax},
+        {u"SELECT ID FROM jet_source.T; DELETE FROM jet_source.T"_qs, jet::err::kSyntax},
+        {u"PRAGMA jet_source.table_info('T')"_qs, jet::err::kSyntax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { local_.copyRowsNative(u"写"_qs, path(u"source.mdb"_qs), c.select); }),
+                  c.error)
+            << c.select.toStdString();
+        EXPECT_TRUE(copied().isEmpty()) << c.select.toStdString();
+    }
+    jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+    EXPECT_EQ(rows(source, u"SELECT Count(*) FROM T"_qs), QStringList{u"3"_qs});
+    EXPECT_EQ(
+        errorOf([&] { local_.copyRowsNative(u"写"_qs, path(u"missing.mdb"_qs), u"SELECT 1 AS ID"_qs); }),
+        jet::err::kFailed);
+}
+
 // The source is attached only as long as needed: until the transaction that copied ends, else until
 // the copy ends, so that the file can be taken for a compaction afterwards.
 TEST_F(CopyRowsTest, LeavesTheSourceFileFreeWhenTheTransactionEnds) {
@@ -213,6 +289,23 @@ TEST_F(CopyRowsTest, LeavesTheSourceFileFreeWhenTheTransactionEnds) {
     EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"3"_qs});
     EXPECT_EQ(copy(u"SELECT ID FROM T"_qs), 3);
     EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), 0);
+}
+
+TEST_F(CopyRowsTest, LeavesTheSourceFileFreeWhenTheTransactionOfANativeCopyEnds) {
+    const QString source = path(u"source.mdb"_qs);
+    const QString select = u"SELECT ID FROM jet_source.T"_qs;
+    jet::closeFile(source);
+    {
+        jet::Transaction tx(local_);
+        EXPECT_EQ(local_.copyRowsNative(u"写"_qs, source, select), 3);
+        EXPECT_EQ(local_.copyRowsNative(u"写"_qs, source, select), 3);
+        EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), jet::err::kFileInUse);
+        tx.commit();
+    }
+    EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), 0);
+    EXPECT_EQ(local_.copyRowsNative(u"写"_qs, source, select), 3);
+    EXPECT_EQ(errorOf([&] { jet::ExclusiveFile held(source); }), 0);
+    EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"9"_qs});
 }
 
 }  // namespace
