@@ -105,16 +105,16 @@ struct PickedSub {
 };
 
 // The picked sub-accounts' rows of the deposit table straight from the company file's journal
-// lines (native SQL). Each side of a live line of the period on which picked account n stands is
-// the row its kind-3 ledger shows: the counter main account ("諸口" for several) and sub-account
-// as the ledger names them, the tax-included amount, lines without amount left out. The rows are
-// summed as sf預金推移表データ作成_Sub sums the ledger's rows, texts grouped and ordered by the
-// local table's collation, and come in the order it writes them: per account the rows per
-// counter main account (money in, then money out), then those of the listed counter accounts per
-// counter sub-account and amount. Columns: n, listed (0/1), 貸借, 日付, counter name and number,
-// counter sub-account name and code, the movement. Parameters: ?1 and ?2 the period's first and
-// last day, ?3 the main account's ID, then the sub-accounts' IDs (each of one account only), then
-// the counter list.
+// lines (native SQL on the file attached as jet_source). Each side of a live line of the period on which
+// picked account n stands is the row its kind-3 ledger shows: the counter main account ("諸口" for several)
+// and sub-account as the ledger names them, the tax-included amount, lines without amount left out. The rows
+// are summed as sf預金推移表データ作成_Sub sums the ledger's rows, texts grouped and ordered by the local
+// table's collation, and come in the order it writes them: per account the rows per counter main account
+// (money in, then money out), then those of the listed counter accounts per counter sub-account and amount.
+// Columns: n, listed (0/1), k (貸借), 日付, name and num (the counter's), subName and subCode (the counter
+// sub-account's), v (the listed rows' amount), mv (the movement). Parameters: ?1 and ?2 the period's first
+// and last day, ?3 the main account's ID, then the sub-accounts' IDs (each of one account only), then the
+// counter list.
 QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
     const int firstSub = 4, firstListed = firstSub + int(subs.size());
     const QString list = numbered(firstListed, listed);
@@ -131,8 +131,9 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
     for (const auto& [k, side] : {std::pair{1, u"借方"}, std::pair{2, u"貸方"}})
         sides << QStringLiteral(
                      "SELECT CASE d.%2副科目ID %3 END AS n, %1 AS k, d.日付 AS 日付, d.%2の相手主科目ID AS "
-                     "cm, d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM T_仕訳伝票明細 AS d CROSS JOIN "
-                     "T_仕訳伝票 AS h WHERE d.%2主科目ID = ?3 AND d.%2副科目ID IN (%4) AND h.ID = d.ID AND "
+                     "cm, d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM jet_source.T_仕訳伝票明細 AS d "
+                     "CROSS JOIN jet_source.T_仕訳伝票 AS h WHERE d.%2主科目ID = ?3 AND d.%2副科目ID IN (%4) "
+                     "AND h.ID = d.ID AND "
                      "d.削除 = 2 AND h.削除 = 2 AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) "
                      "<> 0")
                      .arg(k)
@@ -148,9 +149,9 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
             "b.n AS n, b.k AS k, b.日付 AS 日付, %3 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
             "FROM "
             "(SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM lines GROUP BY n, k, 日付, cm) AS b "
-            "LEFT JOIN T_主科目 AS m ON m.主科目ID = b.cm) SELECT n, 0, k, 日付, name, num, NULL, NULL, "
-            "NULL, "
-            "%4 FROM named WHERE (num IS NOT NULL%5) OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
+            "LEFT JOIN jet_source.T_主科目 AS m ON m.主科目ID = b.cm) SELECT n, 0 AS listed, k, 日付, name, "
+            "num, NULL AS subName, NULL AS subCode, NULL AS v, %4 AS mv FROM named WHERE (num IS NOT NULL%5) "
+            "OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
             "JETTEXT, num HAVING max(top) > 0")
             .arg(listed ? QStringLiteral("MATERIALIZED ") : QString(),
                  sides.join(QStringLiteral(" UNION ALL ")), counterName, movement,
@@ -162,53 +163,32 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
                 "b.k AS k, b.日付 AS 日付, %2 AS name, m.主科目の順番 AS num, CASE WHEN b.cs = -1 THEN '' "
                 "ELSE t.副科目名 END AS subName, t.コード AS subCode, b.v AS v, b.s AS s FROM (SELECT n, k, "
                 "日付, cm, cs, v, sum(v) AS s FROM lines WHERE v > 0 AND cm IN (SELECT 主科目ID FROM "
-                "T_主科目 WHERE 主科目の順番 IN (%3)) GROUP BY n, k, 日付, cm, cs, v) AS b LEFT JOIN "
-                "T_主科目 AS m ON m.主科目ID = b.cm LEFT JOIN T_副科目 AS t ON t.副科目ID = b.cs) GROUP BY "
+                "jet_source.T_主科目 WHERE 主科目の順番 IN (%3)) GROUP BY n, k, 日付, cm, cs, v) AS b LEFT "
+                "JOIN "
+                "jet_source.T_主科目 AS m ON m.主科目ID = b.cm LEFT JOIN jet_source.T_副科目 AS t ON "
+                "t.副科目ID = b.cs) GROUP BY "
                 "n, "
                 "k, 日付, name COLLATE JETTEXT, num, subName COLLATE JETTEXT, subCode, v")
                 .arg(movement, counterName, list);
     // Without the listed rows the grouping's own order is the order asked for (the other columns are
     // constants), and naming it as the grouping does spares a second sort of the rows.
-    if (!listed) return sql + QStringLiteral(" ORDER BY n, k, 日付, name COLLATE JETTEXT, num;");
-    return sql + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5 COLLATE JETTEXT, 6, 7 COLLATE JETTEXT, 8, 9;");
+    if (!listed) return sql + QStringLiteral(" ORDER BY n, k, 日付, name COLLATE JETTEXT, num");
+    return sql + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5 COLLATE JETTEXT, 6, 7 COLLATE JETTEXT, 8, 9");
 }
 
-// A row of the deposit table summed from the lines: its account, whether it is a listed counter
-// account's row, and the values it writes.
-struct SummedRow {
-    int32_t n = 0;
-    bool listed = false;
-    std::vector<vb::Variant> values;
-};
-
-SummedRow summedRow(const jet::Query& sums) {
-    SummedRow row{vb::CLng(sums.value(0)), vb::CLng(sums.value(1)) == 1, {}};
-    const vb::Variant day = vb::CDate(sums.value(3));
-    row.values = {day, vb::Variant(int32_t(vb::toQDate(day).day())), sums.value(4), sums.value(5)};
-    if (row.listed) row.values.insert(row.values.end(), {sums.value(6), sums.value(7)});
-    row.values.insert(row.values.end(), {sums.value(0), sums.value(9), sums.value(2)});
-    return row;
-}
-
-// Writes the rows in their order in one transaction; they come account by account, each kind of
-// row together: one statement per account and kind, run again for each of its rows.
-void writeRows(std::vector<SummedRow>::const_iterator begin, std::vector<SummedRow>::const_iterator end) {
-    jet::Database& db = local();
-    jet::Transaction writes(db);
-    std::optional<jet::Query> insert;
-    for (auto row = begin; row != end; ++row) {
-        if (row == begin || row->n != std::prev(row)->n || row->listed != std::prev(row)->listed)
-            insert =
-                db.query(QStringLiteral("INSERT INTO T_預金推移表 ( 日付, 日にち, 主科目名, 主科目の順番, "
-                                        "%1列番号, 入出金%2, 貸借 ) VALUES (%3);")
-                             .arg(row->listed ? QStringLiteral("副科目名, 副科目のコード, ") : QString())
-                             .arg(row->n)
-                             .arg(placeholders(row->values.size())));
-        insert->reset();
-        for (size_t i = 0; i < row->values.size(); ++i) insert->bind(int(i) + 1, row->values[i]);
-        insert->next();
-    }
-    writes.commit();
+// Those rows in the deposit table's columns, each account's movement in its own column (the rows
+// of accounts 1 to last - 1).
+QString linesRowsSql(const std::vector<PickedSub>& subs, int last, size_t listed) {
+    QStringList columns = {
+        QStringLiteral("r.日付 AS 日付"),        QStringLiteral("jet_day(r.日付) AS 日にち"),
+        QStringLiteral("r.name AS 主科目名"),    QStringLiteral("r.num AS 主科目の順番"),
+        QStringLiteral("r.subName AS 副科目名"), QStringLiteral("r.subCode AS 副科目のコード"),
+        QStringLiteral("r.n AS 列番号")};
+    for (int n = 1; n < last; ++n)
+        columns << QStringLiteral("CASE r.n WHEN %1 THEN r.mv END AS 入出金%1").arg(n);
+    columns << QStringLiteral("r.k AS 貸借");
+    return QStringLiteral("SELECT %1 FROM (%2) AS r")
+        .arg(columns.join(QStringLiteral(", ")), fromLinesSql(subs, listed));
 }
 
 // The value of the column in the first reference row of the sub-account (帳簿No 3); nullopt when
@@ -336,7 +316,6 @@ std::optional<QString> C預金推移データ::runFromLines(const std::vector<�
         start.push_back(*carried);
     }
 
-    std::vector<SummedRow> rows;
     {
         jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
         // The sub-accounts of each picked 主副コード. Lines are told apart by their sub-account
@@ -364,16 +343,19 @@ std::optional<QString> C預金推移データ::runFromLines(const std::vector<�
         if (!main) return std::nullopt;
         // The last account's rows come from its own ledger, built below.
         std::erase_if(subs, [last](const PickedSub& sub) { return sub.n == last; });
-        jet::Query sums = company.queryNative(fromLinesSql(subs, counters.size()));
-        int parameter = 0;
+        std::vector<vb::Variant> parameters;
         for (const vb::Variant& day : {udt帳面条件.日付From, udt帳面条件.日付To})
-            sums.bind(++parameter, vb::Variant(vb::toQDate(day).toString(Qt::ISODate)));
-        sums.bind(++parameter, vb::Variant(*main));
-        for (const PickedSub& sub : subs) sums.bind(++parameter, vb::Variant(sub.id));
-        for (const int32_t counter : counters) sums.bind(++parameter, vb::Variant(counter));
-        while (sums.next()) rows.push_back(summedRow(sums));
+            parameters.push_back(vb::Variant(vb::toQDate(day).toString(Qt::ISODate)));
+        parameters.push_back(vb::Variant(*main));
+        for (const PickedSub& sub : subs) parameters.push_back(vb::Variant(sub.id));
+        for (const int32_t counter : counters) parameters.push_back(vb::Variant(counter));
+        // One statement inside SQLite writes the rows, on the local file's transaction handle as
+        // the ledger's steps write.
+        jet::Transaction writes(local());
+        local().copyRowsNative(kTable, gDataBase.M_MDB_Dir_Kaimo, linesRowsSql(subs, last, counters.size()),
+                               parameters);
+        writes.commit();
     }
-    writeRows(rows.begin(), rows.end());
     for (int n = 1; n < last; ++n) 残高[size_t(n)] = vb::CCur(dfNullToZero(start[size_t(n - 1)]));
     for (int n = 1; n < last; ++n) 科目名[size_t(n)] = picked[size_t(n - 1)].text;
     host_.setProgressValue(2 * last - 1);

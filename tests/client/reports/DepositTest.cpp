@@ -619,6 +619,18 @@ TEST_F(DepositTransition, SeveralAccountsAsTheirLedgersOneByOne) {
     for (const auto& c : cases) expectAsTheirLedgersOneByOne(c.from, c.to, c.picked, c.counters);
 }
 
+TEST_F(DepositTransition, ThreeAccountsEachInItsOwnColumn) {
+    // Two accounts summed from the lines beside the last one's ledger: each account's movements
+    // are written in its own column only.
+    addSub(13, k普通預金, 3, u"E銀行"_qs, 5000);
+    const Side e{k普通預金, 13};
+    slip(u"2024/04/03", {{e, Side{k現金}, 4000}});
+    slip(u"2024/04/05", {{Side{k消耗品費}, e, 700}});
+    const 選択副科目 kE{3, u"0003 E銀行"_qs};
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/05/31", {kA, kB, kE}, u"");
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/05/31", {kE, kA, kB}, u"131");
+}
+
 TEST_F(DepositTransition, ACodeOfTwoMainAccountsIsRunAsItsLedgers) {
     // A sub-account of 定期預金 carrying A銀行's 主副コード: the code names sub-accounts of two main
     // accounts, which lines cannot be told apart by, so every account's ledger is built.
