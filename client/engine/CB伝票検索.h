@@ -90,6 +90,8 @@ public:
     // skipped. "RecordSet is Empty" when the query has no rows, "Cancel" when the operator stopped.
     // `keyed` names the tables the query joins by their key (jet::Database::copyRows); they are read
     // through keyed copies when the query gives at least 200 rows, or always when `when` says so.
+    // Rows counted for that choice and found to be none are not copied at all ("RecordSet is
+    // Empty" at once): the company file is then not attached to the local handle.
     enum class KeyedCopies { WhenMany, Always };
     QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
                            const std::vector<std::pair<QString, QString>>& keyed = {},

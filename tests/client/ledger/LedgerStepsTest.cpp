@@ -260,6 +260,34 @@ TEST_F(LedgerStepsTest, DisplayConditions) {
                                    {2, u"06/30"_qs, u"累　計"_qs, 220000, 0, kNull}}));
 }
 
+// A period without lines of the account copies no line: the lines of the run before are gone, the
+// account shows its zero months, and the copy window opens and closes for the copy found empty as
+// for any other; so also without the window.
+TEST_F(LedgerStepsTest, APeriodWithoutLinesCopiesNoLine) {
+    const std::vector<帳面行> zeroMonths = {{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
+                                            {1, u"05/31"_qs, u"5 月 計"_qs, 0, 0, kNull},
+                                            {1, u"06/30"_qs, u"6 月 計"_qs, 0, 0, kNull}};
+    const 検索条件DataType withLines = ledger(QDate(2024, 4, 15), QDate(2024, 6, 10), 131, 131);
+    const 検索条件DataType without = ledger(kStart, QDate(2024, 6, 30), 305, 305);
+    ASSERT_EQ(runLedger(withLines), QString());
+    ASSERT_GT(count(u"1=1"_qs, u"T_帳面データ"_qs), 0);
+    const int started = bar.copiesStarted;
+    EXPECT_GT(started, 0);
+    EXPECT_EQ(bar.copiesEnded, started);
+    ASSERT_EQ(runLedger(without), QString());
+    EXPECT_EQ(count(u"1=1"_qs, u"T_帳面データ"_qs), 0);
+    EXPECT_EQ(rows(u"1=1"_qs), zeroMonths);
+    EXPECT_GT(bar.copiesStarted, started);
+    EXPECT_EQ(bar.copiesEnded, bar.copiesStarted);
+
+    ASSERT_EQ(runLedger(withLines), QString());
+    CB伝票検索 withoutWindow;
+    withoutWindow.setProgress(false);
+    ASSERT_EQ(runLedger(without, 3, &withoutWindow), QString());
+    EXPECT_EQ(count(u"1=1"_qs, u"T_帳面データ"_qs), 0);
+    EXPECT_EQ(rows(u"1=1"_qs), zeroMonths);
+}
+
 // The running balance adds the rows in the order of date, slip and line order, whatever order the
 // lines were written in: slip 22 of 20 August is written before slip 21 of the same day, and
 // slip 21's lines (10, 100 and 1 yen into 現金) in the order 3, 1, 2. A line without line order
