@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 namespace forms {
@@ -31,6 +32,17 @@ bool sameBar(const Painting& kept, const QStyle* style, const QStyleOptionProgre
            k.textVisible == o.textVisible && k.text == o.text && k.textAlignment == o.textAlignment &&
            k.invertedAppearance == o.invertedAppearance && k.bottomToTop == o.bottomToTop &&
            k.palette == o.palette && kept.font == font;
+}
+
+// The same pixels, byte for byte. QImage's own comparison masks out the unused byte of each pixel of a
+// screen buffer pixel by pixel, several times the cost of comparing the bytes; pixels that differ
+// only in that byte count as different here, and the style draws the bar again for them.
+bool sameBytes(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    const size_t rowBytes = (size_t(a.width()) * size_t(a.depth()) + 7) / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
+    return true;
 }
 
 std::deque<Painting>& keptPaintings() {
@@ -69,7 +81,7 @@ void KeptProgressBar::paintEvent(QPaintEvent* event) {
     QImage before = target->copy(place);
     std::deque<Painting>& kept = keptPaintings();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (!sameBar(*it, style(), option, font()) || it->before != before) continue;
+        if (!sameBar(*it, style(), option, font()) || !sameBytes(it->before, before)) continue;
         Painting hit = std::move(*it);
         kept.erase(it);
         kept.push_back(std::move(hit));  // the most recently used are kept longest

@@ -122,6 +122,18 @@ TEST(KeptProgressBar, DrawsAgainWhenWhatItIsDrawnFromOrOverChanges) {
              p.setColor(QPalette::Window, QColor(0x40, 0x80, 0xC0));
              b.behind->setPalette(p);
          }},
+        // Compared to its last byte: the pixel under the bar's last corner.
+        {"one pixel behind the bar's last corner",
+         [](Bars& b) {
+             auto* corner = new QWidget(b.plain->parentWidget());
+             corner->setGeometry(QRect(b.plain->geometry().bottomRight(), QSize(1, 1)));
+             corner->setAutoFillBackground(true);
+             QPalette p = corner->palette();
+             p.setColor(QPalette::Window, QColor(0x10, 0xA0, 0x30));
+             corner->setPalette(p);
+             corner->stackUnder(b.plain);
+             corner->show();
+         }},
         {"the bar's colours",
          [](Bars& b) {
              b.set([](QProgressBar& bar) {
