@@ -1,13 +1,12 @@
 #include "runtime/forms/KeptProgressBar.h"
 
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
-#include <cmath>
-#include <cstring>
 #include <deque>
+
+#include "runtime/forms/ReadBack.h"
 
 namespace forms {
 
@@ -34,35 +33,9 @@ bool sameBar(const Painting& kept, const QStyle* style, const QStyleOptionProgre
            k.palette == o.palette && kept.font == font;
 }
 
-// The same pixels, byte for byte. QImage's own comparison masks out the unused byte of each pixel of a
-// screen buffer pixel by pixel, several times the cost of comparing the bytes; pixels that differ
-// only in that byte count as different here, and the style draws the bar again for them.
-bool sameBytes(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format()) return false;
-    const size_t rowBytes = (size_t(a.width()) * size_t(a.depth()) + 7) / 8;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
-    return true;
-}
-
 std::deque<Painting>& keptPaintings() {
     static std::deque<Painting> kept;
     return kept;
-}
-
-// The image the painter draws on and the bar's place in it, when the painting can be read back
-// pixel for pixel: the screen's own buffer, unscaled.
-QImage* readableTarget(QPainter& painter, const QRect& bar, QRect& place) {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return nullptr;
-    const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::trunc(toDevice.dx()) ||
-        toDevice.dy() != std::trunc(toDevice.dy()))
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    place = toDevice.mapRect(bar);
-    return image->rect().contains(place) ? image : nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "runtime/forms/KeptPanelStyle.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
@@ -31,6 +32,7 @@ int16_t alignmentValue(Qt::Alignment alignment) {
 }  // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
+    setStyle(KeptPanelStyle::shared());
     setMaxLength(kUnlimited);
     addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
     addMembers();
