@@ -29,6 +29,7 @@ class Recordset;
 
 // The positions of the line fields the save-time pass reads and writes (CB仕訳伝票_保存.cpp).
 struct SlipLineFields;
+class SlipPassLine;
 class EntryFieldPlaces;
 
 // The business object of journal slips (自動仕訳 0) or of automatic-journal templates (自動仕訳 -1):
@@ -197,10 +198,17 @@ private:
     QString lineSQL(const QString& condition) const;
     QString headerSQL(const QString& 移動, const vb::Variant& 番号) const;
     // The save-time pass; passLines receives the pass's own view of the lines it completed (none when
-    // there were no lines), which the compound-entry coding then walks instead of a view of its own.
-    QString sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines);
+    // there were no lines), which the compound-entry coding then walks instead of a view of its own,
+    // and passRows the values of those lines as completed, one row a line in the order the coding
+    // walks them (none when no such rows stand for the view's lines).
+    QString sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines,
+                           std::vector<std::vector<vb::Variant>>& passRows);
     // The compound-entry coding of the lines of a view the caller lets it move through.
     static QString codeEntriesOfView(const std::shared_ptr<ado::Recordset>& lines);
+    // The same coding worked out on rows holding the values of the view's lines, in 順番 order (the
+    // view's own order), and written into the lines where it changes them.
+    static QString codeEntriesOfRows(const std::shared_ptr<ado::Recordset>& lines,
+                                     std::vector<std::vector<vb::Variant>>& rows);
     QString nextTemplateID(qint64& next) const;
     QString saveWithPostingFlag(const QString& 新規編集);
     QString clearTargetLines(const std::shared_ptr<ado::Recordset>& lines);
@@ -221,10 +229,10 @@ private:
         vb::Variant 仕訳タイプ;
         std::optional<double> 月度;
     };
-    QString completeLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at,
-                         LineStamp& stamp, SaveRefusal& refusal, bool& blank);
-    QString taxSide(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at, int side,
-                    const vb::Variant& date, bool& refused);
+    QString completeLine(SlipPassLine& line, const SlipLineFields& at, LineStamp& stamp, SaveRefusal& refusal,
+                         bool& blank);
+    QString taxSide(SlipPassLine& line, const SlipLineFields& at, int side, const vb::Variant& date,
+                    bool& refused);
     QString removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
     // Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's

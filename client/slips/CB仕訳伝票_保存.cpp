@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "common/M安全なプロシージャ_SqlLiteral.h"
 #include "common/M安全なプロシージャ_Tables.h"
 #include "rows/tax/M消費税計算.h"
+#include "runtime/ado/Errors.h"
 #include "runtime/ado/Field.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
@@ -71,6 +73,65 @@ struct SlipLineFields {
     }
 };
 
+// A line of the save-time pass held as its values: read from the line's row once, read and written
+// in this copy (each value as its field keeps it, with the errors of writing the field), and written
+// back into the row in one step with only the values that differ from the row's. A position outside
+// the fields raises the error of reading the field there.
+class SlipPassLine {
+public:
+    explicit SlipPassLine(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs), values_(rs->currentValues()) {
+        written_.reserve(kMostWritten);
+        before_.reserve(kMostWritten);
+    }
+
+    const vb::Variant& value(int position) const { return values_[checked(position)]; }
+    void setValue(int position, const vb::Variant& value) {
+        const size_t at = checked(position);
+        if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
+        vb::Variant kept = rs_->fields()[position].kept(value);
+        if (std::find(written_.begin(), written_.end(), position) == written_.end()) {
+            written_.push_back(position);
+            before_.push_back(values_[at]);
+        }
+        values_[at] = std::move(kept);
+    }
+    // Writes into the row the values written here that differ from what it held.
+    void writeBack() {
+        std::vector<int> positions;
+        std::vector<vb::Variant> changed;
+        for (size_t i = 0; i < written_.size(); ++i) {
+            const vb::Variant& v = values_[size_t(written_[i])];
+            if (v.identical(before_[i])) continue;
+            positions.push_back(written_[i]);
+            changed.push_back(v);
+        }
+        written_.clear();
+        before_.clear();
+        size_t done = 0;
+        rs_->writeFields(positions, changed, done);
+    }
+    // Writes back and ends the row's edit.
+    void finish() {
+        writeBack();
+        rs_->update();
+    }
+    // The line's values, as the row holds them once written back.
+    std::vector<vb::Variant> take() { return std::move(values_); }
+
+private:
+    static constexpr size_t kMostWritten = 18;  // the most fields the pass writes into a line
+
+    size_t checked(int position) const {
+        if (position < 0 || size_t(position) >= values_.size()) (void)rs_->fields()[position];
+        return size_t(position);
+    }
+
+    const std::shared_ptr<ado::Recordset>& rs_;
+    std::vector<vb::Variant> values_;
+    std::vector<int> written_;         // the positions written, each once
+    std::vector<vb::Variant> before_;  // the row's value at each of them
+};
+
 namespace {
 
 // The positions of the pass's fields in a line recordset. They follow from the recordset's field
@@ -91,34 +152,40 @@ SlipLineFields lineFieldsOf(const ado::Recordset& lines) {
     return *kept;
 }
 
-vb::Variant valueAt(const std::shared_ptr<ado::Recordset>& line, int position) {
-    return line->fields()[position].value();
-}
-void setAt(const std::shared_ptr<ado::Recordset>& line, int position, const vb::Variant& value) {
-    line->fields()[position].setValue(value);
-}
+// A line of a recordset read through its fields where it stands.
+class ShownLine {
+public:
+    explicit ShownLine(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs) {}
+    vb::Variant value(int position) const { return rs_->fields()[position].value(); }
+
+private:
+    const std::shared_ptr<ado::Recordset>& rs_;
+};
 
 // A line nobody filled: no main account on either side; on a receipt (1) or payment (2) slip also a
 // line that holds nothing but the cash side that every new line starts with.
-bool blankLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at, int16_t slipType) {
-    const bool debit = noAccount(valueAt(line, at.sides[0].主科目ID));
-    const bool credit = noAccount(valueAt(line, at.sides[1].主科目ID));
+template <class Line>
+bool blankLine(const Line& line, const SlipLineFields& at, int16_t slipType) {
+    const bool debit = noAccount(line.value(at.sides[0].主科目ID));
+    const bool credit = noAccount(line.value(at.sides[1].主科目ID));
     if (debit && credit) return true;
-    const bool noAmounts = vb::CDbl(dfNullToZero(valueAt(line, at.sides[0].入力金額))) == 0 &&
-                           vb::CDbl(dfNullToZero(valueAt(line, at.sides[1].入力金額))) == 0;
+    const bool noAmounts = vb::CDbl(dfNullToZero(line.value(at.sides[0].入力金額))) == 0 &&
+                           vb::CDbl(dfNullToZero(line.value(at.sides[1].入力金額))) == 0;
     return noAmounts && ((slipType == 1 && credit) || (slipType == 2 && debit));
 }
 
 // The amount a side weighs in the balance: a tax entered apart or computed on top is added.
-vb::Currency grossOf(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields::Side& at) {
-    const int mode = dfNullToLong(valueAt(line, at.税処理));
-    vb::Currency amount = money(valueAt(line, at.入力金額));
-    if (mode == 1 || mode == 2) amount += money(valueAt(line, at.税金額));
+template <class Line>
+vb::Currency grossOf(const Line& line, const SlipLineFields::Side& at) {
+    const int mode = dfNullToLong(line.value(at.税処理));
+    vb::Currency amount = money(line.value(at.入力金額));
+    if (mode == 1 || mode == 2) amount += money(line.value(at.税金額));
     return amount;
 }
 
-bool isLive(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& at) {
-    return dfNullToLong(valueAt(line, at.削除)) != 1;
+template <class Line>
+bool isLive(const Line& line, const SlipLineFields& at) {
+    return dfNullToLong(line.value(at.削除)) != 1;
 }
 
 }  // namespace
@@ -222,14 +289,14 @@ QString CB仕訳伝票::sfInspect_Set消費税(int16_t 税処理, vb::Currency �
     });
 }
 
-QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& fields,
-                            int side, const vb::Variant& date, bool& refused) {
+QString CB仕訳伝票::taxSide(SlipPassLine& line, const SlipLineFields& fields, int side,
+                            const vb::Variant& date, bool& refused) {
     const SlipLineFields::Side& at = fields.sides[size_t(side)];
-    const vb::Variant amount = dfNullToZero(valueAt(line, at.入力金額));
-    const vb::Variant rate = dfNullToZero(valueAt(line, at.税率));
-    const QString category = dfNullToStr(valueAt(line, at.税区分名));
-    const auto mode = static_cast<int16_t>(dfNullToLong(valueAt(line, at.税処理)));
-    const auto rounding = static_cast<int16_t>(dfNullToLong(valueAt(line, at.端数計算)));
+    const vb::Variant amount = dfNullToZero(line.value(at.入力金額));
+    const vb::Variant rate = dfNullToZero(line.value(at.税率));
+    const QString category = dfNullToStr(line.value(at.税区分名));
+    const auto mode = static_cast<int16_t>(dfNullToLong(line.value(at.税処理)));
+    const auto rounding = static_cast<int16_t>(dfNullToLong(line.value(at.端数計算)));
     // A rate that cannot be found or used refuses the side, as an unknown rounding code does.
     std::optional<SideTax> tax;
     try {
@@ -242,21 +309,21 @@ QString CB仕訳伝票::taxSide(const std::shared_ptr<ado::Recordset>& line, con
         return QString();
     }
     if (tax->stored) {
-        setAt(line, at.税率, tax->rate);
-        setAt(line, at.税金額, vb::CCur(vb::Variant(tax->tax)));
+        line.setValue(at.税率, tax->rate);
+        line.setValue(at.税金額, vb::CCur(vb::Variant(tax->tax)));
     }
     vb::Currency net, gross;
-    const QString r = sfInspect_Set消費税(mode, money(amount), net, gross, money(valueAt(line, at.税金額)));
+    const QString r = sfInspect_Set消費税(mode, money(amount), net, gross, money(line.value(at.税金額)));
     if (!r.isEmpty())
         return chainError(r, u"sfInspect_保存 "_qs, -2,
                           QStringLiteral("sfInspect_Set消費税の呼び出しでエラー"));
-    setAt(line, at.税抜金額, net);
-    setAt(line, at.税込金額, gross);
+    line.setValue(at.税抜金額, net);
+    line.setValue(at.税込金額, gross);
     return QString();
 }
 
-QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line, const SlipLineFields& fields,
-                                 LineStamp& stamp, SaveRefusal& refusal, bool& blank) {
+QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& fields, LineStamp& stamp,
+                                 SaveRefusal& refusal, bool& blank) {
     // A line nobody filled is removed after the pass: its sides are not checked.
     blank = blankLine(line, fields, m伝票タイプ);
     if (blank) {
@@ -265,12 +332,11 @@ QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line
     }
     for (size_t s = 0; s < fields.sides.size(); ++s) {
         const SlipLineFields::Side& at = fields.sides[s];
-        vb::Variant dept = valueAt(line, at.部門ID), main = valueAt(line, at.主科目ID);
-        vb::Variant sub = valueAt(line, at.副科目ID), amount = valueAt(line, at.入力金額);
+        vb::Variant dept = line.value(at.部門ID), main = line.value(at.主科目ID);
+        vb::Variant sub = line.value(at.副科目ID), amount = line.value(at.入力金額);
         int16_t code = 0;
-        const QString r =
-            sfInspect_保存Sub(dept, main, sub, amount, valueAt(line, at.部門の順番),
-                              valueAt(line, at.主科目の順番), valueAt(line, at.副科目のコード), code);
+        const QString r = sfInspect_保存Sub(dept, main, sub, amount, line.value(at.部門の順番),
+                                            line.value(at.主科目の順番), line.value(at.副科目のコード), code);
         if (!r.isEmpty())
             return chainError(r, u"sfInspect_保存 "_qs, -1,
                               QStringLiteral("sfInspect_保存Subの呼び出しでエラー"));
@@ -280,9 +346,9 @@ QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line
             return QString();
         }
         if (noAccount(main) && dfNullToLong(dept) != 0) {
-            setAt(line, at.部門ID, 0);
-            setAt(line, at.部門の順番, 0);
-            setAt(line, at.部門名, u""_qs);
+            line.setValue(at.部門ID, 0);
+            line.setValue(at.部門の順番, 0);
+            line.setValue(at.部門名, u""_qs);
         }
     }
     for (size_t s = 0; s < fields.sides.size(); ++s) {
@@ -296,16 +362,16 @@ QString CB仕訳伝票::completeLine(const std::shared_ptr<ado::Recordset>& line
         }
     }
     if (!templates()) {
-        setAt(line, fields.日付, stamp.date);
+        line.setValue(fields.日付, stamp.date);
         if (!stamp.月度) {
             const double serial = vb::CDate(stamp.date).asDateSerial();
             stamp.月度 = double(vb::Year(serial) * 100 + vb::Month(serial));
         }
-        setAt(line, fields.月度, *stamp.月度);
+        line.setValue(fields.月度, *stamp.月度);
     }
-    setAt(line, fields.伝票タイプ, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
-    setAt(line, fields.仕訳タイプ, stamp.仕訳タイプ);
-    line->update();
+    line.setValue(fields.伝票タイプ, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
+    line.setValue(fields.仕訳タイプ, stamp.仕訳タイプ);
+    line.finish();
     return QString();
 }
 
@@ -314,7 +380,7 @@ QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& 
     for (bool again = true; again;) {
         again = false;
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            if (!blankLine(rst, at, m伝票タイプ)) continue;
+            if (!blankLine(ShownLine(rst), at, m伝票タイプ)) continue;
             if (rst->recordCount() < 2) {
                 refusal = {kBlankOnly, 1, QString()};
                 return QString();
@@ -330,10 +396,12 @@ QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& 
     return QString();
 }
 
-QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines) {
+QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines,
+                                   std::vector<std::vector<vb::Variant>>& passRows) {
     return vb::trap(QStringLiteral("sfInspect_保存 "), [&]() -> QString {
         refusal = {};
         passLines.reset();
+        passRows.clear();
         const auto head = header();
         const int32_t listCode = dfNullToLong(head->value(u"変換後仕訳タイプ"_qs));
         const vb::Variant date = templates() ? vb::Variant() : head->value(u"日付"_qs);
@@ -341,7 +409,8 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         head->update();
         if (dfIsEmptyRst(vb::Variant(lines()))) return QString();
         auto clone = lines()->clone();
-        if (!linesInOrder(*clone)) clone->setSort(u"順番"_qs);
+        const bool inOrder = linesInOrder(*clone);
+        if (!inOrder) clone->setSort(u"順番"_qs);
         const SlipLineFields at = lineFieldsOf(*clone);
         // Taxed at the slip's own date, the header's; templates have none and use the class's.
         LineStamp stamp{templates() ? m日付 : head->value(u"日付"_qs),
@@ -349,14 +418,25 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         // The balance of the lines kept: the live lines completed (blank lines are removed below).
         vb::Currency debit, credit;
         bool anyBlank = false;
+        std::vector<std::vector<vb::Variant>> rows;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
             bool blank = false;
-            const QString r = completeLine(clone, at, stamp, refusal, blank);
+            SlipPassLine line(clone);
+            QString r;
+            try {
+                r = completeLine(line, at, stamp, refusal, blank);
+            } catch (const vb::Error&) {
+                line.writeBack();
+                throw;
+            }
+            line.writeBack();
             if (!r.isEmpty() || refusal.code != 0) return r;
             anyBlank = anyBlank || blank;
-            if (blank || !isLive(clone, at)) continue;
-            debit += grossOf(clone, at.sides[0]);
-            credit += grossOf(clone, at.sides[1]);
+            if (!blank && isLive(line, at)) {
+                debit += grossOf(line, at.sides[0]);
+                credit += grossOf(line, at.sides[1]);
+            }
+            rows.push_back(line.take());
         }
         refusal.line = 1;
         if (anyBlank) {
@@ -365,6 +445,9 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         }
         if (debit != credit) refusal.code = kUnbalanced;
         passLines = clone;
+        // The rows stand for the lines in the order the coding walks them only when no line was
+        // removed and the lines stood in 順番 order already.
+        if (inOrder && !anyBlank) passRows = std::move(rows);
         return QString();
     });
 }
@@ -373,9 +456,10 @@ bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
     const SlipLineFields at = lineFieldsOf(*lines);
     vb::Currency debit, credit;
     for (auto clone = lines->clone(); !clone->eof(); clone->moveNext()) {
-        if (!isLive(clone, at)) continue;
-        debit += grossOf(clone, at.sides[0]);
-        credit += grossOf(clone, at.sides[1]);
+        const ShownLine line(clone);
+        if (!isLive(line, at)) continue;
+        debit += grossOf(line, at.sides[0]);
+        credit += grossOf(line, at.sides[1]);
     }
     return debit == credit;
 }
@@ -429,10 +513,16 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
         }
         SaveRefusal refusal;
         std::shared_ptr<ado::Recordset> passLines;
-        r = sfInspect_保存(refusal, passLines);
+        std::vector<std::vector<vb::Variant>> passRows;
+        r = sfInspect_保存(refusal, passLines, passRows);
         if (!r.isEmpty()) return chainError(r, name, -1, QStringLiteral("sfInspect_保存の呼び出しでエラー"));
         if (refusal.code != 0) return refusalMessage(refusal);
-        r = passLines ? codeEntriesOfView(passLines) : sfInspect_諸口(lines());
+        if (!passLines)
+            r = sfInspect_諸口(lines());
+        else if (!passRows.empty())
+            r = codeEntriesOfRows(passLines, passRows);
+        else
+            r = codeEntriesOfView(passLines);
         if (!r.isEmpty()) return chainError(r, name, -2, QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
         r = ProxyHS->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
                                  vb::Array::of({u"明細ID"_qs}), 0);

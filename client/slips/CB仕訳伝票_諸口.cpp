@@ -329,6 +329,48 @@ private:
     RowLine line_;
 };
 
+// The positions of the fields the coding writes into a line.
+std::vector<size_t> codedPositions(const FieldPlaces& places) {
+    std::vector<size_t> coded{size_t(places[kグループ順番]), size_t(places[k仕訳区切])};
+    for (int s = 0; s < 2; ++s)
+        for (int f = kN税抜; f <= k相手副科目ID; ++f) coded.push_back(size_t(places[sideIndex(s, f)]));
+    return coded;
+}
+
+// The values of each row at the positions, one after the other.
+std::vector<vb::Variant> valuesOf(const std::vector<std::vector<vb::Variant>>& rows,
+                                  const std::vector<size_t>& positions) {
+    std::vector<vb::Variant> values;
+    values.reserve(rows.size() * positions.size());
+    for (const std::vector<vb::Variant>& row : rows)
+        for (const size_t at : positions) values.push_back(row[at]);
+    return values;
+}
+
+// Writes into each line of the view, in one step, the values of its row at the positions that
+// differ from those it held (before: valuesOf the rows as the lines held them), and ends the line's
+// edit. The rows stand for the view's lines in its order.
+void writeRowsBack(const std::shared_ptr<ado::Recordset>& lines,
+                   const std::vector<std::vector<vb::Variant>>& rows, const std::vector<size_t>& positions,
+                   const std::vector<vb::Variant>& before) {
+    std::vector<int> changed;
+    std::vector<vb::Variant> values;
+    size_t r = 0;
+    for (lines->moveFirst(); !lines->eof() && r < rows.size(); lines->moveNext(), ++r) {
+        changed.clear();
+        values.clear();
+        for (size_t k = 0; k < positions.size(); ++k) {
+            const vb::Variant& value = rows[r][positions[k]];
+            if (value.identical(before[r * positions.size() + k])) continue;
+            changed.push_back(int(positions[k]));
+            values.push_back(value);
+        }
+        size_t written = 0;
+        lines->writeFields(changed, values, written);
+        lines->update();
+    }
+}
+
 // Codes the lines of a view the coding may move through and sort.
 void codeLines(const std::shared_ptr<ado::Recordset>& lines, bool inOrder) {
     RecordsetWalk walk(lines, inOrder);
@@ -384,6 +426,37 @@ QString CB仕訳伝票::sfInspect_諸口(std::vector<std::vector<vb::Variant>>& 
     return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
         RowsWalk walk(rows, places);
         codeEntries(walk);
+        return QString();
+    });
+}
+
+QString CB仕訳伝票::codeEntriesOfRows(const std::shared_ptr<ado::Recordset>& lines,
+                                      std::vector<std::vector<vb::Variant>>& rows) {
+    return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
+        if (dfIsEmptyRst(vb::Variant(lines))) return QString();
+        // The coding on the rows writes nothing into the lines until it has coded every line. Where
+        // it cannot (a field missing, a value the line cannot keep), the lines are coded where they
+        // stand, which meets the same error at the same line.
+        const FieldPlaces places(lines->fields());
+        keptPlaces().lend(places);
+        bool coded = true;
+        std::vector<size_t> positions;
+        std::vector<vb::Variant> before;
+        try {
+            for (int i = 0; i < FieldPlaces::kCount; ++i) (void)places[i];
+            positions = codedPositions(places);
+            before = valuesOf(rows, positions);
+            RowsWalk walk(rows, places);
+            codeEntries(walk);
+        } catch (const vb::Error&) {
+            coded = false;
+        }
+        keptPlaces().keep(places);
+        if (!coded) {
+            codeLines(lines, true);
+            return QString();
+        }
+        writeRowsBack(lines, rows, positions, before);
         return QString();
     });
 }

@@ -157,3 +157,37 @@ TEST_F(Entries, ASavedSlipIsCodedIn順番OrderWithoutItsBlankLines) {
     EXPECT_EQ(
         company.scalar(line.arg(u"Max(仕訳区切)"_qs, u"借方主科目ID"_qs, u"87 OR 借方主科目ID = 67"_qs)), 2);
 }
+
+TEST_F(Entries, ASavedSlipsLinesAreCodedEachInItsOwnRowAgainAtEverySave) {
+    newSlip(
+        3, day(u"2019/10/01"),
+        {{supplies(600), Side{}}, {sales(400), Side{}}, {Side{}, bank(1000)}, {supplies(200), bank(200)}});
+    ASSERT_EQ(save(), QString());
+    const QString line = u"SELECT %1 FROM T_仕訳伝票明細 WHERE 順番 = %2"_qs;
+    auto stored = [&](const QString& field, int order) { return company.scalar(line.arg(field).arg(order)); };
+    const std::vector<std::pair<QString, std::vector<int>>> first = {
+        {u"グループ順番"_qs, {1, 1, 1, 2}},
+        {u"仕訳区切"_qs, {2, 2, 1, 1}},
+        {u"借方の相手主科目ID"_qs, {4, 4, 0, 4}},
+        {u"貸方の相手主科目ID"_qs, {0, 0, -1, 87}}};
+    for (const auto& [field, values] : first)
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(stored(field, n), values[size_t(n - 1)]) << field.toStdString() << " " << n;
+    // One entry of the four lines: the last two lines' codes change, the first two's do not.
+    const auto edited = lines()->clone();
+    for (edited->moveFirst(); !edited->eof(); edited->moveNext()) {
+        const int order = vb::CLng(edited->value(u"順番"_qs));
+        if (order < 3) continue;
+        edited->setValue(u"貸方入力金額"_qs, order == 3 ? 800 : 400);
+        edited->update();
+    }
+    ASSERT_EQ(save(u"編集"_qs), QString());
+    const std::vector<std::pair<QString, std::vector<int>>> second = {
+        {u"グループ順番"_qs, {1, 1, 1, 1}},
+        {u"仕訳区切"_qs, {2, 2, 2, 1}},
+        {u"借方の相手主科目ID"_qs, {-1, -1, 0, -1}},
+        {u"貸方の相手主科目ID"_qs, {0, 0, -1, -1}}};
+    for (const auto& [field, values] : second)
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(stored(field, n), values[size_t(n - 1)]) << field.toStdString() << " " << n;
+}
