@@ -178,7 +178,7 @@ QString CProxy::sfClear一次Data(const vb::Variant& subNo) {
             const vb::Variant& item = 一次Data_.Meisai2->item(key);
             if (isNullOrEmpty(item)) return;
             const auto meisai = meisaiAt(一次Data_, key);
-            if (!isNullOrEmpty(meisai->一次Meisai())) meisai->set一次Meisai(clearedMarker());
+            if (meisai->holdsValues()) meisai->set一次Meisai(clearedMarker());
         };
         if (subNo.isMissing()) {
             for (int32_t i = 0; i < 一次Data_.Meisai2->count(); ++i) clear(QString::number(i));

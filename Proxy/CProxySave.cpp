@@ -242,16 +242,12 @@ void CProxy::buildSaveDetail(int16_t n) {
     const int32_t rowCount = clone->recordCount();
     if (rowCount == 0) return;
     const vb::Variant fieldData = describeSentFields(n, *clone);
-    const int count = clone->fields().count();
-    vb::Array rows({{0, rowCount - 1}, {0, count - 1}});
-    for (int32_t r = 0; r < rowCount; ++r) {
-        std::vector<vb::Variant> values = clone->valuesAt(r);
-        vb::Variant* row = rowOf(rows, r);
-        for (int g = 0; g < count; ++g) row[g] = std::move(values[size_t(g)]);
-    }
+    CMeisai::Rows rows;
+    rows.reserve(size_t(rowCount));
+    for (int32_t r = 0; r < rowCount; ++r) rows.push_back(clone->valuesAt(r));
     const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
     meisai->一次MeisaiFieldData = fieldData;
-    meisai->set一次Meisai(vb::Variant(std::move(rows)));
+    meisai->setRows(std::move(rows));
 }
 
 QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Variant& SubTableName,

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "Server/CMeisai.h"
 #include "Server/KeptLayouts.h"
@@ -52,11 +53,39 @@ const vb::Variant* lineOf(const vb::Array& lines, int32_t r, int32_t last) {
     return &lines(r, 0);
 }
 
-// The columns of one detail table that the proxy's fields match, with the value of every line.
-struct DetailLists {
-    vb::Variant names, kinds, markers, values;
-    int32_t subKey = -1;
-    QString subKeyName, mainKeyName, secondMainKeyName;
+// The lines of a detail block as sent, each read in place from its first value on: rows, or the lines
+// of a two-dimensional array (error 13 for values that are no array).
+class SentLines {
+public:
+    explicit SentLines(const CMeisai& meisai) : rows_(meisai.rows()) {
+        if (!rows_.empty()) return;
+        array_ = meisai.一次Meisai();
+        const vb::Array& lines = array_.asArray();
+        arrayCount_ = lines.dims() == 0 ? 0 : lines.ubound(1) + 1;
+    }
+    int32_t count() const { return rows_.empty() ? arrayCount_ : int32_t(rows_.size()); }
+    // Finds every line, each of which must reach at least the field last: error 9 otherwise, as for
+    // any place outside the values.
+    void findLines(int32_t last) {
+        lines_.clear();
+        lines_.reserve(size_t(std::max(count(), 0)));
+        for (const std::vector<vb::Variant>& row : rows_) {
+            if (int32_t(row.size()) <= last) throw vb::Error(vb::err::kSubscript);
+            lines_.push_back(row.data());
+        }
+        for (int32_t r = 0; r < arrayCount_; ++r) lines_.push_back(lineOf(array_.asArray(), r, last));
+    }
+    // Line r as found (error 9 outside the lines).
+    const vb::Variant* line(int32_t r) const {
+        if (r < 0 || size_t(r) >= lines_.size()) throw vb::Error(vb::err::kSubscript);
+        return lines_[size_t(r)];
+    }
+
+private:
+    const CMeisai::Rows& rows_;
+    vb::Variant array_;  // keeps an array's values while they are read in place
+    int32_t arrayCount_ = 0;
+    std::vector<const vb::Variant*> lines_;
 };
 
 // The names, kind codes and markers of the fields sent for a detail table, read once.
@@ -169,11 +198,11 @@ struct DetailLayout {
         return *insert;
     }
 
-    // The parameters of line r of the values for the INSERT or UPDATE, in the order of their columns.
-    std::vector<vb::Variant> parameters(const vb::Array& values, int32_t r) const {
+    // The parameters of a line's values for the INSERT or UPDATE, in the order of their columns.
+    template <class Line>
+    std::vector<vb::Variant> parameters(const Line& line) const {
         std::vector<vb::Variant> list;
         list.reserve(written.size() + 2);
-        const vb::Variant* line = lineOf(values, r, lastWritten);
         for (size_t i = 0; i < written.size(); ++i)
             list.push_back(dfKindSQLParameter(line[written[i]], writtenKinds[i]));
         return list;
@@ -204,6 +233,54 @@ DetailLayouts& detailLayouts() {
     static DetailLayouts layouts;
     return layouts;
 }
+
+// The values of the lines sent by the columns of a layout: a column of the header's key or second key
+// holds the header's (when the save has one), every other column its field's value as sent.
+class DetailLines {
+public:
+    // One line's values, column by column.
+    class Line {
+    public:
+        Line(const DetailLines& lines, int32_t r) : lines_(lines), sent_(lines.sent_.line(r)) {}
+        const vb::Variant& operator[](int32_t c) const { return lines_.value(sent_, c); }
+
+    private:
+        const DetailLines& lines_;
+        const vb::Variant* sent_;
+    };
+
+    DetailLines(SentLines& sent, const DetailLayout& layout, const vb::Variant& headerKey,
+                const vb::Variant* secondKey)
+        : layout_(layout), sent_(sent), headerKey_(headerKey), secondKey_(secondKey) {
+        sent.findLines(layout.lastSource);
+    }
+    int32_t count() const { return sent_.count(); }
+    Line line(int32_t r) const { return Line(*this, r); }
+    // The sub-key of line r (error 9 when the layout has no sub-key column).
+    const vb::Variant& subKey(int32_t r) const { return line(r)[layout_.subKey]; }
+    // Line r's values in an array of one dimension, column by column, for the numbering.
+    vb::Variant list(int32_t r) const {
+        const auto k = int32_t(layout_.source.size());
+        const Line values = line(r);
+        vb::Array list({{0, k - 1}});
+        for (int32_t c = 0; c < k; ++c) list(c) = values[c];
+        return vb::Variant(std::move(list));
+    }
+
+private:
+    const vb::Variant& value(const vb::Variant* sent, int32_t c) const {
+        if (c < 0 || size_t(c) >= layout_.source.size()) throw vb::Error(vb::err::kSubscript);
+        const DetailLayout::Role role = layout_.roles[size_t(c)];
+        if (role == DetailLayout::MainKey && !headerKey_.isNull()) return headerKey_;
+        if (role == DetailLayout::SecondMainKey && secondKey_) return *secondKey_;
+        return sent[layout_.source[size_t(c)]];
+    }
+
+    const DetailLayout& layout_;
+    const SentLines& sent_;
+    const vb::Variant& headerKey_;
+    const vb::Variant* secondKey_;  // none when the save has no second key
+};
 
 // The most keys one DELETE of removed lines binds, well below the data file's limit of parameters.
 constexpr size_t kKeysPerDelete = 500;
@@ -253,19 +330,20 @@ struct StoredLines {
     std::vector<std::vector<vb::Variant>> parameters;
     std::vector<std::vector<size_t>> changed;
 
-    StoredLines(ado::Connection& cn, const DetailLayout& layout, const DetailLists& lists,
+    StoredLines(ado::Connection& cn, const DetailLayout& layout, const DetailLines& lines,
                 const QString& table, const QString& where, const std::vector<vb::Variant>& headerKeys) {
-        const vb::Array& values = lists.values.asArray();
-        const int32_t lineCount = values.dims() == 0 ? 0 : values.ubound(1) + 1;
+        const int32_t lineCount = lines.count();
         std::vector<int> matches(size_t(lineCount), 0);
         for (int32_t r = 0; r < lineCount; ++r) {
-            sentKey.push_back(dfNullToLong(values(r, lists.subKey)) != 0);
-            keyParameters.push_back(dfServerSQLParameter(values(r, lists.subKey)));
-            parameters.push_back(sentKey.back() ? layout.parameters(values, r) : std::vector<vb::Variant>());
+            sentKey.push_back(dfNullToLong(lines.subKey(r)) != 0);
+            keyParameters.push_back(dfServerSQLParameter(lines.subKey(r)));
+            parameters.push_back(sentKey.back() ? layout.parameters(lines.line(r))
+                                                : std::vector<vb::Variant>());
         }
         changed.resize(size_t(lineCount));
         bool comparable = true;
-        SaveStatement(cn, "SELECT " + lists.subKeyName + ", " + layout.writtenList + " From " + table + where)
+        SaveStatement(cn,
+                      "SELECT " + layout.subKeyName + ", " + layout.writtenList + " From " + table + where)
             .read(headerKeys, [&](const jet::Query& row) {
                 keys.push_back(row.value(0));
                 const std::optional<jet::JetType> keyType = row.columnType(0);
@@ -286,10 +364,9 @@ struct StoredLines {
 };
 
 // Whether any line sent carries a sub-key (a value that is neither Null nor Empty).
-bool keysSent(const vb::Array& values, int32_t subKey) {
-    const int32_t lineCount = values.dims() == 0 ? 0 : values.ubound(1) + 1;
-    for (int32_t r = 0; r < lineCount; ++r)
-        if (!isNullOrEmpty(values(r, subKey))) return true;
+bool keysSent(const DetailLines& lines) {
+    for (int32_t r = 0; r < lines.count(); ++r)
+        if (!isNullOrEmpty(lines.subKey(r))) return true;
     return false;
 }
 
@@ -316,7 +393,6 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     if (!meisai) throw vb::Error(13);
     const QString table = tableOf(ctx.SubTableName, number);
     const vb::Variant fieldData = meisai->一次MeisaiFieldData;
-    const vb::Variant rows = meisai->一次Meisai();
     const bool newHeader = ctx.新規編集 == dataset::kNewRecord;
     const bool secondKey = !isNullOrEmpty(ctx.secondKey);
     if (!fieldData.isArray() || fieldData.asArray().dims() == 0) {
@@ -334,8 +410,8 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         return;
     }
     const vb::Array& fd = fieldData.asArray();
-    const vb::Array& rowArray = rows.asArray();
-    const int32_t lineCount = rowArray.dims() == 0 ? 0 : rowArray.ubound(1) + 1;
+    SentLines sent(*meisai);
+    const int32_t lineCount = sent.count();
     bool triggers = true;
     QString counter;
     const DetailLayout& layout =
@@ -343,47 +419,30 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
                              serverColumnNames(*ctx.cn, table, &triggers, &counter), ctx.DType == enumHS);
     const int32_t k = int32_t(layout.source.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
-    DetailLists lists;
-    lists.names = layout.names;
-    lists.kinds = layout.kinds;
-    lists.subKey = layout.subKey;
-    lists.subKeyName = layout.subKeyName;
-    lists.mainKeyName = layout.mainKeyName;
-    lists.secondMainKeyName = layout.secondMainKeyName;
-    vb::Array values({{0, lineCount - 1}, {0, k - 1}});
-    for (int32_t r = 0; r < lineCount; ++r) {
-        vb::Variant* line = &values(r, 0);
-        const vb::Variant* sent = lineOf(rowArray, r, layout.lastSource);
-        for (int32_t c = 0; c < k; ++c) {
-            const DetailLayout::Role role = layout.roles[size_t(c)];
-            if (role == DetailLayout::MainKey && !ctx.headerKey.isNull())
-                line[c] = ctx.headerKey;
-            else if (role == DetailLayout::SecondMainKey && secondKey)
-                line[c] = ctx.secondKey;
-            else
-                line[c] = sent[layout.source[size_t(c)]];
-        }
-    }
-    lists.values = vb::Variant(std::move(values));
+    const DetailLines lines(sent, layout, ctx.headerKey, secondKey ? &ctx.secondKey : nullptr);
 
     // Each statement is prepared at its first record and run again for the others.
     std::optional<SaveStatement> insert, update;
     auto insertLine = [&](int32_t r, const QString& numberingFailure) {
-        if (ctx.MyAutoNumber && !GetMaxNumber(*ctx.cn, lists.kinds, lists.values, lists.names,
-                                              ctx.SubTableName, number, int16_t(r))
-                                     .isEmpty()) {
-            throw vb::Error(-2, numberingFailure);
+        if (!ctx.MyAutoNumber) {
+            if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
+            insert->run(layout.parameters(lines.line(r)));
+            return;
         }
+        vb::Variant numbered = lines.list(r);
+        if (!GetMaxNumber(*ctx.cn, layout.kinds, numbered, layout.names, ctx.SubTableName, number, int16_t(r))
+                 .isEmpty())
+            throw vb::Error(-2, numberingFailure);
         if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
-        insert->run(layout.parameters(lists.values.asArray(), r));
+        insert->run(layout.parameters(&std::as_const(numbered.asArray())(0)));
     };
     // extra: " and <second main key> = ?" when the lines belong to a header of two keys.
     auto updateLine = [&](int32_t r, const QString& extra) {
         if (!update)
             update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + " WHERE " +
-                                        lists.subKeyName + " = ?" + extra);
-        std::vector<vb::Variant> parameters = layout.parameters(lists.values.asArray(), r);
-        parameters.push_back(dfServerSQLParameter(lists.values(r, lists.subKey)));
+                                        layout.subKeyName + " = ?" + extra);
+        std::vector<vb::Variant> parameters = layout.parameters(lines.line(r));
+        parameters.push_back(dfServerSQLParameter(lines.subKey(r)));
         if (!extra.isEmpty()) parameters.push_back(dfServerSQLParameter(ctx.secondKey));
         // A line another user deleted meanwhile must not pass for saved.
         if (update->run(parameters) == 0) raiseRowGone(table);
@@ -400,7 +459,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         if (!extra.isEmpty()) keys.push_back(dfServerSQLParameter(ctx.secondKey));
         if (!changedUpdate || changed != changedUpdateColumns) {
             changedUpdate.emplace(*ctx.cn, updateOfColumns(table, layout.writtenNames, changed) + " WHERE " +
-                                               lists.subKeyName + " = ?" + extra);
+                                               layout.subKeyName + " = ?" + extra);
             changedUpdateColumns = changed;
         }
         if (changedUpdate->run(valuesAt(stored.parameters[size_t(r)], changed, keys)) == 0)
@@ -410,7 +469,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     auto deleteLinesNotSent = [&](const std::vector<vb::Variant>& stored) {
         std::vector<LineKey> sentKeys;
         sentKeys.reserve(size_t(lineCount));
-        for (int32_t r = 0; r < lineCount; ++r) sentKeys.emplace_back(lists.values(r, lists.subKey));
+        for (int32_t r = 0; r < lineCount; ++r) sentKeys.emplace_back(lines.subKey(r));
         std::vector<vb::Variant> gone;
         for (const vb::Variant& key : stored) {
             const LineKey storedKey(key);
@@ -424,7 +483,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             std::vector<vb::Variant> keys;
             keys.reserve(count);
             for (size_t k = first; k < first + count; ++k) keys.push_back(dfServerSQLParameter(gone[k]));
-            SaveStatement(*ctx.cn, deleteByKeysSql(table, lists.subKeyName, count)).run(keys);
+            SaveStatement(*ctx.cn, deleteByKeysSql(table, layout.subKeyName, count)).run(keys);
         }
     };
 
@@ -434,23 +493,22 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     }
     const QString numberingFailure = QStringLiteral("MyAutoNumberでエラー発生");
     if (ctx.DType == enumHS) {
-        if (lists.subKey < 0)
+        if (layout.subKey < 0)
             throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
         QString extra;
         std::vector<vb::Variant> headerKeys{dfServerSQLParameter(ctx.headerKey)};
-        if (secondKey && !lists.secondMainKeyName.isEmpty()) {
-            extra = " and " + lists.secondMainKeyName + " = ?";
+        if (secondKey && !layout.secondMainKeyName.isEmpty()) {
+            extra = " and " + layout.secondMainKeyName + " = ?";
             headerKeys.push_back(dfServerSQLParameter(ctx.secondKey));
         }
-        const QString where = " WHERE " + lists.mainKeyName + " = ?" + extra;
+        const QString where = " WHERE " + layout.mainKeyName + " = ?" + extra;
         bool updatesLines = false;
         for (int32_t r = 0; r < lineCount; ++r)
-            updatesLines = updatesLines || dfNullToLong(lists.values(r, lists.subKey)) != 0;
+            updatesLines = updatesLines || dfNullToLong(lines.subKey(r)) != 0;
         std::optional<StoredLines> stored;
         if (!triggers && updatesLines && !layout.writtenNames.empty())
-            stored.emplace(*ctx.cn, layout, lists, table, where, headerKeys);
-        if (!triggers && !keysSent(lists.values.asArray(), lists.subKey) && lists.subKeyName == counter &&
-            !lists.mainKeyName.isEmpty()) {
+            stored.emplace(*ctx.cn, layout, lines, table, where, headerKeys);
+        if (!triggers && !keysSent(lines) && layout.subKeyName == counter && !layout.mainKeyName.isEmpty()) {
             // No line sent is a stored one, so every stored line of the header goes; its sub-key is
             // the table's AutoNumber key (never Null, one row each), so the header's own condition
             // finds the same rows as their keys would, and nothing else runs on a delete.
@@ -458,11 +516,11 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         } else {
             deleteLinesNotSent(stored ? stored->keys
                                       : firstColumn(*ctx.cn,
-                                                    "SELECT " + lists.subKeyName + " From " + table + where,
+                                                    "SELECT " + layout.subKeyName + " From " + table + where,
                                                     headerKeys));
         }
         for (int32_t r = 0; r < lineCount; ++r) {
-            if (dfNullToLong(lists.values(r, lists.subKey)) == 0) {
+            if (dfNullToLong(lines.subKey(r)) == 0) {
                 insertLine(r, numberingFailure);
             } else if (stored && stored->compared) {
                 updateChangedColumns(*stored, r, extra);
@@ -472,11 +530,11 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         }
         return;
     }
-    if (lists.subKey >= 0) {
+    if (layout.subKey >= 0) {
         if (vb::CStr(ctx.AllSQL).isEmpty()) throw vb::Error(-2, QStringLiteral("AllSQLが空文"));
-        deleteLinesNotSent(recordsetKeys(ctx.cn, vb::CStr(ctx.AllSQL), lists.subKeyName));
+        deleteLinesNotSent(recordsetKeys(ctx.cn, vb::CStr(ctx.AllSQL), layout.subKeyName));
         for (int32_t r = 0; r < lineCount; ++r) {
-            if (dfNullToLong(lists.values(r, lists.subKey)) != 0) {
+            if (dfNullToLong(lines.subKey(r)) != 0) {
                 updateLine(r, QString());
             } else {
                 insertLine(r, numberingFailure);

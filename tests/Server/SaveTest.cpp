@@ -138,6 +138,54 @@ TEST_F(SaveTest, EachInsertedLineHoldsItsOwnValuesWhateverTheLineBeforeHeld) {
                            "4|備品|Null|text|null", "5|500|500.5|text|real", "6|500|500|text|integer"}));
 }
 
+// Lines handed over as rows of values (as the proxy sends a recordset's lines) are written as the same
+// lines in an array are: each column from its field, the header's key in the main-key column. A row
+// without a value for every field sent is refused before anything is written.
+TEST_F(SaveTest, LinesSentAsRowsAreWrittenAsTheSameLinesInAnArray) {
+    const vb::Variant null = vb::Variant::null();
+    const CMeisai::Rows lines = {{vb::Variant("1"), null, 1, vb::Variant("地代(改)"), 61000},
+                                 {null, vb::Variant(99), 2, vb::Variant("通信費"), 3000.5},
+                                 {null, null, 3, null, null}};
+    const auto stored = [&](int id) {
+        jet::Database db = jet::Database::open(path_);
+        jet::Query query = db.queryNative(
+            QStringLiteral("SELECT 順番 || '|' || coalesce(科目, 'Null') || '|' || coalesce(金額, 'Null') || "
+                           "'|' || typeof(金額) FROM T_明細 WHERE ID = %1 ORDER BY 順番")
+                .arg(id));
+        QStringList read;
+        while (query.next()) read << vb::CStr(query.value(0));
+        return read;
+    };
+    const QStringList expected = {"1|地代(改)|61000|integer", "2|通信費|3000.5|real", "3|Null|Null|null"};
+    struct Case {
+        const char* what;
+        bool rows;
+    };
+    for (const Case c : {Case{"array", false}, Case{"rows", true}}) {
+        exec(QStringLiteral("DELETE * FROM T_明細 WHERE ID = 1 AND 明細ID > 2"));
+        ServerDataType data = loadedSlip(1);
+        setLines(*meisai(data, 0), kLineFields, lines);
+        if (c.rows) meisai(data, 0)->setRows(lines);
+        ASSERT_EQ(save(data), QString()) << c.what;
+        EXPECT_EQ(stored(1), expected) << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE 明細ID = 2")), 0) << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_明細 WHERE ID = 99")), 0) << c.what;
+    }
+
+    ServerDataType data = loadedSlip(1);
+    data.Header(dataset::Value, 2) = QStringLiteral("変更");
+    setLines(*meisai(data, 0), kLineFields, lines);
+    CMeisai::Rows short_ = lines;
+    short_[1].pop_back();
+    meisai(data, 0)->setRows(short_);
+    const vb::Error outside(vb::err::kSubscript);
+    EXPECT_EQ(save(data), vb::errorLine(QStringLiteral("IServer_sfDatasetSave "), outside.number(),
+                                        outside.description()));
+    EXPECT_EQ(stored(1), expected);
+    EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))),
+              QStringLiteral("家賃"));
+}
+
 TEST_F(SaveTest, NewHeaderWithAGivenKeyReportsThatKeyNotTheLargest) {
     ServerDataType data = loadedSlip(1);
     data.Header(dataset::Kind, 0) = QStringLiteral("0");
