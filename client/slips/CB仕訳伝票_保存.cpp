@@ -195,7 +195,7 @@ std::optional<CB仕訳伝票::SideTax> CB仕訳伝票::sideTax(const vb::Variant
                                                        int16_t 端数計算コード, const vb::Variant& date) {
     const vb::Variant day = date.isEmpty() || date.isNull() ? date : vb::CDate(date);
     SideTax result;
-    result.rate = vb::Val(df税率の取得(rate, 税区分名, day));
+    result.rate = df税率InForceValue(rate, 税区分名, day, gCol税区分, gCol税率);
     if (!rate.isNull() && (rate == 0 || result.rate > 0)) {
         const auto tax = df消費税額(money(amount), result.rate, 税処理コード, 端数計算コード, 税区分名);
         if (!tax) return std::nullopt;

@@ -66,24 +66,43 @@ vb::Variant groupOf(const QString& name, const vb::CollectionPtr& categories) {
     return 1;
 }
 
-}  // namespace
+// Whether the given rate stands for no rate: Null, Empty or 0.
+bool noRate(const vb::Variant& rate) { return rate.isNull() || rate.isEmpty() || rate == 0; }
 
-QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
-                      const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
-    if (rate.isNull() || rate.isEmpty() || rate == 0) return QStringLiteral("0");
-    const QString own = vb::CStr(rate);
-    if (!rates) return own;
+// The rate value in force (df税率InForce's rules): a rate of the table, or nullptr for the given rate.
+const vb::Variant* rateInForce(const QString& 税区分名, const vb::Variant& date,
+                               const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
+    if (!rates) return nullptr;
     const vb::Variant group = groupOf(税区分名, categories);
     const bool undated = date.isEmpty() || date.isNull() || (date.isString() && vb::CStr(date).isEmpty());
     const double day = undated ? 0.0 : vb::CDate(date).asDateSerial();
     for (const vb::Variant& row : *rates) {
         if (!(row(4) == group) || row(1).isNull()) continue;
         if (!undated && vb::CDate(row(1)).asDateSerial() > day) continue;
-        if (税区分名.contains(u"旧税")) return vb::CStr(row(3));
-        if (税区分名.contains(u"過去")) return own;
-        return vb::CStr(row(2));
+        if (税区分名.contains(u"旧税")) return &row(3);
+        if (税区分名.contains(u"過去")) return nullptr;
+        return &row(2);
     }
-    return own;
+    return nullptr;
+}
+
+}  // namespace
+
+QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
+                      const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
+    if (noRate(rate)) return QStringLiteral("0");
+    const QString own = vb::CStr(rate);
+    const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
+    return inForce ? vb::CStr(*inForce) : own;
+}
+
+double df税率InForceValue(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
+                          const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
+    if (noRate(rate)) return 0.0;
+    // A given rate whose text cannot be written fails here whichever rate is taken, as in the text.
+    if (!rate.isNumber()) (void)vb::CStr(rate);
+    const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
+    return vb::Val(inForce ? *inForce : rate);
 }
 
 vb::Currency dfAmountOf(const QString& text) {

@@ -43,6 +43,10 @@ std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int
 // containing "過去"; the given rate when no row applies. A date that is no date raises vb::Error 13.
 QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                       const vb::CollectionPtr& categories, const vb::CollectionPtr& rates);
+// The number Val reads from the text df税率InForce gives, without making the text where the value
+// is written in plain digits (vb::Val of the value); the same errors.
+double df税率InForceValue(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
+                          const vb::CollectionPtr& categories, const vb::CollectionPtr& rates);
 
 // The amount an amount box shows, as its value: sign and decimals kept, grouping commas dropped
 // ("-1,080" is -1080, "12.50" is 12.5); 0 for an empty text, the leading number of any other text.

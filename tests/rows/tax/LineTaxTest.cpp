@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "rows/tax/M消費税計算.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/Error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -138,4 +141,86 @@ TEST(RateInForce, ByGroupDateAndName) {
         EXPECT_EQ(df税率InForce(c.rate, QString::fromUtf16(c.category), c.date, categories(), rates()),
                   QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.category).toStdString() << " " << vb::CStr(c.date).toStdString();
+}
+
+namespace {
+
+// What a rate computation gives: the number, bit for bit, or the number of the error it raises.
+struct RateOutcome {
+    bool raised = false;
+    int32_t error = 0;
+    uint64_t bits = 0;
+    bool operator==(const RateOutcome&) const = default;
+};
+
+template <class Compute>
+RateOutcome outcomeOf(Compute&& compute) {
+    try {
+        const double value = compute();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return {false, 0, bits};
+    } catch (const vb::Error& e) {
+        return {true, e.number(), 0};
+    }
+}
+
+}  // namespace
+
+TEST(RateInForce, AsANumberIsWhatItsTextReads) {
+    // Rate rows of every value a T_税率 rate can hold or a file can hand over in its place: whole
+    // numbers of each size and sign, Null, fractions, and texts.
+    const std::vector<vb::Variant> tableRates = {0,
+                                                 3,
+                                                 8,
+                                                 10,
+                                                 -5,
+                                                 int16_t(8),
+                                                 uint8_t(7),
+                                                 2147483647,
+                                                 -2147483647 - 1,
+                                                 6.3,
+                                                 0.1,
+                                                 1e15,
+                                                 1e16,
+                                                 -0.0,
+                                                 123456789012345.0,
+                                                 float(6.3f),
+                                                 vb::Currency::fromDouble(6.25),
+                                                 u"8"_s,
+                                                 u"6.24"_s,
+                                                 u""_s,
+                                                 u"x"_s,
+                                                 true,
+                                                 vb::Variant::null(),
+                                                 vb::Variant::date(45000.0)};
+    // The line's own rate: a Single field, or whatever a caller hands over.
+    const std::vector<vb::Variant> ownRates = {8.0f, 6.3f, 0.1f,   1e7f,          12345678.0f,         -0.0f,
+                                               10,   6.3,  u"8"_s, vb::Variant(), vb::Variant::null(), 0};
+    const std::vector<const char16_t*> names = {u"課税仕入", u"旧税課税仕入", u"過去課税仕入", u"未登録"};
+    const std::vector<vb::Variant> dates = {vb::CDate(u"2019/10/01"_s), vb::CDate(u"1990/01/01"_s),
+                                            vb::Variant()};
+    int compared = 0;
+    for (const vb::Variant& tableRate : tableRates) {
+        auto rates = std::make_shared<vb::Collection>();
+        rates->add(row({1, vb::CDate(u"2014/04/01"_s), tableRate, tableRate, 1}));
+        for (const vb::Variant& own : ownRates)
+            for (const char16_t* name : names)
+                for (const vb::Variant& date : dates) {
+                    const QString category = QString::fromUtf16(name);
+                    const RateOutcome text = outcomeOf(
+                        [&] { return vb::Val(df税率InForce(own, category, date, categories(), rates)); });
+                    const RateOutcome number = outcomeOf(
+                        [&] { return df税率InForceValue(own, category, date, categories(), rates); });
+                    EXPECT_EQ(number, text)
+                        << vb::TypeName(tableRate).toStdString() << " " << vb::TypeName(own).toStdString()
+                        << " " << category.toStdString() << " " << compared;
+                    ++compared;
+                }
+    }
+    // Without rate rows the given rate is taken.
+    for (const vb::Variant& own : ownRates)
+        EXPECT_EQ(
+            outcomeOf([&] { return df税率InForceValue(own, u"課税仕入"_s, {}, categories(), nullptr); }),
+            outcomeOf([&] { return vb::Val(df税率InForce(own, u"課税仕入"_s, {}, categories(), nullptr)); }));
 }
