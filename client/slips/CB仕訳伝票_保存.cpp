@@ -38,7 +38,39 @@ constexpr int16_t kBadRounding = 7;
 
 vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
 bool noAccount(const vb::Variant& id) { return dfNullToLong(id) == 0; }
-QString code4(const vb::Variant& value) { return vb::Format(dfNullToZero(value), u"0000"_qs); }
+// Format(value, "0000") of an account's order or code. A whole number of 0 to 9999 held as an integer
+// (as the accounts' columns hold them) is written here with its four digits; any other value by Format.
+QString code4(const vb::Variant& value) {
+    const vb::Variant v = dfNullToZero(value);
+    int32_t n = -1;
+    switch (v.type()) {
+        case vb::VarType::Integer:
+            n = v.asInteger();
+            break;
+        case vb::VarType::Long:
+            n = v.asLong();
+            break;
+        case vb::VarType::Byte:
+            n = v.asByte();
+            break;
+        default:
+            break;
+    }
+    if (n < 0 || n > 9999) return vb::Format(v, u"0000"_qs);
+    QString text(4, u'0');
+    for (qsizetype i = 3; n > 0; --i, n /= 10) text[i] = QChar(char16_t(u'0' + n % 10));
+    return text;
+}
+
+// The item of the key, as dfGetCollectionItem finds it (false for no collection, an empty one, a key
+// it lacks, or any failure), looked up once.
+bool accountOf(const vb::CollectionPtr& collection, const QString& key, vb::Variant& item) {
+    return vb::trapValue(false, [&] {
+        if (!collection || collection->count() < 1) return false;
+        item = collection->item(key);
+        return true;
+    });
+}
 
 }  // namespace
 
@@ -245,17 +277,15 @@ QString CB仕訳伝票::sfInspect_保存Sub(vb::Variant& 部門ID, vb::Variant& 
             vb::Variant account;
             const bool found =
                 deptOrder != 0
-                    ? dfGetCollectionItem(gCol主科目残高, QString::number(deptOrder) + code4(主科目の順番),
-                                          account)
-                    : dfGetCollectionItem(gCol主科目, vb::CStr(dfNullToZero(主科目の順番)), account);
+                    ? accountOf(gCol主科目残高, QString::number(deptOrder) + code4(主科目の順番), account)
+                    : accountOf(gCol主科目, vb::CStr(dfNullToZero(主科目の順番)), account);
             if (!found) return code = 2, QString();
             if (dfNullToLong(std::as_const(account)(4)) == 1) {
                 vb::Variant subAccount;
                 const QString key = code4(主科目の順番) + code4(副科目のコード);
                 const bool subFound =
-                    deptOrder != 0
-                        ? dfGetCollectionItem(gCol副科目残高, QString::number(deptOrder) + key, subAccount)
-                        : dfGetCollectionItem(gCol副科目, key, subAccount);
+                    deptOrder != 0 ? accountOf(gCol副科目残高, QString::number(deptOrder) + key, subAccount)
+                                   : accountOf(gCol副科目, key, subAccount);
                 if (!subFound || sub == 0) return code = 3, QString();
             } else if (sub != 0) {
                 return code = 3, QString();

@@ -1,8 +1,11 @@
 #include <array>
 
 #include "SlipFixture.h"
+#include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
+#include "common/M安全なプロシージャ_Convert.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/Format.h"
 
 TEST_F(SlipTest, ATransferSlipIsCompletedTaxedCutAndWritten) {
     cb.set入力者ID(5);
@@ -230,4 +233,59 @@ TEST_F(SlipTest, AFailedLineDeletionKeepsTheHeader) {
     EXPECT_TRUE(failure.contains(u"Proxy.sfExecuteTrans の呼び出しでエラー"_qs)) << failure.toStdString();
     EXPECT_EQ(count(u"T_仕訳伝票"_qs), 1);
     EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 1);
+}
+
+// A side's account is found by its order (with the department's order before it, when the line has
+// one) and, for an account that keeps sub-accounts, by its order and the sub-account's code, each
+// written with four digits as Format's "0000" writes it, whatever the kind of number it is held as.
+TEST_F(SlipTest, ASidesAccountsAreFoundByTheirCodesWrittenWithFourDigits) {
+    struct Kept {
+        vb::CollectionPtr main = gCol主科目, mainByDept = gCol主科目残高, sub = gCol副科目,
+                          subByDept = gCol副科目残高;
+        int16_t departments = g会社.部門設定;
+        ~Kept() {
+            gCol主科目 = main, gCol主科目残高 = mainByDept, gCol副科目 = sub, gCol副科目残高 = subByDept;
+            g会社.部門設定 = departments;
+        }
+    } kept;
+    g会社.部門設定 = 0;
+    const vb::Variant keepsSubs = vb::Array::of({0, 0, 0, 0, 1});
+    const auto format = [](const vb::Variant& v) { return vb::Format(v, u"0000"_qs); };
+    const std::vector<vb::Variant> codes = {
+        int16_t(0),    int16_t(7),     int32_t(12),     uint8_t(255),       int16_t(999),
+        int32_t(9999), int32_t(10000), int32_t(123456), int16_t(-3),        5.0,
+        7.5,           u"12"_qs,       vb::Currency(3), vb::Variant::null()};
+    for (const vb::Variant& order : codes)
+        for (const vb::Variant& deptOrder : {vb::Variant(0), vb::Variant(int16_t(2))}) {
+            const vb::Variant subCode = order;
+            const QString dept = vb::CStr(deptOrder) == u"0" ? QString() : vb::CStr(deptOrder);
+            const QString mainKey = dept + format(dfNullToZero(order));
+            const QString subKey = dept + format(dfNullToZero(order)) + format(dfNullToZero(subCode));
+            auto accounts = std::make_shared<vb::Collection>();
+            accounts->add(keepsSubs, mainKey);
+            auto subAccounts = std::make_shared<vb::Collection>();
+            subAccounts->add(vb::Array::of({1}), subKey);
+            gCol主科目残高 = gCol副科目残高 = nullptr;
+            gCol主科目 = gCol副科目 = nullptr;
+            if (dept.isEmpty()) {
+                // Without a department the account's key is its order as plain text.
+                auto plain = std::make_shared<vb::Collection>();
+                plain->add(keepsSubs, vb::CStr(dfNullToZero(order)));
+                gCol主科目 = plain, gCol副科目 = subAccounts;
+            } else {
+                gCol主科目残高 = accounts, gCol副科目残高 = subAccounts;
+            }
+            vb::Variant deptID = 0, mainID = 5, subID = 6, amount = 100;
+            int16_t code = -1;
+            ASSERT_EQ(cb.sfInspect_保存Sub(deptID, mainID, subID, amount, deptOrder, order, subCode, code),
+                      QString());
+            EXPECT_EQ(code, 0) << vb::CStr(dfNullToZero(order)).toStdString() << " in department "
+                               << dept.toStdString();
+            // A key of other digits is not found.
+            subAccounts->remove(1);
+            subAccounts->add(vb::Array::of({1}), subKey + u"0"_qs);
+            ASSERT_EQ(cb.sfInspect_保存Sub(deptID, mainID, subID, amount, deptOrder, order, subCode, code),
+                      QString());
+            EXPECT_EQ(code, 3) << vb::CStr(dfNullToZero(order)).toStdString();
+        }
 }
