@@ -478,6 +478,57 @@ Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
     return summing.take();
 }
 
+// The reference rows of a run's kind by their account key (department order, or 0 outside a
+// department range, and account order), each key's rows in the order of their numbers. Read only
+// when every key is a whole number or Null: two whole numbers are the same key exactly when the
+// test of sameAccount() finds them equal, and a Null key matches no row.
+class ReferenceRows {
+public:
+    static std::optional<ReferenceRows> read(sqlite3* db, const ledger::Shape& shape) {
+        if (shape.sub) return std::nullopt;  // texts compared under the file's collation
+        const Statement q = prepared(
+            db,
+            QStringLiteral("SELECT rowid, 主科目の順番, %1 FROM T_残高参照 WHERE 帳簿No = %2 ORDER BY rowid;")
+                .arg(shape.range ? QStringLiteral("部門の順番") : QStringLiteral("0"))
+                .arg(shape.kind));
+        ReferenceRows found;
+        int step;
+        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
+            const int account = sqlite3_column_type(q.get(), 1), department = sqlite3_column_type(q.get(), 2);
+            if (account == SQLITE_NULL || department == SQLITE_NULL) continue;
+            if (account != SQLITE_INTEGER || department != SQLITE_INTEGER) return std::nullopt;
+            found.byKey_[{sqlite3_column_int64(q.get(), 2), sqlite3_column_int64(q.get(), 1)}].push_back(
+                sqlite3_column_int64(q.get(), 0));
+        }
+        if (step != SQLITE_DONE) jet::raiseSqlite(db);
+        return found;
+    }
+    // The reference rows of the key; none for a key without one.
+    const std::vector<int64_t>& of(int64_t department, int64_t account) const {
+        static const std::vector<int64_t> kNone;
+        const auto found = byKey_.find({department, account});
+        return found == byKey_.end() ? kNone : found->second;
+    }
+
+private:
+    std::map<std::pair<int64_t, int64_t>, std::vector<int64_t>> byKey_;
+};
+
+// Adds the movement of the current row of a part read by its account key (column 1, m's reference)
+// and department key (column 10) instead of its reference row: one for each reference row of the
+// key, none for a key without one. False when the department key is no whole number, which the
+// test of sameAccount() compares otherwise.
+bool addKeyedMovement(sqlite3_stmt* q, OrderedMovement m, const ReferenceRows& references,
+                      std::vector<OrderedMovement>& rows) {
+    sqlite3_value* department = sqlite3_column_value(q, 10);
+    if (sqlite3_value_type(department) != SQLITE_INTEGER) return false;
+    for (const int64_t reference : references.of(sqlite3_value_int64(department), m.reference)) {
+        m.reference = reference;
+        rows.push_back(m);
+    }
+    return true;
+}
+
 // Each row tied to its account's reference row, with the movements of the reference row's rows
 // summed up to it, and each reference row's total, from a query (without ORDER BY) of (row key,
 // reference row, movement, date, slip, line order, tie, tie) summed in the order of the reference
@@ -487,8 +538,11 @@ Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
 // should any key be of another kind (a Null or non-ISO date, say), SQLite orders them instead.
 // The query may also be read in parts (each a query of such rows, all of them together its rows),
 // one after the other: SQLite reads a single select straight, where it copies every value of the
-// rows of selects joined by UNION ALL.
-Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStringList& parts = {}) {
+// rows of selects joined by UNION ALL. With the reference rows by key, the parts give each row's
+// account key in place of its reference row and its department key after the credit amount, and
+// are tied to the reference rows here rather than by a join for every row.
+Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStringList& parts = {},
+                 const ReferenceRows* references = nullptr) {
     Summing summing(balanceSigns(db, kind));
     std::vector<OrderedMovement> rows;
     for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts) {
@@ -497,7 +551,10 @@ Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStr
         while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
             std::optional<OrderedMovement> m = orderedMovement(q.get());
             if (!m) return sumsInSqliteOrder(db, movements, std::move(summing));
-            rows.push_back(*m);
+            if (!references)
+                rows.push_back(*m);
+            else if (!addKeyedMovement(q.get(), *m, *references, rows))
+                return sumsInSqliteOrder(db, movements, std::move(summing));
         }
         if (step != SQLITE_DONE) jet::raiseSqlite(db);
     }
@@ -732,10 +789,20 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
             .arg(rows, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
             .arg(shape.kind);
     };
+    // The same rows with their account keys, tied to the reference rows as they are read.
+    const auto keyedMovementsOf = [&](const QString& rows) {
+        return QStringLiteral(
+                   "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) "
+                   "AS (%1) SELECT y.行 * 2 + y.側, y.主科目の順番, "
+                   "coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, y.ID, y.順番, y.側, y.行, "
+                   "coalesce(y.借方金額,0), coalesce(y.貸方金額,0), %2 FROM y")
+            .arg(rows, shape.range ? QStringLiteral("y.部門の順番") : QStringLiteral("0"));
+    };
+    const std::optional<ReferenceRows> references = ReferenceRows::read(db.handle(), shape);
     QStringList parts;
-    for (const QString& side : movements) parts << movementsOf(side);
+    for (const QString& side : movements) parts << (references ? keyedMovementsOf(side) : movementsOf(side));
     Sums sums = runningSums(db.handle(), movementsOf(movements.join(QStringLiteral(" UNION ALL "))),
-                            shape.kind, parts);
+                            shape.kind, parts, references ? &*references : nullptr);
     int64_t written = 0;
     for (const QString& rows : sides)
         written += runWithBalances(db.handle(), sums.rows, shape.kind, insert(rows));

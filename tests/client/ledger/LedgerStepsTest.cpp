@@ -1,6 +1,7 @@
 // The steps of the ledger run on the golden company with a few slips of its own: the consumption
 // tax (before the period and as lines of the period), counter entries shown one by one, the
 // counter of an entry among several, the display conditions and the driver's outcomes.
+#include <algorithm>
 #include <cmath>
 
 #include "client/engine/CB伝票検索_帳面共通.h"
@@ -393,6 +394,64 @@ TEST_F(LedgerStepsTest, RunningBalancesWithFractionsAreRoundedToFourPlaces) {
         const std::vector<double> september = balances(u"2024/09/10"_qs);
         ASSERT_EQ(september.size(), 1u);
         EXPECT_NEAR(september[0], carried[0].開始残高 + 1000, 1e-6);
+    }
+}
+
+// Runs a native statement on the local file just before the display rows are made.
+class WritingBeforeStep6 : public CB伝票検索 {
+public:
+    explicit WritingBeforeStep6(QString sql) : sql(std::move(sql)) {}
+    const QString sql;
+
+protected:
+    QString sf帳面_6表示データの作成() override {
+        gLocalConnection->database().executeNative(sql);
+        return CB伝票検索::sf帳面_6表示データの作成();
+    }
+};
+
+// A display row is tied to every reference row of its account, and keeps the balance of the last
+// of them: a second reference row of 現金 carrying 1,000 more before the period shows every
+// running balance 1,000 more; a reference row of another account, or one without account, ties
+// none of 現金's rows.
+TEST_F(LedgerStepsTest, RunningBalancesFollowEveryReferenceRowOfTheAccount) {
+    const QString copy = QStringLiteral(
+        "INSERT INTO T_残高参照 (帳簿No, 部門の順番, 部門名, 主科目の順番, 主科目名, 貸借区分, "
+        "副科目のコード, "
+        "副科目名, 主副コード, 開始残高, 借方, 貸方, 残高) SELECT 帳簿No, 部門の順番, 部門名, %1, 主科目名, "
+        "貸借区分, 副科目のコード, 副科目名, 主副コード, 開始残高, 借方, 貸方, 残高 + 1000 FROM T_残高参照 "
+        "WHERE 帳簿No = 3 AND 主科目の順番 = 100;");
+    struct Case {
+        QString account;  // the second reference row's 主科目の順番
+        double more;
+    };
+    const Case cases[] = {{u"主科目の順番"_qs, 1000}, {u"101"_qs, 0}, {u"Null"_qs, 0}};
+    for (const int16_t oneByOne : {0, 1}) {
+        検索条件DataType r = ledger(kStart, kEnd, 100, 100);
+        r.個別表示 = oneByOne;
+        r.税抜税込 = 2;
+        ASSERT_EQ(runLedger(r), QString());
+        const std::vector<帳面行> plain = rows(u"主科目の順番 = 100 AND 行タイプ = 0"_qs);
+        ASSERT_GE(plain.size(), 2u);
+        const std::vector<残高行> reference = references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs);
+        ASSERT_EQ(reference.size(), 1u);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << oneByOne << " " << qPrintable(c.account));
+            WritingBeforeStep6 adding(copy.arg(c.account));
+            ASSERT_EQ(runLedger(r, 3, &adding), QString());
+            std::vector<帳面行> expected = plain;
+            for (帳面行& row : expected) row.残高 += c.more;
+            EXPECT_EQ(rows(u"主科目の順番 = 100 AND 行タイプ = 0"_qs), expected);
+            // Each reference row sums every row of the account onto its own balance.
+            std::vector<残高行> sums = reference;
+            if (c.more != 0)
+                sums.push_back({reference[0].開始残高 + c.more, reference[0].借方, reference[0].貸方,
+                                reference[0].残高 + c.more});
+            std::vector<残高行> found = references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs);
+            std::sort(found.begin(), found.end(),
+                      [](const 残高行& a, const 残高行& b) { return a.残高 < b.残高; });
+            EXPECT_EQ(found, sums);
+        }
     }
 }
 
