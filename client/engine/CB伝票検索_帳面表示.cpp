@@ -7,9 +7,9 @@
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -401,16 +401,12 @@ std::optional<int64_t> packedDate(sqlite3_value* v) {
     return day * 10'000'000 + (bytes == 10 ? 0 : 1 + time);
 }
 
-// The movement of the current row of a query of (row key, reference row, movement, date, slip,
-// line order, tie, tie, debit, credit), or nullopt when a key is of a kind the flat order does not
-// take.
-std::optional<OrderedMovement> orderedMovement(sqlite3_stmt* q) {
+// The movement of a row of (row key, reference row, movement, date, slip, line order, tie, tie,
+// debit, credit), or nullopt when a key is of a kind the flat order does not take.
+std::optional<OrderedMovement> orderedMovement(sqlite3_value** v) {
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
-    // Each column's value is taken once: a value read from it costs no call into the statement.
-    std::array<sqlite3_value*, 10> v;
-    for (int c = 0; c < int(v.size()); ++c) v[size_t(c)] = sqlite3_column_value(q, c);
     for (int c : {0, 1, 4, 6, 7})
-        if (sqlite3_value_type(v[size_t(c)]) != SQLITE_INTEGER) return std::nullopt;
+        if (sqlite3_value_type(v[c]) != SQLITE_INTEGER) return std::nullopt;
     const std::optional<int64_t> date = packedDate(v[3]);
     const int orderType = sqlite3_value_type(v[5]);
     if (!date || (orderType != SQLITE_INTEGER && orderType != SQLITE_FLOAT)) return std::nullopt;
@@ -514,19 +510,77 @@ private:
     std::map<std::pair<int64_t, int64_t>, std::vector<int64_t>> byKey_;
 };
 
-// Adds the movement of the current row of a part read by its account key (column 1, m's reference)
-// and department key (column 10) instead of its reference row: one for each reference row of the
-// key, none for a key without one. False when the department key is no whole number, which the
-// test of sameAccount() compares otherwise.
-bool addKeyedMovement(sqlite3_stmt* q, OrderedMovement m, const ReferenceRows& references,
+// Adds the movement of a row read by its account key (m's reference) and department key instead of
+// its reference row: one for each reference row of the key, none for a key without one. False when
+// the department key is no whole number, which the test of sameAccount() compares otherwise.
+bool addKeyedMovement(sqlite3_value* department, OrderedMovement m, const ReferenceRows& references,
                       std::vector<OrderedMovement>& rows) {
-    sqlite3_value* department = sqlite3_column_value(q, 10);
     if (sqlite3_value_type(department) != SQLITE_INTEGER) return false;
     for (const int64_t reference : references.of(sqlite3_value_int64(department), m.reference)) {
         m.reference = reference;
         rows.push_back(m);
     }
     return true;
+}
+
+// The movements ledger_movement() collects while a statement runs (none outside it): each row's
+// movement, or, with the reference rows by key, one for each reference row of its key.
+struct MovementCollector {
+    const ReferenceRows* references;
+    std::vector<OrderedMovement>& rows;
+    bool unordered = false;  // a row came with a key of a kind the flat order does not take
+};
+thread_local MovementCollector* tCollector = nullptr;
+
+// The step of ledger_movement(row key, reference row or account key, movement, date, slip, line
+// order, tie, tie, debit, credit, department key), an aggregate that gives Null: the rows' values
+// are taken where the statement holds them, without returning each row to be read out again.
+void collectMovement(sqlite3_context* context, int, sqlite3_value** values) {
+    MovementCollector* collector = tCollector;
+    if (!collector || collector->unordered) return;
+    try {
+        const std::optional<OrderedMovement> m = orderedMovement(values);
+        if (!m)
+            collector->unordered = true;
+        else if (!collector->references)
+            collector->rows.push_back(*m);
+        else if (!addKeyedMovement(values[10], *m, *collector->references, collector->rows))
+            collector->unordered = true;
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+void endMovements(sqlite3_context* context) { sqlite3_result_null(context); }
+
+// Collects the movements of a query of (row key, reference row, movement, date, slip, line order,
+// tie, tie, debit, credit), with the reference rows by key the account key in place of the
+// reference row and the department key after the credit, into rows; false when a key is of a kind
+// the flat order does not take. ledger_movement() is added to the handle the first time it is
+// missing and stays, as the balance functions do.
+bool collectMovements(sqlite3* db, const QString& query, const ReferenceRows* references,
+                      std::vector<OrderedMovement>& rows) {
+    const QByteArray sql =
+        QStringLiteral(
+            "WITH m(c0, c1, c2, c3, c4, c5, c6, c7, c8, c9%1) AS (%2) SELECT ledger_movement(c0, "
+            "c1, c2, c3, c4, c5, c6, c7, c8, c9, %3) FROM m;")
+            .arg(references ? QStringLiteral(", c10") : QString(), query,
+                 references ? QStringLiteral("c10") : QStringLiteral("0"))
+            .toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK &&
+        (sqlite3_create_function_v2(db, "ledger_movement", 11, SQLITE_UTF8, nullptr, nullptr,
+                                    &collectMovement, &endMovements, nullptr) != SQLITE_OK ||
+         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK))
+        jet::raiseSqlite(db);
+    const Statement statement(raw, sqlite3_finalize);
+    MovementCollector collector{references, rows};
+    struct Current {
+        explicit Current(MovementCollector* c) { tCollector = c; }
+        ~Current() { tCollector = nullptr; }
+    } current(&collector);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) jet::raiseSqlite(db);
+    return !collector.unordered;
 }
 
 // Each row tied to its account's reference row, with the movements of the reference row's rows
@@ -538,26 +592,17 @@ bool addKeyedMovement(sqlite3_stmt* q, OrderedMovement m, const ReferenceRows& r
 // should any key be of another kind (a Null or non-ISO date, say), SQLite orders them instead.
 // The query may also be read in parts (each a query of such rows, all of them together its rows),
 // one after the other: SQLite reads a single select straight, where it copies every value of the
-// rows of selects joined by UNION ALL. With the reference rows by key, the parts give each row's
-// account key in place of its reference row and its department key after the credit amount, and
-// are tied to the reference rows here rather than by a join for every row.
+// rows of selects joined by UNION ALL. Each query's rows are collected by ledger_movement() as the
+// statement goes, rather than returned one by one. With the reference rows by key, the parts give
+// each row's account key in place of its reference row and its department key after the credit
+// amount, and are tied to the reference rows here rather than by a join for every row.
 Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStringList& parts = {},
                  const ReferenceRows* references = nullptr) {
     Summing summing(balanceSigns(db, kind));
     std::vector<OrderedMovement> rows;
-    for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts) {
-        const Statement q = prepared(db, part + u';');
-        int step;
-        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-            std::optional<OrderedMovement> m = orderedMovement(q.get());
-            if (!m) return sumsInSqliteOrder(db, movements, std::move(summing));
-            if (!references)
-                rows.push_back(*m);
-            else if (!addKeyedMovement(q.get(), *m, *references, rows))
-                return sumsInSqliteOrder(db, movements, std::move(summing));
-        }
-        if (step != SQLITE_DONE) jet::raiseSqlite(db);
-    }
+    for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts)
+        if (!collectMovements(db, part, references, rows))
+            return sumsInSqliteOrder(db, movements, std::move(summing));
     std::sort(rows.begin(), rows.end());
     if (!rows.empty()) {
         const auto [low, high] = std::minmax_element(
