@@ -1,5 +1,6 @@
 #include "client/journal/C進捗表示.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 
@@ -36,27 +37,35 @@ qint64 steadyMs() {
 
 qint64 nowMs() { return injectedClock() ? injectedClock()() : steadyMs(); }
 
+// The copy window the program keeps, until the program ends.
+QPointer<frmキャンセル>& keptWindow() {
+    static QPointer<frmキャンセル> window;
+    return window;
+}
+
+frmキャンセル* keepNewWindow() {
+    auto* window = new frmキャンセル;
+    keptWindow() = window;
+    if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
+    return window;
+}
+
 }  // namespace
 
 void C進捗表示::setClock(Clock clock) { injectedClock() = std::move(clock); }
 
-C進捗表示::C進捗表示(QProgressBar* bar) : bar_(bar), window_(new frmキャンセル) {}
-
-C進捗表示::~C進捗表示() {
-    copyEnded();
-    if (!window_) return;
-    // A window whose unload waits for the events running now goes once it is unloaded.
-    if (window_->isLoaded()) {
-        window_->setDestroyOnUnload(true);
-        return;
-    }
-    delete window_.data();
+C進捗表示::C進捗表示(QProgressBar* bar) : bar_(bar) {
+    if (!keptWindow()) keepNewWindow();
 }
 
+C進捗表示::~C進捗表示() { copyEnded(); }
+
 frmキャンセル* C進捗表示::windowForCopy() {
-    if (window_ && window_->isLoaded()) window_->setDestroyOnUnload(true);
-    if (!window_ || window_->isLoaded()) window_ = new frmキャンセル;
-    return window_;
+    frmキャンセル* kept = keptWindow();
+    if (kept && !kept->isLoaded()) return kept;
+    // A window still loaded goes once it is unloaded.
+    if (kept) kept->setDestroyOnUnload(true);
+    return keepNewWindow();
 }
 
 void C進捗表示::SetValue(int32_t step) {
@@ -81,7 +90,8 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
     total_ = -1;
     copied_ = 0;
     shownPercent_ = 0;
-    frmキャンセル* window = windowForCopy();
+    window_ = windowForCopy();
+    frmキャンセル* window = window_;
     window->キャンセルボタンクリック.connect([this] { cancel_ = true; });
     window->setCaption(QStringLiteral("データ読込中"));
     window->showForm();

@@ -10,8 +10,10 @@ class frmキャンセル;
 
 // The report engine's progress on screen: the condition screen's own bar for the steps, and the
 // window "データ読込中" with its percentage and キャンセル button while result rows are copied.
-// The window is made with the progress, by the screen that owns it, and loaded and unloaded for
-// each copy: a copy shows a window already built instead of building and destroying one.
+// The program keeps one such window, made with the first progress (by the screen that owns it) and
+// loaded and unloaded for each copy of every screen: a copy shows a window already built and painted
+// before instead of building and destroying one. The style keeps its pictures of the window's button
+// under the button's own palette, so only a window kept from copy to copy finds them again.
 class C進捗表示 : public I進捗 {
 public:
     // The bar may be nullptr (no steps shown); it is not owned.
@@ -37,12 +39,13 @@ public:
 private:
     // Shows the fraction done (once the rows are counted) and lets pending events run.
     void refresh();
-    // The window for a copy about to start: the one kept, unless it is still loaded (its unload
-    // waits for the events running now to end) or gone; then a new one, kept from now on.
-    frmキャンセル* windowForCopy();
+    // The window for a copy about to start: the one kept, unless it is still loaded (another copy
+    // shows it, or its unload waits for the events running now to end) or gone; then a new one, kept
+    // from now on.
+    static frmキャンセル* windowForCopy();
 
     QPointer<QProgressBar> bar_;
-    QPointer<frmキャンセル> window_;
+    QPointer<frmキャンセル> window_;  // the window of the copy running now or last run
     bool copying_ = false;
     bool cancel_ = false;
     std::function<int32_t()> count_;  // the copy's count, until it is asked

@@ -216,6 +216,73 @@ TEST(ProgressTest, EachCopyShowsItsWindowAsTheFirstCopyDidWhateverTheLastCopyLef
     progress.copyEnded();
 }
 
+// The program keeps one copy window: a screen made after another has gone, or a screen of its own,
+// shows the window the earlier copies showed, as a window made for it would look.
+TEST(ProgressTest, ACopyOfAnotherProgressShowsTheKeptWindowAsANewWindowWouldLook) {
+    testApp();
+    HandClock clock;
+    QPointer<frmキャンセル> kept;
+    {
+        C進捗表示 gone;
+        gone.copyStarted([] { return 4; });
+        kept = gone.window();
+        ASSERT_NE(kept, nullptr);
+        clock.now += 250;
+        EXPECT_TRUE(gone.copyProgress(4));
+        EXPECT_EQ(kept->Label経過->text(), u"100%"_qs);
+        gone.copyEnded();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->isVisible());
+
+    frmキャンセル made;
+    made.setCaption(u"データ読込中"_qs);
+    made.showForm();
+    made.setLabel経過Caption(u"0%"_qs);
+    const QImage expected = shownPicture(made, u"copy_window_made"_qs);
+    made.hide();
+    made.unload();
+
+    C進捗表示 next;
+    next.copyStarted([] { return 4; });
+    EXPECT_EQ(next.window(), kept.data());
+    ASSERT_NE(next.window(), nullptr);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->windowTitle(), u"データ読込中"_qs);
+    EXPECT_EQ(kept->Label経過->text(), u"0%"_qs);
+    EXPECT_EQ(kept->ProgressBar->value(), 0);
+    EXPECT_EQ(shownPicture(*kept, u"copy_window_kept"_qs), expected);
+    next.copyEnded();
+}
+
+// Two screens copying at once show a window each; the one made for the later copy is kept after.
+TEST(ProgressTest, CopiesRunningAtOnceShowAWindowEachAndTheLaterOneIsKept) {
+    testApp();
+    C進捗表示 first;
+    C進捗表示 second;
+    first.copyStarted([] { return 1; });
+    second.copyStarted([] { return 1; });
+    QPointer<frmキャンセル> firstWindow = first.window();
+    QPointer<frmキャンセル> secondWindow = second.window();
+    ASSERT_NE(firstWindow, nullptr);
+    ASSERT_NE(secondWindow, nullptr);
+    EXPECT_NE(firstWindow, secondWindow);
+    EXPECT_TRUE(firstWindow->isVisible());
+    EXPECT_TRUE(secondWindow->isVisible());
+    first.copyEnded();
+    EXPECT_TRUE(secondWindow->isVisible());
+    second.copyEnded();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(firstWindow, nullptr);
+    ASSERT_NE(secondWindow, nullptr);
+    first.copyStarted([] { return 1; });
+    EXPECT_EQ(first.window(), secondWindow.data());
+    first.copyEnded();
+}
+
 // A copy that ends inside events the run lets through leaves its window's unload until those events
 // end; a copy started before then shows a window of its own, which the waiting unload leaves shown.
 TEST(ProgressTest, ACopyStartedWhileTheLastWindowWaitsForItsUnloadKeepsItsWindowShown) {
