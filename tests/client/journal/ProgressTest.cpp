@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "client/journal/C進捗表示.h"
@@ -173,6 +175,39 @@ TEST(ProgressTest, CopyWindowCountsAfterAFifthOfASecondAndRefreshesEveryTwentyFi
     }
     EXPECT_EQ(window->ProgressBar->value(), 100);
     progress.copyEnded();
+}
+
+// On the steady clock a copy checks the time at every row and refreshes its window once 25 ms have
+// passed since the last refresh, never sooner. The copy here reports the milliseconds it has run as
+// the rows copied, of 1,000 counted, so each refresh shows a percentage of its own.
+TEST(ProgressTest, OnTheSteadyClockACopyRefreshesItsWindowEveryTwentyFiveMs) {
+    testApp();
+    C進捗表示 progress;
+    QElapsedTimer clock;
+    clock.start();
+    progress.copyStarted([] { return 1000; });
+    frmキャンセル* window = progress.window();
+    ASSERT_NE(window, nullptr);
+    QString shown = window->Label経過->text();
+    std::vector<qint64> refreshedAt;  // microseconds, as the call that refreshed began
+    for (qint64 now = 0; now < 330'000; now = clock.nsecsElapsed() / 1000) {
+        EXPECT_TRUE(progress.copyProgress(int32_t(now / 1000)));
+        if (window->Label経過->text() == shown) continue;
+        shown = window->Label経過->text();
+        refreshedAt.push_back(now);
+    }
+    progress.copyEnded();
+    // Counted at the first refresh from 200 ms on; then a refresh every 25 ms.
+    ASSERT_GE(refreshedAt.size(), 3U);
+    EXPECT_GE(refreshedAt.front(), 200'000);
+    std::vector<qint64> gaps;
+    for (size_t i = 1; i < refreshedAt.size(); ++i) gaps.push_back(refreshedAt[i] - refreshedAt[i - 1]);
+    // Whole milliseconds are compared: a refresh may come up to a millisecond short of 25, and the
+    // call that refreshes reads the clock a little after the test.
+    for (qint64 gap : gaps) EXPECT_GT(gap, 23'900);
+    // A refresh comes as soon as it is due, but where the machine stops the test for a while.
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 28'000);
 }
 
 // What a window shows once pending events have run: its painted buffer (or its rendering where the
