@@ -41,6 +41,11 @@ QString trapStep(const QString& name, int& step, Body&& body) {
 
 jet::Database& local() { return gLocalConnection->database(); }
 
+QString runError() {
+    const vb::Error e = vb::currentError();
+    return dfSemCreate(kRun, e.number(), e.description(), QString());
+}
+
 // The columns of the result that make a row's key, Null counting as 0. Nz gives the same value as
 // IIf(IsNull(x),0,x) through one row function instead of two (IsNull goes through Variants).
 const QString kResultColumns = QStringLiteral(
@@ -71,17 +76,41 @@ QString insertNewRows() {
            sameKey(QStringLiteral("副科目のコード")) + QStringLiteral(");");
 }
 
-QString fillStatement(const QString& label, bool 発生) {
+// The work table of the handle that gathers the copied periods until they are written into the
+// table's columns: per row of the table (its rowid), the periods gathered (bit i for period i) and
+// the amount of each, as jet_store made it for the period's column. Its columns have no affinity,
+// so an amount reaches its column as jet_store made it.
+const QString kGathered = QStringLiteral("temp.[推移表の期間値]");
+
+QString gatheredTableDefinition() {
+    QString amounts;
+    for (int i = 0; i < C試算表推移データ::kEntries; ++i) amounts += QStringLiteral(", [値%1]").arg(i);
     return QStringLiteral(
-               "UPDATE ( SELECT T_試算表.Type, Nz([部門の順番],0) AS 部門の順番2, "
-               "Nz([主科目の順番],0) AS 主科目の順番2, Nz([副科目のコード],0) AS 副科目のコード2, "
-               "T_試算表.当月残高, T_試算表.残高 From T_試算表 "
-               "Where ((Nz([貸借区分], ' ') <> '空白')) ) "
-               "AS クエリ INNER JOIN T_推移表of試算表 ON (クエリ.Type = T_推移表of試算表.Type) AND "
-               "(クエリ.部門の順番2 = T_推移表of試算表.部門の順番) AND "
-               "(クエリ.主科目の順番2 = T_推移表of試算表.主科目の順番) AND "
-               "(クエリ.副科目のコード2 = T_推移表of試算表.副科目のコード) SET T_推移表of試算表.[") +
-           label + (発生 ? QStringLiteral("] = クエリ.当月残高;") : QStringLiteral("] = クエリ.残高;"));
+               "CREATE TEMP TABLE IF NOT EXISTS [推移表の期間値] ([行] INTEGER PRIMARY KEY, "
+               "[期間] INTEGER NOT NULL") +
+           amounts + u')';
+}
+
+// Gathers for period i the amount of every row of the result (spacer rows left out) for each row of
+// the table its key finds; of several rows of the result with one key the last read counts. The
+// amount is checked against the period's Currency column, so one the column cannot take fails the
+// copy.
+QString gatherStatement(int i, const QString& label, bool 発生) {
+    return QStringLiteral(
+               "INSERT INTO %1 ([行], [期間], [値%2]) SELECT [T_推移表of試算表].rowid, %3, "
+               "jet_store([クエリ].[%4], 'T_推移表of試算表', '%5') FROM (SELECT [T_試算表].[Type], "
+               "jet_nz([部門の順番], 0) AS [部門の順番2], jet_nz([主科目の順番], 0) AS [主科目の順番2], "
+               "jet_nz([副科目のコード], 0) AS [副科目のコード2], [T_試算表].[当月残高], [T_試算表].[残高] "
+               "FROM [T_試算表] WHERE jet_nz([貸借区分], ' ') <> '空白') AS [クエリ] INNER JOIN "
+               "[T_推移表of試算表] ON ([クエリ].[Type] = [T_推移表of試算表].[Type]) AND "
+               "([クエリ].[部門の順番2] = [T_推移表of試算表].[部門の順番]) AND "
+               "([クエリ].[主科目の順番2] = [T_推移表of試算表].[主科目の順番]) AND "
+               "([クエリ].[副科目のコード2] = [T_推移表of試算表].[副科目のコード]) WHERE 1 "
+               "ON CONFLICT ([行]) DO UPDATE SET [期間] = [期間] | excluded.[期間], [値%2] = excluded.[値%2]")
+        .arg(kGathered)
+        .arg(i)
+        .arg(1 << i)
+        .arg(発生 ? QStringLiteral("当月残高") : QStringLiteral("残高"), label);
 }
 
 // The work table's definition: its template's columns (types, defaults, zero-length flags) and
@@ -159,8 +188,14 @@ QString C試算表推移データ::sf推移データ作成() {
     try {
         result = runPeriods();
     } catch (...) {
-        const vb::Error e = vb::currentError();
-        result = dfSemCreate(kRun, e.number(), e.description(), QString());
+        result = runError();
+    }
+    // A run that stopped before the tidy (a cancel, a failure) leaves the periods it copied in
+    // their columns.
+    try {
+        writeGathered();
+    } catch (...) {
+        if (result.isEmpty()) result = runError();
     }
     host_.closeProgress();
     return result;
@@ -244,8 +279,14 @@ QString C試算表推移データ::sf推移データ作成Sub_データコピー
                     QStringLiteral("sf推移データ作成Sub_推移表テーブル作成 の呼び出しでエラー"));
         }
         jet::Database& db = local();
+        db.executeNative(gatheredTableDefinition());
+        if (i == 0) {
+            db.executeNative(QStringLiteral("DELETE FROM ") + kGathered);
+            gathered_ = false;
+        }
         db.execute(insertNewRows());
-        db.execute(fillStatement(periods_.at(size_t(i)).label, host_.推移表() == 1));
+        db.executeNative(gatherStatement(i, periods_.at(size_t(i)).label, host_.推移表() == 1));
+        gathered_ = true;
         return QString();
     });
 }
@@ -259,9 +300,30 @@ QString C試算表推移データ::periodColumns(const QString& each, int trim) 
     return text;
 }
 
+void C試算表推移データ::writeGathered() {
+    if (!gathered_) return;
+    QString write = QStringLiteral("UPDATE [T_推移表of試算表] SET ");
+    for (int i = 0; i < kEntries; ++i) {
+        const QString& label = periods_[size_t(i)].label;
+        if (label.isEmpty()) continue;
+        write += QStringLiteral(
+                     "[%1] = CASE WHEN [g].[期間] & %2 THEN [g].[値%3] ELSE [T_推移表of試算表].[%1] END, ")
+                     .arg(label)
+                     .arg(1 << i)
+                     .arg(i);
+    }
+    write.chop(2);
+    jet::Database& db = local();
+    db.executeNative(write + QStringLiteral(" FROM ") + kGathered +
+                     QStringLiteral(" AS [g] WHERE [T_推移表of試算表].rowid = [g].[行]"));
+    db.executeNative(QStringLiteral("DELETE FROM ") + kGathered);
+    gathered_ = false;
+}
+
 QString C試算表推移データ::sf推移データ作成Sub_データ整頓() {
     int step = 0;
     return trapStep(kTidy, step, [&] {
+        writeGathered();
         jet::Database& db = local();
         db.execute(QStringLiteral("UPDATE T_推移表of試算表 SET ") +
                    periodColumns(QStringLiteral("]=0, "), 2) +

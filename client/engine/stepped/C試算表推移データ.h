@@ -43,11 +43,15 @@ struct 試算表推移期間 {
 // and an index over the row key) when period 0 is copied, or only emptied when it already has that
 // definition. Rows come from the periods' results matched on Type, department order,
 // account code and sub-account code (Null as 0): a row a later period brings is added with Null in
-// the earlier columns. Every copy, fill and tidy is one statement on gLocalConnection.
+// the earlier columns. A copy adds the period's new rows and gathers the period's amount of each row
+// into a work table of the local file's handle (temp); the tidy first writes every gathered period
+// into its column, one rewrite of each row instead of one per period. Every addition, gathering,
+// writing and tidying step is one statement on gLocalConnection.
 //
 // The run stops at the first failure and when the operator cancels (g集計中断 not 0, "" then); the
-// table keeps what was done before and is not tidied. Results follow the result-string convention:
-// "", "条件設定に不備があります", the engine's own text unchanged, or an error chain.
+// periods copied before are written into their columns and the table is not tidied. Results follow
+// the result-string convention: "", "条件設定に不備があります", the engine's own text unchanged, or an
+// error chain.
 class C試算表推移データ {
 public:
     static constexpr int kEntries = 15;
@@ -70,9 +74,12 @@ public:
 
 private:
     QString runPeriods();
+    // Writes the gathered periods into their columns (one rewrite of each row) and forgets them.
+    void writeGathered();
     QString periodColumns(const QString& each, int trim) const;
 
     I試算表推移Host& host_;
     CB伝票検索& engine_;
     std::array<試算表推移期間, kEntries> periods_{};
+    bool gathered_ = false;  // periods copied and not yet written into their columns
 };

@@ -310,10 +310,13 @@ TEST_F(SteppedTest, CancelWhilePeriodFourRuns) {
 // failure of the conditions is its own text; "RecordSet is Empty" and "Cancel" stop the run.
 class FailingEngine : public CB伝票検索 {
 protected:
-    QString sf試算表_2試算表テーブルの用意() override { return answer; }
+    QString sf試算表_2試算表テーブルの用意() override {
+        return ++runs < failAt ? CB伝票検索::sf試算表_2試算表テーブルの用意() : answer;
+    }
 
 public:
     QString answer = u"T"_qs;
+    int failAt = 1, runs = 0;  // the run of a period (from 1) that fails first
 };
 
 // Key columns the result leaves Null count as 0: such a row is added once, by the first copy, and
@@ -331,11 +334,54 @@ TEST_F(SteppedTest, NullKeysCountAsZero) {
     const int expected = count(nulled), rows = count(u"1 = 1"_qs);
     ASSERT_GT(expected, 0);
     for (const int i : {0, 1}) ASSERT_EQ(stepped->sf推移データ作成Sub_データコピー(i), QString()) << i;
+    // The copies gather their periods; the tidy writes them into their columns.
+    ASSERT_EQ(stepped->sf推移データ作成Sub_データ整頓(), QString());
     EXPECT_EQ(count(u"1 = 1"_qs, C試算表推移データ::kTable), rows) << "no row added twice";
     const QString filled =
         u"Nz(貸借区分,'') <> '空白' AND 部門の順番 = 0 AND 副科目のコード = 0 AND [%1] = 主科目の順番 * 3 "
         "AND [%2] = 主科目の順番 * 3"_qs.arg(stepped->period(0).label, stepped->period(1).label);
     EXPECT_EQ(count(filled, C試算表推移データ::kTable), expected);
+}
+
+// A period copied again keeps what its last copy found, a Null amount included.
+TEST_F(SteppedTest, APeriodCopiedAgainKeepsItsLastCopy) {
+    screen.journal = 2;
+    ASSERT_EQ(stepped->sf推移データ作成Sub_月の推移(0), QString());
+    runPeriod(0);
+    const auto first = column(u"T_試算表"_qs, u"当月残高"_qs);
+    for (const int i : {0, 1}) ASSERT_EQ(stepped->sf推移データ作成Sub_データコピー(i), QString()) << i;
+    ASSERT_EQ(stepped->sf推移データ作成Sub_データ整頓(), QString());
+    jet::Database& db = gLocalConnection->database();
+    db.execute(u"UPDATE T_試算表 SET 当月残高 = Null WHERE 主科目の順番 < 10000;"_qs);
+    db.execute(u"UPDATE T_試算表 SET 当月残高 = 5 WHERE 主科目の順番 >= 10000;"_qs);
+    ASSERT_EQ(stepped->sf推移データ作成Sub_データコピー(1), QString());
+    ASSERT_EQ(stepped->sf推移データ作成Sub_データ整頓(), QString());
+
+    EXPECT_EQ(column(C試算表推移データ::kTable, stepped->period(0).label), first);
+    const QString second = u"["_qs + stepped->period(1).label + u"]"_qs;
+    const QString rows = u"Nz(貸借区分,'') <> '空白' AND 主科目の順番 "_qs;
+    ASSERT_GT(count(rows + u"< 10000"_qs, C試算表推移データ::kTable), 0);
+    EXPECT_EQ(count(rows + u"< 10000 AND "_qs + second + u" IS NOT NULL"_qs, C試算表推移データ::kTable), 0);
+    ASSERT_GT(count(rows + u">= 10000"_qs, C試算表推移データ::kTable), 0);
+    EXPECT_EQ(count(rows + u">= 10000 AND Nz("_qs + second + u", 0) <> 5"_qs, C試算表推移データ::kTable), 0);
+}
+
+// The engine fails at period 2: its text comes back, periods 0 and 1 are in their columns, the rest
+// empty, nothing tidied.
+TEST_F(SteppedTest, AFailureAfterTwoPeriodsLeavesThemInTheirColumns) {
+    screen.journal = 2;
+    FailingEngine failing;
+    failing.failAt = 3;
+    failing.setTrialBalanceHost(&screen);
+    C試算表推移データ other{screen, failing};
+    EXPECT_TRUE(other.sf推移データ作成().startsWith(u"T"_qs));
+    EXPECT_EQ(failing.runs, 3);
+    EXPECT_EQ(columnNames().size(), 21 + 12);
+    for (int i = 0; i < 12; ++i) {
+        const QString c = u"["_qs + other.period(i).label + u"]"_qs;
+        EXPECT_EQ(count(c + u" IS NOT NULL"_qs, C試算表推移データ::kTable) > 0, i < 2) << i;
+    }
+    EXPECT_GT(count(u"貸借区分 IS NOT NULL AND 貸借区分 <> '空白'"_qs, C試算表推移データ::kTable), 0);
 }
 
 TEST_F(SteppedTest, FailuresLeaveThePreviousTable) {
