@@ -193,7 +193,7 @@ QString C試算表推移データ::sf推移データ作成() {
     // A run that stopped before the tidy (a cancel, a failure) leaves the periods it copied in
     // their columns.
     try {
-        writeGathered();
+        writeGathered(false);
     } catch (...) {
         if (result.isEmpty()) result = runError();
     }
@@ -300,7 +300,7 @@ QString C試算表推移データ::periodColumns(const QString& each, int trim) 
     return text;
 }
 
-void C試算表推移データ::writeGathered() {
+void C試算表推移データ::writeGathered(bool clearSides) {
     if (!gathered_) return;
     QString write = QStringLiteral("UPDATE [T_推移表of試算表] SET ");
     for (int i = 0; i < kEntries; ++i) {
@@ -312,6 +312,11 @@ void C試算表推移データ::writeGathered() {
                      .arg(1 << i)
                      .arg(i);
     }
+    // The tidy's clearing of 貸借区分 outside the spacer rows, done here for the rows this rewrites.
+    if (clearSides)
+        write += QStringLiteral(
+            "[貸借区分] = CASE WHEN [T_推移表of試算表].[貸借区分] <> '空白' THEN "
+            "jet_store(NULL, 'T_推移表of試算表', '貸借区分') ELSE [T_推移表of試算表].[貸借区分] END, ");
     write.chop(2);
     jet::Database& db = local();
     db.executeNative(write + QStringLiteral(" FROM ") + kGathered +
@@ -323,7 +328,7 @@ void C試算表推移データ::writeGathered() {
 QString C試算表推移データ::sf推移データ作成Sub_データ整頓() {
     int step = 0;
     return trapStep(kTidy, step, [&] {
-        writeGathered();
+        writeGathered(true);
         jet::Database& db = local();
         db.execute(QStringLiteral("UPDATE T_推移表of試算表 SET ") +
                    periodColumns(QStringLiteral("]=0, "), 2) +

@@ -74,8 +74,9 @@ public:
 
 private:
     QString runPeriods();
-    // Writes the gathered periods into their columns (one rewrite of each row) and forgets them.
-    void writeGathered();
+    // Writes the gathered periods into their columns (one rewrite of each row) and forgets them;
+    // with clearSides, also clears 貸借区分 of those rows as the tidy does (spacer rows keep it).
+    void writeGathered(bool clearSides);
     QString periodColumns(const QString& each, int trim) const;
 
     I試算表推移Host& host_;
