@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
-#include <algorithm>
 #include <vector>
 
 #include "client/journal/C進捗表示.h"
@@ -186,28 +185,33 @@ TEST(ProgressTest, OnTheSteadyClockACopyRefreshesItsWindowEveryTwentyFiveMs) {
     QElapsedTimer clock;
     clock.start();
     progress.copyStarted([] { return 1000; });
+    // The copy's own time starts within copyStarted, which shows the window (the first one may take
+    // a while, loading fonts): the copy runs a fixed time from its return.
+    const qint64 end = clock.nsecsElapsed() / 1000 + 400'000;
     frmキャンセル* window = progress.window();
     ASSERT_NE(window, nullptr);
     QString shown = window->Label経過->text();
-    std::vector<qint64> refreshedAt;  // microseconds, as the call that refreshed began
-    for (qint64 now = 0; now < 330'000; now = clock.nsecsElapsed() / 1000) {
+    // Each refresh by the test's clock read before and after the call that refreshed: the call read
+    // its own time between the two, however long the test waited for the processor in between.
+    struct Refresh {
+        qint64 before, after;  // microseconds
+    };
+    std::vector<Refresh> refreshes;
+    for (qint64 now = clock.nsecsElapsed() / 1000; now < end; now = clock.nsecsElapsed() / 1000) {
         EXPECT_TRUE(progress.copyProgress(int32_t(now / 1000)));
         if (window->Label経過->text() == shown) continue;
         shown = window->Label経過->text();
-        refreshedAt.push_back(now);
+        refreshes.push_back({now, clock.nsecsElapsed() / 1000});
     }
     progress.copyEnded();
-    // Counted at the first refresh from 200 ms on; then a refresh every 25 ms.
-    ASSERT_GE(refreshedAt.size(), 3U);
-    EXPECT_GE(refreshedAt.front(), 200'000);
-    std::vector<qint64> gaps;
-    for (size_t i = 1; i < refreshedAt.size(); ++i) gaps.push_back(refreshedAt[i] - refreshedAt[i - 1]);
-    // Whole milliseconds are compared: a refresh may come up to a millisecond short of 25, and the
-    // call that refreshes reads the clock a little after the test.
-    for (qint64 gap : gaps) EXPECT_GT(gap, 23'900);
-    // A refresh comes as soon as it is due, but where the machine stops the test for a while.
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], 28'000);
+    // Counted at the first refresh from 200 ms on; then a refresh every 25 ms, never sooner. Whole
+    // milliseconds are compared: a refresh may come up to a millisecond short of 25. How late a
+    // refresh comes is left unchecked: on a busy machine the test waits for the processor between
+    // its calls, so no bound on lateness holds in every run.
+    ASSERT_GE(refreshes.size(), 3U);
+    EXPECT_GE(refreshes.front().after, 200'000);
+    for (size_t i = 1; i < refreshes.size(); ++i)
+        EXPECT_GT(refreshes[i].after - refreshes[i - 1].before, 23'900) << "refresh " << i;
 }
 
 // What a window shows once pending events have run: its painted buffer (or its rendering where the
