@@ -1,8 +1,8 @@
 #include "client/journal/C進捗表示.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <algorithm>
-#include <ctime>
 
 #include "common/ui/frmキャンセル.h"
 #include "runtime/forms/Yield.h"
@@ -26,35 +26,16 @@ C進捗表示::Clock& injectedClock() {
     return clock;
 }
 
-qint64 msOf(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-qint64 nowMs() { return injectedClock() ? injectedClock()() : msOf(CLOCK_MONOTONIC); }
-
-// How far the coarse clock (the steady clock as it stood at the system's last tick) may read behind
-// the steady clock: a tick, rounded up, and a millisecond for cutting both readings to whole
-// milliseconds; -1 when the system cannot tell.
-qint64 coarseLagMs() {
-    static const qint64 lag = [] {
-        timespec tick{};
-        if (clock_getres(CLOCK_MONOTONIC_COARSE, &tick) != 0) return qint64(-1);
-        return qint64(tick.tv_sec) * 1000 + (tick.tv_nsec + 999999) / 1000000 + 1;
+qint64 steadyMs() {
+    static const QElapsedTimer start = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
     }();
-    return lag;
+    return start.elapsed();
 }
 
-// Whether kRefreshMs have passed since `since`. Asked for every row copied, where reading the steady
-// clock costs more than the rest of the check (tens of nanoseconds, thousands of times a copy). The
-// coarse clock reads in a few: while it shows the refresh more than its lag away, the steady clock
-// does too, and is not read.
-bool refreshDue(qint64 since) {
-    const qint64 lag = injectedClock() ? -1 : coarseLagMs();
-    if (lag >= 0 && msOf(CLOCK_MONOTONIC_COARSE) + lag - since < kRefreshMs) return false;
-    return nowMs() - since >= kRefreshMs;
-}
+qint64 nowMs() { return injectedClock() ? injectedClock()() : steadyMs(); }
 
 // The copy window the program keeps, until the program ends.
 QPointer<frmキャンセル>& keptWindow() {
@@ -122,7 +103,7 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
 
 bool C進捗表示::copyProgress(int32_t copied) {
     copied_ = copied;
-    if (refreshed_ != kNever && refreshDue(refreshed_)) refresh();
+    if (refreshed_ != kNever && nowMs() - refreshed_ >= kRefreshMs) refresh();
     return !cancel_;
 }
 

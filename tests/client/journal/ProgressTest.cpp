@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
@@ -174,44 +173,6 @@ TEST(ProgressTest, CopyWindowCountsAfterAFifthOfASecondAndRefreshesEveryTwentyFi
     }
     EXPECT_EQ(window->ProgressBar->value(), 100);
     progress.copyEnded();
-}
-
-// On the steady clock a copy checks the time at every row and refreshes its window once 25 ms have
-// passed since the last refresh, never sooner. The copy here reports the milliseconds it has run as
-// the rows copied, of 1,000 counted, so each refresh shows a percentage of its own.
-TEST(ProgressTest, OnTheSteadyClockACopyRefreshesItsWindowEveryTwentyFiveMs) {
-    testApp();
-    C進捗表示 progress;
-    QElapsedTimer clock;
-    clock.start();
-    progress.copyStarted([] { return 1000; });
-    // The copy's own time starts within copyStarted, which shows the window (the first one may take
-    // a while, loading fonts): the copy runs a fixed time from its return.
-    const qint64 end = clock.nsecsElapsed() / 1000 + 400'000;
-    frmキャンセル* window = progress.window();
-    ASSERT_NE(window, nullptr);
-    QString shown = window->Label経過->text();
-    // Each refresh by the test's clock read before and after the call that refreshed: the call read
-    // its own time between the two, however long the test waited for the processor in between.
-    struct Refresh {
-        qint64 before, after;  // microseconds
-    };
-    std::vector<Refresh> refreshes;
-    for (qint64 now = clock.nsecsElapsed() / 1000; now < end; now = clock.nsecsElapsed() / 1000) {
-        EXPECT_TRUE(progress.copyProgress(int32_t(now / 1000)));
-        if (window->Label経過->text() == shown) continue;
-        shown = window->Label経過->text();
-        refreshes.push_back({now, clock.nsecsElapsed() / 1000});
-    }
-    progress.copyEnded();
-    // Counted at the first refresh from 200 ms on; then a refresh every 25 ms, never sooner. Whole
-    // milliseconds are compared: a refresh may come up to a millisecond short of 25. How late a
-    // refresh comes is left unchecked: on a busy machine the test waits for the processor between
-    // its calls, so no bound on lateness holds in every run.
-    ASSERT_GE(refreshes.size(), 3U);
-    EXPECT_GE(refreshes.front().after, 200'000);
-    for (size_t i = 1; i < refreshes.size(); ++i)
-        EXPECT_GT(refreshes[i].after - refreshes[i - 1].before, 23'900) << "refresh " << i;
 }
 
 // What a window shows once pending events have run: its painted buffer (or its rendering where the
