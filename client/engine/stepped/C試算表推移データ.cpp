@@ -82,13 +82,16 @@ QString insertNewRows() {
 // so an amount reaches its column as jet_store made it.
 const QString kGathered = QStringLiteral("temp.[推移表の期間値]");
 
-QString gatheredTableDefinition() {
-    QString amounts;
-    for (int i = 0; i < C試算表推移データ::kEntries; ++i) amounts += QStringLiteral(", [値%1]").arg(i);
-    return QStringLiteral(
-               "CREATE TEMP TABLE IF NOT EXISTS [推移表の期間値] ([行] INTEGER PRIMARY KEY, "
-               "[期間] INTEGER NOT NULL") +
-           amounts + u')';
+const QString& gatheredTableDefinition() {
+    static const QString definition = [] {
+        QString amounts;
+        for (int i = 0; i < C試算表推移データ::kEntries; ++i) amounts += QStringLiteral(", [値%1]").arg(i);
+        return QStringLiteral(
+                   "CREATE TEMP TABLE IF NOT EXISTS [推移表の期間値] ([行] INTEGER PRIMARY KEY, "
+                   "[期間] INTEGER NOT NULL") +
+               amounts + u')';
+    }();
+    return definition;
 }
 
 // Gathers for period i the amount of every row of the result (spacer rows left out) for each row of
