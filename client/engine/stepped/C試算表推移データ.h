@@ -45,8 +45,8 @@ struct 試算表推移期間 {
 // account code and sub-account code (Null as 0): a row a later period brings is added with Null in
 // the earlier columns. A copy adds the period's new rows and gathers the period's amount of each row
 // into a work table of the local file's handle (temp); the tidy first writes every gathered period
-// into its column, one rewrite of each row instead of one per period. Every addition, gathering,
-// writing and tidying step is one statement on gLocalConnection.
+// into its column, one rewrite of each row instead of one per period, and empties the work table.
+// Each of these steps, and each step of the tidy, is one statement on gLocalConnection.
 //
 // The run stops at the first failure and when the operator cancels (g集計中断 not 0, "" then); the
 // periods copied before are written into their columns and the table is not tidied. Results follow
