@@ -114,7 +114,9 @@ QLineEdit* SuperTB::Text1() const { return text1_; }
 
 QLabel* SuperTB::Label1() const { return label1_; }
 
-bool SuperTB::isUserMode() const { return forms::ambientOf(*this).userMode; }
+// The flag alone: the whole ambient (the form's colours, the container's font, the display name) is
+// not needed for it, and this is asked on every change of the text.
+bool SuperTB::isUserMode() const { return forms::userMode(); }
 
 void SuperTB::notify(const QString& property) { PropertyChanged.raise(property); }
 

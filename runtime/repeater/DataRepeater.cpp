@@ -337,7 +337,7 @@ bool DataRepeater::eventFilter(QObject* watched, QEvent* event) {
 
 bool DataRepeater::drawLiveBox(QObject* part) {
     auto* box = qobject_cast<QLineEdit*>(part);
-    const auto* plain = dynamic_cast<const forms::PlainlyPainted*>(part);
+    const auto* plain = box ? dynamic_cast<const forms::PlainlyPainted*>(part) : nullptr;
     if (!box || !plain || box == ownPaint_ || !box->mask().isEmpty()) {
         drawnBoxes_.remove(part);
         return false;

@@ -123,6 +123,9 @@ struct RowDrawing::Line {
     qreal naturalWidth = 0;
     int ascent = 0;
     int boundingHeight = 0;
+    // The font's own height and ascent, as the box's font metrics give them.
+    int fontHeight = 0;
+    int fontAscent = 0;
 };
 
 RowDrawing::RowDrawing() = default;
@@ -185,8 +188,9 @@ bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const fo
         hasShownChildren(edit))
         return false;
     const QString text = edit.text();
+    const bool sheet = styledBySheet(edit);
     // A style sheet may give the text a colour of its own for the widget's state.
-    if (!text.isEmpty() && (styledBySheet(edit) || text.isRightToLeft())) return false;
+    if (!text.isEmpty() && (sheet || text.isRightToLeft())) return false;
 
     const QStyleOptionFrame panel = panelOption(edit);
     const QRect contents = edit.style()
@@ -195,8 +199,7 @@ bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const fo
     const Line* shown = text.isEmpty() ? nullptr : &line(edit.font(), text);
     QPoint textAt;
     if (shown) {
-        const QFontMetrics metrics = edit.fontMetrics();
-        const int height = std::max(shown->boundingHeight, metrics.height());
+        const int height = std::max(shown->boundingHeight, shown->fontHeight);
         const Qt::Alignment alignment = QStyle::visualAlignment(Qt::LeftToRight, edit.alignment());
         int top = contents.y() + (contents.height() - height + 1) / 2;
         if (alignment & Qt::AlignBottom) top = contents.bottom() + 1 - height - kVerticalMargin;
@@ -204,7 +207,7 @@ bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const fo
         const QRect lineRect(contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin,
                              height);
         const int scroll = textScroll(edit, *shown, contents, lineRect.width(), alignment);
-        textAt = lineRect.topLeft() - QPoint(scroll, shown->ascent - metrics.ascent());
+        textAt = lineRect.topLeft() - QPoint(scroll, shown->ascent - shown->fontAscent);
     }
 
     const Field field{edit, panel, contents, shown, textAt};
@@ -212,7 +215,7 @@ bool RowDrawing::drawLineEdit(QPainter& painter, const QLineEdit& edit, const fo
     if (plain.paintsOver()) {
         if (const std::optional<quint64> state = plain.paintOverState()) over.emplace(Over{plain, *state});
     }
-    const QImage* kept = clip.contains(QRect(offset, edit.size())) && !styledBySheet(edit)
+    const QImage* kept = clip.contains(QRect(offset, edit.size())) && !sheet
                              ? &keptField(field, over, painter.device()->devicePixelRatio())
                              : nullptr;
     if (kept && !kept->isNull()) {
@@ -366,7 +369,10 @@ const RowDrawing::Line& RowDrawing::line(const QFont& font, const QString& text)
     made->layout.endLayout();
     made->ascent = qRound(laid.ascent());
     made->naturalWidth = laid.naturalTextWidth();
-    made->boundingHeight = QFontMetrics(font).boundingRect(text).height();
+    const QFontMetrics metrics(font);
+    made->boundingHeight = metrics.boundingRect(text).height();
+    made->fontHeight = metrics.height();
+    made->fontAscent = metrics.ascent();
     return **lines_.insert(key, std::move(made));
 }
 
