@@ -139,7 +139,10 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
                      .arg(k)
                      .arg(QString::fromUtf16(side), accounts.join(u' '), numbered(firstSub, subs.size()));
     // The lines are summed by their counter accounts' IDs first (whole numbers, quick to sort), then
-    // named and summed again by the names and numbers the ledger's rows carry.
+    // named and summed again by the names and numbers the ledger's rows carry. The first grouping's
+    // key leads with the date, which tells most lines apart at its first column (the account and
+    // side, of a few values, would not); the order of its groups is left to the second grouping,
+    // and its sort keeps the lines of a group in the order they came in, whichever column leads.
     const QString movement = QStringLiteral("CASE WHEN k = 1 THEN sum(s) ELSE -sum(s) END");
     const QString counterName = QStringLiteral("CASE WHEN b.cm = -1 THEN '諸口' ELSE m.主科目名 END");
     QString sql =
@@ -148,7 +151,7 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
             "(SELECT "
             "b.n AS n, b.k AS k, b.日付 AS 日付, %3 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
             "FROM "
-            "(SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM lines GROUP BY n, k, 日付, cm) AS b "
+            "(SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM lines GROUP BY 日付, cm, n, k) AS b "
             "LEFT JOIN jet_source.T_主科目 AS m ON m.主科目ID = b.cm) SELECT n, 0 AS listed, k, 日付, name, "
             "num, NULL AS subName, NULL AS subCode, NULL AS v, %4 AS mv FROM named WHERE (num IS NOT NULL%5) "
             "OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
