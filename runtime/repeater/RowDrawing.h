@@ -57,7 +57,9 @@ private:
         QString text;
         bool operator==(const LineKey& other) const { return text == other.text && font == other.font; }
     };
-    friend size_t qHash(const LineKey& key, size_t seed) { return qHashMulti(seed, key.text, key.font); }
+    // By the text alone: a row uses few fonts, and hashing a font costs more than the rest of the
+    // lookup; texts in different fonts share a bucket and are told apart by operator==.
+    friend size_t qHash(const LineKey& key, size_t seed) { return qHash(key.text, seed); }
     // A line edit as its panel and text are painted: the box, its panel's option, where its text
     // goes and the laid-out text (null when it shows none).
     struct Field {

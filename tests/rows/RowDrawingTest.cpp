@@ -404,3 +404,31 @@ TEST_F(RowDrawingTest, APaintOverPartlyPaintedIsPaintedEachTime) {
         EXPECT_EQ(part->paintings, tint.paintings);
     }
 }
+
+// One text in several fonts: each box draws it in its own font, next to another box showing it in
+// another font and after its own font changed, once the text was laid out in the other fonts.
+TEST_F(RowDrawingTest, OneTextDrawsInTheFontOfEachBox) {
+    repeater::RowDrawing drawing;
+    Hidden hidden;
+    hidden.row->resize(260, 24);
+    QFont large = hidden.row->font();
+    large.setPixelSize(large.pixelSize() + 5);
+    QFont bold = hidden.row->font();
+    bold.setBold(true);
+    auto* first = new forms::TextBox(hidden.row);
+    auto* second = new forms::TextBox(hidden.row);
+    for (auto* box : {first, second}) {
+        box->setFrame(false);
+        box->setText(u"売掛金 12,345"_s);
+    }
+    first->setGeometry(2, 2, 120, 20);
+    second->setGeometry(130, 2, 120, 20);
+    second->setFont(large);
+    SCOPED_TRACE("the row's font and a larger one");
+    expectDrawnAsQt(drawing, *hidden.row);
+    for (const QFont& font : {bold, large, hidden.row->font()}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        first->setFont(font);
+        expectDrawnAsQt(drawing, *hidden.row);
+    }
+}
