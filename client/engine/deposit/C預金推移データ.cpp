@@ -143,21 +143,36 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
     // key leads with the date, which tells most lines apart at its first column (the account and
     // side, of a few values, would not); the order of its groups is left to the second grouping,
     // and its sort keeps the lines of a group in the order they came in, whichever column leads.
+    // The side is one of its keys, so no group takes lines of both sides: each side's lines are
+    // grouped where its select reads them, in the order they would come through the union of the
+    // sides, without being handed through it (a copy of every value of every line). A side's groups
+    // come in the counter accounts' order within a day, account and side, the order the second
+    // grouping adds them in. With a counter list both groupings read the lines, read once.
+    const QString firstGrouping =
+        QStringLiteral("SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM %1 GROUP BY 日付, cm, n, k");
+    QString linesTable, groups;
+    if (listed) {
+        linesTable =
+            QStringLiteral("lines AS MATERIALIZED (%1), ").arg(sides.join(QStringLiteral(" UNION ALL ")));
+        groups = firstGrouping.arg(QStringLiteral("lines"));
+    } else {
+        QStringList grouped;
+        for (const QString& side : sides) grouped << firstGrouping.arg(QStringLiteral("(%1)").arg(side));
+        groups = grouped.join(QStringLiteral(" UNION ALL "));
+    }
     const QString movement = QStringLiteral("CASE WHEN k = 1 THEN sum(s) ELSE -sum(s) END");
     const QString counterName = QStringLiteral("CASE WHEN b.cm = -1 THEN '諸口' ELSE m.主科目名 END");
     QString sql =
         QStringLiteral(
-            "WITH lines AS %1(%2), named AS "
+            "WITH %1named AS "
             "(SELECT "
-            "b.n AS n, b.k AS k, b.日付 AS 日付, %3 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
-            "FROM "
-            "(SELECT n, k, 日付, cm, sum(v) AS s, max(v) AS top FROM lines GROUP BY 日付, cm, n, k) AS b "
+            "b.n AS n, b.k AS k, b.日付 AS 日付, %2 AS name, m.主科目の順番 AS num, b.s AS s, b.top AS top "
+            "FROM (%3) AS b "
             "LEFT JOIN jet_source.T_主科目 AS m ON m.主科目ID = b.cm) SELECT n, 0 AS listed, k, 日付, name, "
             "num, NULL AS subName, NULL AS subCode, NULL AS v, %4 AS mv FROM named WHERE (num IS NOT NULL%5) "
             "OR name = '諸口' GROUP BY n, k, 日付, name COLLATE "
             "JETTEXT, num HAVING max(top) > 0")
-            .arg(listed ? QStringLiteral("MATERIALIZED ") : QString(),
-                 sides.join(QStringLiteral(" UNION ALL ")), counterName, movement,
+            .arg(linesTable, counterName, groups, movement,
                  listed ? QStringLiteral(" AND num NOT IN (%1)").arg(list) : QString());
     if (listed)
         sql +=
