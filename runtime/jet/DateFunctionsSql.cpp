@@ -1,6 +1,9 @@
 #include <sqlite3.h>
 
+#include <QDate>
+
 #include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/JetError.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
@@ -25,6 +28,36 @@ vb::Variant month(const FunctionArgs& a) {
 }
 vb::Variant day(const FunctionArgs& a) {
     return a.anyNull() ? vb::Variant::null() : vb::Variant(int16_t(vb::Day(serial(a, 0))));
+}
+
+// The number the ASCII digits p[0, count) spell; -1 when one is no digit.
+int digitsAt(const unsigned char* p, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        value = value * 10 + (p[i] - '0');
+    }
+    return value;
+}
+
+// The day of a date as the date columns hold it, an ISO text "YYYY-MM-DD" of a valid day of the
+// years 100 to 9999: its last two digits, which is the day the value runtime reads from that
+// text. 0 for any other value.
+int isoDayOfMonth(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 10) return 0;
+    const unsigned char* p = sqlite3_value_text(v);
+    if (p[4] != '-' || p[7] != '-') return 0;
+    const int year = digitsAt(p, 4), month = digitsAt(p + 5, 2), dayOfMonth = digitsAt(p + 8, 2);
+    if (year < 100 || month < 0 || dayOfMonth < 0 || !QDate::isValid(year, month, dayOfMonth)) return 0;
+    return dayOfMonth;
+}
+
+// jet_day(date): a stored ISO date is read from its digits, without making a Variant and a date
+// of it for every row; any other value (a Null, a date with a time, another form of text, a
+// number) is read by the value runtime as Day reads it, errors included.
+void dayFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (const int d = isoDayOfMonth(argv[0])) return sqlite3_result_int(context, d);
+    callScalarFunction(context, day, argc, argv);
 }
 
 vb::Variant dateSerial(const FunctionArgs& a) {
@@ -58,7 +91,9 @@ vb::Variant today(const FunctionArgs&) { return vb::Variant::date(vb::Today()); 
 void registerDateFunctions(sqlite3* db) {
     addScalar(db, "jet_year", 1, 1, year);
     addScalar(db, "jet_month", 1, 1, month);
-    addScalar(db, "jet_day", 1, 1, day);
+    if (sqlite3_create_function_v2(db, "jet_day", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   &dayFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseSqlite(db);
     addScalar(db, "jet_dateserial", 3, 3, dateSerial);
     addScalar(db, "jet_dateadd", 3, 3, dateAdd);
     addScalar(db, "jet_datediff", 3, 5, dateDiff);

@@ -7,6 +7,7 @@
 #include "runtime/vb/Variant.h"
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
@@ -31,6 +32,10 @@ private:
 };
 
 using ScalarFunction = vb::Variant (*)(const FunctionArgs& args);
+
+// Sets fn's value for the arguments as the call's result; a vb::Error it throws becomes the
+// statement's error. What every function addScalar registers does.
+void callScalarFunction(sqlite3_context* context, ScalarFunction fn, int argc, sqlite3_value** argv);
 
 // Registers a scalar function for the argument counts from..to; a vb::Error it throws becomes the
 // statement's error. Volatile functions (Now, Date) are registered as not deterministic.

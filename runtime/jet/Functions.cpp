@@ -30,10 +30,7 @@ bool FunctionArgs::anyNull() const {
     return false;
 }
 
-namespace {
-
-void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    const auto fn = reinterpret_cast<ScalarFunction>(sqlite3_user_data(context));
+void callScalarFunction(sqlite3_context* context, ScalarFunction fn, int argc, sqlite3_value** argv) {
     try {
         resultVariant(context, fn(FunctionArgs(argc, argv)));
     } catch (const vb::Error& e) {
@@ -41,6 +38,12 @@ void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv) {
     } catch (...) {
         reportFunctionError(context, vb::currentError());
     }
+}
+
+namespace {
+
+void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    callScalarFunction(context, reinterpret_cast<ScalarFunction>(sqlite3_user_data(context)), argc, argv);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QDateTime>
 
 #include "JetTestSupport.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Clock.h"
 
 // The Jet functions and operators as a query evaluates them, Null handling and errors included.
@@ -106,12 +107,43 @@ INSTANTIATE_TEST_SUITE_P(
         // dates, stored as ISO text
         FunctionCase{"Year(#2024/01/31#) & '-' & Month(#2024/01/31#) & '-' & Day(#2024/01/31#)", "2024-1-31"},
         FunctionCase{"Year('2024-05-06')", "2024"}, FunctionCase{"Year(Null)", "Null"},
-        FunctionCase{"DateSerial(2024, 13, 1)", "2025/01/01"},
+        // Day of a stored date and of every other value
+        FunctionCase{"Day('2024-05-06')", "6"}, FunctionCase{"Day('2024-02-29')", "29"},
+        FunctionCase{"Day('0100-01-01')", "1"}, FunctionCase{"Day('9999-12-31')", "31"},
+        FunctionCase{"Day('2024-05-06 23:59:59')", "6"}, FunctionCase{"Day('2024/05/06')", "6"},
+        FunctionCase{"Day(Null)", "Null"}, FunctionCase{"Day(45000)", "15"},
+        FunctionCase{"Day('2023-02-29')", nullptr, 13}, FunctionCase{"Day('0099-12-31')", nullptr, 5},
+        FunctionCase{"Day('2024-05-0x')", nullptr, 13}, FunctionCase{"DateSerial(2024, 13, 1)", "2025/01/01"},
         FunctionCase{"DateAdd('m', 1, #2024/01/31#)", "2024/02/29"},
         FunctionCase{"DateAdd('d', 1, Null)", "Null"},
         FunctionCase{"DateDiff('d', #2024/01/01#, #2024/03/01#)", "60"},
         FunctionCase{"DatePart('q', #2024/05/01#)", "2"}, FunctionCase{"Now()", "2024/04/01 10:00:05"},
         FunctionCase{"Date()", "2024/04/01"}, FunctionCase{"DateAdd('x', 1, #2024/01/31#)", nullptr, 5}));
+
+class DayOfDate : public jettest::TempFile {};
+
+// A date as the date columns store it gives the day the value runtime reads from it: the same
+// text with a time, which only the value runtime reads, gives the same day, for days all over the
+// years 100 to 9999 and every day around the turns of year and the leap days of a few years.
+TEST_F(DayOfDate, AStoredDateGivesTheDayTheValueRuntimeReads) {
+    jet::Database db = createDb();
+    jet::Query days = db.queryNative(
+        u"WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 13 FROM s WHERE i + 13 <= 3615899), "
+        "e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < 120), "
+        "d(x) AS (SELECT date('0100-01-01', '+' || i || ' days') FROM s UNION SELECT date(f.day, '+' || "
+        "e.i || ' days') FROM e, (SELECT '0100-01-01' AS day UNION ALL SELECT '1899-12-01' UNION ALL "
+        "SELECT '2023-12-01' UNION ALL SELECT '9999-09-02') AS f) "
+        "SELECT count(*), sum(jet_day(x) IS jet_day(x || ' 00:00:00')), "
+        "sum(jet_day(x) IS CAST(substr(x, 9, 2) AS INTEGER)), sum(typeof(jet_day(x)) = 'integer'), "
+        "min(x) = '0100-01-01' AND max(x) = '9999-12-31' FROM d"_qs);
+    ASSERT_TRUE(days.next());
+    const int count = vb::CLng(days.value(0));
+    EXPECT_GT(count, 278000);
+    EXPECT_EQ(vb::CLng(days.value(1)), count);
+    EXPECT_EQ(vb::CLng(days.value(2)), count);
+    EXPECT_EQ(vb::CLng(days.value(3)), count);
+    EXPECT_EQ(vb::CLng(days.value(4)), 1);
+}
 
 class Aggregates : public jettest::TempFile {};
 
