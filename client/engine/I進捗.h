@@ -14,8 +14,8 @@ public:
     // number of rows the copy writes by a query of its own: ask it once at most, and only when the
     // fraction done is to be shown.
     virtual void copyStarted(std::function<int32_t()> count) = 0;
-    // After each row, with the number of rows copied so far: show the fraction done and let pending
-    // events run. False once the operator has pressed キャンセル.
+    // After the first row, then from time to time, with the number of rows copied so far: show the
+    // fraction done and let pending events run. False once キャンセル is pressed: the copy ends there.
     virtual bool copyProgress(int32_t copied) = 0;
     // The copy has ended (done, cancelled or failed): close the window.
     virtual void copyEnded() = 0;

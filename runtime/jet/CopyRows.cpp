@@ -34,14 +34,56 @@ QString sqlTextLiteral(const QString& value) {
     return u'\'' + v.replace(u'\'', u"''"_qs) + u'\'';
 }
 
+// A counted copy asks its caller whether to go on after its first row, then after the first row
+// that comes once SQLite has run this many more steps of its programs on the handle. A call for
+// every row costs the copy much more than the call itself: what the caller touches pushes SQLite's
+// own data out of the processor's caches. A row of the ledgers' copies takes some 500 steps, so
+// the caller still hears of such a copy about every tenth of a millisecond, and of each row of a
+// copy whose rows come far apart.
+constexpr int kStepsPerCall = 10000;
+
 // The copy in progress on this thread: jet_copy_row() counts its rows and asks its caller whether to
-// go on. None: every row is copied.
+// go on when a call is due. None: every row is copied.
 struct RowCount {
     const std::function<bool(int)>* eachRow = nullptr;
+    sqlite3* handle = nullptr;  // the handle the copy's statement runs on
     int copied = 0;
+    bool due = true;  // the caller is asked at the next row
     bool stopped = false;
 };
 thread_local RowCount* currentCopy = nullptr;
+
+// SQLite's progress handler while a copy is counted on the handle: the caller is to be asked at the
+// next row. It never interrupts the statement: a copy stops by skipping its remaining rows.
+int markCallDue(void*) {
+    if (currentCopy) currentCopy->due = true;
+    return 0;
+}
+
+// The copy counted on this thread while its statement runs, with SQLite's progress handler on its
+// handle. A copy started from within a counted copy's call (the caller's events: the only place
+// where one copy runs inside another) counts on its own and hands the handle back to the copy it
+// interrupted as it found it.
+class CountedCopy {
+public:
+    CountedCopy(sqlite3* handle, const std::function<bool(int)>& eachRow)
+        : count_{eachRow ? &eachRow : nullptr, handle}, previous_(std::exchange(currentCopy, &count_)) {
+        if (count_.eachRow) sqlite3_progress_handler(handle, kStepsPerCall, &markCallDue, nullptr);
+    }
+    CountedCopy(const CountedCopy&) = delete;
+    CountedCopy& operator=(const CountedCopy&) = delete;
+    ~CountedCopy() {
+        currentCopy = previous_;
+        if (!count_.eachRow) return;
+        const bool outerCounts = previous_ && previous_->eachRow && previous_->handle == count_.handle;
+        sqlite3_progress_handler(count_.handle, outerCounts ? kStepsPerCall : 0,
+                                 outerCounts ? &markCallDue : nullptr, nullptr);
+    }
+
+private:
+    RowCount count_;
+    RowCount* previous_;
+};
 
 // jet_copy_row(): true for each row the copy keeps. The rows after the first one the caller
 // answered false for are skipped.
@@ -49,8 +91,11 @@ void copyRow(sqlite3_context* context, int, sqlite3_value**) {
     RowCount* copy = currentCopy;
     if (!copy || !copy->eachRow) return sqlite3_result_int(context, 1);
     if (copy->stopped) return sqlite3_result_int(context, 0);
+    ++copy->copied;
+    if (!copy->due) return sqlite3_result_int(context, 1);
+    copy->due = false;
     try {
-        copy->stopped = !(*copy->eachRow)(++copy->copied);
+        copy->stopped = !(*copy->eachRow)(copy->copied);
         sqlite3_result_int(context, 1);
     } catch (...) {
         reportFunctionError(context, vb::currentError());
@@ -362,14 +407,10 @@ int Database::insertSelected(const QString& table, const QString& select, bool l
                         u") SELECT "_qs + values.join(u", "_qs) + u" FROM [__jet_source]"_qs +
                         (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
 
-    RowCount count{eachRow ? &eachRow : nullptr};
-    struct CopyScope {
-        RowCount* previous;
-        ~CopyScope() { currentCopy = previous; }
-    } scope{std::exchange(currentCopy, &count)};
     Query insert = queryTranslated(sql);
     for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
     for (const auto& [name, value] : literals) insert.bindNamed(name.constData(), value);
+    const CountedCopy counted(handle(), eachRow);
     while (insert.next()) {
     }
     return changes();

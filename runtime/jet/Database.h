@@ -85,11 +85,11 @@ public:
     // goes into the table's column of the same name (source columns the table lacks are skipped),
     // checked as every INSERT checks it (jet_store): a value the column cannot take fails the
     // statement and nothing is written. `parameters` are bound to the SELECT's own parameters in
-    // their order. `eachRow`, when given, is called after each row with the number copied so far;
-    // the copy keeps the rows up to the first call that answers false and skips the rest. Returns
-    // the number of rows written. Inside a transaction the file stays attached until the
-    // transaction ends; outside one it is detached when the copy ends. The file's uncommitted rows
-    // are not seen, as with any other connection.
+    // their order. `eachRow`, when given, is called with the number copied so far after the first
+    // row, then from time to time (a ledger's copy: every tenth of a millisecond or so); the copy
+    // keeps the rows up to the first call that answers false. Returns the number of rows written.
+    // Inside a transaction the file stays attached until the transaction ends; outside one it is
+    // detached when the copy ends. Its uncommitted rows are not seen, as by any other connection.
     //
     // `keyed` names tables of the file (table, key column) that the SELECT joins by their key: where
     // a JOIN names one whose every key is a whole number, it is read through a copy in the handle's

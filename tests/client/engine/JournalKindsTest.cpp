@@ -212,32 +212,41 @@ TEST_F(JournalKindsTest, FailedCopyLeavesThePreviousRun) {
     EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), 1);
 }
 
-// Stops the copy after a number of rows.
+// Stops the copy at a number of its calls.
 struct StoppingProgress : I進捗 {
-    explicit StoppingProgress(int32_t stopAfter) : stopAfter(stopAfter) {}
+    explicit StoppingProgress(int32_t stopAt) : stopAt(stopAt) {}
     void SetValue(int32_t) override {}
     void copyStarted(std::function<int32_t()> count) override { total = count(); }
     bool copyProgress(int32_t copied) override {
         last = copied;
-        return copied < stopAfter;
+        return ++calls < stopAt;
     }
     void copyEnded() override { ++ended; }
-    int32_t stopAfter, total = -1, last = 0, ended = 0;
+    int32_t stopAt, total = -1, last = 0, calls = 0, ended = 0;
 };
 
+// A cancel keeps the rows copied up to the call that took it: at the first call the first row, at
+// a later one as many as that call was told of.
 TEST_F(JournalKindsTest, CancelKeepsTheRowsCopiedSoFar) {
     const int id = slip(3, QDate(2024, 4, 5));
-    for (int i = 0; i < 5; ++i) line(id);
+    constexpr int kLines = 300;
+    for (int i = 0; i < kLines; ++i) line(id);
     udt伝票検索条件 = year();
-    StoppingProgress stop(2);
-    EXPECT_EQ(run(1, &stop), QStringLiteral("Cancel"));
-    EXPECT_EQ(stop.total, 5);
-    EXPECT_EQ(stop.ended, 1);
-    EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), 2);
-    StoppingProgress never(100);
+    for (const int stopAt : {1, 2}) {
+        StoppingProgress stop(stopAt);
+        EXPECT_EQ(run(1, &stop), QStringLiteral("Cancel"));
+        EXPECT_EQ(stop.total, kLines);
+        EXPECT_EQ(stop.calls, stopAt);
+        EXPECT_EQ(stop.ended, 1);
+        // The first call comes after the first row, a later one after more.
+        EXPECT_EQ(stop.last > 1, stopAt > 1) << stop.last;
+        EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), stop.last) << stopAt;
+    }
+    StoppingProgress never(kLines + 1);
     EXPECT_EQ(run(1, &never), QString());
-    EXPECT_EQ(never.last, 5);
-    EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), 5);
+    EXPECT_GT(never.calls, 1);
+    EXPECT_LE(never.last, kLines);
+    EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), kLines);
 }
 
 TEST_F(JournalKindsTest, PrintTablesHoldLiveLinesOfTheSlipsFound) {

@@ -1,5 +1,6 @@
 #include <QFile>
-#include <numeric>
+#include <algorithm>
+#include <functional>
 
 #include "JetTestSupport.h"
 #include "runtime/jet/Compaction.h"
@@ -31,6 +32,13 @@ protected:
     int copy(const QString& select, const std::vector<vb::Variant>& parameters = {},
              const std::function<bool(int)>& eachRow = nullptr) {
         return local_.copyRows(u"写"_qs, path(u"source.mdb"_qs), select, parameters, eachRow);
+    }
+    // A table B in the source holding the numbers 1 to `last` in its column v, in that order.
+    void numbersInSource(int last) {
+        jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+        source.executeNative(u"CREATE TABLE B (v INTEGER)"_qs);
+        source.executeNative(u"WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < "_qs +
+                             QString::number(last) + u") INSERT INTO B SELECT v FROM n"_qs);
     }
     QStringList copied() {
         return rows(local_, u"SELECT ID, 名, 金額, 日付, 可, 計, 余 FROM 写 ORDER BY ID"_qs);
@@ -105,24 +113,41 @@ TEST_F(CopyRowsTest, RefusesWhatTheColumnCannotHoldAndWritesNothing) {
               jet::err::kFailed);
 }
 
+// A counted copy keeps the rows up to the call that answers false, as many as that call was told
+// of: at the first call the first row, at a later one the rows counted by then.
 TEST_F(CopyRowsTest, KeepsTheRowsBeforeTheStopAndBindsParameters) {
-    std::vector<int> calls;
-    const auto stopAtTwo = [&](int n) {
-        calls.push_back(n);
-        return n < 2;
-    };
-    EXPECT_EQ(copy(u"SELECT ID FROM T ORDER BY ID DESC"_qs, {}, stopAtTwo), 2);
-    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
-    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写 ORDER BY ID"_qs), (QStringList{u"2"_qs, u"3"_qs}));
+    numbersInSource(5000);
+    for (const size_t stopAt : {1, 2, 3}) {
+        local_.execute(u"DELETE FROM 写"_qs);
+        std::vector<int> calls;
+        const int kept = copy(u"SELECT v AS ID FROM B ORDER BY v DESC"_qs, {}, [&](int n) {
+            calls.push_back(n);
+            return calls.size() < stopAt;
+        });
+        ASSERT_EQ(calls.size(), stopAt);
+        EXPECT_EQ(kept, calls.back()) << stopAt;
+        EXPECT_EQ(rows(local_, u"SELECT Count(*), Min(ID), Max(ID) FROM 写"_qs),
+                  QStringList{QString::number(kept) + u'|' + QString::number(5001 - kept) + u"|5000"_qs})
+            << stopAt;
+    }
     local_.execute(u"DELETE FROM 写"_qs);
     EXPECT_EQ(copy(u"SELECT ID FROM T WHERE 名 Like ?"_qs, {vb::Variant(u"あ*"_qs)}), 1);
     EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"1"_qs});
 }
 
-// A counted copy writes the rows an uncounted one writes, in the same order, and is told of each row
-// once as it is written, whatever the source: a join that multiplies and drops the rows of either
-// table (counted beside the first table of the join, the count would be wrong), a UNION, a TOP, an
-// ORDER BY. A stop after the first row keeps that row only.
+// The numbers a counted copy was told of, in order: the first is 1, each is more than the one
+// before, none is more than the rows written.
+void expectCountedCalls(const std::vector<int>& calls, int written, const std::string& what) {
+    ASSERT_FALSE(calls.empty()) << what;
+    EXPECT_EQ(calls.front(), 1) << what;
+    EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end(), std::less_equal<>())) << what;
+    EXPECT_LE(calls.back(), written) << what;
+}
+
+// A counted copy writes the rows an uncounted one writes, in the same order, and is told of the
+// rows counted once each as they are written, whatever the source: a join that multiplies and
+// drops the rows of either table (counted beside the first table of the join, the count would be
+// wrong), a UNION, a TOP, an ORDER BY. A stop at the first call keeps the first row only.
 TEST_F(CopyRowsTest, CountsEachRowOnceInTheSourcesOrderWhateverItsShape) {
     jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
     run(source, {u"CREATE TABLE K (ID LONG, 可 YESNO)"_qs, u"INSERT INTO K VALUES (1, True)"_qs,
@@ -155,15 +180,102 @@ TEST_F(CopyRowsTest, CountsEachRowOnceInTheSourcesOrderWhateverItsShape) {
                        }),
                   int(c.ids.size()))
             << what;
-        std::vector<int> each(c.ids.size());
-        std::iota(each.begin(), each.end(), 1);
-        EXPECT_EQ(calls, each) << what;
+        expectCountedCalls(calls, int(c.ids.size()), what);
         EXPECT_EQ(written(), c.ids) << what;
 
         local_.execute(u"DELETE FROM 写"_qs);
         EXPECT_EQ(copy(c.select, {}, [](int) { return false; }), 1) << what;
         EXPECT_EQ(written(), c.ids.mid(0, 1)) << what;
     }
+}
+
+// On sources long enough to be asked about more than once, a later call is told of exactly the
+// rows written by then, whatever the source's shape: a stop at the second call keeps as many rows
+// as it was told of, the first ones of the uncounted copy.
+TEST_F(CopyRowsTest, ALaterCallCountsTheRowsWrittenWhateverTheSourcesShape) {
+    numbersInSource(4000);
+    jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+    run(source, {u"CREATE TABLE J (k LONG, 可 YESNO)"_qs, u"INSERT INTO J VALUES (0, True)"_qs,
+                 u"INSERT INTO J VALUES (0, True)"_qs, u"INSERT INTO J VALUES (1, False)"_qs,
+                 u"INSERT INTO J VALUES (2, True)"_qs});
+    const QString selects[] = {
+        // Rows of B with v Mod 3 = 0 twice, = 1 never, = 2 once.
+        u"SELECT B.v AS ID FROM B INNER JOIN J ON J.k = B.v Mod 3 WHERE J.可 = True"_qs,
+        u"SELECT v AS ID FROM B WHERE v > 3000 UNION SELECT v FROM B WHERE v <= 1000"_qs,
+        u"SELECT TOP 2500 v AS ID FROM B ORDER BY v DESC"_qs,
+        u"SELECT v AS ID FROM B ORDER BY v DESC"_qs,
+    };
+    const auto written = [&] { return rows(local_, u"SELECT ID FROM 写"_qs); };
+    for (const QString& select : selects) {
+        const std::string what = select.toStdString();
+        local_.execute(u"DELETE FROM 写"_qs);
+        const int all = copy(select);
+        const QStringList ids = written();
+        ASSERT_EQ(ids.size(), all) << what;
+
+        local_.execute(u"DELETE FROM 写"_qs);
+        std::vector<int> calls;
+        EXPECT_EQ(copy(select, {},
+                       [&](int n) {
+                           calls.push_back(n);
+                           return true;
+                       }),
+                  all)
+            << what;
+        EXPECT_GT(calls.size(), 1U) << what;
+        expectCountedCalls(calls, all, what);
+        EXPECT_EQ(written(), ids) << what;
+
+        local_.execute(u"DELETE FROM 写"_qs);
+        std::vector<int> untilStop;
+        const int kept = copy(select, {}, [&](int n) {
+            untilStop.push_back(n);
+            return untilStop.size() < 2;
+        });
+        ASSERT_EQ(untilStop.size(), 2U) << what;
+        EXPECT_EQ(kept, untilStop.back()) << what;
+        EXPECT_EQ(written(), ids.mid(0, kept)) << what;
+    }
+}
+
+// Rows that come far apart, each after more of SQLite's work than the copy lets pass without a
+// call, are each told of as they come.
+TEST_F(CopyRowsTest, TellsOfEachRowOfASourceWhoseRowsComeFarApart) {
+    numbersInSource(20000);
+    std::vector<int> calls;
+    EXPECT_EQ(copy(u"SELECT v AS ID FROM B WHERE v Mod 4000 = 0"_qs, {},
+                   [&](int n) {
+                       calls.push_back(n);
+                       return true;
+                   }),
+              5);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A counted copy run from within the call of another on the same file (the caller's events) counts
+// on its own, and the copy it interrupted goes on being asked about its rows afterwards.
+TEST_F(CopyRowsTest, ACopyRunFromWithinACallLeavesTheOuterCopyCounted) {
+    numbersInSource(4000);
+    std::vector<int> outer, inner;
+    const auto innerCopy = [&] {
+        return local_.copyRows(u"W"_qs, path(u"source.mdb"_qs), u"SELECT v FROM W"_qs, {}, [&](int n) {
+            inner.push_back(n);
+            return true;
+        });
+    };
+    EXPECT_EQ(copy(u"SELECT v AS ID FROM B"_qs, {},
+                   [&](int n) {
+                       outer.push_back(n);
+                       if (n == 1) {
+                           EXPECT_EQ(innerCopy(), 1);
+                       }
+                       return true;
+                   }),
+              4000);
+    EXPECT_EQ(inner, std::vector<int>{1});
+    EXPECT_GT(outer.size(), 1U);
+    expectCountedCalls(outer, 4000, "outer");
+    EXPECT_EQ(rows(local_, u"SELECT v FROM W ORDER BY v"_qs), (QStringList{u"1"_qs, u"100"_qs}));
 }
 
 // Tables named as keyed are joined through copies keyed by their key: the rows, values, storage
