@@ -168,13 +168,17 @@ namespace {
 
 // The positions of the pass's fields in a line recordset. They follow from the recordset's field
 // names alone, so those of the last names seen are kept and given again while the names are the same
-// (the lines of every slip of a screen have the same fields).
+// (the lines of every slip of a screen have the same fields): at once for the very field definitions
+// they were last found or known again over.
 SlipLineFields lineFieldsOf(const ado::Recordset& lines) {
     static std::vector<QString> names;
     static std::optional<SlipLineFields> kept;
+    static uint64_t keptStamp = 0;
+    if (kept && lines.fieldsStamp() == keptStamp) return *kept;
     const ado::Fields& fields = lines.fields();
     bool same = kept && names.size() == size_t(fields.count());
     for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names[size_t(i)];
+    keptStamp = lines.fieldsStamp();
     if (!same) {
         kept.reset();
         names.clear();

@@ -68,13 +68,13 @@ using FieldPlaces = EntryFieldPlaces;
 
 // The places found over the fields of the last recordset coded. They follow from the fields' names
 // alone, so they are given again to a recordset whose fields have the same names (the lines of every
-// slip have).
+// slip have): at once for the very field definitions they were last lent to.
 class KeptPlaces {
 public:
-    void lend(const FieldPlaces& places) {
+    void lend(const FieldPlaces& places, uint64_t fieldsStamp) {
         const ado::Fields& fields = places.fields();
-        bool same = names_.size() == size_t(fields.count());
-        for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names_[size_t(i)];
+        const bool same = fieldsStamp == stamp_ || sameNames(fields);
+        stamp_ = fieldsStamp;
         if (same) {
             places.take(positions_);
             return;
@@ -86,8 +86,15 @@ public:
     void keep(const FieldPlaces& places) { positions_ = places.found(); }
 
 private:
+    bool sameNames(const ado::Fields& fields) const {
+        bool same = names_.size() == size_t(fields.count());
+        for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names_[size_t(i)];
+        return same;
+    }
+
     std::vector<QString> names_;
     std::array<int, EntryFieldPlaces::kCount> positions_{};
+    uint64_t stamp_ = 0;  // of the definitions last lent to; no definitions have 0
 };
 
 KeptPlaces& keptPlaces() {
@@ -374,7 +381,7 @@ void writeRowsBack(const std::shared_ptr<ado::Recordset>& lines,
 // Codes the lines of a view the coding may move through and sort.
 void codeLines(const std::shared_ptr<ado::Recordset>& lines, bool inOrder) {
     RecordsetWalk walk(lines, inOrder);
-    keptPlaces().lend(walk.places());
+    keptPlaces().lend(walk.places(), lines->fieldsStamp());
     codeEntries(walk);
     keptPlaces().keep(walk.places());
 }
@@ -438,7 +445,7 @@ QString CB仕訳伝票::codeEntriesOfRows(const std::shared_ptr<ado::Recordset>&
         // it cannot (a field missing, a value the line cannot keep), the lines are coded where they
         // stand, which meets the same error at the same line.
         const FieldPlaces places(lines->fields());
-        keptPlaces().lend(places);
+        keptPlaces().lend(places, lines->fieldsStamp());
         bool coded = true;
         std::vector<size_t> positions;
         std::vector<vb::Variant> before;

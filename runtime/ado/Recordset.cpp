@@ -83,7 +83,7 @@ void Recordset::appendField(FieldDef def) {
     if (state_ == adStateOpen) err::raise(err::kNotAllowedInContext);
     if (def.name.isEmpty()) err::raise(err::kBadArgument);
     if (store_->fieldIndex(def.name) >= 0) err::raise(err::kNameExists);
-    store_->fields().push_back(std::move(def));
+    store_->editFields().push_back(std::move(def));
     fields_->rebuild(int(store_->fields().size()));
 }
 
@@ -161,7 +161,7 @@ void Recordset::close() {
     editRow_.reset();
     editSaved_.clear();
     auto fresh = std::make_shared<RowStore>();
-    if (source_.isEmpty()) fresh->fields() = store_->fields();
+    if (source_.isEmpty()) fresh->editFields() = store_->fields();
     store_ = fresh;
     fields_->rebuild(int(store_->fields().size()));
     view_.reset(store_);

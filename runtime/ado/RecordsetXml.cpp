@@ -204,14 +204,14 @@ private:
         if (isTrue(a.value(kRowsetNs, u"keycolumn"_s))) def.attributes |= adFldKeyColumn;
         def.type = adVarWChar;
         columnByXmlName_.insert(xmlName, int(store_->fields().size()));
-        store_->fields().push_back(def);
+        store_->editFields().push_back(def);
         inAttribute_ = true;
         dataType(a);
     }
 
     void dataType(const QXmlStreamAttributes& a) {
         if (!a.hasAttribute(kTypeNs, u"type"_s)) return;
-        FieldDef& def = store_->fields().back();
+        FieldDef& def = store_->editFields().back();
         const bool isLong = isTrue(a.value(kRowsetNs, u"long"_s));
         const bool isFixed = isTrue(a.value(kRowsetNs, u"fixedlength"_s));
         def.type = xmltypes::adoTypeOf(a.value(kTypeNs, u"type"_s).toString(),

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 #include "runtime/jet/Names.h"
@@ -74,8 +75,13 @@ int RowStore::knownFieldIndex(const QString& name) const {
     return names_->byName.value(name, -1);
 }
 
+uint64_t RowStore::newFieldsStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void RowStore::addField(FieldDef field) {
-    fields_.push_back(std::move(field));
+    editFields().push_back(std::move(field));
     for (const auto& row : rows_) row->values.push_back(vb::Variant::null());
     ++revision_;
 }

@@ -27,8 +27,16 @@ public:
         uint64_t rowId;
     };
 
-    std::vector<FieldDef>& fields() { return fields_; }
     const std::vector<FieldDef>& fields() const { return fields_; }
+    // The field definitions to be changed: they are given a new stamp.
+    std::vector<FieldDef>& editFields() {
+        fieldsStamp_ = newFieldsStamp();
+        return fields_;
+    }
+    // A number that stands for the field definitions as they are now: the definitions of no other
+    // store, and none this store had before or has after a change, ever have the same one. Callers
+    // that derive something from the definitions know them again by it without reading them.
+    uint64_t fieldsStamp() const { return fieldsStamp_; }
     // Index of the field of that name, compared without regard to case; -1 when there is none.
     int fieldIndex(const QString& name) const;
     // The first field of the same name as a field spelled exactly so (names are the same exactly when
@@ -84,8 +92,10 @@ private:
     static void check(Watch& watch, const Row& row);
     // Checks the row again in the watches of the field (every watch when the field is none).
     void rewatch(const Row& row, std::optional<size_t> field = std::nullopt);
+    static uint64_t newFieldsStamp();
 
     std::vector<FieldDef> fields_;
+    uint64_t fieldsStamp_ = newFieldsStamp();
     std::vector<std::shared_ptr<Row>> rows_;
     std::unordered_map<uint64_t, std::shared_ptr<Row>> byId_;
     uint64_t nextId_ = 1;

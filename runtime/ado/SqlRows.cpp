@@ -383,7 +383,7 @@ std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connect
     if (!table.isEmpty()) keyFields = bindToTable(columns, db, table);
 
     auto store = std::make_shared<RowStore>();
-    for (Column& c : columns) store->fields().push_back(std::move(c.def));
+    for (Column& c : columns) store->editFields().push_back(std::move(c.def));
     for (auto& values : rows) {
         const std::shared_ptr<Row> row = store->append(std::move(values));
         SqlTable::remember(*row);
