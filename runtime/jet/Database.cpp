@@ -28,19 +28,6 @@ void runToEnd(Query query) {
     }
 }
 
-// Statements worth keeping prepared for their next use: queries and row changes, not schema
-// changes, pragmas or transaction control. Read from the first word, without converting the text.
-bool isReusable(QStringView sql) {
-    qsizetype start = 0;
-    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-    while (start < sql.size() && isSpace(sql[start].unicode())) ++start;
-    const QByteArray head = sql.mid(start, 7).toLatin1().toUpper();
-    for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"}) {
-        if (head.startsWith(verb)) return true;
-    }
-    return false;
-}
-
 // A path resolved to its canonical path, with the file both named at the time.
 struct ResolvedPath {
     QString canonical;
@@ -158,6 +145,26 @@ std::optional<DataStamp> Database::dataStamp() {
                           sqlite3_total_changes64(db)};
     if (stamp.schema < 0 || stamp.data < 0) return std::nullopt;
     return stamp;
+}
+
+// Read from the first word, without converting the text.
+bool isReusable(QStringView sql) {
+    qsizetype start = 0;
+    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (start < sql.size() && isSpace(sql[start].unicode())) ++start;
+    // The verbs are of ASCII letters: a letter of any other text matches none of them in any case.
+    const auto startsWith = [&](const char* verb) {
+        for (qsizetype i = 0; verb[i] != 0; ++i) {
+            if (start + i >= sql.size()) return false;
+            const char16_t c = sql[start + i].unicode();
+            if ((c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c) != char16_t(verb[i])) return false;
+        }
+        return true;
+    };
+    for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"}) {
+        if (startsWith(verb)) return true;
+    }
+    return false;
 }
 
 Query Database::queryNative(const QString& sqliteSql) {

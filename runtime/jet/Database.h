@@ -161,6 +161,11 @@ private:
     sqlite3* last_ = nullptr;  // the handle of the last statement prepared
 };
 
+// Whether a statement of this SQLite text is worth keeping prepared for its next use: queries and
+// row changes (their verb in any case, after any white space), not schema changes, pragmas or
+// transaction control.
+bool isReusable(QStringView sql);
+
 // Closes the kept handles of every data file no connection is open on: when the program switches
 // to another company and when it ends.
 void closeUnusedFiles();

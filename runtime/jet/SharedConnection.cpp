@@ -291,14 +291,21 @@ void SharedConnection::keepStatement(KeptStatement statement, const QString& sql
     KeptStatements& kept = keptOn(handle);
     // Statements with values written into them rarely repeat: the kept ones are let go when many.
     constexpr qsizetype kKeptStatements = 200;
-    if ((handle != common_ && handle != transaction_) || kept.contains(sql)) {
+    if ((handle != common_ && handle != transaction_) ||
+        (kept.size() >= kKeptStatements && kept.contains(sql))) {
+        sqlite3_finalize(statement.stmt);
+        return;
+    }
+    if (kept.size() >= kKeptStatements) finalizeAll(kept);
+    // One look-up finds the place of the text: a statement kept there already stays, this one goes.
+    KeptStatement& place = kept[sql];
+    if (place.stmt) {
         sqlite3_finalize(statement.stmt);
         return;
     }
     sqlite3_reset(statement.stmt);
     sqlite3_clear_bindings(statement.stmt);
-    if (kept.size() >= kKeptStatements) finalizeAll(kept);
-    kept.insert(sql, std::move(statement));
+    place = std::move(statement);
 }
 
 void SharedConnection::emptyLog() {

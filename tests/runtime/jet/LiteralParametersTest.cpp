@@ -209,4 +209,48 @@ TEST_F(LiteralReuse, AKeptStatementForgetsItsBindings) {
     EXPECT_FALSE(again.next());  // an unbound parameter is Null
 }
 
+TEST_F(LiteralReuse, TwoQueriesOfOneTextAtOnceLeaveOneKeptThatForgetsBoth) {
+    for (int round = 0; round < 2; ++round) {
+        jet::Query first = db_.query(u"SELECT N FROM T WHERE S = ?"_qs);
+        jet::Query second = db_.query(u"SELECT N FROM T WHERE S = ?"_qs);
+        first.bind(1, u"ABC"_qs);
+        second.bind(1, u""_qs);
+        ASSERT_TRUE(first.next());
+        ASSERT_TRUE(second.next());
+        EXPECT_EQ(vb::CLng(first.value(0)), 3) << round;
+        EXPECT_EQ(vb::CLng(second.value(0)), 2) << round;
+    }
+    jet::Query again = db_.query(u"SELECT N FROM T WHERE S = ?"_qs);
+    EXPECT_FALSE(again.next());  // an unbound parameter is Null
+}
+
+TEST(KeptStatements, OnlyQueriesAndRowChangesAreKeptWhateverTheirCase) {
+    const std::vector<std::pair<const char16_t*, bool>> cases = {
+        {u"SELECT 1", true},
+        {u"select * from T", true},
+        {u" \t\r\n  Insert INTO T VALUES (1)", true},
+        {u"uPdAtE T SET A = 1", true},
+        {u"delete FROM T", true},
+        {u"WITH x AS (SELECT 1) SELECT * FROM x", true},
+        {u"with", true},
+        {u"SELECTED", true},  // the first word is read only as far as a verb's letters
+        {u"SELEC", false},
+        {u"", false},
+        {u"   ", false},
+        {u"CREATE TABLE T (A INT)", false},
+        {u"PRAGMA schema_version", false},
+        {u"BEGIN IMMEDIATE", false},
+        {u"COMMIT", false},
+        {u"(SELECT 1)", false},
+        {u"\u00A0SELECT 1", false},      // no-break space is not white space here
+        {u"\uFF33ELECT 1", false},       // a full-width letter is no ASCII letter
+        {u"\u017Felect 1", false},       // long s folds to S in other rules, not here
+        {u"\u0131nsert INTO T", false},  // dotless i
+        {u"S\u0045LECT 1", true},        // E written as its code
+        {u"\u00D3ELECT 1", false},
+    };
+    for (const auto& [sql, kept] : cases)
+        EXPECT_EQ(jet::isReusable(QStringView(sql)), kept) << QString::fromUtf16(sql).toStdString();
+}
+
 }  // namespace
