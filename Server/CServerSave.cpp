@@ -22,6 +22,8 @@
 namespace {
 
 const QString kSaveName = QStringLiteral("IServer_sfDatasetSave ");
+// The header's column whose mark a save releases.
+const QString kEditMark = QStringLiteral("編集中");
 
 vb::Variant listOf(const std::vector<vb::Variant>& items) {
     vb::Array a({{0, int32_t(items.size()) - 1}});
@@ -47,6 +49,9 @@ struct HeaderLayout {
     std::vector<QString> setNames;
     QString setColumns;
     bool setNamesDistinct = true;
+    // Whether the table has the edit mark's column, and the places among the names that set it.
+    bool marked = false;
+    std::vector<int32_t> markPlaces;
     // The INSERT over the names, written at the first insert with this layout (a header without a
     // column to insert fails there, not in a save that updates).
     mutable std::optional<QString> insert;
@@ -80,6 +85,9 @@ struct HeaderLayout {
         for (size_t i = 0; i < setNames.size(); ++i)
             setNamesDistinct = setNamesDistinct && std::find(setNames.begin() + qsizetype(i) + 1,
                                                              setNames.end(), setNames[i]) == setNames.end();
+        marked = columns.contains(kEditMark);
+        for (size_t k = 0; k < setNames.size(); ++k)
+            if (setNames[k] == kEditMark) markPlaces.push_back(int32_t(k));
     }
 
     // Whether the header's fields (read in place) are those the layout follows from.
@@ -367,9 +375,11 @@ void CServer::saveHeader(SaveContext& ctx) {
     ctx.setNames = layout.setNames;
     ctx.setColumns = layout.setColumns;
     ctx.setNamesDistinct = layout.setNamesDistinct;
+    ctx.headerMarked = layout.marked;
+    ctx.markPlaces = &layout.markPlaces;
     ctx.headerInsert = &layout.insert;
     for (int32_t f = 0; f < fieldCount; ++f) {
-        if (vb::CStr(header(dataset::Marker, f)) == dataset::kKey && isNullOrEmpty(header(dataset::Value, f)))
+        if (sameText(header(dataset::Marker, f), dataset::kKey) && isNullOrEmpty(header(dataset::Value, f)))
             ctx.新規編集 = dataset::kNewRecord;
     }
     if (ctx.新規編集 == dataset::kNewRecord) {
@@ -445,16 +455,11 @@ bool writeChangedColumns(ado::Connection& cn, const QString& table, const std::v
 void CServer::updateHeader(SaveContext& ctx) {
     const vb::Array& header = ctx.data.Header.asArray();
     // The same statement releases the edit mark; a table without the column keeps none.
-    const QString markName = QStringLiteral("編集中");
-    const bool marked = ctx.columns.contains(markName);
+    const QString& markName = kEditMark;
+    const bool marked = ctx.headerMarked;
     vb::Variant values = ctx.values;
-    bool markListed = false;
-    const vb::Array& names = ctx.names.asArray();
-    for (int32_t k = 0; marked && k <= names.ubound(1); ++k) {
-        if (vb::CStr(names(k)) != markName) continue;
-        values(k) = vb::Variant(int32_t(2));
-        markListed = true;
-    }
+    const bool markListed = !ctx.markPlaces->empty();
+    for (const int32_t k : *ctx.markPlaces) values(k) = vb::Variant(int32_t(2));
     QString setList = ctx.setList;
     std::vector<vb::Variant> parameters = serverRecordParameters(ctx.kinds, values, 1, 0, ctx.MyAutoNumber);
     if (marked && !markListed)

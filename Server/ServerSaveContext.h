@@ -34,6 +34,9 @@ struct CServer::SaveContext {
     std::vector<QString> setNames{};
     QString setColumns{};
     bool setNamesDistinct = true;
+    // Whether the header table has the edit mark's column, and the places among the names that set it.
+    bool headerMarked = false;
+    const std::vector<int32_t>* markPlaces = nullptr;
     // The INSERT of the header's written columns, kept with the layout they follow from: written at
     // the layout's first insert and taken again for every later one.
     std::optional<QString>* headerInsert = nullptr;
