@@ -439,7 +439,14 @@ bool writeChangedColumns(ado::Connection& cn, const QString& table, const std::v
                          const std::vector<vb::Variant>& keys) {
     int rows = 0;
     std::vector<size_t> changed;
-    SaveStatement(cn, "SELECT " + columns + " From " + table + where).read(keys, [&](const jet::Query& row) {
+    QString select;
+    select.reserve(13 + columns.size() + table.size() + where.size());
+    select += u"SELECT ";
+    select += columns;
+    select += u" From ";
+    select += table;
+    select += where;
+    SaveStatement(cn, select).read(keys, [&](const jet::Query& row) {
         if (++rows == 1) changed = changedColumns(row, 0, values);
     });
     if (rows != 1) return false;
@@ -465,7 +472,7 @@ void CServer::updateHeader(SaveContext& ctx) {
     if (marked && !markListed)
         setList +=
             (setList.isEmpty() ? QString() : QStringLiteral(", ")) + ctx.table + u'.' + markName + " = 2";
-    QStringList conditions;
+    QString where;
     std::vector<vb::Variant> keys;
     QString keyName, secondName;
     const QString idName = headerIdName(ctx.data, 0);
@@ -477,13 +484,14 @@ void CServer::updateHeader(SaveContext& ctx) {
         if (kind > dataset::Date) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
         (marker == dataset::kKey ? keyName : secondName) = name;
         const vb::Variant& value = header(dataset::Value, f);
-        conditions << name + " = ?";
+        where += where.isEmpty() ? u" WHERE " : u" and ";
+        where += name;
+        where += u" = ?";
         keys.push_back(dfKindSQLParameter(value, kind < 0 ? int16_t(dataset::Number) : kind));
         (name == idName ? ctx.headerKey : ctx.secondKey) = value;
     }
     // Without a key the UPDATE would overwrite every row of the table.
     if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
-    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and "));
     if (!ctx.headerTriggers) {
         std::vector<QString> setNames = ctx.setNames;
         QString columns = ctx.setColumns;
