@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/IsoDate.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
@@ -28,16 +29,6 @@ vb::Variant month(const FunctionArgs& a) {
 }
 vb::Variant day(const FunctionArgs& a) {
     return a.anyNull() ? vb::Variant::null() : vb::Variant(int16_t(vb::Day(serial(a, 0))));
-}
-
-// The number the ASCII digits p[0, count) spell; -1 when one is no digit.
-int digitsAt(const unsigned char* p, int count) {
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        value = value * 10 + (p[i] - '0');
-    }
-    return value;
 }
 
 // The day of a date as the date columns hold it, an ISO text "YYYY-MM-DD" of a valid day of the

@@ -43,13 +43,7 @@ namespace {
 
 // The number that the ASCII digits at text[from, from + count) spell; -1 when one is no digit.
 int digitsAt(QStringView text, qsizetype from, qsizetype count) {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
+    return jet::digitsAt(text.utf16() + from, int(count));
 }
 
 }  // namespace

@@ -12,6 +12,18 @@ QString toIsoText(const QDate& date, const QTime& time);
 // The stored form of a date serial.
 QString isoTextOfSerial(double serial);
 
+// The number the ASCII digits p[0, count) spell (bytes or UTF-16 code units); -1 when one is no
+// digit. Reads the parts of a stored date without making a number or a date of its whole text.
+template <typename Unit>
+int digitsAt(const Unit* p, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < Unit('0') || p[i] > Unit('9')) return -1;
+        value = value * 10 + int(p[i] - Unit('0'));
+    }
+    return value;
+}
+
 // Reads the stored form back (either length); nullopt for any other text.
 std::optional<QDateTime> fromIsoText(QStringView text);
 

@@ -372,16 +372,6 @@ bool storedWithin(sqlite3_context* context, sqlite3_value* v, int64_t low, int64
     return true;
 }
 
-// The number the ASCII digits p[0, count) spell; -1 when one is no digit.
-int digitsAt(const unsigned char* p, int count) {
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        value = value * 10 + (p[i] - '0');
-    }
-    return value;
-}
-
 // A date column's value already in the stored ISO form (the forms fromIsoText reads: a valid
 // YYYY-MM-DD, or YYYY-MM-DD HH:MM:SS), read without making a text or a date of it.
 bool isIsoDate(const unsigned char* p, int bytes) {
