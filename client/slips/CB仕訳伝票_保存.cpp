@@ -121,9 +121,10 @@ public:
         const size_t at = checked(position);
         if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
         vb::Variant kept = rs_->fields()[position].kept(value);
+        // The row's value is kept aside at the first write of its field; later writes replace it.
         if (std::find(written_.begin(), written_.end(), position) == written_.end()) {
             written_.push_back(position);
-            before_.push_back(values_[at]);
+            before_.push_back(std::move(values_[at]));
         }
         values_[at] = std::move(kept);
     }
