@@ -1,7 +1,9 @@
 // The deposit transition on slipgen's company: the deposit account slipgen posts most to is split
 // into three sub-accounts (its lines dealt to them in turn), and the run over the year for the three,
 // its kind-3 ledger work included, is timed beside the bare SQLite statement that groups the same
-// lines by date, counter account and side.
+// lines by date, counter account and side. The run and the bare statement are timed in turn, five
+// times each, and the ratio printed is the median of the five pairs': one pair lasts a fifth of a
+// second, so a burst of the machine's other work shows in one pair, not in the figure.
 //   deposit_bench [lines (default 100000)]
 //     run for three sub-accounts   <= 3x bare GROUP BY date, counter account, side
 
@@ -10,7 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "bench/BareSqlite.h"
 #include "bench/slipgen/SlipGen.h"
@@ -82,8 +86,8 @@ std::pair<int, int> splitDeposit(jet::Database& db) {
 }
 
 // The bare statement: the live lines of the three sub-accounts summed by date, counter account and
-// side.
-double bareMs(const QString& path, int account) {
+// side, on a handle of its own opened for it.
+double bareMs(const QString& path, int account, int& sums) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         fail("open", path);
@@ -104,11 +108,15 @@ double bareMs(const QString& path, int account) {
             .toUtf8();
     QElapsedTimer clock;
     clock.start();
-    const int rows = bench::countRows(db, sql.constData());
+    sums = bench::countRows(db, sql.constData());
     const double ms = msSince(clock);
     sqlite3_close_v2(db);
-    std::printf("bare GROUP BY date, counter account, side: %d sums\n", rows);
     return ms;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -144,20 +152,29 @@ int main(int argc, char** argv) {
     CB伝票検索 engine;
     engine.setProgress(false);
     C預金推移データ deposit(conditions, engine);
-    // A first run reads the file; the measured one is an operator's second request.
+    // A first run reads the file; the measured ones are an operator's later requests.
     if (const QString r = deposit.sf預金推移表データ作成(); !r.isEmpty()) fail("first run", r);
-    QElapsedTimer clock;
-    clock.start();
-    if (const QString r = deposit.sf預金推移表データ作成(); !r.isEmpty()) fail("run", r);
-    const double run = msSince(clock);
+    constexpr int kPairs = 5;
+    std::vector<double> runs, bares, ratios;
+    int sums = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        if (const QString r = deposit.sf預金推移表データ作成(); !r.isEmpty()) fail("run", r);
+        runs.push_back(msSince(clock));
+        bares.push_back(bareMs(path, account.first, sums));
+        ratios.push_back(runs.back() / bares.back());
+    }
     {
         jet::Query rows = gLocalConnection->database().query(u"SELECT Count(*) FROM T_預金推移表;"_qs);
         rows.next();
         std::printf("T_預金推移表: %d rows\n", vb::CLng(rows.value(0)));
     }
+    std::printf("bare GROUP BY date, counter account, side: %d sums\n", sums);
     // The last sub-account's kind-3 ledger alone, as the run asks for it (the others are summed from
     // their lines).
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     udt帳面条件.出力種別 = 3;
     deposit.df帳面条件設定(udt帳面条件);
     udt帳面条件.副科目From = udt帳面条件.副科目To = 3;
@@ -166,11 +183,15 @@ int main(int argc, char** argv) {
     engine.条件データ(2);
     if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("ledger", r);
     const double ledgers = msSince(clock);
-    const double bare = bareMs(path, account.first);
-    std::printf("times (one run):\n");
+    std::printf("times (%d runs, each followed by the bare statement):\n", kPairs);
+    for (int i = 0; i < kPairs; ++i)
+        std::printf("  run %9.1f ms, bare %8.1f ms: %5.2f\n", runs[size_t(i)], bares[size_t(i)],
+                    ratios[size_t(i)]);
+    const double run = median(runs), bare = median(bares);
     std::printf(
-        "  three sub-accounts over the year %9.1f ms, bare GROUP BY %8.1f ms: ratio %6.2f (target <= 3)\n",
-        run, bare, run / bare);
+        "  three sub-accounts over the year %9.1f ms, bare GROUP BY %8.1f ms (medians): ratio %6.2f, "
+        "median of the pairs (target <= 3)\n",
+        run, bare, median(ratios));
     std::printf(
         "    of which the last sub-account's kind-3 ledger about %9.1f ms, the rest %9.1f ms (%5.2fx "
         "bare)\n",
