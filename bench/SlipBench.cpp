@@ -2,7 +2,10 @@
 // and lines into the proxy) beside the bare SQLite select of the same header and joined lines, and
 // saving an edited slip of 5 lines (sfDatasetSave "編集") beside the same writes in one bare
 // transaction under the same journal and synchronous settings (WAL, NORMAL). The file is the
-// seeded company of slipgen, written by the class's own save pass.
+// seeded company of slipgen, written by the class's own save pass. The saves are timed in five rounds,
+// each followed by as many bare writes, and the median of the rounds' ratios is the figure. Every
+// timed span of writes starts on a file whose log is folded back and ends by folding back what it
+// wrote: each pays for its own writes' checkpoint, none for the generator's or the other side's.
 // Targets: load <= 10x, save <= 1.5x.
 //   bench_slips [lines (default 100000)] [saves (default 200)]
 
@@ -11,7 +14,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "Proxy/IProxy.h"
@@ -28,6 +33,15 @@ using bench::Bare;
 using bench::drain;
 using bench::fail;
 using bench::msSince;
+
+// The log folded back into the file; a reader holding part of it back would leave that part to the
+// next span.
+void foldLog(const Bare& bare) {
+    int log = 0, folded = 0;
+    if (sqlite3_wal_checkpoint_v2(bare.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded) != SQLITE_OK)
+        fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(bare.db)));
+    if (folded != log) fail("checkpoint", QStringLiteral("a reader held the log back"));
+}
 
 }  // namespace
 
@@ -59,22 +73,22 @@ int main(int argc, char** argv) {
             fail("load", r);
     const double load = msSince(clock);
 
-    // Saves of a 5-line slip, edited.
+    // Saves of a 5-line slip, edited: one untimed, as the bare statements are prepared untimed.
     gen.writeSlip(5);
     const int edited = vb::CLng(cb.ProxyHS->rstHeader()->value(QStringLiteral("ID")));
     const int saves = argc > 2 ? std::atoi(argv[2]) : 200;
-    clock.restart();
-    for (int i = 0; i < saves; ++i) {
+    int saved = 0;
+    auto saveEdited = [&] {
         const auto rst = cb.ProxyHS->rstSub(0);
         rst->moveFirst();
-        rst->setValue(QStringLiteral("摘要"), QStringLiteral("編集 %1").arg(i));
+        rst->setValue(QStringLiteral("摘要"), QStringLiteral("編集 %1").arg(saved++));
         rst->update();
         QString how = QStringLiteral("編集");
         if (const QString r = cb.sfDatasetSave(how); !r.isEmpty()) fail("edit", r);
-    }
-    const double save = msSince(clock);
-
+    };
+    saveEdited();
     Bare bare(path);
+
     sqlite3_stmt* head =
         bare.prepare(QStringLiteral("SELECT T_仕訳伝票.*, CASE WHEN 仕訳タイプ IN (2,3,5,6) THEN 8 ELSE "
                                     "仕訳タイプ END AS 変換後仕訳タイプ, "
@@ -119,28 +133,51 @@ int main(int argc, char** argv) {
     sqlite3_stmt* insert = bare.prepare(lines.insertSql(QStringLiteral("T_仕訳伝票明細")));
     sqlite3_stmt* update =
         bare.prepare(QStringLiteral("UPDATE T_仕訳伝票 SET 入力者ID = 0, 編集中 = 2 WHERE ID = ?1"));
-    clock.restart();
-    for (int i = 0; i < saves; ++i) {
+    int written = 0;
+    auto writeBare = [&] {
         bare.exec("BEGIN IMMEDIATE");
         sqlite3_bind_int(update, 1, edited);
         sqlite3_step(update), sqlite3_reset(update);
         sqlite3_bind_int(remove, 1, edited);
         sqlite3_step(remove), sqlite3_reset(remove);
-        const QByteArray text = QStringLiteral("編集 %1").arg(i).toUtf8();
+        const QByteArray text = QStringLiteral("編集 %1").arg(written++).toUtf8();
         for (int n = 0; n < lines.size(); ++n) {
             lines.bind(insert, n);
             if (n == 0) sqlite3_bind_text(insert, note, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             sqlite3_step(insert), sqlite3_reset(insert);
         }
         bare.exec("COMMIT");
+    };
+    // Rounds of saves, each followed by as many bare writes; every span starts on a folded log and
+    // ends by folding back its own writes.
+    auto span = [&](const std::function<void()>& write, int count) {
+        foldLog(bare);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < count; ++i) write();
+        foldLog(bare);
+        return msSince(timer);
+    };
+    constexpr int kRounds = 5;
+    const int perRound = std::max(1, saves / kRounds);
+    double save = 0, write = 0;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double ours = span(saveEdited, perRound), theirs = span(writeBare, perRound);
+        save += ours, write += theirs;
+        ratios.push_back(ours / theirs);
     }
-    const double write = msSince(clock);
     for (sqlite3_stmt* s : {head, body, remove, insert, update}) sqlite3_finalize(s);
+    std::sort(ratios.begin(), ratios.end());
+    const int timedSaves = kRounds * perRound;
 
     std::printf(
         "load (Move0)  %8.3f ms a slip, bare select %8.3f ms (%d values): ratio %.2f (target <= 10)\n",
         load / loads, select / loads, values, load / select);
-    std::printf("save (編集)   %8.3f ms a slip, bare writes %8.3f ms: ratio %.2f (target <= 1.5)\n",
-                save / saves, write / saves, save / write);
+    std::printf(
+        "save (編集)   %8.3f ms a slip, bare writes %8.3f ms: ratio %.2f; rounds of %d: %.2f %.2f %.2f %.2f "
+        "%.2f, median %.2f (target <= 1.5)\n",
+        save / timedSaves, write / timedSaves, save / write, perRound, ratios[0], ratios[1], ratios[2],
+        ratios[3], ratios[4], ratios[kRounds / 2]);
     return 0;
 }
