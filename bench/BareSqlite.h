@@ -48,6 +48,15 @@ struct Bare {
             fail("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
         return stmt;
     }
+    // The file's log folded back into it: the start and the end of a timed span of writes, so that
+    // the span pays for its own writes' checkpoint and for no one else's. A reader holding part of
+    // the log back would leave that part to the next span: the bench fails instead.
+    void foldLog() const {
+        int log = 0, folded = 0;
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded) != SQLITE_OK)
+            fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(db)));
+        if (folded != log) fail("checkpoint", QStringLiteral("a reader held the log back"));
+    }
 };
 
 // Steps a statement to its end and counts the values that are not Null, so no read is skipped.

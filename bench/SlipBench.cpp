@@ -34,15 +34,6 @@ using bench::drain;
 using bench::fail;
 using bench::msSince;
 
-// The log folded back into the file; a reader holding part of it back would leave that part to the
-// next span.
-void foldLog(const Bare& bare) {
-    int log = 0, folded = 0;
-    if (sqlite3_wal_checkpoint_v2(bare.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded) != SQLITE_OK)
-        fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(bare.db)));
-    if (folded != log) fail("checkpoint", QStringLiteral("a reader held the log back"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,11 +142,11 @@ int main(int argc, char** argv) {
     // Rounds of saves, each followed by as many bare writes; every span starts on a folded log and
     // ends by folding back its own writes.
     auto span = [&](const std::function<void()>& write, int count) {
-        foldLog(bare);
+        bare.foldLog();
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < count; ++i) write();
-        foldLog(bare);
+        bare.foldLog();
         return msSince(timer);
     };
     constexpr int kRounds = 5;

@@ -3,6 +3,7 @@
 //   of the same header and joined lines                                              <= 50x bare
 //   F6 of an edited 5-line slip (F5, a new day typed into the date, F6 timed) beside the same
 //   writes in one bare transaction under the same journal and synchronous settings     <= 2x bare
+//   Each timed span of writes starts on a folded log and ends by folding back its own writes.
 //   slip_screen_bench [lines (default 100000)] [slips stepped (default 300)] [saves (default 100)]
 
 #include <sqlite3.h>
@@ -137,6 +138,7 @@ double bareWrites(const Bare& bare, int32_t id, int saves) {
             stored = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(date, 0)));
         sqlite3_finalize(date);
     }
+    bare.foldLog();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < saves; ++i) {
@@ -154,6 +156,7 @@ double bareWrites(const Bare& bare, int32_t id, int saves) {
         }
         bare.exec("COMMIT");
     }
+    bare.foldLog();
     const double ms = msSince(clock);
     for (sqlite3_stmt* s : {update, remove, insert}) sqlite3_finalize(s);
     return ms;
@@ -240,6 +243,9 @@ int main(int argc, char** argv) {
     // Back to the 5-line slip, then edits of its date saved by F6.
     for (int guard = 0; shownSlip(*screen) > edited && guard < 100000; ++guard) press(Qt::Key_F1);
     if (shownSlip(*screen) != edited) fail("F1", QStringLiteral("the 5-line slip was not reached"));
+    // The saves pay for their own log's checkpoint (the F5 marks' included), none for the generator's.
+    const Bare bare(company);
+    bare.foldLog();
     double saving = 0;
     for (int i = 0; i < saves; ++i) {
         press(Qt::Key_F5);
@@ -252,8 +258,13 @@ int main(int argc, char** argv) {
         saving += msSince(clock);
         if (screen->Form状態() != 1) fail("F6", QStringLiteral("the slip was not saved"));
     }
+    {
+        QElapsedTimer clock;
+        clock.start();
+        bare.foldLog();
+        saving += msSince(clock);
+    }
 
-    const Bare bare(company);
     const double bareRead = bareReads(bare, ids);
     const double bareWrite = bareWrites(bare, edited, saves);
     std::printf("%d slips stepped, slip %d saved %d times\n", steps, edited, saves);
