@@ -335,14 +335,23 @@ sqlite3* SharedConnection::beginTransaction() {
     }
     execOn(transaction_, "BEGIN IMMEDIATE");
     transactionHeld_ = true;
+    commitKeepsSchema_ = false;
     refreshSchema(transaction_);
     transactionBeganVersion_ = schemaVersion(transaction_);
     return transaction_;
 }
 
+void SharedConnection::noteCommit() {
+    commitKeepsSchema_ = schemaVersion(transaction_) == transactionBeganVersion_;
+}
+
+// The common handle reads the schema again, unless the transaction committed without changing it (or
+// rolled back after noteCommit found none changed): the read would cost that handle a read
+// transaction, its locks and the pages the commit changed, at every save.
 void SharedConnection::endTransaction() {
     transactionHeld_ = false;
-    refreshSchema(common_);
+    if (!commitKeepsSchema_) refreshSchema(common_);
+    commitKeepsSchema_ = false;
 }
 
 }  // namespace jet

@@ -67,6 +67,9 @@ public:
     // Begins the outermost transaction of a connection (BEGIN IMMEDIATE) on the transaction handle
     // and lends it the handle; the "in use" error when another connection holds it.
     sqlite3* beginTransaction();
+    // The held transaction is about to be committed: whether it changed the file's schema is read
+    // now, from the transaction handle's own schema version (no file access under the write lock).
+    void noteCommit();
     // The connection's outermost transaction has ended (committed or rolled back): the handle is free.
     void endTransaction();
     bool transactionHeld() const { return transactionHeld_; }
@@ -112,6 +115,7 @@ private:
     sqlite3* transaction_ = nullptr;  // opened at the first transaction, then kept
     bool transactionHeld_ = false;
     int transactionBeganVersion_ = -1;  // the schema version the held transaction began with
+    bool commitKeepsSchema_ = false;    // the transaction being committed changed no schema
     int connections_ = 0;
     QHash<QString, TableDef> tables_;
     int tablesVersion_ = -1;
