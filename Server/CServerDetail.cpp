@@ -198,16 +198,6 @@ struct DetailLayout {
         return *insert;
     }
 
-    // The parameters of a line's values for the INSERT or UPDATE, in the order of their columns.
-    template <class Line>
-    std::vector<vb::Variant> parameters(const Line& line) const {
-        std::vector<vb::Variant> list;
-        list.reserve(written.size() + 2);
-        for (size_t i = 0; i < written.size(); ++i)
-            list.push_back(dfKindSQLParameter(line[written[i]], writtenKinds[i]));
-        return list;
-    }
-
 private:
     mutable std::optional<QString> insert;
 };
@@ -233,6 +223,40 @@ DetailLayouts& detailLayouts() {
     static DetailLayouts layouts;
     return layouts;
 }
+
+// The parameters of the lines of one save for their INSERT or UPDATE, in the order of the layout's
+// written columns, worked out into one list that each line reuses. The lines of a dataset mostly
+// carry one date: its text is written at the first line and given again while the date stays the same.
+class LineParameters {
+public:
+    explicit LineParameters(const DetailLayout& layout) : layout_(layout) {
+        list_.reserve(layout.written.size() + 2);
+    }
+    // The parameters of this line, valid until the next line's.
+    template <class Line>
+    const std::vector<vb::Variant>& of(const Line& line) {
+        list_.clear();
+        for (size_t i = 0; i < layout_.written.size(); ++i)
+            list_.push_back(parameter(line[layout_.written[i]], layout_.writtenKinds[i]));
+        return list_;
+    }
+
+private:
+    vb::Variant parameter(const vb::Variant& value, int16_t kind) {
+        if (kind != dataset::Date || !value.isDate()) return dfKindSQLParameter(value, kind);
+        const double serial = value.asDateSerial();
+        if (!dateSerial_ || *dateSerial_ != serial) {
+            dateText_ = dfKindSQLParameter(value, kind);
+            dateSerial_ = serial;
+        }
+        return dateText_;
+    }
+
+    const DetailLayout& layout_;
+    std::vector<vb::Variant> list_;
+    std::optional<double> dateSerial_;  // the date last written, and its parameter
+    vb::Variant dateText_;
+};
 
 // The values of the lines sent by the columns of a layout: a column of the header's key or second key
 // holds the header's (when the save has one), every other column its field's value as sent.
@@ -331,13 +355,14 @@ struct StoredLines {
     std::vector<std::vector<size_t>> changed;
 
     StoredLines(ado::Connection& cn, const DetailLayout& layout, const DetailLines& lines,
-                const QString& table, const QString& where, const std::vector<vb::Variant>& headerKeys) {
+                LineParameters& lineParameters, const QString& table, const QString& where,
+                const std::vector<vb::Variant>& headerKeys) {
         const int32_t lineCount = lines.count();
         std::vector<int> matches(size_t(lineCount), 0);
         for (int32_t r = 0; r < lineCount; ++r) {
             sentKey.push_back(dfNullToLong(lines.subKey(r)) != 0);
             keyParameters.push_back(dfServerSQLParameter(lines.subKey(r)));
-            parameters.push_back(sentKey.back() ? layout.parameters(lines.line(r))
+            parameters.push_back(sentKey.back() ? lineParameters.of(lines.line(r))
                                                 : std::vector<vb::Variant>());
         }
         changed.resize(size_t(lineCount));
@@ -420,13 +445,14 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     const int32_t k = int32_t(layout.source.size());
     if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
     const DetailLines lines(sent, layout, ctx.headerKey, secondKey ? &ctx.secondKey : nullptr);
+    LineParameters lineParameters(layout);
 
     // Each statement is prepared at its first record and run again for the others.
     std::optional<SaveStatement> insert, update;
     auto insertLine = [&](int32_t r, const QString& numberingFailure) {
         if (!ctx.MyAutoNumber) {
             if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
-            insert->run(layout.parameters(lines.line(r)));
+            insert->run(lineParameters.of(lines.line(r)));
             return;
         }
         vb::Variant numbered = lines.list(r);
@@ -434,14 +460,14 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
                  .isEmpty())
             throw vb::Error(-2, numberingFailure);
         if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
-        insert->run(layout.parameters(&std::as_const(numbered.asArray())(0)));
+        insert->run(lineParameters.of(&std::as_const(numbered.asArray())(0)));
     };
     // extra: " and <second main key> = ?" when the lines belong to a header of two keys.
     auto updateLine = [&](int32_t r, const QString& extra) {
         if (!update)
             update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + " WHERE " +
                                         layout.subKeyName + " = ?" + extra);
-        std::vector<vb::Variant> parameters = layout.parameters(lines.line(r));
+        std::vector<vb::Variant> parameters = lineParameters.of(lines.line(r));
         parameters.push_back(dfServerSQLParameter(lines.subKey(r)));
         if (!extra.isEmpty()) parameters.push_back(dfServerSQLParameter(ctx.secondKey));
         // A line another user deleted meanwhile must not pass for saved.
@@ -507,7 +533,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             updatesLines = updatesLines || dfNullToLong(lines.subKey(r)) != 0;
         std::optional<StoredLines> stored;
         if (!triggers && updatesLines && !layout.writtenNames.empty())
-            stored.emplace(*ctx.cn, layout, lines, table, where, headerKeys);
+            stored.emplace(*ctx.cn, layout, lines, lineParameters, table, where, headerKeys);
         if (!triggers && !keysSent(lines) && layout.subKeyName == counter && !layout.mainKeyName.isEmpty()) {
             // No line sent is a stored one, so every stored line of the header goes; its sub-key is
             // the table's AutoNumber key (never Null, one row each), so the header's own condition

@@ -138,6 +138,35 @@ TEST_F(SaveTest, EachInsertedLineHoldsItsOwnValuesWhateverTheLineBeforeHeld) {
                            "4|備品|Null|text|null", "5|500|500.5|text|real", "6|500|500|text|integer"}));
 }
 
+// Each inserted line's date is written as its own, whether it repeats the line before's, changes,
+// carries a time, is the zero date (Null) or is a text.
+TEST_F(SaveTest, EachInsertedLineHoldsItsOwnDate) {
+    exec(QStringLiteral("ALTER TABLE T_明細 ADD COLUMN 日付 DATETIME"));
+    const std::vector<DetailField> fields = {
+        {-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {2, "", "日付"}};
+    ServerDataType data = loadedSlip(1);
+    data.Header(dataset::Value, 0) = vb::Variant::null();
+    const vb::Variant null = vb::Variant::null();
+    const vb::Variant may1 = vb::Variant::date(45413.0), may2 = vb::Variant::date(45414.5);
+    setLines(*meisai(data, 0), fields,
+             {{null, null, 1, may1},
+              {null, null, 2, may1},
+              {null, null, 3, may2},
+              {null, null, 4, may1},
+              {null, null, 5, vb::Variant::date(0.0)},
+              {null, null, 6, null},
+              {null, null, 7, vb::Variant("2024/05/03")},
+              {null, null, 8, may1}});
+    ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
+    jet::Database db = jet::Database::open(path_);
+    jet::Query lines = db.queryNative(QStringLiteral(
+        "SELECT 順番 || '|' || coalesce(日付, 'Null') FROM T_明細 WHERE ID = 3 ORDER BY 順番"));
+    QStringList read;
+    while (lines.next()) read << vb::CStr(lines.value(0));
+    EXPECT_EQ(read, QStringList({"1|2024-05-01", "2|2024-05-01", "3|2024-05-02 12:00:00", "4|2024-05-01",
+                                 "5|Null", "6|Null", "7|2024-05-03", "8|2024-05-01"}));
+}
+
 // Lines handed over as rows of values (as the proxy sends a recordset's lines) are written as the same
 // lines in an array are: each column from its field, the header's key in the main-key column. A row
 // without a value for every field sent is refused before anything is written.
