@@ -293,11 +293,31 @@ double CDbl(const Variant& v) {
     }
 }
 
-int16_t CInt(const Variant& v) { return static_cast<int16_t>(roundedInteger(v, -32768, 32767)); }
+int16_t CInt(const Variant& v) {
+    // An Integer or a Byte is an Integer as it is; everything else is rounded and checked.
+    switch (v.type()) {
+        case VarType::Integer:
+            return v.asInteger();
+        case VarType::Byte:
+            return v.asByte();
+        default:
+            return static_cast<int16_t>(roundedInteger(v, -32768, 32767));
+    }
+}
 
 int32_t CLng(const Variant& v) {
-    return static_cast<int32_t>(
-        roundedInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    // A Long, an Integer or a Byte is a Long as it is; everything else is rounded and checked.
+    switch (v.type()) {
+        case VarType::Long:
+            return v.asLong();
+        case VarType::Integer:
+            return v.asInteger();
+        case VarType::Byte:
+            return v.asByte();
+        default:
+            return static_cast<int32_t>(
+                roundedInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
 }
 
 uint8_t CByte(const Variant& v) { return static_cast<uint8_t>(roundedInteger(v, 0, 255)); }

@@ -41,6 +41,10 @@ TEST(Convert, CLngRoundsHalfToEvenAndChecksTheRange) {
         {Variant(u""), 0, 13},
         {Variant::null(), 0, 94},
         {Variant(vb::Array({{0, 1}})), 0, 13},
+        {Variant(int32_t{2147483647}), 2147483647, 0},
+        {Variant(int32_t{-2147483647 - 1}), -2147483648, 0},
+        {Variant(int16_t{-32768}), -32768, 0},
+        {Variant(uint8_t{255}), 255, 0},
     };
     for (const IntegerCase& c : cases) {
         int32_t result = 0;
@@ -53,9 +57,20 @@ TEST(Convert, CLngRoundsHalfToEvenAndChecksTheRange) {
 
 TEST(Convert, CIntRoundsHalfToEvenAndChecksTheRange) {
     const IntegerCase cases[] = {
-        {Variant(0.5), 0, 0},      {Variant(1.5), 2, 0},           {Variant(32767.4), 32767, 0},
-        {Variant(32767.5), 0, 6},  {Variant(-32768.5), -32768, 0}, {Variant(-32768.6), 0, 6},
-        {Variant(u"40000"), 0, 6}, {Variant(u"12abc"), 0, 13},     {Variant::null(), 0, 94},
+        {Variant(0.5), 0, 0},
+        {Variant(1.5), 2, 0},
+        {Variant(32767.4), 32767, 0},
+        {Variant(32767.5), 0, 6},
+        {Variant(-32768.5), -32768, 0},
+        {Variant(-32768.6), 0, 6},
+        {Variant(u"40000"), 0, 6},
+        {Variant(u"12abc"), 0, 13},
+        {Variant::null(), 0, 94},
+        {Variant(int16_t{-32768}), -32768, 0},
+        {Variant(uint8_t{255}), 255, 0},
+        {Variant(int32_t{32767}), 32767, 0},
+        {Variant(int32_t{32768}), 0, 6},
+        {Variant(int32_t{-32769}), 0, 6},
     };
     for (const IntegerCase& c : cases) {
         int16_t result = 0;
