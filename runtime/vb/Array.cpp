@@ -133,8 +133,19 @@ int64_t Array::offset(const int32_t* indices, int count) const {
     return position;
 }
 
+namespace {
+
+// The place of element i of a list (error 9 outside it, or for an array of other than one dimension):
+// the one-index form, read by every list and collection row, without the loop.
+int64_t placeInList(const std::vector<Array::Bounds>& dims, int32_t i) {
+    if (dims.size() != 1 || i < dims[0].lower || i > dims[0].upper) throw Error(err::kSubscript);
+    return int64_t{i} - dims[0].lower;
+}
+
+}  // namespace
+
 Variant& Array::operator()(int32_t i) {
-    const int64_t at = offset(&i, 1);
+    const int64_t at = placeInList(data_->dims, i);
     detach();
     return data_->elements[at];
 }
@@ -156,7 +167,7 @@ Variant& Array::operator()(int32_t i, int32_t j) {
     return data_->elements[at];
 }
 
-const Variant& Array::operator()(int32_t i) const { return data_->elements[offset(&i, 1)]; }
+const Variant& Array::operator()(int32_t i) const { return data_->elements[placeInList(data_->dims, i)]; }
 
 const Variant& Array::operator()(int32_t i, int32_t j) const { return data_->elements[offset(i, j)]; }
 

@@ -50,6 +50,20 @@ TEST(Array, UndimensionedAndErasedRaiseError9) {
     EXPECT_EQ(VB_ERROR_OF(a(0)), 9);
 }
 
+TEST(Array, AListIsIndexedFromItsLowerToItsUpperBoundOnly) {
+    Array list({{-2, 2}});
+    for (int32_t i = -2; i <= 2; ++i) list(i) = i * 10;
+    const Array& read = list;
+    for (int32_t i = -2; i <= 2; ++i) EXPECT_EQ(read(i).asLong(), i * 10) << i;
+    for (const int32_t outside : {-3, 3}) {
+        EXPECT_EQ(VB_ERROR_OF(list(outside)), 9) << outside;
+        EXPECT_EQ(VB_ERROR_OF(read(outside)), 9) << outside;
+    }
+    const Array empty = Array::of({});
+    EXPECT_EQ(VB_ERROR_OF(empty(0)), 9);
+    EXPECT_EQ(VB_ERROR_OF(empty(-1)), 9);
+}
+
 TEST(Array, IndexingOutsideOrWithTheWrongCountRaisesError9) {
     Array a({{1, 3}, {0, 1}});
     EXPECT_EQ(VB_ERROR_OF(a(0, 0)), 9);
