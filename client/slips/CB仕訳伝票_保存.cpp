@@ -454,6 +454,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         vb::Currency debit, credit;
         bool anyBlank = false;
         std::vector<std::vector<vb::Variant>> rows;
+        rows.reserve(size_t(std::max(clone->recordCount(), 0)));
         for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
             bool blank = false;
             SlipPassLine line(clone);

@@ -56,9 +56,9 @@ const QString& nameOf(int index) {
 
 static_assert(EntryFieldPlaces::kCount == kFieldCount);
 
-int EntryFieldPlaces::operator[](int index) const {
+int EntryFieldPlaces::find(int index) const {
     int& position = positions_[size_t(index)];
-    if (position < 0) position = fields_.position(nameOf(index));
+    position = fields_.position(nameOf(index));
     return position;
 }
 
@@ -147,7 +147,7 @@ public:
     explicit RowLine(const FieldPlaces& places) : places_(places) {}
 
     void moveTo(std::vector<vb::Variant>& row) { row_ = &row; }
-    vb::Variant value(int index) const { return (*row_)[size_t(places_[index])]; }
+    const vb::Variant& value(int index) const { return (*row_)[size_t(places_[index])]; }
     void setValue(int index, const vb::Variant& v) const {
         const int at = places_[index];
         (*row_)[size_t(at)] = places_.fields()[at].kept(v);

@@ -17,13 +17,19 @@ public:
     explicit EntryFieldPlaces(const ado::Fields& fields) : fields_(fields) { positions_.fill(-1); }
     const ado::Fields& fields() const { return fields_; }
     // The position of the coding's field number `index`; the lookup's error when there is none.
-    int operator[](int index) const;
+    int operator[](int index) const {
+        const int position = positions_[size_t(index)];
+        return position >= 0 ? position : find(index);
+    }
     // The positions found so far (-1 for a field not looked up yet), and taking those found over
     // fields of the same names.
     const std::array<int, kCount>& found() const { return positions_; }
     void take(const std::array<int, kCount>& positions) const { positions_ = positions; }
 
 private:
+    // Looks the field up by its name and keeps its position.
+    int find(int index) const;
+
     const ado::Fields& fields_;
     mutable std::array<int, kCount> positions_;
 };
