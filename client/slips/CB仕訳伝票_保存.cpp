@@ -72,6 +72,25 @@ bool accountOf(const vb::CollectionPtr& collection, const QString& key, vb::Vari
     });
 }
 
+// The lists every save hands the proxy, each made once: a list is shared until written to, when the
+// writer gets its own copy.
+const vb::Variant& headerKeyList() {
+    static const vb::Variant list(vb::Array::of({u"ID"_qs}));
+    return list;
+}
+const vb::Variant& lineKeyList() {
+    static const vb::Variant list(vb::Array::of({u"明細ID"_qs}));
+    return list;
+}
+const vb::Variant& emptyList() {
+    static const vb::Variant list(vb::Array::of({}));
+    return list;
+}
+const vb::Variant& firstTableList() {
+    static const vb::Variant list(vb::Array::of({0}));
+    return list;
+}
+
 }  // namespace
 
 // The positions of the fields the save-time pass reads and writes, found once for the lines'
@@ -560,8 +579,7 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
         else
             r = codeEntriesOfView(passLines);
         if (!r.isEmpty()) return chainError(r, name, -2, QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));
-        r = ProxyHS->sfSetIDName(vb::Array::of({u"ID"_qs}), vb::Array::of({u"ID"_qs}),
-                                 vb::Array::of({u"明細ID"_qs}), 0);
+        r = ProxyHS->sfSetIDName(headerKeyList(), headerKeyList(), lineKeyList(), 0);
         if (!r.isEmpty())
             return chainError(r, name, -2, QStringLiteral("Proxy.sfSetIDNameの呼び出しでエラー"));
         const auto head = header();
@@ -577,14 +595,13 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
             head->setValue(u"ID"_qs, next);
         }
         ProxyHS->setAutoNumberIsMyAutoNumber(mAutoNumber != 0 && !ownID);
-        r = ProxyHS->sfSetAutoFieldName(ownID ? vb::Array::of({}) : vb::Array::of({u"ID"_qs}),
-                                        vb::Array::of({u"明細ID"_qs}), 0);
+        r = ProxyHS->sfSetAutoFieldName(ownID ? emptyList() : headerKeyList(), lineKeyList(), 0);
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
         head->setValue(u"伝票タイプ"_qs, m伝票タイプ);
         if (!templates()) head->setValue(u"入力者ID"_qs, m入力者ID);
         head->update();
-        r = ProxyHS->sfDataSetSave(headerTable(), vb::Array::of({lineTable()}), vb::Array::of({0}), 新規編集,
+        r = ProxyHS->sfDataSetSave(headerTable(), vb::Array::of({lineTable()}), firstTableList(), 新規編集,
                                    u""_qs);
         if (!r.isEmpty()) {
             if (templates() && vb::Val(r.mid(22)) == -2147467259.0)
