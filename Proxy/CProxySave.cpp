@@ -18,6 +18,12 @@ namespace {
 
 const QString kSave = QStringLiteral("IProxy_sfDataSetSave ");
 
+// An erased array, made once and shared: whoever writes into an array gets its own copy first.
+const vb::Variant& erasedArray() {
+    static const vb::Variant erased{vb::Array()};
+    return erased;
+}
+
 // Is the name an element of the list? A list that is no array holds nothing.
 bool listed(const vb::Variant& list, const QString& name) { return dfIsInDims(list, vb::Variant(name)); }
 
@@ -273,8 +279,8 @@ QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Varia
                 const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
                 if (!meisai) throw vb::Error(vb::err::kTypeMismatch);
                 // Erased arrays tell the server the table has no lines.
-                meisai->一次MeisaiFieldData = vb::Variant(vb::Array());
-                meisai->set一次Meisai(vb::Variant(vb::Array()));
+                meisai->一次MeisaiFieldData = erasedArray();
+                meisai->set一次Meisai(erasedArray());
                 if (!OnlyHS.isMissing() && isTrue(OnlyHS(int32_t(k)))) continue;
                 saved.push_back(numbers[k]);
                 if (dfIsEmptyRst(rstSub(n))) continue;

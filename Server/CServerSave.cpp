@@ -1,6 +1,7 @@
 #include <QHash>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "Server/KeptLayouts.h"
 #include "Server/ServerSaveContext.h"
@@ -362,7 +363,8 @@ void CServer::writeDataset(SaveContext& ctx) {
 void CServer::saveHeader(SaveContext& ctx) {
     ctx.columns = serverColumnNames(*ctx.cn, ctx.table, &ctx.headerTriggers);
     if (ctx.columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
-    vb::Array& header = ctx.data.Header.asArray();
+    // Read only: a writable reference would check at every value read whether to copy the header.
+    const vb::Array& header = std::as_const(ctx.data.Header).asArray();
     const int32_t fieldCount = header.ubound(2) + 1;
     const HeaderLayout& layout = headerLayouts().find(ctx.table, ctx.columns, header, ctx.MyAutoNumber);
     std::vector<vb::Variant> values;
