@@ -236,8 +236,9 @@ private:
     QString removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
     // Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's
-    // lines are written): a view sorted by 順番 would show them in the same order. Moves the lines.
-    static bool linesInOrder(ado::Recordset& lines);
+    // lines are written): a view sorted by 順番 would show them in the same order. Reads the lines
+    // shown in place, without moving.
+    static bool linesInOrder(const ado::Recordset& lines);
     // Whether the live lines' debits and credits (with the tax of tax-exclusive sides) are equal.
     static bool balanced(const std::shared_ptr<ado::Recordset>& lines);
     void presetNewLine(bool withDepartmentID);

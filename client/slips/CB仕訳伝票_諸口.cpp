@@ -388,19 +388,23 @@ void codeLines(const std::shared_ptr<ado::Recordset>& lines, bool inOrder) {
 
 }  // namespace
 
-bool CB仕訳伝票::linesInOrder(ado::Recordset& rs) {
+bool CB仕訳伝票::linesInOrder(const ado::Recordset& rs) {
     const int order = rs.fields().position(vb::Variant(u"順番"_qs));
     double last = 0;
     bool first = true;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const vb::Variant v = rs.value(vb::Variant(order));
-        if (!v.isNumber() || v.type() == vb::VarType::Boolean) return false;
+    bool inOrder = true;
+    rs.scanField(order, [&](int, const vb::Variant& v) {
+        if (!inOrder) return;
+        if (!v.isNumber() || v.type() == vb::VarType::Boolean) {
+            inOrder = false;
+            return;
+        }
         const double n = vb::CDbl(v);
-        if (!first && !(n > last)) return false;
+        inOrder = first || n > last;
         last = n;
         first = false;
-    }
-    return true;
+    });
+    return inOrder;
 }
 
 // Cuts the lines into balanced entries (deleted lines take no part in them) and writes into every

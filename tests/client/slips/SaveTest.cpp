@@ -108,6 +108,7 @@ TEST_F(SlipTest, RefusalsCountTheLinesIn順番Order) {
         {"in order", {1, 2, 3}, u"1 行目の貸方主科目がが不正です"_qs},
         {"entered first, numbered last", {3, 1, 2}, u"3 行目の貸方主科目がが不正です"_qs},
         {"two lines of one number", {2, 2, 1}, u"2 行目の貸方主科目がが不正です"_qs},
+        {"one line out of order before lines in order", {2, 1, 3}, u"2 行目の貸方主科目がが不正です"_qs},
     };
     for (const Case& c : cases) {
         newSlip(3, day(u"2019/10/01"),
