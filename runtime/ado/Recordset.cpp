@@ -1,6 +1,7 @@
 #include "runtime/ado/Recordset.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "runtime/ado/ChapterSource.h"
 #include "runtime/ado/Connection.h"
@@ -19,6 +20,21 @@ constexpr int32_t kFileExists = -2147286816;
 bool isNoSource(const vb::Variant& source) {
     return source.isEmpty() || source.isMissing() || source.isNull() ||
            (source.isString() && source.asString().trimmed().isEmpty());
+}
+
+// Whether any field of the store's definitions is a chapter, looked over once for each stamp of
+// definitions (the same stamp is the same definitions, and no other definitions ever get it): the
+// values of a row read whole need a chapter's children only then.
+bool hasChapters(const RowStore& store) {
+    thread_local uint64_t known = 0;  // no definitions have the stamp 0
+    thread_local bool chapters = false;
+    if (store.fieldsStamp() != known) {
+        const std::vector<FieldDef>& defs = store.fields();
+        chapters =
+            std::any_of(defs.begin(), defs.end(), [](const FieldDef& d) { return d.chapter != nullptr; });
+        known = store.fieldsStamp();
+    }
+    return chapters;
 }
 
 }  // namespace
@@ -245,6 +261,7 @@ vb::Variant Recordset::valueAt(int row, int field) const {
 std::vector<vb::Variant> Recordset::currentValues() const {
     requireOpen();
     const std::shared_ptr<Row> row = currentRow();
+    if (!hasChapters(*store_)) return row->values;
     const std::vector<FieldDef>& defs = store_->fields();
     for (size_t f = 0; f < defs.size(); ++f) {
         vb::Variant& value = row->values[f];
@@ -256,6 +273,7 @@ std::vector<vb::Variant> Recordset::currentValues() const {
 std::vector<vb::Variant> Recordset::valuesAt(int row) const {
     const std::shared_ptr<Row>& shown = shownRow(row);
     std::vector<vb::Variant> values = shown->values;
+    if (!hasChapters(*store_)) return values;
     const std::vector<FieldDef>& defs = store_->fields();
     for (size_t f = 0; f < defs.size(); ++f)
         if (defs[f].chapter) values[f] = vb::Variant(defs[f].chapter->childrenOf(*shown));
@@ -269,6 +287,7 @@ void Recordset::watchField(int field, RowStore::ValueTest test) {
 
 const std::vector<vb::Variant>& Recordset::valuesInPlace(int row) const {
     const std::shared_ptr<Row>& shown = shownRow(row);
+    if (!hasChapters(*store_)) return shown->values;
     const std::vector<FieldDef>& defs = store_->fields();
     for (size_t f = 0; f < defs.size(); ++f) {
         vb::Variant& value = shown->values[f];

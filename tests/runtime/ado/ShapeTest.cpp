@@ -52,6 +52,27 @@ TEST_F(ShapeTest, ChapterColumnHoldsTheRelatedChildRows) {
     EXPECT_EQ(lines->recordCount(), 2) << "clearing a filter returns to the chapter's rows";
 }
 
+// A row's values read whole hold the children of its chapters, whichever recordset was read before:
+// a shaped recordset and its chapter's rows (which have no chapter) read in turn.
+TEST_F(ShapeTest, ValuesReadWholeHoldChaptersOnlyWhereTheFieldsHaveThem) {
+    auto rs = open(
+        u" SHAPE {SELECT T_伝票.* From T_伝票 ORDER BY T_伝票.ID; }  AS rst伝票 APPEND ({SELECT "
+        u"T_明細.* From T_明細 ORDER BY T_明細.順番;}  AS rst明細 RELATE 'ID' TO 'ID','部門' TO '部門') "
+        u"AS rst明細"_s,
+        adOpenUnspecified, adLockUnspecified);
+    rs->moveFirst();
+    const std::shared_ptr<Recordset> lines = chapter(*rs, u"rst明細"_s);
+    ASSERT_TRUE(lines);
+    lines->moveFirst();
+    for (int round = 0; round < 2; ++round) {
+        for (const vb::Variant& value : lines->valuesAt(0)) EXPECT_FALSE(value.isObject()) << round;
+        for (const vb::Variant& value : lines->currentValues()) EXPECT_FALSE(value.isObject()) << round;
+        EXPECT_TRUE(rs->valuesAt(0)[3].isObject()) << round;
+        EXPECT_TRUE(rs->currentValues()[3].isObject()) << round;
+        EXPECT_TRUE(rs->valuesInPlace(1)[3].isObject()) << round;
+    }
+}
+
 TEST_F(ShapeTest, NestedShapesGiveThreeLevels) {
     auto rs = open(
         u"SHAPE {SELECT 部門 FROM T_伝票 GROUP BY 部門}  AS rst部門 APPEND (( SHAPE {SELECT ID, 部門 "
