@@ -149,6 +149,9 @@ struct DetailLayout {
     QString subKeyName, mainKeyName, secondMainKeyName;
     // The SET list of a line's UPDATE.
     QString setList;
+    // The condition of a header's lines by the header's key, and the DELETE of those lines, for a
+    // header of one key (the texts every save of its lines runs).
+    QString headerWhere, deleteOfHeader;
 
     DetailLayout(const QString& tableName, bool myAuto, const vb::Array& fd, QStringList tableColumns,
                  bool lastSub)
@@ -185,6 +188,8 @@ struct DetailLayout {
                 writtenNames.push_back(column);
             }
         }
+        headerWhere = " WHERE " + mainKeyName + " = ?";
+        deleteOfHeader = "DELETE * From " + table + headerWhere;
         if (source.empty()) return;
         names = vb::Variant(vb::Array::of(nameList));
         kinds = vb::Variant(vb::Array::of(kindList));
@@ -527,7 +532,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             extra = " and " + layout.secondMainKeyName + " = ?";
             headerKeys.push_back(dfServerSQLParameter(ctx.secondKey));
         }
-        const QString where = " WHERE " + layout.mainKeyName + " = ?" + extra;
+        const QString where = extra.isEmpty() ? layout.headerWhere : layout.headerWhere + extra;
         bool updatesLines = false;
         for (int32_t r = 0; r < lineCount; ++r)
             updatesLines = updatesLines || dfNullToLong(lines.subKey(r)) != 0;
@@ -538,7 +543,8 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             // No line sent is a stored one, so every stored line of the header goes; its sub-key is
             // the table's AutoNumber key (never Null, one row each), so the header's own condition
             // finds the same rows as their keys would, and nothing else runs on a delete.
-            SaveStatement(*ctx.cn, "DELETE * From " + table + where).run(headerKeys);
+            SaveStatement(*ctx.cn, extra.isEmpty() ? layout.deleteOfHeader : "DELETE * From " + table + where)
+                .run(headerKeys);
         } else {
             deleteLinesNotSent(stored ? stored->keys
                                       : firstColumn(*ctx.cn,
