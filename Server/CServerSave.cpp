@@ -479,12 +479,13 @@ void CServer::updateHeader(SaveContext& ctx) {
     QString keyName, secondName;
     const QString idName = headerIdName(ctx.data, 0);
     for (int32_t f = 0; f <= header.ubound(2); ++f) {
-        const QString marker = vb::CStr(header(dataset::Marker, f));
-        if (marker != dataset::kKey && marker != dataset::kKey2) continue;
+        const vb::Variant& marker = header(dataset::Marker, f);
+        const bool isKey = sameText(marker, dataset::kKey);
+        if (!isKey && !sameText(marker, dataset::kKey2)) continue;
         const QString name = vb::CStr(header(dataset::Name, f));
         const int16_t kind = vb::CInt(header(dataset::Kind, f));
         if (kind > dataset::Date) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
-        (marker == dataset::kKey ? keyName : secondName) = name;
+        (isKey ? keyName : secondName) = name;
         const vb::Variant& value = header(dataset::Value, f);
         where += where.isEmpty() ? u" WHERE " : u" and ";
         where += name;
