@@ -496,14 +496,23 @@ void CServer::updateHeader(SaveContext& ctx) {
     // Without a key the UPDATE would overwrite every row of the table.
     if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
     if (!ctx.headerTriggers) {
-        std::vector<QString> setNames = ctx.setNames;
-        QString columns = ctx.setColumns;
-        std::vector<vb::Variant> written = parameters;
-        if (marked && !markListed) {
-            setNames.push_back(markName);
-            columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + ctx.table + u'.' + markName;
-            written.emplace_back(int32_t(2));
+        // The edit mark joins the columns compared when the header's fields do not set it: only then
+        // are the names, columns and values copied to take it.
+        const bool addMark = marked && !markListed;
+        std::vector<QString> markedNames;
+        QString markedColumns;
+        std::vector<vb::Variant> markedValues;
+        if (addMark) {
+            markedNames = ctx.setNames;
+            markedNames.push_back(markName);
+            markedColumns = ctx.setColumns + (ctx.setColumns.isEmpty() ? QString() : QStringLiteral(", ")) +
+                            ctx.table + u'.' + markName;
+            markedValues = parameters;
+            markedValues.emplace_back(int32_t(2));
         }
+        const std::vector<QString>& setNames = addMark ? markedNames : ctx.setNames;
+        const QString& columns = addMark ? markedColumns : ctx.setColumns;
+        const std::vector<vb::Variant>& written = addMark ? markedValues : parameters;
         // A column set twice keeps the last of its values: such a header is written as it always was.
         if (ctx.setNamesDistinct && !setNames.empty() &&
             writeChangedColumns(*ctx.cn, ctx.table, setNames, columns, written, where, keys))

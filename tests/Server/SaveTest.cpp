@@ -83,6 +83,23 @@ TEST_F(SaveTest, AHeaderTableThatGainsAColumnBetweenSavesOfTheSameFieldsIsWritte
               QStringLiteral("二回目"));
 }
 
+// A header whose fields leave out the edit mark has the mark released all the same, whether its
+// values change or not.
+TEST_F(SaveTest, AHeaderWithoutTheEditMarkAmongItsFieldsHasItReleased) {
+    for (const char* note : {"変更", "変更"}) {
+        exec(QStringLiteral("UPDATE T_伝票 SET 編集中 = 1 WHERE ID = 1"));
+        ServerDataType data = loadedSlip(1);
+        const vb::Array& h = data.Header.asArray();
+        data.Header = header(
+            {{-1, "Key", "ID", h(dataset::Value, 0)}, {1, "", "摘要", vb::Variant(QString::fromUtf8(note))}});
+        EXPECT_EQ(save(data), QString()) << note;
+        EXPECT_EQ(count(QStringLiteral("SELECT 編集中 FROM T_伝票 WHERE ID = 1")), 2) << note;
+        EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))),
+                  QString::fromUtf8(note));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT 編集中 FROM T_伝票 WHERE ID = 2")), 2);
+}
+
 TEST_F(SaveTest, ManyRemovedLinesAreDeletedAndOnlyThose) {
     // Slip 1 holds 1,202 lines, more than one statement deletes at a time; one line is sent back.
     for (int n = 3; n <= 1202; ++n)
