@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "runtime/vb/Error.h"
 
@@ -293,31 +294,35 @@ double CDbl(const Variant& v) {
     }
 }
 
-int16_t CInt(const Variant& v) {
-    // An Integer or a Byte is an Integer as it is; everything else is rounded and checked.
+namespace {
+
+// A whole number held in a kind that fits the result (a Long only when it fits too): its value as it
+// is, which is its own rounding; nullopt for every other value, which is rounded and checked.
+std::optional<int32_t> wholeAsItIs(const Variant& v, bool longFits) {
     switch (v.type()) {
+        case VarType::Long:
+            if (longFits) return v.asLong();
+            return std::nullopt;
         case VarType::Integer:
             return v.asInteger();
         case VarType::Byte:
             return v.asByte();
         default:
-            return static_cast<int16_t>(roundedInteger(v, -32768, 32767));
+            return std::nullopt;
     }
 }
 
+}  // namespace
+
+int16_t CInt(const Variant& v) {
+    if (const std::optional<int32_t> whole = wholeAsItIs(v, false)) return static_cast<int16_t>(*whole);
+    return static_cast<int16_t>(roundedInteger(v, -32768, 32767));
+}
+
 int32_t CLng(const Variant& v) {
-    // A Long, an Integer or a Byte is a Long as it is; everything else is rounded and checked.
-    switch (v.type()) {
-        case VarType::Long:
-            return v.asLong();
-        case VarType::Integer:
-            return v.asInteger();
-        case VarType::Byte:
-            return v.asByte();
-        default:
-            return static_cast<int32_t>(
-                roundedInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    }
+    if (const std::optional<int32_t> whole = wholeAsItIs(v, true)) return *whole;
+    return static_cast<int32_t>(
+        roundedInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint8_t CByte(const Variant& v) { return static_cast<uint8_t>(roundedInteger(v, 0, 255)); }
