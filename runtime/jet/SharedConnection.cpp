@@ -342,7 +342,8 @@ sqlite3* SharedConnection::beginTransaction() {
 }
 
 void SharedConnection::noteCommit() {
-    commitKeepsSchema_ = schemaVersion(transaction_) == transactionBeganVersion_;
+    const int version = schemaVersion(transaction_);
+    commitKeepsSchema_ = version >= 0 && version == transactionBeganVersion_;
 }
 
 // The common handle reads the schema again, unless the transaction committed without changing it (or
