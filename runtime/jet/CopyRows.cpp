@@ -312,8 +312,8 @@ public:
             attach.next();
             // A copy's joins walk the source's line table once per index of an OR (the debit and
             // the credit account): with SQLite's default 2 MiB the second walk reads every page
-            // again from the file. 32 MiB holds a company's tables; the memory is taken only as
-            // pages are read, and given back at the detach.
+            // again from the file. 32 MiB holds the line table of some 100,000 lines three times
+            // over; the memory is taken only as pages are read, and given back at the detach.
             db.executeNative(u"PRAGMA jet_source.cache_size=-32768"_qs);
         }
         if (db.transaction_ == nullptr) detachFrom_ = handle;
