@@ -1,0 +1,130 @@
+// A tab strip copies the parts of its pane its style kept: on the screen's own buffer it must show
+// exactly what a tab widget painted by the application's style shows in the same place, whatever
+// changed between.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QProgressBar>
+#include <functional>
+
+#include "runtime/forms/SSTab.h"
+#include "tests/support/widgets/TestApp.h"
+
+namespace {
+
+// A window with a tab strip painted by the application's style (plain) and one painted by its own
+// style (kept) in the same place, each with a progress bar across its first page, over a part with colours of
+// its own; one of the two shows. Only the bars are painted again, as a run's steps paint them.
+class Strips {
+public:
+    Strips() {
+        window.resize(460, 300);
+        behind = new QWidget(&window);
+        behind->setGeometry(0, 0, 440, 280);
+        behind->setAutoFillBackground(true);
+        plain = new forms::SSTab(&window);
+        plain->setStyle(QApplication::style());
+        kept = new forms::SSTab(&window);
+        for (QTabWidget* strip : {plain, kept}) {
+            strip->setGeometry(13, 9, 420, 260);
+            auto* page = new QWidget;
+            auto* bar = new QProgressBar(page);
+            bar->setTextVisible(false);
+            bar->setRange(0, 9);
+            bar->setGeometry(6, 200, 400, 12);
+            strip->addTab(page, QStringLiteral("帳面"));
+            strip->addTab(new QWidget, QStringLiteral("集計表"));
+            bars.push_back(bar);
+        }
+        kept->hide();
+        window.show();
+        QApplication::processEvents();
+    }
+    QProgressBar* barOf(QTabWidget* strip) { return strip == plain ? bars[0] : bars[1]; }
+    // The window's buffer with the given strip shown and then only its bar painted at the value.
+    QImage stepped(QTabWidget* strip, int value) {
+        (strip == plain ? kept : plain)->hide();
+        strip->show();
+        QApplication::processEvents();
+        barOf(strip)->setValue(value);
+        barOf(strip)->repaint();
+        QApplication::processEvents();
+        return buffer() ? buffer()->copy() : QImage();
+    }
+    QImage* buffer() {
+        QPaintDevice* device = window.backingStore()->paintDevice();
+        return device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    }
+
+    QWidget window;
+    QWidget* behind = nullptr;
+    forms::SSTab* plain = nullptr;
+    forms::SSTab* kept = nullptr;
+    std::vector<QProgressBar*> bars;
+};
+
+TEST(KeptTabPaneStyle, APaneUnderAStepLooksAsTheApplicationsStylePaintsItDrawnOrCopied) {
+    testApp();
+    Strips strips;
+    for (int round = 0; round < 2; ++round) {  // drawn and kept, then copied from what was kept
+        for (int value : {0, 1, 5, 9, 0}) {
+            const QImage expected = strips.stepped(strips.plain, value);
+            ASSERT_FALSE(expected.isNull()) << "the offscreen buffer is an image";
+            EXPECT_EQ(strips.stepped(strips.kept, value), expected)
+                << "round " << round << ", value " << value;
+        }
+    }
+}
+
+TEST(KeptTabPaneStyle, DrawsAgainWhenWhatThePaneIsDrawnFromOrOverChanges) {
+    testApp();
+    Strips strips;
+    strips.stepped(strips.kept, 3);
+    QWidget other;
+    struct Change {
+        const char* name;
+        std::function<void(Strips&)> apply;
+    };
+    const Change changes[] = {
+        {"the strip's colours",
+         [](Strips& s) {
+             for (QTabWidget* strip : {s.plain, s.kept}) {
+                 QPalette p = strip->palette();
+                 p.setColor(QPalette::Button, QColor(0xFF, 0xF0, 0xC0));
+                 strip->setPalette(p);
+             }
+         }},
+        {"what lies behind the strip",
+         [](Strips& s) {
+             QPalette p = s.behind->palette();
+             p.setColor(QPalette::Window, QColor(0x40, 0x80, 0xC0));
+             s.behind->setPalette(p);
+         }},
+        {"the selected tab",
+         [](Strips& s) {
+             s.plain->addTab(new QWidget, QStringLiteral("入力"));
+             s.kept->addTab(new QWidget, QStringLiteral("入力"));
+         }},
+        {"the strip's size",
+         [](Strips& s) {
+             s.plain->resize(410, 250);
+             s.kept->resize(410, 250);
+         }},
+        {"another window taking the activation",
+         [&other](Strips&) {
+             other.show();
+             other.activateWindow();
+             QApplication::processEvents();
+         }},
+    };
+    for (const Change& change : changes) {
+        strips.stepped(strips.plain, 3);  // the strip, hidden, is not painted as the change is made
+        change.apply(strips);
+        const QImage expected = strips.stepped(strips.plain, 3);
+        EXPECT_EQ(strips.stepped(strips.kept, 3), expected) << change.name;
+        EXPECT_EQ(strips.stepped(strips.kept, 3), expected) << change.name << ", copied";
+    }
+}
+
+}  // namespace
