@@ -270,6 +270,35 @@ TEST(FormatVariant, EachSubtypeInItsOwnForm) {
     EXPECT_EQ(VB_ERROR_OF(vb::Format(Variant(vb::ObjectPtr()), "0")), 91);
 }
 
+// Patterns of one length but of every kind, asked for in turn and again, each read as its own; and
+// one asked for again after more patterns than are kept have been read.
+TEST(FormatVariant, EachPatternReadAsItselfWhateverWasReadBefore) {
+    struct Case {
+        vb::Variant value;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {vb::Variant(5.0), "0000", "0005"},
+        {vb::Variant(5.0), "@@@@", "   5"},
+        {vb::Variant(5.0), "yyyy", "1900"},
+        {vb::Variant(5.0), "#,##", "5"},
+        {vb::Variant(u"12"_s), "0000", "0012"},
+        {vb::Variant(u"ab"_s), ">>>>", "AB"},
+        {vb::Variant(u"ab"_s), "0000", "ab"},
+        {vb::Variant(), "0000", "0000"},
+        {vb::Variant(), "@@@@", ""},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases)
+            EXPECT_EQ(vb::Format(c.value, QString::fromUtf8(c.pattern)), c.expected) << c.pattern;
+    }
+    for (int zeros = 1; zeros <= 100; ++zeros)
+        EXPECT_EQ(vb::Format(vb::Variant(1.0), QString(zeros, u'0')).size(), zeros);
+    for (const Case& c : cases)
+        EXPECT_EQ(vb::Format(c.value, QString::fromUtf8(c.pattern)), c.expected) << c.pattern;
+}
+
 TEST(FormatVariant, MonthNumberWithTwoDigits) {
     EXPECT_EQ(vb::Format(vb::Variant(vb::Month(vb::serialFromParts({2024, 3, 9, 0, 0, 0}))), "00"), "03");
 }
