@@ -1,6 +1,8 @@
 #include "Proxy/display/MErros.h"
 
+#include <QHash>
 #include <optional>
+#include <utility>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/vb/Error.h"
@@ -27,11 +29,25 @@ bool readItem(const QString& tag, const QString& key, QString& out) {
     return true;
 }
 
-}  // namespace
+// What reading a Tag for a dataset gives when it does not fail: its outputs and its answer ("", "空"
+// or "異"), which depend on the Tag's text and the dataset alone.
+struct TagReading {
+    QString dataField;
+    QString format;
+    QString idField;
+    QString hyoujiField;
+    bool all = false;
+    QString answer;
+};
 
-namespace tessivo_detail {
+// The readings of the Tags read so far, by Tag text and dataset: a form's Tags are read again for
+// every record it shows. A failed reading is not kept: its answer names the caller.
+QHash<std::pair<QString, QString>, TagReading>& keptReadings() {
+    static QHash<std::pair<QString, QString>, TagReading> kept;
+    return kept;
+}
 
-QString parseTag(TagStr& tag, const QString& procedureName) {
+QString readTag(TagStr& tag, const QString& procedureName) {
     try {
         const auto failure = [&](int32_t step, const QString& message) {
             return dfSemCreate(procedureName, step, message, QString());
@@ -62,6 +78,34 @@ QString parseTag(TagStr& tag, const QString& procedureName) {
         const vb::Error e = vb::currentError();
         return dfSemCreate(procedureName, e.number(), e.description(), QString());
     }
+}
+
+bool isKeptAnswer(const QString& answer) {
+    return answer.isEmpty() || answer == QStringLiteral("空") || answer == QStringLiteral("異");
+}
+
+}  // namespace
+
+namespace tessivo_detail {
+
+QString parseTag(TagStr& tag, const QString& procedureName) {
+    constexpr qsizetype kKept = 1024;
+    auto& kept = keptReadings();
+    const std::pair<QString, QString> key{tag.strTag, tag.strDataset};
+    if (const auto found = kept.constFind(key); found != kept.constEnd()) {
+        tag.strDataField = found->dataField;
+        tag.strFormat = found->format;
+        tag.strIDField = found->idField;
+        tag.strHyoujiField = found->hyoujiField;
+        tag.intALL = found->all;
+        return found->answer;
+    }
+    const QString answer = readTag(tag, procedureName);
+    if (!isKeptAnswer(answer)) return answer;
+    if (kept.size() >= kKept) kept.clear();
+    kept.insert(key,
+                {tag.strDataField, tag.strFormat, tag.strIDField, tag.strHyoujiField, tag.intALL, answer});
+    return answer;
 }
 
 }  // namespace tessivo_detail

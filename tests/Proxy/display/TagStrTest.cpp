@@ -55,13 +55,13 @@ const std::vector<TagCase> kCases = {
 
 }  // namespace
 
-TEST(TagGrammar, ParsesEveryShapeOfTag) {
+void expectEveryCase(const std::vector<TagCase>& cases) {
     TagStr tag;
     tag.strCntName = QStringLiteral("txt");
     tag.intLook = 3;
     tag.intType = 4;
     tag.strItemDataFName = QStringLiteral("keep");
-    for (const TagCase& c : kCases) {
+    for (const TagCase& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " / " + c.dataset);
         tag.strTag = QString::fromUtf8(c.tag);
         tag.strDataset = QString::fromUtf8(c.dataset);
@@ -76,6 +76,16 @@ TEST(TagGrammar, ParsesEveryShapeOfTag) {
         EXPECT_EQ(tag.intType, 4);
         EXPECT_EQ(tag.strItemDataFName, QStringLiteral("keep"));
     }
+}
+
+TEST(TagGrammar, ParsesEveryShapeOfTag) { expectEveryCase(kCases); }
+
+// A form's Tags are read again for every record shown: each reading again, in another order (one
+// Tag read for several datasets, the failures between them), gives the same answer and outputs.
+TEST(TagGrammar, ReadingTheTagsAgainGivesTheSame) {
+    expectEveryCase(kCases);
+    expectEveryCase({kCases.rbegin(), kCases.rend()});
+    expectEveryCase(kCases);
 }
 
 TEST(TagGrammar, DisplayMemberLabelsItsErrorsWithItsOwnName) {
