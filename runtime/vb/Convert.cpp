@@ -544,7 +544,57 @@ QDateTime qDateTimeFromSerial(double serial) {
 QDate toQDate(const Variant& v) { return qDateFromSerial(CDate(v).asDateSerial()); }
 QDateTime toQDateTime(const Variant& v) { return qDateTimeFromSerial(CDate(v).asDateSerial()); }
 
+namespace {
+
+// A day given by its year (of the digits written), month and day of the month: a year of one or two
+// digits is 2000-2029 or 1930-1999; none when it is no day of a year from 100 on.
+std::optional<int64_t> dayOf(int year, qsizetype yearDigits, int month, int dayOfMonth) {
+    if (yearDigits <= 2) year += year < 30 ? 2000 : 1900;
+    const QDate date(year, month, dayOfMonth);
+    if (year < 100 || !date.isValid()) return std::nullopt;
+    return epoch().daysTo(date);
+}
+
+struct DayParts {
+    int year = 0;
+    qsizetype yearDigits = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+};
+
+// The parts of a text made only of ASCII digits in three runs (1-4, 1-2 and 1-2 digits) joined by one
+// separator, "/", "-" or ".", written twice: a day as the screens write it.
+std::optional<DayParts> plainDayParts(QStringView text) {
+    int values[3] = {0, 0, 0};
+    qsizetype digits[3] = {0, 0, 0};
+    int part = 0;
+    QChar separator;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            if (++digits[part] > (part == 0 ? 4 : 2)) return std::nullopt;
+            values[part] = values[part] * 10 + (c.unicode() - u'0');
+            continue;
+        }
+        if (part == 2 || digits[part] == 0) return std::nullopt;
+        if (part == 0 && c != u'/' && c != u'-' && c != u'.') return std::nullopt;
+        if (part == 1 && c != separator) return std::nullopt;
+        separator = c;
+        ++part;
+    }
+    if (part != 2 || digits[2] == 0) return std::nullopt;
+    return DayParts{values[0], digits[0], values[1], values[2]};
+}
+
+}  // namespace
+
 std::optional<double> parseDateText(const QString& text) {
+    // A day as the screens write it ("2019/10/10") reads as the full pattern below reads it.
+    if (const std::optional<DayParts> parts = plainDayParts(text)) {
+        const std::optional<int64_t> day =
+            dayOf(parts->year, parts->yearDigits, parts->month, parts->dayOfMonth);
+        if (!day) return std::nullopt;
+        return joinSerial(*day, 0);
+    }
     static const QRegularExpression kPattern(
         QStringLiteral(R"(^(?:(\d{1,4})(?:([/.\-])(\d{1,2})\2(\d{1,2})|年(\d{1,2})月(\d{1,2})日))?)"
                        R"(\s*(?:(午前|午後)?\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM|午前|午後)?)?$)"),
@@ -559,13 +609,12 @@ std::optional<double> parseDateText(const QString& text) {
 
     int64_t day = 0;
     if (hasDate) {
-        int year = m.captured(1).toInt();
-        if (m.capturedLength(1) <= 2) year += year < 30 ? 2000 : 1900;
         const int month = (m.capturedLength(3) ? m.captured(3) : m.captured(5)).toInt();
         const int dayOfMonth = (m.capturedLength(4) ? m.captured(4) : m.captured(6)).toInt();
-        const QDate date(year, month, dayOfMonth);
-        if (year < 100 || !date.isValid()) return std::nullopt;
-        day = epoch().daysTo(date);
+        const std::optional<int64_t> read =
+            dayOf(m.captured(1).toInt(), m.capturedLength(1), month, dayOfMonth);
+        if (!read) return std::nullopt;
+        day = *read;
     }
     double time = 0;
     if (hasTime) {

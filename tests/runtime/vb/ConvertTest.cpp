@@ -344,4 +344,55 @@ TEST(Convert, DateTextsAndSerials) {
     EXPECT_EQ(VB_ERROR_OF(vb::CDate(Variant(3e6))), 6);
 }
 
+// Day texts as the screens write them (year, month and day with one separator), their near misses,
+// and the other spellings of the same days.
+TEST(Convert, DayTextsWithOneSeparator) {
+    struct Case {
+        const char16_t* text;
+        QDate day;  // invalid: not a date
+    };
+    const Case cases[] = {
+        {u"2019/10/10", QDate(2019, 10, 10)},
+        {u"2019-1-2", QDate(2019, 1, 2)},
+        {u"2019.01.02", QDate(2019, 1, 2)},
+        {u"2020/2/29", QDate(2020, 2, 29)},
+        {u"19/1/2", QDate(2019, 1, 2)},
+        {u"29/1/2", QDate(2029, 1, 2)},
+        {u"30/1/2", QDate(1930, 1, 2)},
+        {u"99/12/31", QDate(1999, 12, 31)},
+        {u"0/1/1", QDate(2000, 1, 1)},
+        {u"5/1/1", QDate(2005, 1, 1)},
+        {u"123/1/1", QDate(123, 1, 1)},
+        {u"0099/1/1", QDate()},
+        {u"12345/1/1", QDate()},
+        {u"2019/10-10", QDate()},
+        {u"2019/13/1", QDate()},
+        {u"2019/2/29", QDate()},
+        {u"2019/0/1", QDate()},
+        {u"2019/1/0", QDate()},
+        {u"2019/001/1", QDate()},
+        {u"2019/1/001", QDate()},
+        {u"2019/1/1/", QDate()},
+        {u"2019//1", QDate()},
+        {u"/1/1", QDate()},
+        {u"2019/1/", QDate()},
+        {u"2019/1", QDate()},
+        {u"2019,1,1", QDate()},
+        {u" 2019/1/2 ", QDate(2019, 1, 2)},
+        {u"\uFF12\uFF10\uFF11\uFF19/\uFF11/\uFF12", QDate(2019, 1, 2)},
+        {u"2019\uFF0F1\uFF0F2", QDate(2019, 1, 2)},
+        {u"2019/1/2 0:00", QDate(2019, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const std::optional<double> read = vb::parseDateText(text);
+        if (!c.day.isValid()) {
+            EXPECT_FALSE(read.has_value()) << text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(read.has_value()) << text.toStdString();
+        EXPECT_DOUBLE_EQ(*read, vb::toDateSerial(c.day)) << text.toStdString();
+    }
+}
+
 }  // namespace
