@@ -24,6 +24,27 @@ uint64_t nextCreationOrder() {
 
 QString keyOf(const QString& name) { return name.toLower(); }
 
+// The member of a name, as keyed by keyOf. The code asks for its members by short ASCII names in
+// mixed case ("Text", "ForeColor") many times a screen: those are lowered into a buffer of their own
+// and looked for without making a lowered copy of the name; any other name is lowered by keyOf.
+template <typename Members>
+auto findMember(const Members& members, const QString& name) {
+    constexpr qsizetype kShort = 32;
+    if (name.size() <= kShort) {
+        char16_t lowered[kShort];
+        bool ascii = true;
+        for (qsizetype i = 0; i < name.size() && ascii; ++i) {
+            const char16_t c = name[i].unicode();
+            ascii = c < 0x80;
+            lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+        }
+        if (ascii)
+            return members.constFind(
+                QString::fromRawData(reinterpret_cast<const QChar*>(lowered), name.size()));
+    }
+    return members.constFind(keyOf(name));
+}
+
 }  // namespace
 
 Control::Control(QWidget* self) : widget_(self), creationOrder_(nextCreationOrder()) {
@@ -45,10 +66,10 @@ void Control::addMethod(const QString& name, Method call) {
     members_.insert(keyOf(name), Member{name, {}, {}, std::move(call)});
 }
 
-bool Control::hasMember(const QString& name) const { return members_.contains(keyOf(name)); }
+bool Control::hasMember(const QString& name) const { return findMember(members_, name) != members_.cend(); }
 
 const Control::Member& Control::member(const QString& name) const {
-    const auto it = members_.constFind(keyOf(name));
+    const auto it = findMember(members_, name);
     if (it == members_.cend()) throw vb::Error(vb::err::kNotSupported);
     return *it;
 }

@@ -43,6 +43,35 @@ TEST(Control, MembersByNameWithoutRegardToCase) {
     EXPECT_EQ(box.getMember("Width").asLong(), 1500);
 }
 
+// Members of names of every kind (short and long, ASCII and not), each found by its name written in
+// any case, and only by it.
+TEST(Control, EveryNameFoundInAnyCase) {
+    testApp();
+    class Named : public forms::TextBox {
+    public:
+        explicit Named(const QStringList& names) {
+            for (const QString& name : names)
+                addProperty(name, [name](const Args&) { return vb::Variant(name); });
+        }
+    };
+    const QStringList names = {QStringLiteral("BackStyleOfTheSecondRowOfBoxes"),
+                               QStringLiteral("BackStyleOfTheSecondRowOfBoxesAndMore"),
+                               QStringLiteral("日付Value"), QStringLiteral("Ｗｉｄｅ"),
+                               QStringLiteral("A1_b")};
+    Named box(names);
+    for (const QString& name : names) {
+        for (const QString& asked : {name, name.toUpper(), name.toLower()}) {
+            EXPECT_TRUE(box.hasMember(asked)) << asked.toStdString();
+            EXPECT_EQ(box.getMember(asked).asString(), name) << asked.toStdString();
+        }
+    }
+    for (const QString& other : {QStringLiteral("BackStyleOfTheSecondRowOfBoxe"), QStringLiteral("日付Valu"),
+                                 QStringLiteral("Wide"), QStringLiteral("A1-b"), QStringLiteral("A1_b ")}) {
+        EXPECT_FALSE(box.hasMember(other)) << other.toStdString();
+        EXPECT_EQ(errorNumberOf([&] { box.getMember(other); }), 438) << other.toStdString();
+    }
+}
+
 TEST(Control, ErrorsOfUnknownAndReadOnlyMembers) {
     testApp();
     forms::TextBox box;
