@@ -24,21 +24,28 @@ uint64_t nextCreationOrder() {
 
 QString keyOf(const QString& name) { return name.toLower(); }
 
-// The member of a name, as keyed by keyOf. The code asks for its members by short ASCII names in
-// mixed case ("Text", "ForeColor") many times a screen: those are lowered into a buffer of their own
-// and looked for without making a lowered copy of the name; any other name is lowered by keyOf.
+// Kana, CJK ideographs and their symbols: characters without case, which toLower leaves as they are.
+bool isCaseless(char16_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xFF61 && c <= 0xFF9F);
+}
+
+// The member of a name, as keyed by keyOf. The code asks for its members by short names of ASCII
+// letters and Japanese characters ("Text", "ForeColor", "借方科目コード") many times a screen: those
+// are lowered into a buffer of their own and looked for without making a lowered copy of the name;
+// any other name is lowered by keyOf.
 template <typename Members>
 auto findMember(const Members& members, const QString& name) {
     constexpr qsizetype kShort = 32;
     if (name.size() <= kShort) {
         char16_t lowered[kShort];
-        bool ascii = true;
-        for (qsizetype i = 0; i < name.size() && ascii; ++i) {
+        bool plain = true;
+        for (qsizetype i = 0; i < name.size() && plain; ++i) {
             const char16_t c = name[i].unicode();
-            ascii = c < 0x80;
+            plain = c < 0x80 || isCaseless(c);
             lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
         }
-        if (ascii)
+        if (plain)
             return members.constFind(
                 QString::fromRawData(reinterpret_cast<const QChar*>(lowered), name.size()));
     }

@@ -56,7 +56,11 @@ TEST(Control, EveryNameFoundInAnyCase) {
     };
     const QStringList names = {QStringLiteral("BackStyleOfTheSecondRowOfBoxes"),
                                QStringLiteral("BackStyleOfTheSecondRowOfBoxesAndMore"),
-                               QStringLiteral("日付Value"), QStringLiteral("Ｗｉｄｅ"),
+                               QStringLiteral("日付Value"),
+                               QStringLiteral("借方科目コード"),
+                               QStringLiteral("ｶﾅ名"),
+                               QStringLiteral("Ｗｉｄｅ"),
+                               QStringLiteral("ΣBox"),
                                QStringLiteral("A1_b")};
     Named box(names);
     for (const QString& name : names) {
@@ -66,7 +70,8 @@ TEST(Control, EveryNameFoundInAnyCase) {
         }
     }
     for (const QString& other : {QStringLiteral("BackStyleOfTheSecondRowOfBoxe"), QStringLiteral("日付Valu"),
-                                 QStringLiteral("Wide"), QStringLiteral("A1-b"), QStringLiteral("A1_b ")}) {
+                                 QStringLiteral("借方科目"), QStringLiteral("σbox "), QStringLiteral("Wide"),
+                                 QStringLiteral("A1-b"), QStringLiteral("A1_b ")}) {
         EXPECT_FALSE(box.hasMember(other)) << other.toStdString();
         EXPECT_EQ(errorNumberOf([&] { box.getMember(other); }), 438) << other.toStdString();
     }
