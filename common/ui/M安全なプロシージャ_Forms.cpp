@@ -104,14 +104,26 @@ QString sfSelectListItem(forms::Control* list, int16_t& index) {
     });
 }
 
-QString sfSelectListFromData(forms::Control* list, const vb::Variant& value) {
-    std::optional<double> number;
+namespace {
+
+// The value as the whole number an entry's ItemData is compared with; none when it is no whole number.
+std::optional<double> wholeNumberOf(const vb::Variant& value) {
+    // Null is none (CLng refuses it): a screen showing an empty field asks so on every record, and
+    // raising and catching the refusal each time costs more than the selection.
+    if (value.isNull()) return std::nullopt;
     try {
         vb::CLng(value);
-        number = vb::Val(vb::CStr(value));
+        return vb::Val(vb::CStr(value));
     } catch (...) {
         // Not a whole number: the entries are compared by text.
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+QString sfSelectListFromData(forms::Control* list, const vb::Variant& value) {
+    const std::optional<double> number = wholeNumberOf(value);
     return selectMatching(list, QStringLiteral("sfSelectListFromData"), [&](forms::Control& l, int32_t i) {
         if (!number) return textEquals(l, i, value);
         return static_cast<double>(vb::CLng(l.getMember("ItemData", {i}))) == *number;

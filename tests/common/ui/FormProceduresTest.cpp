@@ -70,6 +70,19 @@ TEST(sfSelectListFromData, ByItemDataOrByText) {
     EXPECT_EQ(sfSelectListFromData(&empty, 1), QStringLiteral("NoData"));
 }
 
+// Null is neither the number 0 nor the empty text: it selects no entry, not even one of both.
+TEST(sfSelectListFromData, NullSelectsNoEntry) {
+    testApp();
+    forms::ComboBox combo;
+    combo.setItemData(combo.addListItem(QString()), 0);
+    fill(combo);
+    combo.setListIndex(1);
+    EXPECT_EQ(sfSelectListFromData(&combo, vb::Variant::null()), QStringLiteral("No List"));
+    EXPECT_EQ(combo.listIndex(), -1);
+    EXPECT_EQ(sfSelectListFromData(&combo, 0), QString());
+    EXPECT_EQ(combo.listIndex(), 0);
+}
+
 TEST(sfSelectListFromStrData, AlwaysByText) {
     testApp();
     forms::ListBox list;
