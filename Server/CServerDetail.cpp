@@ -230,35 +230,53 @@ DetailLayouts& detailLayouts() {
 }
 
 // The parameters of the lines of one save for their INSERT or UPDATE, in the order of the layout's
-// written columns, worked out into one list that each line reuses. The lines of a dataset mostly
-// carry one date: its text is written at the first line and given again while the date stays the same.
+// written columns, worked out into one list that each line reuses. A parameter that is the line's
+// value itself is read where it stands; only the others are made. The lines of a dataset mostly carry
+// one date: its text is written at the first line and given again while the date stays the same.
 class LineParameters {
 public:
     explicit LineParameters(const DetailLayout& layout) : layout_(layout) {
-        list_.reserve(layout.written.size() + 2);
+        list_.reserve(layout.written.size());
+        made_.reserve(layout.written.size());
     }
-    // The parameters of this line, valid until the next line's.
+    // The parameters of this line, valid until the next line's and while the line's values stay.
     template <class Line>
-    const std::vector<vb::Variant>& of(const Line& line) {
+    const std::vector<const vb::Variant*>& of(const Line& line) {
         list_.clear();
+        made_.clear();
         for (size_t i = 0; i < layout_.written.size(); ++i)
             list_.push_back(parameter(line[layout_.written[i]], layout_.writtenKinds[i]));
         return list_;
     }
+    // The same parameters as values of their own.
+    template <class Line>
+    std::vector<vb::Variant> valuesOf(const Line& line) {
+        const std::vector<const vb::Variant*>& parameters = of(line);
+        std::vector<vb::Variant> values;
+        values.reserve(parameters.size() + 2);
+        for (const vb::Variant* p : parameters) values.push_back(*p);
+        return values;
+    }
 
 private:
-    vb::Variant parameter(const vb::Variant& value, int16_t kind) {
-        if (kind != dataset::Date || !value.isDate()) return dfKindSQLParameter(value, kind);
-        const double serial = value.asDateSerial();
-        if (!dateSerial_ || *dateSerial_ != serial) {
-            dateText_ = dfKindSQLParameter(value, kind);
-            dateSerial_ = serial;
+    const vb::Variant* parameter(const vb::Variant& value, int16_t kind) {
+        if (const vb::Variant* same = dfKindSQLParameterInPlace(value, kind)) return same;
+        if (kind == dataset::Date && value.isDate()) {
+            const double serial = value.asDateSerial();
+            if (!dateSerial_ || *dateSerial_ != serial) {
+                dateText_ = dfKindSQLParameter(value, kind);
+                dateSerial_ = serial;
+            }
+            return &dateText_;
         }
-        return dateText_;
+        // Reserved for every column: the parameters made before stay where they are.
+        made_.push_back(dfKindSQLParameter(value, kind));
+        return &made_.back();
     }
 
     const DetailLayout& layout_;
-    std::vector<vb::Variant> list_;
+    std::vector<const vb::Variant*> list_;
+    std::vector<vb::Variant> made_;     // the parameters of this line that are not its values
     std::optional<double> dateSerial_;  // the date last written, and its parameter
     vb::Variant dateText_;
 };
@@ -367,7 +385,7 @@ struct StoredLines {
         for (int32_t r = 0; r < lineCount; ++r) {
             sentKey.push_back(dfNullToLong(lines.subKey(r)) != 0);
             keyParameters.push_back(dfServerSQLParameter(lines.subKey(r)));
-            parameters.push_back(sentKey.back() ? lineParameters.of(lines.line(r))
+            parameters.push_back(sentKey.back() ? lineParameters.valuesOf(lines.line(r))
                                                 : std::vector<vb::Variant>());
         }
         changed.resize(size_t(lineCount));
@@ -472,7 +490,7 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         if (!update)
             update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + " WHERE " +
                                         layout.subKeyName + " = ?" + extra);
-        std::vector<vb::Variant> parameters = lineParameters.of(lines.line(r));
+        std::vector<vb::Variant> parameters = lineParameters.valuesOf(lines.line(r));
         parameters.push_back(dfServerSQLParameter(lines.subKey(r)));
         if (!extra.isEmpty()) parameters.push_back(dfServerSQLParameter(ctx.secondKey));
         // A line another user deleted meanwhile must not pass for saved.

@@ -238,30 +238,43 @@ SaveTranslations& saveTranslations() {
 SaveStatement::SaveStatement(ado::Connection& cn, const QString& jetSql)
     : cn_(cn), query_(cn.guarded([&] { return saveTranslations().prepare(cn.database(), jetSql); })) {}
 
-void SaveStatement::bindAnew(const std::vector<vb::Variant>& parameters) {
+template <class At>
+void SaveStatement::bindAnew(size_t count, At at) {
     // A reset statement keeps its bindings.
     query_.reset();
-    if (bound_.size() < parameters.size()) bound_.resize(parameters.size());
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        if (bound_[i] && jet::bindsAsBound(parameters[i], *bound_[i])) continue;
-        query_.bind(int(i) + 1, parameters[i]);
-        bound_[i] = parameters[i];
+    if (bound_.size() < count) bound_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const vb::Variant& parameter = at(i);
+        if (bound_[i] && jet::bindsAsBound(parameter, *bound_[i])) continue;
+        query_.bind(int(i) + 1, parameter);
+        bound_[i] = parameter;
     }
+}
+
+int SaveStatement::runBound() {
+    while (query_.next()) {
+    }
+    return cn_.database().changes();
 }
 
 int SaveStatement::run(const std::vector<vb::Variant>& parameters) {
     return cn_.guarded([&] {
-        bindAnew(parameters);
-        while (query_.next()) {
-        }
-        return cn_.database().changes();
+        bindAnew(parameters.size(), [&](size_t i) -> const vb::Variant& { return parameters[i]; });
+        return runBound();
+    });
+}
+
+int SaveStatement::run(const std::vector<const vb::Variant*>& parameters) {
+    return cn_.guarded([&] {
+        bindAnew(parameters.size(), [&](size_t i) -> const vb::Variant& { return *parameters[i]; });
+        return runBound();
     });
 }
 
 void SaveStatement::read(const std::vector<vb::Variant>& parameters,
                          const std::function<void(const jet::Query&)>& eachRow) {
     cn_.guarded([&] {
-        bindAnew(parameters);
+        bindAnew(parameters.size(), [&](size_t i) -> const vb::Variant& { return parameters[i]; });
         while (query_.next()) eachRow(query_);
     });
 }

@@ -93,13 +93,19 @@ public:
     SaveStatement(ado::Connection& cn, const QString& jetSql);
     // Runs the statement with these parameters and returns the number of rows it changed.
     int run(const std::vector<vb::Variant>& parameters);
+    // The same with the parameters read where they stand.
+    int run(const std::vector<const vb::Variant*>& parameters);
     // Runs a SELECT with these parameters and hands each row to eachRow.
     void read(const std::vector<vb::Variant>& parameters,
               const std::function<void(const jet::Query&)>& eachRow);
 
 private:
-    // Resets the statement and binds the parameters that differ from those it holds bound.
-    void bindAnew(const std::vector<vb::Variant>& parameters);
+    // Resets the statement and binds the parameters that differ from those it holds bound: count
+    // of them, the i-th read as at(i).
+    template <class At>
+    void bindAnew(size_t count, At at);
+    // Steps the statement to its end and returns the number of rows it changed.
+    int runBound();
 
     ado::Connection& cn_;
     jet::Query query_;

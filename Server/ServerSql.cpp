@@ -187,12 +187,25 @@ vb::Variant dfServerSQLParameter(const vb::Variant& value) {
     return literalValue(dfServerSQLValue(value));
 }
 
-vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind) {
-    if (value.isNull() || value.isEmpty() || value.isMissing()) return vb::Variant::null();
+const vb::Variant* dfKindSQLParameterInPlace(const vb::Variant& value, int16_t kind) {
+    static const vb::Variant null = vb::Variant::null();
+    if (value.isNull() || value.isEmpty() || value.isMissing()) return &null;
     switch (kind) {
         case dataset::Text:
-            if (value.isString())
-                return vb::Variant(value.asString().isNull() ? QStringLiteral("") : value.asString());
+            return value.isString() && !value.asString().isNull() ? &value : nullptr;
+        case dataset::Date:
+            return nullptr;
+        default:
+            return bindsAsItIs(value) ? &value : nullptr;
+    }
+}
+
+vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind) {
+    if (const vb::Variant* same = dfKindSQLParameterInPlace(value, kind)) return *same;
+    switch (kind) {
+        case dataset::Text:
+            // A text without characters binds as the empty text, never as Null.
+            if (value.isString()) return vb::Variant(QStringLiteral(""));
             break;
         case dataset::Date:
             if (value.isDate()) {
@@ -202,7 +215,6 @@ vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind) {
             }
             break;
         default:
-            if (bindsAsItIs(value)) return value;
             if (const std::optional<int32_t> whole = wholeFloat(value)) return vb::Variant(*whole);
     }
     return literalValue(dfKindSQLValue(value, kind));

@@ -31,6 +31,10 @@ QString dfReplaceSQLParam(vb::Variant& sql, const vb::Variant& values);
 // with the parameter compares and stores exactly what the statement with the literal did.
 vb::Variant dfServerSQLParameter(const vb::Variant& value);
 vb::Variant dfKindSQLParameter(const vb::Variant& value, int16_t kind);
+// The parameter dfKindSQLParameter gives for the value, where it needs none made: the value itself
+// (a number that binds as it is, a text for a text field) or Null (for Null, Empty and Missing).
+// nullptr when the parameter has to be made by dfKindSQLParameter.
+const vb::Variant* dfKindSQLParameterInPlace(const vb::Variant& value, int16_t kind);
 
 // The SET list of an UPDATE with a parameter for each column: "T.name = ?, T.name2 = ?" over the
 // entries of the name and kind lists (auto-number entries only with myAutoNumber).

@@ -155,6 +155,30 @@ TEST_F(SaveTest, EachInsertedLineHoldsItsOwnValuesWhateverTheLineBeforeHeld) {
                            "4|備品|Null|text|null", "5|500|500.5|text|real", "6|500|500|text|integer"}));
 }
 
+// Values of a line that are not their own parameters (whole numbers held as Doubles, a number for a
+// text column, a text without characters) are each turned into theirs, beside the values that are:
+// several of them in one line keep their own values, and the empty text stays a text, never Null.
+TEST_F(SaveTest, ALineOfValuesTurnedIntoParametersHoldsEachOfThem) {
+    ServerDataType data = loadedSlip(1);
+    data.Header(dataset::Value, 0) = vb::Variant::null();
+    const vb::Variant null = vb::Variant::null();
+    setLines(*meisai(data, 0), kLineFields,
+             {{null, null, 1.0, vb::Variant(QString()), 500.0},
+              {null, null, 2.0, 123, vb::Currency::fromWhole(700)},
+              {null, null, 3, vb::Variant("x"), 800.25},
+              {null, null, 4.0, 4.0, 4.0}});
+    ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
+    jet::Database db = jet::Database::open(path_);
+    jet::Query lines =
+        db.queryNative(QStringLiteral("SELECT 順番 || '|' || coalesce(科目, 'Null') || '|' || coalesce(金額, "
+                                      "'Null') || '|' || typeof(科目) "
+                                      "|| '|' || typeof(金額) FROM T_明細 WHERE ID = 3 ORDER BY 順番"));
+    QStringList read;
+    while (lines.next()) read << vb::CStr(lines.value(0));
+    EXPECT_EQ(read, QStringList({"1||500|text|integer", "2|123|700|text|integer", "3|x|800.25|text|real",
+                                 "4|4|4|text|integer"}));
+}
+
 // Each inserted line's date is written as its own, whether it repeats the line before's, changes,
 // carries a time, is the zero date (Null) or is a text.
 TEST_F(SaveTest, EachInsertedLineHoldsItsOwnDate) {
