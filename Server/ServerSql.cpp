@@ -187,16 +187,24 @@ vb::Variant dfServerSQLParameter(const vb::Variant& value) {
     return literalValue(dfServerSQLValue(value));
 }
 
+namespace {
+
+const vb::Variant kNullParameter = vb::Variant::null();
+
+}  // namespace
+
 const vb::Variant* dfKindSQLParameterInPlace(const vb::Variant& value, int16_t kind) {
-    static const vb::Variant null = vb::Variant::null();
-    if (value.isNull() || value.isEmpty() || value.isMissing()) return &null;
-    switch (kind) {
-        case dataset::Text:
-            return value.isString() && !value.asString().isNull() ? &value : nullptr;
-        case dataset::Date:
-            return nullptr;
+    // One look at the value's kind: this runs for every column of every line saved.
+    switch (value.type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+        case vb::VarType::Error:  // Missing
+            return &kNullParameter;
+        case vb::VarType::String:
+            return kind == dataset::Text && !value.asString().isNull() ? &value : nullptr;
         default:
-            return bindsAsItIs(value) ? &value : nullptr;
+            // A value that binds as it is, in a field neither of text nor of date.
+            return kind != dataset::Text && kind != dataset::Date && bindsAsItIs(value) ? &value : nullptr;
     }
 }
 

@@ -151,6 +151,15 @@ TEST(DfKindSQLParameter, StoresWhatTheLiteralStores) {
         {"number as a date", "D", 2, 43739},
         {"Null", "L", 0, vb::Variant::null()},
         {"Empty", "S", 1, vb::Variant()},
+        {"Empty in a number", "L", 0, vb::Variant()},
+        {"Null as a date", "D", 2, vb::Variant::null()},
+        {"Missing", "L", 0, vb::Variant::missing()},
+        {"integer", "L", 0, int16_t(-5)},
+        {"integer in a text", "S", 1, int16_t(5)},
+        {"yes in a date", "D", 2, true},
+        {"text without characters", "S", 1, vb::Variant(QString())},
+        {"text in an auto-number", "L", -1, "7"},
+        {"long in an auto-number", "L", -1, 7},
     };
     auto stored = [&](int id, const char* column) {
         jet::Query q =
