@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -149,18 +150,24 @@ public:
     }
     // Writes into the row the values written here that differ from what it held.
     void writeBack() {
-        std::vector<int> positions;
-        std::vector<vb::Variant> changed;
+        // The positions and values to write take the places of those written here, in order: a
+        // row's value kept aside is read before its place is taken.
+        size_t changed = 0;
         for (size_t i = 0; i < written_.size(); ++i) {
             const vb::Variant& v = values_[size_t(written_[i])];
             if (v.identical(before_[i])) continue;
-            positions.push_back(written_[i]);
-            changed.push_back(v);
+            written_[changed] = written_[i];
+            before_[changed] = v;
+            ++changed;
         }
-        written_.clear();
-        before_.clear();
+        written_.resize(changed);
+        before_.resize(changed);
         size_t done = 0;
-        rs_->writeFields(positions, changed, done);
+        const auto clear = qScopeGuard([&] {
+            written_.clear();
+            before_.clear();
+        });
+        rs_->writeFields(written_, before_, done);
     }
     // Writes back and ends the row's edit.
     void finish() {
