@@ -140,7 +140,7 @@ public:
     void setValue(int position, const vb::Variant& value) {
         const size_t at = checked(position);
         if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
-        vb::Variant kept = rs_->fields()[position].kept(value);
+        vb::Variant kept = rs_->fields().kept(position, value);
         // The row's value is kept aside at the first write of its field; later writes replace it.
         if (std::find(written_.begin(), written_.end(), position) == written_.end()) {
             written_.push_back(position);

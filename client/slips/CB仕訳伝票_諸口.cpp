@@ -150,7 +150,7 @@ public:
     const vb::Variant& value(int index) const { return (*row_)[size_t(places_[index])]; }
     void setValue(int index, const vb::Variant& v) const {
         const int at = places_[index];
-        (*row_)[size_t(at)] = places_.fields()[at].kept(v);
+        (*row_)[size_t(at)] = places_.fields().kept(at, v);
     }
     void finish() const {}
 

@@ -19,9 +19,9 @@ int Fields::indexOf(const QString& name) const {
 
 int Fields::lookUp(const QString& name) const {
     const int known = knownIndexOf(name);
-    if (known >= 0 && jet::sameName(items_[size_t(known)]->name(), name)) return known;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (jet::sameName(items_[i]->name(), name)) return int(i);
+    if (known >= 0 && jet::sameName(owner_->fieldDef(known).name, name)) return known;
+    for (int i = 0; i < count_; ++i) {
+        if (jet::sameName(owner_->fieldDef(i).name, name)) return i;
     }
     return -1;
 }
@@ -30,7 +30,7 @@ int Fields::lookUp(const QString& name) const {
 // names (shared with its clones); other spellings are looked for one by one.
 int Fields::knownIndexOf(const QString& name) const {
     constexpr int kLookupsBeforeIndexing = 16;
-    if (items_.empty()) return -1;
+    if (count_ == 0) return -1;
     const RowStore& store = *owner_->store_;
     if (!store.namesIndexed() && ++lookups_ < kLookupsBeforeIndexing) return -1;
     return store.knownFieldIndex(name);
@@ -42,7 +42,7 @@ int Fields::resolve(const vb::Variant& nameOrIndex) const {
         index = indexOf(nameOrIndex.asString());
     } else if (nameOrIndex.isNumber()) {
         const int32_t i = vb::trapValue<int32_t>(-1, [&] { return vb::CLng(nameOrIndex); });
-        if (i >= 0 && i < int32_t(items_.size())) index = i;
+        if (i >= 0 && i < count_) index = i;
     }
     if (index < 0) err::raise(err::kItemNotFound);
     return index;
@@ -50,13 +50,22 @@ int Fields::resolve(const vb::Variant& nameOrIndex) const {
 
 Field& Fields::operator[](int index) const {
     if (index < 0 || index >= count()) err::raise(err::kItemNotFound);
-    return *items_[size_t(index)];
+    return *made()[size_t(index)];
 }
 
-Field& Fields::item(const vb::Variant& nameOrIndex) const { return *items_[size_t(resolve(nameOrIndex))]; }
+Field& Fields::item(const vb::Variant& nameOrIndex) const {
+    const int index = resolve(nameOrIndex);
+    return *made()[size_t(index)];
+}
 
 std::shared_ptr<Field> Fields::itemObject(const vb::Variant& nameOrIndex) const {
-    return items_[size_t(resolve(nameOrIndex))];
+    const int index = resolve(nameOrIndex);
+    return made()[size_t(index)];
+}
+
+vb::Variant Fields::kept(int index, const vb::Variant& value) const {
+    if (index < 0 || index >= count()) err::raise(err::kItemNotFound);
+    return owner_->keptValue(index, value);
 }
 
 void Fields::append(const QString& name, int32_t type, int32_t definedSize, int32_t attributes) {
@@ -71,17 +80,23 @@ void Fields::append(const QString& name, int32_t type, int32_t definedSize, int3
 
 void Fields::rebuild(int fieldCount) {
     items_.clear();
+    count_ = fieldCount;
     lookups_ = 0;
     found_ = {};
+}
+
+const std::vector<std::shared_ptr<Field>>& Fields::made() const {
+    if (!items_.empty() || count_ == 0) return items_;
     // One allocation for all the fields: a recordset is opened, and cloned, far more often than its
     // fields are held apart from it. A field held apart keeps the block alive.
     auto block = std::make_shared<std::vector<Field>>();
-    block->reserve(size_t(fieldCount));
-    items_.reserve(size_t(fieldCount));
-    for (int i = 0; i < fieldCount; ++i) {
+    block->reserve(size_t(count_));
+    items_.reserve(size_t(count_));
+    for (int i = 0; i < count_; ++i) {
         block->emplace_back(owner_, i);
         items_.push_back(std::shared_ptr<Field>(block, &block->back()));
     }
+    return items_;
 }
 
 }  // namespace ado

@@ -22,7 +22,7 @@ public:
 
     QString typeName() const override { return QStringLiteral("Fields"); }
 
-    int count() const { return int(items_.size()); }
+    int count() const { return count_; }
     Field& item(const vb::Variant& nameOrIndex) const;
     // Error 3265 when there is no such field, as item() raises it.
     Field& operator[](int index) const;
@@ -34,6 +34,9 @@ public:
     // Position of the item as item() finds it (error 3265 when there is none): callers that touch
     // the same fields row after row look them up once.
     int position(const vb::Variant& nameOrIndex) const { return resolve(nameOrIndex); }
+    // The value as the field at the position would keep it (Field::kept), without the field's own
+    // object: error 3265 when there is no such field, as operator[] raises it.
+    vb::Variant kept(int index, const vb::Variant& value) const;
 
     // Appends a field to a recordset that is not open (error 3219 when it is; 3367 for a name
     // already present). Every appended field can hold Null and can be written, whatever the
@@ -41,13 +44,16 @@ public:
     void append(const QString& name, int32_t type, int32_t definedSize = 0,
                 int32_t attributes = adFldUnspecified);
 
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    auto begin() const { return made().begin(); }
+    auto end() const { return made().end(); }
 
 private:
     friend class Recordset;
-    // Makes one Field object per definition of the owner.
+    // Takes the owner's definitions, fieldCount of them; their Field objects are made at the first
+    // use of one (a clone read by position and value alone never makes them).
     void rebuild(int fieldCount);
+    // The Field objects, made now when they are not yet.
+    const std::vector<std::shared_ptr<Field>>& made() const;
     int resolve(const vb::Variant& nameOrIndex) const;
     // indexOf without the names found last.
     int lookUp(const QString& name) const;
@@ -55,7 +61,9 @@ private:
     int knownIndexOf(const QString& name) const;
 
     Recordset* owner_;
-    std::vector<std::shared_ptr<Field>> items_;
+    int count_ = 0;
+    // The Field objects: none until made().
+    mutable std::vector<std::shared_ptr<Field>> items_;
     mutable int lookups_ = 0;  // by name, before the store's names are indexed
     // The names found last, each known by the identity of its text, which the entry keeps alive so
     // that no other text can take its place: a name the code writes as a literal finds its field

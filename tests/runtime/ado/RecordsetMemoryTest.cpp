@@ -152,6 +152,63 @@ TEST(RecordsetMemory, AFieldTellsTheValueItWouldKeepWithoutWritingIt) {
     EXPECT_EQ(rs.editMode(), adEditNone);
 }
 
+// The fields tell by position what their field would keep, as the field itself does, with the error
+// of a missing field outside them.
+TEST(RecordsetMemory, TheFieldsTellByPositionTheValueAFieldWouldKeep) {
+    Recordset rs;
+    rs.fields().append(u"n"_s, adInteger);
+    rs.fields().append(u"t"_s, adVarWChar, 3);
+    rs.open();
+    const auto clone = rs.clone();
+    struct Case {
+        const char* what;
+        int position;
+        vb::Variant value;
+        vb::Variant kept;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"number from a text", 0, u"12"_s, int32_t{12}, 0},
+        {"text from a number", 1, 42, u"42"_s, 0},
+        {"Null", 1, vb::Variant::null(), vb::Variant::null(), 0},
+        {"no number", 0, u"abc"_s, {}, err::kMultipleStep},
+        {"text too long", 1, u"abcd"_s, {}, err::kMultipleStep},
+        {"past the last field", 2, 1, {}, err::kItemNotFound},
+        {"before the first field", -1, 1, {}, err::kItemNotFound},
+    };
+    for (const Case& c : cases) {
+        for (const Recordset* set : {&rs, clone.get()}) {
+            if (c.error != 0) {
+                EXPECT_EQ(VB_ERROR_OF(set->fields().kept(c.position, c.value)), c.error) << c.what;
+                continue;
+            }
+            EXPECT_TRUE(set->fields().kept(c.position, c.value).identical(c.kept)) << c.what;
+            EXPECT_TRUE(set->fields()[c.position].kept(c.value).identical(c.kept)) << c.what;
+        }
+    }
+}
+
+// A recordset's Field objects follow its definitions as they are when a field is first used: after
+// fields are added to a closed recordset whose fields were used, every field is there, in order.
+TEST(RecordsetMemory, FieldsUsedBeforeMoreAreAddedGiveEveryFieldAfterwards) {
+    Recordset rs;
+    rs.fields().append(u"a"_s, adInteger);
+    rs.fields().append(u"b"_s, adVarWChar, 10);
+    rs.open();
+    EXPECT_EQ(rs.fields()[0].name(), u"a"_s);
+    const auto clone = rs.clone();
+    EXPECT_EQ(clone->fields().indexOf(u"B"_s), 1) << "found by name before any field is used";
+    EXPECT_EQ(clone->fields()[u"b"_s].definedSize(), 10);
+    rs.close();
+    rs.fields().append(u"c"_s, adDouble);
+    QStringList names;
+    for (const auto& field : rs.fields()) names << field->name();
+    EXPECT_EQ(names, QStringList({u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(rs.fields().count(), 3);
+    EXPECT_EQ(rs.fields()[2].type(), adDouble);
+    EXPECT_EQ(rs.fields().indexOf(u"C"_s), 2);
+}
+
 TEST(RecordsetMemory, MovingSavesTheEditAndCancelUpdateUndoesIt) {
     auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
     rs->setValue(u"コード"_s, u"X"_s);
