@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
@@ -180,9 +179,9 @@ TEST(ProgressTest, CopyWindowCountsAfterAFifthOfASecondAndRefreshesEveryTwentyFi
 QImage shownPicture(QWidget& window, const QString& name) {
     QApplication::processEvents();
     screenshot::save(window, name);
-    QPaintDevice* buffer = window.backingStore()->paintDevice();
-    if (buffer->devType() != QInternal::Image) return window.grab().toImage();
-    return static_cast<QImage*>(buffer)->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
+    const QImage* buffer = screenshot::bufferOf(window);
+    if (!buffer) return window.grab().toImage();
+    return buffer->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(ProgressTest, EachCopyShowsItsWindowAsTheFirstCopyDidWhateverTheLastCopyLeftInIt) {

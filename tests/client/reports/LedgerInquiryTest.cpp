@@ -1,7 +1,6 @@
 // The ledger inquiry on the golden company: its keys and Tags, its code fields, its condition
 // record, its runs and windows, the condition history and the hand-over to the ledger-style entry.
 #include <QApplication>
-#include <QBackingStore>
 #include <QProgressBar>
 #include <QTest>
 
@@ -81,9 +80,9 @@ public:
         QWidget& window = *part.window();
         const QRect area = screenshot::areaOf(part, window);
         const QImage rendered = screenshot::save(window, picture).copy(area);
-        QPaintDevice* buffer = window.backingStore()->paintDevice();
-        if (buffer->devType() != QInternal::Image) return {QImage(), rendered};
-        return {static_cast<QImage*>(buffer)->copy(area).convertToFormat(QImage::Format_RGB32), rendered};
+        const QImage* buffer = screenshot::bufferOf(window);
+        if (!buffer) return {QImage(), rendered};
+        return {buffer->copy(area).convertToFormat(QImage::Format_RGB32), rendered};
     }
 
     frm帳面問い合わせ* screen = nullptr;

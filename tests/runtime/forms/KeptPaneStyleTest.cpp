@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QProgressBar>
 #include <QPushButton>
 #include <functional>
@@ -12,6 +11,7 @@
 
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/SSTab.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -56,10 +56,7 @@ public:
         QApplication::processEvents();
         return buffer() ? buffer()->copy() : QImage();
     }
-    QImage* buffer() {
-        QPaintDevice* device = window.backingStore()->paintDevice();
-        return device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    }
+    QImage* buffer() { return screenshot::bufferOf(window); }
 
     QWidget window;
     QWidget* behind = nullptr;
@@ -167,10 +164,7 @@ public:
         QApplication::processEvents();
         return buffer() ? buffer()->copy() : QImage();
     }
-    QImage* buffer() {
-        QPaintDevice* device = window.backingStore()->paintDevice();
-        return device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    }
+    QImage* buffer() { return screenshot::bufferOf(window); }
 
     QWidget window;
     QWidget* behind = nullptr;

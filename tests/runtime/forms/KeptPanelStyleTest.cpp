@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QLineEdit>
 #include <functional>
 
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -45,10 +45,7 @@ public:
         QApplication::processEvents();
         return buffer() ? buffer()->copy() : QImage();
     }
-    QImage* buffer() {
-        QPaintDevice* device = window.backingStore()->paintDevice();
-        return device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    }
+    QImage* buffer() { return screenshot::bufferOf(window); }
 
     QWidget window;
     QWidget* behind = nullptr;

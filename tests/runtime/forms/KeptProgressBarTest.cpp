@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QProxyStyle>
 #include <QTabWidget>
 
 #include "runtime/forms/KeptProgressBar.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -55,8 +55,8 @@ public:
         bar->show();
         bar->repaint();
         QApplication::processEvents();
-        QPaintDevice* buffer = tabs.backingStore()->paintDevice();
-        return buffer->devType() == QInternal::Image ? static_cast<QImage*>(buffer)->copy() : QImage();
+        const QImage* buffer = screenshot::bufferOf(tabs);
+        return buffer ? buffer->copy() : QImage();
     }
 
     CountingStyle style;
@@ -180,8 +180,9 @@ TEST(KeptProgressBar, APartOfTheBarPaintedAgainMatchesToo) {
     for (const QRect part : {QRect(0, 0, 20, 12), QRect(150, 2, 40, 6), QRect(280, 0, 20, 12)}) {
         bars.kept->repaint(part);
         QApplication::processEvents();
-        QPaintDevice* buffer = bars.tabs.backingStore()->paintDevice();
-        EXPECT_EQ(*static_cast<QImage*>(buffer), expected) << part.x();
+        const QImage* buffer = screenshot::bufferOf(bars.tabs);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(*buffer, expected) << part.x();
     }
 }
 

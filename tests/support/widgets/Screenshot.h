@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBackingStore>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,13 @@ inline QImage save(QWidget& widget, const QString& name) {
     const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     picture.save(folder() + u'/' + name + QStringLiteral(".png"));
     return picture;
+}
+
+// The buffer a shown window is painted into, where the platform keeps it as an image (the offscreen
+// platform does): what the window's incremental repaints left. Null otherwise.
+inline QImage* bufferOf(QWidget& window) {
+    QPaintDevice* device = window.backingStore()->paintDevice();
+    return device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
 }
 
 // The area a part covers in the picture of `shown`, an ancestor of the part (or the part itself).
