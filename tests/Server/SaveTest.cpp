@@ -12,6 +12,19 @@ protected:
         mode = 新規編集;
         return saveSlip(server_, data, mode, type);
     }
+
+    // The stored lines of a slip in their order, each as "順番|科目|金額|科目's type|金額's type".
+    QStringList storedLinesWithTypes(int id) {
+        jet::Database db = jet::Database::open(path_);
+        jet::Query lines = db.queryNative(
+            QStringLiteral(
+                "SELECT 順番 || '|' || coalesce(科目, 'Null') || '|' || coalesce(金額, 'Null') || "
+                "'|' || typeof(科目) || '|' || typeof(金額) FROM T_明細 WHERE ID = %1 ORDER BY 順番")
+                .arg(id));
+        QStringList read;
+        while (lines.next()) read << vb::CStr(lines.value(0));
+        return read;
+    }
 };
 
 TEST_F(SaveTest, HeaderWithTwoDetailsRoundTripsAndReleasesTheLock) {
@@ -143,14 +156,7 @@ TEST_F(SaveTest, EachInsertedLineHoldsItsOwnValuesWhateverTheLineBeforeHeld) {
               {null, null, 5, vb::Variant("500"), 500.5},
               {null, null, 6, vb::Variant("500"), 500}});
     ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
-    jet::Database db = jet::Database::open(path_);
-    jet::Query lines =
-        db.queryNative(QStringLiteral("SELECT 順番 || '|' || coalesce(科目, 'Null') || '|' || coalesce(金額, "
-                                      "'Null') || '|' || typeof(科目) "
-                                      "|| '|' || typeof(金額) FROM T_明細 WHERE ID = 3 ORDER BY 順番"));
-    QStringList read;
-    while (lines.next()) read << vb::CStr(lines.value(0));
-    EXPECT_EQ(read,
+    EXPECT_EQ(storedLinesWithTypes(3),
               QStringList({"1|備品|500|text|integer", "2|備品|500|text|integer", "3|Null|Null|null|null",
                            "4|備品|Null|text|null", "5|500|500.5|text|real", "6|500|500|text|integer"}));
 }
@@ -168,15 +174,8 @@ TEST_F(SaveTest, ALineOfValuesTurnedIntoParametersHoldsEachOfThem) {
               {null, null, 3, vb::Variant("x"), 800.25},
               {null, null, 4.0, 4.0, 4.0}});
     ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
-    jet::Database db = jet::Database::open(path_);
-    jet::Query lines =
-        db.queryNative(QStringLiteral("SELECT 順番 || '|' || coalesce(科目, 'Null') || '|' || coalesce(金額, "
-                                      "'Null') || '|' || typeof(科目) "
-                                      "|| '|' || typeof(金額) FROM T_明細 WHERE ID = 3 ORDER BY 順番"));
-    QStringList read;
-    while (lines.next()) read << vb::CStr(lines.value(0));
-    EXPECT_EQ(read, QStringList({"1||500|text|integer", "2|123|700|text|integer", "3|x|800.25|text|real",
-                                 "4|4|4|text|integer"}));
+    EXPECT_EQ(storedLinesWithTypes(3), QStringList({"1||500|text|integer", "2|123|700|text|integer",
+                                                    "3|x|800.25|text|real", "4|4|4|text|integer"}));
 }
 
 // Each inserted line's date is written as its own, whether it repeats the line before's, changes,
