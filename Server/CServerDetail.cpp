@@ -232,10 +232,11 @@ DetailLayouts& detailLayouts() {
 // The parameters of the lines of one save for their INSERT or UPDATE, in the order of the layout's
 // written columns, worked out into one list that each line reuses. A parameter that is the line's
 // value itself is read where it stands; only the others are made. The lines of a dataset mostly carry
-// one date: its text is written at the first line and given again while the date stays the same.
+// the same dates: each date column's text is written at the first line and given again while that
+// column's date stays the same (each column has its own, as a line may carry two dates).
 class LineParameters {
 public:
-    explicit LineParameters(const DetailLayout& layout) : layout_(layout) {
+    explicit LineParameters(const DetailLayout& layout) : layout_(layout), dates_(layout.written.size()) {
         list_.reserve(layout.written.size());
         made_.reserve(layout.written.size());
     }
@@ -245,7 +246,7 @@ public:
         list_.clear();
         made_.clear();
         for (size_t i = 0; i < layout_.written.size(); ++i)
-            list_.push_back(parameter(line[layout_.written[i]], layout_.writtenKinds[i]));
+            list_.push_back(parameter(line[layout_.written[i]], layout_.writtenKinds[i], dates_[i]));
         return list_;
     }
     // The same parameters as values of their own.
@@ -259,15 +260,21 @@ public:
     }
 
 private:
-    const vb::Variant* parameter(const vb::Variant& value, int16_t kind) {
+    // The date a column wrote last, and its parameter.
+    struct WrittenDate {
+        std::optional<double> serial;
+        vb::Variant text;
+    };
+
+    const vb::Variant* parameter(const vb::Variant& value, int16_t kind, WrittenDate& date) {
         if (const vb::Variant* same = dfKindSQLParameterInPlace(value, kind)) return same;
         if (kind == dataset::Date && value.isDate()) {
             const double serial = value.asDateSerial();
-            if (!dateSerial_ || *dateSerial_ != serial) {
-                dateText_ = dfKindSQLParameter(value, kind);
-                dateSerial_ = serial;
+            if (!date.serial || *date.serial != serial) {
+                date.text = dfKindSQLParameter(value, kind);
+                date.serial = serial;
             }
-            return &dateText_;
+            return &date.text;
         }
         // Reserved for every column: the parameters made before stay where they are.
         made_.push_back(dfKindSQLParameter(value, kind));
@@ -276,9 +283,8 @@ private:
 
     const DetailLayout& layout_;
     std::vector<const vb::Variant*> list_;
-    std::vector<vb::Variant> made_;     // the parameters of this line that are not its values
-    std::optional<double> dateSerial_;  // the date last written, and its parameter
-    vb::Variant dateText_;
+    std::vector<vb::Variant> made_;   // the parameters of this line that are not its values
+    std::vector<WrittenDate> dates_;  // by written column
 };
 
 // The values of the lines sent by the columns of a layout: a column of the header's key or second key

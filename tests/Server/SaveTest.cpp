@@ -207,6 +207,28 @@ TEST_F(SaveTest, EachInsertedLineHoldsItsOwnDate) {
                                  "5|Null", "6|Null", "7|2024-05-03", "8|2024-05-01"}));
 }
 
+// A line of two date columns writes each its own date, the same or not, line after line.
+TEST_F(SaveTest, EachDateOfALineIsWrittenAsItsOwn) {
+    exec(QStringLiteral("ALTER TABLE T_明細 ADD COLUMN 日付 DATETIME"));
+    exec(QStringLiteral("ALTER TABLE T_明細 ADD COLUMN 支払日 DATETIME"));
+    const std::vector<DetailField> fields = {
+        {-1, "副Key", "明細ID"}, {0, "主Key", "ID"}, {0, "", "順番"}, {2, "", "日付"}, {2, "", "支払日"}};
+    ServerDataType data = loadedSlip(1);
+    data.Header(dataset::Value, 0) = vb::Variant::null();
+    const vb::Variant null = vb::Variant::null();
+    const vb::Variant may1 = vb::Variant::date(45413.0), may2 = vb::Variant::date(45414.0);
+    setLines(*meisai(data, 0), fields,
+             {{null, null, 1, may1, may2}, {null, null, 2, may1, may1}, {null, null, 3, may2, may1}});
+    ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
+    jet::Database db = jet::Database::open(path_);
+    jet::Query lines = db.queryNative(
+        QStringLiteral("SELECT 順番 || '|' || 日付 || '|' || 支払日 FROM T_明細 WHERE ID = 3 ORDER BY 順番"));
+    QStringList read;
+    while (lines.next()) read << vb::CStr(lines.value(0));
+    EXPECT_EQ(read,
+              QStringList({"1|2024-05-01|2024-05-02", "2|2024-05-01|2024-05-01", "3|2024-05-02|2024-05-01"}));
+}
+
 // Lines handed over as rows of values (as the proxy sends a recordset's lines) are written as the same
 // lines in an array are: each column from its field, the header's key in the main-key column. A row
 // without a value for every field sent is refused before anything is written.
