@@ -359,8 +359,7 @@ void Database::commit() {
         --depth_;
         return;
     }
-    shared_->noteCommit();
-    execOn(transaction_, "COMMIT");
+    shared_->commitTransaction();
     endTransaction();
 }
 

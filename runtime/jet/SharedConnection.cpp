@@ -48,6 +48,16 @@ int pragmaValue(sqlite3* handle, sqlite3_stmt*& stmt, const char* pragma) {
     return value;
 }
 
+// Runs a statement without rows, prepared on its first use and kept (reset) for the next: every
+// save begins and commits a transaction, and sqlite3_exec would parse and prepare both each time.
+// A failure raises the Jet error of the statement's failure, which the reset leaves on the handle as
+// sqlite3_exec's finalizing does.
+void runKept(sqlite3* handle, sqlite3_stmt*& stmt, const char* sql) {
+    if (!stmt && sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK) raiseSqlite(handle);
+    sqlite3_step(stmt);
+    if (sqlite3_reset(stmt) != SQLITE_OK) raiseSqlite(handle);
+}
+
 // SQLite's own waiting steps (milliseconds), the last one repeated until the timeout.
 int busyDelay(int attempt) {
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -223,6 +233,8 @@ SharedConnection::~SharedConnection() {
     sqlite3_finalize(transactionDataVersion_);
     sqlite3_finalize(commonSchemaRead_);
     sqlite3_finalize(transactionSchemaRead_);
+    sqlite3_finalize(transactionBegin_);
+    sqlite3_finalize(transactionCommit_);
     if (transaction_) sqlite3_close_v2(transaction_);
     sqlite3_close_v2(common_);
 }
@@ -314,6 +326,10 @@ void SharedConnection::emptyLog() {
     transactionVersion_ = nullptr;
     sqlite3_finalize(transactionDataVersion_);
     transactionDataVersion_ = nullptr;
+    sqlite3_finalize(transactionBegin_);
+    transactionBegin_ = nullptr;
+    sqlite3_finalize(transactionCommit_);
+    transactionCommit_ = nullptr;
     if (transaction_) {
         sqlite3_close_v2(transaction_);
         transaction_ = nullptr;
@@ -333,7 +349,7 @@ sqlite3* SharedConnection::beginTransaction() {
         sqlite3_busy_handler(transaction_, &onBusy, this);
         applyLogFoldPages(transaction_);
     }
-    execOn(transaction_, "BEGIN IMMEDIATE");
+    runKept(transaction_, transactionBegin_, "BEGIN IMMEDIATE");
     transactionHeld_ = true;
     commitKeepsSchema_ = false;
     refreshSchema(transaction_);
@@ -341,13 +357,14 @@ sqlite3* SharedConnection::beginTransaction() {
     return transaction_;
 }
 
-void SharedConnection::noteCommit() {
+void SharedConnection::commitTransaction() {
     const int version = schemaVersion(transaction_);
     commitKeepsSchema_ = version >= 0 && version == transactionBeganVersion_;
+    runKept(transaction_, transactionCommit_, "COMMIT");
 }
 
 // The common handle reads the schema again, unless the transaction committed without changing it (or
-// rolled back after noteCommit found none changed): the read would cost that handle a read
+// rolled back after a refused commit found none changed): the read would cost that handle a read
 // transaction, its locks and the pages the commit changed, at every save.
 void SharedConnection::endTransaction() {
     transactionHeld_ = false;

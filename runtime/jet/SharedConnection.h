@@ -67,9 +67,10 @@ public:
     // Begins the outermost transaction of a connection (BEGIN IMMEDIATE) on the transaction handle
     // and lends it the handle; the "in use" error when another connection holds it.
     sqlite3* beginTransaction();
-    // The held transaction is about to be committed: whether it changed the file's schema is read
-    // now, from the transaction handle's own schema version (no file access under the write lock).
-    void noteCommit();
+    // Commits the held transaction (COMMIT on the transaction handle; the Jet error when refused,
+    // the transaction then left as SQLite leaves it). Whether it changed the file's schema is read
+    // first, from the transaction handle's own schema version (no file access under the write lock).
+    void commitTransaction();
     // The connection's outermost transaction has ended (committed or rolled back): the handle is free.
     void endTransaction();
     bool transactionHeld() const { return transactionHeld_; }
@@ -127,6 +128,9 @@ private:
     sqlite3_stmt* transactionDataVersion_ = nullptr;
     sqlite3_stmt* commonSchemaRead_ = nullptr;
     sqlite3_stmt* transactionSchemaRead_ = nullptr;
+    // BEGIN IMMEDIATE and COMMIT, kept prepared on the transaction handle.
+    sqlite3_stmt* transactionBegin_ = nullptr;
+    sqlite3_stmt* transactionCommit_ = nullptr;
     quint64 serial_;
     FileIdentity identity_;
 };

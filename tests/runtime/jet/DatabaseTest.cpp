@@ -289,6 +289,68 @@ TEST_F(DatabaseTest, ClosingAConnectionRollsBackItsTransaction) {
     EXPECT_EQ(keeper.transactionLevel(), 0);
 }
 
+int refuseEveryCommit(void*) { return 1; }
+
+// A refused commit leaves the connection able to begin and commit again: whether SQLite has rolled the
+// transaction back itself (a commit hook refusing it) or left it open for the connection to roll back
+// (a deferred foreign key still unmet).
+TEST_F(DatabaseTest, BeginsAndCommitsAgainAfterARefusedCommit) {
+    struct Case {
+        const char* what;
+        std::function<void(sqlite3*)> refuse;  // on the transaction handle, outside a transaction
+        std::function<void(sqlite3*)> allow;
+        QString message;
+        bool leftOpen;
+    };
+    const QList<Case> cases{
+        {"refused by a commit hook", [](sqlite3* h) { sqlite3_commit_hook(h, &refuseEveryCommit, nullptr); },
+         [](sqlite3* h) { sqlite3_commit_hook(h, nullptr, nullptr); }, u"constraint failed"_qs, false},
+        {"a deferred foreign key unmet",
+         [](sqlite3* h) {
+             ASSERT_EQ(sqlite3_exec(h, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), 0);
+         },
+         [](sqlite3* h) {
+             ASSERT_EQ(sqlite3_exec(h, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr), 0);
+         },
+         u"FOREIGN KEY constraint failed"_qs, true},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::Database db = createDb(QString::number(++file) + u".mdb"_qs);
+        db.executeNative(u"CREATE TABLE p (id INTEGER PRIMARY KEY)"_qs);
+        db.executeNative(u"CREATE TABLE c (pid INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED)"_qs);
+        db.begin();
+        sqlite3* transactionHandle = db.handle();
+        db.rollback();
+        c.refuse(transactionHandle);
+        db.begin();
+        db.executeNative(u"INSERT INTO c (pid) VALUES (1)"_qs);
+        try {
+            db.commit();
+            ADD_FAILURE() << "committed";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), jet::err::kFailed);
+            EXPECT_EQ(e.description(), c.message);
+        }
+        if (c.leftOpen) {
+            EXPECT_EQ(db.transactionLevel(), 1);
+            db.rollback();
+        }
+        c.allow(transactionHandle);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(db.begin(), 1);
+            db.executeNative(u"INSERT INTO p (id) VALUES ("_qs + QString::number(round + 1) + u')');
+            db.executeNative(u"INSERT INTO c (pid) VALUES ("_qs + QString::number(round + 1) + u')');
+            db.commit();
+            EXPECT_EQ(db.transactionLevel(), 0);
+        }
+        jet::Database other = jet::Database::open(path(QString::number(file) + u".mdb"_qs));
+        EXPECT_EQ(rows(other, u"SELECT pid FROM c ORDER BY pid"_qs), (QStringList{u"1"_qs, u"2"_qs}));
+        EXPECT_EQ(other.execute(u"DELETE FROM c"_qs), 2);  // the transaction handle is free again
+    }
+}
+
 TEST_F(DatabaseTest, QueriesReadValuesByTheirJetTypes) {
     jet::Database db = createDb();
     db.execute(
