@@ -21,7 +21,9 @@ Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, 
       schemaVersion_(statement.schemaVersion),
       columns_(std::move(statement.columns)),
       plain_(std::move(statement.plain)) {
-    if (plain_) keptAsBound_.assign(size_t(plain_->parameterCount()), false);
+    if (!plain_) return;
+    unkept_ = size_t(plain_->parameterCount());
+    keptAsBound_.assign(unkept_, 0);
 }
 
 Query::~Query() { release(); }
@@ -34,6 +36,7 @@ Query::Query(Query&& other) noexcept
       columns_(std::move(other.columns_)),
       plain_(std::move(other.plain_)),
       keptAsBound_(std::move(other.keptAsBound_)),
+      unkept_(std::exchange(other.unkept_, 0)),
       boundOnPlain_(std::exchange(other.boundOnPlain_, false)),
       store_(std::exchange(other.store_, {})) {}
 
@@ -47,6 +50,7 @@ Query& Query::operator=(Query&& other) noexcept {
         columns_ = std::move(other.columns_);
         plain_ = std::move(other.plain_);
         keptAsBound_ = std::move(other.keptAsBound_);
+        unkept_ = std::exchange(other.unkept_, 0);
         boundOnPlain_ = std::exchange(other.boundOnPlain_, false);
         store_ = std::exchange(other.store_, {});
     }
@@ -151,7 +155,11 @@ void Query::bind(int index, const vb::Variant& value) {
 
 void Query::bindAt(int index, const vb::Variant& value) {
     if (!plain_) return bindVariant(stmt_, index, value);
-    keptAsBound_[size_t(index - 1)] = bindStored(boundStatement(), index, plain_->type(index), value);
+    const bool kept = bindStored(boundStatement(), index, plain_->type(index), value);
+    uint8_t& wasKept = keptAsBound_[size_t(index - 1)];
+    if (kept && !wasKept) --unkept_;
+    if (!kept && wasKept) ++unkept_;
+    wasKept = kept;
 }
 
 sqlite3_stmt* Query::boundStatement() const { return boundOnPlain_ ? plain_->statement() : stmt_; }
@@ -208,8 +216,7 @@ int Query::step() {
 // its step and stay there for the next rows (bound there too) until the statement itself runs.
 int Query::stepPlain(sqlite3* db) {
     if (!plain_) return kNotStepped;
-    for (const bool kept : keptAsBound_)
-        if (!kept) return kNotStepped;
+    if (unkept_ > 0) return kNotStepped;
     if (plain_->schemaVersion() < 0 || shared_->schemaVersion(db) != plain_->schemaVersion())
         return kNotStepped;
     sqlite3_stmt* plain = plain_->statement();

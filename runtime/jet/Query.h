@@ -99,8 +99,9 @@ private:
     mutable std::shared_ptr<QueryColumns> columns_;
     std::shared_ptr<PlainInsert> plain_;
     // For each parameter of a statement with a plain form: whether the value bound is one its
-    // column's check keeps as it is.
-    std::vector<bool> keptAsBound_;
+    // column's check keeps as it is; and how many are not, so that a step asks once.
+    std::vector<uint8_t> keptAsBound_;
+    size_t unkept_ = 0;
     // The bindings are the plain form's: they stay where the last step ran, moved once for a run of
     // plain rows instead of there and back for every row.
     bool boundOnPlain_ = false;

@@ -129,53 +129,6 @@ vb::Variant columnVariant(sqlite3_stmt* stmt, int column, const JetType* type) {
 
 vb::Variant argumentVariant(sqlite3_value* value) { return plain(value, false); }
 
-namespace {
-
-// The value in the SQLite storage the conventions give, handed to one of the setter's members (none()
-// for a value without one: an object or an array other than Bytes).
-template <class Setter>
-void store(const vb::Variant& value, Setter&& set) {
-    switch (value.type()) {
-        case vb::VarType::Empty:
-        case vb::VarType::Null:
-        case vb::VarType::Error:
-            return set.null();
-        case vb::VarType::Integer:
-            return set.integer(value.asInteger());
-        case vb::VarType::Long:
-            return set.integer(value.asLong());
-        case vb::VarType::Byte:
-            return set.integer(value.asByte());
-        case vb::VarType::Boolean:
-            return set.integer(value.asBoolean() ? -1 : 0);
-        case vb::VarType::Single:
-            return set.real(value.asSingle());
-        case vb::VarType::Double:
-            return set.real(value.asDouble());
-        case vb::VarType::Currency: {
-            const vb::Currency c = value.asCurrency();
-            if (c.raw() % vb::Currency::kScale == 0) return set.integer(c.raw() / vb::Currency::kScale);
-            return set.real(c.toDouble());
-        }
-        case vb::VarType::Date:
-            return set.text(isoTextOfSerial(value.asDateSerial()));
-        case vb::VarType::String:
-            return set.text(value.asString());
-        case vb::VarType::Array:
-            if (value.asArray().elementType() == vb::VarType::Byte) {
-                QByteArray bytes;
-                for (const vb::Variant& b : value.asArray().elements()) bytes.append(char(b.asByte()));
-                return set.blob(bytes);
-            }
-            break;
-        default:
-            break;
-    }
-    set.none();
-}
-
-}  // namespace
-
 void bindVariant(sqlite3_stmt* stmt, int index, const vb::Variant& value) {
     struct {
         sqlite3_stmt* s;
@@ -192,7 +145,7 @@ void bindVariant(sqlite3_stmt* stmt, int index, const vb::Variant& value) {
         }
         [[noreturn]] void none() { throw vb::Error(vb::err::kTypeMismatch); }
     } setter{stmt, index};
-    store(value, setter);
+    storageOf(value, setter);
 }
 
 bool holdsBound(sqlite3_value* held, const vb::Variant& value) {
@@ -220,22 +173,8 @@ bool holdsBound(sqlite3_value* held, const vb::Variant& value) {
                    (bytes.isEmpty() || std::memcmp(heldBytes, bytes.constData(), size_t(bytes.size())) == 0);
         }
     } compare{held};
-    store(value, compare);
+    storageOf(value, compare);
     return compare.same;
-}
-
-BoundForm boundForm(const vb::Variant& value) {
-    struct {
-        BoundForm form;
-        void null() { form.kind = SQLITE_NULL; }
-        void integer(sqlite3_int64 n) { form = {SQLITE_INTEGER, n, 0, {}}; }
-        void real(double d) { form = {SQLITE_FLOAT, 0, d, {}}; }
-        void text(const QString& t) { form = {SQLITE_TEXT, 0, 0, t}; }
-        void blob(const QByteArray&) { form.kind = SQLITE_BLOB; }
-        void none() {}
-    } bound;
-    store(value, bound);
-    return bound.form;
 }
 
 void resultVariant(sqlite3_context* context, const vb::Variant& value) {
@@ -253,7 +192,7 @@ void resultVariant(sqlite3_context* context, const vb::Variant& value) {
         }
         [[noreturn]] void none() { throw vb::Error(vb::err::kTypeMismatch); }
     } setter{context};
-    store(value, setter);
+    storageOf(value, setter);
 }
 
 bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound) {

@@ -504,45 +504,63 @@ private:
     sqlite3_value* v_;
 };
 
-// A value as a statement would hold it once bound (bindVariant), converted once for both the
-// binding and the check: a date's ISO text and a text's UTF-8 bytes are made once.
+// A value bound as bindVariant binds it (storageOf's setter), kept in the form bound for the check
+// of the column: a date's ISO text and a text's UTF-8 bytes are made once for both. A whole number
+// for a Single, Double or Decimal column is bound as the real storedAsTheyAre() stores (every whole
+// number SQLite holds lies within the range of a Single).
 class BoundValue {
 public:
-    explicit BoundValue(const vb::Variant& value) : form_(boundForm(value)) {
-        if (form_.kind == SQLITE_TEXT) utf8_ = form_.text.toUtf8();
+    BoundValue(sqlite3_stmt* stmt, int index, const JetType& type)
+        : stmt_(stmt),
+          index_(index),
+          realColumn_(type.base() == JetType::Base::Single || type.base() == JetType::Base::Double ||
+                      type.base() == JetType::Base::Decimal) {}
+
+    void null() {
+        kind_ = SQLITE_NULL;
+        sqlite3_bind_null(stmt_, index_);
     }
-    int kind() const { return form_.kind; }
-    int64_t integer() const { return form_.integer; }
-    double real() const { return form_.real; }
+    void integer(int64_t n) {
+        if (realColumn_) return real(double(n));
+        kind_ = SQLITE_INTEGER;
+        integer_ = n;
+        sqlite3_bind_int64(stmt_, index_, n);
+    }
+    void real(double d) {
+        kind_ = SQLITE_FLOAT;
+        real_ = d;
+        sqlite3_bind_double(stmt_, index_, d);
+    }
+    void text(const QString& t) {
+        kind_ = SQLITE_TEXT;
+        units_ = t.size();
+        utf8_ = t.toUtf8();
+        sqlite3_bind_text(stmt_, index_, utf8_.constData(), int(utf8_.size()), SQLITE_TRANSIENT);
+    }
+    void blob(const QByteArray& b) {
+        kind_ = SQLITE_BLOB;
+        sqlite3_bind_blob(stmt_, index_, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    [[noreturn]] void none() { throw vb::Error(vb::err::kTypeMismatch); }
+
+    int kind() const { return kind_; }
+    int64_t integer() const { return integer_; }
+    double real() const { return real_; }
     bool isIsoDate() const {
         return jet::isIsoDate(reinterpret_cast<const unsigned char*>(utf8_.constData()), int(utf8_.size()));
     }
     // A text has no fewer UTF-8 bytes than UTF-16 code units, and reads back with as many units as
     // it has: HeldValue's rule for the text once bound.
-    bool textFits(int size) const { return form_.text.size() <= size; }
-    // Binds what bindVariant binds for the value; false for a value without such a form (bytes, or
-    // none), which bindVariant binds or refuses.
-    bool bind(sqlite3_stmt* stmt, int index) const {
-        switch (form_.kind) {
-            case SQLITE_NULL:
-                sqlite3_bind_null(stmt, index);
-                return true;
-            case SQLITE_INTEGER:
-                sqlite3_bind_int64(stmt, index, form_.integer);
-                return true;
-            case SQLITE_FLOAT:
-                sqlite3_bind_double(stmt, index, form_.real);
-                return true;
-            case SQLITE_TEXT:
-                sqlite3_bind_text(stmt, index, utf8_.constData(), int(utf8_.size()), SQLITE_TRANSIENT);
-                return true;
-            default:
-                return false;
-        }
-    }
+    bool textFits(int size) const { return units_ <= size; }
 
 private:
-    BoundForm form_;
+    sqlite3_stmt* stmt_;
+    int index_;
+    bool realColumn_;
+    int kind_ = 0;
+    int64_t integer_ = 0;
+    double real_ = 0;
+    qsizetype units_ = 0;
     QByteArray utf8_;
 };
 
@@ -590,16 +608,8 @@ bool keepsAsItIs(const JetType& type, const Value& v) {
 bool storeKeepsAsItIs(const JetType& type, sqlite3_value* v) { return keepsAsItIs(type, HeldValue(v)); }
 
 bool bindStored(sqlite3_stmt* stmt, int index, const JetType& type, const vb::Variant& value) {
-    using B = JetType::Base;
-    const BoundValue bound(value);
-    const bool real = type.base() == B::Single || type.base() == B::Double || type.base() == B::Decimal;
-    // As storedAsTheyAre() stores a whole number into such a column; every whole number SQLite
-    // holds lies within the range of a Single.
-    if (real && bound.kind() == SQLITE_INTEGER) {
-        sqlite3_bind_double(stmt, index, double(bound.integer()));
-        return true;
-    }
-    if (!bound.bind(stmt, index)) bindVariant(stmt, index, value);
+    BoundValue bound(stmt, index, type);
+    storageOf(value, bound);
     return keepsAsItIs(type, bound);
 }
 

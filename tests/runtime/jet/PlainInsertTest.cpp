@@ -118,4 +118,67 @@ TEST_F(PlainInsertForm, RowsBoundOneAfterTheOtherAreWrittenAsBoundWhicheverFormR
     EXPECT_EQ(writeRows(true), checked);
 }
 
+// Every kind of value into every type of column, bound inside a write transaction (where a value
+// the check keeps as it is runs the plain form) is stored, or refused, exactly as the checked INSERT
+// stores or refuses it outside one; both forms run among the cases.
+TEST_F(PlainInsertForm, EveryValueIsStoredOrRefusedAsTheCheckedInsertDoes) {
+    run(db_, {u"CREATE TABLE V (L LONG, S SHORT, B BYTE, F SINGLE, D DOUBLE, C CURRENCY, T DATETIME, "
+              u"Y YESNO, X TEXT(4), M MEMO)"_qs});
+    const QStringList columns{u"L"_qs, u"S"_qs, u"B"_qs, u"F"_qs, u"D"_qs,
+                              u"C"_qs, u"T"_qs, u"Y"_qs, u"X"_qs, u"M"_qs};
+    const std::vector<vb::Variant> values{vb::Variant::null(),
+                                          vb::Variant(),
+                                          7,
+                                          int16_t(-3),
+                                          uint8_t(200),
+                                          70000,
+                                          true,
+                                          false,
+                                          vb::Currency(12),
+                                          vb::Currency::fromRaw(15000),
+                                          2.5,
+                                          3.0,
+                                          1.25F,
+                                          vb::Variant::date(QDate(2024, 4, 1)),
+                                          vb::Variant::date(45383.5),
+                                          u"abcd"_qs,
+                                          u"abcde"_qs,
+                                          u"12"_qs,
+                                          u""_qs};
+    struct Runs {
+        int plain = 0;
+        int checked = 0;
+    } runs;
+    const auto traced = [](unsigned, void* counts, void* statement, void*) {
+        const bool checked =
+            QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).contains("jet_store");
+        ++(checked ? static_cast<Runs*>(counts)->checked : static_cast<Runs*>(counts)->plain);
+        return 0;
+    };
+    const auto written = [&](const QString& column, const vb::Variant& value, bool inTransaction) {
+        db_.execute(u"DELETE FROM V"_qs);
+        jet::Transaction transaction(db_);
+        if (!inTransaction) transaction.commit();
+        jet::Query insert = db_.query(u"INSERT INTO V ("_qs + column + u") VALUES (?)"_qs);
+        insert.bind(1, value);
+        if (inTransaction) sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, traced, &runs);
+        const int error = jettest::errorOf([&] { insert.next(); });
+        if (inTransaction) {
+            sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr);
+            transaction.commit();
+        }
+        if (error != 0) return u"error "_qs + QString::number(error);
+        return jettest::rows(db_, u"SELECT "_qs + column + u", typeof("_qs + column + u") FROM V"_qs)
+            .join(u',');
+    };
+    for (const QString& column : columns) {
+        for (const vb::Variant& value : values) {
+            SCOPED_TRACE((column + u" <- "_qs + jettest::show(value)).toStdString());
+            EXPECT_EQ(written(column, value, true), written(column, value, false));
+        }
+    }
+    EXPECT_GT(runs.plain, 0);
+    EXPECT_GT(runs.checked, 0);
+}
+
 }  // namespace
