@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/slips/I仕訳伝票Host.h"
+#include "rows/tax/M消費税計算.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Variant.h"
@@ -218,21 +219,24 @@ private:
         double rate = 0;
         double tax = 0;
     };
-    // The tax of one side at `date`; none for an unknown 税処理 or 端数計算 code of a taxed side.
+    // The tax of one side at `date`, its rate looked up in `rates`; none for an unknown 税処理 or
+    // 端数計算 code of a taxed side.
     static std::optional<SideTax> sideTax(const vb::Variant& amount, const vb::Variant& rate,
                                           const QString& 税区分名, int16_t 税処理コード,
-                                          int16_t 端数計算コード, const vb::Variant& date);
+                                          int16_t 端数計算コード, const vb::Variant& date,
+                                          RatesInForce& rates);
     // What the save-time pass writes into every line from the header, read once a pass; the month
-    // code is worked out at the first line that takes it.
+    // code is worked out at the first line that takes it. The lines are taxed at the date, the rates
+    // in force kept for the pass.
     struct LineStamp {
         vb::Variant date;
         vb::Variant 仕訳タイプ;
         std::optional<double> 月度;
+        RatesInForce rates;
     };
     QString completeLine(SlipPassLine& line, const SlipLineFields& at, LineStamp& stamp, SaveRefusal& refusal,
                          bool& blank);
-    QString taxSide(SlipPassLine& line, const SlipLineFields& at, int side, const vb::Variant& date,
-                    bool& refused);
+    QString taxSide(SlipPassLine& line, const SlipLineFields& at, int side, LineStamp& stamp, bool& refused);
     QString removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
     // Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's

@@ -255,10 +255,11 @@ bool isLive(const Line& line, const SlipLineFields& at) {
 
 std::optional<CB仕訳伝票::SideTax> CB仕訳伝票::sideTax(const vb::Variant& amount, const vb::Variant& rate,
                                                        const QString& 税区分名, int16_t 税処理コード,
-                                                       int16_t 端数計算コード, const vb::Variant& date) {
+                                                       int16_t 端数計算コード, const vb::Variant& date,
+                                                       RatesInForce& rates) {
     const vb::Variant day = date.isEmpty() || date.isNull() ? date : vb::CDate(date);
     SideTax result;
-    result.rate = df税率InForceValue(rate, 税区分名, day, gCol税区分, gCol税率);
+    result.rate = rates.value(rate, 税区分名, day);
     if (!rate.isNull() && (rate == 0 || result.rate > 0)) {
         const auto tax = df消費税額(money(amount), result.rate, 税処理コード, 端数計算コード, 税区分名);
         if (!tax) return std::nullopt;
@@ -273,7 +274,8 @@ vb::Variant CB仕訳伝票::sf消費税再計算(const vb::Variant& amount, cons
                                        const QString& 税区分名, int16_t 税処理コード,
                                        int16_t 端数計算コード) {
     try {
-        const auto tax = sideTax(amount, rate, 税区分名, 税処理コード, 端数計算コード, m日付);
+        RatesInForce rates(gCol税区分, gCol税率);
+        const auto tax = sideTax(amount, rate, 税区分名, 税処理コード, 端数計算コード, m日付, rates);
         if (!tax)
             return dfSemCreate(u"sf消費税再計算"_qs, -1, QStringLiteral("税処理または端数計算が不正です"),
                                {});
@@ -350,8 +352,8 @@ QString CB仕訳伝票::sfInspect_Set消費税(int16_t 税処理, vb::Currency �
     });
 }
 
-QString CB仕訳伝票::taxSide(SlipPassLine& line, const SlipLineFields& fields, int side,
-                            const vb::Variant& date, bool& refused) {
+QString CB仕訳伝票::taxSide(SlipPassLine& line, const SlipLineFields& fields, int side, LineStamp& stamp,
+                            bool& refused) {
     const SlipLineFields::Side& at = fields.sides[size_t(side)];
     const vb::Variant amount = dfNullToZero(line.value(at.入力金額));
     const vb::Variant rate = dfNullToZero(line.value(at.税率));
@@ -361,7 +363,7 @@ QString CB仕訳伝票::taxSide(SlipPassLine& line, const SlipLineFields& fields
     // A rate that cannot be found or used refuses the side, as an unknown rounding code does.
     std::optional<SideTax> tax;
     try {
-        tax = sideTax(amount, rate, category, mode, rounding, date);
+        tax = sideTax(amount, rate, category, mode, rounding, stamp.date, stamp.rates);
     } catch (const vb::Error&) {
         tax.reset();
     }
@@ -414,7 +416,7 @@ QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& f
     }
     for (size_t s = 0; s < fields.sides.size(); ++s) {
         bool refused = false;
-        const QString r = taxSide(line, fields, int(s), stamp.date, refused);
+        const QString r = taxSide(line, fields, int(s), stamp, refused);
         if (!r.isEmpty()) return r;
         if (refused) {
             refusal.code = kBadRounding;
@@ -475,7 +477,8 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         const SlipLineFields at = lineFieldsOf(*clone);
         // Taxed at the slip's own date, the header's; templates have none and use the class's.
         LineStamp stamp{templates() ? m日付 : head->value(u"日付"_qs),
-                        dfNullToZero(head->value(u"仕訳タイプ"_qs)), std::nullopt};
+                        dfNullToZero(head->value(u"仕訳タイプ"_qs)), std::nullopt,
+                        RatesInForce(gCol税区分, gCol税率)};
         // The balance of the lines kept: the live lines completed (blank lines are removed below).
         vb::Currency debit, credit;
         bool anyBlank = false;

@@ -1,6 +1,8 @@
 #include "rows/tax/M消費税計算.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/vb/Convert.h"
 
@@ -103,6 +105,27 @@ double df税率InForceValue(const vb::Variant& rate, const QString& 税区分名
     if (!rate.isNumber()) (void)vb::CStr(rate);
     const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
     return vb::Val(inForce ? *inForce : rate);
+}
+
+RatesInForce::RatesInForce(vb::CollectionPtr categories, vb::CollectionPtr rates)
+    : categories_(std::move(categories)), rates_(std::move(rates)) {}
+
+double RatesInForce::value(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date) {
+    if (noRate(rate)) return 0.0;
+    if (!rate.isNumber()) (void)vb::CStr(rate);
+    // An object date is asked again each time: what it holds may have changed.
+    if (date.isObject() || !date.identical(date_)) {
+        found_.clear();
+        date_ = date;
+    }
+    auto found =
+        std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.name == 税区分名; });
+    if (found == found_.end()) {
+        // A lookup that fails is not kept: it fails again when asked again.
+        const vb::Variant* inForce = rateInForce(税区分名, date, categories_, rates_);
+        found = found_.insert(found_.end(), {税区分名, inForce ? std::optional(*inForce) : std::nullopt});
+    }
+    return vb::Val(found->inForce ? *found->inForce : rate);
 }
 
 vb::Currency dfAmountOf(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Currency.h"
@@ -47,6 +48,25 @@ QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, co
 // is written in plain digits (vb::Val of the value); the same errors.
 double df税率InForceValue(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                           const vb::CollectionPtr& categories, const vb::CollectionPtr& rates);
+
+// df税率InForceValue over a series of sides taxed at one date, the rate row of each category looked
+// up once: a slip's save taxes every side at the slip's date, and its lines name few categories.
+// The same values and errors as df税率InForceValue with the collections given here, which must not
+// change while it is used; a date other than the one asked for before starts the lookups again.
+class RatesInForce {
+public:
+    RatesInForce(vb::CollectionPtr categories, vb::CollectionPtr rates);
+    double value(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date);
+
+private:
+    struct Found {
+        QString name;
+        std::optional<vb::Variant> inForce;  // the table's rate; none for the given rate
+    };
+    vb::CollectionPtr categories_, rates_;
+    vb::Variant date_;
+    std::vector<Found> found_;  // of date_
+};
 
 // The amount an amount box shows, as its value: sign and decimals kept, grouping commas dropped
 // ("-1,080" is -1080, "12.50" is 12.5); 0 for an empty text, the leading number of any other text.

@@ -224,3 +224,47 @@ TEST(RateInForce, AsANumberIsWhatItsTextReads) {
             outcomeOf([&] { return df税率InForceValue(own, u"課税仕入"_s, {}, categories(), nullptr); }),
             outcomeOf([&] { return vb::Val(df税率InForce(own, u"課税仕入"_s, {}, categories(), nullptr)); }));
 }
+
+TEST(RateInForce, KeptLookupsGiveWhatEachAskGives) {
+    // A series of asks as a save pass makes them: categories again and again, the date changing,
+    // asks that fail (a date that is no date, a rate row whose date is none) failing every time.
+    const auto day = [](const char16_t* text) { return vb::CDate(QString::fromUtf16(text)); };
+    auto badRows = rates();
+    badRows->add(row({9, u"x"_s, 10, 8, 1}), vb::Variant::missing(), 1);  // newest: read first
+    struct Ask {
+        vb::Variant rate;
+        const char16_t* category;
+        vb::Variant date;
+    };
+    const std::vector<Ask> asks = {
+        {8.0f, u"課税仕入", day(u"2019/10/01")},
+        {8.0f, u"課税仕入", day(u"2019/10/01")},
+        {6.3f, u"旧税課税仕入", day(u"2019/10/01")},
+        {3, u"過去課税仕入", day(u"2019/10/01")},
+        {8.0f, u"課税仕入", day(u"2019/09/30")},
+        {8.0f, u"旧税課税仕入", day(u"2019/09/30")},
+        {0, u"課税仕入", day(u"2019/09/30")},
+        {vb::Variant::null(), u"未登録", day(u"2019/09/30")},
+        {8.0f, u"未登録", day(u"2019/09/30")},
+        {8.0f, u"課税仕入", vb::Variant()},
+        {8.0f, u"課税仕入", vb::Variant::null()},
+        {8.0f, u"課税仕入", u""_s},
+        {8.0f, u"課税仕入", u"x"_s},
+        {8.0f, u"課税仕入", u"x"_s},
+        {8.0f, u"課税仕入", day(u"1990/01/01")},
+        {8.0f, u"課税仕入", day(u"2019/10/01")},
+        {u"x"_s, u"課税仕入", day(u"2019/10/01")},
+        {8.0f, u"同名", day(u"2019/10/01")},
+    };
+    for (const vb::CollectionPtr& table : {rates(), badRows, vb::CollectionPtr()}) {
+        RatesInForce kept(categories(), table);
+        for (size_t i = 0; i < asks.size(); ++i) {
+            const Ask& a = asks[i];
+            const QString category = QString::fromUtf16(a.category);
+            EXPECT_EQ(outcomeOf([&] { return kept.value(a.rate, category, a.date); }), outcomeOf([&] {
+                          return df税率InForceValue(a.rate, category, a.date, categories(), table);
+                      }))
+                << "ask " << i;
+        }
+    }
+}
