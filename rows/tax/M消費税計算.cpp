@@ -61,15 +61,57 @@ std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int
 
 namespace {
 
+// Whether a category row's name is the name; a name held as text is compared where it stands.
+bool named(const vb::Variant& held, const QString& name) {
+    if (held.isString()) return held.asString() == name;
+    return !held.isNull() && vb::CStr(held) == name;
+}
+
 vb::Variant groupOf(const QString& name, const vb::CollectionPtr& categories) {
     if (categories)
         for (const vb::Variant& row : *categories)
-            if (!row(2).isNull() && vb::CStr(row(2)) == name) return row(8);
+            if (named(row(2), name)) return row(8);
     return 1;
 }
 
+// The whole number a value of a whole-number kind holds.
+std::optional<int64_t> wholeOf(const vb::Variant& v) {
+    switch (v.type()) {
+        case vb::VarType::Integer:
+            return v.asInteger();
+        case vb::VarType::Long:
+            return v.asLong();
+        case vb::VarType::Byte:
+            return v.asByte();
+        default:
+            return std::nullopt;
+    }
+}
+
+// a = b as the Variant comparison tells it; two whole numbers (the groups as the tables hold them)
+// are compared at once.
+bool equal(const vb::Variant& a, const vb::Variant& b) {
+    const auto x = wholeOf(a), y = wholeOf(b);
+    return x && y ? *x == *y : a == b;
+}
+
+// rate = 0 as the Variant comparison tells it; a rate held as a number (a line's Single) is read at
+// once, a number neither below nor above 0 being equal to it.
+bool isZero(const vb::Variant& rate) {
+    switch (rate.type()) {
+        case vb::VarType::Single:
+            return !(rate.asSingle() < 0) && !(rate.asSingle() > 0);
+        case vb::VarType::Double:
+            return !(rate.asDouble() < 0) && !(rate.asDouble() > 0);
+        default:
+            break;
+    }
+    const auto whole = wholeOf(rate);
+    return whole ? *whole == 0 : rate == 0;
+}
+
 // Whether the given rate stands for no rate: Null, Empty or 0.
-bool noRate(const vb::Variant& rate) { return rate.isNull() || rate.isEmpty() || rate == 0; }
+bool noRate(const vb::Variant& rate) { return rate.isNull() || rate.isEmpty() || isZero(rate); }
 
 // The rate value in force (df税率InForce's rules): a rate of the table, or nullptr for the given rate.
 const vb::Variant* rateInForce(const QString& 税区分名, const vb::Variant& date,
@@ -79,7 +121,7 @@ const vb::Variant* rateInForce(const QString& 税区分名, const vb::Variant& d
     const bool undated = date.isEmpty() || date.isNull() || (date.isString() && vb::CStr(date).isEmpty());
     const double day = undated ? 0.0 : vb::CDate(date).asDateSerial();
     for (const vb::Variant& row : *rates) {
-        if (!(row(4) == group) || row(1).isNull()) continue;
+        if (!equal(row(4), group) || row(1).isNull()) continue;
         if (!undated && vb::CDate(row(1)).asDateSerial() > day) continue;
         if (税区分名.contains(u"旧税")) return &row(3);
         if (税区分名.contains(u"過去")) return nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "rows/tax/M消費税計算.h"
 #include "runtime/vb/Array.h"
@@ -266,5 +267,54 @@ TEST(RateInForce, KeptLookupsGiveWhatEachAskGives) {
                       }))
                 << "ask " << i;
         }
+    }
+}
+
+TEST(RateInForce, NoRateAndGroupsByTheVariantComparison) {
+    const vb::Variant day = vb::CDate(u"2019/10/01"_s);
+    // A given rate equal to 0 in whatever kind it is held, a text read as its number (a NaN compares
+    // neither below nor above 0, so equal), stands for no rate.
+    struct NoRate {
+        vb::Variant rate;
+        const char16_t* expected;
+    };
+    const NoRate noRates[] = {
+        {0, u"0"},
+        {int16_t(0), u"0"},
+        {uint8_t(0), u"0"},
+        {0.0f, u"0"},
+        {-0.0f, u"0"},
+        {-0.0, u"0"},
+        {std::numeric_limits<double>::quiet_NaN(), u"0"},
+        {vb::Currency(0), u"0"},
+        {false, u"0"},
+        {vb::Variant(), u"0"},
+        {vb::Variant::null(), u"0"},
+        {u"0"_s, u"0"},
+        {u"8"_s, u"10"},
+        {0.5f, u"10"},
+        {1e-30, u"10"},
+        {-1, u"10"},
+    };
+    for (const NoRate& c : noRates)
+        EXPECT_EQ(df税率InForce(c.rate, u"課税仕入"_s, day, categories(), rates()),
+                  QString::fromUtf16(c.expected))
+            << vb::TypeName(c.rate).toStdString();
+    // A category's group held in another kind than the rate rows' matches them when the numbers are
+    // equal; a group held as text matches none of them, and the given rate is taken.
+    struct Group {
+        vb::Variant group;
+        const char16_t* expected;
+    };
+    const Group groups[] = {
+        {2, u"8"}, {int16_t(2), u"8"}, {uint8_t(2), u"8"}, {2.0, u"8"}, {2.5, u"7"}, {u"2"_s, u"7"},
+    };
+    for (const Group& c : groups) {
+        auto held = std::make_shared<vb::Collection>();
+        held->add(row({1, 1, u"課税仕入", 10, 1, 1, 0, u"借", c.group}));
+        EXPECT_EQ(df税率InForce(7, u"課税仕入"_s, day, held, rates()), QString::fromUtf16(c.expected))
+            << vb::TypeName(c.group).toStdString();
+        RatesInForce kept(held, rates());
+        EXPECT_EQ(kept.value(7, u"課税仕入"_s, day), vb::Val(QString::fromUtf16(c.expected)));
     }
 }
