@@ -31,6 +31,7 @@ class Recordset;
 // The positions of the line fields the save-time pass reads and writes (CB仕訳伝票_保存.cpp).
 struct SlipLineFields;
 class SlipPassLine;
+class SlipAccountAnswers;
 class EntryFieldPlaces;
 
 // The business object of journal slips (自動仕訳 0) or of automatic-journal templates (自動仕訳 -1):
@@ -227,12 +228,13 @@ private:
                                           RatesInForce& rates);
     // What the save-time pass writes into every line from the header, read once a pass; the month
     // code is worked out at the first line that takes it. The lines are taxed at the date, the rates
-    // in force kept for the pass.
+    // in force kept for the pass, and their accounts checked with the lists' answers kept for it.
     struct LineStamp {
         vb::Variant date;
         vb::Variant 仕訳タイプ;
         std::optional<double> 月度;
         RatesInForce rates;
+        SlipAccountAnswers& accounts;
     };
     QString completeLine(SlipPassLine& line, const SlipLineFields& at, LineStamp& stamp, SaveRefusal& refusal,
                          bool& blank);

@@ -285,6 +285,93 @@ vb::Variant CB仕訳伝票::sf消費税再計算(const vb::Variant& amount, cons
     }
 }
 
+// What the account lists answer for the accounts of the sides checked, each asked once: the lines
+// of a slip name the same few accounts again and again, and the lists do not change during a pass.
+// An account is known by its order (and a sub-account also by its code) in its department (0 for
+// none); an answer that fails is not kept and fails again. Orders held in objects are asked each
+// time: what an object holds may change.
+class SlipAccountAnswers {
+public:
+    // Whether the main account is listed, and whether it has sub-accounts.
+    struct Main {
+        bool found = false;
+        bool withSubs = false;
+    };
+    Main main(int32_t deptOrder, const vb::Variant& order) {
+        const auto kept = std::find_if(mains_.begin(), mains_.end(), [&](const MainAnswer& a) {
+            return a.deptOrder == deptOrder && a.order.identical(order);
+        });
+        if (kept != mains_.end()) return kept->answer;
+        vb::Variant account;
+        const bool found = deptOrder != 0
+                               ? accountOf(gCol主科目残高, QString::number(deptOrder) + code4(order), account)
+                               : accountOf(gCol主科目, vb::CStr(dfNullToZero(order)), account);
+        const Main answer{found, found && dfNullToLong(std::as_const(account)(4)) == 1};
+        if (!order.isObject()) mains_.push_back({deptOrder, order, answer});
+        return answer;
+    }
+    // Whether the sub-account of the code is listed under the main account.
+    bool sub(int32_t deptOrder, const vb::Variant& order, const vb::Variant& code) {
+        const auto kept = std::find_if(subs_.begin(), subs_.end(), [&](const SubAnswer& a) {
+            return a.deptOrder == deptOrder && a.order.identical(order) && a.code.identical(code);
+        });
+        if (kept != subs_.end()) return kept->found;
+        vb::Variant subAccount;
+        const QString key = code4(order) + code4(code);
+        const bool found = deptOrder != 0
+                               ? accountOf(gCol副科目残高, QString::number(deptOrder) + key, subAccount)
+                               : accountOf(gCol副科目, key, subAccount);
+        if (!order.isObject() && !code.isObject()) subs_.push_back({deptOrder, order, code, found});
+        return found;
+    }
+
+private:
+    struct MainAnswer {
+        int32_t deptOrder;
+        vb::Variant order;
+        Main answer;
+    };
+    struct SubAnswer {
+        int32_t deptOrder;
+        vb::Variant order, code;
+        bool found;
+    };
+    std::vector<MainAnswer> mains_;
+    std::vector<SubAnswer> subs_;
+};
+
+namespace {
+
+// sfInspect_保存Sub's code for one side (Null read as 0): 0 passed, 1 department, 2 main account,
+// 3 sub-account, 4 amount without account.
+int16_t sideCode(const vb::Variant& 部門ID, const vb::Variant& 主科目ID, const vb::Variant& 副科目ID,
+                 const vb::Variant& 入力金額, const vb::Variant& 部門の順番, const vb::Variant& 主科目の順番,
+                 const vb::Variant& 副科目のコード, SlipAccountAnswers& accounts) {
+    const int32_t dept = dfNullToLong(部門ID), main = dfNullToLong(主科目ID), sub = dfNullToLong(副科目ID);
+    if (g会社.部門設定 == 1) {
+        if ((main != 0 || sub != 0) && dept == 0) return 1;
+        if (sub != 0 && main == 0) return 2;
+        if (dept != 0 && !dfSearchCollection(gCol部門, 1, static_cast<int16_t>(dept))) return 1;
+    } else if (sub != 0 && main == 0) {
+        return 2;
+    }
+    if (main != 0) {
+        const int32_t deptOrder = dfNullToLong(部門の順番);
+        const SlipAccountAnswers::Main account = accounts.main(deptOrder, 主科目の順番);
+        if (!account.found) return 2;
+        if (account.withSubs) {
+            if (!accounts.sub(deptOrder, 主科目の順番, 副科目のコード) || sub == 0) return 3;
+        } else if (sub != 0) {
+            return 3;
+        }
+    }
+    // Any amount, of either sign, needs an account.
+    if (money(入力金額) != vb::Currency(0) && main == 0) return 4;
+    return 0;
+}
+
+}  // namespace
+
 QString CB仕訳伝票::sfInspect_保存Sub(vb::Variant& 部門ID, vb::Variant& 主科目ID, vb::Variant& 副科目ID,
                                       vb::Variant& 入力金額, const vb::Variant& 部門の順番,
                                       const vb::Variant& 主科目の順番, const vb::Variant& 副科目のコード,
@@ -295,37 +382,9 @@ QString CB仕訳伝票::sfInspect_保存Sub(vb::Variant& 部門ID, vb::Variant& 
         副科目ID = dfNullToZero(副科目ID);
         入力金額 = dfNullToZero(入力金額);
         code = 0;
-        const int32_t dept = dfNullToLong(部門ID), main = dfNullToLong(主科目ID),
-                      sub = dfNullToLong(副科目ID);
-        if (g会社.部門設定 == 1) {
-            if ((main != 0 || sub != 0) && dept == 0) return code = 1, QString();
-            if (sub != 0 && main == 0) return code = 2, QString();
-            if (dept != 0 && !dfSearchCollection(gCol部門, 1, static_cast<int16_t>(dept)))
-                return code = 1, QString();
-        } else if (sub != 0 && main == 0) {
-            return code = 2, QString();
-        }
-        if (main != 0) {
-            const int32_t deptOrder = dfNullToLong(部門の順番);
-            vb::Variant account;
-            const bool found =
-                deptOrder != 0
-                    ? accountOf(gCol主科目残高, QString::number(deptOrder) + code4(主科目の順番), account)
-                    : accountOf(gCol主科目, vb::CStr(dfNullToZero(主科目の順番)), account);
-            if (!found) return code = 2, QString();
-            if (dfNullToLong(std::as_const(account)(4)) == 1) {
-                vb::Variant subAccount;
-                const QString key = code4(主科目の順番) + code4(副科目のコード);
-                const bool subFound =
-                    deptOrder != 0 ? accountOf(gCol副科目残高, QString::number(deptOrder) + key, subAccount)
-                                   : accountOf(gCol副科目, key, subAccount);
-                if (!subFound || sub == 0) return code = 3, QString();
-            } else if (sub != 0) {
-                return code = 3, QString();
-            }
-        }
-        // Any amount, of either sign, needs an account.
-        if (money(入力金額) != vb::Currency(0) && main == 0) code = 4;
+        SlipAccountAnswers accounts;
+        code = sideCode(部門ID, 主科目ID, 副科目ID, 入力金額, 部門の順番, 主科目の順番, 副科目のコード,
+                        accounts);
         return QString();
     });
 }
@@ -395,11 +454,15 @@ QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& f
     }
     for (size_t s = 0; s < fields.sides.size(); ++s) {
         const SlipLineFields::Side& at = fields.sides[s];
-        vb::Variant dept = line.value(at.部門ID), main = line.value(at.主科目ID);
-        vb::Variant sub = line.value(at.副科目ID), amount = line.value(at.入力金額);
+        const vb::Variant &dept = line.value(at.部門ID), &main = line.value(at.主科目ID);
+        // sfInspect_保存Sub's check, the side's values read where they stand.
         int16_t code = 0;
-        const QString r = sfInspect_保存Sub(dept, main, sub, amount, line.value(at.部門の順番),
-                                            line.value(at.主科目の順番), line.value(at.副科目のコード), code);
+        const QString r = vb::trap(QStringLiteral("sfInspect_保存Sub "), [&] {
+            code = sideCode(dept, main, line.value(at.副科目ID), line.value(at.入力金額),
+                            line.value(at.部門の順番), line.value(at.主科目の順番),
+                            line.value(at.副科目のコード), stamp.accounts);
+            return QString();
+        });
         if (!r.isEmpty())
             return chainError(r, u"sfInspect_保存 "_qs, -1,
                               QStringLiteral("sfInspect_保存Subの呼び出しでエラー"));
@@ -476,9 +539,10 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         if (!inOrder) clone->setSort(u"順番"_qs);
         const SlipLineFields at = lineFieldsOf(*clone);
         // Taxed at the slip's own date, the header's; templates have none and use the class's.
+        SlipAccountAnswers accounts;
         LineStamp stamp{templates() ? m日付 : head->value(u"日付"_qs),
                         dfNullToZero(head->value(u"仕訳タイプ"_qs)), std::nullopt,
-                        RatesInForce(gCol税区分, gCol税率)};
+                        RatesInForce(gCol税区分, gCol税率), accounts};
         // The balance of the lines kept: the live lines completed (blank lines are removed below).
         vb::Currency debit, credit;
         bool anyBlank = false;

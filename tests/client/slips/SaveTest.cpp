@@ -290,3 +290,78 @@ TEST_F(SlipTest, ASidesAccountsAreFoundByTheirCodesWrittenWithFourDigits) {
             EXPECT_EQ(code, 3) << vb::CStr(dfNullToZero(order)).toStdString();
         }
 }
+
+// The save pass checks every line's accounts by that line's own order, sub-account code and
+// department order: lines that share some of them and differ in another get their own answers.
+TEST_F(SlipTest, EachLinesAccountsAreCheckedByItsOwnCodes) {
+    struct Kept {
+        vb::CollectionPtr main = gCol主科目, mainByDept = gCol主科目残高, sub = gCol副科目,
+                          subByDept = gCol副科目残高;
+        ~Kept() {
+            gCol主科目 = main, gCol主科目残高 = mainByDept, gCol副科目 = sub, gCol副科目残高 = subByDept;
+        }
+    } kept;
+    // 121 (普通預金) keeps no sub-accounts, 700 keeps them and lists only code 1; by department,
+    // 121 is listed in department 1 only.
+    auto mains = std::make_shared<vb::Collection>();
+    mains->add(vb::Array::of({0, 0, 0, 0, 0}), u"121"_qs);
+    mains->add(vb::Array::of({0, 0, 0, 0, 1}), u"700"_qs);
+    auto subs = std::make_shared<vb::Collection>();
+    subs->add(vb::Array::of({1}), u"07000001"_qs);
+    auto mainsByDept = std::make_shared<vb::Collection>();
+    mainsByDept->add(vb::Array::of({0, 0, 0, 0, 0}), u"10121"_qs);
+    gCol主科目 = mains, gCol副科目 = subs, gCol主科目残高 = mainsByDept;
+    gCol副科目残高 = std::make_shared<vb::Collection>();
+    // A debit of 100 on 121 against the same credit; the debit's main order, sub-account code (0 for
+    // none) and department order.
+    struct Debit {
+        int order, subCode, deptOrder;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Debit> debits;
+        QString message;
+    };
+    const Case cases[] = {
+        {"one account twice", {{700, 1, 0}, {700, 1, 0}}, QString()},
+        {"a sub-account not listed after one listed",
+         {{700, 1, 0}, {700, 2, 0}},
+         u"2 行目の借方副科目が不正です"_qs},
+        {"a sub-account listed after one not listed",
+         {{700, 2, 0}, {700, 1, 0}},
+         u"1 行目の借方副科目が不正です"_qs},
+        {"an account without sub-accounts, then with",
+         {{121, 0, 0}, {700, 0, 0}},
+         u"2 行目の借方副科目が不正です"_qs},
+        {"listed in one department, not in the other",
+         {{121, 0, 1}, {121, 0, 2}},
+         u"2 行目の借方主科目がが不正です"_qs},
+        {"listed in department 1 and without a department",
+         {{121, 0, 1}, {121, 0, 0}, {121, 0, 1}},
+         QString()},
+        {"not listed in a department, listed without one",
+         {{121, 0, 0}, {121, 0, 3}},
+         u"2 行目の借方主科目がが不正です"_qs},
+    };
+    for (const Case& c : cases) {
+        cb.set伝票タイプ(3);
+        vb::Variant number;
+        ASSERT_EQ(cb.sfSet白紙(number), QString());
+        host.controls = {{u"日付"_qs, day(u"2019/10/01")}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
+        bool first = true;
+        for (const Debit& d : c.debits) {
+            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
+            first = false;
+            writeSide(lines(), u"借方"_qs, bank(100));
+            writeSide(lines(), u"貸方"_qs, bank(100));
+            lines()->setValue(u"借方主科目の順番"_qs, d.order);
+            lines()->setValue(u"借方副科目ID"_qs, d.subCode == 0 ? 0 : 50 + d.subCode);
+            lines()->setValue(u"借方副科目のコード"_qs, d.subCode);
+            lines()->setValue(u"借方部門の順番"_qs, d.deptOrder);
+        }
+        EXPECT_EQ(save(), c.message) << c.what;
+        EXPECT_EQ(count(u"T_仕訳伝票"_qs), c.message.isEmpty() ? 1 : 0) << c.what;
+        company.execute(u"DELETE FROM T_仕訳伝票"_qs);
+        company.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
+    }
+}
