@@ -1,8 +1,10 @@
 #include "runtime/repeater/DataRepeater.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -138,16 +140,21 @@ void DataRepeater::bindingsChanged() {
 
 void DataRepeater::refresh() {
     pictures_.redrawAll();
-    refreshValues();
+    showCurrentAgain();
+    viewport()->update();
 }
 
 void DataRepeater::refreshValues() {
+    showCurrentAgain();
+    updateChangedRecords();
+}
+
+void DataRepeater::showCurrentAgain() {
     try {
         showCurrent(true);
     } catch (const vb::Error& e) {
         forms::msgBox(e.description());
     }
-    viewport()->update();
 }
 
 // ---- Following the recordset ---------------------------------------------------------------------
@@ -181,7 +188,7 @@ void DataRepeater::follow(bool announce) {
     updateScrollRange();
     if (moved) ensureCurrentVisible();
     placeLiveRow();
-    viewport()->update();
+    updateChangedRecords();
     if (moved && announce && live_) CurrentRecordChanged.raise();
 }
 
@@ -291,21 +298,63 @@ void DataRepeater::resizeEvent(QResizeEvent* event) {
     placeLiveRow();
 }
 
+DataRepeater::Frame DataRepeater::frame() const {
+    return {topRecord(),        horizontalScrollBar()->value(),
+            rowHeight(),        live_ ? live_->width() : 0,
+            viewport()->size(), recordCount(),
+            currentIndex(),     live_ && live_->isVisible()};
+}
+
+void DataRepeater::updateChangedRecords() {
+    const Frame now = frame();
+    if (!painter_ || !source_ || paintedFrame_ != now) {
+        viewport()->update();
+        return;
+    }
+    try {
+        for (size_t slot = 0; slot < paintedDrawings_.size(); ++slot) {
+            const int record = now.top + int(slot);
+            if (record == now.current && now.liveShown) continue;
+            if (!pictures_.isKept(*source_, record, bindings_, paintedDrawings_[slot]))
+                viewport()->update(recordRect(record));
+        }
+    } catch (const vb::Error&) {
+        viewport()->update();
+    }
+}
+
 void DataRepeater::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (!painter_ || !source_) return;
-    const std::optional<int> current = currentIndex();
-    const int last = std::min(recordCount(), topRecord() + recordsInView() + 1);
+    const Frame now = frame();
+    const int last = std::min(now.records, now.top + recordsInView() + 1);
+    // A picture of the viewport taken elsewhere (a grab, a print) leaves the screen as it was.
+    const bool onScreen = paintsScreen(painter);
+    if (onScreen && paintedFrame_ != now) {
+        paintedFrame_ = now;
+        paintedDrawings_.assign(size_t(std::max(last - now.top, 0)), 0);
+    }
     try {
-        for (int record = topRecord(); record < last; ++record) {
-            if (record == current && live_->isVisible()) continue;
+        for (int record = now.top; record < last; ++record) {
+            if (record == now.current && now.liveShown) continue;
             const QRect rect = recordRect(record);
-            if (rect.intersects(event->rect()))
-                painter.drawPixmap(rect.topLeft(), pictures_.picture(*source_, record, bindings_));
+            if (!rect.intersects(event->rect())) continue;
+            const size_t slot = size_t(record - now.top);
+            const uint64_t before = onScreen ? std::exchange(paintedDrawings_[slot], 0) : 0;
+            const RowPictures::Drawn drawn = pictures_.picture(*source_, record, bindings_);
+            painter.drawPixmap(rect.topLeft(), drawn.pixmap);
+            // A record painted in part shows one drawing only when the rest of it showed the same.
+            const bool whole = (QRegion(rect & viewport()->rect()) - event->region()).isEmpty();
+            if (onScreen && (whole || drawn.drawing == before)) paintedDrawings_[slot] = drawn.drawing;
         }
     } catch (const vb::Error& e) {
         qWarning("DataRepeater: a record could not be drawn: %s", e.what());
     }
+}
+
+bool DataRepeater::paintsScreen(const QPainter& painter) const {
+    QBackingStore* store = window()->backingStore();
+    return store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
 }
 
 // ---- Focus and mouse -----------------------------------------------------------------------------

@@ -70,7 +70,8 @@ public:
     // Shows the current record in the live row again and redraws every other record.
     void refresh();
     // Shows the current record in the live row again and redraws the other records whose bound
-    // values changed since they were drawn (for a change of the records, not of the row's look).
+    // values changed since they were drawn (for a change of the records, not of the row's look):
+    // the records in view that still show the picture they would be drawn with are not repainted.
     void refreshValues();
     // Puts the focus into the live row: on the field that had it last, else on its entry field (or
     // the first in its focus chain).
@@ -105,8 +106,8 @@ private:
     void bindingAdded(int binding);
     void bindingsChanged();
 
-    // Follows the data source after each of its changes; CurrentRecordChanged is announced only
-    // for a move of the recordset under a loaded row.
+    // Follows the data source after each of its changes, repainting the records it changed;
+    // CurrentRecordChanged is announced only for a move of the recordset under a loaded row.
     void follow(bool announce);
     int recordCount() const;
     // 0-based index of the current record; nullopt when there is none.
@@ -116,6 +117,27 @@ private:
     void showCurrent(bool all);
     void writeBack(const QString& property);
     void writeField(int record, int binding, const QString& text);
+
+    // What decides where the viewport draws which record: the records in view, their place and
+    // size, and the record the live row stands on.
+    struct Frame {
+        int top = 0;
+        int left = 0;
+        int rowHeight = 0;
+        int rowWidth = 0;
+        QSize view;
+        int records = 0;
+        std::optional<int> current;
+        bool liveShown = false;
+        bool operator==(const Frame& other) const = default;
+    };
+    Frame frame() const;
+    // Repaints the records in view whose picture is not the one drawn there last; the whole viewport
+    // when it would draw them in another frame.
+    void updateChangedRecords();
+    // Whether the painter paints what the window shows (its backing store).
+    bool paintsScreen(const QPainter& painter) const;
+    void showCurrentAgain();
 
     void updateScrollRange();
     void ensureCurrentVisible();
@@ -142,6 +164,11 @@ private:
     RowDrawing liveBoxes_;
     QSet<const QObject*> drawnBoxes_;
     QWidget* ownPaint_ = nullptr;
+
+    // The frame of the viewport's last paint, and the drawing (RowPictures) each record in view
+    // from the top was painted with; 0: unknown, it is repainted at the next change.
+    std::optional<Frame> paintedFrame_;
+    std::vector<uint64_t> paintedDrawings_;
 
     // The record the live row shows, and the bound values it was shown with.
     std::optional<uint64_t> shownBookmark_;

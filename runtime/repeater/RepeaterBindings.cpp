@@ -56,6 +56,17 @@ std::vector<vb::Variant> RepeaterBindings::valuesAt(const ado::Recordset& record
     return values;
 }
 
+bool RepeaterBindings::holdsValuesAt(const ado::Recordset& recordset, int row,
+                                     const std::vector<vb::Variant>& values) const {
+    if (values.size() != fields_.size()) return false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const int field = fields_[i];
+        if (!values[i].identical(field >= 0 ? recordset.valueAt(row, field) : vb::Variant::null()))
+            return false;
+    }
+    return true;
+}
+
 void RepeaterBindings::show(RowControl& row, const std::vector<vb::Variant>& values,
                             const std::vector<vb::Variant>* changedFrom) const {
     for (size_t i = 0; i < items_.size() && i < values.size(); ++i) {

@@ -36,8 +36,8 @@ bool RowPictures::sameValues(const std::vector<vb::Variant>& a, const std::vecto
     return true;
 }
 
-const QPixmap& RowPictures::picture(const ado::Recordset& recordset, int row,
-                                    const RepeaterBindings& bindings) {
+RowPictures::Drawn RowPictures::picture(const ado::Recordset& recordset, int row,
+                                        const RepeaterBindings& bindings) {
     const auto bookmark = uint64_t(recordset.bookmarkAt(row).asDouble());
     std::vector<vb::Variant> values = bindings.valuesAt(recordset, row);
     const auto found = byBookmark_.find(bookmark);
@@ -48,16 +48,26 @@ const QPixmap& RowPictures::picture(const ado::Recordset& recordset, int row,
             entry.values = std::move(values);
             draw(entry, bindings);
         }
-        return entry.pixmap;
+        return {entry.pixmap, entry.drawing};
     }
     entries_.push_front(Entry{bookmark, std::move(values), {}});
     byBookmark_[bookmark] = entries_.begin();
     draw(entries_.front(), bindings);
     trim();
-    return entries_.front().pixmap;
+    return {entries_.front().pixmap, entries_.front().drawing};
+}
+
+bool RowPictures::isKept(const ado::Recordset& recordset, int row, const RepeaterBindings& bindings,
+                         uint64_t drawing) const {
+    const auto found = byBookmark_.find(uint64_t(recordset.bookmarkAt(row).asDouble()));
+    if (found == byBookmark_.end()) return false;
+    const Entry& entry = *found->second;
+    return drawing != 0 && entry.drawing == drawing && !entry.pixmap.isNull() &&
+           bindings.holdsValuesAt(recordset, row, entry.values);
 }
 
 void RowPictures::draw(Entry& entry, const RepeaterBindings& bindings) {
+    entry.drawing = 0;  // until the picture holds the whole of a new drawing
     if (!painter_) return;
     // Forgotten until the row has taken them all: a failure part-way leaves it showing neither.
     const std::vector<vb::Variant> before = std::exchange(painterValues_, {});
@@ -66,6 +76,7 @@ void RowPictures::draw(Entry& entry, const RepeaterBindings& bindings) {
     if (entry.pixmap.size() != painter_->size()) entry.pixmap = QPixmap(painter_->size());
     entry.pixmap.fill(painter_->palette().color(painter_->backgroundRole()));
     drawing_.draw(*painter_, entry.pixmap);
+    entry.drawing = ++drawings_;
 }
 
 void RowPictures::trim() {

@@ -33,14 +33,25 @@ public:
     void clear();
     int size() const { return int(entries_.size()); }
 
+    // A record's picture and the number of the drawing it holds: each drawing of a picture takes a
+    // new number; 0 is none (the picture could not be drawn whole).
+    struct Drawn {
+        const QPixmap& pixmap;
+        uint64_t drawing;
+    };
     // The picture of the record shown at the 0-based index.
-    const QPixmap& picture(const ado::Recordset& recordset, int row, const RepeaterBindings& bindings);
+    Drawn picture(const ado::Recordset& recordset, int row, const RepeaterBindings& bindings);
+    // Whether the record's picture is the drawing of that number as it stands: picture() would give
+    // it without drawing again.
+    bool isKept(const ado::Recordset& recordset, int row, const RepeaterBindings& bindings,
+                uint64_t drawing) const;
 
 private:
     struct Entry {
         uint64_t bookmark;
         std::vector<vb::Variant> values;
         QPixmap pixmap;
+        uint64_t drawing = 0;
     };
     static bool sameValues(const std::vector<vb::Variant>& a, const std::vector<vb::Variant>& b);
     void draw(Entry& entry, const RepeaterBindings& bindings);
@@ -51,6 +62,7 @@ private:
     // The values the drawing row shows: a record is drawn by giving it only the values that differ.
     std::vector<vb::Variant> painterValues_;
     size_t capacity_ = 64;
+    uint64_t drawings_ = 0;
     std::list<Entry> entries_;  // the most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> byBookmark_;
 };
