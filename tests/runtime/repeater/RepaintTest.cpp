@@ -53,6 +53,7 @@ public:
     }
     std::vector<int> recordsInView() const { return recordsMeeting(QRegion(repeater->viewport()->rect())); }
     void scrollTo(int top) { repeater->verticalScrollBar()->setValue(top); }
+    void moveNext() { rs->moveNext(); }
     // The viewport as the window's buffer shows it, and as it paints now.
     QImage viewportOnScreen() const {
         const QRect area(repeater->viewport()->mapTo(form.get(), QPoint(0, 0)), repeater->viewport()->size());
@@ -104,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       t.viewportNow();
                                   },
                                   {4}},
-                      RepaintCase{"TheRecordsScrolled", [](RepeaterRepaint& t) { t.scrollTo(1); }, {}, true}),
+                      RepaintCase{"TheRecordsScrolled", [](RepeaterRepaint& t) { t.scrollTo(1); }, {}, true},
+                      RepaintCase{"TheCurrentRecordMovedAndAnotherWritten",
+                                  [](RepeaterRepaint& t) {
+                                      t.moveNext();
+                                      t.writeDescription(6, QStringLiteral("書き換えた摘要"));
+                                  },
+                                  {},
+                                  true}),
     [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
