@@ -70,9 +70,10 @@ QString CFieldWriter::sfSetDataToFieldFromControl(const vb::Variant& frmTarget, 
         if (!header) throw vb::Error(vb::err::kObjectRequired);
         TagStr tag;
         tag.strDataset = strTableName;
+        const QString boundMark = strTableName + u';';  // in the Tag of each control bound to the table
         for (forms::Control* control : form->controls()) {
             tag.strTag = control->tag();
-            if (!tag.strTag.contains(strTableName + u';')) continue;
+            if (!tag.strTag.contains(boundMark)) continue;
             const QString parsed = sfGetTagStr(tag);
             if (!parsed.isEmpty())
                 return chainError(parsed, procedure, -2,
