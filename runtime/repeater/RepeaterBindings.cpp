@@ -59,10 +59,10 @@ std::vector<vb::Variant> RepeaterBindings::valuesAt(const ado::Recordset& record
 bool RepeaterBindings::holdsValuesAt(const ado::Recordset& recordset, int row,
                                      const std::vector<vb::Variant>& values) const {
     if (values.size() != fields_.size()) return false;
+    const std::vector<vb::Variant> record = recordset.valuesAt(row);
     for (size_t i = 0; i < fields_.size(); ++i) {
         const int field = fields_[i];
-        if (!values[i].identical(field >= 0 ? recordset.valueAt(row, field) : vb::Variant::null()))
-            return false;
+        if (!values[i].identical(field >= 0 ? record[size_t(field)] : vb::Variant::null())) return false;
     }
     return true;
 }
