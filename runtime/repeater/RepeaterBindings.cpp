@@ -50,15 +50,18 @@ void RepeaterBindings::resolve(const ado::Recordset* recordset) {
 
 std::vector<vb::Variant> RepeaterBindings::valuesAt(const ado::Recordset& recordset, int row) const {
     std::vector<vb::Variant> values;
+    if (fields_.empty()) return values;
+    const std::vector<vb::Variant> record = recordset.valuesAt(row);
     values.reserve(fields_.size());
     for (const int field : fields_)
-        values.push_back(field >= 0 ? recordset.valueAt(row, field) : vb::Variant::null());
+        values.push_back(field >= 0 ? record[size_t(field)] : vb::Variant::null());
     return values;
 }
 
 bool RepeaterBindings::holdsValuesAt(const ado::Recordset& recordset, int row,
                                      const std::vector<vb::Variant>& values) const {
     if (values.size() != fields_.size()) return false;
+    if (fields_.empty()) return true;
     const std::vector<vb::Variant> record = recordset.valuesAt(row);
     for (size_t i = 0; i < fields_.size(); ++i) {
         const int field = fields_[i];
