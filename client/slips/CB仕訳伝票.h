@@ -227,14 +227,17 @@ private:
                                           int16_t 端数計算コード, const vb::Variant& date,
                                           RatesInForce& rates);
     // What the save-time pass writes into every line from the header, read once a pass; the month
-    // code is worked out at the first line that takes it. The lines are taxed at the date, the rates
-    // in force kept for the pass, and their accounts checked with the lists' answers kept for it.
+    // code is worked out at the first line that takes it, and what the line's fields keep of the
+    // date, the month code, the slip type and the journal type at the first line that keeps them.
+    // The lines are taxed at the date, the rates in force kept for the pass, and their accounts
+    // checked with the lists' answers kept for it.
     struct LineStamp {
         vb::Variant date;
         vb::Variant 仕訳タイプ;
         std::optional<double> 月度;
         RatesInForce rates;
         SlipAccountAnswers& accounts;
+        std::array<std::optional<vb::Variant>, 4> kept{};
     };
     QString completeLine(SlipPassLine& line, const SlipLineFields& at, LineStamp& stamp, SaveRefusal& refusal,
                          bool& blank);

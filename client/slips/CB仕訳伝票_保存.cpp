@@ -37,7 +37,10 @@ constexpr int16_t kBlankOnly = 5;
 constexpr int16_t kUnbalanced = 6;
 constexpr int16_t kBadRounding = 7;
 
-vb::Currency money(const vb::Variant& value) { return vb::CCur(dfNullToZero(value)); }
+// CCur(dfNullToZero(value)), the value read where it stands.
+vb::Currency money(const vb::Variant& value) {
+    return value.isNull() || value.isEmpty() ? vb::Currency(0) : vb::CCur(value);
+}
 bool noAccount(const vb::Variant& id) { return dfNullToLong(id) == 0; }
 // Format(value, "0000") of an account's order or code. A whole number of 0 to 9999 held as an integer
 // (as the accounts' columns hold them) is written here with its four digits; any other value by Format.
@@ -140,13 +143,15 @@ public:
     void setValue(int position, const vb::Variant& value) {
         const size_t at = checked(position);
         if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
-        vb::Variant kept = rs_->fields().kept(position, value);
-        // The row's value is kept aside at the first write of its field; later writes replace it.
-        if (std::find(written_.begin(), written_.end(), position) == written_.end()) {
-            written_.push_back(position);
-            before_.push_back(std::move(values_[at]));
-        }
-        values_[at] = std::move(kept);
+        write(at, rs_->fields().kept(position, value));
+    }
+    // setValue of a value the pass writes into every line, the same fields: what the field keeps of
+    // it is worked out at the first line and kept in `kept` for the others.
+    void setSameValue(int position, const vb::Variant& value, std::optional<vb::Variant>& kept) {
+        const size_t at = checked(position);
+        if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
+        if (!kept) kept = rs_->fields().kept(position, value);
+        write(at, *kept);
     }
     // Writes into the row the values written here that differ from what it held.
     void writeBack() {
@@ -183,6 +188,14 @@ private:
     size_t checked(int position) const {
         if (position < 0 || size_t(position) >= values_.size()) (void)rs_->fields()[position];
         return size_t(position);
+    }
+    // The row's value is kept aside at the first write of its field; later writes replace it.
+    void write(size_t at, vb::Variant kept) {
+        if (std::find(written_.begin(), written_.end(), int(at)) == written_.end()) {
+            written_.push_back(int(at));
+            before_.push_back(std::move(values_[at]));
+        }
+        values_[at] = std::move(kept);
     }
 
     const std::shared_ptr<ado::Recordset>& rs_;
@@ -488,15 +501,16 @@ QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& f
         }
     }
     if (!templates()) {
-        line.setValue(fields.日付, stamp.date);
+        line.setSameValue(fields.日付, stamp.date, stamp.kept[0]);
         if (!stamp.月度) {
             const double serial = vb::CDate(stamp.date).asDateSerial();
             stamp.月度 = double(vb::Year(serial) * 100 + vb::Month(serial));
         }
-        line.setValue(fields.月度, *stamp.月度);
+        line.setSameValue(fields.月度, *stamp.月度, stamp.kept[1]);
     }
-    line.setValue(fields.伝票タイプ, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3});
-    line.setValue(fields.仕訳タイプ, stamp.仕訳タイプ);
+    line.setSameValue(fields.伝票タイプ, m伝票タイプ >= 1 && m伝票タイプ <= 3 ? m伝票タイプ : int16_t{3},
+                      stamp.kept[2]);
+    line.setSameValue(fields.仕訳タイプ, stamp.仕訳タイプ, stamp.kept[3]);
     line.finish();
     return QString();
 }

@@ -38,6 +38,36 @@ TEST_F(SlipTest, TaxUsesTheHeaderDateNotTheClassDate) {
     EXPECT_EQ(company.scalar(u"SELECT 借方税金額 FROM T_仕訳伝票明細"_qs), 80);
 }
 
+// Every line of a slip takes its own slip's date, month, slip type and journal type, also when
+// slips of other dates and types were saved before it.
+TEST_F(SlipTest, EveryLineTakesItsOwnSlipsDateAndTypes) {
+    struct Case {
+        const char16_t* date;
+        int16_t slipType;
+        int month, journalType;
+    };
+    const Case cases[] = {{u"2019/06/30", 1, 201906, 2},
+                          {u"2019/10/01", 2, 201910, 5},
+                          {u"2020/01/01", 3, 202001, 6},
+                          {u"2019/10/01", 3, 201910, 5}};
+    for (const Case& c : cases) {
+        const QString date = QString::fromUtf16(c.date);
+        newSlip(c.slipType, day(c.date),
+                {{bank(500), bank(500)}, {bank(700), bank(700)}, {bank(900), bank(900)}});
+        ASSERT_EQ(save(), QString()) << date.toStdString();
+        const int id = vb::CLng(cb.ProxyHS->rstHeader()->value(u"ID"_qs));
+        EXPECT_EQ(company.scalar(
+                      u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE ID = %1 AND 月度 = %2 AND 伝票タイプ = %3 "
+                      u"AND 仕訳タイプ = %4 AND Format(日付,'yyyy/mm/dd') = '%5'"_qs.arg(id)
+                          .arg(c.month)
+                          .arg(c.slipType)
+                          .arg(c.journalType)
+                          .arg(date)),
+                  3)
+            << date.toStdString();
+    }
+}
+
 TEST_F(SlipTest, QuarterCodesOfAnAprilYear) {
     const std::pair<const char16_t*, int> cases[] = {
         {u"2019/06/30", 2}, {u"2019/07/01", 3}, {u"2019/10/01", 5}, {u"2020/01/01", 6}};
