@@ -273,7 +273,8 @@ std::optional<CB仕訳伝票::SideTax> CB仕訳伝票::sideTax(const vb::Variant
     const vb::Variant day = date.isEmpty() || date.isNull() ? date : vb::CDate(date);
     SideTax result;
     result.rate = rates.value(rate, 税区分名, day);
-    if (!rate.isNull() && (rate == 0 || result.rate > 0)) {
+    // A rate that is not Null equals 0 exactly when it stands for no rate (an Empty one equals 0).
+    if (!rate.isNull() && (dfNoRate(rate) || result.rate > 0)) {
         const auto tax = df消費税額(money(amount), result.rate, 税処理コード, 端数計算コード, 税区分名);
         if (!tax) return std::nullopt;
         result.stored = true;

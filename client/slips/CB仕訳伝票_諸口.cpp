@@ -161,7 +161,9 @@ private:
 
 template <class Line>
 vb::Currency money(const Line& line, int side, SideField field) {
-    return vb::CCur(dfNullToZero(line.value(sideIndex(side, field))));
+    // CCur(dfNullToZero(value)), the value read where it stands.
+    const vb::Variant& value = line.value(sideIndex(side, field));
+    return value.isNull() || value.isEmpty() ? vb::Currency(0) : vb::CCur(value);
 }
 
 int16_t relation(int32_t own, int32_t other) {

@@ -110,9 +110,6 @@ bool isZero(const vb::Variant& rate) {
     return whole ? *whole == 0 : rate == 0;
 }
 
-// Whether the given rate stands for no rate: Null, Empty or 0.
-bool noRate(const vb::Variant& rate) { return rate.isNull() || rate.isEmpty() || isZero(rate); }
-
 // The rate value in force (df税率InForce's rules): a rate of the table, or nullptr for the given rate.
 const vb::Variant* rateInForce(const QString& 税区分名, const vb::Variant& date,
                                const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
@@ -132,9 +129,11 @@ const vb::Variant* rateInForce(const QString& 税区分名, const vb::Variant& d
 
 }  // namespace
 
+bool dfNoRate(const vb::Variant& rate) { return rate.isNull() || rate.isEmpty() || isZero(rate); }
+
 QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                       const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
-    if (noRate(rate)) return QStringLiteral("0");
+    if (dfNoRate(rate)) return QStringLiteral("0");
     const QString own = vb::CStr(rate);
     const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
     return inForce ? vb::CStr(*inForce) : own;
@@ -142,7 +141,7 @@ QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, co
 
 double df税率InForceValue(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                           const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
-    if (noRate(rate)) return 0.0;
+    if (dfNoRate(rate)) return 0.0;
     // A given rate whose text cannot be written fails here whichever rate is taken, as in the text.
     if (!rate.isNumber()) (void)vb::CStr(rate);
     const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
@@ -153,7 +152,7 @@ RatesInForce::RatesInForce(vb::CollectionPtr categories, vb::CollectionPtr rates
     : categories_(std::move(categories)), rates_(std::move(rates)) {}
 
 double RatesInForce::value(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date) {
-    if (noRate(rate)) return 0.0;
+    if (dfNoRate(rate)) return 0.0;
     if (!rate.isNumber()) (void)vb::CStr(rate);
     // An object date is asked again each time: what it holds may have changed.
     if (date.isObject() || !date.identical(date_)) {

@@ -35,6 +35,9 @@ enum class 端数計算 : int16_t {
 std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int16_t 税処理コード,
                                        int16_t 端数計算コード, const QString& 税区分名);
 
+// Whether a given rate stands for no rate: Null, Empty or equal to 0 (as rate = 0 compares it).
+bool dfNoRate(const vb::Variant& rate);
+
 // The rate (as text) in force for a tax category at a date. "0" when the given rate is Null, Empty
 // or 0. The category's rate group is that of the first entry of `categories` (rows of T_税区分 in
 // コード order: element 2 税区分名, element 8 グループ) with that name, 1 when none has it. The row

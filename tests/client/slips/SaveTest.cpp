@@ -395,3 +395,36 @@ TEST_F(SlipTest, EachLinesAccountsAreCheckedByItsOwnCodes) {
         company.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
     }
 }
+
+// One side's tax at the class's date: (flag, rate, tax), the flag 1 when the rate and the tax are to
+// be stored: a rate that is not Null and either stands for no rate or gives a rate in force above 0,
+// never under 税別入力; a side to be taxed with an unknown code is refused.
+TEST_F(SlipTest, OneSidesTaxAtTheClassDate) {
+    cb.set日付(day(u"2019/10/01"));
+    struct Case {
+        vb::Variant rate;
+        const char16_t* category;
+        int16_t mode, rounding;
+        const char16_t* expected;  // flag|rate|tax, or the refusal's error line up to its number
+    };
+    const Case cases[] = {
+        {10, u"課税売上対応仕入", 3, 1, u"1|10|100"},
+        {8.0f, u"課税売上対応仕入", 3, 1, u"1|10|100"},  // the rate in force at the date
+        {8.0f, u"課税売上対応仕入(旧税)", 3, 1, u"1|8|81"},
+        {0, u"課税売上対応仕入", 3, 1, u"1|0|0"},
+        {vb::Variant(), u"課税売上対応仕入", 3, 1, u"1|0|0"},
+        {u"0"_qs, u"課税売上対応仕入", 3, 1, u"1|0|0"},
+        {vb::Variant::null(), u"課税売上対応仕入", 3, 1, u"0|0|0"},
+        {10, u"課税売上対応仕入", 1, 1, u"0|10|0"},  // 税別入力: never stored
+        {-5, u"過去の税", 3, 1, u"0|-5|0"},          // a given rate below 0
+        {10, u"課税売上対応仕入", 3, 9, u"sf消費税再計算\t-1"},
+    };
+    for (const Case& c : cases) {
+        const vb::Variant r =
+            cb.sf消費税再計算(1100, c.rate, QString::fromUtf16(c.category), c.mode, c.rounding);
+        const QString got = r.isArray() ? vb::CStr(r(0)) + u"|"_qs + vb::CStr(r(1)) + u"|"_qs + vb::CStr(r(2))
+                                        : vb::CStr(r).left(11);
+        EXPECT_EQ(got, QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.category).toStdString() << " " << vb::TypeName(c.rate).toStdString();
+    }
+}
