@@ -134,9 +134,21 @@ struct SlipLineFields {
 // the fields raises the error of reading the field there.
 class SlipPassLine {
 public:
-    explicit SlipPassLine(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs), values_(rs->currentValues()) {
-        written_.reserve(kMostWritten);
-        before_.reserve(kMostWritten);
+    // What a line notes of its writes until it writes them back: the lines of a pass, one after
+    // the other, note them in the same lists, made once a pass.
+    struct Writes {
+        Writes() {
+            positions.reserve(kMostWritten);
+            before.reserve(kMostWritten);
+        }
+        std::vector<int> positions;       // the positions written, each once
+        std::vector<vb::Variant> before;  // the row's value at each of them
+    };
+
+    SlipPassLine(const std::shared_ptr<ado::Recordset>& rs, Writes& writes)
+        : rs_(rs), values_(rs->currentValues()), written_(writes.positions), before_(writes.before) {
+        written_.clear();
+        before_.clear();
     }
 
     const vb::Variant& value(int position) const { return values_[checked(position)]; }
@@ -200,8 +212,8 @@ private:
 
     const std::shared_ptr<ado::Recordset>& rs_;
     std::vector<vb::Variant> values_;
-    std::vector<int> written_;         // the positions written, each once
-    std::vector<vb::Variant> before_;  // the row's value at each of them
+    std::vector<int>& written_;
+    std::vector<vb::Variant>& before_;
 };
 
 namespace {
@@ -563,9 +575,10 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         bool anyBlank = false;
         std::vector<std::vector<vb::Variant>> rows;
         rows.reserve(size_t(std::max(clone->recordCount(), 0)));
+        SlipPassLine::Writes writes;
         for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
             bool blank = false;
-            SlipPassLine line(clone);
+            SlipPassLine line(clone, writes);
             QString r;
             try {
                 r = completeLine(line, at, stamp, refusal, blank);
