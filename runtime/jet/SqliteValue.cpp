@@ -195,17 +195,38 @@ void resultVariant(sqlite3_context* context, const vb::Variant& value) {
     storageOf(value, setter);
 }
 
+namespace {
+
+// The same number, also to the bit: 0 and -0 are equal numbers, yet different ones to bind.
+template <class Number>
+bool sameBits(Number a, Number b) {
+    return a == b && std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
 bool bindsAsBound(const vb::Variant& value, const vb::Variant& bound) {
-    if (!value.identical(bound)) return false;
-    if (value.type() == vb::VarType::Double) {
-        const double a = value.asDouble(), b = bound.asDouble();
-        return std::memcmp(&a, &b, sizeof a) == 0;
+    // One look at the subtype for the values a save's columns mostly hold: a run of parameters is
+    // compared with those bound for every line saved.
+    if (value.type() != bound.type()) return false;
+    switch (value.type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+        case vb::VarType::Error:
+            return true;
+        case vb::VarType::Integer:
+            return value.asInteger() == bound.asInteger();
+        case vb::VarType::Long:
+            return value.asLong() == bound.asLong();
+        case vb::VarType::Currency:
+            return value.asCurrency() == bound.asCurrency();
+        case vb::VarType::Double:
+            return sameBits(value.asDouble(), bound.asDouble());
+        case vb::VarType::Single:
+            return sameBits(value.asSingle(), bound.asSingle());
+        default:
+            return value.identical(bound);
     }
-    if (value.type() == vb::VarType::Single) {
-        const float a = value.asSingle(), b = bound.asSingle();
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
-    return true;
 }
 
 }  // namespace jet

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "JetTestSupport.h"
 #include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
@@ -260,6 +262,56 @@ TEST_F(StoreTable, ManyRowsIntoManyColumnsAreEachCheckedByTheirColumn) {
             }
         }
     }
+}
+
+// A value binds as the one a statement holds bound (and need not be bound again) only when it is the
+// same subtype and the same value, a floating-point number to the bit; whatever it says, two values
+// it takes for the same bind the same.
+TEST(BoundValues, AValueBindsAsTheBoundOneOnlyWhenItIsTheSameSubtypeAndBits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        vb::Variant value, bound;
+        bool same;
+    };
+    const std::vector<Case> cases{
+        {7, 7, true},
+        {7, 8, false},
+        {int16_t(7), 7, false},
+        {uint8_t(1), uint8_t(1), true},
+        {true, true, true},
+        {true, false, false},
+        {vb::Variant::null(), vb::Variant::null(), true},
+        {vb::Variant::null(), vb::Variant(), false},
+        {vb::Variant(), vb::Variant(), true},
+        {vb::Currency::fromRaw(15000), vb::Currency::fromRaw(15000), true},
+        {vb::Currency::fromRaw(15000), vb::Currency(2), false},
+        {2.5, 2.5, true},
+        {0.0, -0.0, false},
+        {nan, nan, false},
+        {1.25F, 1.25F, true},
+        {0.0F, -0.0F, false},
+        {1.25F, 1.25, false},
+        {u"a"_qs, u"a"_qs, true},
+        {u"a"_qs, u"b"_qs, false},
+        {vb::Variant::date(45383.5), vb::Variant::date(45383.5), true},
+        {vb::Variant::date(45383.5), vb::Variant::date(45383), false},
+        {vb::Variant::date(45383), 45383.0, false},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?", -1, &select, nullptr), SQLITE_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(jettest::show(c.value).toStdString() + " / " + jettest::show(c.bound).toStdString());
+        EXPECT_EQ(jet::bindsAsBound(c.value, c.bound), c.same);
+        if (!c.same) continue;
+        jet::bindVariant(select, 1, c.value);
+        ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+        EXPECT_TRUE(jet::holdsBound(sqlite3_column_value(select, 0), c.bound));
+        sqlite3_reset(select);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
 }
 
 }  // namespace
