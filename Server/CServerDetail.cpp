@@ -143,6 +143,9 @@ struct DetailLayout {
     std::vector<int32_t> written;
     int32_t lastWritten = -1;  // the largest of them
     std::vector<int16_t> writtenKinds;
+    // Of each column written: the field sent it takes and its role.
+    std::vector<int32_t> writtenSources;
+    std::vector<Role> writtenRoles;
     std::vector<QString> writtenNames;
     QString writtenList;  // "T.a, T.b" over them
     int32_t subKey = -1;
@@ -173,9 +176,10 @@ struct DetailLayout {
             }
             if (marker == dataset::kMainKey) mainKeyName = column;
             if (marker == dataset::kMainKey2) secondMainKeyName = column;
-            roles.push_back(marker == dataset::kMainKey    ? MainKey
-                            : marker == dataset::kMainKey2 ? SecondMainKey
-                                                           : Value);
+            const Role role = marker == dataset::kMainKey    ? MainKey
+                              : marker == dataset::kMainKey2 ? SecondMainKey
+                                                             : Value;
+            roles.push_back(role);
             source.push_back(int32_t(g));
             lastSource = std::max(lastSource, int32_t(g));
             nameList.emplace_back(column);
@@ -185,6 +189,8 @@ struct DetailLayout {
                 written.push_back(c);
                 lastWritten = c;
                 writtenKinds.push_back(kind);
+                writtenSources.push_back(int32_t(g));
+                writtenRoles.push_back(role);
                 writtenNames.push_back(column);
             }
         }
@@ -229,64 +235,6 @@ DetailLayouts& detailLayouts() {
     return layouts;
 }
 
-// The parameters of the lines of one save for their INSERT or UPDATE, in the order of the layout's
-// written columns, worked out into one list that each line reuses. A parameter that is the line's
-// value itself is read where it stands; only the others are made. The lines of a dataset mostly carry
-// the same dates: each date column's text is written at the first line and given again while that
-// column's date stays the same (each column has its own, as a line may carry two dates).
-class LineParameters {
-public:
-    explicit LineParameters(const DetailLayout& layout) : layout_(layout), dates_(layout.written.size()) {
-        list_.reserve(layout.written.size());
-        made_.reserve(layout.written.size());
-    }
-    // The parameters of this line, valid until the next line's and while the line's values stay.
-    template <class Line>
-    const std::vector<const vb::Variant*>& of(const Line& line) {
-        list_.clear();
-        made_.clear();
-        for (size_t i = 0; i < layout_.written.size(); ++i)
-            list_.push_back(parameter(line[layout_.written[i]], layout_.writtenKinds[i], dates_[i]));
-        return list_;
-    }
-    // The same parameters as values of their own.
-    template <class Line>
-    std::vector<vb::Variant> valuesOf(const Line& line) {
-        const std::vector<const vb::Variant*>& parameters = of(line);
-        std::vector<vb::Variant> values;
-        values.reserve(parameters.size() + 2);
-        for (const vb::Variant* p : parameters) values.push_back(*p);
-        return values;
-    }
-
-private:
-    // The date a column wrote last, and its parameter.
-    struct WrittenDate {
-        std::optional<double> serial;
-        vb::Variant text;
-    };
-
-    const vb::Variant* parameter(const vb::Variant& value, int16_t kind, WrittenDate& date) {
-        if (const vb::Variant* same = dfKindSQLParameterInPlace(value, kind)) return same;
-        if (kind == dataset::Date && value.isDate()) {
-            const double serial = value.asDateSerial();
-            if (!date.serial || *date.serial != serial) {
-                date.text = dfKindSQLParameter(value, kind);
-                date.serial = serial;
-            }
-            return &date.text;
-        }
-        // Reserved for every column: the parameters made before stay where they are.
-        made_.push_back(dfKindSQLParameter(value, kind));
-        return &made_.back();
-    }
-
-    const DetailLayout& layout_;
-    std::vector<const vb::Variant*> list_;
-    std::vector<vb::Variant> made_;   // the parameters of this line that are not its values
-    std::vector<WrittenDate> dates_;  // by written column
-};
-
 // The values of the lines sent by the columns of a layout: a column of the header's key or second key
 // holds the header's (when the save has one), every other column its field's value as sent.
 class DetailLines {
@@ -296,6 +244,10 @@ public:
     public:
         Line(const DetailLines& lines, int32_t r) : lines_(lines), sent_(lines.sent_.line(r)) {}
         const vb::Variant& operator[](int32_t c) const { return lines_.value(sent_, c); }
+        // The value of the layout's i-th column written.
+        const vb::Variant& written(size_t i) const {
+            return lines_.valueIn(sent_, lines_.layout_.writtenRoles[i], lines_.layout_.writtenSources[i]);
+        }
 
     private:
         const DetailLines& lines_;
@@ -323,16 +275,85 @@ public:
 private:
     const vb::Variant& value(const vb::Variant* sent, int32_t c) const {
         if (c < 0 || size_t(c) >= layout_.source.size()) throw vb::Error(vb::err::kSubscript);
-        const DetailLayout::Role role = layout_.roles[size_t(c)];
+        return valueIn(sent, layout_.roles[size_t(c)], layout_.source[size_t(c)]);
+    }
+    // The value of a column of that role taking that field sent.
+    const vb::Variant& valueIn(const vb::Variant* sent, DetailLayout::Role role, int32_t source) const {
         if (role == DetailLayout::MainKey && !headerKey_.isNull()) return headerKey_;
         if (role == DetailLayout::SecondMainKey && secondKey_) return *secondKey_;
-        return sent[layout_.source[size_t(c)]];
+        return sent[source];
     }
 
     const DetailLayout& layout_;
     const SentLines& sent_;
     const vb::Variant& headerKey_;
     const vb::Variant* secondKey_;  // none when the save has no second key
+};
+
+// The parameters of the lines of one save for their INSERT or UPDATE, in the order of the layout's
+// written columns, worked out into one list that each line reuses. A parameter that is the line's
+// value itself is read where it stands; only the others are made. The lines of a dataset mostly carry
+// the same dates: each date column's text is written at the first line and given again while that
+// column's date stays the same (each column has its own, as a line may carry two dates).
+class LineParameters {
+public:
+    explicit LineParameters(const DetailLayout& layout)
+        : layout_(layout), list_(layout.written.size()), dates_(layout.written.size()) {
+        made_.reserve(layout.written.size());
+    }
+    // The parameters of this line, valid until the next line's and while the line's values stay.
+    template <class Line>
+    const std::vector<const vb::Variant*>& of(const Line& line) {
+        made_.clear();
+        for (size_t i = 0; i < list_.size(); ++i)
+            list_[i] = parameter(writtenValue(line, i), layout_.writtenKinds[i], dates_[i]);
+        return list_;
+    }
+    // The same parameters as values of their own.
+    template <class Line>
+    std::vector<vb::Variant> valuesOf(const Line& line) {
+        const std::vector<const vb::Variant*>& parameters = of(line);
+        std::vector<vb::Variant> values;
+        values.reserve(parameters.size() + 2);
+        for (const vb::Variant* p : parameters) values.push_back(*p);
+        return values;
+    }
+
+private:
+    // The value of the i-th column written: of a line as sent, or of a numbered line laid out by the
+    // layout's columns.
+    static const vb::Variant& writtenValue(const DetailLines::Line& line, size_t i) {
+        return line.written(i);
+    }
+    const vb::Variant& writtenValue(const vb::Variant* numbered, size_t i) const {
+        return numbered[layout_.written[i]];
+    }
+
+    // The date a column wrote last, and its parameter.
+    struct WrittenDate {
+        std::optional<double> serial;
+        vb::Variant text;
+    };
+
+    const vb::Variant* parameter(const vb::Variant& value, int16_t kind, WrittenDate& date) {
+        if (const vb::Variant* same = dfKindSQLParameterInPlace(value, kind)) return same;
+        if (kind == dataset::Date && value.isDate()) {
+            const double serial = value.asDateSerial();
+            if (!date.serial || *date.serial != serial) {
+                date.text = dfKindSQLParameter(value, kind);
+                date.serial = serial;
+            }
+            return &date.text;
+        }
+        // Reserved for every column: the parameters made before stay where they are.
+        made_.push_back(dfKindSQLParameter(value, kind));
+        return &made_.back();
+    }
+
+    const DetailLayout& layout_;
+    std::vector<const vb::Variant*> list_;
+    std::vector<vb::Variant> made_;   // the parameters of this line that are not its values
+    std::vector<WrittenDate> dates_;  // by written column
 };
 
 // The most keys one DELETE of removed lines binds, well below the data file's limit of parameters.
