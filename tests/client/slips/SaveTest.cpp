@@ -105,17 +105,7 @@ TEST_F(SlipTest, RefusalsNameLineAndSideAndWriteNothing) {
          u"1 行目の借方端数計算が不正です"_qs},
     };
     for (const Case& c : cases) {
-        cb.set伝票タイプ(3);
-        vb::Variant number;
-        ASSERT_EQ(cb.sfSet白紙(number), QString());
-        host.controls = {{u"日付"_qs, day(u"2019/10/01")}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
-        bool first = true;
-        for (const auto& [debit, credit] : c.sides) {
-            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
-            first = false;
-            writeSide(lines(), u"借方"_qs, debit);
-            writeSide(lines(), u"貸方"_qs, credit);
-        }
+        newSlip(3, day(u"2019/10/01"), c.sides);
         EXPECT_EQ(save(), c.message) << c.what;
         EXPECT_EQ(count(u"T_仕訳伝票"_qs), 0) << c.what;
         EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 0) << c.what;
@@ -374,21 +364,14 @@ TEST_F(SlipTest, EachLinesAccountsAreCheckedByItsOwnCodes) {
          u"2 行目の借方主科目がが不正です"_qs},
     };
     for (const Case& c : cases) {
-        cb.set伝票タイプ(3);
-        vb::Variant number;
-        ASSERT_EQ(cb.sfSet白紙(number), QString());
-        host.controls = {{u"日付"_qs, day(u"2019/10/01")}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
-        bool first = true;
-        for (const Debit& d : c.debits) {
-            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
-            first = false;
-            writeSide(lines(), u"借方"_qs, bank(100));
-            writeSide(lines(), u"貸方"_qs, bank(100));
-            lines()->setValue(u"借方主科目の順番"_qs, d.order);
-            lines()->setValue(u"借方副科目ID"_qs, d.subCode == 0 ? 0 : 50 + d.subCode);
-            lines()->setValue(u"借方副科目のコード"_qs, d.subCode);
-            lines()->setValue(u"借方部門の順番"_qs, d.deptOrder);
-        }
+        newSlip(3, day(u"2019/10/01"), std::vector(c.debits.size(), std::pair(bank(100), bank(100))),
+                [&](size_t line) {
+                    const Debit& d = c.debits[line];
+                    lines()->setValue(u"借方主科目の順番"_qs, d.order);
+                    lines()->setValue(u"借方副科目ID"_qs, d.subCode == 0 ? 0 : 50 + d.subCode);
+                    lines()->setValue(u"借方副科目のコード"_qs, d.subCode);
+                    lines()->setValue(u"借方部門の順番"_qs, d.deptOrder);
+                });
         EXPECT_EQ(save(), c.message) << c.what;
         EXPECT_EQ(count(u"T_仕訳伝票"_qs), c.message.isEmpty() ? 1 : 0) << c.what;
         company.execute(u"DELETE FROM T_仕訳伝票"_qs);

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Proxy/IProxy.h"
 #include "client/context/ProgramGlobals.h"
@@ -155,18 +157,19 @@ protected:
         int32_t state = 1;
         ASSERT_EQ(cb.sfHSMainTable表示(u"最後"_qs, vb::Variant(), state), u"Recordset is Empty"_qs);
     }
-    // A blank slip of the type, dated, with as many lines as sides given (debit, credit).
-    void newSlip(int16_t type, const vb::Variant& date, std::initializer_list<std::pair<Side, Side>> sides) {
+    // A blank slip of the type, dated, with as many lines as sides given (debit, credit); `each` then
+    // writes more into each line, given its 0-based place.
+    void newSlip(int16_t type, const vb::Variant& date, const std::vector<std::pair<Side, Side>>& sides,
+                 const std::function<void(size_t)>& each = {}) {
         cb.set伝票タイプ(type);
         vb::Variant number;
         ASSERT_EQ(cb.sfSet白紙(number), QString());
         host.controls = {{u"日付"_qs, date}, {u"変換後仕訳タイプ"_qs, 8}, {u"削除"_qs, 2}};
-        bool first = true;
-        for (const auto& [debit, credit] : sides) {
-            if (!first) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
-            first = false;
-            writeSide(lines(), u"借方"_qs, debit);
-            writeSide(lines(), u"貸方"_qs, credit);
+        for (size_t line = 0; line < sides.size(); ++line) {
+            if (line > 0) cb.ProxyHS->sf明細AddNewLast(0), lines()->setValue(u"削除"_qs, 2);
+            writeSide(lines(), u"借方"_qs, sides[line].first);
+            writeSide(lines(), u"貸方"_qs, sides[line].second);
+            if (each) each(line);
         }
     }
     QString save(const QString& how = u"新規"_qs) {
