@@ -172,11 +172,13 @@ Query Database::queryNative(const QString& sqliteSql) {
     sqlite3* db = handle();
     // Kept statements are found by their text as it is: converted only when it is prepared.
     const bool reusable = isReusable(sqliteSql);
+    StatementText text;
     if (reusable) {
-        KeptStatement kept = shared_->takeStatement(db, sqliteSql);
+        text = StatementText(sqliteSql);
+        KeptStatement kept = shared_->takeStatement(db, text);
         if (kept.stmt) {
             last_ = db;
-            return Query(shared_, std::move(kept), sqliteSql);
+            return Query(shared_, std::move(kept), std::move(text));
         }
     }
     const QByteArray sql = sqliteSql.toUtf8();
@@ -191,7 +193,7 @@ Query Database::queryNative(const QString& sqliteSql) {
     }
     if (!reusable) return Query(shared_, stmt);
     return Query(shared_, KeptStatement{stmt, version, nullptr, PlainInsert::of(db, sqliteSql, version)},
-                 sqliteSql);
+                 std::move(text));
 }
 
 Query Database::queryTranslated(const QString& sqliteSql) {

@@ -14,7 +14,7 @@ namespace jet {
 Query::Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt)
     : shared_(std::move(shared)), stmt_(stmt) {}
 
-Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QString sql)
+Query::Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, StatementText sql)
     : shared_(std::move(shared)),
       stmt_(statement.stmt),
       kept_(std::move(sql)),
@@ -61,7 +61,7 @@ void Query::release() {
     // The statement kept (its bindings cleared) hands its plain form on without this query's values.
     if (boundOnPlain_) sqlite3_clear_bindings(plain_->statement());
     boundOnPlain_ = false;
-    if (stmt_ && shared_ && !kept_.isEmpty()) {
+    if (stmt_ && shared_ && !kept_.sql.isEmpty()) {
         shared_->keepStatement({stmt_, schemaVersion_, std::move(columns_), std::move(plain_)}, kept_);
     } else {
         sqlite3_finalize(stmt_);

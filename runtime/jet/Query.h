@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "runtime/jet/JetType.h"
@@ -23,6 +25,19 @@ struct QueryColumns {
     std::vector<QString> names, tables, origins, declared;     // filled together at the first need
     std::vector<std::optional<std::optional<JetType>>> types;  // each at its first need
 };
+
+// The SQLite text a kept statement is found by, hashed once: the texts of a save's statements are
+// long, and each is looked for when its statement is taken and again when it is kept.
+struct StatementText {
+    QString sql;
+    size_t hash = 0;
+
+    StatementText() = default;
+    // Hashed with the program's seed: Qt hashes a long text fast only under a seed.
+    explicit StatementText(QString text) : sql(std::move(text)), hash(qHash(sql, QHashSeed::globalSeed())) {}
+    bool operator==(const StatementText& other) const { return hash == other.hash && sql == other.sql; }
+};
+inline size_t qHash(const StatementText& text, size_t seed) { return text.hash ^ seed; }
 
 // A prepared statement the file keeps for reuse (SharedConnection).
 struct KeptStatement {
@@ -82,7 +97,7 @@ private:
     sqlite3_stmt* boundStatement() const;
     void bindingsToChecked();
     // A statement the file keeps for reuse under its SQLite text when the query ends.
-    Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, QString sql);
+    Query(std::shared_ptr<SharedConnection> shared, KeptStatement statement, StatementText sql);
     void checkColumn(int column) const;
     QueryColumns& columns() const;
     // Binds a parameter known to be there: for a statement with a plain form, as its column's check
@@ -94,7 +109,7 @@ private:
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3_stmt* stmt_ = nullptr;
-    QString kept_;  // empty: finalized when the query ends
+    StatementText kept_;  // empty: finalized when the query ends
     int schemaVersion_ = -1;
     mutable std::shared_ptr<QueryColumns> columns_;
     std::shared_ptr<PlainInsert> plain_;

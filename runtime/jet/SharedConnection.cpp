@@ -285,7 +285,7 @@ void SharedConnection::finalizeAll(KeptStatements& kept) {
     kept.clear();
 }
 
-KeptStatement SharedConnection::takeStatement(sqlite3* handle, const QString& sql) {
+KeptStatement SharedConnection::takeStatement(sqlite3* handle, const StatementText& sql) {
     KeptStatements& kept = keptOn(handle);
     const auto it = kept.find(sql);
     if (it == kept.end()) return {};
@@ -298,7 +298,7 @@ KeptStatement SharedConnection::takeStatement(sqlite3* handle, const QString& sq
     return {};
 }
 
-void SharedConnection::keepStatement(KeptStatement statement, const QString& sql) {
+void SharedConnection::keepStatement(KeptStatement statement, const StatementText& sql) {
     sqlite3* handle = sqlite3_db_handle(statement.stmt);
     KeptStatements& kept = keptOn(handle);
     // Statements with values written into them rarely repeat: the kept ones are let go when many.

@@ -86,8 +86,8 @@ public:
     // kept statement (nullptr when none is); keepStatement takes back one that is no longer used.
     // A statement kept under the version of the schema it was prepared under (schemaVersion() before
     // it was prepared) is given again only while the schema still has that version.
-    KeptStatement takeStatement(sqlite3* handle, const QString& sql);
-    void keepStatement(KeptStatement statement, const QString& sql);
+    KeptStatement takeStatement(sqlite3* handle, const StatementText& sql);
+    void keepStatement(KeptStatement statement, const StatementText& sql);
     // The schema version as the handle sees it (-1 when it cannot be read).
     int schemaVersion(sqlite3* handle);
     // PRAGMA data_version of the handle: changes with every commit by another handle or program
@@ -99,7 +99,7 @@ public:
 private:
     SharedConnection(QString path, sqlite3* common);
     bool isReplaced(const std::optional<FileIdentity>& current) const;
-    using KeptStatements = QHash<QString, KeptStatement>;
+    using KeptStatements = QHash<StatementText, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);
     // Gives a handle just opened on the file the fold point set for it, if any.

@@ -224,6 +224,22 @@ TEST_F(LiteralReuse, TwoQueriesOfOneTextAtOnceLeaveOneKeptThatForgetsBoth) {
     EXPECT_FALSE(again.next());  // an unbound parameter is Null
 }
 
+// Statements kept by texts of one length that differ in one character are each found again as
+// themselves, however many times they are taken and kept.
+TEST_F(LiteralReuse, AlikeTextsKeepTheirOwnStatements) {
+    const std::vector<std::pair<QString, int>> cases = {
+        {u"SELECT 11"_qs, 11}, {u"SELECT 12"_qs, 12}, {u"SELECT 21"_qs, 21},
+        {u"SELECT 1+1"_qs, 2}, {u"SELECT 1-1"_qs, 0},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [sql, value] : cases) {
+            jet::Query q = db_.queryNative(sql);
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(vb::CLng(q.value(0)), value) << sql.toStdString() << " " << round;
+        }
+    }
+}
+
 TEST(KeptStatements, OnlyQueriesAndRowChangesAreKeptWhateverTheirCase) {
     const std::vector<std::pair<const char16_t*, bool>> cases = {
         {u"SELECT 1", true},
