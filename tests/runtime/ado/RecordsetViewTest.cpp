@@ -370,3 +370,51 @@ TEST(RecordsetFilter, DatesAndAmounts) {
         EXPECT_EQ(rs.recordCount(), c.count) << c.filter.toStdString();
     }
 }
+
+// Setting the sort a view has again orders the rows by the values they hold now, as a fresh sort
+// does (also by a value written through a clone whose edit is pending), and moves to the first row.
+TEST(RecordsetSort, TheSameSortSetAgainOrdersByTheValuesHeldNow) {
+    struct Case {
+        const char* what;
+        std::function<void(Recordset&)> writes;
+        QString sort;
+        QString order;
+    };
+    const Case cases[] = {
+        {"nothing written", [](Recordset&) {}, u"順番"_s, u"ABCDE"_s},
+        {"a key written and updated",
+         [](Recordset& rs) {
+             rs.moveFirst();
+             rs.setValue(u"順番"_s, 9);
+             rs.update();
+         },
+         u"順番 ASC"_s, u"BCDEA"_s},
+        {"a key written, its edit pending",
+         [](Recordset& rs) {
+             rs.moveFirst();
+             rs.setValue(u"順番"_s, 9);
+         },
+         u"順番"_s, u"BCDEA"_s},
+        {"an amount written, its edit pending",
+         [](Recordset& rs) {
+             rs.moveLast();
+             rs.setValue(u"金額"_s, 9);
+         },
+         u"順番"_s, u"ABCDE"_s},
+        {"nothing written, descending", [](Recordset&) {}, u"順番 DESC"_s, u"EDCBA"_s},
+    };
+    for (const Case& c : cases) {
+        auto lines = makeLines({{1, u"A"_s}, {2, u"B"_s}, {3, u"C"_s}, {4, u"D"_s}, {5, u"E"_s}});
+        auto sorted = lines->clone();
+        sorted->setSort(u"順番"_s);
+        sorted->moveLast();
+        auto writer = lines->clone();
+        c.writes(*writer);
+        sorted->setSort(c.sort);
+        EXPECT_EQ(sorted->absolutePosition(), 1) << c.what;
+        EXPECT_EQ(codes(*sorted), c.order) << c.what;
+        auto fresh = lines->clone();
+        fresh->setSort(c.sort);
+        EXPECT_EQ(codes(*fresh), c.order) << c.what;
+    }
+}
