@@ -74,24 +74,10 @@ vb::Variant groupOf(const QString& name, const vb::CollectionPtr& categories) {
     return 1;
 }
 
-// The whole number a value of a whole-number kind holds.
-std::optional<int64_t> wholeOf(const vb::Variant& v) {
-    switch (v.type()) {
-        case vb::VarType::Integer:
-            return v.asInteger();
-        case vb::VarType::Long:
-            return v.asLong();
-        case vb::VarType::Byte:
-            return v.asByte();
-        default:
-            return std::nullopt;
-    }
-}
-
 // a = b as the Variant comparison tells it; two whole numbers (the groups as the tables hold them)
 // are compared at once.
 bool equal(const vb::Variant& a, const vb::Variant& b) {
-    const auto x = wholeOf(a), y = wholeOf(b);
+    const auto x = vb::integerHeld(a), y = vb::integerHeld(b);
     return x && y ? *x == *y : a == b;
 }
 
@@ -106,7 +92,7 @@ bool isZero(const vb::Variant& rate) {
         default:
             break;
     }
-    const auto whole = wholeOf(rate);
+    const auto whole = vb::integerHeld(rate);
     return whole ? *whole == 0 : rate == 0;
 }
 

@@ -294,15 +294,10 @@ double CDbl(const Variant& v) {
     }
 }
 
-namespace {
-
-// A whole number held in a kind that fits the result (a Long only when it fits too): its value as it
-// is, which is its own rounding; nullopt for every other value, which is rounded and checked.
-std::optional<int32_t> wholeAsItIs(const Variant& v, bool longFits) {
+std::optional<int32_t> integerHeld(const Variant& v) {
     switch (v.type()) {
         case VarType::Long:
-            if (longFits) return v.asLong();
-            return std::nullopt;
+            return v.asLong();
         case VarType::Integer:
             return v.asInteger();
         case VarType::Byte:
@@ -312,15 +307,15 @@ std::optional<int32_t> wholeAsItIs(const Variant& v, bool longFits) {
     }
 }
 
-}  // namespace
-
+// A whole number that fits the result is its own rounding; every other value is rounded and checked.
 int16_t CInt(const Variant& v) {
-    if (const std::optional<int32_t> whole = wholeAsItIs(v, false)) return static_cast<int16_t>(*whole);
+    if (const std::optional<int32_t> whole = integerHeld(v); whole && *whole >= -32768 && *whole <= 32767)
+        return static_cast<int16_t>(*whole);
     return static_cast<int16_t>(roundedInteger(v, -32768, 32767));
 }
 
 int32_t CLng(const Variant& v) {
-    if (const std::optional<int32_t> whole = wholeAsItIs(v, true)) return *whole;
+    if (const std::optional<int32_t> whole = integerHeld(v)) return *whole;
     return static_cast<int32_t>(
         roundedInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

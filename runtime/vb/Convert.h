@@ -32,6 +32,9 @@ Currency CCur(const Variant& v);
 Variant CDate(const Variant& v);
 // Numbers: non-zero is True; texts "True"/"False" (any case) or numeric.
 bool CBool(const Variant& v);
+// The number a value of a whole-number kind (Integer, Long, Byte) holds; nullopt for every other kind,
+// also a whole Double or a numeric text.
+std::optional<int32_t> integerHeld(const Variant& v);
 
 // The leading number of a text: blanks, tabs and line feeds anywhere are skipped, then an optional
 // sign, digits, one '.', digits and an exponent (E or D); "&H"/"&O" read hexadecimal/octal as an
