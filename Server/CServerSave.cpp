@@ -32,27 +32,59 @@ vb::Variant listOf(const std::vector<vb::Variant>& items) {
     return vb::Variant(std::move(a));
 }
 
+}  // namespace
+
 // The header columns written and the header field each takes: every column takes each field of its
-// name, in the table's order, an auto-number field only when the save numbers it. It follows from the
-// table, its columns, the fields' names and kind codes and the numbering alone.
+// name, in the table's order, an auto-number field only when the save numbers it. With the fields'
+// markers, the header's keys and the statement texts of an update. It follows from the table, its
+// columns, the fields' names, kind codes and markers and the numbering alone.
 struct HeaderLayout {
+    // A key field of the header: its key (marker Key) or its second key (Key2).
+    struct Key {
+        int32_t field;
+        bool first;  // the header's key
+        QString name;
+        vb::Variant kindCode;
+        // The kind code read at the first update that needs it: a code that is no number fails there.
+        mutable std::optional<int16_t> kind;
+
+        int16_t kindRead() const {
+            if (!kind) kind = vb::CInt(kindCode);
+            return *kind;
+        }
+    };
+
     // What the layout follows from.
     QString table;
     QStringList columns;
     std::vector<QString> fieldNames;
     std::vector<vb::Variant> fieldKinds;
+    std::vector<QString> fieldMarkers;  // as text
     bool myAutoNumber;
-    // The layout: the field of each column written, the lists of their names and kind codes, and the
-    // UPDATE's SET list; the names the UPDATE sets and their list "T.a, T.b".
+    // The layout: the field of each column written, the lists of their names and kind codes (also
+    // read as numbers), and the names the UPDATE sets.
     std::vector<int32_t> fields;
     vb::Variant names, kinds;
-    QString setList;
+    std::vector<int16_t> writtenKinds;
     std::vector<QString> setNames;
-    QString setColumns;
     bool setNamesDistinct = true;
-    // Whether the table has the edit mark's column, and the places among the names that set it.
+    // Whether the table has the edit mark's column, whether the names set it (and at which places),
+    // and whether an update adds it to the columns it sets.
     bool marked = false;
-    std::vector<int32_t> markPlaces;
+    std::vector<uint8_t> isMarkPlace;
+    bool markListed = false;
+    bool addsMark = false;
+    // The keys in the order of the fields, whether there is a key (marker Key), and the condition
+    // " WHERE a = ? and b = ?" over them.
+    std::vector<Key> keys;
+    bool hasKey = false;
+    QString where;
+    // The UPDATE of every column set (the edit mark released with them), and the columns a changed
+    // columns' write compares with the SELECT of them: the names set, with the edit mark when the
+    // update adds it.
+    QString update;
+    std::vector<QString> comparedNames;
+    QString comparedSelect;
     // The INSERT over the names, written at the first insert with this layout (a header without a
     // column to insert fails there, not in a save that updates).
     mutable std::optional<QString> insert;
@@ -75,20 +107,32 @@ struct HeaderLayout {
                     nameList.emplace_back(column);
                     kindList.emplace_back(kind);
                     fields.push_back(int32_t(f));
+                    writtenKinds.push_back(kind);
                     setNames.push_back(column);
                 }
             }
         }
         names = listOf(nameList);
         kinds = listOf(kindList);
-        setList = serverSetList(table, names, kinds, myAutoNumber);
-        setColumns = columnList(table, setNames);
         for (size_t i = 0; i < setNames.size(); ++i)
             setNamesDistinct = setNamesDistinct && std::find(setNames.begin() + qsizetype(i) + 1,
                                                              setNames.end(), setNames[i]) == setNames.end();
         marked = columns.contains(kEditMark);
-        for (size_t k = 0; k < setNames.size(); ++k)
-            if (setNames[k] == kEditMark) markPlaces.push_back(int32_t(k));
+        for (const QString& name : setNames) isMarkPlace.push_back(name == kEditMark);
+        markListed = std::find(isMarkPlace.begin(), isMarkPlace.end(), 1) != isMarkPlace.end();
+        addsMark = marked && !markListed;
+        fieldMarkers.reserve(size_t(fieldCount));
+        for (int32_t f = 0; f < fieldCount; ++f) {
+            fieldMarkers.push_back(vb::CStr(header(dataset::Marker, f)));
+            const QString& marker = fieldMarkers.back();
+            if (marker != dataset::kKey && marker != dataset::kKey2) continue;
+            keys.push_back({f, marker == dataset::kKey, fieldNames[size_t(f)], fieldKinds[size_t(f)], {}});
+            hasKey = hasKey || keys.back().first;
+            where += where.isEmpty() ? u" WHERE " : u" and ";
+            where += fieldNames[size_t(f)];
+            where += u" = ?";
+        }
+        writeUpdates();
     }
 
     // Whether the header's fields (read in place) are those the layout follows from.
@@ -102,9 +146,31 @@ struct HeaderLayout {
                 !sameKindCode(header(dataset::Kind, f), fieldKinds[size_t(f)]))
                 return false;
         }
+        // The markers last: a marker that has no text (Null) fails as the save would fail on it.
+        for (int32_t f = 0; f <= header.ubound(2); ++f) {
+            if (!sameText(header(dataset::Marker, f), fieldMarkers[size_t(f)])) return false;
+        }
         return true;
     }
+
+private:
+    void writeUpdates() {
+        QString setList = serverSetList(table, names, kinds, myAutoNumber);
+        if (addsMark)
+            setList += (setList.isEmpty() ? QString() : QStringLiteral(", ")) + markColumn() + " = 2";
+        update = "UPDATE " + table + " SET " + setList + where;
+        comparedNames = setNames;
+        QString comparedColumns = columnList(table, setNames);
+        if (addsMark) {
+            comparedNames.push_back(kEditMark);
+            comparedColumns += (comparedColumns.isEmpty() ? QString() : QStringLiteral(", ")) + markColumn();
+        }
+        comparedSelect = "SELECT " + comparedColumns + " From " + table + where;
+    }
+    QString markColumn() const { return table + u'.' + kEditMark; }
 };
+
+namespace {
 
 // The layouts worked out for the headers saved.
 class HeaderLayouts {
@@ -378,24 +444,12 @@ void CServer::saveHeader(SaveContext& ctx) {
     if (ctx.columns.isEmpty()) throw vb::Error(-2147217865, ctx.table + QStringLiteral(" がありません。"));
     // Read only: a writable reference would check at every value read whether to copy the header.
     const vb::Array& header = std::as_const(ctx.data.Header).asArray();
-    const int32_t fieldCount = header.ubound(2) + 1;
     const HeaderLayout& layout = headerLayouts().find(ctx.table, ctx.columns, header, ctx.MyAutoNumber);
-    std::vector<vb::Variant> values;
-    values.reserve(layout.fields.size());
-    for (const int32_t f : layout.fields) values.push_back(header(dataset::Value, f));
-    ctx.names = layout.names;
-    ctx.kinds = layout.kinds;
-    ctx.values = listOf(values);
-    ctx.setList = layout.setList;
-    ctx.setNames = layout.setNames;
-    ctx.setColumns = layout.setColumns;
-    ctx.setNamesDistinct = layout.setNamesDistinct;
-    ctx.headerMarked = layout.marked;
-    ctx.markPlaces = &layout.markPlaces;
-    ctx.headerInsert = &layout.insert;
-    for (int32_t f = 0; f < fieldCount; ++f) {
-        if (sameText(header(dataset::Marker, f), dataset::kKey) && isNullOrEmpty(header(dataset::Value, f)))
-            ctx.新規編集 = dataset::kNewRecord;
+    ctx.headerLayout = &layout;
+    ctx.headerValues.reserve(layout.fields.size());
+    for (const int32_t f : layout.fields) ctx.headerValues.push_back(header(dataset::Value, f));
+    for (const HeaderLayout::Key& key : layout.keys) {
+        if (key.first && isNullOrEmpty(header(dataset::Value, key.field))) ctx.新規編集 = dataset::kNewRecord;
     }
     if (ctx.新規編集 == dataset::kNewRecord) {
         insertHeader(ctx);
@@ -405,7 +459,10 @@ void CServer::saveHeader(SaveContext& ctx) {
 }
 
 void CServer::insertHeader(SaveContext& ctx) {
+    const HeaderLayout& layout = *ctx.headerLayout;
     vb::Array& header = ctx.data.Header.asArray();
+    vb::Variant names = layout.names;
+    vb::Variant values = listOf(ctx.headerValues);
     if (jyunbanIncrement_) {
         const vb::Variant next = nextOrder(ctx);
         if (!next.isEmpty()) {
@@ -414,28 +471,27 @@ void CServer::insertHeader(SaveContext& ctx) {
                 header(dataset::Value, f) = next;
                 break;
             }
-            vb::Array& names = ctx.names.asArray();
-            for (int32_t k = 0; k <= names.ubound(1); ++k) {
-                if (vb::CStr(names(k)) == QStringLiteral("順番")) ctx.values(k) = next;
+            vb::Array& nameList = names.asArray();
+            for (int32_t k = 0; k <= nameList.ubound(1); ++k) {
+                if (vb::CStr(nameList(k)) == QStringLiteral("順番")) values(k) = next;
             }
         }
     }
     if (ctx.MyAutoNumber &&
-        !GetMaxNumber(*ctx.cn, ctx.kinds, ctx.values, ctx.names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
+        !GetMaxNumber(*ctx.cn, layout.kinds, values, names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
         throw vb::Error(-2, QStringLiteral("MyAutoNumberでエラー発生"));
     }
-    std::optional<QString>& insert = *ctx.headerInsert;
-    if (!insert) insert = serverInsertSql(ctx.table, ctx.names, ctx.kinds, ctx.MyAutoNumber);
-    SaveStatement(*ctx.cn, *insert)
-        .run(serverRecordParameters(ctx.kinds, ctx.values, 1, 0, ctx.MyAutoNumber));
+    std::optional<QString>& insert = layout.insert;
+    if (!insert) insert = serverInsertSql(ctx.table, names, layout.kinds, ctx.MyAutoNumber);
+    SaveStatement(*ctx.cn, *insert).run(serverRecordParameters(layout.kinds, values, 1, 0, ctx.MyAutoNumber));
     if (ctx.DType != enumHS) return;
     // The new key is that of the row just inserted, never the largest key of the table, which may be
     // another user's row.
     const QString keyName = headerIdName(ctx.data, 0);
     vb::Variant key;
-    const vb::Array& names = ctx.names.asArray();
-    for (int32_t k = 0; k <= names.ubound(1); ++k) {
-        if (vb::CStr(names(k)) == keyName) key = ctx.values(k);
+    const vb::Array& nameList = names.asArray();
+    for (int32_t k = 0; k <= nameList.ubound(1); ++k) {
+        if (vb::CStr(nameList(k)) == keyName) key = values(k);
     }
     if (isNullOrEmpty(key)) key = vb::Variant(int32_t(ctx.cn->database().lastInsertRowId()));
     ctx.headerKey = key;
@@ -444,23 +500,16 @@ void CServer::insertHeader(SaveContext& ctx) {
 
 namespace {
 
-// Writes into the one row `where` finds (its keys bound) only the columns whose stored value differs
-// from what the checked write of the value would store: none at all when it holds every value
-// already. False, with nothing written, when `where` finds no row or more than one: the caller then
-// writes every column.
-// columns: "T.a, T.b" over the names.
+// Writes into the one row `select` reads (the names' columns of the row its keys find) only the
+// columns whose stored value differs from what the checked write of the value would store: none at
+// all when it holds every value already. False, with nothing written, when `select` finds no row or
+// more than one: the caller then writes every column.
+// where: the condition of `select` over its keys.
 bool writeChangedColumns(ado::Connection& cn, const QString& table, const std::vector<QString>& names,
-                         const QString& columns, const std::vector<vb::Variant>& values, const QString& where,
+                         const QString& select, const std::vector<vb::Variant>& values, const QString& where,
                          const std::vector<vb::Variant>& keys) {
     int rows = 0;
     std::vector<size_t> changed;
-    QString select;
-    select.reserve(13 + columns.size() + table.size() + where.size());
-    select += u"SELECT ";
-    select += columns;
-    select += u" From ";
-    select += table;
-    select += where;
     SaveStatement(cn, select).read(keys, [&](const jet::Query& row) {
         if (++rows == 1) changed = changedColumns(row, 0, values);
     });
@@ -475,63 +524,38 @@ bool writeChangedColumns(ado::Connection& cn, const QString& table, const std::v
 }  // namespace
 
 void CServer::updateHeader(SaveContext& ctx) {
-    const vb::Array& header = ctx.data.Header.asArray();
-    // The same statement releases the edit mark; a table without the column keeps none.
-    const QString& markName = kEditMark;
-    const bool marked = ctx.headerMarked;
-    vb::Variant values = ctx.values;
-    const bool markListed = !ctx.markPlaces->empty();
-    for (const int32_t k : *ctx.markPlaces) values(k) = vb::Variant(int32_t(2));
-    QString setList = ctx.setList;
-    std::vector<vb::Variant> parameters = serverRecordParameters(ctx.kinds, values, 1, 0, ctx.MyAutoNumber);
-    if (marked && !markListed)
-        setList +=
-            (setList.isEmpty() ? QString() : QStringLiteral(", ")) + ctx.table + u'.' + markName + " = 2";
-    QString where;
+    const HeaderLayout& layout = *ctx.headerLayout;
+    const vb::Array& header = std::as_const(ctx.data.Header).asArray();
+    // The same statement releases the edit mark, set to 2 where the names set it; a table without
+    // the column keeps none.
+    const vb::Variant released(int32_t(2));
+    std::vector<vb::Variant> parameters;
+    parameters.reserve(layout.writtenKinds.size() + layout.keys.size() + 1);
+    for (size_t k = 0; k < layout.writtenKinds.size(); ++k)
+        parameters.push_back(dfKindSQLParameter(layout.isMarkPlace[k] ? released : ctx.headerValues[k],
+                                                layout.writtenKinds[k]));
     std::vector<vb::Variant> keys;
-    QString keyName, secondName;
+    keys.reserve(layout.keys.size());
     const QString idName = headerIdName(ctx.data, 0);
-    for (int32_t f = 0; f <= header.ubound(2); ++f) {
-        const vb::Variant& marker = header(dataset::Marker, f);
-        const bool isKey = sameText(marker, dataset::kKey);
-        if (!isKey && !sameText(marker, dataset::kKey2)) continue;
-        const QString name = vb::CStr(header(dataset::Name, f));
-        const int16_t kind = vb::CInt(header(dataset::Kind, f));
+    for (const HeaderLayout::Key& key : layout.keys) {
+        const int16_t kind = key.kindRead();
         if (kind > dataset::Date) throw vb::Error(-1, QStringLiteral("SQL文の作成中のエラー"));
-        (isKey ? keyName : secondName) = name;
-        const vb::Variant& value = header(dataset::Value, f);
-        where += where.isEmpty() ? u" WHERE " : u" and ";
-        where += name;
-        where += u" = ?";
+        const vb::Variant& value = header(dataset::Value, key.field);
         keys.push_back(dfKindSQLParameter(value, kind < 0 ? int16_t(dataset::Number) : kind));
-        (name == idName ? ctx.headerKey : ctx.secondKey) = value;
+        (key.name == idName ? ctx.headerKey : ctx.secondKey) = value;
     }
     // Without a key the UPDATE would overwrite every row of the table.
-    if (keyName.isEmpty()) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
-    if (!ctx.headerTriggers) {
-        // The edit mark joins the columns compared when the header's fields do not set it: only then
-        // are the names, columns and values copied to take it.
-        const bool addMark = marked && !markListed;
-        std::vector<QString> markedNames;
-        QString markedColumns;
-        std::vector<vb::Variant> markedValues;
-        if (addMark) {
-            markedNames = ctx.setNames;
-            markedNames.push_back(markName);
-            markedColumns = ctx.setColumns + (ctx.setColumns.isEmpty() ? QString() : QStringLiteral(", ")) +
-                            ctx.table + u'.' + markName;
-            markedValues = parameters;
-            markedValues.emplace_back(int32_t(2));
-        }
-        const std::vector<QString>& setNames = addMark ? markedNames : ctx.setNames;
-        const QString& columns = addMark ? markedColumns : ctx.setColumns;
-        const std::vector<vb::Variant>& written = addMark ? markedValues : parameters;
-        // A column set twice keeps the last of its values: such a header is written as it always was.
-        if (ctx.setNamesDistinct && !setNames.empty() &&
-            writeChangedColumns(*ctx.cn, ctx.table, setNames, columns, written, where, keys))
+    if (!layout.hasKey) throw vb::Error(-1, QStringLiteral("Keyのないヘッダーは更新できません"));
+    if (!ctx.headerTriggers && layout.setNamesDistinct && !layout.comparedNames.empty()) {
+        // The edit mark joins the columns compared when the header's fields do not set it. A column
+        // set twice keeps the last of its values: such a header is written as it always was.
+        if (layout.addsMark) parameters.push_back(released);
+        if (writeChangedColumns(*ctx.cn, ctx.table, layout.comparedNames, layout.comparedSelect, parameters,
+                                layout.where, keys))
             return;
+        if (layout.addsMark) parameters.pop_back();
     }
     parameters.insert(parameters.end(), keys.begin(), keys.end());
-    SaveStatement update(*ctx.cn, "UPDATE " + ctx.table + " SET " + setList + where);
+    SaveStatement update(*ctx.cn, layout.update);
     if (update.run(parameters) == 0) raiseRowGone(ctx.table);
 }

@@ -10,6 +10,8 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Variant.h"
 
+struct HeaderLayout;
+
 // What one dataset save carries from its header phase to its detail phase.
 struct CServer::SaveContext {
     enumProxyType DType;
@@ -25,21 +27,10 @@ struct CServer::SaveContext {
     // The header table's columns, in the order the data file keeps them.
     QStringList columns{};
 
-    // The header's lists of written columns: names, kind codes and values.
-    vb::Variant names{};
-    vb::Variant kinds{};
-    vb::Variant values{};
-    // The UPDATE's SET list of the header's written columns, their names and "T.a, T.b" over them.
-    QString setList{};
-    std::vector<QString> setNames{};
-    QString setColumns{};
-    bool setNamesDistinct = true;
-    // Whether the header table has the edit mark's column, and the places among the names that set it.
-    bool headerMarked = false;
-    const std::vector<int32_t>* markPlaces = nullptr;
-    // The INSERT of the header's written columns, kept with the layout they follow from: written at
-    // the layout's first insert and taken again for every later one.
-    std::optional<QString>* headerInsert = nullptr;
+    // How the header's fields fall on its table's columns (kept from save to save), and the values of
+    // the columns written.
+    const HeaderLayout* headerLayout = nullptr;
+    std::vector<vb::Variant> headerValues{};
     // Whether the header table has a trigger (which a write that changes nothing could set off).
     bool headerTriggers = true;
     vb::Variant headerKey = vb::Variant::null();

@@ -113,6 +113,34 @@ TEST_F(SaveTest, AHeaderWithoutTheEditMarkAmongItsFieldsHasItReleased) {
     EXPECT_EQ(count(QStringLiteral("SELECT 編集中 FROM T_伝票 WHERE ID = 2")), 2);
 }
 
+// The same fields saved again with their key markers changed: each save finds its row by the keys
+// it marks now, and a header left without a key is refused, whatever the save before it marked.
+TEST_F(SaveTest, ChangedKeyMarkersOfTheSameFieldsAreReadAtEachSave) {
+    const struct {
+        const char* marker;  // of the field ID
+        const char* memo;
+        bool saved;
+    } steps[] = {
+        {"Key", "一回目", true}, {"", "二回目", false}, {"Key", "三回目", true}, {"Key2", "四回目", false}};
+    QString stored = QStringLiteral("家賃");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.memo);
+        ServerDataType data;
+        data.HeaderIDName = texts({"ID"});
+        data.Header =
+            header({{0, step.marker, "ID", 1}, {1, "", "摘要", vb::Variant(QString::fromUtf8(step.memo))}});
+        QString mode = QStringLiteral("編集");
+        const QString result = server_.sfDatasetSave(enumOne, data, QStringLiteral("T_伝票"), vb::Variant(),
+                                                     vb::Variant(), mode, vb::Variant(), false);
+        EXPECT_EQ(result.isEmpty(), step.saved) << result.toStdString();
+        if (step.saved) stored = QString::fromUtf8(step.memo);
+        EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))), stored);
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_伝票 WHERE ID <> 1 AND 摘要 = '%1'")
+                            .arg(QString::fromUtf8(step.memo))),
+                  0);
+    }
+}
+
 TEST_F(SaveTest, ManyRemovedLinesAreDeletedAndOnlyThose) {
     // Slip 1 holds 1,202 lines, more than one statement deletes at a time; one line is sent back.
     for (int n = 3; n <= 1202; ++n)
