@@ -154,7 +154,8 @@ struct DetailLayout {
     QString setList;
     // The condition of a header's lines by the header's key, and the DELETE of those lines, for a
     // header of one key (the texts every save of its lines runs).
-    QString headerWhere, deleteOfHeader;
+    QString headerWhere;
+    SaveSql deleteOfHeader;
 
     DetailLayout(const QString& tableName, bool myAuto, const vb::Array& fd, QStringList tableColumns,
                  bool lastSub)
@@ -195,7 +196,7 @@ struct DetailLayout {
             }
         }
         headerWhere = " WHERE " + mainKeyName + " = ?";
-        deleteOfHeader = "DELETE * From " + table + headerWhere;
+        deleteOfHeader = SaveSql("DELETE * From " + table + headerWhere);
         if (source.empty()) return;
         names = vb::Variant(vb::Array::of(nameList));
         kinds = vb::Variant(vb::Array::of(kindList));
@@ -204,13 +205,13 @@ struct DetailLayout {
     }
     // The INSERT of a line, written at the first line inserted (a table without a column to insert
     // fails there).
-    const QString& insertSql() const {
-        if (!insert) insert = serverInsertSql(table, names, kinds, myAutoNumber);
+    const SaveSql& insertSql() const {
+        if (!insert) insert.emplace(serverInsertSql(table, names, kinds, myAutoNumber));
         return *insert;
     }
 
 private:
-    mutable std::optional<QString> insert;
+    mutable std::optional<SaveSql> insert;
 };
 
 // The layouts worked out for the detail tables saved.
@@ -588,8 +589,11 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
             // No line sent is a stored one, so every stored line of the header goes; its sub-key is
             // the table's AutoNumber key (never Null, one row each), so the header's own condition
             // finds the same rows as their keys would, and nothing else runs on a delete.
-            SaveStatement(*ctx.cn, extra.isEmpty() ? layout.deleteOfHeader : "DELETE * From " + table + where)
-                .run(headerKeys);
+            if (extra.isEmpty()) {
+                SaveStatement(*ctx.cn, layout.deleteOfHeader).run(headerKeys);
+            } else {
+                SaveStatement(*ctx.cn, "DELETE * From " + table + where).run(headerKeys);
+            }
         } else {
             deleteLinesNotSent(stored ? stored->keys
                                       : firstColumn(*ctx.cn,

@@ -82,12 +82,12 @@ struct HeaderLayout {
     // The UPDATE of every column set (the edit mark released with them), and the columns a changed
     // columns' write compares with the SELECT of them: the names set, with the edit mark when the
     // update adds it.
-    QString update;
+    SaveSql update;
     std::vector<QString> comparedNames;
-    QString comparedSelect;
+    SaveSql comparedSelect;
     // The INSERT over the names, written at the first insert with this layout (a header without a
     // column to insert fails there, not in a save that updates).
-    mutable std::optional<QString> insert;
+    mutable std::optional<SaveSql> insert;
 
     HeaderLayout(const QString& tableName, QStringList tableColumns, const vb::Array& header, bool myAuto)
         : table(tableName), columns(std::move(tableColumns)), myAutoNumber(myAuto) {
@@ -158,14 +158,14 @@ private:
         QString setList = serverSetList(table, names, kinds, myAutoNumber);
         if (addsMark)
             setList += (setList.isEmpty() ? QString() : QStringLiteral(", ")) + markColumn() + " = 2";
-        update = "UPDATE " + table + " SET " + setList + where;
+        update = SaveSql("UPDATE " + table + " SET " + setList + where);
         comparedNames = setNames;
         QString comparedColumns = columnList(table, setNames);
         if (addsMark) {
             comparedNames.push_back(kEditMark);
             comparedColumns += (comparedColumns.isEmpty() ? QString() : QStringLiteral(", ")) + markColumn();
         }
-        comparedSelect = "SELECT " + comparedColumns + " From " + table + where;
+        comparedSelect = SaveSql("SELECT " + comparedColumns + " From " + table + where);
     }
     QString markColumn() const { return table + u'.' + kEditMark; }
 };
@@ -277,19 +277,35 @@ public:
     jet::Query prepare(jet::Database& db, const QString& jetSql) {
         if (const auto kept = kept_.constFind(jetSql); kept != kept_.constEnd())
             return db.queryTranslated(*kept);
+        const std::optional<QString> sqlite = bindingTranslation(jetSql);
+        if (!sqlite) return db.query(jetSql);
+        // The save statements of a program are few; a bound keeps a stray stream of texts small.
+        if (kept_.size() >= kMostKept) kept_.clear();
+        kept_.insert(jetSql, *sqlite);
+        return db.queryTranslated(*sqlite);
+    }
+    // The same for a text its caller keeps, with its translation.
+    static jet::Query prepare(jet::Database& db, const QString& jetSql,
+                              std::optional<jet::StatementText>& translated) {
+        if (!translated) {
+            const std::optional<QString> sqlite = bindingTranslation(jetSql);
+            if (!sqlite) return db.query(jetSql);
+            translated.emplace(*sqlite);
+        }
+        return db.queryTranslated(*translated);
+    }
+
+private:
+    // The SQLite text of a statement that binds every value; none for any other.
+    static std::optional<QString> bindingTranslation(const QString& jetSql) {
         const jet::ParameterizedTranslation tr = jet::translateWithoutLiterals(jetSql);
         const jet::Translation::Kind kind = tr.translation->kind;
         if ((kind != jet::Translation::Kind::Command && kind != jet::Translation::Kind::Query) ||
             !tr.values.empty())
-            return db.query(jetSql);
-        const QString sqlite = tr.translation->sql;
-        // The save statements of a program are few; a bound keeps a stray stream of texts small.
-        if (kept_.size() >= kMostKept) kept_.clear();
-        kept_.insert(jetSql, sqlite);
-        return db.queryTranslated(sqlite);
+            return std::nullopt;
+        return tr.translation->sql;
     }
 
-private:
     static constexpr qsizetype kMostKept = 256;
     QHash<QString, QString> kept_;
 };
@@ -303,6 +319,10 @@ SaveTranslations& saveTranslations() {
 
 SaveStatement::SaveStatement(ado::Connection& cn, const QString& jetSql)
     : cn_(cn), query_(cn.guarded([&] { return saveTranslations().prepare(cn.database(), jetSql); })) {}
+
+SaveStatement::SaveStatement(ado::Connection& cn, const SaveSql& sql)
+    : cn_(cn),
+      query_(cn.guarded([&] { return SaveTranslations::prepare(cn.database(), sql.jet_, sql.sqlite_); })) {}
 
 template <class At>
 void SaveStatement::bindAnew(size_t count, At at) {
@@ -481,8 +501,8 @@ void CServer::insertHeader(SaveContext& ctx) {
         !GetMaxNumber(*ctx.cn, layout.kinds, values, names, vb::Variant(ctx.table), 0, 0).isEmpty()) {
         throw vb::Error(-2, QStringLiteral("MyAutoNumberでエラー発生"));
     }
-    std::optional<QString>& insert = layout.insert;
-    if (!insert) insert = serverInsertSql(ctx.table, names, layout.kinds, ctx.MyAutoNumber);
+    std::optional<SaveSql>& insert = layout.insert;
+    if (!insert) insert.emplace(serverInsertSql(ctx.table, names, layout.kinds, ctx.MyAutoNumber));
     SaveStatement(*ctx.cn, *insert).run(serverRecordParameters(layout.kinds, values, 1, 0, ctx.MyAutoNumber));
     if (ctx.DType != enumHS) return;
     // The new key is that of the row just inserted, never the largest key of the table, which may be
@@ -506,7 +526,7 @@ namespace {
 // more than one: the caller then writes every column.
 // where: the condition of `select` over its keys.
 bool writeChangedColumns(ado::Connection& cn, const QString& table, const std::vector<QString>& names,
-                         const QString& select, const std::vector<vb::Variant>& values, const QString& where,
+                         const SaveSql& select, const std::vector<vb::Variant>& values, const QString& where,
                          const std::vector<vb::Variant>& keys) {
     int rows = 0;
     std::vector<size_t> changed;

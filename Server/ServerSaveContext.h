@@ -75,6 +75,21 @@ std::vector<vb::Variant> valuesAt(const std::vector<vb::Variant>& values,
 // Raised when an UPDATE finds no row to change: the row was deleted since the dataset was read.
 [[noreturn]] void raiseRowGone(const QString& table);
 
+// The Jet text of a save statement kept for every save of the same layout, with its SQLite text
+// (hashed) once it has been translated: a statement that binds every value translates the same
+// whatever the file holds, so its next save neither looks its text up nor hashes it again.
+class SaveSql {
+public:
+    SaveSql() = default;
+    explicit SaveSql(QString jetSql) : jet_(std::move(jetSql)) {}
+    const QString& jet() const { return jet_; }
+
+private:
+    friend class SaveStatement;
+    QString jet_;
+    mutable std::optional<jet::StatementText> sqlite_;
+};
+
 // One statement of a save with a parameter for each value: prepared once, then run for each record
 // with its values bound (the provider's errors listed on the connection, as for any statement). A
 // statement keeps its bindings from run to run: a value that binds as the one bound last time at its
@@ -82,6 +97,7 @@ std::vector<vb::Variant> valuesAt(const std::vector<vb::Variant>& values,
 class SaveStatement {
 public:
     SaveStatement(ado::Connection& cn, const QString& jetSql);
+    SaveStatement(ado::Connection& cn, const SaveSql& sql);
     // Runs the statement with these parameters and returns the number of rows it changed.
     int run(const std::vector<vb::Variant>& parameters);
     // The same with the parameters read where they stand.

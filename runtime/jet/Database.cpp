@@ -168,21 +168,33 @@ bool isReusable(QStringView sql) {
 }
 
 Query Database::queryNative(const QString& sqliteSql) {
+    // Kept statements are found by their text as it is: converted only when it is prepared.
+    if (isReusable(sqliteSql)) return queryKept(StatementText(sqliteSql));
+    forgetIfEnded();
+    return Query(shared_, prepareOn(handle(), sqliteSql));
+}
+
+Query Database::queryNative(const StatementText& sqlite) {
+    if (!isReusable(sqlite.sql)) return queryNative(sqlite.sql);
+    return queryKept(sqlite);
+}
+
+Query Database::queryKept(const StatementText& text) {
     forgetIfEnded();
     sqlite3* db = handle();
-    // Kept statements are found by their text as it is: converted only when it is prepared.
-    const bool reusable = isReusable(sqliteSql);
-    StatementText text;
-    if (reusable) {
-        text = StatementText(sqliteSql);
-        KeptStatement kept = shared_->takeStatement(db, text);
-        if (kept.stmt) {
-            last_ = db;
-            return Query(shared_, std::move(kept), std::move(text));
-        }
+    KeptStatement kept = shared_->takeStatement(db, text);
+    if (kept.stmt) {
+        last_ = db;
+        return Query(shared_, std::move(kept), text);
     }
+    const int version = shared_->schemaVersion(db);
+    sqlite3_stmt* stmt = prepareOn(db, text.sql);
+    return Query(shared_, KeptStatement{stmt, version, nullptr, PlainInsert::of(db, text.sql, version)},
+                 text);
+}
+
+sqlite3_stmt* Database::prepareOn(sqlite3* db, const QString& sqliteSql) {
     const QByteArray sql = sqliteSql.toUtf8();
-    const int version = reusable ? shared_->schemaVersion(db) : -1;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK) raiseSqlite(db);
@@ -191,14 +203,21 @@ Query Database::queryNative(const QString& sqliteSql) {
         Query finalized(shared_, stmt);
         raiseSyntax(u"文が 2 つ以上あります"_qs);
     }
-    if (!reusable) return Query(shared_, stmt);
-    return Query(shared_, KeptStatement{stmt, version, nullptr, PlainInsert::of(db, sqliteSql, version)},
-                 std::move(text));
+    return stmt;
 }
 
 Query Database::queryTranslated(const QString& sqliteSql) {
+    return spelledAsFile(sqliteSql, [&] { return queryNative(sqliteSql); });
+}
+
+Query Database::queryTranslated(const StatementText& sqlite) {
+    return spelledAsFile(sqlite.sql, [&] { return queryNative(sqlite); });
+}
+
+template <class Prepare>
+Query Database::spelledAsFile(const QString& sqliteSql, Prepare prepare) {
     try {
-        return queryNative(sqliteSql);
+        return prepare();
     } catch (const vb::Error& e) {
         if (e.number() != err::kMissingValue && e.number() != err::kNoSuchTable) throw;
         const QString spelled = spellNamesAsFile(handle(), sqliteSql);

@@ -78,6 +78,8 @@ public:
     // SQLite text the translator wrote: a name that differs from the file's only in case or width
     // (FAX番号 for the column ＦＡＸ番号) is read as the file spells it.
     Query queryTranslated(const QString& sqliteSql);
+    // The same for a text hashed before (a statement its caller keeps the text of for its next use).
+    Query queryTranslated(const StatementText& sqlite);
 
     // Copies the rows of a Jet SELECT on another data file into this file's table by one statement
     // inside SQLite: the other file is attached to this connection's handle (its path bound, never
@@ -137,6 +139,15 @@ private:
     // The catalog's description of a table through the file's kept descriptions (SharedConnection).
     TableDef describeTable(const QString& name, const std::function<TableDef()>& read) const;
     SharedConnection& shared() const;
+    // SQLite text, untranslated, whose statement is kept for the next query of the same text.
+    Query queryNative(const StatementText& sqlite);
+    Query queryKept(const StatementText& text);
+    // Prepares one statement on the handle: a text of more than one is refused.
+    sqlite3_stmt* prepareOn(sqlite3* db, const QString& sqliteSql);
+    // The statement prepare() gives; when it finds no name, prepared again with the names as the
+    // file spells them (queryTranslated).
+    template <class Prepare>
+    Query spelledAsFile(const QString& sqliteSql, Prepare prepare);
     using LiteralValues = std::vector<std::pair<QByteArray, vb::Variant>>;
     // The statement with the values of its named parameters bound (parameterizeLiterals).
     Query queryBound(const QString& sqliteSql, const LiteralValues& values);
