@@ -32,6 +32,29 @@ vb::Variant listOf(const std::vector<vb::Variant>& items) {
     return vb::Variant(std::move(a));
 }
 
+// A header's values read by row (Kind, Marker, Name, Value) and field. A header as the proxy sends
+// it has every row and numbers its fields from 0: it lies row by row, so it is read in place; any
+// other is read value by value, with the errors that raises.
+class HeaderValues {
+public:
+    explicit HeaderValues(const vb::Array& header) : header_(header) {
+        if (header.dims() != 2 || header.lbound(1) > dataset::Kind ||
+            header.ubound(1) < dataset::kHeaderLastRow || header.lbound(2) != 0 || header.ubound(2) < 0)
+            return;
+        stride_ = header.ubound(2) + 1;
+        kinds_ = &header(dataset::Kind, 0);
+    }
+    // The value of the row at the field, which the header has.
+    const vb::Variant& operator()(int32_t row, int32_t field) const {
+        return kinds_ ? kinds_[(row - dataset::Kind) * stride_ + field] : header_(row, field);
+    }
+
+private:
+    const vb::Array& header_;
+    const vb::Variant* kinds_ = nullptr;
+    int32_t stride_ = 0;
+};
+
 }  // namespace
 
 // The header columns written and the header field each takes: every column takes each field of its
@@ -138,17 +161,19 @@ struct HeaderLayout {
     // Whether the header's fields (read in place) are those the layout follows from.
     bool follows(const QString& tableName, const QStringList& tableColumns, const vb::Array& header,
                  bool myAuto) const {
+        const int32_t fieldCount = header.ubound(2) + 1;
         if (table != tableName || myAutoNumber != myAuto || columns != tableColumns ||
-            header.ubound(2) + 1 != int32_t(fieldNames.size()))
+            fieldCount != int32_t(fieldNames.size()))
             return false;
-        for (int32_t f = 0; f <= header.ubound(2); ++f) {
-            if (!sameText(header(dataset::Name, f), fieldNames[size_t(f)]) ||
-                !sameKindCode(header(dataset::Kind, f), fieldKinds[size_t(f)]))
+        const HeaderValues values(header);
+        for (int32_t f = 0; f < fieldCount; ++f) {
+            if (!sameText(values(dataset::Name, f), fieldNames[size_t(f)]) ||
+                !sameKindCode(values(dataset::Kind, f), fieldKinds[size_t(f)]))
                 return false;
         }
         // The markers last: a marker that has no text (Null) fails as the save would fail on it.
-        for (int32_t f = 0; f <= header.ubound(2); ++f) {
-            if (!sameText(header(dataset::Marker, f), fieldMarkers[size_t(f)])) return false;
+        for (int32_t f = 0; f < fieldCount; ++f) {
+            if (!sameText(values(dataset::Marker, f), fieldMarkers[size_t(f)])) return false;
         }
         return true;
     }
@@ -466,10 +491,11 @@ void CServer::saveHeader(SaveContext& ctx) {
     const vb::Array& header = std::as_const(ctx.data.Header).asArray();
     const HeaderLayout& layout = headerLayouts().find(ctx.table, ctx.columns, header, ctx.MyAutoNumber);
     ctx.headerLayout = &layout;
+    const HeaderValues values(header);
     ctx.headerValues.reserve(layout.fields.size());
-    for (const int32_t f : layout.fields) ctx.headerValues.push_back(header(dataset::Value, f));
+    for (const int32_t f : layout.fields) ctx.headerValues.push_back(values(dataset::Value, f));
     for (const HeaderLayout::Key& key : layout.keys) {
-        if (key.first && isNullOrEmpty(header(dataset::Value, key.field))) ctx.新規編集 = dataset::kNewRecord;
+        if (key.first && isNullOrEmpty(values(dataset::Value, key.field))) ctx.新規編集 = dataset::kNewRecord;
     }
     if (ctx.新規編集 == dataset::kNewRecord) {
         insertHeader(ctx);

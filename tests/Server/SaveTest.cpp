@@ -141,6 +141,36 @@ TEST_F(SaveTest, ChangedKeyMarkersOfTheSameFieldsAreReadAtEachSave) {
     }
 }
 
+// A header laid out otherwise than the proxy lays it out is read value by value, as it always was:
+// a value outside it fails the save (error 9) and nothing is written.
+TEST_F(SaveTest, AHeaderOfAnotherShapeFailsOnTheValueItLacks) {
+    const struct {
+        const char* label;
+        vb::Array::Bounds rows, fields;
+    } shapes[] = {{"fields numbered from 1", {0, dataset::kHeaderLastRow}, {1, 2}},
+                  {"without its row of values", {0, dataset::Name}, {0, 1}}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.label);
+        vb::Array h({shape.rows, shape.fields});
+        const int32_t first = shape.fields.lower;
+        const bool values = shape.rows.upper >= dataset::Value;
+        h(dataset::Kind, first) = QStringLiteral("0"), h(dataset::Marker, first) = QStringLiteral("Key");
+        h(dataset::Name, first) = QStringLiteral("ID");
+        h(dataset::Kind, first + 1) = QStringLiteral("1"),
+                                 h(dataset::Name, first + 1) = QStringLiteral("摘要");
+        if (values) h(dataset::Value, first) = 1, h(dataset::Value, first + 1) = QStringLiteral("形違い");
+        ServerDataType data;
+        data.HeaderIDName = texts({"ID"});
+        data.Header = vb::Variant(std::move(h));
+        QString mode = QStringLiteral("編集");
+        const QString result = server_.sfDatasetSave(enumOne, data, QStringLiteral("T_伝票"), vb::Variant(),
+                                                     vb::Variant(), mode, vb::Variant(), false);
+        EXPECT_TRUE(result.startsWith(QStringLiteral("IServer_sfDatasetSave\t9\t"))) << result.toStdString();
+        EXPECT_EQ(vb::CStr(scalar(QStringLiteral("SELECT 摘要 FROM T_伝票 WHERE ID = 1"))),
+                  QStringLiteral("家賃"));
+    }
+}
+
 TEST_F(SaveTest, ManyRemovedLinesAreDeletedAndOnlyThose) {
     // Slip 1 holds 1,202 lines, more than one statement deletes at a time; one line is sent back.
     for (int n = 3; n <= 1202; ++n)
