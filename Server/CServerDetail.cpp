@@ -143,6 +143,10 @@ struct DetailLayout {
     std::vector<int32_t> written;
     int32_t lastWritten = -1;  // the largest of them
     std::vector<int16_t> writtenKinds;
+    // Of each column written of the date kind, its place among them (-1 for the others), and how
+    // many they are.
+    std::vector<int32_t> writtenDateSlots;
+    int32_t writtenDates = 0;
     // Of each column written: the field sent it takes and its role.
     std::vector<int32_t> writtenSources;
     std::vector<Role> writtenRoles;
@@ -190,6 +194,7 @@ struct DetailLayout {
                 written.push_back(c);
                 lastWritten = c;
                 writtenKinds.push_back(kind);
+                writtenDateSlots.push_back(kind == dataset::Date ? writtenDates++ : -1);
                 writtenSources.push_back(int32_t(g));
                 writtenRoles.push_back(role);
                 writtenNames.push_back(column);
@@ -222,7 +227,8 @@ public:
         return kept_.find(
             [&](const DetailLayout& layout) {
                 return layout.table == table && layout.myAutoNumber == myAutoNumber &&
-                       layout.lastSubKey == lastSubKey && layout.columns == columns && layout.sent.sentBy(fd);
+                       layout.lastSubKey == lastSubKey && sameColumns(layout.columns, columns) &&
+                       layout.sent.sentBy(fd);
             },
             table, myAutoNumber, fd, std::move(columns), lastSubKey);
     }
@@ -299,7 +305,7 @@ private:
 class LineParameters {
 public:
     explicit LineParameters(const DetailLayout& layout)
-        : layout_(layout), list_(layout.written.size()), dates_(layout.written.size()) {
+        : layout_(layout), list_(layout.written.size()), dates_(size_t(layout.writtenDates)) {
         made_.reserve(layout.written.size());
     }
     // The parameters of this line, valid until the next line's and while the line's values stay.
@@ -307,7 +313,7 @@ public:
     const std::vector<const vb::Variant*>& of(const Line& line) {
         made_.clear();
         for (size_t i = 0; i < list_.size(); ++i)
-            list_[i] = parameter(writtenValue(line, i), layout_.writtenKinds[i], dates_[i]);
+            list_[i] = parameter(writtenValue(line, i), layout_.writtenKinds[i], i);
         return list_;
     }
     // The same parameters as values of their own.
@@ -336,9 +342,11 @@ private:
         vb::Variant text;
     };
 
-    const vb::Variant* parameter(const vb::Variant& value, int16_t kind, WrittenDate& date) {
+    // The parameter of the value of the i-th column written, of that kind.
+    const vb::Variant* parameter(const vb::Variant& value, int16_t kind, size_t i) {
         if (const vb::Variant* same = dfKindSQLParameterInPlace(value, kind)) return same;
         if (kind == dataset::Date && value.isDate()) {
+            WrittenDate& date = dates_[size_t(layout_.writtenDateSlots[i])];
             const double serial = value.asDateSerial();
             if (!date.serial || *date.serial != serial) {
                 date.text = dfKindSQLParameter(value, kind);
@@ -354,7 +362,7 @@ private:
     const DetailLayout& layout_;
     std::vector<const vb::Variant*> list_;
     std::vector<vb::Variant> made_;   // the parameters of this line that are not its values
-    std::vector<WrittenDate> dates_;  // by written column
+    std::vector<WrittenDate> dates_;  // by written column of the date kind
 };
 
 // The most keys one DELETE of removed lines binds, well below the data file's limit of parameters.

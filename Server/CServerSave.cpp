@@ -162,7 +162,7 @@ struct HeaderLayout {
     bool follows(const QString& tableName, const QStringList& tableColumns, const vb::Array& header,
                  bool myAuto) const {
         const int32_t fieldCount = header.ubound(2) + 1;
-        if (table != tableName || myAutoNumber != myAuto || columns != tableColumns ||
+        if (table != tableName || myAutoNumber != myAuto || !sameColumns(columns, tableColumns) ||
             fieldCount != int32_t(fieldNames.size()))
             return false;
         const HeaderValues values(header);

@@ -46,6 +46,12 @@ inline bool sameText(const vb::Variant& value, const QString& text) {
     return value.isString() ? value.asString() == text : vb::CStr(value) == text;
 }
 
+// The same column names: at once when both lists are the very list serverColumnNames gives again
+// while the file keeps the table's description.
+inline bool sameColumns(const QStringList& a, const QStringList& b) {
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
 // The names of a table's columns, in the order the data file keeps them; hasTriggers (when given)
 // receives whether the table has a trigger (true when that cannot be told), counterName (when given)
 // the name of the table's AutoNumber key, unique and never Null ("" when it has none or that cannot
