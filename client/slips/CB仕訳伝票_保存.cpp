@@ -201,13 +201,15 @@ private:
         if (position < 0 || size_t(position) >= values_.size()) (void)rs_->fields()[position];
         return size_t(position);
     }
-    // The row's value is kept aside at the first write of its field; later writes replace it.
-    void write(size_t at, vb::Variant kept) {
+    // A value the line holds already changes nothing and is not noted. Otherwise the row's value is
+    // kept aside at the first write of its field; later writes replace the value written.
+    void write(size_t at, const vb::Variant& kept) {
+        if (values_[at].identical(kept)) return;
         if (std::find(written_.begin(), written_.end(), int(at)) == written_.end()) {
             written_.push_back(int(at));
             before_.push_back(std::move(values_[at]));
         }
-        values_[at] = std::move(kept);
+        values_[at] = kept;
     }
 
     const std::shared_ptr<ado::Recordset>& rs_;
