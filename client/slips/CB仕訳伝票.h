@@ -201,16 +201,14 @@ private:
     QString headerSQL(const QString& 移動, const vb::Variant& 番号) const;
     // The save-time pass; passLines receives the pass's own view of the lines it completed (none when
     // there were no lines), which the compound-entry coding then walks instead of a view of its own,
-    // and passRows the values of those lines as completed, one row a line in the order the coding
-    // walks them (none when no such rows stand for the view's lines).
+    // and passInOrder whether that view shows the lines in the order the coding walks them.
     QString sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines,
-                           std::vector<std::vector<vb::Variant>>& passRows);
+                           bool& passInOrder);
     // The compound-entry coding of the lines of a view the caller lets it move through.
     static QString codeEntriesOfView(const std::shared_ptr<ado::Recordset>& lines);
-    // The same coding worked out on rows holding the values of the view's lines, in 順番 order (the
-    // view's own order), and written into the lines where it changes them.
-    static QString codeEntriesOfRows(const std::shared_ptr<ado::Recordset>& lines,
-                                     std::vector<std::vector<vb::Variant>>& rows);
+    // The same coding of the lines of a view that shows them in 順番 order, worked out on the values
+    // the lines hold where they stand and written into the lines where it changes them.
+    static QString codeEntriesOfShownLines(const std::shared_ptr<ado::Recordset>& lines);
     QString nextTemplateID(qint64& next) const;
     QString saveWithPostingFlag(const QString& 新規編集);
     QString clearTargetLines(const std::shared_ptr<ado::Recordset>& lines);

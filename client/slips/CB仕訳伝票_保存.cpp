@@ -128,10 +128,10 @@ struct SlipLineFields {
     }
 };
 
-// A line of the save-time pass held as its values: read from the line's row once, read and written
-// in this copy (each value as its field keeps it, with the errors of writing the field), and written
-// back into the row in one step with only the values that differ from the row's. A position outside
-// the fields raises the error of reading the field there.
+// A line of the save-time pass: read where its row holds its values, the values written into it
+// (each as its field keeps it, with the errors of writing the field) noted apart and written into
+// the row in one step with only those that differ from the row's. A position outside the fields
+// raises the error of reading the field there.
 class SlipPassLine {
 public:
     // What a line notes of its writes until it writes them back: the lines of a pass, one after
@@ -139,19 +139,24 @@ public:
     struct Writes {
         Writes() {
             positions.reserve(kMostWritten);
-            before.reserve(kMostWritten);
+            values.reserve(kMostWritten);
         }
         std::vector<int> positions;       // the positions written, each once
-        std::vector<vb::Variant> before;  // the row's value at each of them
+        std::vector<vb::Variant> values;  // the value written last at each of them
+        std::vector<int> places;          // by position: its place in the lists, -1 when not written
     };
 
-    SlipPassLine(const std::shared_ptr<ado::Recordset>& rs, Writes& writes)
-        : rs_(rs), values_(rs->currentValues()), written_(writes.positions), before_(writes.before) {
-        written_.clear();
-        before_.clear();
+    // The line the recordset stands on, shown at the 0-based index.
+    SlipPassLine(const std::shared_ptr<ado::Recordset>& rs, int index, Writes& writes)
+        : rs_(rs), index_(index), row_(&rs->valuesInPlace(index)), writes_(writes) {
+        if (writes_.places.size() != row_->size()) writes_.places.assign(row_->size(), -1);
     }
 
-    const vb::Variant& value(int position) const { return values_[checked(position)]; }
+    const vb::Variant& value(int position) const {
+        const size_t at = checked(position);
+        const int written = writes_.places[at];
+        return written < 0 ? (*row_)[at] : writes_.values[size_t(written)];
+    }
     void setValue(int position, const vb::Variant& value) {
         const size_t at = checked(position);
         if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
@@ -165,57 +170,66 @@ public:
         if (!kept) kept = rs_->fields().kept(position, value);
         write(at, *kept);
     }
-    // Writes into the row the values written here that differ from what it held.
+    // Writes into the row the values written here that differ from what it holds.
     void writeBack() {
-        // The positions and values to write take the places of those written here, in order: a
-        // row's value kept aside is read before its place is taken.
+        std::vector<int>& positions = writes_.positions;
+        std::vector<vb::Variant>& values = writes_.values;
+        // The positions and values to write take the places of those noted, in order.
         size_t changed = 0;
-        for (size_t i = 0; i < written_.size(); ++i) {
-            const vb::Variant& v = values_[size_t(written_[i])];
-            if (v.identical(before_[i])) continue;
-            written_[changed] = written_[i];
-            before_[changed] = v;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const size_t at = size_t(positions[i]);
+            writes_.places[at] = -1;
+            if (values[i].identical((*row_)[at])) continue;
+            positions[changed] = positions[i];
+            if (changed != i) values[changed] = std::move(values[i]);
             ++changed;
         }
-        written_.resize(changed);
-        before_.resize(changed);
-        size_t done = 0;
+        positions.resize(changed);
+        values.resize(changed);
         const auto clear = qScopeGuard([&] {
-            written_.clear();
-            before_.clear();
+            positions.clear();
+            values.clear();
         });
-        rs_->writeFields(written_, before_, done);
+        if (positions.empty()) return;
+        size_t done = 0;
+        rs_->writeFields(positions, values, done);
+        reread();
     }
     // Writes back and ends the row's edit.
     void finish() {
         writeBack();
+        const bool edited = rs_->editMode() != ado::adEditNone;
         rs_->update();
+        if (edited) reread();
     }
-    // The line's values, as the row holds them once written back.
-    std::vector<vb::Variant> take() { return std::move(values_); }
 
 private:
     static constexpr size_t kMostWritten = 18;  // the most fields the pass writes into a line
 
+    // The row's values where it holds them, found again after the row was written.
+    void reread() { row_ = &rs_->valuesInPlace(index_); }
     size_t checked(int position) const {
-        if (position < 0 || size_t(position) >= values_.size()) (void)rs_->fields()[position];
+        if (position < 0 || size_t(position) >= row_->size()) (void)rs_->fields()[position];
         return size_t(position);
     }
-    // A value the line holds already changes nothing and is not noted. Otherwise the row's value is
-    // kept aside at the first write of its field; later writes replace the value written.
+    // A value the line holds already changes nothing and is not noted; a field written before takes
+    // the new value.
     void write(size_t at, const vb::Variant& kept) {
-        if (values_[at].identical(kept)) return;
-        if (std::find(written_.begin(), written_.end(), int(at)) == written_.end()) {
-            written_.push_back(int(at));
-            before_.push_back(std::move(values_[at]));
+        const int written = writes_.places[at];
+        if (written >= 0) {
+            writes_.values[size_t(written)] = kept;
+            return;
         }
-        values_[at] = kept;
+        if ((*row_)[at].identical(kept)) return;
+        writes_.places[at] = int(writes_.positions.size());
+        writes_.positions.push_back(int(at));
+        writes_.values.push_back(kept);
     }
 
     const std::shared_ptr<ado::Recordset>& rs_;
-    std::vector<vb::Variant> values_;
-    std::vector<int>& written_;
-    std::vector<vb::Variant>& before_;
+    int index_;
+    const std::vector<vb::Variant>* row_;
+    Writes& writes_;
 };
 
 namespace {
@@ -552,11 +566,11 @@ QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& 
 }
 
 QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<ado::Recordset>& passLines,
-                                   std::vector<std::vector<vb::Variant>>& passRows) {
+                                   bool& passInOrder) {
     return vb::trap(QStringLiteral("sfInspect_保存 "), [&]() -> QString {
         refusal = {};
         passLines.reset();
-        passRows.clear();
+        passInOrder = false;
         const auto head = header();
         const int32_t listCode = dfNullToLong(head->value(u"変換後仕訳タイプ"_qs));
         const vb::Variant date = templates() ? vb::Variant() : head->value(u"日付"_qs);
@@ -575,12 +589,11 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         // The balance of the lines kept: the live lines completed (blank lines are removed below).
         vb::Currency debit, credit;
         bool anyBlank = false;
-        std::vector<std::vector<vb::Variant>> rows;
-        rows.reserve(size_t(std::max(clone->recordCount(), 0)));
         SlipPassLine::Writes writes;
-        for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line) {
+        int shown = 0;
+        for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line, ++shown) {
             bool blank = false;
-            SlipPassLine line(clone, writes);
+            SlipPassLine line(clone, shown, writes);
             QString r;
             try {
                 r = completeLine(line, at, stamp, refusal, blank);
@@ -595,7 +608,6 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
                 debit += grossOf(line, at.sides[0]);
                 credit += grossOf(line, at.sides[1]);
             }
-            rows.push_back(line.take());
         }
         refusal.line = 1;
         if (anyBlank) {
@@ -604,9 +616,9 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         }
         if (debit != credit) refusal.code = kUnbalanced;
         passLines = clone;
-        // The rows stand for the lines in the order the coding walks them only when no line was
-        // removed and the lines stood in 順番 order already.
-        if (inOrder && !anyBlank) passRows = std::move(rows);
+        // The view shows the lines in the order the coding walks them when they stood in 順番 order
+        // already and no line was removed.
+        passInOrder = inOrder && !anyBlank;
         return QString();
     });
 }
@@ -672,14 +684,14 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
         }
         SaveRefusal refusal;
         std::shared_ptr<ado::Recordset> passLines;
-        std::vector<std::vector<vb::Variant>> passRows;
-        r = sfInspect_保存(refusal, passLines, passRows);
+        bool passInOrder = false;
+        r = sfInspect_保存(refusal, passLines, passInOrder);
         if (!r.isEmpty()) return chainError(r, name, -1, QStringLiteral("sfInspect_保存の呼び出しでエラー"));
         if (refusal.code != 0) return refusalMessage(refusal);
         if (!passLines)
             r = sfInspect_諸口(lines());
-        else if (!passRows.empty())
-            r = codeEntriesOfRows(passLines, passRows);
+        else if (passInOrder)
+            r = codeEntriesOfShownLines(passLines);
         else
             r = codeEntriesOfView(passLines);
         if (!r.isEmpty()) return chainError(r, name, -2, QStringLiteral("sfInspect_諸口 の呼び出しでエラー"));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -157,6 +158,43 @@ public:
 private:
     const FieldPlaces& places_;
     std::vector<vb::Variant>* row_ = nullptr;
+};
+
+// The fields the coding writes, in the order a line's values for them are noted: the entry and its
+// end mark, then each side's relation codes and counter account.
+constexpr int kCodedSideCount = k相手副科目ID - kN税抜 + 1;
+constexpr int kCodedCount = 2 + 2 * kCodedSideCount;
+
+// The place of the coding's field number `index`, one the coding writes, among a line's coded values.
+size_t codedSlot(int index) {
+    if (index == kグループ順番) return 0;
+    if (index == k仕訳区切) return 1;
+    const int side = (index - kSideFields) / kSideCount;
+    return size_t(2 + side * kCodedSideCount + (index - kSideFields) % kSideCount - kN税抜);
+}
+
+// One line read where its row holds its values; what the coding writes into it is noted, as its
+// field keeps it, among the coded values of the line's place (kCodedCount a line, in codedSlot order).
+class ShownRowLine {
+public:
+    ShownRowLine(const FieldPlaces& places, std::vector<vb::Variant>& coded)
+        : places_(places), coded_(coded) {}
+
+    void moveTo(const std::vector<vb::Variant>& row, size_t line) {
+        row_ = &row;
+        first_ = line * kCodedCount;
+    }
+    const vb::Variant& value(int index) const { return (*row_)[size_t(places_[index])]; }
+    void setValue(int index, const vb::Variant& v) const {
+        coded_[first_ + codedSlot(index)] = places_.fields().kept(places_[index], v);
+    }
+    void finish() const {}
+
+private:
+    const FieldPlaces& places_;
+    std::vector<vb::Variant>& coded_;
+    const std::vector<vb::Variant>* row_ = nullptr;
+    size_t first_ = 0;
 };
 
 template <class Line>
@@ -338,7 +376,34 @@ private:
     RowLine line_;
 };
 
-// The positions of the fields the coding writes into a line.
+// The lines a view shows, in its order, read where they stand, without moving; what the coding writes
+// into them is noted in `coded` (ShownRowLine), sized here for every line. The lines are not written
+// while they are coded: each is found once, when it is read.
+class ShownLinesWalk {
+public:
+    ShownLinesWalk(const ado::Recordset& rs, const FieldPlaces& places, std::vector<vb::Variant>& coded)
+        : rs_(rs), count_(size_t(std::max(rs.recordCount(), 0))), line_(places, coded) {
+        coded.assign(count_ * kCodedCount, vb::Variant());
+        rows_.reserve(count_);
+    }
+
+    const ShownRowLine& line() const { return line_; }
+    bool readAt(size_t i) {
+        if (i >= count_) return false;
+        rows_.push_back(&rs_.valuesInPlace(int(i)));
+        line_.moveTo(*rows_.back(), i);
+        return true;
+    }
+    void writeAt(size_t i) { line_.moveTo(*rows_[i], i); }
+
+private:
+    const ado::Recordset& rs_;
+    size_t count_;
+    ShownRowLine line_;
+    std::vector<const std::vector<vb::Variant>*> rows_;
+};
+
+// The positions of the fields the coding writes into a line, in codedSlot order.
 std::vector<size_t> codedPositions(const FieldPlaces& places) {
     std::vector<size_t> coded{size_t(places[kグループ順番]), size_t(places[k仕訳区切])};
     for (int s = 0; s < 2; ++s)
@@ -346,31 +411,22 @@ std::vector<size_t> codedPositions(const FieldPlaces& places) {
     return coded;
 }
 
-// The values of each row at the positions, one after the other.
-std::vector<vb::Variant> valuesOf(const std::vector<std::vector<vb::Variant>>& rows,
-                                  const std::vector<size_t>& positions) {
-    std::vector<vb::Variant> values;
-    values.reserve(rows.size() * positions.size());
-    for (const std::vector<vb::Variant>& row : rows)
-        for (const size_t at : positions) values.push_back(row[at]);
-    return values;
-}
-
-// Writes into each line of the view, in one step, the values of its row at the positions that
-// differ from those it held (before: valuesOf the rows as the lines held them), and ends the line's
-// edit. The rows stand for the view's lines in its order.
-void writeRowsBack(const std::shared_ptr<ado::Recordset>& lines,
-                   const std::vector<std::vector<vb::Variant>>& rows, const std::vector<size_t>& positions,
-                   const std::vector<vb::Variant>& before) {
+// Writes into each line of the view, in one step, its coded values (ShownLinesWalk) that differ
+// from those it holds, and ends the line's edit.
+void writeCodedBack(const std::shared_ptr<ado::Recordset>& lines, const FieldPlaces& places,
+                    const std::vector<vb::Variant>& coded) {
+    const std::vector<size_t> positions = codedPositions(places);
+    const size_t count = coded.size() / kCodedCount;
     std::vector<int> changed;
     std::vector<vb::Variant> values;
     size_t r = 0;
-    for (lines->moveFirst(); !lines->eof() && r < rows.size(); lines->moveNext(), ++r) {
+    for (lines->moveFirst(); !lines->eof() && r < count; lines->moveNext(), ++r) {
+        const std::vector<vb::Variant>& row = lines->valuesInPlace(int(r));
         changed.clear();
         values.clear();
         for (size_t k = 0; k < positions.size(); ++k) {
-            const vb::Variant& value = rows[r][positions[k]];
-            if (value.identical(before[r * positions.size() + k])) continue;
+            const vb::Variant& value = coded[r * kCodedCount + k];
+            if (value.identical(row[positions[k]])) continue;
             changed.push_back(int(positions[k]));
             values.push_back(value);
         }
@@ -443,23 +499,19 @@ QString CB仕訳伝票::sfInspect_諸口(std::vector<std::vector<vb::Variant>>& 
     });
 }
 
-QString CB仕訳伝票::codeEntriesOfRows(const std::shared_ptr<ado::Recordset>& lines,
-                                      std::vector<std::vector<vb::Variant>>& rows) {
+QString CB仕訳伝票::codeEntriesOfShownLines(const std::shared_ptr<ado::Recordset>& lines) {
     return vb::trap(QStringLiteral("sfInspect_諸口 "), [&]() -> QString {
         if (dfIsEmptyRst(vb::Variant(lines))) return QString();
-        // The coding on the rows writes nothing into the lines until it has coded every line. Where
-        // it cannot (a field missing, a value the line cannot keep), the lines are coded where they
-        // stand, which meets the same error at the same line.
+        // The coding reads the lines where they stand and writes nothing into them until it has coded
+        // every line. Where it cannot (a field missing, a value the line cannot keep), the lines are
+        // coded where they stand, which meets the same error at the same line.
         const FieldPlaces places(lines->fields());
         keptPlaces().lend(places, lines->fieldsStamp());
         bool coded = true;
-        std::vector<size_t> positions;
-        std::vector<vb::Variant> before;
+        std::vector<vb::Variant> values;
         try {
             for (int i = 0; i < FieldPlaces::kCount; ++i) (void)places[i];
-            positions = codedPositions(places);
-            before = valuesOf(rows, positions);
-            RowsWalk walk(rows, places);
+            ShownLinesWalk walk(*lines, places, values);
             codeEntries(walk);
         } catch (const vb::Error&) {
             coded = false;
@@ -469,7 +521,7 @@ QString CB仕訳伝票::codeEntriesOfRows(const std::shared_ptr<ado::Recordset>&
             codeLines(lines, true);
             return QString();
         }
-        writeRowsBack(lines, rows, positions, before);
+        writeCodedBack(lines, places, values);
         return QString();
     });
 }

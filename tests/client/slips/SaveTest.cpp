@@ -411,3 +411,49 @@ TEST_F(SlipTest, OneSidesTaxAtTheClassDate) {
             << QString::fromUtf16(c.category).toStdString() << " " << vb::TypeName(c.rate).toStdString();
     }
 }
+
+// The balance of the lines weighs the tax the pass has just computed for a side whose tax comes on
+// top of its amount.
+TEST_F(SlipTest, TheBalanceWeighsTheTaxThePassComputes) {
+    struct Case {
+        const char* what;
+        vb::Currency credit;
+        QString message;
+    };
+    const Case cases[] = {{"against the amount with its tax", 1100, QString()},
+                          {"against the amount alone", 1000, u"貸借金額が不正です"_qs}};
+    for (const Case& c : cases) {
+        newSlip(3, day(u"2019/10/01"), {{supplies(1000, 2), bank(c.credit)}});
+        EXPECT_EQ(save(), c.message) << c.what;
+        EXPECT_EQ(lines()->value(u"借方税金額"_qs), vb::Currency(100)) << c.what;
+        EXPECT_EQ(lines()->value(u"借方税込金額"_qs), vb::Currency(1100)) << c.what;
+    }
+    EXPECT_EQ(count(u"T_仕訳伝票"_qs), 1);
+    EXPECT_EQ(company.scalar(u"SELECT 借方税込金額 FROM T_仕訳伝票明細"_qs), 1100);
+}
+
+// A slip saved again with one line edited: that line takes the tax, net and gross of its new amount,
+// the other line keeps what it had.
+TEST_F(SlipTest, ASlipSavedAgainTakesTheTaxOfItsEditedLine) {
+    newSlip(3, day(u"2019/10/01"), {{supplies(1100), bank(1100)}, {supplies(550), bank(550)}});
+    ASSERT_EQ(save(), QString());
+    const auto edited = lines()->clone();
+    for (edited->moveFirst(); !edited->eof(); edited->moveNext()) {
+        if (edited->value(u"順番"_qs) != 2) continue;
+        edited->setValue(u"借方入力金額"_qs, 2200);
+        edited->setValue(u"貸方入力金額"_qs, 2200);
+        edited->update();
+    }
+    ASSERT_EQ(save(u"編集"_qs), QString());
+    const QString line = u"SELECT %1 FROM T_仕訳伝票明細 WHERE 順番 = %2"_qs;
+    const std::pair<const char16_t*, std::array<int, 2>> stored[] = {{u"借方税金額", {100, 200}},
+                                                                     {u"借方税抜金額", {1000, 2000}},
+                                                                     {u"借方税込金額", {1100, 2200}},
+                                                                     {u"貸方税抜金額", {1100, 2200}},
+                                                                     {u"貸方税込金額", {1100, 2200}}};
+    for (const auto& [field, values] : stored)
+        for (int n = 1; n <= 2; ++n)
+            EXPECT_EQ(company.scalar(line.arg(QString::fromUtf16(field)).arg(n)), values[size_t(n - 1)])
+                << QString::fromUtf16(field).toStdString() << " " << n;
+    EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 2);
+}
