@@ -237,18 +237,23 @@ LineData readLine(const Line& line) {
     return d;
 }
 
+// The counter account of a side not filled, and of a side whose entry has more than one line on the
+// other side (諸口).
+const vb::Variant kNoCounter = 0;
+const vb::Variant kManyCounters = -1;
+
 struct Entry {
     int32_t lines[2] = {0, 0};
     int32_t postings[2] = {0, 0};
-    vb::Variant account[2][3];  // 部門ID, 主科目ID, 副科目ID of each side
+    // 部門ID, 主科目ID, 副科目ID of each side: a line's own (in the lines summed) or 0.
+    const vb::Variant* account[2][3] = {{&kNoCounter, &kNoCounter, &kNoCounter},
+                                        {&kNoCounter, &kNoCounter, &kNoCounter}};
 };
 
 // Sums one entry's lines, taken from its highest 順番 down: for each side and part of the account,
 // the lowest line that names one gives the entry's account.
 Entry sumEntry(const std::vector<LineData>& lines, size_t first, size_t end) {
     Entry e;
-    for (int s = 0; s < 2; ++s)
-        for (auto& v : e.account[s]) v = 0;
     for (size_t i = end; i-- > first;) {
         const LineData& d = lines[i];
         if (!d.live) continue;
@@ -258,7 +263,7 @@ Entry sumEntry(const std::vector<LineData>& lines, size_t first, size_t end) {
                 e.postings[s] += d.taxed[s] ? 2 : 1;
             }
             for (int p = 0; p < 3; ++p)
-                if (dfNullToLong(d.account[s][p]) > 0) e.account[s][p] = d.account[s][p];
+                if (dfNullToLong(d.account[s][p]) > 0) e.account[s][p] = &d.account[s][p];
         }
     }
     return e;
@@ -275,8 +280,9 @@ void writeLine(const Line& line, const LineData& d, const Entry& e, int32_t entr
                                                      : vb::Variant::null());
         line.setValue(sideIndex(s, kN税込), isFilled ? vb::Variant(withTax) : vb::Variant::null());
         for (int p = 0; p < 3; ++p) {
-            vb::Variant counter = 0;
-            if (isFilled) counter = (withTax == 1 || withTax == 2) ? e.account[1 - s][p] : vb::Variant(-1);
+            const vb::Variant& counter = !isFilled                      ? kNoCounter
+                                         : withTax == 1 || withTax == 2 ? *e.account[1 - s][p]
+                                                                        : kManyCounters;
             line.setValue(sideIndex(s, k相手部門ID + p), counter);
         }
     }
@@ -286,13 +292,15 @@ void writeLine(const Line& line, const LineData& d, const Entry& e, int32_t entr
 
 // Cuts the lines a walk visits in 順番 order into balanced entries and codes each line. The walk
 // places its line on the i-th line: readAt for the reading pass (false past the last), writeAt for
-// the writing pass.
+// the writing pass; count tells how many lines it has.
 template <class Walk>
 void codeEntries(Walk& walk) {
     const auto& line = walk.line();
     // The lines read once; an entry ends where the sides balance.
     std::vector<LineData> lines;
     std::vector<size_t> ends;
+    lines.reserve(walk.count());
+    ends.reserve(walk.count() + 1);
     vb::Currency debit, credit;
     for (size_t i = 0; walk.readAt(i); ++i) {
         lines.push_back(readLine(line));
@@ -329,6 +337,7 @@ public:
     }
 
     const RecordsetLine& line() const { return line_; }
+    size_t count() const { return size_t(std::max(rs_->recordCount(), 0)); }
     const FieldPlaces& places() const { return line_.places(); }
     bool readAt(size_t i) {
         if (i == 0) {
@@ -364,6 +373,7 @@ public:
         : rows_(rows), line_(places) {}
 
     const RowLine& line() const { return line_; }
+    size_t count() const { return rows_.size(); }
     bool readAt(size_t i) {
         if (i >= rows_.size()) return false;
         line_.moveTo(rows_[i]);
@@ -388,6 +398,7 @@ public:
     }
 
     const ShownRowLine& line() const { return line_; }
+    size_t count() const { return count_; }
     bool readAt(size_t i) {
         if (i >= count_) return false;
         rows_.push_back(&rs_.valuesInPlace(int(i)));
