@@ -218,17 +218,19 @@ private:
         double rate = 0;
         double tax = 0;
     };
-    // The tax of one side at `date`, its rate looked up in `rates`; none for an unknown 税処理 or
-    // 端数計算 code of a taxed side.
+    // The date a side is taxed at: the date as CDate reads it, Empty and Null as they are.
+    static vb::Variant taxDay(const vb::Variant& date);
+    // The tax of one side at `day` (taxDay of the date), its rate looked up in `rates`; none for an
+    // unknown 税処理 or 端数計算 code of a taxed side.
     static std::optional<SideTax> sideTax(const vb::Variant& amount, const vb::Variant& rate,
                                           const QString& 税区分名, int16_t 税処理コード,
-                                          int16_t 端数計算コード, const vb::Variant& date,
+                                          int16_t 端数計算コード, const vb::Variant& day,
                                           RatesInForce& rates);
     // What the save-time pass writes into every line from the header, read once a pass; the month
     // code is worked out at the first line that takes it, and what the line's fields keep of the
     // date, the month code, the slip type and the journal type at the first line that keeps them.
-    // The lines are taxed at the date, the rates in force kept for the pass, and their accounts
-    // checked with the lists' answers kept for it.
+    // The lines are taxed at the date (read as taxDay at the first side taxed), the rates in force
+    // kept for the pass, and their accounts checked with the lists' answers kept for it.
     struct LineStamp {
         vb::Variant date;
         vb::Variant 仕訳タイプ;
@@ -236,6 +238,7 @@ private:
         RatesInForce rates;
         SlipAccountAnswers& accounts;
         std::array<std::optional<vb::Variant>, 4> kept{};
+        std::optional<vb::Variant> day{};
     };
     QString completeLine(SlipPassLine& line, const SlipLineFields& at, LineStamp& stamp, SaveRefusal& refusal,
                          bool& blank);

@@ -37,6 +37,11 @@ constexpr int16_t kBlankOnly = 5;
 constexpr int16_t kUnbalanced = 6;
 constexpr int16_t kBadRounding = 7;
 
+// dfNullToZero(value), the value read where it stands.
+const vb::Variant& orZero(const vb::Variant& value) {
+    static const vb::Variant zero = int16_t{0};
+    return value.isNull() || value.isEmpty() ? zero : value;
+}
 // CCur(dfNullToZero(value)), the value read where it stands.
 vb::Currency money(const vb::Variant& value) {
     return value.isNull() || value.isEmpty() ? vb::Currency(0) : vb::CCur(value);
@@ -294,11 +299,14 @@ bool isLive(const Line& line, const SlipLineFields& at) {
 
 }  // namespace
 
+vb::Variant CB仕訳伝票::taxDay(const vb::Variant& date) {
+    return date.isEmpty() || date.isNull() ? date : vb::CDate(date);
+}
+
 std::optional<CB仕訳伝票::SideTax> CB仕訳伝票::sideTax(const vb::Variant& amount, const vb::Variant& rate,
                                                        const QString& 税区分名, int16_t 税処理コード,
-                                                       int16_t 端数計算コード, const vb::Variant& date,
+                                                       int16_t 端数計算コード, const vb::Variant& day,
                                                        RatesInForce& rates) {
-    const vb::Variant day = date.isEmpty() || date.isNull() ? date : vb::CDate(date);
     SideTax result;
     result.rate = rates.value(rate, 税区分名, day);
     // A rate that is not Null equals 0 exactly when it stands for no rate (an Empty one equals 0).
@@ -317,7 +325,7 @@ vb::Variant CB仕訳伝票::sf消費税再計算(const vb::Variant& amount, cons
                                        int16_t 端数計算コード) {
     try {
         RatesInForce rates(gCol税区分, gCol税率);
-        const auto tax = sideTax(amount, rate, 税区分名, 税処理コード, 端数計算コード, m日付, rates);
+        const auto tax = sideTax(amount, rate, 税区分名, 税処理コード, 端数計算コード, taxDay(m日付), rates);
         if (!tax)
             return dfSemCreate(u"sf消費税再計算"_qs, -1, QStringLiteral("税処理または端数計算が不正です"),
                                {});
@@ -456,15 +464,17 @@ QString CB仕訳伝票::sfInspect_Set消費税(int16_t 税処理, vb::Currency �
 QString CB仕訳伝票::taxSide(SlipPassLine& line, const SlipLineFields& fields, int side, LineStamp& stamp,
                             bool& refused) {
     const SlipLineFields::Side& at = fields.sides[size_t(side)];
-    const vb::Variant amount = dfNullToZero(line.value(at.入力金額));
-    const vb::Variant rate = dfNullToZero(line.value(at.税率));
+    // Read where they stand: the rate is read before it is written, the amount is not written.
+    const vb::Variant& amount = orZero(line.value(at.入力金額));
+    const vb::Variant& rate = orZero(line.value(at.税率));
     const QString category = dfNullToStr(line.value(at.税区分名));
     const auto mode = static_cast<int16_t>(dfNullToLong(line.value(at.税処理)));
     const auto rounding = static_cast<int16_t>(dfNullToLong(line.value(at.端数計算)));
     // A rate that cannot be found or used refuses the side, as an unknown rounding code does.
     std::optional<SideTax> tax;
     try {
-        tax = sideTax(amount, rate, category, mode, rounding, stamp.date, stamp.rates);
+        if (!stamp.day) stamp.day = taxDay(stamp.date);
+        tax = sideTax(amount, rate, category, mode, rounding, *stamp.day, stamp.rates);
     } catch (const vb::Error&) {
         tax.reset();
     }
