@@ -46,8 +46,20 @@ TEST(NullSafeConversions, dfNullToLong) {
         int32_t expected;
     };
     const Case cases[] = {
-        {Variant::null(), 0}, {Variant(), 0}, {u"abc", 0}, {3e10, 0},   {u"-12", -12},
-        {u"1,234", 1234},     {2.5, 2},       {3.5, 4},    {kArray, 0}, {true, -1},
+        {Variant::null(), 0},
+        {Variant(), 0},
+        {u"abc", 0},
+        {3e10, 0},
+        {u"-12", -12},
+        {u"1,234", 1234},
+        {2.5, 2},
+        {3.5, 4},
+        {kArray, 0},
+        {true, -1},
+        {int16_t{-7}, -7},
+        {uint8_t{255}, 255},
+        {2147483647, 2147483647},
+        {-2147483647 - 1, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dfNullToLong(c.value), c.expected)
