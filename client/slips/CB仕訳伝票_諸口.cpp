@@ -423,15 +423,15 @@ std::vector<size_t> codedPositions(const FieldPlaces& places) {
 }
 
 // Writes into each line of the view, in one step, its coded values (ShownLinesWalk) that differ
-// from those it holds, and ends the line's edit.
+// from those it holds, and ends the line's edit. The view is moved to the lines written only: a line
+// that holds its coded values already is not touched.
 void writeCodedBack(const std::shared_ptr<ado::Recordset>& lines, const FieldPlaces& places,
                     const std::vector<vb::Variant>& coded) {
     const std::vector<size_t> positions = codedPositions(places);
     const size_t count = coded.size() / kCodedCount;
     std::vector<int> changed;
     std::vector<vb::Variant> values;
-    size_t r = 0;
-    for (lines->moveFirst(); !lines->eof() && r < count; lines->moveNext(), ++r) {
+    for (size_t r = 0; r < count; ++r) {
         const std::vector<vb::Variant>& row = lines->valuesInPlace(int(r));
         changed.clear();
         values.clear();
@@ -441,6 +441,8 @@ void writeCodedBack(const std::shared_ptr<ado::Recordset>& lines, const FieldPla
             changed.push_back(int(positions[k]));
             values.push_back(value);
         }
+        if (changed.empty()) continue;
+        lines->setAbsolutePosition(int32_t(r) + 1);
         size_t written = 0;
         lines->writeFields(changed, values, written);
         lines->update();
