@@ -151,7 +151,7 @@ public:
         std::vector<int> places;          // by position: its place in the lists, -1 when not written
     };
 
-    // The line the recordset stands on, shown at the 0-based index.
+    // The line the recordset shows at the 0-based index; the recordset is moved to it to write it.
     SlipPassLine(const std::shared_ptr<ado::Recordset>& rs, int index, Writes& writes)
         : rs_(rs), index_(index), row_(&rs->valuesInPlace(index)), writes_(writes) {
         if (writes_.places.size() != row_->size()) writes_.places.assign(row_->size(), -1);
@@ -196,6 +196,7 @@ public:
             values.clear();
         });
         if (positions.empty()) return;
+        rs_->setAbsolutePosition(index_ + 1);
         size_t done = 0;
         rs_->writeFields(positions, values, done);
         reread();
@@ -600,8 +601,8 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         vb::Currency debit, credit;
         bool anyBlank = false;
         SlipPassLine::Writes writes;
-        int shown = 0;
-        for (clone->moveFirst(); !clone->eof(); clone->moveNext(), ++refusal.line, ++shown) {
+        const int count = clone->recordCount();
+        for (int shown = 0; shown < count; ++shown, ++refusal.line) {
             bool blank = false;
             SlipPassLine line(clone, shown, writes);
             QString r;

@@ -191,3 +191,25 @@ TEST_F(Entries, ASavedSlipsLinesAreCodedEachInItsOwnRowAgainAtEverySave) {
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(stored(field, n), values[size_t(n - 1)]) << field.toStdString() << " " << n;
 }
+
+// A slip saved again with a blank line numbered first, the other lines holding all the pass and the
+// coding write: the blank line goes and the lines kept are coded as before.
+TEST_F(Entries, ASlipSavedAgainWithABlankFirstLineKeepsItsCodes) {
+    newSlip(3, day(u"2019/10/01"), {{supplies(600), Side{}}, {sales(400), Side{}}, {Side{}, bank(1000)}});
+    ASSERT_EQ(save(), QString());
+    cb.ProxyHS->sf明細AddNewLast(0);
+    lines()->setValue(u"順番"_qs, 0);
+    lines()->setValue(u"削除"_qs, 2);
+    lines()->update();
+    ASSERT_EQ(save(u"編集"_qs), QString());
+    EXPECT_EQ(count(u"T_仕訳伝票明細"_qs), 3);
+    const QString line = u"SELECT %1 FROM T_仕訳伝票明細 WHERE 順番 = %2"_qs;
+    const std::pair<QString, std::vector<int>> stored[] = {{u"グループ順番"_qs, {1, 1, 1}},
+                                                           {u"仕訳区切"_qs, {2, 2, 1}},
+                                                           {u"借方の相手主科目ID"_qs, {4, 4, 0}},
+                                                           {u"貸方の相手主科目ID"_qs, {0, 0, -1}}};
+    for (const auto& [field, values] : stored)
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(company.scalar(line.arg(field).arg(n)), values[size_t(n - 1)])
+                << field.toStdString() << " " << n;
+}
