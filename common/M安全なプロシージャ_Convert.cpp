@@ -18,16 +18,7 @@ QString dfNullToTrimStr(const vb::Variant& value) {
 
 int32_t dfNullToLong(const vb::Variant& value) {
     // A whole number held as a Long, an Integer or a Byte is its own value: read at once.
-    switch (value.type()) {
-        case vb::VarType::Long:
-            return value.asLong();
-        case vb::VarType::Integer:
-            return value.asInteger();
-        case vb::VarType::Byte:
-            return value.asByte();
-        default:
-            break;
-    }
+    if (const std::optional<int32_t> whole = vb::integerHeld(value)) return *whole;
     if (nullOrEmpty(value)) return 0;
     return vb::trapValue(int32_t{0}, [&] { return vb::CLng(value); });
 }
