@@ -249,15 +249,12 @@ vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
 }
 
 void CProxy::buildSaveDetail(int16_t n) {
-    // A clone shows the lines in their stored order, whatever the table's own sort and filter; they
-    // are read in place, row by row, and the clone is let go with its last reference.
-    const std::shared_ptr<ado::Recordset> clone = rstSub(n)->clone();
-    const int32_t rowCount = clone->recordCount();
-    if (rowCount == 0) return;
-    const vb::Variant fieldData = describeSentFields(n, *clone);
-    CMeisai::Rows rows;
-    rows.reserve(size_t(rowCount));
-    for (int32_t r = 0; r < rowCount; ++r) rows.push_back(clone->valuesAt(r));
+    // The lines in their stored order, whatever the table's own sort and filter: as a clone shows
+    // them, read without making one.
+    const std::shared_ptr<ado::Recordset> lines = rstSub(n);
+    CMeisai::Rows rows = lines->storedRowValues();
+    if (rows.empty()) return;
+    const vb::Variant fieldData = describeSentFields(n, *lines);
     const auto meisai = 一次Data_.Meisai2->item(QString::number(n)).objectAs<CMeisai>();
     meisai->一次MeisaiFieldData = fieldData;
     meisai->setRows(std::move(rows));

@@ -273,11 +273,30 @@ std::vector<vb::Variant> Recordset::currentValues() const {
 std::vector<vb::Variant> Recordset::valuesAt(int row) const {
     const std::shared_ptr<Row>& shown = shownRow(row);
     std::vector<vb::Variant> values = shown->values;
-    if (!hasChapters(*store_)) return values;
+    if (hasChapters(*store_)) readChapters(*shown, values);
+    return values;
+}
+
+void Recordset::readChapters(const Row& row, std::vector<vb::Variant>& values) const {
     const std::vector<FieldDef>& defs = store_->fields();
     for (size_t f = 0; f < defs.size(); ++f)
-        if (defs[f].chapter) values[f] = vb::Variant(defs[f].chapter->childrenOf(*shown));
-    return values;
+        if (defs[f].chapter) values[f] = vb::Variant(defs[f].chapter->childrenOf(row));
+}
+
+std::vector<std::vector<vb::Variant>> Recordset::storedRowValues() const {
+    requireOpen();
+    if (cursorType_ == adOpenForwardOnly) err::raise(err::kNotSupported);
+    const std::vector<std::shared_ptr<Row>>& stored = store_->rows();
+    const std::optional<std::unordered_set<uint64_t>>& base = view_.base();
+    const bool chapters = hasChapters(*store_);
+    std::vector<std::vector<vb::Variant>> rows;
+    rows.reserve(base ? std::min(base->size(), stored.size()) : stored.size());
+    for (const std::shared_ptr<Row>& row : stored) {
+        if (base && base->count(row->id) == 0) continue;
+        rows.push_back(row->values);
+        if (chapters) readChapters(*row, rows.back());
+    }
+    return rows;
 }
 
 void Recordset::watchField(int field, RowStore::ValueTest test) {

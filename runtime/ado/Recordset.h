@@ -167,6 +167,11 @@ public:
     // recordset made into the row as reading the field on the row makes it. Valid while the rows
     // are not changed (no write, row added or removed, requery or close).
     const std::vector<vb::Variant>& valuesInPlace(int row) const;
+    // The values of every row a new clone would show, in its order (the rows as they were added,
+    // without this recordset's sort and filter; a chapter's rows only), each row as valuesAt gives
+    // it: what reading a clone row by row gives, without making the clone. The errors are those of
+    // clone() (3251 for a forward-only recordset).
+    std::vector<std::vector<vb::Variant>> storedRowValues() const;
     vb::Variant bookmarkAt(int row) const;
     // Calls visit(index, value) for each row shown, in order, with the field's value as valueAt gives
     // it, read in place: a pass over many rows without a copy of each value. The visit must not
@@ -260,6 +265,8 @@ private:
     void saveEdit();
     void finishEdit();
     const std::shared_ptr<Row>& shownRow(int row) const;
+    // Sets into the values of the row (read whole) the child recordset of each chapter field.
+    void readChapters(const Row& row, std::vector<vb::Variant>& values) const;
     int startIndex(const vb::Variant& start) const;
     std::optional<Criteria> criteriaOf(const vb::Variant& filter) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "AdoTestSupport.h"
@@ -19,7 +20,73 @@ int changesOf(Recordset& rs, const std::function<void()>& operation) {
     return count;
 }
 
+// The values of every row of a fresh clone, read row by row.
+std::vector<std::vector<vb::Variant>> cloneRows(const Recordset& rs) {
+    const auto clone = rs.clone();
+    std::vector<std::vector<vb::Variant>> rows;
+    for (int row = 0; row < clone->recordCount(); ++row) rows.push_back(clone->valuesAt(row));
+    return rows;
+}
+
+bool sameRows(const std::vector<std::vector<vb::Variant>>& a,
+              const std::vector<std::vector<vb::Variant>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const vb::Variant& v, const vb::Variant& w) { return v.identical(w); });
+    });
+}
+
 }  // namespace
+
+// The stored rows are the rows a fresh clone shows, in its order, whatever the recordset's own sort,
+// filter, position and pending edit or new row.
+TEST(RecordsetRowsShown, TheStoredRowsAreThoseOfAFreshClone) {
+    struct Case {
+        const char* what;
+        std::function<void(Recordset&)> change;
+        const char16_t* codes;  // of the stored rows, in order
+    };
+    const std::vector<Case> cases = {
+        {"as added", [](Recordset&) {}, u"CABD"},
+        {"sorted and filtered",
+         [](Recordset& rs) {
+             rs.setSort(u"順番 DESC"_s);
+             rs.setFilter(u"順番 <> 2"_s);
+         },
+         u"CABD"},
+        {"a row deleted",
+         [](Recordset& rs) {
+             rs.moveNext();
+             rs.deleteRecord();
+         },
+         u"CBD"},
+        {"a pending edit",
+         [](Recordset& rs) {
+             rs.moveLast();
+             rs.setValue(u"コード"_s, u"X"_s);
+         },
+         u"CABX"},
+        {"a pending new row",
+         [](Recordset& rs) {
+             rs.setSort(u"順番"_s);
+             rs.addNew();
+             rs.setValue(u"コード"_s, u"E"_s);
+         },
+         u"CABDE"},
+    };
+    for (const Case& c : cases) {
+        auto lines = makeLines({{3, u"C"_s}, {1, u"A"_s}, {2, u"B"_s}, {4, u"D"_s}});
+        c.change(*lines);
+        const std::vector<std::vector<vb::Variant>> stored = lines->storedRowValues();
+        QString codes;
+        for (const auto& row : stored) codes += vb::CStr(row[1]);
+        EXPECT_EQ(codes, QString::fromUtf16(c.codes)) << c.what;
+        EXPECT_TRUE(sameRows(stored, cloneRows(*lines))) << c.what;
+    }
+    EXPECT_TRUE(makeLines({})->storedRowValues().empty());
+    Recordset closed;
+    EXPECT_EQ(VB_ERROR_OF(closed.storedRowValues()), err::kObjectClosed);
+}
 
 TEST(RecordsetRowsShown, ReadByIndexUnderSortAndFilterWithoutMoving) {
     auto lines = makeLines({{3, u"C"_s}, {1, u"A"_s}, {2, u"B"_s}, {4, u"D"_s}});

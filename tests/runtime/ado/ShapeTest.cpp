@@ -100,6 +100,30 @@ TEST_F(ShapeTest, CloneOfAChapterKeepsToItsRows) {
     rs->moveLast();
     auto lines = chapter(*chapter(*rs, u"rstGrID"_s), u"rst明細"_s);
     EXPECT_EQ(amounts(*lines->clone(adLockReadOnly)), u"300"_s);
+    const std::vector<std::vector<vb::Variant>> stored = lines->storedRowValues();
+    ASSERT_EQ(stored.size(), size_t(1)) << "the stored rows of a chapter are its own";
+    EXPECT_EQ(vb::CStr(stored[0][3]), u"300"_s);
+}
+
+// Stored rows read whole hold the children of their chapters, as the rows read by index do; a
+// forward-only recordset, which cannot be cloned, has none to read.
+TEST_F(ShapeTest, StoredRowsHoldTheirChaptersAndNeedAClonableRecordset) {
+    const QString shape =
+        u"SHAPE {SELECT T_伝票.* From T_伝票 ORDER BY T_伝票.ID; }  AS rst伝票 APPEND ({SELECT "
+        u"T_明細.* From T_明細 ORDER BY T_明細.順番;}  AS rst明細 RELATE 'ID' TO 'ID') AS rst明細"_s;
+    auto rs = open(shape, adOpenStatic, adLockReadOnly);
+    rs->setSort(u"ID DESC"_s);
+    const std::vector<std::vector<vb::Variant>> stored = rs->storedRowValues();
+    ASSERT_EQ(stored.size(), size_t(3));
+    QStringList read;
+    for (const auto& row : stored) {
+        ASSERT_TRUE(row[3].isObject());
+        Recordset& lines = *row[3].objectAs<Recordset>();
+        read << vb::CStr(row[0]) + u':' + (lines.recordCount() == 0 ? QString() : amounts(lines));
+    }
+    EXPECT_EQ(read.join(u' '), u"1:100,200,999 2: 3:300"_s);
+    EXPECT_EQ(VB_ERROR_OF(open(u"SELECT * FROM T_明細"_s, adOpenForwardOnly)->storedRowValues()),
+              err::kNotSupported);
 }
 
 TEST_F(ShapeTest, MalformedCommandsAndUnknownRelateColumns) {
