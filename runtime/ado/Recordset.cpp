@@ -43,6 +43,9 @@ Recordset::Recordset() : fields_(std::make_unique<Fields>(this)), store_(std::ma
     view_.reset(store_);
 }
 
+Recordset::Recordset(SharedRows, std::shared_ptr<RowStore> store)
+    : fields_(std::make_unique<Fields>(this)), store_(std::move(store)) {}
+
 Recordset::~Recordset() = default;
 
 void Recordset::announceChange() {
@@ -203,7 +206,7 @@ void Recordset::requery() {
 std::shared_ptr<Recordset> Recordset::clone(int32_t lockType) const {
     requireOpen();
     if (cursorType_ == adOpenForwardOnly) err::raise(err::kNotSupported);
-    auto copy = std::make_shared<Recordset>();
+    auto copy = std::make_shared<Recordset>(SharedRows(), store_);
     copy->cursorType_ = cursorType_;
     copy->lockType_ = lockType == adLockReadOnly ? adLockReadOnly : lockType_;
     copy->lockTypeSet_ = true;

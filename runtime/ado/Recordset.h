@@ -54,8 +54,16 @@ class Connection;
 // A view that shows many rows at once (the repeated-row view) reads the rows shown by index without
 // moving, and follows the recordset through its Changed event.
 class Recordset : public vb::Object {
+    // Only clone() makes a recordset on rows it shares.
+    struct SharedRows {
+        explicit SharedRows() = default;
+    };
+
 public:
     Recordset();
+    // A recordset about to be opened on the store's rows, as clone() opens it: it makes no rows of
+    // its own first.
+    Recordset(SharedRows, std::shared_ptr<RowStore> store);
     ~Recordset() override;
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;

@@ -131,10 +131,13 @@ void RowView::apply(const RowStore::Change& change) {
 void RowView::rebuild() {
     order_.clear();
     keysById_.clear();
-    for (const auto& row : store_->rows()) {
-        if (visible(row->id)) order_.push_back({row, sort_.keysOf(*row)});
+    const std::vector<std::shared_ptr<Row>>& rows = store_->rows();
+    order_.reserve(members_ ? std::min(members_->size(), rows.size()) : rows.size());
+    const bool sorted = !sort_.isEmpty();
+    for (const auto& row : rows) {
+        if (visible(row->id)) order_.push_back({row, sorted ? sort_.keysOf(*row) : SortOrder::Keys()});
     }
-    if (!sort_.isEmpty()) {
+    if (sorted) {
         // Rows read in the order asked for (a statement's ORDER BY) are already in place.
         const auto less = [this](const Entry& a, const Entry& b) { return before(a, b); };
         if (!std::is_sorted(order_.begin(), order_.end(), less))
@@ -153,10 +156,8 @@ void RowView::rebuild() {
     }
 }
 
-void RowView::refresh() {
-    if (!store_) return;
+void RowView::catchUp() {
     const uint64_t version = store_->version();
-    if (built_ == version) return;
     const auto changes = store_->changesSince(built_);
     if (changes) {
         for (const RowStore::Change& change : *changes) apply(change);

@@ -71,7 +71,11 @@ private:
         SortOrder::Keys keys;
     };
 
-    void refresh();
+    // Follows the store's changes since the view was last brought up to date.
+    void refresh() {
+        if (store_ && built_ != store_->version()) catchUp();
+    }
+    void catchUp();
     void rebuild();
     void apply(const RowStore::Change& change);
     bool visible(uint64_t id) const { return !members_ || members_->count(id) > 0; }
