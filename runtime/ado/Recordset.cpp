@@ -22,21 +22,6 @@ bool isNoSource(const vb::Variant& source) {
            (source.isString() && source.asString().trimmed().isEmpty());
 }
 
-// Whether any field of the store's definitions is a chapter, looked over once for each stamp of
-// definitions (the same stamp is the same definitions, and no other definitions ever get it): the
-// values of a row read whole need a chapter's children only then.
-bool hasChapters(const RowStore& store) {
-    thread_local uint64_t known = 0;  // no definitions have the stamp 0
-    thread_local bool chapters = false;
-    if (store.fieldsStamp() != known) {
-        const std::vector<FieldDef>& defs = store.fields();
-        chapters =
-            std::any_of(defs.begin(), defs.end(), [](const FieldDef& d) { return d.chapter != nullptr; });
-        known = store.fieldsStamp();
-    }
-    return chapters;
-}
-
 }  // namespace
 
 Recordset::Recordset() : fields_(std::make_unique<Fields>(this)), store_(std::make_shared<RowStore>()) {
@@ -95,8 +80,6 @@ void Recordset::setActiveConnection(std::shared_ptr<Connection> connection) {
     }
     connection_ = std::move(connection);
 }
-
-const FieldDef& Recordset::fieldDef(int index) const { return store_->fields().at(size_t(index)); }
 
 void Recordset::appendField(FieldDef def) {
     if (state_ == adStateOpen) err::raise(err::kNotAllowedInContext);
@@ -261,22 +244,27 @@ vb::Variant Recordset::valueAt(int row, int field) const {
     return shown->values[size_t(field)];
 }
 
-std::vector<vb::Variant> Recordset::currentValues() const {
+std::vector<vb::Variant> Recordset::currentValues() const { return currentValuesInPlace(); }
+
+const std::vector<vb::Variant>& Recordset::currentValuesInPlace() const {
     requireOpen();
-    const std::shared_ptr<Row> row = currentRow();
-    if (!hasChapters(*store_)) return row->values;
+    return valuesOf(*currentRow());
+}
+
+const std::vector<vb::Variant>& Recordset::valuesOf(Row& row) const {
+    if (!store_->hasChapters()) return row.values;
     const std::vector<FieldDef>& defs = store_->fields();
     for (size_t f = 0; f < defs.size(); ++f) {
-        vb::Variant& value = row->values[f];
-        if (defs[f].chapter && !value.isObject()) value = vb::Variant(defs[f].chapter->childrenOf(*row));
+        vb::Variant& value = row.values[f];
+        if (defs[f].chapter && !value.isObject()) value = vb::Variant(defs[f].chapter->childrenOf(row));
     }
-    return row->values;
+    return row.values;
 }
 
 std::vector<vb::Variant> Recordset::valuesAt(int row) const {
     const std::shared_ptr<Row>& shown = shownRow(row);
     std::vector<vb::Variant> values = shown->values;
-    if (hasChapters(*store_)) readChapters(*shown, values);
+    if (store_->hasChapters()) readChapters(*shown, values);
     return values;
 }
 
@@ -291,7 +279,7 @@ std::vector<std::vector<vb::Variant>> Recordset::storedRowValues() const {
     if (cursorType_ == adOpenForwardOnly) err::raise(err::kNotSupported);
     const std::vector<std::shared_ptr<Row>>& stored = store_->rows();
     const std::optional<std::unordered_set<uint64_t>>& base = view_.base();
-    const bool chapters = hasChapters(*store_);
+    const bool chapters = store_->hasChapters();
     std::vector<std::vector<vb::Variant>> rows;
     rows.reserve(base ? std::min(base->size(), stored.size()) : stored.size());
     for (const std::shared_ptr<Row>& row : stored) {
@@ -307,16 +295,7 @@ void Recordset::watchField(int field, RowStore::ValueTest test) {
     if (!fieldDef(field).chapter) store_->watched(size_t(field), test);
 }
 
-const std::vector<vb::Variant>& Recordset::valuesInPlace(int row) const {
-    const std::shared_ptr<Row>& shown = shownRow(row);
-    if (!hasChapters(*store_)) return shown->values;
-    const std::vector<FieldDef>& defs = store_->fields();
-    for (size_t f = 0; f < defs.size(); ++f) {
-        vb::Variant& value = shown->values[f];
-        if (defs[f].chapter && !value.isObject()) value = vb::Variant(defs[f].chapter->childrenOf(*shown));
-    }
-    return shown->values;
-}
+const std::vector<vb::Variant>& Recordset::valuesInPlace(int row) const { return valuesOf(*shownRow(row)); }
 
 vb::Variant Recordset::bookmarkAt(int row) const { return vb::Variant(double(shownRow(row)->id)); }
 

@@ -129,6 +129,9 @@ public:
     vb::Variant value(const vb::Variant& nameOrIndex) const { return field(nameOrIndex).value(); }
     // The values of every field of the current row, as value() of each field gives them.
     std::vector<vb::Variant> currentValues() const;
+    // The same values read in place, without a copy (as valuesInPlace reads a row shown): valid while
+    // the rows are not changed.
+    const std::vector<vb::Variant>& currentValuesInPlace() const;
     void setValue(const vb::Variant& nameOrIndex, const vb::Variant& value) {
         field(nameOrIndex).setValue(value);
     }
@@ -254,7 +257,7 @@ private:
     void requireUpdatable() const;
     void requireBackward() const;
     std::shared_ptr<Row> currentRow() const;
-    const FieldDef& fieldDef(int index) const;
+    const FieldDef& fieldDef(int index) const { return store_->fields().at(size_t(index)); }
     vb::Variant readField(int index) const;
     void writeField(int index, const vb::Variant& value);
     // The value as the field would keep it when written (error kMultipleStep when it cannot).
@@ -275,6 +278,9 @@ private:
     const std::shared_ptr<Row>& shownRow(int row) const;
     // Sets into the values of the row (read whole) the child recordset of each chapter field.
     void readChapters(const Row& row, std::vector<vb::Variant>& values) const;
+    // The row's own values, a chapter field's child recordset made into the row as reading the field
+    // on the row makes it.
+    const std::vector<vb::Variant>& valuesOf(Row& row) const;
     int startIndex(const vb::Variant& start) const;
     std::optional<Criteria> criteriaOf(const vb::Variant& filter) const;
 

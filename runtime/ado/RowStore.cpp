@@ -80,6 +80,15 @@ uint64_t RowStore::newFieldsStamp() {
     return ++last;
 }
 
+bool RowStore::hasChapters() const {
+    if (chaptersStamp_ != fieldsStamp_) {
+        chapters_ = std::any_of(fields_.begin(), fields_.end(),
+                                [](const FieldDef& d) { return d.chapter != nullptr; });
+        chaptersStamp_ = fieldsStamp_;
+    }
+    return chapters_;
+}
+
 void RowStore::addField(FieldDef field) {
     editFields().push_back(std::move(field));
     for (const auto& row : rows_) row->values.push_back(vb::Variant::null());

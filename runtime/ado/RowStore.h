@@ -37,6 +37,8 @@ public:
     // store, and none this store had before or has after a change, ever have the same one. Callers
     // that derive something from the definitions know them again by it without reading them.
     uint64_t fieldsStamp() const { return fieldsStamp_; }
+    // Whether any field is a chapter: looked over once for each stamp of the definitions.
+    bool hasChapters() const;
     // Index of the field of that name, compared without regard to case; -1 when there is none.
     int fieldIndex(const QString& name) const;
     // The first field of the same name as a field spelled exactly so (names are the same exactly when
@@ -109,6 +111,9 @@ private:
     // The first definition and the number of definitions names_ belongs to.
     mutable const FieldDef* indexedFirst_ = nullptr;
     mutable size_t indexedCount_ = 0;
+    // The stamp of the definitions chapters_ was found for (no definitions have the stamp 0).
+    mutable uint64_t chaptersStamp_ = 0;
+    mutable bool chapters_ = false;
 };
 
 }  // namespace ado

@@ -260,6 +260,71 @@ TEST_F(ProxySave, TheRecordSentMarksKindsAndKeys) {
     EXPECT_TRUE(rows(0, 0).isNull());
 }
 
+// Each save sends the header as it stands then, with the marks of the key lists then in force,
+// whatever the save before sent and whatever the server did to it; a header recorded from an earlier
+// save keeps what it was sent.
+TEST_F(ProxySave, EachSaveSendsTheHeaderAsItStandsThen) {
+    createKeyedSlip(proxy_);
+    const auto server = recordSaves();
+    writeHeader({{"ID", 9}, {"摘要", QStringLiteral("a")}});
+    const auto sent = [](const vb::Variant& h) {
+        QStringList out;
+        for (int f = 0; f <= h.asArray().ubound(2); ++f)
+            out << QStringList({text(h(dataset::Kind, f)), text(h(dataset::Marker, f)),
+                                text(h(dataset::Name, f)), text(h(dataset::Value, f))})
+                       .join(u'|');
+        return out.join(u' ');
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::function<void(ServerDataType&)> duringSave;
+        const char* expected;
+    };
+    const char* const rest = " 0||金額|(Null) 0||確定|(Null) 0||順番|(Null) 0||編集中|(Null)";
+    const std::vector<Case> cases = {
+        {"the first save", [] {}, nullptr, "-1|Key|ID|9 2||日付|(Null) 1||摘要|a"},
+        {"a value written",
+         [&] {
+             writeHeader({{"摘要", QStringLiteral("b")}});
+         },
+         nullptr, "-1|Key|ID|9 2||日付|(Null) 1||摘要|b"},
+        // The server writes a mark and a value into the header it is sent.
+        {"written by the server",
+         [&] {
+             writeHeader({{"摘要", QStringLiteral("c")}});
+         },
+         [](ServerDataType& data) {
+             data.Header(dataset::Marker, 2) = QStringLiteral("Key");
+             data.Header(dataset::Value, 1) = vb::Variant::date(QDate(2024, 1, 2));
+         },
+         "-1|Key|ID|9 2||日付|2024/01/02 1|Key|摘要|c"},
+        {"after the server wrote",
+         [&] {
+             writeHeader({{"摘要", QStringLiteral("d")}});
+         },
+         nullptr, "-1|Key|ID|9 2||日付|(Null) 1||摘要|d"},
+        {"another key list",
+         [&] {
+             ASSERT_EQ(proxy_.sfSetIDName(texts({"摘要", "ID"}), texts({"ID"}), texts({"明細ID"}), 0),
+                       QString());
+         },
+         nullptr, "-1|Key2|ID|9 2||日付|(Null) 1|Key|摘要|d"},
+    };
+    std::vector<vb::Variant> recorded;
+    for (const Case& c : cases) {
+        c.before();
+        server->duringSave = c.duringSave;
+        QString mode = QStringLiteral("編集");
+        ASSERT_EQ(save(mode), QString()) << c.what;
+        EXPECT_EQ(sent(server->header), QString::fromUtf8(c.expected) + QString::fromUtf8(rest)) << c.what;
+        recorded.push_back(server->header);
+    }
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(sent(recorded[k]), QString::fromUtf8(cases[k].expected) + QString::fromUtf8(rest))
+            << cases[k].what;
+}
+
 TEST_F(ProxySave, EachSaveMarksTheLinesByTheKeyListsThenInForce) {
     createKeyedSlip(proxy_);
     const auto server = recordSaves();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
                           const vb::Variant&, QString&, const vb::Variant&, bool) override {
         ++saves;
         type = DType;
+        if (duringSave) duringSave(data);
         header = data.Header;
         blocks.clear();
         for (int i = 0; i < data.Meisai2->count(); ++i) {
@@ -61,6 +63,8 @@ public:
     QString answer;
     bool raises = false;
     bool jyunban = false;
+    // What a save does to the data it is sent, before it is recorded.
+    std::function<void(ServerDataType&)> duringSave;
     int32_t count = 0;
     QStringList calls;
     // What the last save was sent.
