@@ -157,8 +157,14 @@ void Recordset::find(const QString& criteria, int32_t skipRecords, int32_t direc
 void Recordset::setSort(const QString& sort) {
     requireOpen();
     commitPending();
-    view_.setSort(SortOrder::parse(sort, store_->fields()));
-    sortText_ = sort;
+    // The text the view is sorted by, over the same definitions, gives the same order again.
+    if (sort == sortText_ && sortFieldsStamp_ == store_->fieldsStamp()) {
+        view_.sortAgain();
+    } else {
+        view_.setSort(SortOrder::parse(sort, store_->fields()));
+        sortText_ = sort;
+        sortFieldsStamp_ = store_->fieldsStamp();
+    }
     view_.moveTo(0);
     announceChange();
 }

@@ -29,12 +29,20 @@ void RowView::setFilter(std::optional<Criteria> criteria) {
 }
 
 void RowView::setSort(SortOrder order) {
-    if (built_ != 0 && order == sort_) {
+    if (order == sort_) {
+        sortAgain();
+        return;
+    }
+    sort_ = std::move(order);
+    built_ = 0;
+}
+
+void RowView::sortAgain() {
+    if (built_ != 0) {
         refresh();
         // Building the view anew would put the rows in the order they stand in (equal keys by id).
         if (placedByCurrentKeys()) return;
     }
-    sort_ = std::move(order);
     built_ = 0;
 }
 

@@ -35,6 +35,8 @@ public:
     // A sort of the same columns as the view's over rows that stand in it (the keys kept for each
     // row are still those of its values) leaves the rows where they are.
     void setSort(SortOrder order);
+    // The sort the view has set again, as setSort of the same order.
+    void sortAgain();
     // Keeps a row added through this view visible under its filter.
     void include(const Row& row);
 

@@ -373,6 +373,22 @@ TEST(RecordsetFilter, DatesAndAmounts) {
 
 // Setting the sort a view has again orders the rows by the values they hold now, as a fresh sort
 // does (also by a value written through a clone whose edit is pending), and moves to the first row.
+// A sort that cannot be set leaves the text and the order the recordset had; that text set again, or
+// no sort at all, orders as before.
+TEST(RecordsetSort, ASortThatFailsLeavesTheSortItHad) {
+    auto lines = makeLines({{2, u"B"_s}, {1, u"A"_s}, {3, u"C"_s}});
+    lines->setSort(u"順番 DESC"_s);
+    EXPECT_EQ(VB_ERROR_OF(lines->setSort(u"無い"_s)), err::kItemNotFound);
+    EXPECT_EQ(lines->sort(), u"順番 DESC"_s);
+    EXPECT_EQ(codes(*lines), u"CBA"_s);
+    lines->setSort(u"順番 DESC"_s);
+    EXPECT_EQ(codes(*lines), u"CBA"_s);
+    lines->setSort(u""_s);
+    EXPECT_EQ(codes(*lines), u"BAC"_s);
+    lines->setSort(u""_s);
+    EXPECT_EQ(codes(*lines), u"BAC"_s);
+}
+
 TEST(RecordsetSort, TheSameSortSetAgainOrdersByTheValuesHeldNow) {
     struct Case {
         const char* what;
