@@ -53,6 +53,9 @@ bool sameList(const vb::Variant& a, const vb::Variant& b) {
     if (!a.isArray() || !b.isArray()) return sameEntry(a, b);
     const vb::Array& x = a.asArray();
     const vb::Array& y = b.asArray();
+    // Copies of one list not written to since (the list kept and the one set again) share their
+    // elements: what follows from one follows from the other.
+    if (x.sharesWith(y)) return true;
     if (x.dims() != 1 || y.dims() != 1 || x.lbound(1) != y.lbound(1) || x.ubound(1) != y.ubound(1))
         return false;
     for (int32_t k = x.lbound(1); k <= x.ubound(1); ++k)
