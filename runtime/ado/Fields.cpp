@@ -2,6 +2,7 @@
 
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Names.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -65,7 +66,7 @@ std::shared_ptr<Field> Fields::itemObject(const vb::Variant& nameOrIndex) const 
 
 vb::Variant Fields::kept(int index, const vb::Variant& value) const {
     if (index < 0 || index >= count()) err::raise(err::kItemNotFound);
-    return owner_->keptValue(index, value);
+    return keptByField(owner_->fieldDef(index), value);
 }
 
 void Fields::append(const QString& name, int32_t type, int32_t definedSize, int32_t attributes) {

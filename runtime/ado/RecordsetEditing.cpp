@@ -34,13 +34,11 @@ void Recordset::writeFields(std::span<const int> fields, std::span<const vb::Var
     requireOpen();
     requireUpdatable();
     const std::shared_ptr<Row> row = currentRow();
-    // The definitions looked up in place: keptValue's checks, without a call for each value.
+    // The definitions looked up in place, without a call to keptValue for each value.
     const std::vector<FieldDef>& defs = store_->fields();
     for (; written < fields.size(); ++written) {
         const int index = fields[written];
-        const FieldDef& def = defs.at(size_t(index));
-        if (!def.isUpdatable()) err::raise(err::kMultipleStep);
-        vb::Variant converted = coerceToField(def, values[written]);
+        vb::Variant converted = keptByField(defs.at(size_t(index)), values[written]);
         if (written == 0) beginFieldEdit(row);
         storeField(*row, index, std::move(converted));
         // Held: one announcement stands for every write after it.
@@ -62,9 +60,7 @@ void Recordset::storeField(Row& row, int index, vb::Variant converted) {
 }
 
 vb::Variant Recordset::keptValue(int index, const vb::Variant& value) const {
-    const FieldDef& def = fieldDef(index);
-    if (!def.isUpdatable()) err::raise(err::kMultipleStep);
-    return coerceToField(def, value);
+    return keptByField(fieldDef(index), value);
 }
 
 void Recordset::addNew() {

@@ -24,10 +24,21 @@ bool fitsText(const FieldDef& field, qsizetype length) {
     return !limited || field.definedSize <= 0 || length <= field.definedSize;
 }
 
+// An Integer of the value as CInt gives it; a Long within the range (a number the code writes) is
+// taken without CInt's rounding of a number read as a Double.
+int16_t integerOf(const vb::Variant& value) {
+    if (value.type() == vb::VarType::Long) {
+        const int32_t number = value.asLong();
+        if (number >= std::numeric_limits<int16_t>::min() && number <= std::numeric_limits<int16_t>::max())
+            return int16_t(number);
+    }
+    return vb::CInt(value);
+}
+
 vb::Variant convert(const FieldDef& field, const vb::Variant& value) {
     switch (field.type) {
         case adSmallInt:
-            return vb::CInt(value);
+            return integerOf(value);
         case adTinyInt: {
             const int16_t v = vb::CInt(value);
             if (v < -128 || v > 127) throw vb::Error(vb::err::kOverflow);
@@ -97,6 +108,11 @@ vb::Variant coerceToField(const FieldDef& field, const vb::Variant& value) {
     } catch (const vb::Error&) {
         err::raise(err::kMultipleStep);
     }
+}
+
+vb::Variant keptByField(const FieldDef& field, const vb::Variant& value) {
+    if (!field.isUpdatable()) err::raise(err::kMultipleStep);
+    return coerceToField(field, value);
 }
 
 QString textOf(const vb::Variant& value) {

@@ -13,6 +13,9 @@ namespace ado {
 // (err::kMultipleStep) when the value cannot be taken (no number, out of range, a text longer than the
 // field's defined size).
 vb::Variant coerceToField(const FieldDef& field, const vb::Variant& value);
+// The value as the field keeps it when written: coerceToField, and error err::kMultipleStep for a
+// field that cannot be written.
+vb::Variant keptByField(const FieldDef& field, const vb::Variant& value);
 
 // The text of a value as CStr gives it; Null and Empty give "".
 QString textOf(const vb::Variant& value);
