@@ -294,19 +294,6 @@ double CDbl(const Variant& v) {
     }
 }
 
-std::optional<int32_t> integerHeld(const Variant& v) {
-    switch (v.type()) {
-        case VarType::Long:
-            return v.asLong();
-        case VarType::Integer:
-            return v.asInteger();
-        case VarType::Byte:
-            return v.asByte();
-        default:
-            return std::nullopt;
-    }
-}
-
 // A whole number that fits the result is its own rounding; every other value is rounded and checked.
 int16_t CInt(const Variant& v) {
     if (const std::optional<int32_t> whole = integerHeld(v); whole && *whole >= -32768 && *whole <= 32767)

@@ -33,8 +33,20 @@ Variant CDate(const Variant& v);
 // Numbers: non-zero is True; texts "True"/"False" (any case) or numeric.
 bool CBool(const Variant& v);
 // The number a value of a whole-number kind (Integer, Long, Byte) holds; nullopt for every other kind,
-// also a whole Double or a numeric text.
-std::optional<int32_t> integerHeld(const Variant& v);
+// also a whole Double or a numeric text. Inline: saves and lists read codes and keys with it by the
+// hundred.
+inline std::optional<int32_t> integerHeld(const Variant& v) {
+    switch (v.type()) {
+        case VarType::Long:
+            return v.asLong();
+        case VarType::Integer:
+            return v.asInteger();
+        case VarType::Byte:
+            return v.asByte();
+        default:
+            return std::nullopt;
+    }
+}
 
 // The leading number of a text: blanks, tabs and line feeds anywhere are skipped, then an optional
 // sign, digits, one '.', digits and an exponent (E or D); "&H"/"&O" read hexadecimal/octal as an
