@@ -24,21 +24,10 @@ bool fitsText(const FieldDef& field, qsizetype length) {
     return !limited || field.definedSize <= 0 || length <= field.definedSize;
 }
 
-// An Integer of the value as CInt gives it; a Long within the range (a number the code writes) is
-// taken without CInt's rounding of a number read as a Double.
-int16_t integerOf(const vb::Variant& value) {
-    if (value.type() == vb::VarType::Long) {
-        const int32_t number = value.asLong();
-        if (number >= std::numeric_limits<int16_t>::min() && number <= std::numeric_limits<int16_t>::max())
-            return int16_t(number);
-    }
-    return vb::CInt(value);
-}
-
 vb::Variant convert(const FieldDef& field, const vb::Variant& value) {
     switch (field.type) {
         case adSmallInt:
-            return integerOf(value);
+            return vb::CInt(value);
         case adTinyInt: {
             const int16_t v = vb::CInt(value);
             if (v < -128 || v > 127) throw vb::Error(vb::err::kOverflow);
