@@ -63,6 +63,9 @@ void closeQuietly(std::shared_ptr<ado::Connection>& connection) {
 MDIMain_Kaimo::MDIMain_Kaimo(QWidget* parent) : QMainWindow(parent), workspace_(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("カイモ"));
     setCentralWidget(workspace_);
+    // A child bigger than the workspace is reached by scrolling it into view.
+    workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     resize(kStartWidthTwips / kTwipsPerPixel, kStartHeightTwips / kTwipsPerPixel);
     forms::setMdiWorkspace(workspace_);
     theFrame = this;
@@ -129,6 +132,9 @@ void MDIMain_Kaimo::openDataSource() {
     }
     gConnectOK = QStringLiteral("OK");
     if (!prepareCompany()) return;
+    // The frame takes its place first, so that the menu and its login are placed in the workspace
+    // the user will work in.
+    restorePlacement();
     if (menu_) menu_->unload();
     menu_ = new frmMain;
     menu_->setDestroyOnUnload(true);
@@ -136,7 +142,6 @@ void MDIMain_Kaimo::openDataSource() {
     menu_->set起動時(false);
     menu_->load();
     menu_->activated();
-    restorePlacement();
 }
 
 void MDIMain_Kaimo::showDataSourceDialog() {
@@ -252,6 +257,8 @@ void MDIMain_Kaimo::restorePlacement() {
     QList<QRect> screens;
     for (QScreen* screen : QGuiApplication::screens()) screens.append(screen->availableGeometry());
     setGeometry(restoredGeometry(placement, screens));
+    // A first start fills the screen: the business windows are designed for a full desktop.
+    if (!placement.stored_) setWindowState(Qt::WindowMaximized);
 }
 
 void MDIMain_Kaimo::storePlacement() const {

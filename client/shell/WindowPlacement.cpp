@@ -43,7 +43,10 @@ void WindowPlacement::store() const {
 }
 
 QRect restoredGeometry(const WindowPlacement& p, const QList<QRect>& screens) {
-    if (!p.stored_) return forms::twipsToPixels(QRectF(0, 0, kStartWidth, kStartHeight));
+    if (!p.stored_) {
+        if (!screens.isEmpty()) return screens.first();
+        return forms::twipsToPixels(QRectF(0, 0, kStartWidth, kStartHeight));
+    }
     QRect rect(forms::twipsToPixels(std::max(p.left, 0.0)), forms::twipsToPixels(std::max(p.top, 0.0)),
                forms::twipsToPixels(std::max(p.width, kMinWidth)),
                forms::twipsToPixels(std::max(p.height, kMinHeight)));

@@ -16,6 +16,6 @@ struct WindowPlacement {
 
 // The normal window's place in pixels: top and left at least 0, height at least 1230 and width
 // at least 2610 twips; a window that would lie outside every screen is brought to the top left of
-// the first one. A first start (nothing stored) keeps the frame's start size (16725 x 11000) at the
-// top left rather than shrinking it to the minimums.
+// the first one. A first start (nothing stored) fills the first screen's available area (without a
+// screen, the frame's start size 16725 x 11000) rather than shrinking it to the minimums.
 QRect restoredGeometry(const WindowPlacement& placement, const QList<QRect>& screens);

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 #include "runtime/forms/Control.h"
@@ -127,19 +130,94 @@ void Form::showForm() {
     QMdiArea* area = mdiWorkspace();
     if (mdiChild_ && area) {
         if (!subWindow_) {
+            designedSize_ = designedSize();
             subWindow_ = area->addSubWindow(this);
-            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-                if (window && window == subWindow_) formActivate();
-            });
+            connect(area, &QMdiArea::subWindowActivated, this,
+                    [this](QMdiSubWindow* window) { subWindowActivated(window); });
+            subWindow_->resize(designedSize_);
+        } else if (!area->subWindowList().contains(subWindow_)) {
+            area->addSubWindow(subWindow_);  // closed by an earlier unload: the workspace let it go
         }
         show();
         subWindow_->show();
+        placeWithin(placementArea(), designedSize_);
         area->setActiveSubWindow(subWindow_);
+        // The workspace reports an activation only when it changes, and a window manager may hold it
+        // back while the frame itself is not active: the form shown active is activated here.
+        activateOnce();
         return;
     }
     show();
     raise();
     activateWindow();
+    activateOnce();
+}
+
+void Form::restorePlacement(int top, int left, int height, int width) {
+    const QSize designed = subWindow_ ? designedSize_ : designedSize();
+    keptPlacement_ =
+        QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    if (mdiChild_ && !subWindow_) return;  // taken when the form is shown in the workspace
+    placeWithin(placementArea(), designed);
+}
+
+// The outer size the form gave itself (its Width and Height), or, for a form that set none, the
+// extent of its controls inside the sub-window's frame.
+QSize Form::designedSize() const {
+    if (testAttribute(Qt::WA_Resized)) return size();
+    constexpr int kMargin = 8;
+    const QRect extent = childrenRect();
+    const QStyle* style = this->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QSize(extent.right() + kMargin + 2 * border, extent.bottom() + kMargin + title + 2 * border);
+}
+
+// Where the form's window must lie: the workspace for an MDI child, else the screen.
+QRect Form::placementArea() const {
+    if (subWindow_ && subWindow_->mdiArea())
+        return QRect(QPoint(0, 0), subWindow_->mdiArea()->viewport()->size());
+    const QScreen* screen = frameWidget()->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// A kept placement is taken when it is sane for the area as it is now: its top left inside and at
+// least the designed size (else only its place). The window then lies inside the area: wholly when
+// it fits, else from its top left, the rest reached by scrolling the workspace.
+void Form::placeWithin(const QRect& area, QSize designed) {
+    QWidget* frame = frameWidget();
+    QRect placed(frame->pos(), designed);
+    if (keptPlacement_ && area.contains(keptPlacement_->topLeft())) {
+        placed.moveTopLeft(keptPlacement_->topLeft());
+        if (keptPlacement_->width() >= designed.width() && keptPlacement_->height() >= designed.height())
+            placed.setSize(keptPlacement_->size());
+    }
+    if (!area.isEmpty()) {
+        placed.moveLeft(
+            std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
+    }
+    frame->resize(placed.size());
+    frame->move(placed.topLeft());
+}
+
+void Form::subWindowActivated(QMdiSubWindow* window) {
+    // No window at all means the frame lost the activation to another program: its children keep
+    // their state, as they do in any desktop program.
+    if (!window) return;
+    if (window == subWindow_) {
+        activateOnce();
+    } else {
+        active_ = false;
+    }
+}
+
+void Form::activateOnce() {
+    if (active_ || !loaded_) return;
+    active_ = true;
+    formActivate();
 }
 
 bool Form::unload(int16_t mode) {
@@ -171,6 +249,7 @@ bool Form::unload(int16_t mode) {
 
 void Form::finishUnload() {
     loaded_ = false;
+    active_ = false;
     detail::removeLoadedForm(this);
     if (subWindow_) {
         subWindow_->close();
@@ -206,7 +285,10 @@ void Form::resizeEvent(QResizeEvent* event) {
 }
 
 bool Form::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !subWindow_ && loaded_) formActivate();
+    if (!subWindow_) {
+        if (event->type() == QEvent::WindowActivate) activateOnce();
+        if (event->type() == QEvent::WindowDeactivate) active_ = false;
+    }
     return QWidget::event(event);
 }
 

@@ -3,11 +3,15 @@
 #include <QFont>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/vb/Object.h"
+
+class QMdiArea;
 
 // The base of every screen and dialog: its lifecycle (load, show, QueryUnload and Unload with
 // their modes), the walk over its controls, its geometry in twips, its ambient colours and font,
@@ -56,6 +60,11 @@ public:
     void setTop(int twips);
     void setWidth(int twips);
     void setHeight(int twips);
+    // A placement kept from an earlier session (twips), taken where it is sane on the screen of today:
+    // its top left inside the workspace (the screen, for a window of its own) and at least the size
+    // the form gives itself; otherwise the form keeps its own size. An MDI child takes it when it is
+    // shown in the workspace. Either way the window lies inside the workspace (or the screen).
+    void restorePlacement(int top, int left, int height, int width);
 
     // Ambient values for the controls; changing one tells every control (ambientChanged).
     uint32_t backColor() const { return backColor_; }
@@ -112,6 +121,11 @@ protected:
 
 private:
     QWidget* frameWidget() const;
+    QSize designedSize() const;
+    QRect placementArea() const;
+    void placeWithin(const QRect& area, QSize designed);
+    void subWindowActivated(QMdiSubWindow* window);
+    void activateOnce();
     void tellControls(const QString& ambient);
     void finishUnload();
 
@@ -122,6 +136,11 @@ private:
     bool unloadPending_ = false;
     bool destroyOnUnload_ = false;
     bool keyPreview_ = false;
+    // True from the activation that ran formActivate until another window of the program takes the
+    // activation, so that each activation runs it once, whoever reports it first.
+    bool active_ = false;
+    std::optional<QRect> keptPlacement_;  // pixels
+    QSize designedSize_;                  // the outer size the form gave itself before it was shown
     uint32_t backColor_ = 0x8000000Fu;
     uint32_t foreColor_ = 0x80000012u;
     QPointer<QMdiSubWindow> subWindow_;

@@ -1,8 +1,5 @@
 #include "client/context/ui/M関数_Form.h"
 
-#include <QGuiApplication>
-#include <QMdiArea>
-#include <QScreen>
 #include <algorithm>
 
 #include "client/context/ProgramGlobals.h"
@@ -15,10 +12,8 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
-#include "runtime/forms/Forms.h"
 #include "runtime/forms/ListControl.h"
 #include "runtime/forms/TreeView.h"
-#include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -174,29 +169,6 @@ forms::Control* controlNamed(forms::Form* form, const QString& name, Persistence
 }
 
 // The area a window must stay in: the MDI workspace for a child window, else the screen.
-QRect availableArea(forms::Form* form) {
-    if (form->isMdiChild())
-        if (QMdiArea* area = forms::mdiWorkspace()) return QRect(QPoint(0, 0), area->viewport()->size());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
-    return {};
-}
-
-// Moves a window that was restored off the screen (a smaller screen, another workspace) back onto it.
-void keepOnScreen(forms::Form* form) {
-    const QRect area = availableArea(form);
-    if (area.isEmpty()) return;
-    const int width = std::min(form->width(), forms::pixelsToTwips(area.width()));
-    const int height = std::min(form->height(), forms::pixelsToTwips(area.height()));
-    if (width != form->width()) form->setWidth(width);
-    if (height != form->height()) form->setHeight(height);
-    const int left = forms::pixelsToTwips(area.left());
-    const int top = forms::pixelsToTwips(area.top());
-    const int right = forms::pixelsToTwips(area.left() + area.width()) - width;
-    const int bottom = forms::pixelsToTwips(area.top() + area.height()) - height;
-    form->setLeft(std::clamp(form->left(), left, std::max(left, right)));
-    form->setTop(std::clamp(form->top(), top, std::max(top, bottom)));
-}
-
 void writePlace(ado::Recordset& rst, const QString& name, const vb::Variant& top, const vb::Variant& left,
                 const vb::Variant& height, const vb::Variant& width, const vb::Variant& color) {
     rst.setValue(QStringLiteral("DataBaseNo"), gDataBase.DataBaseNo);
@@ -230,13 +202,12 @@ QString sfSetForm位置(forms::Form* form) {
         if (dfIsEmptyRst(rst)) return {};
         FormRows rows(rst, form->caption());
         if (!rows.any()) return {};
-        form->setTop(vb::CLng(rst->value(QStringLiteral("FTop"))));
-        form->setLeft(vb::CLng(rst->value(QStringLiteral("FLeft"))));
-        form->setHeight(vb::CLng(rst->value(QStringLiteral("FHeight"))));
-        form->setWidth(vb::CLng(rst->value(QStringLiteral("FWidth"))));
+        // The forms runtime takes the kept place only where it is sane on the screen of today.
+        form->restorePlacement(
+            vb::CLng(rst->value(QStringLiteral("FTop"))), vb::CLng(rst->value(QStringLiteral("FLeft"))),
+            vb::CLng(rst->value(QStringLiteral("FHeight"))), vb::CLng(rst->value(QStringLiteral("FWidth"))));
         const vb::Variant color = rst->value(QStringLiteral("FColor"));
         if (!color.isNull()) form->setBackColor(static_cast<uint32_t>(vb::CLng(color)));
-        keepOnScreen(form);
         return {};
     });
 }

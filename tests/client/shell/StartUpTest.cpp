@@ -103,7 +103,7 @@ TEST_F(StartUp, WindowPlacementTable) {
         QRect expected;  // pixels
     };
     const Case cases[] = {
-        {"first start: the start size at 0,0", {0, 0, 0, 0, 0, false}, QRect(0, 0, 1115, 733)},
+        {"first start: the whole screen", {0, 0, 0, 0, 0, false}, QRect(0, 0, 1920, 1080)},
         {"stored zeros: the minimums", {0, 0, 0, 0, 0, true}, QRect(0, 0, 174, 82)},
         {"negative place raised to 0", {0, -200, -3000, 500, 3000, true}, QRect(0, 0, 200, 82)},
         {"kept as stored", {1, 1500, 3000, 6000, 9000, true}, QRect(200, 100, 600, 400)},

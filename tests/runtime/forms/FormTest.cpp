@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/forms/Yield.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -150,6 +152,115 @@ TEST(Form, MdiChildShowsInTheWorkspaceWithTwipGeometry) {
     EXPECT_FALSE(form.isLoaded());
     EXPECT_EQ(form.log[1], std::make_pair('Q', forms::unloadmode::ControlMenu));
     forms::setMdiWorkspace(nullptr);
+}
+
+// A screen as the system's are: it gives itself its size in twips when it loads and counts its
+// activations (its first-activation work runs at the first).
+class SizedForm : public forms::Form {
+public:
+    SizedForm(int widthTwips, int heightTwips) : width_(widthTwips), height_(heightTwips) {
+        setMdiChild(true);
+    }
+    int activations = 0;
+
+protected:
+    void formLoad() override {
+        setWidth(width_);
+        setHeight(height_);
+    }
+    void formActivate() override { ++activations; }
+
+private:
+    int width_;
+    int height_;
+};
+
+struct Workspace {
+    QApplication& app = testApp();
+    QMdiArea area;
+    explicit Workspace(QSize size) {
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area.resize(size);
+        area.show();
+        forms::setMdiWorkspace(&area);
+    }
+    ~Workspace() { forms::setMdiWorkspace(nullptr); }
+};
+
+TEST(Form, MdiChildOpensAtItsDesignedSizeAndRunsItsFirstActivationOnce) {
+    Workspace workspace(QSize(1200, 800));
+    SizedForm slip(14600, 7230);
+    slip.showForm();
+    EXPECT_EQ(slip.subWindow()->size(), QSize(forms::twipsToPixels(14600), forms::twipsToPixels(7230)));
+    EXPECT_EQ(slip.activations, 1);
+    // Shown again while it is the active window: no second activation.
+    slip.showForm();
+    EXPECT_EQ(slip.activations, 1);
+    // Another window takes the activation and gives it back: activated again.
+    SizedForm other(3000, 2000);
+    other.showForm();
+    EXPECT_EQ(other.activations, 1);
+    workspace.area.setActiveSubWindow(slip.subWindow());
+    EXPECT_EQ(slip.activations, 2);
+    // The frame losing the activation to another program is no activation of its children.
+    emit workspace.area.subWindowActivated(nullptr);
+    workspace.area.setActiveSubWindow(slip.subWindow());
+    EXPECT_EQ(slip.activations, 2);
+    // Unloaded and shown again: a new first activation.
+    ASSERT_TRUE(slip.unload());
+    slip.showForm();
+    EXPECT_EQ(slip.activations, 3);
+}
+
+TEST(Form, AFormThatSetsNoSizeOpensAroundItsControls) {
+    Workspace workspace(QSize(1200, 800));
+    TestForm form;
+    form.setMdiChild(true);
+    auto* button = new forms::CommandButton(&form);
+    button->setGeometry(400, 300, 120, 30);
+    form.showForm();
+    EXPECT_TRUE(form.subWindow()->contentsRect().contains(form.mapTo(form.subWindow(), QPoint(520, 330))));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->visibleRegion().isEmpty());
+}
+
+TEST(Form, KeptPlacementIsTakenOnlyWhereItIsSane) {
+    struct Case {
+        const char* name;
+        QRect kept;      // twips: left, top, width, height
+        QRect expected;  // pixels
+    };
+    // The form designs itself 600 x 400 pixels; the workspace is 1000 x 700.
+    const Case cases[] = {
+        {"kept and sane: taken whole", QRect(1500, 750, 9750, 6750), QRect(100, 50, 650, 450)},
+        {"smaller than designed: its place, the designed size", QRect(1500, 750, 1500, 450),
+         QRect(100, 50, 600, 400)},
+        {"kept as a title bar only: the designed size", QRect(0, 0, 0, 0), QRect(0, 0, 600, 400)},
+        {"off the workspace: the designed size inside it", QRect(90000, 90000, 9000, 6000),
+         QRect(0, 0, 600, 400)},
+        {"partly out: moved in", QRect(9000, 6000, 9000, 6000), QRect(400, 300, 600, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace(QSize(1000, 700));
+        SizedForm form(9000, 6000);
+        form.load();
+        form.restorePlacement(c.kept.top(), c.kept.left(), c.kept.height(), c.kept.width());
+        form.showForm();
+        EXPECT_EQ(form.subWindow()->geometry(), c.expected);
+    }
+}
+
+TEST(Form, AFormBiggerThanTheWorkspaceKeepsItsSizeAndIsReachedByScrolling) {
+    Workspace workspace(QSize(800, 500));
+    SizedForm form(16000, 12000);
+    form.showForm();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.subWindow()->size(), QSize(forms::twipsToPixels(16000), forms::twipsToPixels(12000)));
+    EXPECT_EQ(form.subWindow()->pos(), QPoint(0, 0));
+    EXPECT_GT(workspace.area.verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(workspace.area.horizontalScrollBar()->maximum(), 0);
 }
 
 // A close that arrives while work yields to the event loop must not take the form away under the
