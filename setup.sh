@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev googletest libgtest-dev
   fonts-noto-cjk poppler-utils ccache libsodium-dev
+  qt6-translations-l10n
+  xvfb openbox
 )
 # npm fetches the public code lists below; Debian's nodejs brings npm on some releases, so the
 # npm package is added only when the command is missing.
