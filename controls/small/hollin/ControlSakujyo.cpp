@@ -32,6 +32,8 @@ void ControlSakujyo::Hyoji(bool shown) {
     trap([&] {
         const std::array<bool, 4> before = shown_;
         for (Element element : {FirstLine, SecondLine, RedCaption, WhiteCaption}) shown_[element] = shown;
+        // The mark lies over the record's controls: showing nothing, it lets their clicks through.
+        setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
         if (shown_ != before) update();
     });
 }

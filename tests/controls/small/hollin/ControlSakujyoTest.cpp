@@ -155,6 +155,24 @@ TEST_F(Sakujyo, ClickTable) {
     }
 }
 
+// The mark covers the controls of the record; while it shows nothing, a click reaches the control beneath.
+TEST_F(Sakujyo, AClickGoesThroughTheMarkWhileItShowsNothing) {
+    auto* beneath = new QWidget(&form);
+    beneath->setGeometry(mark->geometry());
+    beneath->show();
+    mark->raise();
+    const QPoint centre = mark->geometry().center();
+    const struct {
+        int16_t value;
+        QWidget* receiver;
+    } cases[] = {{2, beneath}, {1, mark}, {2, beneath}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        mark->Value(c.value);
+        EXPECT_EQ(form.childAt(centre), c.receiver);
+    }
+}
+
 TEST_F(Sakujyo, TheLinesArePaintedRed) {
     mark->Value(1);
     const QImage image = mark->grab().toImage();
