@@ -1,0 +1,144 @@
+#include "TestDisplay.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+// Starts a program with the arguments; the file descriptors in `keep` stay open in it as they are.
+pid_t spawn(const QString& program, const QStringList& arguments, std::vector<int> keep = {}) {
+    std::vector<QByteArray> texts{program.toLocal8Bit()};
+    for (const QString& a : arguments) texts.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : keep) posix_spawn_file_actions_adddup2(&actions, fd, fd);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Ends a program this suite started and waits for it.
+void stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+}
+
+bool exited(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+// The offscreen platform's screen: the size of a common desktop, at the screens' design resolution.
+QString offscreenConfig(const QString& scratch) {
+    const QString path = QDir(scratch).filePath(QStringLiteral("offscreen.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens":[{"name":"e2e","x":0,"y":0,"width":1600,"height":1000,)"
+                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    return path;
+}
+
+}  // namespace
+
+std::unique_ptr<TestDisplay> TestDisplay::open(const QString& scratch, QString& failure) {
+    std::unique_ptr<TestDisplay> display(new TestDisplay);
+    const QString wanted = qEnvironmentVariable("ORVANTA_E2E_DISPLAY", QStringLiteral("offscreen"));
+    if (wanted == QStringLiteral("offscreen")) {
+        display->kind_ = wanted;
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + offscreenConfig(scratch)).toLocal8Bit());
+        return display;
+    }
+    display->kind_ = QStringLiteral("x11");
+    if (wanted == QStringLiteral("inherit")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return display;
+    }
+    if (wanted != QStringLiteral("x11")) {
+        failure = QStringLiteral("ORVANTA_E2E_DISPLAY is neither offscreen nor x11: ") + wanted;
+        return nullptr;
+    }
+    if (!display->startX(scratch, failure) || !display->startWindowManager(scratch, failure)) return nullptr;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // A next start of the program, run by this one, shows its windows here.
+    qputenv("ORVANTA_E2E_DISPLAY", "inherit");
+    return display;
+}
+
+TestDisplay::~TestDisplay() {
+    stop(windowManager_);
+    stop(server_);
+}
+
+// Xvfb chooses a free display number itself and writes it to the pipe once it accepts clients.
+bool TestDisplay::startX(const QString& scratch, QString& failure) {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        failure = QStringLiteral("Xvfb is not installed (setup.sh installs the package xvfb)");
+        return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        failure = QStringLiteral("no pipe for Xvfb");
+        return false;
+    }
+    server_ = spawn(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")},
+                    {fds[1]});
+    close(fds[1]);
+    QByteArray number;
+    char c = 0;
+    while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number.append(c);
+    close(fds[0]);
+    if (server_ <= 0 || number.isEmpty()) {
+        failure = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    qputenv("DISPLAY", ":" + number);
+    return true;
+}
+
+// openbox runs its start-up command once it manages the screen: the file it touches says so.
+bool TestDisplay::startWindowManager(const QString& scratch, QString& failure) {
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        failure = QStringLiteral("openbox is not installed (setup.sh installs the package openbox)");
+        return false;
+    }
+    const QString ready = QDir(scratch).filePath(QStringLiteral("openbox-ready"));
+    QFile::remove(ready);
+    windowManager_ = spawn(
+        QStringLiteral("openbox"),
+        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+    QElapsedTimer clock;
+    clock.start();
+    while (windowManager_ > 0 && !QFile::exists(ready)) {
+        if (exited(windowManager_) || clock.elapsed() > kStartTimeoutMs) {
+            windowManager_ = -1;
+            failure = QStringLiteral("openbox did not start on ") + qEnvironmentVariable("DISPLAY");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return windowManager_ > 0;
+}

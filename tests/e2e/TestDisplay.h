@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QString>
+#include <memory>
+
+// Where the suite's program shows its windows. "offscreen": Qt's offscreen platform with one
+// 1600×1000 screen. "x11": an X server of the suite's own (Xvfb, 1280×800) with a window manager
+// (openbox), started before the application and stopped after it. "inherit": the X display and
+// window manager a parent run of the suite started (its next start of the program).
+class TestDisplay {
+public:
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+
+    // The display named by ORVANTA_E2E_DISPLAY, made ready, with QT_QPA_PLATFORM and DISPLAY set for
+    // the application. Null, with the reason in `failure`, when it cannot be had: a missing X server
+    // or window manager is a failure, never a reason to skip.
+    static std::unique_ptr<TestDisplay> open(const QString& scratch, QString& failure);
+
+    // "offscreen" or "x11"; the screenshots' folder is named by it.
+    QString kind() const { return kind_; }
+
+private:
+    TestDisplay() = default;
+    bool startX(const QString& scratch, QString& failure);
+    bool startWindowManager(const QString& scratch, QString& failure);
+
+    QString kind_;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
+};
