@@ -97,6 +97,12 @@ std::vector<Box> UserServices::takeBoxes() { return std::exchange(boxes_, {}); }
 
 QStringList UserServices::takeUnexpected() { return std::exchange(unexpected_, {}); }
 
+QStringList UserServices::takeUnmet() {
+    QStringList parts;
+    for (const Expected& e : std::exchange(expected_, {})) parts << e.part;
+    return parts;
+}
+
 int UserServices::show(const forms::MessageBoxRequest& request) {
     Box box{request.prompt, request.title, request.buttons, request.defaultAnswer()};
     if (!expected_.empty() && request.prompt.contains(expected_.front().part)) {
@@ -228,12 +234,12 @@ bool Session::closeWindow(forms::Form* form) {
         if (!quit && widget->isVisible() && widget->isEnabled() &&
             captionOf(widget).startsWith(QStringLiteral("終了")))
             quit = widget;
-    if (quit) {
-        click(quit);
-    } else if (QMdiSubWindow* sub = form->subWindow()) {
-        sub->close();
-    } else {
-        form->close();
+    // A 終了 button out of reach fails the case; the window is then closed by its title bar.
+    if (!(quit && click(quit))) {
+        if (QMdiSubWindow* sub = form->subWindow())
+            sub->close();
+        else
+            form->close();
     }
     return waitFor([&] { return !window || !isShownForm(window); }, 3000);
 }
@@ -307,13 +313,16 @@ void Session::type(const QString& text) {
     settle();
 }
 
-void Session::click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isVisible()) << "not shown: " << captionOf(control).toStdString();
+bool Session::click(QWidget* control) {
+    EXPECT_NE(control, nullptr);
+    if (!control) return false;
+    EXPECT_TRUE(control->isVisible()) << "not shown: " << captionOf(control).toStdString();
+    if (!control->isVisible()) return false;
     QWidget* hit = screenshot::widgetAtCentreOf(*control);
-    ASSERT_TRUE(hit == control || control->isAncestorOf(hit))
-        << "covered: " << captionOf(control).toStdString() << " under "
-        << (hit ? hit->metaObject()->className() : "nothing");
+    const bool reached = hit == control || control->isAncestorOf(hit);
+    EXPECT_TRUE(reached) << "covered or out of reach: " << captionOf(control).toStdString() << " under "
+                         << (hit ? hit->metaObject()->className() : "nothing");
+    if (!reached) return false;
     // A click brings its window to the front with the keyboard, as the window manager does.
     if (QApplication::activeWindow() != control->window()) {
         control->window()->activateWindow();
@@ -321,6 +330,7 @@ void Session::click(QWidget* control) {
     }
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
     settle();
+    return true;
 }
 
 void Session::settle(int ms) { QTest::qWait(ms); }

@@ -68,7 +68,8 @@ public:
     // The boxes met since the last call, and the unexpected ones among them.
     std::vector<Box> takeBoxes();
     QStringList takeUnexpected();
-    bool anyExpectedLeft() const { return !expected_.empty(); }
+    // The expected boxes that did not come, forgotten.
+    QStringList takeUnmet();
 
     std::deque<QString> fileAnswers;
     std::vector<forms::FileDialogRequest> fileDialogs;
@@ -168,7 +169,7 @@ protected:
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString& text);
     // Clicks the middle of a control as a person sees it: it must be shown and not covered.
-    void click(QWidget* control);
+    bool click(QWidget* control);
     // Lets the program run its pending work for a moment.
     static void settle(int ms = 50);
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
