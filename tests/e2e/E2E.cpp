@@ -448,11 +448,11 @@ QStringList Session::wholenessProblems(forms::Form& form) const {
     return problems;
 }
 
-QString Session::screenshot(const QString& name) {
+QString Session::screenshot(const QString& name, QWidget* window) {
     const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
     const QString relative = displayKind() + u'/' + test + u'/' + name;
     QDir().mkpath(screenshot::folder() + u'/' + displayKind() + u'/' + test);
-    screenshot::save(frame(), relative);
+    screenshot::save(window && window->isWindow() ? *window : static_cast<QWidget&>(frame()), relative);
     return screenshot::folder() + u'/' + relative + QStringLiteral(".png");
 }
 

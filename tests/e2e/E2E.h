@@ -192,7 +192,8 @@ protected:
     // off, covered, or out of reach.
     QStringList wholenessProblems(forms::Form& form) const;
     // A picture of the frame as shown, under the build folder, named for the case and the moment.
-    QString screenshot(const QString& name);
+    // A window of its own is pictured alone.
+    QString screenshot(const QString& name, QWidget* window = nullptr);
 
     // Boxes: what the user met since the last look, and the check that none was unexpected.
     void expectNoUnexpectedBoxes(const QString& when);
