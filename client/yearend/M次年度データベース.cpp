@@ -378,20 +378,28 @@ void df条件設定(int16_t taxExcluded) {
 QString refuseSidesWithoutDepartment() {
     if (g会社.部門設定 != 1) return QString();
     return vb::trap(QStringLiteral("sf部門なし明細の確認 "), [&]() -> QString {
-        const QString side = QStringLiteral(
-            "SELECT d.%1主科目ID AS 主科目ID, d.%1部門ID AS 部門ID, %2d.%1税込金額 AS 金額 FROM "
-            "T_仕訳伝票明細 "
-            "d INNER JOIN T_仕訳伝票 h ON h.ID = d.ID WHERE d.削除 = 2 AND h.削除 = 2 AND d.日付 < ?1");
+        const QString departments =
+            QStringLiteral("(SELECT ID FROM T_部門 WHERE グループ = 0 AND 順番 BETWEEN %1 AND %2)")
+                .arg(kFirstDepartment, kLastDepartment);
+        // Each side is filtered on a scan of its own, so that only the few sides found meet their
+        // slips and accounts. The date (ISO text) is compared byte by byte and kept off its index,
+        // which would fetch nearly every line one by one.
+        const auto side = [&](const QString& prefix, const QString& sign) {
+            return QStringLiteral(
+                       "SELECT d.ID, d.%1主科目ID AS 主科目ID, %2d.%1税込金額 AS 金額 FROM T_仕訳伝票明細 d "
+                       "WHERE (d.%1部門ID IS NULL OR d.%1部門ID NOT IN %3) AND d.削除 = 2 AND +d.日付 < ?1 "
+                       "COLLATE BINARY")
+                .arg(prefix, sign, departments);
+        };
         jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
         jet::Query q = company.queryNative(
             QStringLiteral(
-                "SELECT m.主科目名, TOTAL(x.金額) FROM (%1 UNION ALL %2) x INNER JOIN T_主科目 m ON "
-                "m.主科目ID = x.主科目ID WHERE x.部門ID IS NULL OR x.部門ID NOT IN (SELECT ID FROM "
-                "T_部門 WHERE グループ = 0 AND 順番 BETWEEN %3 AND %4) GROUP BY m.主科目の順番, "
-                "m.主科目名 HAVING TOTAL(x.金額) <> 0 ORDER BY m.主科目の順番")
-                .arg(side.arg(QStringLiteral("借方"), QString()),
-                     side.arg(QStringLiteral("貸方"), QStringLiteral("-")), kFirstDepartment,
-                     kLastDepartment));
+                "SELECT m.主科目名, TOTAL(x.金額) FROM (%1 UNION ALL %2) x INNER JOIN T_仕訳伝票 h "
+                "ON h.ID = x.ID INNER JOIN T_主科目 m ON m.主科目ID = x.主科目ID WHERE h.削除 = 2 "
+                "GROUP BY m.主科目の順番, m.主科目名 HAVING TOTAL(x.金額) <> 0 ORDER BY "
+                "m.主科目の順番")
+                .arg(side(QStringLiteral("借方"), QString()),
+                     side(QStringLiteral("貸方"), QStringLiteral("-"))));
         q.bind(1, vb::Variant(iso(dateOf(g会社.会計期間終了日).addDays(1))));
         QStringList accounts;
         while (q.next()) {
