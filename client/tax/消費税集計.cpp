@@ -194,6 +194,9 @@ std::optional<付表分類> scheduleClassOf(int32_t code) {
     }
 }
 
+// The reduced-rate categories (課税売上(軽減) … 仕入返還(軽減)): the schedules have no 6.24 % column.
+bool reducedCategory(int32_t code) { return code >= 31 && code <= 35; }
+
 // The slot of a rate with a column: 3 % → 1, 5 % → 2, standard 8 % → 3.
 std::optional<int> slotOf(const std::optional<税率区分>& rate) {
     if (!rate) return std::nullopt;
@@ -359,10 +362,18 @@ QString aggregateMixedRates(税込金額表& table, jet::Database& company, cons
     return vb::trap(QStringLiteral("消費税V2 "), [&]() -> QString {
         const auto known = categories(company);
         std::map<QString, int64_t> withoutColumn;
+        std::map<int32_t, std::pair<QString, int64_t>> reduced;  // by code: name, sum on its own side
         for (const 側合計& s : sideSums(company, condition, 税勘定{})) {
             const auto category = s.category ? known.find(*s.category) : known.end();
             if (category == known.end()) continue;
-            const auto kind = scheduleClassOf(category->second.コード);
+            const 税区分& c = category->second;
+            if (reducedCategory(c.コード)) {
+                auto& [name, sum] = reduced[c.コード];
+                name = c.名;
+                sum += (s.debit == (c.貸借 == QStringLiteral("借"))) ? s.included : -s.included;
+                continue;
+            }
+            const auto kind = scheduleClassOf(c.コード);
             if (!kind) continue;
             const int64_t signed_ = (s.debit != kind->creditAdds) ? s.included : -s.included;
             const auto rate = rateOf(s.storedRate, s.reducedEra ? QDate(2019, 10, 1) : QDate(2019, 9, 30));
@@ -374,12 +385,16 @@ QString aggregateMixedRates(税込金額表& table, jet::Database& company, cons
             }
             for (int g : kind->groups) table.cell[g][*slot] += signed_;
         }
-        if (!withoutColumn.empty()) {
+        const auto yen = [](int64_t sum) {
+            return QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(sum)) + u'円';
+        };
+        QStringList named;
+        for (const auto& [rate, sum] : withoutColumn) named << rate + u' ' + yen(sum);
+        for (const auto& [code, category] : reduced)
+            if (category.second != 0)
+                named << QStringLiteral("%1 %2 %3").arg(code).arg(category.first, yen(category.second));
+        if (!named.isEmpty()) {
             table = {};
-            QStringList named;
-            for (const auto& [rate, sum] : withoutColumn)
-                named << QStringLiteral("%1 %2円").arg(
-                    rate, QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(sum)));
             return QStringLiteral("付表に欄のない税率の明細があります（%1）").arg(named.join(u'、'));
         }
         for (auto& group : table.cell) group[0] += group[1] + group[2] + group[3];

@@ -100,5 +100,6 @@ struct 税込金額表 {
     int64_t cell[14][4] = {};
 };
 // Fills the table from the covered lines. A line of a rate-split category at a rate without a
-// column (10 %, reduced 8 %, any other) is refused with its rates and sums named.
+// column (10 %, reduced 8 %, any other) is refused with its rates and sums named, and so is a line
+// of a reduced-rate category (codes 31–35), named with its code, name and sum on its own side.
 QString aggregateMixedRates(税込金額表& table, jet::Database& company, const 消費税条件& condition);

@@ -22,8 +22,10 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Compaction.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
+#include "runtime/vb/Format.h"
 #include "schema/Schema.h"
 
 namespace yearend {
@@ -31,6 +33,8 @@ namespace yearend {
 namespace {
 
 const QString kProcedure = QStringLiteral("sf次年度データベース作成2 ");
+// The departments of the closing year's statements in department mode, by 順番.
+const QString kFirstDepartment = QStringLiteral("1"), kLastDepartment = QStringLiteral("9999");
 const QString kWorkPrefix = QStringLiteral(".Brelmar_Kaimo_NextYear-");
 constexpr int kHighestNumber = 10000;
 
@@ -365,10 +369,53 @@ void df条件設定(int16_t taxExcluded) {
     r.日付To = g会社.会計期間終了日;
     r.税抜税込 = g会社.業者区分 == 2 ? int16_t(3) : taxExcluded;
     if (g会社.部門設定 == 1) {
-        r.部門From = vb::Variant(QStringLiteral("1"));
-        r.部門To = vb::Variant(QStringLiteral("9999"));
+        r.部門From = vb::Variant(kFirstDepartment);
+        r.部門To = vb::Variant(kLastDepartment);
     }
     r.出力種別 = 9;
+}
+
+QString refuseSidesWithoutDepartment() {
+    if (g会社.部門設定 != 1) return QString();
+    return vb::trap(QStringLiteral("sf部門なし明細の確認 "), [&]() -> QString {
+        const QString departments =
+            QStringLiteral("(SELECT ID FROM T_部門 WHERE グループ = 0 AND 順番 BETWEEN %1 AND %2)")
+                .arg(kFirstDepartment, kLastDepartment);
+        // Each side is filtered on a scan of its own, so that only the few sides found meet their
+        // slips and accounts. The date (ISO text) is compared byte by byte and kept off its index,
+        // which would fetch nearly every line one by one.
+        const auto side = [&](const QString& prefix, const QString& sign) {
+            return QStringLiteral(
+                       "SELECT d.ID, d.%1主科目ID AS 主科目ID, %2d.%1税込金額 AS 金額 FROM T_仕訳伝票明細 d "
+                       "WHERE (d.%1部門ID IS NULL OR d.%1部門ID NOT IN %3) AND d.削除 = 2 AND +d.日付 < ?1 "
+                       "COLLATE BINARY")
+                .arg(prefix, sign, departments);
+        };
+        jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
+        jet::Query q = company.queryNative(
+            QStringLiteral(
+                "SELECT m.主科目名, TOTAL(x.金額) FROM (%1 UNION ALL %2) x INNER JOIN T_仕訳伝票 h "
+                "ON h.ID = x.ID INNER JOIN T_主科目 m ON m.主科目ID = x.主科目ID WHERE h.削除 = 2 "
+                "GROUP BY m.主科目の順番, m.主科目名 HAVING TOTAL(x.金額) <> 0 ORDER BY "
+                "m.主科目の順番")
+                .arg(side(QStringLiteral("借方"), QString()),
+                     side(QStringLiteral("貸方"), QStringLiteral("-"))));
+        q.bind(1, vb::Variant(iso(dateOf(g会社.会計期間終了日).addDays(1))));
+        QStringList accounts;
+        while (q.next()) {
+            const vb::Currency net = vb::CCur(q.value(1));
+            accounts << QStringLiteral("%1 %2 %3円")
+                            .arg(vb::CStr(q.value(0)),
+                                 net > vb::Currency() ? QStringLiteral("借方") : QStringLiteral("貸方"),
+                                 vb::Format(vb::Variant(net > vb::Currency() ? net : -net),
+                                            QStringLiteral("#,##0")));
+        }
+        if (accounts.isEmpty()) return QString();
+        return QStringLiteral(
+                   "部門が入力されていない明細があるため、部門別に繰り越せません。\n%1\n"
+                   "これらの明細に部門を入力してから、もう一度実行してください。")
+            .arg(accounts.join(u'\n'));
+    });
 }
 
 QString runStatements(int16_t taxExcluded) {
@@ -381,6 +428,7 @@ QString runStatements(int16_t taxExcluded) {
 }
 
 QString sf年度繰越処理(const NextYearRequest& request, int16_t taxExcluded, NextYearResult& result) {
+    if (QString refused = refuseSidesWithoutDepartment(); !refused.isEmpty()) return refused;
     const QString statements = runStatements(taxExcluded);
     if (!statements.isEmpty()) return statements;
     return sf次年度データベース作成2(request, result);

@@ -39,7 +39,16 @@ void df条件設定(int16_t taxExcluded);
 // The kind-9 run of the closing year's statements on record 6 (df条件設定); the engine's result.
 QString runStatements(int16_t taxExcluded);
 
-// The whole 実行: the kind-9 run on record 6 (df条件設定), then sf次年度データベース作成2.
+// In department mode every closing balance is carried into the row of its department, and the
+// statements take a line's side only under a department they list (not none, not one no longer
+// registered, not a group folder). Sides of the closing year's live lines outside those would reach
+// no row while their counter side still does, leaving the next year's opening balances unbalanced:
+// the text that refuses the carry, naming each such account with its net amount (tax included) and
+// asking for departments. Empty without departments or when every side has one.
+QString refuseSidesWithoutDepartment();
+
+// The whole 実行: refuseSidesWithoutDepartment, the kind-9 run on record 6 (df条件設定), then
+// sf次年度データベース作成2; nothing is written when the first refuses.
 QString sf年度繰越処理(const NextYearRequest& request, int16_t taxExcluded, NextYearResult& result);
 
 // Drops the statement run's work tables from the file and clears their names.

@@ -183,6 +183,7 @@ QString sf次年度へ繰り越す(const QString& target, bool resetAll) {
 QString sf残高を繰越す(const QString& target, bool resetAll) {
     const QString checked = sfファイル検証(target);
     if (!checked.isEmpty()) return checked;
+    if (QString refused = refuseSidesWithoutDepartment(); !refused.isEmpty()) return refused;
     const QString statements = runStatements(1);
     if (!statements.isEmpty()) return statements;
     return sf次年度へ繰り越す(target, resetAll);

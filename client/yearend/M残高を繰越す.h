@@ -16,7 +16,8 @@ QString sfファイル検証(const QString& target);
 // the target is either as before or fully carried. Drops the statement work tables at the end.
 QString sf次年度へ繰り越す(const QString& target, bool resetAll);
 
-// The whole 実行: check, kind-9 run, carry.
+// The whole 実行: check, refuseSidesWithoutDepartment, kind-9 run, carry; nothing is written when
+// one of the first two refuses.
 QString sf残高を繰越す(const QString& target, bool resetAll);
 
 }  // namespace yearend

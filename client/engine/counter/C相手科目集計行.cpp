@@ -75,8 +75,10 @@ void C相手科目集計表::merge(const C相手科目集計行& row) {
 }
 
 bool C相手科目集計表::drop空の諸口() {
-    std::erase_if(rows, [](const C相手科目集計行& r) {
-        return r.is諸口() && r.借方税込 == vb::Currency() && r.貸方税込 == vb::Currency();
+    const vb::Currency zero;
+    std::erase_if(rows, [&](const C相手科目集計行& r) {
+        return r.is諸口() && r.借方税込 == zero && r.借方税抜 == zero && r.貸方税込 == zero &&
+               r.貸方税抜 == zero;
     });
     return has諸口();
 }

@@ -35,7 +35,8 @@ public:
     // Appends a row with zero amounts and returns it.
     C相手科目集計行& add(std::optional<int32_t> counter, const QString& name,
                          std::optional<int32_t> department, const QString& departmentName);
-    // Drops the 諸口 rows whose taxed amounts are both 0; tells whether a 諸口 row is left.
+    // Drops the 諸口 rows whose four amounts are all 0; tells whether a 諸口 row is left. A row that
+    // holds only an untaxed amount stays: the columns add up to the chosen accounts' own totals.
     bool drop空の諸口();
     bool has諸口() const;
     // Replaces the local table by these rows in one transaction.

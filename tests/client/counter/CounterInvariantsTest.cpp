@@ -1,6 +1,6 @@
 // The counter-account rows against the trial balance: per side, the rows of one chosen account add
-// up to the account's debits and credits over the range (kind 4), taxed and untaxed before the
-// attribution and taxed after it (the data is balanced, so nothing is clamped); the per-department
+// up to the account's debits and credits over the range (kind 4), taxed and untaxed, before the
+// attribution and after it (the data is balanced, so nothing is clamped); the per-department
 // rows add up to the company-wide ones (slipgen posts every side to a department).
 #include "CounterFixture.h"
 #include "tests/support/Goldco.h"
@@ -98,6 +98,8 @@ TEST_P(CounterInvariants, RowsAddUpToTheAccountsMovements) {
         const Amounts attributed = total(table());
         EXPECT_DOUBLE_EQ(attributed.借方税込, taxed[account].借方);
         EXPECT_DOUBLE_EQ(attributed.貸方税込, taxed[account].貸方);
+        EXPECT_DOUBLE_EQ(attributed.借方税抜, untaxed[account].借方);
+        EXPECT_DOUBLE_EQ(attributed.貸方税抜, untaxed[account].貸方);
     }
 }
 

@@ -122,11 +122,13 @@ TEST_F(GoldcoCounterTest, Refusals) {
 TEST_F(GoldcoCounterTest, CashForTheYearCompanyWide) {
     ASSERT_EQ(run(), QString());
     // The 諸口 slip of August: its one credit line of 現金 (44,000) moves to the two debit accounts; the
-    // 諸口 row then has 0 in both taxed columns (4,000 untaxed is left) and is deleted.
+    // 諸口 row then has 0 in both taxed columns and keeps the 4,000 untaxed (the debit lines' tax),
+    // so the 税抜 columns still add up to 現金's own credits.
     EXPECT_EQ(table(), (Rows{{{u"売上高"_qs, 0}, {88000, 88000, 0, 0}},
                              {{u"雑収入"_qs, 0}, {6000, 6000, 0, 0}},
                              {{u"仕入高"_qs, 0}, {0, 0, 33000, 30000}},
-                             {{u"消耗品費"_qs, 0}, {0, 0, 38500, 37500}}}));
+                             {{u"消耗品費"_qs, 0}, {0, 0, 38500, 37500}},
+                             {{u"諸口"_qs, 0}, {0, 0, 0, 4000}}}));
     EXPECT_TRUE(engine.Arry諸口伝票ID.empty());
     EXPECT_FALSE(engine.部門あり);
     EXPECT_EQ(screen.max, 3);
@@ -143,7 +145,8 @@ TEST_F(GoldcoCounterTest, CashPerDepartment) {
                              {{u"消耗品費"_qs, 1}, {0, 0, 22000, 22000}},
                              {{u"仕入高"_qs, 3}, {0, 0, 33000, 30000}},
                              {{u"消耗品費"_qs, 3}, {0, 0, 11000, 10000}},
-                             {{u"消耗品費"_qs, 4}, {0, 0, 5500, 5500}}}));
+                             {{u"消耗品費"_qs, 4}, {0, 0, 5500, 5500}},
+                             {{u"諸口"_qs, 3}, {0, 0, 0, 4000}}}));
     EXPECT_TRUE(engine.部門あり);
     EXPECT_TRUE(engine.col部門.empty());
     {
@@ -157,7 +160,7 @@ TEST_F(GoldcoCounterTest, CashPerDepartment) {
     screen.集計対象_ = 3;
     screen.部門IDリスト_ = std::vector<int32_t>{Goldco::k東店, Goldco::k西店};
     ASSERT_EQ(run(), QString());
-    EXPECT_EQ(table().size(), 5u) << qPrintable(engine.Where句);
+    EXPECT_EQ(table().size(), 6u) << qPrintable(engine.Where句);
     EXPECT_FALSE(table().contains({u"消耗品費"_qs, 1}));
     EXPECT_EQ(engine.col部門,
               (std::vector<std::pair<QString, int32_t>>{{u"3 東店"_qs, 3}, {u"4 西店"_qs, 4}}));
@@ -275,7 +278,7 @@ TEST_F(GoldcoCounterTest, DepartmentModeKeysByTheCompoundLinesDepartment) {
     const Rows rows = table();
     EXPECT_EQ(rows.at({u"売上高"_qs, 3}), (Amounts{300, 300, 0, 0}));
     EXPECT_EQ(rows.at({u"雑収入"_qs, 3}), (Amounts{700, 700, 0, 0}));
-    EXPECT_FALSE(rows.contains({u"諸口"_qs, 3}));
+    EXPECT_EQ(rows.at({u"諸口"_qs, 3}), (Amounts{0, 0, 0, 4000})) << "August's untaxed rest alone";
     EXPECT_EQ(rows.at({u"諸口"_qs, 1}), (Amounts{400, 400, 0, 0}));
     EXPECT_EQ(rows.at({u"諸口"_qs, 4}), (Amounts{600, 600, 0, 0}));
     EXPECT_EQ(engine.Arry諸口伝票ID, (std::vector<int32_t>{101, 101}));

@@ -17,7 +17,7 @@ namespace {
 constexpr int 売上高 = 67, 仕入高 = 70;
 // Tax-category IDs of the template, by code.
 constexpr int k課税仕入 = 3, k非課税売上対応仕入 = 4, k共通仕入 = 5, k課税売上 = 7, k貸倒損失 = 9,
-              k非課税売上 = 12;
+              k非課税売上 = 12, k軽減売上 = 17, k軽減仕入 = 19;
 
 struct Cell {
     int group, slot;
@@ -294,13 +294,42 @@ TEST_F(TaxSchedulesRun, AnchorSetIntoTheWorkTables) {
 TEST_F(TaxSchedulesRun, RefusalsLeaveTheTablesAsTheyWere) {
     消費税V2計算 computation(*screen);
     ASSERT_EQ(computation.消費税V2(), QString());
-    const auto before = table(u"T_消費税付表1"_qs);
+    const auto before = table(u"T_消費税付表1"_qs), before2 = table(u"T_消費税付表2"_qs);
 
     // Lines at rates without a column are named with their sums, not dropped.
     addSlip("2014/06/01", false, 売上高, k課税売上, 10, 110000);
     addSlip("2014/06/02", true, 仕入高, k課税仕入, 10, 22000);
     EXPECT_EQ(computation.消費税V2(), u"付表に欄のない税率の明細があります（10% 132,000円）"_qs);
     EXPECT_EQ(table(u"T_消費税付表1"_qs), before);
+
+    // Reduced-rate categories have no column either: named by code with their sums on their own
+    // side, beside the 10 % lines when there are any.
+    struct Case {
+        const char* name;
+        bool tenPercent;
+        QString refused;
+    } cases[] = {
+        {"reduced only", false,
+         u"付表に欄のない税率の明細があります（31 課税売上(軽減) 540,000円、33 課税売上対応仕入(軽減) "
+         u"432,000円）"_qs},
+        {"reduced beside 10 %", true,
+         u"付表に欄のない税率の明細があります（10% 132,000円、31 課税売上(軽減) 540,000円、33 "
+         u"課税売上対応仕入(軽減) 432,000円）"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        company.execute(u"DELETE FROM T_仕訳伝票明細 WHERE ID > 104"_qs);
+        company.execute(u"DELETE FROM T_仕訳伝票 WHERE ID > 104"_qs);
+        if (c.tenPercent) {
+            addSlip("2014/06/01", false, 売上高, k課税売上, 10, 110000);
+            addSlip("2014/06/02", true, 仕入高, k課税仕入, 10, 22000);
+        }
+        addSlip("2014/07/01", false, 売上高, k軽減売上, 8, 540000);
+        addSlip("2014/07/02", true, 仕入高, k軽減仕入, 8, 432000);
+        EXPECT_EQ(computation.消費税V2(), c.refused);
+        EXPECT_EQ(table(u"T_消費税付表1"_qs), before);
+        EXPECT_EQ(table(u"T_消費税付表2"_qs), before2);
+    }
 
     screen->boxes[7] = u"x"_qs;
     EXPECT_EQ(computation.消費税V2(), u"「⑱ 固定資産に係る調整」の 4% 欄は数値で入力してください"_qs);

@@ -54,7 +54,7 @@ TEST_F(CarryTest, FollowsTheBooksAndARerunChangesNothing) {
     EXPECT_EQ(balances(), made);  // nothing changed in the closing year
     addSale(1, 10000);
     ASSERT_EQ(yearend::sf残高を繰越す(target, false), QString());
-    EXPECT_EQ(opening(1, 1), 288000);  // 現金
+    EXPECT_EQ(opening(1, 1), 293000);  // 現金
     // 前期繰越利益: 本社's 当期未処分利益, tax excluded: 188,000 + the tax of its purchases (17,000) +
     // 10,000.
     EXPECT_EQ(opening(1, 61), 215000);
@@ -74,11 +74,22 @@ TEST_F(CarryTest, RenamedDepartmentGetsNothing) {
     addSale(2, 10000);
     ASSERT_EQ(yearend::sf残高を繰越す(target, false), QString());
     EXPECT_EQ(opening(2, 1), 56000);
-    EXPECT_EQ(opening(1, 1), 278000);
+    EXPECT_EQ(opening(1, 1), 283000);
     ASSERT_EQ(yearend::sf残高を繰越す(target, true), QString());
     EXPECT_EQ(opening(2, 1), 0);
     EXPECT_EQ(number(target, u"SELECT 期首残高 FROM T_副科目残高 WHERE 部門ID = 2 AND 副科目ID = 1"_qs), 0);
-    EXPECT_EQ(opening(1, 1), 278000);
+    EXPECT_EQ(opening(1, 1), 283000);
+}
+
+// A side without department is refused before the statements run; the target stays as it is.
+TEST_F(CarryTest, SideWithoutDepartmentRefused) {
+    const QString made = balances();
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 借方部門ID = 0 WHERE ID = 9"_qs);
+    EXPECT_EQ(yearend::sf残高を繰越す(target, true),
+              u"部門が入力されていない明細があるため、部門別に繰り越せません。\n現金 借方 5,000円\n"
+              u"これらの明細に部門を入力してから、もう一度実行してください。"_qs);
+    EXPECT_EQ(balances(), made);
+    EXPECT_TRUE(g決算書テーブル名.isEmpty());
 }
 
 TEST_F(CarryTest, TheFourChecksInOrder) {

@@ -40,6 +40,29 @@ public:
         }
         return found;
     }
+    // The company-wide balance sheet of the file over the period (kind 4): the main-account rows
+    // below 500 by 主科目の順番, balances not 0. The file becomes the open company, whose run makes
+    // its own work tables.
+    Balances balanceSheet(const QString& file, QDate from, QDate to) {
+        g試算表テーブル名.clear(), g試算表仕訳データテーブル名.clear();
+        gDataBase.M_MDB_Dir_Kaimo = file;
+        open();
+        検索条件DataType r;
+        r.出力種別 = 4;
+        r.日付From = vb::Variant::date(from);
+        r.日付To = vb::Variant::date(to);
+        *df検索条件(3) = r;
+        CB伝票検索 engine;
+        engine.条件データ(3);
+        engine.集計範囲の選択 = 1;
+        const QString run = engine.sfデータ作成();
+        EXPECT_EQ(run, QString()) << qPrintable(run);
+        Balances sheet;
+        jet::Query q = gLocalConnection->database().queryNative(
+            u"SELECT 主科目の順番, 0, 残高 FROM T_試算表 WHERE 主科目の順番 < 500 AND 残高 <> 0 AND Coalesce(主副コード, '') = ''"_qs);
+        while (q.next()) sheet[{vb::CLng(q.value(0)), 0}] = vb::CDbl(q.value(2));
+        return sheet;
+    }
     QStringList closingTables() {
         QStringList names;
         jet::Query q =
@@ -64,14 +87,11 @@ TEST_F(NextYearTest, DepartmentsFromTemplate) {
     EXPECT_EQ(result.number, 2);
     EXPECT_EQ(result.path, company.folder() + u"/Brelmar_Kaimo_No2_東西商事_8.mdb"_qs);
     const Balances expected{
-        {{1, 現金}, 278000},         {{2, 現金}, 56000},
-        {{3, 現金}, 163500},  // 5,000 without department
-        {{1, 普通預金}, 1220000},    {{2, 売掛金}, 50000},
-        {{1, 商品}, 250000},         {{1, 買掛金}, 205000},
-        {{2, 買掛金}, 50000},        {{3, 買掛金}, 30000},
-        {{1, 未払法人税等}, 30000},  {{1, 資本金}, 1000000},
-        {{1, 前期繰越利益}, 188000}, {{2, 前期繰越利益}, 386000},
-        {{3, 前期繰越利益}, 133500},
+        {{1, 現金}, 283000},         {{2, 現金}, 56000},          {{3, 現金}, 163500},
+        {{1, 普通預金}, 1220000},    {{2, 売掛金}, 50000},        {{1, 商品}, 250000},
+        {{1, 買掛金}, 205000},       {{2, 買掛金}, 50000},        {{3, 買掛金}, 30000},
+        {{1, 未払法人税等}, 30000},  {{1, 資本金}, 1000000},      {{1, 前期繰越利益}, 188000},
+        {{2, 前期繰越利益}, 386000}, {{3, 前期繰越利益}, 133500},
     };
     EXPECT_EQ(nonZero(result.path, u"SELECT 部門ID, 主科目ID, 期首残高 FROM T_主科目残高"_qs), expected);
     EXPECT_EQ(nonZero(result.path, u"SELECT 部門ID, 副科目ID, 期首残高 FROM T_副科目残高"_qs),
@@ -98,30 +118,49 @@ TEST_F(NextYearTest, DepartmentsFromTemplate) {
     for (const QString& f : filesInFolder()) EXPECT_FALSE(f.startsWith(u'.')) << qPrintable(f);
 }
 
+// A side without department would reach no department's row while its income reaches 前期繰越利益:
+// refused before anything is written, naming the account. Once the side has a department, the
+// carry balances and equals the company-wide closing balance sheet account by account.
+TEST_F(NextYearTest, DepartmentsRefuseSidesWithoutDepartment) {
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 借方部門ID = 0 WHERE ID = 9"_qs);
+    makeTemplate();
+    const QStringList files = filesInFolder(), tables = closingTables();
+    EXPECT_EQ(makeNextYear(),
+              u"部門が入力されていない明細があるため、部門別に繰り越せません。\n現金 借方 5,000円\n"
+              u"これらの明細に部門を入力してから、もう一度実行してください。"_qs);
+    EXPECT_EQ(filesInFolder(), files);
+    EXPECT_EQ(closingTables(), tables);
+    EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), 1);
+
+    // A side on a group folder or on a department no longer registered reaches no row either.
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 借方部門ID = 4 WHERE ID = 9"_qs);
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方部門ID = 99 WHERE ID = 18"_qs);
+    const QString refused = makeNextYear();
+    EXPECT_EQ(refused,
+              u"部門が入力されていない明細があるため、部門別に繰り越せません。\n現金 借方 5,000円\n"
+              u"雑収入 貸方 1,000円\nこれらの明細に部門を入力してから、もう一度実行してください。"_qs)
+        << qPrintable(refused);
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方部門ID = 3 WHERE ID = 18"_qs);
+
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 借方部門ID = 1 WHERE ID = 9"_qs);
+    const Balances closing = balanceSheet(company.path(), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    gDataBase.M_MDB_Dir_Kaimo = company.path();
+    open();
+    ASSERT_EQ(makeNextYear(), QString());
+    EXPECT_EQ(number(result.path,
+                     u"SELECT TOTAL(CASE WHEN m.貸借区分 IN ('借+', '貸-') THEN b.期首残高 ELSE -b.期首残高 "
+                     u"END) FROM T_主科目残高 b JOIN T_主科目 m ON m.主科目ID = b.主科目ID"_qs),
+              0);
+    EXPECT_EQ(number(result.path, u"SELECT TOTAL(期首残高) FROM T_主科目残高 WHERE 主科目ID = 1"_qs), 502500);
+    EXPECT_EQ(balanceSheet(result.path, QDate(2025, 4, 1), QDate(2026, 3, 31)), closing);
+}
+
 // Without departments and without a template: a copy of the closing file without slips, the
 // counters from 1, company-wide balances, and its trial balance equal to the closing balance sheet.
 TEST_F(NextYearTest, CompanyWideCopy) {
     company.execute(u"UPDATE T_会社情報 SET 部門設定 = 0"_qs);
     open();
-    const auto closingSheet = [&](const QString& file, QDate from, QDate to) {
-        gDataBase.M_MDB_Dir_Kaimo = file;
-        open();
-        検索条件DataType r;
-        r.出力種別 = 4;
-        r.日付From = vb::Variant::date(from);
-        r.日付To = vb::Variant::date(to);
-        *df検索条件(3) = r;
-        CB伝票検索 engine;
-        engine.条件データ(3);
-        engine.集計範囲の選択 = 1;
-        EXPECT_EQ(engine.sfデータ作成(), QString());
-        Balances sheet;
-        jet::Query q = gLocalConnection->database().queryNative(
-            u"SELECT 主科目の順番, 0, 残高 FROM T_試算表 WHERE 主科目の順番 < 500 AND 残高 <> 0 AND Coalesce(主副コード, '') = ''"_qs);
-        while (q.next()) sheet[{vb::CLng(q.value(0)), 0}] = vb::CDbl(q.value(2));
-        return sheet;
-    };
-    const Balances closing = closingSheet(company.path(), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    const Balances closing = balanceSheet(company.path(), QDate(2024, 4, 1), QDate(2025, 3, 31));
     gDataBase.M_MDB_Dir_Kaimo = company.path();
     open();
     ASSERT_EQ(makeNextYear(), QString());
@@ -143,7 +182,7 @@ TEST_F(NextYearTest, CompanyWideCopy) {
         db.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
         db.execute(u"DELETE FROM T_仕訳伝票"_qs);
     }
-    const Balances opening = closingSheet(result.path, QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const Balances opening = balanceSheet(result.path, QDate(2025, 4, 1), QDate(2026, 3, 31));
     EXPECT_EQ(opening, closing);
     EXPECT_EQ(opening.at({433, 0}), 707500);  // 当期未処分利益: 前期繰越利益 and no profit yet
 }

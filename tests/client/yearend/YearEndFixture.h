@@ -29,6 +29,9 @@ public:
         g試算表テーブル名.clear(), g試算表仕訳データテーブル名.clear();
         g決算書テーブル名.clear(), g決算書仕訳データテーブル名.clear();
         company.execute(u"UPDATE T_会社情報 SET 会社名 = ' 東西　商事 ', 決算期 = 7"_qs);
+        // goldco's 現金 side without department (5,000 in September) given 本社: the carry per
+        // department refuses a side without department.
+        company.execute(u"UPDATE T_仕訳伝票明細 SET 借方部門ID = 1 WHERE ID = 9"_qs);
         local(
             QStringLiteral(
                 "INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, DataBaseType, M_MDB_Dir_Kaimo, "

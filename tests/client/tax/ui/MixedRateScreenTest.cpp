@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int 売上高 = 67, 仕入高 = 70, k課税仕入 = 3, k課税売上 = 7;
+constexpr int 売上高 = 67, 仕入高 = 70, k課税仕入 = 3, k課税売上 = 7, k軽減売上 = 17, k軽減仕入 = 19;
 
 class OnePrinter : public PrinterCatalog {
 public:
@@ -202,6 +202,19 @@ TEST_F(MixedRateScreenTest, RatesWithoutAColumnAreRefused) {
     press(1);
     EXPECT_EQ(services.prompts(),
               std::vector<QString>{u"付表に欄のない税率の明細があります（10% 110,000円）"_qs});
+    EXPECT_EQ(value("T_消費税付表1", 2, "合計"), 7);
+    EXPECT_TRUE(screen->shownReports().empty());
+}
+
+// Lines of reduced-rate categories are refused, named with their sums, and nothing is printed.
+TEST_F(MixedRateScreenTest, ReducedRateCategoriesAreRefused) {
+    usePrinter();
+    addSlip(5, "2014/09/01", false, 売上高, k軽減売上, 8, 540000);
+    addSlip(6, "2014/09/02", true, 仕入高, k軽減仕入, 8, 432000);
+    press(1);
+    EXPECT_EQ(services.prompts(),
+              std::vector<QString>{u"付表に欄のない税率の明細があります（31 課税売上(軽減) 540,000円、33 "
+                                   u"課税売上対応仕入(軽減) 432,000円）"_qs});
     EXPECT_EQ(value("T_消費税付表1", 2, "合計"), 7);
     EXPECT_TRUE(screen->shownReports().empty());
 }

@@ -37,6 +37,8 @@ protected:
         {
             Goldco goldco;
             goldco.execute(QStringLiteral("UPDATE T_会社情報 SET 会社名 = '東西商事', 決算期 = 7"));
+            // Its side without department given one: the carry per department refuses it.
+            goldco.execute(QStringLiteral("UPDATE T_仕訳伝票明細 SET 借方部門ID = 1 WHERE ID = 9"));
             jet::compactDatabase(goldco.path(), company_);
         }
         const QString local = dir_.filePath(orvanta::schema::kLocalFile);
