@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cmath>
 
 #include "runtime/vb/Convert.h"
@@ -12,23 +11,11 @@
 
 namespace {
 
-bool hasHighBytes(const QByteArray& bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
-}
-
-// Code page 932 text is hardly ever valid UTF-8 with multi-byte characters: its lead bytes 0x81-0x9F
-// are UTF-8 continuation bytes.
-bool looksUtf8(const QByteArray& bytes) {
-    if (!hasHighBytes(bytes)) return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError();
-}
+// Windows writes no byte-order mark in front of code page 932 text; the UTF-8 one at the start of
+// a file marks a UTF-8 file, whose first line would otherwise read as code page 932 characters.
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 読込行 decodeLine(const QByteArray& bytes) {
-    if (looksUtf8(bytes)) return {QString(), false};
     const vb::Cp932Decoded decoded = vb::decodeCp932(bytes);
     if (!decoded.ok()) return {QString(), false};
     return {decoded.text, true};
@@ -38,6 +25,7 @@ bool looksUtf8(const QByteArray& bytes) {
 
 QList<読込行> df読込行(const QByteArray& bytes) {
     QList<読込行> lines;
+    const bool utf8Marked = bytes.startsWith(kUtf8Bom);
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
@@ -47,6 +35,7 @@ QList<読込行> df読込行(const QByteArray& bytes) {
         start = i + 1;
     }
     if (start < bytes.size()) lines.append(decodeLine(bytes.mid(start)));
+    if (utf8Marked) lines.first() = {QString(), false};
     return lines;
 }
 

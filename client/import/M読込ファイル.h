@@ -11,7 +11,8 @@
 
 struct 読込行 {
     QString text;
-    bool ok = true;  // false: bytes that are no code page 932 text (or a UTF-8 line); text is empty
+    // false: bytes that are no code page 932 text, or the UTF-8 byte-order mark; text is empty
+    bool ok = true;
 };
 
 // What a check keeps of the file so that the import can tell whether it changed since.
@@ -28,8 +29,10 @@ struct 読込ファイル {
     ファイル印 stamp;
 };
 
-// Splits the bytes into lines and decodes each; a line holding bytes that read as UTF-8 multi-byte
-// characters is taken for a UTF-8 line and marked bad rather than decoded into wrong characters.
+// Splits the bytes into lines and decodes each strictly as code page 932: a line is bad only when it
+// holds bytes that are no code page 932 character, or, for the first line, when the file starts
+// with the UTF-8 byte-order mark. Text that happens to be valid in another encoding as well is read
+// as code page 932 all the same (half-width katakana pairs such as ﾅｶ are also valid UTF-8).
 QList<読込行> df読込行(const QByteArray& bytes);
 
 // Reads the whole file; vb::Error 53 when it does not exist, 75 when it cannot be read.

@@ -12,6 +12,7 @@
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
+#include "runtime/vb/Format.h"
 
 namespace payables_transfer {
 
@@ -71,6 +72,13 @@ zengin::Requester requesterOf(const QString& id, vb::Variant& transferType) {
     return r;
 }
 
+// Whether the payment is change-locked: an earlier transfer file of it was written.
+bool lockedAlready(const QString& id) {
+    const vb::Variant lock = payables_data::scalar(
+        QStringLiteral("SELECT T_支払.変更ロック FROM T_支払 WHERE T_支払.支払ID = %1;").arg(id));
+    return dfNullToLong(lock) == 1;
+}
+
 }  // namespace
 
 QString sf振込データ作成(const vb::Variant& 支払ID, const QString& dateText, I振込データ確認& ask) {
@@ -83,6 +91,9 @@ QString sf振込データ作成(const vb::Variant& 支払ID, const QString& date
             ask.notice(QStringLiteral("ファイルを保存するフォルダーが登録されていません"));
             return QString();
         }
+        if (lockedAlready(id) &&
+            !ask.yesNo(QStringLiteral("この支払は振込データを作成済みです。もう一度作成しますか")))
+            return QString();
         if (!ask.confirm(dateText + QStringLiteral("で処理します"))) return QString();
         const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy/MM/dd"));
         if (!date.isValid()) return QStringLiteral("振込日が日付ではありません(%1)").arg(dateText);
@@ -105,7 +116,7 @@ QString sf振込データ作成(const vb::Variant& 支払ID, const QString& date
         if (!failed.isEmpty()) return failed;
         ask.notice(QStringLiteral("振込データを作成しました(%1件 %2円)。この支払は変更ロックしました")
                        .arg(built.count)
-                       .arg(built.total.toString()));
+                       .arg(vb::Format(vb::Variant(built.total), QStringLiteral("#,##0"))));
         return QString();
     });
 }

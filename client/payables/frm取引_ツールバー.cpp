@@ -48,6 +48,10 @@ public:
     bool confirm(const QString& text) override {
         return forms::msgBox(text, forms::mb::OKCancel | forms::mb::Question) == forms::answer::OK;
     }
+    bool yesNo(const QString& question) override {
+        return forms::msgBox(question, forms::mb::YesNo | forms::mb::Question | forms::mb::DefaultButton2) ==
+               forms::answer::Yes;
+    }
 };
 
 // The payment creation's questions as message and input boxes.
@@ -225,10 +229,16 @@ void frm取引::toolbarPayments() {
     }
     TransferQuestions ask;
     if (const QString r = payables_transfer::sf振込データ作成(currentID(), date_->MyDate(), ask);
-        !r.isEmpty())
+        !r.isEmpty()) {
         exclaim(r + QStringLiteral(" | sf振込データ作成の呼び出しでエラー"));
-    else
-        forms::msgBox(QStringLiteral("振込データ作成終了"));
+        return;
+    }
+    // The record is shown again as stored, so that the change lock the file set is seen (and kept
+    // by a later edit) at once.
+    if (const QString shown = business_->sf取引表示(QStringLiteral("GoToZero"), vb::Val(fields_[0]->Text()));
+        !shown.isEmpty())
+        exclaim(shown + QStringLiteral(" | cmdButton Business.sf取引表示"));
+    forms::msgBox(QStringLiteral("振込データ作成終了"));
 }
 
 // ---- 設定 ------------------------------------------------------------------------------------------------

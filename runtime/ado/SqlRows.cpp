@@ -84,6 +84,9 @@ public:
         }
     }
 
+    // Whether any value was other than Null or Empty.
+    bool told() const { return text_ || date_ || rank_ >= 0; }
+
     jet::JetType type() const {
         using B = jet::JetType::Base;
         if (text_ || rank_ < 0) return jet::JetType(B::Text, 255);
@@ -99,10 +102,10 @@ private:
     bool date_ = false;
 };
 
-jet::JetType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, size_t column) {
+ValuesType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, size_t column) {
     ValuesType type;
     for (const auto& row : rows) type.add(row[column]);
-    return type.type();
+    return type;
 }
 
 // The types the statement gives its computed columns: a type the expression is known to have, or,
@@ -133,14 +136,42 @@ std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const
     return types;
 }
 
+// The types the statement's result columns have when their values tell none, by result column (a
+// star stands for the columns it names, so the probe's columns are the statement's); none where
+// nothing tells one.
+std::vector<std::optional<jet::JetType>> typesWithoutValues(jet::Database& db, const jet::SelectShape& shape,
+                                                            int columns) {
+    std::vector<std::optional<jet::JetType>> types(static_cast<size_t>(columns));
+    std::optional<jet::Query> probe;
+    try {
+        probe = db.queryTranslated(u"SELECT "_s + shape.typeItemsWithoutValues.join(u", "_s) +
+                                   (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
+                                   u" LIMIT 0"_s);
+    } catch (const vb::Error&) {
+        return types;  // a statement the probe cannot read keeps the types its values give
+    }
+    if (probe->columnCount() != columns) return types;
+    for (int i = 0; i < columns; ++i) types[size_t(i)] = probe->columnType(i);
+    return types;
+}
+
 // shape: the statement's, as translated without its literal values (the same for all of them).
 void typeComputedColumns(std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
                          jet::Database& db, const jet::SelectShape& shape) {
     if (std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.computed; })) return;
     const auto known = statementTypes(db, shape, int(columns.size()));
+    std::optional<std::vector<std::optional<jet::JetType>>> withoutValues;  // probed when first needed
     for (size_t i = 0; i < columns.size(); ++i) {
         if (!columns[i].computed) continue;
-        setType(columns[i].def, known[i] ? *known[i] : typeOfValues(rows, i));
+        const ValuesType values = typeOfValues(rows, i);
+        jet::JetType type = values.type();
+        if (known[i]) {
+            type = *known[i];
+        } else if (!values.told()) {
+            if (!withoutValues) withoutValues = typesWithoutValues(db, shape, int(columns.size()));
+            if (const std::optional<jet::JetType>& told = (*withoutValues)[i]) type = *told;
+        }
+        setType(columns[i].def, type);
         columns[i].def.attributes = attributesOf(columns[i].def.type, true);
         for (auto& row : rows) {
             try {

@@ -247,6 +247,9 @@ void Rewriter::selectList(QString& out, SelectScope& scope, SelectShape* shape) 
                                      : !e.aggregateOf.isEmpty() ? e.aggregateOf
                                                                 : u"NULL"_qs);
             shape->typeHints.append(e.typeHint);
+            shape->typeItemsWithoutValues.append(e.column || star          ? e.text
+                                                 : !e.typeColumn.isEmpty() ? e.typeColumn
+                                                                           : u"NULL"_qs);
         }
         if (!peek().isSymbol(u",")) break;
         take();
@@ -359,7 +362,11 @@ bool Rewriter::infix(Expr& left, int minBp) {
 Rewriter::Expr Rewriter::primary() {
     const Token& t = peek();
     switch (t.kind) {
-        case Token::Kind::Number:
+        case Token::Kind::Number: {
+            Expr e(take().text);
+            e.numberOrNull = true;
+            return e;
+        }
         case Token::Kind::Parameter:
             return {take().text};
         case Token::Kind::String:
@@ -387,7 +394,9 @@ Rewriter::Expr Rewriter::primary() {
             const bool call = peek(1).isSymbol(u"(");
             if (upper == u"NULL") {
                 take();
-                return {u"NULL"_qs};
+                Expr e(u"NULL"_qs);
+                e.numberOrNull = true;
+                return e;
             }
             if ((upper == u"TRUE" || upper == u"FALSE") && !call && !peek(1).isSymbol(u".")) {
                 take();
@@ -438,10 +447,11 @@ Rewriter::Expr Rewriter::conditional() {
     const Expr condition = expression(0);
     if (!take().isSymbol(u",")) raiseSyntax(u"IIf の引数が足りません"_qs);
     const Expr whenTrue = expression(0);
-    QString whenFalse = u"NULL"_qs;
+    Expr whenFalse(u"NULL"_qs);
+    whenFalse.numberOrNull = true;
     if (peek().isSymbol(u",")) {
         take();
-        whenFalse = expression(0).text;
+        whenFalse = expression(0);
     }
     if (!take().isSymbol(u")")) raiseSyntax(u"IIf( が閉じていません"_qs);
     // A comparison (=, <>, <, >, <=, >=, Like, Between, In, Is Null) gives 1, 0 or Null, which CASE
@@ -449,7 +459,13 @@ Rewriter::Expr Rewriter::conditional() {
     // value) goes through jet_truth(), a call for every row.
     const bool comparison = condition.prec == kPrecEquality || condition.prec == kPrecRelational;
     const QString test = comparison ? condition.text : u"jet_truth("_qs + condition.text + u')';
-    return {u"CASE WHEN "_qs + test + u" THEN "_qs + whenTrue.text + u" ELSE "_qs + whenFalse + u" END"_qs};
+    Expr e(u"CASE WHEN "_qs + test + u" THEN "_qs + whenTrue.text + u" ELSE "_qs + whenFalse.text +
+           u" END"_qs);
+    // Between a column and a number or Null, the column tells the type that no value tells.
+    const auto columnOf = [](const Expr& branch) { return branch.column ? branch.text : branch.typeColumn; };
+    if (whenFalse.numberOrNull) e.typeColumn = columnOf(whenTrue);
+    if (e.typeColumn.isEmpty() && whenTrue.numberOrNull) e.typeColumn = columnOf(whenFalse);
+    return e;
 }
 
 Rewriter::Expr Rewriter::parenthesised() {

@@ -15,6 +15,10 @@ struct SelectShape {
     QStringList typeHints;   // per result column: a Jet type known from the expression ("" otherwise)
     QString fromClause;      // the translated FROM clause of that SELECT ("" when it has none)
     bool limited = false;    // it keeps a number of rows of its own (TOP n, written LIMIT n at its end)
+    // Per result column, what gives its type when none of its values does (no row, or Null in every
+    // row): a column or star itself, the column an IIf between that column and a number or Null
+    // takes its type from, else NULL.
+    QStringList typeItemsWithoutValues;
 };
 
 // Rewrites a run of Jet tokens into SQLite text, expression by expression, with Jet's operator
@@ -41,6 +45,9 @@ private:
         bool column;          // a plain column reference (a name chain)
         QString aggregateOf;  // Sum/Min/Max/First/Last of a plain column: that column
         QString typeHint;     // the Jet type the expression is known to have
+        QString typeColumn;   // an IIf between a column and a number or Null: that column
+        // A number literal or Null.
+        bool numberOrNull = false;
     };
     struct SelectScope;
 

@@ -128,7 +128,7 @@ TEST_F(ImportDryRun, LineEndingsAndAUtf8Line) {
     const QString path = dir.filePath("utf8.txt");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(journalLine({{f1::摘要, "東京"}}).toUtf8() + "\r\n");
+    file.write(journalLine({{f1::摘要, "テスト"}}).toUtf8() + "\r\n");
     file.close();
     questions.clear();
     sf仕訳データ検証(path, lists, env);

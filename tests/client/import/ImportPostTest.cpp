@@ -93,6 +93,13 @@ TEST_F(ImportPost, WritesSlipsWithTheFirstLinesDate) {
     EXPECT_EQ(vb::CLng(line(QStringLiteral("仕訳区切"), 2)), 1);
 }
 
+TEST_F(ImportPost, HalfWidthKanaDescriptionsPassTheCheckAndAreStored) {
+    const auto result = import(write({journalLine({{f1::摘要, "ﾅｶ ﾄｳ ﾆｼ ﾃｽﾄ"}})}));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(vb::CStr(company.scalar(QStringLiteral("SELECT 摘要 FROM T_仕訳伝票明細"))),
+              QStringLiteral("ﾅｶ ﾄｳ ﾆｼ ﾃｽﾄ"));
+}
+
 TEST_F(ImportPost, AStopInSlipThreeWritesNothing) {
     const QString path = write({journalLine({}), journalLine({}), journalLine({}),
                                 journalLine({{f1::区切り, ""}, {f1::借方主科目, "999"}})});

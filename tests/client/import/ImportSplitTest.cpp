@@ -95,16 +95,41 @@ TEST(ImportLines, EndingsAndBytes) {
     }
 }
 
-TEST(ImportLines, Utf8LineIsMarkedNotGarbled) {
-    const QByteArray utf8 = QStringLiteral("*,2,2024/05/10,東京").toUtf8();
-    const auto lines = df読込行(QByteArray("ok\r\n") + utf8 + "\r\n");
+// Each line is read strictly as code page 932: refused only for bytes that are no character of it,
+// never guessed to be another encoding.
+TEST(ImportLines, StrictlyCodePage932) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* text;  // nullptr: the line is refused
+    } cases[] = {
+        {"half-width kana ﾅｶ", "\xC5\xB6", "ﾅｶ"},
+        {"half-width kana ﾄｳ", "\xC4\xB3", "ﾄｳ"},
+        {"half-width kana ﾆｼ", "\xC6\xBC", "ﾆｼ"},
+        {"half-width kana ﾃｽﾄ", "\xC3\xBD\xC4", "ﾃｽﾄ"},
+        {"a description field", "*,2,,\xC5\xB6 \xC4\xB3,\x93\x8C\x8B\x9E", "*,2,,ﾅｶ ﾄｳ,東京"},
+        {"NEC special characters", "\x87\x40\x87\x54\x87\x8A", "①Ⅰ㈱"},
+        {"NEC-selected IBM extension", "\xED\x40", "纊"},
+        {"IBM extension", "\xFA\x40\xFB\xFC", "ⅰ髙"},
+        {"UTF-8 that is no code page 932", QByteArray("テスト"), nullptr},
+        {"UTF-8 that is code page 932 too", QByteArray("東京"), "譚ｱ莠ｬ"},
+        {"a lead byte at the end of the line", "ABC\x93", nullptr},
+        {"a lead byte before a blank", "\x81\x20", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto lines = df読込行(c.bytes + "\r\n");
+        ASSERT_EQ(lines.size(), 1) << c.name;
+        EXPECT_EQ(lines[0].ok, c.text != nullptr) << c.name;
+        EXPECT_EQ(lines[0].text, c.text ? QString::fromUtf8(c.text) : QString()) << c.name;
+    }
+}
+
+TEST(ImportLines, AUtf8ByteOrderMarkRefusesTheFirstLine) {
+    const auto lines = df読込行(QByteArray("\xEF\xBB\xBF*,2\r\n*,3\r\n"));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].ok);
-    EXPECT_FALSE(lines[1].ok);
-    EXPECT_TRUE(lines[1].text.isEmpty());
-    const auto bad = df読込行(QByteArray("\x81\x20"));
-    ASSERT_EQ(bad.size(), 1);
-    EXPECT_FALSE(bad[0].ok);
+    EXPECT_FALSE(lines[0].ok);
+    EXPECT_TRUE(lines[1].ok);
+    EXPECT_EQ(lines[1].text, QStringLiteral("*,3"));
 }
 
 }  // namespace

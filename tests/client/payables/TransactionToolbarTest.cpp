@@ -19,6 +19,7 @@
 #include "client/payables/frm履歴.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/ado/Recordset.h"
@@ -242,6 +243,55 @@ TEST_F(TransactionToolbar, PaymentsFromTheExpenseShownAreMadeAndTold) {
     ASSERT_EQ(services.inputs.size(), 1u);
     EXPECT_EQ(services.inputs[0].prompt, QStringLiteral("支払日は ?"));
     EXPECT_EQ(count(QStringLiteral("SELECT Sum(件数) FROM T_支払 WHERE 費用ID = 10")), 3);
+}
+
+// Payment 10 paid by 総合振込 to payees with accounts: 1,000,000, 284,000 and 568 yen.
+TEST_F(TransactionToolbar, TheTransferFileLocksThePaymentOnScreenAndAsksBeforeWritingItAgain) {
+    db.execute(QStringLiteral(
+        "UPDATE T_支払方法 SET 振込TYPE = 2, 全銀コード作成 = 1, 銀行コード = '0005', 銀行名カナ = 'ﾐﾂﾋﾞｼ', "
+        "支店コード = '193', 支店名カナ = 'ｺﾏｻﾞﾜ', 預金区分 = 1, 口座番号 = '1234567', 口座名義 = 'ｵﾙﾊﾞﾝﾀ' "
+        "WHERE ID = 1"));
+    db.execute(QStringLiteral(
+        "UPDATE T_名簿 SET 銀行NO = '0009', 支店NO = '001', 預金区分 = 1, 口座番号 = '1111111'"));
+    const int nets[] = {1000000, 284000, 568};
+    for (int order = 1; order <= 3; ++order)
+        db.execute(
+            QStringLiteral("UPDATE T_支払明細 SET 支払金額 = %1, 手数料 = 0, 差引金額 = %1 WHERE 支払ID = 10 "
+                           "AND 順番 = %2")
+                .arg(nets[order - 1])
+                .arg(order));
+    g全銀データPath = company.folder();
+    const QString file = QDir(company.folder()).filePath(QStringLiteral("全銀協データ支払.txt"));
+    open(QStringLiteral("支払"));
+    ASSERT_TRUE(screen->toolbarButton(Payments)->isEnabled());
+    ASSERT_EQ(screen->check(2)->Value(), 2);
+    const QString date = screen->date()->MyDate();
+
+    tool(Payments);
+    EXPECT_EQ(prompts(), date + QStringLiteral("で処理します|振込データを作成しました(3件 1,284,568円)。"
+                                               "この支払は変更ロックしました|振込データ作成終了"))
+        << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT 変更ロック FROM T_支払 WHERE 支払ID = 10")), 1);
+    EXPECT_EQ(screen->check(2)->Value(), 1) << "the lock is shown as soon as it is set";
+    screenshot::save(*screen, QStringLiteral("transaction_payment_transferred"));
+    ASSERT_TRUE(QFile::remove(file));
+
+    // Again: the question, with No preselected; No (the default) writes nothing.
+    services.messages.clear();
+    tool(Payments);
+    ASSERT_EQ(services.messages.size(), 2u);
+    const forms::MessageBoxRequest& again = services.messages[0];
+    EXPECT_EQ(again.prompt, QStringLiteral("この支払は振込データを作成済みです。もう一度作成しますか"));
+    EXPECT_EQ(again.buttonSet(), forms::mb::YesNo);
+    EXPECT_EQ(again.defaultAnswer(), forms::answer::No);
+    EXPECT_EQ(services.messages[1].prompt, QStringLiteral("振込データ作成終了"));
+    EXPECT_FALSE(QFile::exists(file));
+
+    services.messages.clear();
+    services.answers = {forms::answer::Yes, forms::answer::OK};
+    tool(Payments);
+    EXPECT_TRUE(QFile::exists(file)) << prompts().toStdString();
+    g全銀データPath.clear();
 }
 
 TEST_F(TransactionToolbar, SettingsOpensOneWindowAndAfterItClosesANewOne) {

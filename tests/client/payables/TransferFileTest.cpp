@@ -21,8 +21,13 @@ public:
         questions << text;
         return ok;
     }
+    bool yesNo(const QString& question) override {
+        questions << question;
+        return yes;
+    }
     QStringList notices, questions;
     bool ok = true;
+    bool yes = false;
 };
 
 // A payables file with a 総合振込 method and payment 1 of two lines to suppliers 12 and 15, and a
@@ -89,6 +94,23 @@ TEST_F(TransferFile, WritesTheFileAndLocksThePayment) {
     ASSERT_EQ(read.records.size(), 5);
     EXPECT_EQ(zengin::fieldAt(read.records[1], 2, 4), QStringLiteral("0009"));
     EXPECT_EQ(zengin::fieldAt(read.records[3], 2, 18), QStringLiteral("000002000000003500"));
+    EXPECT_EQ(lock(), 1);
+    EXPECT_EQ(
+        ask.notices,
+        QStringList{QStringLiteral("振込データを作成しました(2件 3,500円)。この支払は変更ロックしました")});
+}
+
+TEST_F(TransferFile, ALockedPaymentIsWrittenAgainOnlyOnYes) {
+    db.execute(QStringLiteral("UPDATE T_支払 SET 変更ロック = 1 WHERE 支払ID = 1"));
+    const QString again = QStringLiteral("この支払は振込データを作成済みです。もう一度作成しますか");
+    EXPECT_EQ(payables_transfer::sf振込データ作成(1, QStringLiteral("2024/03/03"), ask), QString());
+    EXPECT_EQ(ask.questions, QStringList{again}) << "No: not even the date is asked";
+    EXPECT_FALSE(QFile::exists(target()));
+    ask.questions.clear();
+    ask.yes = true;
+    EXPECT_EQ(payables_transfer::sf振込データ作成(1, QStringLiteral("2024/03/03"), ask), QString());
+    EXPECT_EQ(ask.questions, (QStringList{again, QStringLiteral("2024/03/03で処理します")}));
+    EXPECT_TRUE(QFile::exists(target()));
     EXPECT_EQ(lock(), 1);
 }
 

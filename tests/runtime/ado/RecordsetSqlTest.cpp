@@ -1,9 +1,11 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SqlFixture.h"
 #include "runtime/ado/Errors.h"
+#include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/SqlRows.h"
 #include "runtime/jet/SharedConnection.h"
@@ -160,6 +162,32 @@ TEST_F(RecordsetSql, ClosedConnectionAndBadStatements) {
     EXPECT_EQ(VB_ERROR_OF(rs.open(u"SELECT * FROM T_無い"_s, cn_)), -2147217865);
     EXPECT_EQ(rs.state(), adStateClosed);
     EXPECT_EQ(cn_->errors().size(), 1u);
+}
+
+// A computed column none of whose values tells a type (no row, or Null in every row) takes the type
+// of the column an IIf chooses between it and a number or Null, as the file declares it.
+TEST_F(RecordsetSql, AComputedColumnWithoutValuesTakesTheTypeOfTheColumnItChooses) {
+    const struct {
+        const char16_t* sql;
+        int32_t type;
+    } cases[] = {
+        {u"SELECT IIf(ID = 2, 8, ID) AS 値 FROM T_取引先 WHERE ID = 0", adInteger},
+        {u"SELECT IIf(ID = 2, 残高, 0) AS 値 FROM T_取引先 WHERE ID = 0", adCurrency},
+        {u"SELECT IIf(ID > 0, Null, 残高) AS 値 FROM T_取引先", adCurrency},
+        {u"SELECT IIf(有効, 8, IIf(ID = 1, Null, 登録日)) AS 値 FROM T_取引先 WHERE ID = 0", adDate},
+        {u"SELECT T_取引先.*, IIf(ID = 2, 8, 残高) AS 値, 名前 AS 名 FROM T_取引先 WHERE ID = 0", adCurrency},
+        {u"SELECT IIf(ID = 1, 8, 名前) AS 値 FROM T_取引先 WHERE ID = 1", adInteger},  // its value tells
+        {u"SELECT IIf(ID = 2, 8, 9) AS 値 FROM T_取引先 WHERE ID = 0", adVarWChar},    // nothing tells
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf16(c.sql);
+        const std::vector<FieldDef> fields = cn_->readFields(sql);
+        const auto value =
+            std::find_if(fields.begin(), fields.end(), [](const FieldDef& f) { return f.name == u"値"; });
+        ASSERT_NE(value, fields.end()) << sql.toStdString();
+        EXPECT_EQ(value->type, c.type) << sql.toStdString();
+        EXPECT_EQ(open(sql)->fields()[u"値"_s].type(), c.type) << sql.toStdString();
+    }
 }
 
 // The read-only values of a source are the fields and values a recordset opened on it shows.

@@ -679,6 +679,54 @@ TEST_F(SlipCommands, TemplateLinesArePastedThroughThePicker) {
     fkey(7);
 }
 
+// On a company without slips, slips saved with the journal type left at its preselected "2 期中仕訳"
+// are stored as 期中 (2, the code of the first quarter), whether their lines were typed, pasted from
+// a copy or taken from a template.
+TEST_F(SlipCommands, TheJournalTypeLeftAtItsPreselectionIsStoredOnEveryPath) {
+    struct Picker : I自動仕訳実行 {
+        void show(int16_t) override { RstCopyDone.raise(gRst伝票一覧); }
+        void bringToFront() override {}
+    };
+    frm仕訳伝票* s = open仕訳伝票(3, op(), [] { return std::make_unique<Picker>(); });
+    QApplication::setActiveWindow(s);
+    QApplication::processEvents();
+    ASSERT_EQ(s->Form状態(), 6);
+    const auto nothing = [] {};
+    const struct {
+        const char* name;
+        std::function<void()> before;  // on the slip shown
+        std::function<void()> lines;   // on the new slip
+    } paths[] = {
+        {"typed", nothing,
+         [] {
+             type(u"10"_qs);  // the day of 2019/04/01
+             press(Qt::Key_Down);
+             for (const char16_t* key : {u"613", u"1100", u"121", u"1100", u"", u"文房具"}) {
+                 type(QString::fromUtf16(key));
+                 press(Qt::Key_Return);
+             }
+         }},
+        {"pasted", [] { fkey(9); }, [] { fkey(8); }},
+        {"from a template", nothing, [] { fkey(11); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        path.before();
+        fkey(4);
+        ASSERT_EQ(s->Form状態(), 3);
+        forms::ComboBox* types = s->Combo1(1);
+        EXPECT_EQ(types->itemText(types->listIndex()), u"2 期中仕訳"_qs);
+        path.lines();
+        fkey(6);
+        ASSERT_EQ(s->Form状態(), 1) << lastPrompt().toStdString();
+        const int32_t id = count(u"SELECT Max(ID) FROM T_仕訳伝票"_qs);
+        EXPECT_EQ(count(u"SELECT 仕訳タイプ FROM T_仕訳伝票 WHERE ID = %1"_qs.arg(id)), 2);
+        EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE ID = %1 AND 仕訳タイプ = 2"_qs.arg(id)),
+                  count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE ID = %1"_qs.arg(id)));
+    }
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 3);
+}
+
 TEST_F(SlipCommands, TheSlipNumberIsShownNeverTyped) {
     addSlip(u"2019/05/01"_qs);
     frm仕訳伝票* s = open(3);
