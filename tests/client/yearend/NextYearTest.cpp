@@ -220,22 +220,28 @@ TEST_F(NextYearTest, NamesAndNumbers) {
     EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), rows);
 }
 
-// An interrupted run: its work file is removed, and a complete file no row names is registered
-// instead of making another.
+// An interrupted run: its work file is removed (a file of another name stays), and a complete file
+// no row names is registered instead of making another.
 TEST_F(NextYearTest, LeftoversOfAnInterruptedRun) {
     ASSERT_EQ(makeNextYear(), QString());
     const QString made = result.path;
     local(u"DELETE FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs);
     local(u"DELETE FROM T_Form位置 WHERE DataBaseNo = 2"_qs);
     local(u"DELETE FROM T_FormControl値 WHERE DataBaseNo = 2"_qs);
-    QFile work(company.folder() + u"/.Brelmar_Kaimo_NextYear-x.mdb"_qs);
-    ASSERT_TRUE(work.open(QIODevice::WriteOnly));
-    work.close();
+    const QString work =
+        company.folder() + u"/.Brelmar_Kaimo_NextYear-0b8f5c2e-4d4a-4b43-9a51-2f1b0d6c9e11.mdb"_qs;
+    const QString foreign = company.folder() + u"/.Brelmar_Kaimo_NextYear-x.mdb"_qs;
+    for (const QString& name : {work, work + u"-wal"_qs, foreign}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     result = {};
     ASSERT_EQ(makeNextYear(), QString());
     EXPECT_EQ(result.path, made);
     EXPECT_EQ(result.number, 2);
-    EXPECT_FALSE(work.exists());
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_FALSE(QFileInfo::exists(work + u"-wal"_qs));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
     EXPECT_EQ(
         vb::CStr(localValue(u"SELECT M_MDB_Dir_Kaimo FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs)),
         made);
@@ -250,6 +256,25 @@ TEST_F(NextYearTest, BadInputChangesNothing) {
     EXPECT_NE(makeNextYear(), QString());
     EXPECT_EQ(filesInFolder(), files);
     EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), 1);
+}
+
+// The next year's file name is cut as the new company's is: a name of 100 full-width characters
+// makes a file (found again after an interrupted run), whose name leaves room for the program's own.
+TEST_F(NextYearTest, ALongCompanyNameIsCutForTheNextYearsFile) {
+    const QString name = QString(100, u'東');
+    company.execute(u"UPDATE T_会社情報 SET 会社名 = '"_qs + name + u"'"_qs);
+    open();
+    ASSERT_EQ(makeNextYear(), QString());
+    // "Brelmar_Kaimo_No2_" and "_8.mdb" leave 255 - 24 - 24 = 207 bytes: 69 full-width characters.
+    const QString made = company.folder() + u"/Brelmar_Kaimo_No2_"_qs + QString(69, u'東') + u"_8.mdb"_qs;
+    EXPECT_EQ(result.path, made);
+    EXPECT_TRUE(QFileInfo(made).isFile());
+
+    local(u"DELETE FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs);
+    result = {};
+    ASSERT_EQ(makeNextYear(), QString());
+    EXPECT_EQ(result.path, made);
+    EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), 2);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Year-end, carry and clearing killed at random moments (SIGKILL): the closing year's books never
 // change (but by clearing, which is all or nothing), every file is as before or as after, never
-// between, and the next run leaves no work file behind.
+// between, and the next run leaves no work file behind. Backups and year-ends killed while they hold
+// their work files: the next run of the job removes what they left, and nothing that a running job
+// holds or that is not the program's.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +25,58 @@
 #include "tests/support/Goldco.h"
 
 namespace {
+
+// A worker whose moment is chosen by what it makes: it is stopped (killed, or paused so that it
+// stays alive) once a new file of a pattern appears in a folder.
+class Worker {
+public:
+    explicit Worker(const QStringList& args) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(YEAREND_WORKER), args);
+        EXPECT_TRUE(process_.waitForStarted());
+    }
+    ~Worker() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Waits until a file of the pattern that is not among `known` is in the folder; the new names, or
+    // none when the worker ended first.
+    QStringList waitForNew(const QString& folder, const QString& pattern, const QStringList& known) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            QStringList names = QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden);
+            names.removeIf([&](const QString& n) { return known.contains(n); });
+            if (!names.isEmpty()) return names;
+            if (process_.state() == QProcess::NotRunning) return {};
+            QThread::usleep(200);
+        }
+        return {};
+    }
+    // Waits for a line of its output.
+    QByteArray line() {
+        while (!process_.canReadLine() && process_.waitForReadyRead(60000)) {
+        }
+        return process_.readLine().trimmed();
+    }
+    void kill() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    // Ends a worker that waits for its input to end.
+    void finish() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};
 
 int kills() {
     const int n = qEnvironmentVariableIntValue("ORVANTA_CRASH_KILLS");
@@ -115,8 +171,24 @@ protected:
         jet::closeUnusedFiles();
         return paths;
     }
-    QStringList files(const QString& pattern) const {
-        return QDir(dir_.path()).entryList({pattern}, QDir::Files | QDir::Hidden);
+    QStringList files(const QString& pattern) const { return filesIn(dir_.path(), pattern); }
+    static QStringList filesIn(const QString& folder, const QString& pattern) {
+        return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+    // Some 30 MB of rows beside the books, so that a copy of the file takes a while.
+    void fillCompany() {
+        jet::Database db = jet::Database::open(company_);
+        db.executeNative(QStringLiteral("CREATE TABLE filler (b BLOB)"));
+        db.executeNative(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 300) INSERT INTO filler SELECT randomblob(100000) FROM n"));
+        db.close();
+        jet::closeUnusedFiles();
+    }
+    static void write(const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
     }
     void replaceWith(const QString& pristine, const QString& file) {
         jet::closeFile(file);
@@ -192,6 +264,87 @@ TEST_F(YearEndCrashTest, CarryAndClearing) {
         EXPECT_TRUE(now == closing || now == cleared);
         EXPECT_EQ(integrity(company_), u"ok"_qs);
     }
+}
+
+// Killed backups leave their hidden copy (and its journal) beside the copy's name. The next backup
+// removes them; the copy of a backup still running (paused here while it writes) and files that are
+// not a backup's stay, until that backup is gone too.
+TEST_F(YearEndCrashTest, KilledBackupsLeaveNothingAfterTheNextBackup) {
+    fillCompany();
+    const QString copies = dir_.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    const QString copy = QDir(copies).filePath(QStringLiteral("backup.mdb"));
+    const QStringList backup{QStringLiteral("backup"), dir_.path(), copy};
+    const QString work = QStringLiteral(".backup.mdb.backup-*");
+    for (int i = 0; i < 3; ++i) {
+        Worker killed(backup);
+        ASSERT_FALSE(killed.waitForNew(copies, work, filesIn(copies, work)).isEmpty());
+        killed.kill();
+    }
+    ASSERT_FALSE(filesIn(copies, work).isEmpty());
+
+    const QStringList foreign{QStringLiteral(".backup.mdb.backup-1234"), QStringLiteral(".notes.txt"),
+                              QStringLiteral("backup.mdb.backup-0b8f5c2e-4d4a-4b43-9a51-2f1b0d6c9e11"),
+                              QStringLiteral(".backup.mdb.backup-0b8f5c2e-4d4a-4b43-9a51-2f1b0d6c9e11.txt"),
+                              QStringLiteral("other.mdb")};
+    for (const QString& name : foreign) write(QDir(copies).filePath(name), "not the program's");
+    // Paused once its copy's journal shows that it is writing the copy.
+    Worker running(backup);
+    const QStringList writing =
+        running.waitForNew(copies, work + QStringLiteral("-journal"), filesIn(copies, work));
+    ASSERT_FALSE(writing.isEmpty());
+    running.pause();
+    const QString held = writing.first().chopped(8);
+    const QStringList heldFiles{held, writing.first()};
+
+    EXPECT_EQ(runWorker(backup), 0);
+    EXPECT_EQ(integrity(copy), u"ok"_qs);
+    QStringList expected = foreign + heldFiles + QStringList{QStringLiteral("backup.mdb")};
+    expected.sort();
+    EXPECT_EQ(filesIn(copies, QStringLiteral("*")).join(u' '), expected.join(u' '));
+
+    running.kill();
+    EXPECT_EQ(runWorker(backup), 0);
+    expected = foreign + QStringList{QStringLiteral("backup.mdb")};
+    expected.sort();
+    EXPECT_EQ(filesIn(copies, QStringLiteral("*")).join(u' '), expected.join(u' '));
+}
+
+// A killed year-end leaves its lock beside the company file each time. The next year-end removes
+// them (a lock left before it named its program once it is old); the lock of a program still at work,
+// however old, and files that are no lock of this file stay.
+TEST_F(YearEndCrashTest, LocksOfKilledYearEndsGoAtTheNextYearEnd) {
+    const QString locks = QStringLiteral(".company.mdb.w*.lock");
+    Worker running({QStringLiteral("hold"), dir_.path()});
+    ASSERT_EQ(running.line(), QByteArray("held"));
+    const QStringList held = files(locks);
+    ASSERT_EQ(held.size(), 1);
+    for (int i = 0; i < 3; ++i) {
+        Worker killed({QStringLiteral("yearend"), dir_.path()});
+        ASSERT_FALSE(killed.waitForNew(dir_.path(), locks, files(locks)).isEmpty());
+        killed.kill();
+    }
+    ASSERT_GT(files(locks).size(), 1);
+
+    const QStringList foreign{
+        QStringLiteral(".company.mdb.wzz.lock"), QStringLiteral("company.mdb.w12ab.lock"),
+        QStringLiteral(".other.mdb.w12ab.lock"), QStringLiteral(".company.mdb.w12ab.lock.txt")};
+    for (const QString& name : foreign) write(dir_.filePath(name), "");
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+
+    EXPECT_EQ(runWorker({QStringLiteral("yearend"), dir_.path()}), 0);
+    QStringList expected = held + QStringList{foreign[0]};
+    expected.sort();
+    EXPECT_EQ(files(locks).join(u' '), expected.join(u' '));
+    for (const QString& name : foreign) EXPECT_TRUE(QFile::exists(dir_.filePath(name))) << qPrintable(name);
+
+    running.finish();
+    EXPECT_FALSE(QFile::exists(dir_.filePath(held.first())));
 }
 
 }  // namespace
