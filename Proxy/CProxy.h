@@ -187,9 +187,6 @@ private:
     std::map<int16_t, vb::Variant> meisaiAutoFieldName_;
     std::map<int16_t, SentDescription> sentDescriptions_;
     std::optional<SentDescription> sentHeader_;
-    // The header as last sent, of sentHeader_'s description: it shares its elements with 一次Data_.Header
-    // while neither is written to (a write gives the one written elements of its own).
-    vb::Variant headerSent_;
     std::shared_ptr<ado::Recordset> copyRstHeader_;
     vb::Variant parent_;
     bool addNew降順中_ = false;

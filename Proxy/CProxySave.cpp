@@ -209,7 +209,6 @@ vb::Variant CProxy::describeSentHeader() {
         header(dataset::Name, f) = name;
     }
     vb::Variant rows(std::move(header));
-    headerSent_ = vb::Variant();
     sentHeader_ =
         SentDescription{serverテーブル_,           autoNames, ids, vb::Variant(), namesAndTypes(*rstHeader_),
                         rstHeader_->fieldsStamp(), rows};
@@ -217,20 +216,13 @@ vb::Variant CProxy::describeSentHeader() {
 }
 
 void CProxy::buildSaveHeader() {
-    const vb::Variant description = describeSentHeader();
+    // The kept description is shared until the row's values are written into this copy of it.
     vb::Variant& header = 一次Data_.Header;
-    // The header sent last, untouched since, holds the description already: the values are written
-    // over its own. Any other is replaced by the kept description, shared until the values are
-    // written into this copy of it.
-    const bool sentLast = header.isArray() && headerSent_.isArray() &&
-                          std::as_const(header).asArray().sharesWith(std::as_const(headerSent_).asArray());
-    headerSent_ = vb::Variant();
-    if (!sentLast) header = description;
+    header = describeSentHeader();
     if (rstHeader_->fields().count() == 0) return;
     const std::vector<vb::Variant>& values = rstHeader_->currentValuesInPlace();
     vb::Variant* row = rowOf(header.asArray(), dataset::Value);
     for (size_t f = 0; f < values.size(); ++f) row[f] = values[f];
-    headerSent_ = header;
 }
 
 vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
@@ -315,8 +307,6 @@ QString CProxy::sfDataSetSave(const QString& strHeaderTableName, const vb::Varia
             const QString written = sfSetValue(vb::Variant(keyName), key);
             if (!written.isEmpty())
                 return chainError(written, kSave, -3, QStringLiteral("IProxy_sfSetValueの呼び出しでエラー"));
-            // Written after the save, the header is no longer the one sent.
-            headerSent_ = vb::Variant();
             keepSavedKey(一次Data_.Header, keyName, key);
         }
         return QString();

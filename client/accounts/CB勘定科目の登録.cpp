@@ -129,13 +129,16 @@ QString CB勘定科目の登録::sfSetDBPath(int16_t mdbOrSql, const QString& pa
 }
 
 void CB勘定科目の登録::renumber() {
-    const auto sub = rows();
-    for (int32_t i = 0; i < sub->recordCount(); ++i) {
-        sub->setAbsolutePosition(i + 1);
-        sub->setValue(QStringLiteral("順番"), i + 1);
-        sub->update();
+    // A clone shows the rows in the order they were loaded (by コード), whatever sort an earlier show
+    // left on the rows themselves.
+    const auto loaded = rows()->clone();
+    for (int32_t i = 0; i < loaded->recordCount(); ++i) {
+        loaded->setAbsolutePosition(i + 1);
+        loaded->setValue(QStringLiteral("順番"), i + 1);
+        loaded->update();
     }
     Proxy勘定科目->sf明細Sort(0, QStringLiteral("順番 ASC"));
+    const auto sub = rows();
     if (sub->recordCount() > 0) sub->moveFirst();
 }
 

@@ -1,7 +1,6 @@
 #include "runtime/ado/ConnectionString.h"
 
 #include <QList>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -100,19 +99,6 @@ private:
 }  // namespace
 
 ConnectionString ConnectionString::parse(const QString& text) {
-    // A program opens the same connection string again and again (each load, save and transaction
-    // opens its own connection); the parts of the last text read are given again for the same text.
-    // They depend on the text alone, so they can never be stale.
-    struct Last {
-        QString text;
-        ConnectionString parts;
-    };
-    thread_local std::optional<Last> last;
-    if (!last || last->text != text) last = Last{text, read(text)};
-    return last->parts;
-}
-
-ConnectionString ConnectionString::read(const QString& text) {
     ConnectionString cs;
     for (const Pair& pair : Reader(text).pairs()) {
         if (pair.key == u"provider") {

@@ -30,9 +30,6 @@ struct ConnectionString {
     // The provider that reads the file: the data provider under the data-shape provider.
     QString fileProvider() const;
     bool isJet() const;
-
-private:
-    static ConnectionString read(const QString& text);
 };
 
 }  // namespace ado

@@ -180,10 +180,7 @@ void Recordset::requery() {
         store_ = connection_->readRows(source_, options_);
         view_.reset(store_);
     }
-    if (!sortText_.isEmpty()) {
-        view_.setSort(SortOrder::parse(sortText_, store_->fields()));
-        sortFieldsStamp_ = store_->fieldsStamp();
-    }
+    if (!sortText_.isEmpty()) view_.setSort(SortOrder::parse(sortText_, store_->fields()));
     view_.setFilter(criteriaOf(filterValue_));
     view_.moveTo(0);
     announceChange();

@@ -296,9 +296,6 @@ private:
     int32_t options_ = adCmdUnspecified;
     bool onConnection_ = false;
     QString sortText_;
-    // The stamp of the definitions sortText_ was last read against: the view is sorted by what it
-    // gives over them (an empty text gives no order over any).
-    uint64_t sortFieldsStamp_ = 0;
     vb::Variant filterValue_ = int32_t{adFilterNone};
 
     int32_t editMode_ = adEditNone;

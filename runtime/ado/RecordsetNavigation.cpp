@@ -157,14 +157,8 @@ void Recordset::find(const QString& criteria, int32_t skipRecords, int32_t direc
 void Recordset::setSort(const QString& sort) {
     requireOpen();
     commitPending();
-    // The text the view is sorted by, over the same definitions, gives the same order again.
-    if (sort == sortText_ && sortFieldsStamp_ == store_->fieldsStamp()) {
-        view_.sortAgain();
-    } else {
-        view_.setSort(SortOrder::parse(sort, store_->fields()));
-        sortText_ = sort;
-        sortFieldsStamp_ = store_->fieldsStamp();
-    }
+    view_.setSort(SortOrder::parse(sort, store_->fields()));
+    sortText_ = sort;
     view_.moveTo(0);
     announceChange();
 }

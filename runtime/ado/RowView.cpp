@@ -29,26 +29,8 @@ void RowView::setFilter(std::optional<Criteria> criteria) {
 }
 
 void RowView::setSort(SortOrder order) {
-    if (order == sort_) {
-        sortAgain();
-        return;
-    }
     sort_ = std::move(order);
     built_ = 0;
-}
-
-void RowView::sortAgain() {
-    if (built_ != 0) {
-        refresh();
-        // Building the view anew would put the rows in the order they stand in (equal keys by id).
-        if (placedByCurrentKeys()) return;
-    }
-    built_ = 0;
-}
-
-bool RowView::placedByCurrentKeys() const {
-    return std::all_of(order_.begin(), order_.end(),
-                       [this](const Entry& e) { return sort_.keysHeld(*e.row, e.keys); });
 }
 
 void RowView::include(const Row& row) {

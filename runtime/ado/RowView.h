@@ -32,11 +32,7 @@ public:
     void setFilter(std::optional<Criteria> criteria);
     // The rows a chapter is limited to (none for a whole store).
     const std::optional<std::unordered_set<uint64_t>>& base() const { return base_; }
-    // A sort of the same columns as the view's over rows that stand in it (the keys kept for each
-    // row are still those of its values) leaves the rows where they are.
     void setSort(SortOrder order);
-    // The sort the view has set again, as setSort of the same order.
-    void sortAgain();
     // Keeps a row added through this view visible under its filter.
     void include(const Row& row);
 
@@ -82,8 +78,6 @@ private:
     void apply(const RowStore::Change& change);
     bool visible(uint64_t id) const { return !members_ || members_->count(id) > 0; }
     bool before(const Entry& a, const Entry& b) const;
-    // Every row shown still has the sort keys it was placed by.
-    bool placedByCurrentKeys() const;
     int find(uint64_t id) const;
     int insertEntry(Entry entry);
     // Removes the entry; true when it was the current row.

@@ -96,12 +96,6 @@ SortOrder::Keys SortOrder::keysOf(const Row& row) const {
     return keys;
 }
 
-bool SortOrder::keysHeld(const Row& row, const Keys& keys) const {
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (!row.values[size_t(columns_[i].index)].identical(keys[i].value)) return false;
-    return true;
-}
-
 int SortOrder::compare(const Keys& a, const Keys& b) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
         const int c = compareKey(a[i], b[i]);

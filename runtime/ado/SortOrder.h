@@ -28,11 +28,6 @@ public:
 
     bool isEmpty() const { return columns_.empty(); }
     Keys keysOf(const Row& row) const;
-    // Whether the keys are those of the row's values now: each sort column's value is identical to
-    // the one the keys were made of (a text's collation key follows from the text alone).
-    bool keysHeld(const Row& row, const Keys& keys) const;
-    // The same columns in the same directions.
-    bool operator==(const SortOrder& other) const = default;
     // <0, 0 or >0 by the sort columns alone.
     int compare(const Keys& a, const Keys& b) const;
 
@@ -40,7 +35,6 @@ private:
     struct Column {
         int index;
         bool descending;
-        bool operator==(const Column& other) const = default;
     };
     std::vector<Column> columns_;
 };

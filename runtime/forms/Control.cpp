@@ -24,34 +24,6 @@ uint64_t nextCreationOrder() {
 
 QString keyOf(const QString& name) { return name.toLower(); }
 
-// Kana, CJK ideographs and their symbols: characters without case, which toLower leaves as they are.
-bool isCaseless(char16_t c) {
-    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-           (c >= 0xFF61 && c <= 0xFF9F);
-}
-
-// The member of a name, as keyed by keyOf. The code asks for its members by short names of ASCII
-// letters and Japanese characters ("Text", "ForeColor", "借方科目コード") many times a screen: those
-// are lowered into a buffer of their own and looked for without making a lowered copy of the name;
-// any other name is lowered by keyOf.
-template <typename Members>
-auto findMember(const Members& members, const QString& name) {
-    constexpr qsizetype kShort = 32;
-    if (name.size() <= kShort) {
-        char16_t lowered[kShort];
-        bool plain = true;
-        for (qsizetype i = 0; i < name.size() && plain; ++i) {
-            const char16_t c = name[i].unicode();
-            plain = c < 0x80 || isCaseless(c);
-            lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-        }
-        if (plain)
-            return members.constFind(
-                QString::fromRawData(reinterpret_cast<const QChar*>(lowered), name.size()));
-    }
-    return members.constFind(keyOf(name));
-}
-
 }  // namespace
 
 Control::Control(QWidget* self) : widget_(self), creationOrder_(nextCreationOrder()) {
@@ -73,10 +45,10 @@ void Control::addMethod(const QString& name, Method call) {
     members_.insert(keyOf(name), Member{name, {}, {}, std::move(call)});
 }
 
-bool Control::hasMember(const QString& name) const { return findMember(members_, name) != members_.cend(); }
+bool Control::hasMember(const QString& name) const { return members_.contains(keyOf(name)); }
 
 const Control::Member& Control::member(const QString& name) const {
-    const auto it = findMember(members_, name);
+    const auto it = members_.constFind(keyOf(name));
     if (it == members_.cend()) throw vb::Error(vb::err::kNotSupported);
     return *it;
 }

@@ -1,7 +1,6 @@
 #include "runtime/jet/IsoDate.h"
 
 #include <QRegularExpression>
-#include <cstring>
 #include <optional>
 
 #include "runtime/vb/Convert.h"
@@ -38,14 +37,7 @@ QString toIsoText(const QDate& date, const QTime& t) {
 }
 
 QString isoTextOfSerial(double serial) {
-    // A save writes the same date into its header and its lines, save after save: the text of the
-    // last serial (compared to the bit) is given again instead of being worked out anew.
-    thread_local std::optional<double> lastSerial;
-    thread_local QString lastText;
-    if (lastSerial && std::memcmp(&*lastSerial, &serial, sizeof serial) == 0) return lastText;
-    lastText = toIsoText(vb::qDateFromSerial(serial), vb::qTimeFromSerial(serial));
-    lastSerial = serial;
-    return lastText;
+    return toIsoText(vb::qDateFromSerial(serial), vb::qTimeFromSerial(serial));
 }
 
 namespace {

@@ -190,38 +190,29 @@ std::optional<JetType> JetType::fromDdl(const QString& name, int size, int scale
 
 JetType JetType::fromDeclared(const QString& declared, bool autoIncrementKey) {
     if (autoIncrementKey) return JetType(Base::Counter);
-    const auto read = [&]() -> JetType {
-        static const QRegularExpression re(
-            QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?)"));
-        const auto m = re.match(declared);
-        if (m.hasMatch()) {
-            if (m.captured(1).compare(u"BLOB", Qt::CaseInsensitive) == 0) return JetType(Base::LongBinary);
-            if (m.captured(1).compare(u"REAL", Qt::CaseInsensitive) == 0) return JetType(Base::Double);
-            if (auto t = fromDdl(m.captured(1), m.captured(2).toInt(), m.captured(3).toInt())) {
-                // Plain SQLite TEXT has no length: Jet reads it as a memo.
-                if (t->base() == Base::Text && m.captured(2).isEmpty() &&
-                    m.captured(1).compare(u"TEXT", Qt::CaseInsensitive) == 0)
-                    return JetType(Base::Memo);
-                return t->base() == Base::Counter ? JetType(Base::Long) : *t;
-            }
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    const auto m = re.match(declared);
+    if (m.hasMatch()) {
+        if (m.captured(1).compare(u"BLOB", Qt::CaseInsensitive) == 0) return JetType(Base::LongBinary);
+        if (m.captured(1).compare(u"REAL", Qt::CaseInsensitive) == 0) return JetType(Base::Double);
+        if (auto t = fromDdl(m.captured(1), m.captured(2).toInt(), m.captured(3).toInt())) {
+            // Plain SQLite TEXT has no length: Jet reads it as a memo.
+            if (t->base() == Base::Text && m.captured(2).isEmpty() &&
+                m.captured(1).compare(u"TEXT", Qt::CaseInsensitive) == 0)
+                return JetType(Base::Memo);
+            return t->base() == Base::Counter ? JetType(Base::Long) : *t;
         }
-        // SQLite's affinity rules for anything else.
-        const QString upper = declared.toUpper();
-        if (upper.contains(u"INT")) return JetType(Base::Long);
-        if (upper.contains(u"CHAR") || upper.contains(u"CLOB") || upper.contains(u"TEXT"))
-            return JetType(Base::Memo);
-        if (upper.contains(u"REAL") || upper.contains(u"FLOA") || upper.contains(u"DOUB"))
-            return JetType(Base::Double);
-        if (upper.isEmpty()) return JetType(Base::LongBinary);
+    }
+    // SQLite's affinity rules for anything else.
+    const QString upper = declared.toUpper();
+    if (upper.contains(u"INT")) return JetType(Base::Long);
+    if (upper.contains(u"CHAR") || upper.contains(u"CLOB") || upper.contains(u"TEXT"))
+        return JetType(Base::Memo);
+    if (upper.contains(u"REAL") || upper.contains(u"FLOA") || upper.contains(u"DOUB"))
         return JetType(Base::Double);
-    };
-    // A file declares a handful of types, read again for every column of every table described:
-    // each text is read once. Kept per thread, as a test's own thread may describe its own file.
-    constexpr qsizetype kKnownTexts = 256;
-    thread_local QHash<QString, JetType> known;
-    if (const auto it = known.constFind(declared); it != known.cend()) return *it;
-    if (known.size() >= kKnownTexts) known.clear();
-    return *known.insert(declared, read());
+    if (upper.isEmpty()) return JetType(Base::LongBinary);
+    return JetType(Base::Double);
 }
 
 std::optional<JetType> JetType::fromAdo(int adoType, int definedSize) {

@@ -78,14 +78,6 @@ void Query::checkColumn(int column) const {
 namespace {
 QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
-// The Jet type of a declared column type; a file declares a handful of them, read once each.
-JetType typeOfDeclared(const char* declared, bool autoIncrementKey) {
-    static QHash<QByteArray, JetType> known;
-    const QByteArray key = QByteArray(declared) + (autoIncrementKey ? "+" : "");
-    auto it = known.constFind(key);
-    if (it == known.cend()) it = known.insert(key, JetType::fromDeclared(utf8(declared), autoIncrementKey));
-    return *it;
-}
 }  // namespace
 
 QueryColumns& Query::columns() const {
@@ -142,7 +134,8 @@ std::optional<JetType> Query::columnType(int column) const {
             sqlite3_table_column_metadata(sqlite3_db_handle(stmt_),
                                           sqlite3_column_database_name(stmt_, column), table, origin, nullptr,
                                           nullptr, nullptr, nullptr, &autoIncrement);
-        cached = decl ? std::optional<JetType>(typeOfDeclared(decl, autoIncrement != 0)) : std::nullopt;
+        cached = decl ? std::optional<JetType>(JetType::fromDeclared(utf8(decl), autoIncrement != 0))
+                      : std::nullopt;
     }
     return *cached;
 }

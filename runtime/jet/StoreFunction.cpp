@@ -55,14 +55,9 @@ struct Target {
     QString label() const { return fileLabel.isEmpty() ? text(table) + u'.' + text(column) : fileLabel; }
 };
 
-// The Jet type of a declared column type; a file declares a handful of them, each read once.
+// The Jet type of a column SQLite declares.
 JetType typeOfDeclared(const char* declared) {
-    thread_local std::vector<std::pair<QByteArray, JetType>> known;
-    const QByteArrayView name(declared ? declared : "");
-    for (const auto& [text, type] : known)
-        if (text == name) return type;
-    known.emplace_back(name.toByteArray(), JetType::fromDeclared(QString::fromUtf8(name), false));
-    return known.back().second;
+    return JetType::fromDeclared(QString::fromUtf8(declared ? declared : ""), false);
 }
 
 // The column's declared type, found by name (without regard to case and width) or position: first

@@ -1,7 +1,5 @@
 #include <sqlite3.h>
 
-#include <optional>
-
 #include "runtime/jet/FunctionError.h"
 #include "runtime/jet/FunctionRegistry.h"
 #include "runtime/jet/JetError.h"
@@ -117,19 +115,6 @@ QString likePattern(const QString& pattern) {
     return out.toUpper();
 }
 
-// A statement calls LIKE with one pattern for every row it reads: the pattern is converted and
-// compiled once and kept until another one comes.
-const vb::LikePattern& compiledLikePattern(const QString& patternText) {
-    thread_local QString lastPattern;
-    thread_local std::optional<vb::LikePattern> compiled;
-    if (!compiled || patternText != lastPattern) {
-        compiled.reset();
-        compiled.emplace(likePattern(patternText));
-        lastPattern = patternText;
-    }
-    return *compiled;
-}
-
 // A text argument as the value runtime reads it, taken as it stands unless it has the form of an
 // ISO date (which is read as that date): the statement's LIKE runs for every row it tests.
 QString likeText(const FunctionArgs& args, sqlite3_value* value, int i) {
@@ -148,8 +133,8 @@ void like(sqlite3_context* context, int argc, sqlite3_value** argv) {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
             return sqlite3_result_null(context);
         const FunctionArgs args(argc, argv);
-        const vb::LikePattern& compiled = compiledLikePattern(likeText(args, argv[0], 0));
-        sqlite3_result_int(context, compiled.matches(likeText(args, argv[1], 1).toUpper()) ? 1 : 0);
+        const vb::LikePattern pattern(likePattern(likeText(args, argv[0], 0)));
+        sqlite3_result_int(context, pattern.matches(likeText(args, argv[1], 1).toUpper()) ? 1 : 0);
     } catch (...) {
         reportFunctionError(context, vb::currentError());
     }

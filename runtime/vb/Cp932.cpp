@@ -75,16 +75,6 @@ Cp932Encoded encodeByCharacter(const QString& text) {
     return result;
 }
 
-// Opening a converter costs more than converting most texts: each thread keeps one of each kind and
-// opens it again only after it has reported an error (its error flag stays set).
-template <class Converter>
-Converter& kept() {
-    thread_local std::optional<Converter> converter;
-    if (!converter || converter->hasError()) converter.emplace(kCodecName, kFlags);
-    converter->resetState();
-    return *converter;
-}
-
 }  // namespace
 
 QString toCp932Forms(const QString& text) {
@@ -99,7 +89,7 @@ QString toCp932Forms(const QString& text) {
 
 Cp932Encoded encodeCp932(const QString& text) {
     const QString mapped = toCp932Forms(text);
-    QStringEncoder& encoder = kept<QStringEncoder>();
+    QStringEncoder encoder(kCodecName, kFlags);
     Cp932Encoded result;
     result.bytes = encoder.encode(mapped);
     // An unmappable character comes out as FC FC without a trace, so any error means going through
@@ -108,7 +98,7 @@ Cp932Encoded encodeCp932(const QString& text) {
 }
 
 Cp932Decoded decodeCp932(const QByteArray& bytes) {
-    QStringDecoder& decoder = kept<QStringDecoder>();
+    QStringDecoder decoder(kCodecName, kFlags);
     Cp932Decoded result;
     result.text = decoder.decode(bytes);
     return decoder.hasError() ? decodeByCharacter(bytes) : result;

@@ -27,9 +27,10 @@ template <typename GeneralText>
 QString formatDecimal(const DecimalNumber& n, double asDouble, const GeneralText& general,
                       const QString& pattern) {
     if (pattern.isEmpty()) return general();
-    const format_detail::PatternKind kind = format_detail::kindOf(pattern);
-    if (kind.text) return format_detail::formatTextPattern(general(), pattern);
-    if (!kind.digits && kind.date) return format_detail::formatDateSerial(asDouble, pattern);
+    if (format_detail::isTextPattern(pattern)) return format_detail::formatTextPattern(general(), pattern);
+    if (!format_detail::hasDigitPlaceholder(pattern) && format_detail::hasDateToken(pattern)) {
+        return format_detail::formatDateSerial(asDouble, pattern);
+    }
     return format_detail::formatNumberSections(n, pattern);
 }
 
@@ -54,7 +55,7 @@ QString Format(const Variant& value, const QString& pattern) {
         case VarType::Null:
             return QString();
         case VarType::Empty:
-            return format_detail::kindOf(pattern).digits ? formatNumber(0, pattern) : QString();
+            return format_detail::hasDigitPlaceholder(pattern) ? formatNumber(0, pattern) : QString();
         case VarType::String:
             return formatString(v.asString(), pattern);
         case VarType::Date:
@@ -87,7 +88,7 @@ QString formatNumber(const Currency& value, const QString& pattern) {
 }
 
 QString formatDate(double serial, const QString& pattern) {
-    if (format_detail::kindOf(pattern).text) {
+    if (format_detail::isTextPattern(pattern)) {
         return format_detail::formatTextPattern(format_detail::generalDateText(serial), pattern);
     }
     return format_detail::formatDateSerial(serial, pattern);
@@ -95,10 +96,9 @@ QString formatDate(double serial, const QString& pattern) {
 
 QString formatString(const QString& text, const QString& pattern) {
     if (pattern.isEmpty()) return text;
-    const format_detail::PatternKind kind = format_detail::kindOf(pattern);
-    if (kind.text) return format_detail::formatTextPattern(text, pattern);
+    if (format_detail::isTextPattern(pattern)) return format_detail::formatTextPattern(text, pattern);
     if (const auto number = readNumberText(text)) return formatNumber(*number, pattern);
-    if (kind.date) {
+    if (format_detail::hasDateToken(pattern)) {
         if (const auto date = parseDateText(text)) return formatDate(*date, pattern);
     }
     return text;

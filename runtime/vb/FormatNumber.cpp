@@ -1,9 +1,6 @@
 // The number half of Format: digit placeholders 0 and #, the decimal point, "," for grouping (or, at
 // the end of the whole part, for scaling by 1000), "%" and literal text, in up to three sections.
-#include <QHash>
 #include <QVarLengthArray>
-#include <optional>
-#include <vector>
 
 #include "runtime/vb/FormatPattern.h"
 
@@ -176,7 +173,8 @@ QString renderFraction(const Layout& l, const DecimalNumber& n, bool& anyDigit) 
     return result;
 }
 
-QString renderSection(const Layout& l, DecimalNumber n, bool withSign) {
+QString renderSection(const QString& section, DecimalNumber n, bool withSign) {
+    const Layout l = analyse(section);
     n.pointPos += 2 * l.percents - 3 * l.thousandsScale;
     n.roundTo(l.fractionDigits);
     QString text = renderWhole(l, n.integerDigits());
@@ -191,40 +189,17 @@ QString renderSection(const Layout& l, DecimalNumber n, bool withSign) {
     return text;
 }
 
-// A pattern's sections, each with its layout (nothing for an empty section).
-struct ReadPattern {
-    std::vector<std::optional<Layout>> sections;
-};
-
-ReadPattern readPattern(const QString& pattern) {
-    ReadPattern read;
-    for (const QString& section : splitSections(pattern))
-        read.sections.push_back(
-            section.isEmpty() && !read.sections.empty() ? std::nullopt : std::optional(analyse(section)));
-    return read;
-}
-
-// The patterns read so far, by their text: a pattern reads the same every time, and a screen formats
-// many values with the same few patterns.
-const ReadPattern& readOnce(const QString& pattern) {
-    constexpr qsizetype kKept = 64;
-    thread_local QHash<QString, ReadPattern> read;
-    if (const auto found = read.constFind(pattern); found != read.constEnd()) return *found;
-    if (read.size() >= kKept) read.clear();
-    return *read.insert(pattern, readPattern(pattern));
-}
-
 }  // namespace
 
 QString formatNumberSections(const DecimalNumber& value, const QString& pattern) {
-    const std::vector<std::optional<Layout>>& sections = readOnce(pattern).sections;
+    const QStringList sections = splitSections(pattern);
     DecimalNumber magnitude = value;
     magnitude.negative = false;
-    if (value.negative && sections.size() >= 2 && sections[1])
-        return renderSection(*sections[1], magnitude, false);
-    if (value.isZero() && sections.size() >= 3 && sections[2])
-        return renderSection(*sections[2], magnitude, false);
-    return renderSection(*sections[0], value, true);
+    if (value.negative && sections.size() >= 2 && !sections[1].isEmpty())
+        return renderSection(sections[1], magnitude, false);
+    if (value.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
+        return renderSection(sections[2], magnitude, false);
+    return renderSection(sections[0], value, true);
 }
 
 }  // namespace vb::format_detail

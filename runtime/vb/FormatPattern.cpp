@@ -1,6 +1,5 @@
 #include "runtime/vb/FormatPattern.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace vb::format_detail {
@@ -150,16 +149,6 @@ bool isTextPattern(const QString& pattern) {
 bool hasDateToken(const QString& pattern) {
     static const QString kDateLetters = QStringLiteral("dmyhnswqgec");
     return anyOutsideLiterals(pattern, [](QChar c) { return kDateLetters.contains(c.toLower()); });
-}
-
-PatternKind kindOf(const QString& pattern) {
-    constexpr qsizetype kKept = 64;
-    thread_local QHash<QString, PatternKind> kinds;
-    if (const auto found = kinds.constFind(pattern); found != kinds.constEnd()) return *found;
-    if (kinds.size() >= kKept) kinds.clear();
-    const PatternKind kind{isTextPattern(pattern), hasDigitPlaceholder(pattern), hasDateToken(pattern)};
-    kinds.insert(pattern, kind);
-    return kind;
 }
 
 }  // namespace vb::format_detail

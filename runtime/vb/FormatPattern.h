@@ -38,16 +38,6 @@ bool hasDigitPlaceholder(const QString& pattern);
 bool isTextPattern(const QString& pattern);
 bool hasDateToken(const QString& pattern);
 
-// What the three questions above answer for a pattern.
-struct PatternKind {
-    bool text = false;
-    bool digits = false;
-    bool date = false;
-};
-// The pattern's kind, read once per pattern text: a screen formats many values with the same few
-// patterns.
-PatternKind kindOf(const QString& pattern);
-
 QString formatNumberSections(const DecimalNumber& value, const QString& pattern);
 QString formatTextPattern(const QString& text, const QString& pattern);
 QString formatDateSerial(double serial, const QString& pattern);

@@ -1,10 +1,15 @@
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/accounts/frm勘定科目の登録.h"
 #include "client/departments/AccountListServices.h"
 #include "client/departments/Report科目一覧.h"
 #include "client/departments/frm無部門科目表示.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "rows/Belmoro.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
+#include "runtime/repeater/DataRepeater.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/vb/Clock.h"
 #include "tests/client/departments/AccountListFixture.h"
@@ -224,6 +229,78 @@ TEST_F(CompanyWideList, TheAccountScreensServiceOpensOneListAtATime) {
     ASSERT_EQ(open, 1);
     EXPECT_EQ(shown->list(0)->listCount(), 4);
     shown->unload();
+}
+
+// The sub-accounts of every account the registration screen shows stand in code order, whatever
+// order they were stored in, and are saved and printed so: 普通預金 and 売掛金, the second and third
+// accounts shown, each hold codes 30, 10 and 20 stored at 5, 9 and 12.
+TEST_F(CompanyWideList, SubAccountsOfEveryAccountShownStandInCodeOrder) {
+    storePrinter(kDocument);
+    company.execute(QStringLiteral("DELETE FROM T_副科目"));
+    for (int main : {2, 3}) {
+        subAccount(main * 10 + 1, main, 5, 30, QStringLiteral("三井"), 300000);
+        subAccount(main * 10 + 2, main, 9, 10, QStringLiteral("三菱"), 100000);
+        subAccount(main * 10 + 3, main, 12, 20, QStringLiteral("みずほ"), 200000);
+    }
+    installProxyFormBinding();
+    registerBelmoroRows();
+    勘定科目Services services(nullptr);
+    auto accounts = std::make_unique<frm勘定科目の登録>(
+        int16_t(1),
+        勘定科目Lists{std::make_shared<vb::Collection>(), std::make_shared<vb::Collection>(),
+                      std::make_shared<vb::Collection>()},
+        services);
+    show(*accounts);
+    const auto key = [&](Qt::Key k) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : accounts.get();
+        QTest::keyClick(target, k);
+        QApplication::processEvents();
+    };
+    const auto shownCodes = [&] {
+        const std::shared_ptr<ado::Recordset>& rows = accounts->rows()->dataSource();
+        const int code = rows->fields().indexOf(QStringLiteral("コード"));
+        QStringList codes;
+        for (int i = 0; i < rows->recordCount(); ++i) codes << vb::CStr(rows->valueAt(i, code));
+        return codes.join(u',').toStdString();
+    };
+    const auto storedCodes = [&](int main) {
+        QStringList codes;
+        jet::Query q = company.db().query(
+            QStringLiteral("SELECT 順番, コード FROM T_副科目 WHERE 主科目ID = %1 ORDER BY 順番").arg(main));
+        while (q.next()) codes << vb::CStr(q.value(0)) + u':' + vb::CStr(q.value(1));
+        return codes.join(u',').toStdString();
+    };
+    for (const auto& [main, number] : {std::pair{2, u"5"_qs}, std::pair{3, u"9"_qs}}) {
+        key(Qt::Key_F3);
+        ASSERT_EQ(accounts->box(0)->Text(), number);
+        EXPECT_EQ(shownCodes(), "10,20,30") << main;
+        key(Qt::Key_F6);
+        ASSERT_EQ(accounts->Form状態(), 2);
+        key(Qt::Key_F7);
+        ASSERT_EQ(accounts->Form状態(), 1) << prompts().join(u'|').toStdString();
+        EXPECT_EQ(shownCodes(), "10,20,30") << main;
+        EXPECT_EQ(storedCodes(main), "1:10,2:20,3:30") << main;
+    }
+    click(accounts->printButton());
+    frm無部門科目表示* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<frm無部門科目表示*>(w); found && found->isVisible()) list = found;
+    ASSERT_NE(list, nullptr);
+    click(list->option()->Label2(1));
+    click(list->allAccounts());
+    click(list->button(2));
+    ASSERT_NE(list->subReport(), nullptr);
+    const QString page = pdfOf(*list->subReport(), QStringLiteral("sub_in_code_order")).pages.value(0);
+    list->unload();
+    accounts->unload();
+    for (const QString& account : {u"5普通預金"_qs, u"9売掛金"_qs}) {
+        const qsizetype at = page.indexOf(account);
+        const qsizetype first = page.indexOf(u"10三菱"_qs, at);
+        const qsizetype second = page.indexOf(u"20みずほ"_qs, at);
+        const qsizetype third = page.indexOf(u"30三井"_qs, at);
+        EXPECT_TRUE(at >= 0 && at < first && first < second && second < third)
+            << account.toStdString() << " " << page.toStdString();
+    }
 }
 
 }  // namespace

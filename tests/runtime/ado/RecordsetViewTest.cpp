@@ -371,8 +371,6 @@ TEST(RecordsetFilter, DatesAndAmounts) {
     }
 }
 
-// Setting the sort a view has again orders the rows by the values they hold now, as a fresh sort
-// does (also by a value written through a clone whose edit is pending), and moves to the first row.
 // A sort that cannot be set leaves the text and the order the recordset had; that text set again, or
 // no sort at all, orders as before.
 TEST(RecordsetSort, ASortThatFailsLeavesTheSortItHad) {
@@ -389,6 +387,8 @@ TEST(RecordsetSort, ASortThatFailsLeavesTheSortItHad) {
     EXPECT_EQ(codes(*lines), u"BAC"_s);
 }
 
+// Setting the sort a view has again orders the rows by the values they hold now, as a fresh sort
+// does (also by a value written through a clone whose edit is pending), and moves to the first row.
 TEST(RecordsetSort, TheSameSortSetAgainOrdersByTheValuesHeldNow) {
     struct Case {
         const char* what;

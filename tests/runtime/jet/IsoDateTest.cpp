@@ -43,13 +43,8 @@ TEST(IsoDate, SerialsAreStoredAsTheirDayAndTime) {
         {-657434.0, "0100-01-01"},
         {2958465.99998843, "9999-12-31 23:59:59"},
     };
-    // Each serial twice in a row, and every one again after the others.
-    for (int round = 0; round < 2; ++round) {
-        for (const auto& [serial, stored] : cases) {
-            EXPECT_EQ(jet::isoTextOfSerial(serial), QString::fromUtf8(stored)) << serial;
-            EXPECT_EQ(jet::isoTextOfSerial(serial), QString::fromUtf8(stored)) << serial;
-        }
-    }
+    for (const auto& [serial, stored] : cases)
+        EXPECT_EQ(jet::isoTextOfSerial(serial), QString::fromUtf8(stored)) << serial;
 }
 
 }  // namespace
