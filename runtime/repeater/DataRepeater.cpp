@@ -15,7 +15,6 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/PlainlyPainted.h"
-#include "runtime/repeater/KeptScrollBar.h"
 #include "runtime/repeater/RowRegistry.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -36,8 +35,6 @@ QString textOf(const vb::Variant& value) {
 DataRepeater::DataRepeater(QWidget* parent) : QAbstractScrollArea(parent), forms::Control(this) {
     setFocusPolicy(Qt::NoFocus);
     viewport()->setBackgroundRole(QPalette::Window);
-    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical));
-    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal));
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
     connect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
