@@ -15,7 +15,6 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
-#include "runtime/forms/PlainFrame.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
@@ -181,7 +180,7 @@ lumeno::SuperTB* DR仕訳明細部門別::makeBox(int index, const QString& tag,
 }
 
 void DR仕訳明細部門別::buildParts() {
-    auto* shape = new forms::PlainFrame(this);
+    auto* shape = new QFrame(this);
     shape->setFrameShape(QFrame::Box);
     shape_ = shape;
     place(shape_, 0, 0, 375, 525);
@@ -240,7 +239,7 @@ void DR仕訳明細部門別::buildParts() {
     banner_->setStyleSheet(u"color: rgb(255, 0, 0);"_qs);
     banner_->hide();
     place(banner_, 1560, 120, 9255, 180);
-    rule_ = new forms::PlainFrame(this);
+    rule_ = new QFrame(this);
     rule_->setFrameShape(QFrame::HLine);
     rule_->hide();
     place(rule_, 0, 540, 13560, 15);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "rows/CEvent明細移動.h"
-#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/repeater/RowControl.h"
 #include "runtime/vb/Variant.h"
 
@@ -30,9 +29,8 @@ class TextBox;
 // - the hidden-list pattern for coded values: a read-only text box shows the code's text, a hidden
 //   label holds the code, a drop-down list (Tag: minus the text box's number plus 0.5) opens over
 //   the text box when it gets the focus.
-// - the row paints nothing but its background; its parts paint themselves (forms::PlainlyPainted).
 // Public procedures answer result strings: empty on success, else the procedure's error line.
-class EditableRow : public repeater::RowControl, public forms::PlainlyPainted {
+class EditableRow : public repeater::RowControl {
     Q_OBJECT
 public:
     // Members a row offers its host by name, besides Form状態 and Event処理クラス実体.

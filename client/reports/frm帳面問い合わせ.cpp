@@ -28,7 +28,6 @@
 #include "controls/supertb/SuperTBEnums.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Frame.h"
-#include "runtime/forms/KeptProgressBar.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
@@ -361,7 +360,7 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
 }
 
 void frm帳面問い合わせ::buildButtons(QWidget* page) {
-    bar_ = new forms::KeptProgressBar(page);
+    bar_ = new QProgressBar(page);
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
     bar_->setTextVisible(false);
     placeTwips(bar_, 120, 6720, 12180, 180);

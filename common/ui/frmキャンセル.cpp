@@ -4,7 +4,6 @@
 #include <QProgressBar>
 
 #include "runtime/forms/CommandButton.h"
-#include "runtime/forms/KeptProgressBar.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Twips.h"
@@ -37,7 +36,7 @@ frmキャンセル::frmキャンセル() {
     setCaption(QStringLiteral("読込"));
     Label経過 = place<forms::Label>(this, "Label経過", 240, 240, 1500, 300);
     Labelサイクル = place<forms::Label>(this, "Labelサイクル", 1900, 240, 4900, 300);
-    ProgressBar = place<forms::KeptProgressBar>(this, "ProgressBar", 240, 720, 6600, 360);
+    ProgressBar = place<QProgressBar>(this, "ProgressBar", 240, 720, 6600, 360);
     Command1 = place<forms::CommandButton>(this, "Command1", 2760, 1320, 1560, 450);
     Command1->setText(QStringLiteral("キャンセル"));
     ProgressBar->setTextVisible(false);

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <cstdint>
 
-#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/vb/Event.h"
 
 namespace lumeno {
@@ -18,7 +17,7 @@ namespace lumeno {
 // Every paste, whatever its route (Ctrl+V, Shift+Insert, the context menu, the middle button's paste
 // of the selection, a drop), is the paste key's character (22) passing the KeyPress phase: a handler
 // that leaves 0 refuses it, so the field's key filter decides about pasting as it does about typing.
-class InnerTextBox : public QLineEdit, public forms::PlainlyPainted {
+class InnerTextBox : public QLineEdit {
 public:
     explicit InnerTextBox(QWidget* parent = nullptr);
 
@@ -37,12 +36,7 @@ public:
     // (sunken, two lines). The text starts one pixel inside the frame.
     void setBorder(int16_t borderStyle, int16_t appearance);
     // The frame, drawn over the line edit's panel and text.
-    void paintOver(QPainter& painter) const override;
-    bool paintsOver() const override { return borderStyle_ != 0; }
-    // The frame's colours are fixed: its look is its border and appearance on the box's rectangle.
-    std::optional<quint64> paintOverState() const override {
-        return quint64(uint16_t(borderStyle_)) << 16 | uint16_t(appearance_);
-    }
+    void paintOver(QPainter& painter) const;
 
     // 0: no limit.
     int32_t limit() const { return limit_; }

@@ -10,7 +10,6 @@
 #include "controls/supertb/SuperTBEnums.h"
 #include "controls/supertb/SuperTBLayout.h"
 #include "runtime/forms/Control.h"
-#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/vb/Event.h"
 #include "runtime/vb/Variant.h"
@@ -35,7 +34,7 @@ class InnerTextBox;
 //
 // Every member traps its own errors and shows them in a message box (the property procedures with
 // "In SuperTB" behind the description); nothing reaches the host, AfterDecimal apart.
-class SuperTB : public QWidget, public forms::Control, public forms::PlainlyPainted {
+class SuperTB : public QWidget, public forms::Control {
 public:
     explicit SuperTB(QWidget* parent = nullptr);
     ~SuperTB() override;

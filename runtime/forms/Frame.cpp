@@ -5,15 +5,12 @@
 #include <QStylePainter>
 
 #include "runtime/forms/FittedText.h"
-#include "runtime/forms/KeptPaneStyle.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
 
 namespace forms {
 
 Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(this) {
-    // Only the frame's own painting; the controls in it keep the application's style.
-    setStyle(KeptPaneStyle::shared());
     addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
     addProperty(
         "Caption", [this](const Args&) { return vb::Variant(title()); },

@@ -1,57 +1,12 @@
 #include "runtime/forms/ListBox.h"
 
-#include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
 
 namespace forms {
-
-namespace {
-
-// A selected row as the style draws it in the list's palette, in an active window or not.
-QImage selectedRow(const QListWidget& list, bool active) {
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 48, 16);
-    option.palette = list.palette();
-    option.font = list.font();
-    option.fontMetrics = list.fontMetrics();
-    option.direction = list.layoutDirection();
-    option.state =
-        QStyle::State_Enabled | QStyle::State_Selected | (active ? QStyle::State_Active : QStyle::State_None);
-    option.features = QStyleOptionViewItem::HasDisplay;
-    option.text = QStringLiteral("Ag");
-    option.showDecorationSelected =
-        list.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, &list);
-    QImage picture(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(option.palette.color(QPalette::Base));
-    QPainter painter(&picture);
-    list.style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, &list);
-    return picture;
-}
-
-}  // namespace
-
-// Whether the list draws the same pixels in an inactive window as in an active one: its palette
-// gives both the same colours and its style draws a selected row the same way in both (drawn once
-// each way until the style or palette changes).
-bool ListBox::looksTheSameInactive() {
-    if (!palette().isEqual(QPalette::Active, QPalette::Inactive)) return false;
-    if (!selectedRowsLookTheSameInactive_)
-        selectedRowsLookTheSameInactive_ = selectedRow(*this, true) == selectedRow(*this, false);
-    return *selectedRowsLookTheSameInactive_;
-}
-
-void ListBox::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
-        selectedRowsLookTheSameInactive_.reset();
-    QListWidget::changeEvent(event);
-}
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent), ListControl(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -104,17 +59,6 @@ void ListBox::addMembers() {
                              : multiSelect_ == 1 ? QAbstractItemView::MultiSelection
                                                  : QAbstractItemView::ExtendedSelection);
         });
-}
-
-// Qt's item views repaint their rows whenever their window is activated or deactivated, for the
-// look a style or palette may give rows in an inactive window. A list that looks the same either
-// way keeps what it has painted. (A change of focus that comes with the activation repaints it by
-// its own event.)
-bool ListBox::viewportEvent(QEvent* event) {
-    const bool activation =
-        event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
-    if (activation && looksTheSameInactive()) return false;
-    return QListWidget::viewportEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QListWidget>
-#include <optional>
 
 #include "runtime/forms/ListControl.h"
 #include "runtime/vb/Event.h"
@@ -38,13 +37,9 @@ protected:
     void removeAllEntries() override { QListWidget::clear(); }
     void setItemText(int index, const QString& text) override { item(index)->setText(text); }
     void keyPressEvent(QKeyEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void addMembers();
-    bool looksTheSameInactive();
-    std::optional<bool> selectedRowsLookTheSameInactive_;  // until the style or palette changes
     int16_t multiSelect_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "runtime/forms/SSTab.h"
 
-#include "runtime/forms/KeptPaneStyle.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -8,8 +7,6 @@
 namespace forms {
 
 SSTab::SSTab(QWidget* parent) : QTabWidget(parent), Control(this) {
-    // Only the strip's own painting (its pane); its tabs and pages keep the application's style.
-    setStyle(KeptPaneStyle::shared());
     addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
     addProperty(
         "Tab", [this](const Args&) { return vb::Variant(static_cast<int16_t>(currentIndex())); },

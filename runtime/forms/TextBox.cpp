@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "runtime/forms/KeptPanelStyle.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/vb/Convert.h"
@@ -32,7 +31,6 @@ int16_t alignmentValue(Qt::Alignment alignment) {
 }  // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
-    setStyle(KeptPanelStyle::shared());
     setMaxLength(kUnlimited);
     addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
     addMembers();

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "runtime/forms/Control.h"
-#include "runtime/forms/PlainlyPainted.h"
 #include "runtime/vb/Event.h"
 
 // The text box: Text (default member), SelStart, SelLength, SelText, Locked, MaxLength (0 = no
@@ -12,7 +11,7 @@
 // through the key translation: KeyDown, KeyPress and KeyUp may swallow or change them.
 namespace forms {
 
-class TextBox : public QLineEdit, public Control, public PlainlyPainted {
+class TextBox : public QLineEdit, public Control {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);

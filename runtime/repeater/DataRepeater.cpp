@@ -1,10 +1,7 @@
 #include "runtime/repeater/DataRepeater.h"
 
 #include <QApplication>
-#include <QBackingStore>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -14,8 +11,6 @@
 #include "runtime/ado/FieldDef.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
-#include "runtime/forms/PlainlyPainted.h"
-#include "runtime/repeater/KeptScrollBar.h"
 #include "runtime/repeater/RowRegistry.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -36,8 +31,6 @@ QString textOf(const vb::Variant& value) {
 DataRepeater::DataRepeater(QWidget* parent) : QAbstractScrollArea(parent), forms::Control(this) {
     setFocusPolicy(Qt::NoFocus);
     viewport()->setBackgroundRole(QPalette::Window);
-    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical));
-    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal));
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
     connect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
@@ -83,7 +76,7 @@ void DataRepeater::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
     if (source_) source_->Changed.disconnect(sourceConnection_);
     source_ = std::move(recordset);
     if (source_) sourceConnection_ = source_->Changed.connect([this] { follow(true); });
-    pictures_.redrawAll();
+    pictures_.clear();
     shownBookmark_.reset();
     shownValues_.clear();
     follow(false);
@@ -99,7 +92,6 @@ void DataRepeater::setRepeatedControlName(const QString& progId) {
     bindings_.fields_.clear();
     shownBookmark_.reset();
     shownValues_.clear();
-    drawnBoxes_.clear();
 
     live_ = std::move(live);
     live_->setParent(viewport());
@@ -139,14 +131,14 @@ void DataRepeater::bindingsChanged() {
 }
 
 void DataRepeater::refresh() {
-    pictures_.redrawAll();
+    pictures_.clear();
     showCurrentAgain();
     viewport()->update();
 }
 
 void DataRepeater::refreshValues() {
     showCurrentAgain();
-    updateChangedRecords();
+    viewport()->update();
 }
 
 void DataRepeater::showCurrentAgain() {
@@ -188,7 +180,7 @@ void DataRepeater::follow(bool announce) {
     updateScrollRange();
     if (moved) ensureCurrentVisible();
     placeLiveRow();
-    updateChangedRecords();
+    viewport()->update();
     if (moved && announce && live_) CurrentRecordChanged.raise();
 }
 
@@ -298,63 +290,22 @@ void DataRepeater::resizeEvent(QResizeEvent* event) {
     placeLiveRow();
 }
 
-DataRepeater::Frame DataRepeater::frame() const {
-    return {topRecord(),        horizontalScrollBar()->value(),
-            rowHeight(),        live_ ? live_->width() : 0,
-            viewport()->size(), recordCount(),
-            currentIndex(),     live_ && live_->isVisible()};
-}
-
-void DataRepeater::updateChangedRecords() {
-    const Frame now = frame();
-    if (!painter_ || !source_ || paintedFrame_ != now) {
-        viewport()->update();
-        return;
-    }
-    try {
-        for (size_t slot = 0; slot < paintedDrawings_.size(); ++slot) {
-            const int record = now.top + int(slot);
-            if (record == now.current && now.liveShown) continue;
-            if (!pictures_.isKept(*source_, record, bindings_, paintedDrawings_[slot]))
-                viewport()->update(recordRect(record));
-        }
-    } catch (const vb::Error&) {
-        viewport()->update();
-    }
-}
-
 void DataRepeater::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (!painter_ || !source_) return;
-    const Frame now = frame();
-    const int last = std::min(now.records, now.top + recordsInView() + 1);
-    // A picture of the viewport taken elsewhere (a grab, a print) leaves the screen as it was.
-    const bool onScreen = paintsScreen(painter);
-    if (onScreen && paintedFrame_ != now) {
-        paintedFrame_ = now;
-        paintedDrawings_.assign(size_t(std::max(last - now.top, 0)), 0);
-    }
+    const std::optional<int> current = currentIndex();
+    const bool liveShown = live_ && live_->isVisible();
+    const int last = std::min(recordCount(), topRecord() + recordsInView() + 1);
     try {
-        for (int record = now.top; record < last; ++record) {
-            if (record == now.current && now.liveShown) continue;
+        for (int record = topRecord(); record < last; ++record) {
+            if (record == current && liveShown) continue;
             const QRect rect = recordRect(record);
-            if (!rect.intersects(event->rect())) continue;
-            const size_t slot = size_t(record - now.top);
-            const uint64_t before = onScreen ? std::exchange(paintedDrawings_[slot], 0) : 0;
-            const RowPictures::Drawn drawn = pictures_.picture(*source_, record, bindings_);
-            painter.drawPixmap(rect.topLeft(), drawn.pixmap);
-            // A record painted in part shows one drawing only when the rest of it showed the same.
-            const bool whole = (QRegion(rect & viewport()->rect()) - event->region()).isEmpty();
-            if (onScreen && (whole || drawn.drawing == before)) paintedDrawings_[slot] = drawn.drawing;
+            if (rect.intersects(event->rect()))
+                painter.drawPixmap(rect.topLeft(), pictures_.picture(*source_, record, bindings_));
         }
     } catch (const vb::Error& e) {
         qWarning("DataRepeater: a record could not be drawn: %s", e.what());
     }
-}
-
-bool DataRepeater::paintsScreen(const QPainter& painter) const {
-    QBackingStore* store = window()->backingStore();
-    return store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
 }
 
 // ---- Focus and mouse -----------------------------------------------------------------------------
@@ -369,44 +320,10 @@ bool DataRepeater::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             ensureCurrentVisible();
             break;
-        case QEvent::Paint:
-            if (drawLiveBox(watched)) return true;
-            break;
-        case QEvent::FocusIn:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::DragEnter:
-            placeBoxText(watched);
-            break;
         default:
             break;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
-}
-
-bool DataRepeater::drawLiveBox(QObject* part) {
-    auto* box = qobject_cast<QLineEdit*>(part);
-    const auto* plain = box ? dynamic_cast<const forms::PlainlyPainted*>(part) : nullptr;
-    if (!box || !plain || box == ownPaint_ || !box->mask().isEmpty()) {
-        drawnBoxes_.remove(part);
-        return false;
-    }
-    QPainter painter(box);
-    const bool drawn = liveBoxes_.drawShownBox(painter, *box, *plain);
-    if (drawn)
-        drawnBoxes_.insert(part);
-    else
-        drawnBoxes_.remove(part);
-    return drawn;
-}
-
-// The box's own paint handler places its text, and the box maps a click or a drop to a place in it
-// from there: a box drawn by the repeater since it last painted itself paints itself once now.
-void DataRepeater::placeBoxText(QObject* part) {
-    if (!drawnBoxes_.contains(part)) return;
-    auto* box = static_cast<QWidget*>(part);
-    QScopedValueRollback<QWidget*> own(ownPaint_, box);
-    box->repaint();
 }
 
 bool DataRepeater::contains(const QWidget* widget) const {

@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
-#include <QSet>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,11 +38,7 @@ class Recordset;
 // recordset to it, puts the focus on the clicked field of the live row and hands it the click.
 //
 // Events: RepeatedControlLoaded, CurrentRecordChanged (the current record is another one), Click,
-// GotFocus and LostFocus (the focus entered or left the repeater and its live row). The live row's
-// line edits are painted as the pictures draw theirs, from their state and the pictures kept of them,
-// wherever that paints what their paint handler would (not with the focus, a selection or a frame);
-// such a box paints itself once before it takes the focus, a click or a drop, which it places by
-// where its own paint put its text. As a control its
+// GotFocus and LostFocus (the focus entered or left the repeater and its live row). As a control its
 // type name is "DataRepeater", with the members DataSource, RepeatedControlName, RepeatedControl,
 // Refresh and SetFocus (into the live row).
 namespace repeater {
@@ -69,9 +64,8 @@ public:
 
     // Shows the current record in the live row again and redraws every other record.
     void refresh();
-    // Shows the current record in the live row again and redraws the other records whose bound
-    // values changed since they were drawn (for a change of the records, not of the row's look):
-    // the records in view that still show the picture they would be drawn with are not repainted.
+    // Shows the current record in the live row again and repaints the other records, drawing anew
+    // only those whose bound values changed (for a change of the records, not of the row's look).
     void refreshValues();
     // Puts the focus into the live row: on the field that had it last, else on its entry field (or
     // the first in its focus chain).
@@ -106,8 +100,8 @@ private:
     void bindingAdded(int binding);
     void bindingsChanged();
 
-    // Follows the data source after each of its changes, repainting the records it changed;
-    // CurrentRecordChanged is announced only for a move of the recordset under a loaded row.
+    // Follows the data source after each of its changes and repaints the records; CurrentRecordChanged
+    // is announced only for a move of the recordset under a loaded row.
     void follow(bool announce);
     int recordCount() const;
     // 0-based index of the current record; nullopt when there is none.
@@ -118,34 +112,12 @@ private:
     void writeBack(const QString& property);
     void writeField(int record, int binding, const QString& text);
 
-    // What decides where the viewport draws which record: the records in view, their place and
-    // size, and the record the live row stands on.
-    struct Frame {
-        int top = 0;
-        int left = 0;
-        int rowHeight = 0;
-        int rowWidth = 0;
-        QSize view;
-        int records = 0;
-        std::optional<int> current;
-        bool liveShown = false;
-        bool operator==(const Frame& other) const = default;
-    };
-    Frame frame() const;
-    // Repaints the records in view whose picture is not the one drawn there last; the whole viewport
-    // when it would draw them in another frame.
-    void updateChangedRecords();
-    // Whether the painter paints what the window shows (its backing store).
-    bool paintsScreen(const QPainter& painter) const;
     void showCurrentAgain();
 
     void updateScrollRange();
     void ensureCurrentVisible();
     void placeLiveRow();
     void watchLiveRow(QWidget* widget);
-    // Paints a line edit of the live row from its state (RowDrawing); false: it paints itself.
-    bool drawLiveBox(QObject* part);
-    void placeBoxText(QObject* part);
     void focusChanged(QWidget* old, QWidget* now);
     bool contains(const QWidget* widget) const;
     void clickRecord(const QPoint& inRow);
@@ -159,16 +131,6 @@ private:
     std::unique_ptr<RowControl> painter_;
     RepeaterBindings bindings_{*this};
     RowPictures pictures_;
-    // The live row's line edits: their drawing, those drawn by it since they last painted
-    // themselves, and the one painting itself now.
-    RowDrawing liveBoxes_;
-    QSet<const QObject*> drawnBoxes_;
-    QWidget* ownPaint_ = nullptr;
-
-    // The frame of the viewport's last paint, and the drawing (RowPictures) each record in view
-    // from the top was painted with; 0: unknown, it is repainted at the next change.
-    std::optional<Frame> paintedFrame_;
-    std::vector<uint64_t> paintedDrawings_;
 
     // The record the live row shows, and the bound values it was shown with.
     std::optional<uint64_t> shownBookmark_;

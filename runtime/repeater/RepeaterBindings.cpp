@@ -58,18 +58,6 @@ std::vector<vb::Variant> RepeaterBindings::valuesAt(const ado::Recordset& record
     return values;
 }
 
-bool RepeaterBindings::holdsValuesAt(const ado::Recordset& recordset, int row,
-                                     const std::vector<vb::Variant>& values) const {
-    if (values.size() != fields_.size()) return false;
-    if (fields_.empty()) return true;
-    const std::vector<vb::Variant> record = recordset.valuesAt(row);
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        const int field = fields_[i];
-        if (!values[i].identical(field >= 0 ? record[size_t(field)] : vb::Variant::null())) return false;
-    }
-    return true;
-}
-
 void RepeaterBindings::show(RowControl& row, const std::vector<vb::Variant>& values,
                             const std::vector<vb::Variant>* changedFrom) const {
     for (size_t i = 0; i < items_.size() && i < values.size(); ++i) {

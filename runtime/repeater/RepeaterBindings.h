@@ -50,9 +50,6 @@ private:
     void resolve(const ado::Recordset* recordset);
     // The bound field values of the record shown at the 0-based index, in binding order.
     std::vector<vb::Variant> valuesAt(const ado::Recordset& recordset, int row) const;
-    // Whether valuesAt would give values identical to these (the record's values read at once).
-    bool holdsValuesAt(const ado::Recordset& recordset, int row,
-                       const std::vector<vb::Variant>& values) const;
     // Calls the setter of each binding, in order, with its value's text; with `changedFrom`, only
     // the setters whose value differs from the one given there.
     void show(RowControl& row, const std::vector<vb::Variant>& values,

@@ -90,6 +90,7 @@ private:
     void showFocus(bool shown);
     QList<QTextLine> wrappedCaption(QTextLayout& layout, const QRect& label) const;
     void paintCaption(QPainter& painter) const;
+    QString lookKey(qreal pixelRatio) const;
     void applyCaptionColor();
     void addMembers();
     void notify(const QString& property);

@@ -4,8 +4,6 @@
 #include <QPixmapCache>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
-#include <bit>
 
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/small/garvent/Trap.h"
@@ -47,34 +45,39 @@ void ControlCmdButton::resizeEvent(QResizeEvent* event) {
     trap([&] { layOut(); });
 }
 
+// The key of the picture of the button's look: everything its painting reads, as text. The colours
+// are those of the surface, the bars, the caption and the focus rectangle; the caption is laid out
+// in its font within its label, and the focus rectangle is drawn only when shown.
+QString ControlCmdButton::lookKey(qreal pixelRatio) const {
+    const auto twips = [](const QRectF& r) {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(r.x(), 0, 'g', 9)
+            .arg(r.y(), 0, 'g', 9)
+            .arg(r.width(), 0, 'g', 9)
+            .arg(r.height(), 0, 'g', 9);
+    };
+    return QStringLiteral(
+               "ControlCmdButton %1x%2 ratio %3 %4 surface %5 bars %6 %7 caption %8 \"%9\" font %10 in %11")
+               .arg(width())
+               .arg(height())
+               .arg(pixelRatio)
+               .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"))
+               .arg(forms::oleToQColor(forms::syscolor::ButtonFace).name(), kLightBar.name(), kDarkBar.name(),
+                    forms::oleToQColor(captionColor_).name(), caption_, captionFont_.key(),
+                    twips(captionRect_)) +
+           (focusShown_ ? QStringLiteral(" focus %1 at %2")
+                              .arg(forms::oleToQColor(forms::syscolor::WindowText).name(), twips(focusRect_))
+                        : QString());
+}
+
 // The button paints every pixel of its rectangle from its own state alone, so a look painted once is
 // kept as a picture and copied while the button shows it again: a command bar switches its buttons
 // between the same few looks after every command, and laying out a caption costs far more than
-// copying it. The picture is found by the button and everything its painting reads.
+// copying it.
 void ControlCmdButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal pixelRatio = painter.device()->devicePixelRatio();
-    // The numbers as the key's first characters; the caption's length tells it from the font's key.
-    const std::array<quint64, 16> numbers = {quintptr(this),
-                                             quint64(width()),
-                                             quint64(height()),
-                                             std::bit_cast<quint64>(pixelRatio),
-                                             captionColor_,
-                                             quint64(focusShown_),
-                                             quint64(layoutDirection()),
-                                             std::bit_cast<quint64>(captionRect_.x()),
-                                             std::bit_cast<quint64>(captionRect_.y()),
-                                             std::bit_cast<quint64>(captionRect_.width()),
-                                             std::bit_cast<quint64>(captionRect_.height()),
-                                             std::bit_cast<quint64>(focusRect_.x()),
-                                             std::bit_cast<quint64>(focusRect_.y()),
-                                             std::bit_cast<quint64>(focusRect_.width()),
-                                             std::bit_cast<quint64>(focusRect_.height()),
-                                             quint64(caption_.size())};
-    const QString look = QStringView(reinterpret_cast<const QChar*>(numbers.data()),
-                                     qsizetype(sizeof(numbers) / sizeof(QChar)))
-                             .toString() +
-                         captionFont_.key() + caption_;
+    const QString look = lookKey(pixelRatio);
     QPixmap picture;
     if (QPixmapCache::find(look, &picture)) {
         painter.drawPixmap(0, 0, picture);

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QTest>
 
 #include "runtime/forms/CheckBox.h"
@@ -169,105 +166,6 @@ TEST(ListControl, ClickIsRaisedWhenCodeChangesTheSelection) {
     list.Click.connect([&] { ++clicks; });
     list.setListIndex(0);
     EXPECT_EQ(clicks, 1);
-}
-
-// The paints of a widget, counted.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-// A shown list with its second row selected, in a window of its own whose focus is in a field, and
-// another window.
-struct ListBehindAnotherWindow {
-    QWidget window;
-    forms::ListBox* list = new forms::ListBox(&window);
-    QLineEdit* field = new QLineEdit(&window);
-    QWidget other;
-    ListBehindAnotherWindow() {
-        for (const char* text : {"現金", "普通預金", "売掛金"}) list->addItem(QString::fromUtf8(text));
-        list->setCurrentRow(1);
-        list->setGeometry(10, 10, 180, 100);
-        field->setGeometry(10, 115, 100, 20);
-        window.resize(200, 140);
-        other.resize(100, 50);
-        window.show();
-        window.activateWindow();
-        field->setFocus();
-        QApplication::processEvents();
-    }
-    // The list as its window shows it.
-    QImage picture() { return window.grab(list->geometry()).toImage().convertToFormat(QImage::Format_RGB32); }
-    // The other window takes the activation; then the list's window takes it back.
-    void activateOtherAndBack() {
-        other.show();
-        other.activateWindow();
-        QApplication::processEvents();
-        ASSERT_FALSE(window.isActiveWindow());
-        window.activateWindow();
-        QApplication::processEvents();
-        ASSERT_TRUE(window.isActiveWindow());
-    }
-};
-
-TEST(ListBox, KeepsItsPaintingWhenItsWindowIsDeactivatedAndLooksTheSame) {
-    testApp();
-    ListBehindAnotherWindow shown;
-    Paints paints(*shown.list->viewport());
-    const QImage active = shown.picture();
-    paints.count = 0;
-    shown.other.show();
-    shown.other.activateWindow();
-    QApplication::processEvents();
-    ASSERT_FALSE(shown.window.isActiveWindow());
-    EXPECT_EQ(paints.count, 0);
-    EXPECT_EQ(shown.picture(), active);  // drawn afresh, as a repaint would draw it
-    paints.count = 0;
-    shown.window.activateWindow();
-    QApplication::processEvents();
-    EXPECT_EQ(paints.count, 0);
-}
-
-// A style that greys the selected rows of an inactive window, whatever the palette says.
-class GreyWhenInactive : public QProxyStyle {
-public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_ItemViewItem && (option->state & State_Selected) && !(option->state & State_Active))
-            painter->fillRect(option->rect, Qt::gray);
-    }
-};
-
-TEST(ListBox, IsRepaintedOnActivationWhenAnInactiveWindowShowsItsRowsOtherwise) {
-    testApp();
-    struct Case {
-        const char* what;
-        bool inactiveHighlight;  // the palette gives an inactive window a highlight of its own
-        bool greyingStyle;
-    };
-    for (const Case& c : {Case{"palette", true, false}, Case{"style", false, true}}) {
-        ListBehindAnotherWindow shown;
-        GreyWhenInactive style;
-        if (c.greyingStyle) shown.list->setStyle(&style);
-        if (c.inactiveHighlight) {
-            QPalette palette = shown.list->palette();
-            palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(145, 141, 126));
-            shown.list->setPalette(palette);
-        }
-        QApplication::processEvents();
-        Paints paints(*shown.list->viewport());
-        shown.activateOtherAndBack();
-        EXPECT_GE(paints.count, 1) << c.what;
-        shown.list->setStyle(nullptr);
-    }
 }
 
 TEST(ComboBox, DropDownListTakesOnlyEntryTexts) {
