@@ -1,19 +1,16 @@
 #include "runtime/jet/Compaction.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <cstdio>
-#include <memory>
 
 #include "runtime/jet/Database.h"
+#include "runtime/jet/HeldWorkFile.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/Rewriter.h"
 #include "runtime/jet/SharedConnection.h"
@@ -29,19 +26,6 @@ constexpr int kExclusiveWaitMs = 2000;
 WorkCopyHook& beforeReplace() {
     static WorkCopyHook hook = nullptr;
     return hook;
-}
-
-void removeWithSidecars(const QString& path) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-}
-
-// Removes a work file a compaction left behind when it was killed. The compaction that writes one
-// holds its lock (flock) until the end; a killed one holds none.
-void removeUnlessLocked(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeWithSidecars(path);
-    ::close(fd);
 }
 
 [[noreturn]] void inUse(const QString& path) {
@@ -72,30 +56,13 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// The hidden file a compaction writes before its copy is complete, named after the file it will
-// become (".name.compact-XXXXXX" in the same folder) and locked (flock) while the compaction runs,
-// so that a copy left by a killed compaction can be told from one still being written. Removed on
-// destruction unless moved into place.
+// The hidden copy a compaction writes before it is complete, ".name.compact-XXXXXX" beside the file
+// it becomes, held while the compaction runs.
 class WorkCopy {
 public:
-    explicit WorkCopy(const QString& becomes) {
-        const QFileInfo info(becomes);
-        file_ = std::make_unique<QTemporaryFile>(info.absolutePath() + u"/."_qs + info.fileName() +
-                                                 u".compact-XXXXXX"_qs);
-        file_->setAutoRemove(false);
-        if (!file_->open())
-            raise(err::kFailed, u"'"_qs + becomes + u"' のフォルダに作業ファイルを作成できません。("_qs +
-                                    file_->errorString() + u')');
-        ::flock(file_->handle(), LOCK_EX);
-        file_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    ~WorkCopy() {
-        if (!moved_) removeWithSidecars(path());
-    }
-    WorkCopy(const WorkCopy&) = delete;
-    WorkCopy& operator=(const WorkCopy&) = delete;
+    explicit WorkCopy(const QString& becomes) : file_(workFilePath(becomes, u"compact-"_qs + randomTag())) {}
 
-    QString path() const { return file_->fileName(); }
+    const QString& path() const { return file_.path(); }
 
     // Puts the copy at the target path with rename(2), which replaces a file there atomically
     // (QFile::rename would refuse). The program lets go of the file it replaces, and that file's
@@ -109,12 +76,17 @@ public:
         for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(target + QLatin1String(suffix));
         if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0)
             raise(err::kFailed, u"'"_qs + target + u"' を置き換えられません。"_qs);
-        moved_ = true;
     }
 
 private:
-    std::unique_ptr<QTemporaryFile> file_;
-    bool moved_ = false;
+    static QString randomTag() {
+        static const QString letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"_qs;
+        QString tag;
+        for (int i = 0; i < 6; ++i) tag += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
+        return tag;
+    }
+
+    HeldWorkFile file_;
 };
 
 void vacuumInto(sqlite3* db, const QString& target) {
@@ -232,22 +204,24 @@ void compactDatabase(const QString& source, const QString& target, const QString
     }
 }
 
+void compactInto(const QString& source, const HeldWorkFile& work) {
+    vacuumInto(Database::open(source).handle(), work.path());
+    resetCounters(PlainHandle(work.path(), SQLITE_OPEN_READWRITE).db());
+}
+
 void compactInPlace(const QString& path, const QString& workPath, const QString& /*password*/) {
     ExclusiveFile file(path);
     const QFileInfo work(workPath);
     if (!workPath.isEmpty() && work.exists() &&
         work.canonicalFilePath() != QFileInfo(path).canonicalFilePath())
-        removeUnlessLocked(workPath);
+        removeUnlessHeld(workPath);
     removeStaleWorkCopies(QFileInfo(path).absolutePath());
     file.compact();
 }
 
 void removeStaleWorkCopies(const QString& folder) {
-    static const QRegularExpression workCopy(u"^\\..+\\.compact-[A-Za-z0-9]{6}$"_qs);
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({u".*.compact-*"_qs}, QDir::Files | QDir::Hidden)) {
-        if (workCopy.match(name).hasMatch()) removeUnlessLocked(dir.filePath(name));
-    }
+    static const QRegularExpression workCopy(u"\\..+\\.compact-[A-Za-z0-9]{6}"_qs);
+    removeUnheldWorkFiles(folder, workCopy);
 }
 
 void changePassword(const QString& path, const QString& /*oldPassword*/, const QString& /*newPassword*/) {

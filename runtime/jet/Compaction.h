@@ -6,6 +6,8 @@ struct sqlite3;
 
 namespace jet {
 
+class HeldWorkFile;
+
 // Writes a compacted copy of the source file to the target path (VACUUM INTO a hidden work copy in the
 // target's folder, AutoNumber counters reset to each table's largest key). A new target is the work
 // copy renamed; an existing database at the target must be free (error 3045 while any program has it
@@ -13,6 +15,10 @@ namespace jet {
 // replaced by the rename. On any failure the source and the target stay as they were and the work
 // copy is gone. Raises vb::Error. The password is accepted and protects nothing.
 void compactDatabase(const QString& source, const QString& target, const QString& password = {});
+
+// Writes a compacted copy of the source into the job's new (empty) work file, as compactDatabase
+// does into its own work copy.
+void compactInto(const QString& source, const HeldWorkFile& work);
 
 // Compacts a file onto itself: ExclusiveFile(path).compact(). Nothing is written to the work path: a
 // work file that an older run left there is removed, as are the hidden work copies of killed
