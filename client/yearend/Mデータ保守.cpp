@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cstdio>
 
@@ -11,6 +12,8 @@
 #include "common/M安全なプロシージャ_Compact.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/FileNames.h"
+#include "runtime/jet/HeldWorkFile.h"
 #include "runtime/jet/JetError.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
@@ -39,6 +42,17 @@ QString sf初期化(const QString& file, bool slips, bool balances) {
     });
 }
 
+namespace {
+
+// The hidden copies backups write beside their copy: ".name.backup-" and a UUID.
+const QRegularExpression& backupWorkNames() {
+    static const QRegularExpression names(
+        QStringLiteral("\\..+\\.backup-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    return names;
+}
+
+}  // namespace
+
 bool needsExtensionQuestion(const QString& name) { return !name.endsWith(QStringLiteral("mdb")); }
 
 QString backupPath(int dataBaseNo) {
@@ -50,33 +64,36 @@ QString backupPath(int dataBaseNo) {
     });
 }
 
+QString backupPathProblem(const QString& copy) {
+    if (const QString why = jet::unusablePath(copy); !why.isEmpty()) return why;
+    const QFileInfo target(copy);
+    if (copy.trimmed().isEmpty() || target.isDir() || !target.absoluteDir().exists())
+        return QStringLiteral("パスが見つかりません。");
+    return {};
+}
+
 QString sfバックアップ(const QString& file, const QString& copy, int dataBaseNo) {
     return vb::trap(QStringLiteral("sfコピー "), [&]() -> QString {
+        if (const QString why = backupPathProblem(copy); !why.isEmpty()) throw vb::Error(76, why);
         const QFileInfo target(copy);
-        if (copy.trimmed().isEmpty() || target.isDir() || !target.absoluteDir().exists())
-            throw vb::Error(76, QStringLiteral("パスが見つかりません。"));
         if (QFileInfo(file).canonicalFilePath() == target.canonicalFilePath())
             throw vb::Error(70, QStringLiteral("コピー元と同じファイルには書き込めません。"));
-        const QString work = target.absoluteDir().filePath(
-            QStringLiteral(".") + target.fileName() + QStringLiteral(".backup-") +
-            QUuid::createUuid().toString(QUuid::WithoutBraces));
-        try {
-            {
-                FileHandle h(file);
-                h.exec(QStringLiteral("VACUUM INTO ?1"), {work});
-            }
-            flushToDisk(work);
-            jet::closeFile(target.absoluteFilePath());
-            if (std::rename(QFile::encodeName(work).constData(),
-                            QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-                throw vb::Error(70, QStringLiteral("'") + copy + QStringLiteral("' に書き込めません。"));
-            for (const char* suffix : {"-wal", "-shm"})
-                QFile::remove(target.absoluteFilePath() + QString::fromLatin1(suffix));
-            flushToDisk(target.absolutePath());
-        } catch (...) {
-            QFile::remove(work);
-            throw;
+        jet::removeUnheldWorkFiles(target.absolutePath(), backupWorkNames());
+        const jet::HeldWorkFile work(jet::workFilePath(
+            target.absoluteFilePath(),
+            QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        {
+            FileHandle h(file);
+            h.exec(QStringLiteral("VACUUM INTO ?1"), {work.path()});
         }
+        flushToDisk(work.path());
+        jet::closeFile(target.absoluteFilePath());
+        if (std::rename(QFile::encodeName(work.path()).constData(),
+                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+            throw vb::Error(70, QStringLiteral("'") + copy + QStringLiteral("' に書き込めません。"));
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::remove(target.absoluteFilePath() + QString::fromLatin1(suffix));
+        flushToDisk(target.absolutePath());
         execBound(gLocalConnection->database().handle(),
                   QStringLiteral("UPDATE T_Brelmar_KaimoDataBase SET BackUpPass = ?1 WHERE DataBaseNo = ?2"),
                   {copy, dataBaseNo});

@@ -81,6 +81,10 @@ void frmバックアップ::runClicked() {
         forms::msgBox(QStringLiteral("ファイルの指定がありません"));
         return;
     }
+    if (const QString problem = yearend::backupPathProblem(name); !problem.isEmpty()) {
+        forms::msgBox(problem);
+        return;
+    }
     if (yearend::needsExtensionQuestion(name) &&
         !yes(QStringLiteral("拡張子は、mdbを推奨しますが、このままでよいですか")))
         return;

@@ -75,6 +75,38 @@ TEST_F(MaintenanceTest, Backup) {
     EXPECT_EQ(filesInFolder(), files);
 }
 
+// A path a backup cannot use is refused in the system's words before anything is written; the longest
+// name a data file may have (room left for the files the program and SQLite make beside it) is copied,
+// its hidden work file cut to fit beside it.
+TEST_F(MaintenanceTest, BackupPathsAtTheirLimits) {
+    const QString folder = company.folder() + u'/';
+    const struct {
+        QString path;
+        QString refusal;
+    } cases[] = {
+        {folder + QString(256, u'a'), u"ファイル名が長すぎます（231バイトまで）"_qs},
+        {folder + QString(78, u'東'), u"ファイル名が長すぎます（231バイトまで）"_qs},
+        {folder + u"copy.mdb"_qs + QChar(0) + u".txt"_qs, u"ファイル名に使えない文字（NUL）があります"_qs},
+        {folder + u"no/such/copy.mdb"_qs, u"パスが見つかりません。"_qs},
+        {company.folder(), u"パスが見つかりません。"_qs},
+    };
+    const QStringList files = filesInFolder();
+    for (const auto& c : cases) {
+        EXPECT_EQ(yearend::backupPathProblem(c.path), c.refusal);
+        const QString result = yearend::sfバックアップ(company.path(), c.path, 1);
+        EXPECT_TRUE(result.contains(c.refusal)) << qPrintable(result);
+        EXPECT_EQ(filesInFolder(), files);
+        EXPECT_EQ(yearend::backupPath(1), u"/old/copy.mdb"_qs);
+    }
+
+    const QString longest = folder + QString(77, u'東');
+    EXPECT_EQ(yearend::backupPathProblem(longest), QString());
+    ASSERT_EQ(yearend::sfバックアップ(company.path(), longest, 1), QString());
+    EXPECT_EQ(filesInFolder(), files + QStringList{QString(77, u'東')});
+    EXPECT_EQ(vb::CStr(valueIn(longest, u"PRAGMA integrity_check"_qs)), u"ok"_qs);
+    EXPECT_EQ(yearend::backupPath(1), longest);
+}
+
 TEST_F(MaintenanceTest, Compaction) {
     EXPECT_EQ(yearend::sf最適化(QString()), u"パスエラー"_qs);
     EXPECT_EQ(yearend::sf最適化(u"company.mdb"_qs), u"パスエラー"_qs);

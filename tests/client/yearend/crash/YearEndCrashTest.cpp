@@ -1,7 +1,10 @@
 // Year-end, carry and clearing killed at random moments (SIGKILL): the closing year's books never
 // change (but by clearing, which is all or nothing), every file is as before or as after, never
-// between, and the next run leaves no work file behind.
+// between, and the next run leaves no work file behind. Backups killed while they hold their work
+// files: the next backup removes what they left, and nothing that a running backup holds or that is
+// not the program's.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,6 +24,47 @@
 #include "tests/support/Goldco.h"
 
 namespace {
+
+// A worker whose moment is chosen by what it makes: it is stopped (killed, or paused so that it
+// stays alive) once a new file of a pattern appears in a folder.
+class Worker {
+public:
+    explicit Worker(const QStringList& args) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(YEAREND_WORKER), args);
+        EXPECT_TRUE(process_.waitForStarted());
+    }
+    ~Worker() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Waits until a file of the pattern that is not among `known` is in the folder; the new names, or
+    // none when the worker ended first.
+    QStringList waitForNew(const QString& folder, const QString& pattern, const QStringList& known) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            QStringList names = QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden);
+            names.removeIf([&](const QString& n) { return known.contains(n); });
+            if (!names.isEmpty()) return names;
+            if (process_.state() == QProcess::NotRunning) return {};
+            QThread::usleep(200);
+        }
+        return {};
+    }
+    void kill() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+
+private:
+    QProcess process_;
+};
 
 int kills() {
     const int n = qEnvironmentVariableIntValue("ORVANTA_CRASH_KILLS");
@@ -113,8 +157,24 @@ protected:
         jet::closeUnusedFiles();
         return paths;
     }
-    QStringList files(const QString& pattern) const {
-        return QDir(dir_.path()).entryList({pattern}, QDir::Files | QDir::Hidden);
+    QStringList files(const QString& pattern) const { return filesIn(dir_.path(), pattern); }
+    static QStringList filesIn(const QString& folder, const QString& pattern) {
+        return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+    // Some 30 MB of rows beside the books, so that a copy of the file takes a while.
+    void fillCompany() {
+        jet::Database db = jet::Database::open(company_);
+        db.executeNative(QStringLiteral("CREATE TABLE filler (b BLOB)"));
+        db.executeNative(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 300) INSERT INTO filler SELECT randomblob(100000) FROM n"));
+        db.close();
+        jet::closeUnusedFiles();
+    }
+    static void write(const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
     }
     void replaceWith(const QString& pristine, const QString& file) {
         jet::closeFile(file);
@@ -190,6 +250,50 @@ TEST_F(YearEndCrashTest, CarryAndClearing) {
         EXPECT_TRUE(now == closing || now == cleared);
         EXPECT_EQ(integrity(company_), u"ok"_qs);
     }
+}
+
+// Killed backups leave their hidden copy (and its journal) beside the copy's name. The next backup
+// removes them; the copy of a backup still running (paused here while it writes) and files that are
+// not a backup's stay, until that backup is gone too.
+TEST_F(YearEndCrashTest, KilledBackupsLeaveNothingAfterTheNextBackup) {
+    fillCompany();
+    const QString copies = dir_.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    const QString copy = QDir(copies).filePath(QStringLiteral("backup.mdb"));
+    const QStringList backup{QStringLiteral("backup"), dir_.path(), copy};
+    const QString work = QStringLiteral(".backup.mdb.backup-*");
+    for (int i = 0; i < 3; ++i) {
+        Worker killed(backup);
+        ASSERT_FALSE(killed.waitForNew(copies, work, filesIn(copies, work)).isEmpty());
+        killed.kill();
+    }
+    ASSERT_FALSE(filesIn(copies, work).isEmpty());
+
+    const QStringList foreign{QStringLiteral(".backup.mdb.backup-1234"), QStringLiteral(".notes.txt"),
+                              QStringLiteral("backup.mdb.backup-0b8f5c2e-4d4a-4b43-9a51-2f1b0d6c9e11"),
+                              QStringLiteral(".backup.mdb.backup-0b8f5c2e-4d4a-4b43-9a51-2f1b0d6c9e11.txt"),
+                              QStringLiteral("other.mdb")};
+    for (const QString& name : foreign) write(QDir(copies).filePath(name), "not the program's");
+    // Paused once its copy's journal shows that it is writing the copy.
+    Worker running(backup);
+    const QStringList writing =
+        running.waitForNew(copies, work + QStringLiteral("-journal"), filesIn(copies, work));
+    ASSERT_FALSE(writing.isEmpty());
+    running.pause();
+    const QString held = writing.first().chopped(8);
+    const QStringList heldFiles{held, writing.first()};
+
+    EXPECT_EQ(runWorker(backup), 0);
+    EXPECT_EQ(integrity(copy), u"ok"_qs);
+    QStringList expected = foreign + heldFiles + QStringList{QStringLiteral("backup.mdb")};
+    expected.sort();
+    EXPECT_EQ(filesIn(copies, QStringLiteral("*")).join(u' '), expected.join(u' '));
+
+    running.kill();
+    EXPECT_EQ(runWorker(backup), 0);
+    expected = foreign + QStringList{QStringLiteral("backup.mdb")};
+    expected.sort();
+    EXPECT_EQ(filesIn(copies, QStringLiteral("*")).join(u' '), expected.join(u' '));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The year-end and maintenance screens offscreen, driven by real clicks and keys, each state
 // rendered to a PNG under the build folder.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -267,6 +268,35 @@ TEST_F(ScreensTest, BackupAsksAndStoresOnlyACopy) {
     EXPECT_EQ(yearend::backupPath(1), existing);
     QApplication::processEvents();
     EXPECT_TRUE(!screen || !screen->isLoaded());
+}
+
+// A path the backup cannot use (a pasted NUL, a name longer than the file system takes) is refused in
+// the system's words before any question, and nothing is written.
+TEST_F(ScreensTest, BackupRefusesAPathItCannotUse) {
+    QPointer<frmバックアップ> screen = show(new frmバックアップ);
+    const QStringList files = filesInFolder();
+    const struct {
+        QString path;
+        QString refusal;
+    } cases[] = {
+        {company.folder() + u"/copy.mdb"_qs + QChar(0) + u".txt"_qs,
+         u"ファイル名に使えない文字（NUL）があります"_qs},
+        {company.folder() + u'/' + QString(86, u'東') + u".mdb"_qs,
+         u"ファイル名が長すぎます（231バイトまで）"_qs},
+    };
+    for (const auto& c : cases) {
+        screen->fileName()->setFocus();
+        QTest::keyClick(screen->fileName(), Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c.path);
+        QTest::keyClick(screen->fileName(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(screen->fileName()->text(), c.path);
+        boxes.boxes->prompts.clear();
+        click(screen->button(0));
+        EXPECT_EQ(boxes.boxes->prompts, QStringList{c.refusal});
+        EXPECT_EQ(filesInFolder(), files);
+        EXPECT_EQ(yearend::backupPath(1), u"/old/copy.mdb"_qs);
+        EXPECT_TRUE(screen->isLoaded());
+    }
 }
 
 TEST_F(ScreensTest, CompactionRefusesAFileInUseAndAMissingPath) {

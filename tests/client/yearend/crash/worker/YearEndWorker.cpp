@@ -1,5 +1,6 @@
-// yearend_crash_worker <yearend|carry|clear> <folder> [target]: opens the folder's local database and
-// its company.mdb as the program does, runs the one operation and prints "ok" or the failure.
+// yearend_crash_worker <yearend|carry|clear|backup> <folder> [target]: opens the folder's local
+// database and its company.mdb as the program does, runs the one operation and prints "ok" or the
+// failure. backup copies the company file to the target.
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
             result = yearend::sf残高を繰越す(QString::fromLocal8Bit(argv[3]), true);
         } else if (mode == u"clear") {
             result = yearend::sf初期化(gDataBase.M_MDB_Dir_Kaimo, true, true);
+        } else if (mode == u"backup" && argc > 3) {
+            result = yearend::sfバックアップ(gDataBase.M_MDB_Dir_Kaimo, QString::fromLocal8Bit(argv[3]), 1);
         } else {
             result = QStringLiteral("unknown mode");
         }
