@@ -61,6 +61,34 @@ QString lockPathFor(const QString& companyPath, const QString& instance) {
                   QStringLiteral(".lock"));
 }
 
+// A lock file that does not name a program (one killed while it wrote the file) is taken for ended
+// once it is this old; a program that is still writing its lock is far younger.
+constexpr int kUnnamedLockAgeMs = 60000;
+
+// Whether no running program holds the lock: then it is taken, and letting it go removes its file. A
+// lock whose program has ended, or that names none and is old, is taken; one a running program holds
+// (it keeps the file locked) never is.
+bool takeAndLetGo(const QString& lockPath) {
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(kUnnamedLockAgeMs);
+    if (!lock.tryLock(0)) return false;
+    lock.unlock();
+    return true;
+}
+
+// The locks beside the company file of programs that have ended (a killed program leaves its lock
+// file behind) are removed; the locks of programs still running, and files of other names, stay.
+void removeEndedLocks(const QString& companyPath) {
+    const QFileInfo file(companyPath);
+    const QRegularExpression lockName(QStringLiteral("^\\.") + QRegularExpression::escape(file.fileName()) +
+                                      QStringLiteral("\\.w([0-9a-f]+)\\.lock$"));
+    for (const QString& entry :
+         QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = lockName.match(entry);
+        if (match.hasMatch()) takeAndLetGo(QDir(file.absolutePath()).filePath(entry));
+    }
+}
+
 // This program's instance name and the lock it holds beside each company file it has used.
 struct Instance {
     QString name = QString::number(QRandomGenerator::global()->generate(), 16);
@@ -75,10 +103,12 @@ struct Instance {
             if (!QFileInfo(lock->fileName()).absoluteDir().exists()) (void)lock.release();
     }
 
+    // Takes the lock beside the company file once, removing those that ended programs left there.
     void holdLockFor(const QString& companyPath) {
         const QString path = lockPathFor(companyPath, name);
         for (const auto& lock : locks)
             if (lock->fileName() == path) return;
+        removeEndedLocks(companyPath);
         auto lock = std::make_unique<QLockFile>(path);
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) locks.push_back(std::move(lock));
@@ -104,12 +134,7 @@ QString instanceOfCopy(const QString& table) {
 
 // Whether the program that made copies under the instance name has ended: its lock can be taken.
 bool instanceEnded(const QString& companyPath, const QString& name) {
-    if (name == instance().name) return false;
-    QLockFile lock(lockPathFor(companyPath, name));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) return false;
-    lock.unlock();
-    return true;
+    return name != instance().name && takeAndLetGo(lockPathFor(companyPath, name));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ bool df期間区分2(const vb::Variant& date, int32_t type);
 // of programs still at work on the same file.
 
 // The name for a new per-run copy of the template (T_試算表, T_試算表仕訳データ, T_副科目集計表 or
-// T_副科目集計表仕訳データ) in the open company file; takes this program's lock on first use.
+// T_副科目集計表仕訳データ) in the open company file; takes this program's lock on first use, and
+// then removes the lock files that programs which have ended (killed ones) left beside the file.
 QString sf作業テーブル名(const QString& templateName);
 
 // Drops the per-run copies whose program has ended; the templates, this program's copies and those

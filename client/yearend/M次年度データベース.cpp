@@ -22,6 +22,8 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/jet/Compaction.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/FileNames.h"
+#include "runtime/jet/HeldWorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "schema/Schema.h"
@@ -73,15 +75,12 @@ int highestNumber() {
     return q.value(0).isNull() ? 0 : vb::CLng(q.value(0));
 }
 
-void removeFileSet(const QString& file) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QString::fromLatin1(suffix));
-}
-
-// Work files of an interrupted run.
+// The work files of runs that were killed; those of runs still at work are held and stay.
 void removeLeftoverWorkFiles(const QString& folder) {
-    const QStringList names = QDir(folder).entryList({kWorkPrefix + u'*'}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) QFile::remove(QDir(folder).filePath(name));
+    static const QRegularExpression names(QRegularExpression::escape(kWorkPrefix) +
+                                          QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-"
+                                                         "[0-9a-f]{12}\\.mdb"));
+    jet::removeUnheldWorkFiles(folder, names);
 }
 
 // The statement table's rows carried into the new file's opening balances.
@@ -168,9 +167,8 @@ struct Plan {
     QDate start, end;
 };
 
-void buildWorkFile(const Plan& p) {
-    jet::compactDatabase(p.source, p.work, gDBPassword);
-    QFile::setPermissions(p.work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+void buildWorkFile(const Plan& p, const jet::HeldWorkFile& work) {
+    jet::compactInto(p.source, work);
     FileHandle h(p.work);
     h.attach(p.closing, QStringLiteral("closing"));
     {
@@ -196,8 +194,7 @@ void publish(const Plan& p) {
     flushToDisk(p.work);
     if (::link(QFile::encodeName(p.work).constData(), QFile::encodeName(p.target).constData()) != 0)
         fail(-4, QStringLiteral("ファイルを作成できません: ") + p.target);
-    QFile::remove(p.work);
-    removeFileSet(p.work);
+    jet::removeWithSidecars(p.work);
     flushToDisk(QFileInfo(p.target).absolutePath());
 }
 
@@ -248,17 +245,14 @@ void registerFile(const QString& path, int k, int 決算期, const QDate& start)
 // A complete next-year file of this company that an interrupted run renamed into place but did not
 // register: registered now. True when one was found.
 bool registerLeftover(const QString& folder, const Plan& p, NextYearResult& result) {
-    const QRegularExpression name(
-        QStringLiteral("^Brelmar_Kaimo_No(\\d+)_") +
-        QRegularExpression::escape(filename::safeNamePart(g会社.会社名) + u'_') +
-        QRegularExpression::escape(filename::safeNamePart(QString::number(p.決算期))) +
-        QStringLiteral("\\.mdb$"));
+    static const QRegularExpression numbered(QStringLiteral("^Brelmar_Kaimo_No(\\d+)_"));
     for (const QString& file :
          QDir(folder).entryList({QStringLiteral("Brelmar_Kaimo_No*.mdb")}, QDir::Files)) {
-        const auto m = name.match(file);
+        const auto m = numbered.match(file);
         if (!m.hasMatch()) continue;
-        const QString path = QDir(folder).filePath(file);
         const int k = m.captured(1).toInt();
+        const QString path = QDir(folder).filePath(file);
+        if (filename::companyFilePath(folder, k, g会社.会社名, QString::number(p.決算期)) != path) continue;
         if (registeredNumberOf(path) != 0 || numberTaken(k)) continue;
         bool complete = false;
         try {
@@ -312,6 +306,7 @@ QString sf次年度データベース作成2(const NextYearRequest& request, Nex
             if (p.number > kHighestNumber) return QStringLiteral("NewDBNo Erro");
             p.target = filename::companyFilePath(folder, ++p.number, g会社.会社名, QString::number(p.決算期));
         }
+        if (const QString why = jet::unusablePath(p.target); !why.isEmpty()) fail(-4, why);
 
         ++step;
         const QString templateFile = QDir(request.programFolder).filePath(orvanta::schema::kTemplateFile);
@@ -319,13 +314,8 @@ QString sf次年度データベース作成2(const NextYearRequest& request, Nex
         p.source = p.templateCase ? templateFile : p.closing;
         p.work = QDir(folder).filePath(kWorkPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) +
                                        QStringLiteral(".mdb"));
-        try {
-            buildWorkFile(p);
-        } catch (...) {
-            jet::closeFile(p.work);
-            removeFileSet(p.work);
-            throw;
-        }
+        const jet::HeldWorkFile work(p.work);  // held while this run builds it; its name goes with the run
+        buildWorkFile(p, work);
 
         ++step;
         publish(p);
@@ -335,7 +325,7 @@ QString sf次年度データベース作成2(const NextYearRequest& request, Nex
             registerFile(p.target, p.number, p.決算期, p.start);
         } catch (...) {
             jet::closeFile(p.target);
-            removeFileSet(p.target);
+            jet::removeWithSidecars(p.target);
             throw;
         }
 

@@ -26,10 +26,12 @@ struct NextYearResult {
 // deleted and their counters reset), then in one transaction the closing year's master tables (the
 // closing file attached, only read), the opening balances and the next period; checked, written to
 // disk and renamed onto a free name, never over a file. Only then, in one transaction of the local
-// database, the registry row (BackUpPass empty) and the screen settings. Before it starts it
-// removes work files an interrupted run left and registers a complete file of this company's next
-// 決算期 that no registry row names (then nothing new is made). The closing year's statement work
-// tables are dropped at the end. The empty text, or the failure text; a failure leaves nothing new.
+// database, the registry row (BackUpPass empty) and the screen settings. The work file is held while
+// the run builds it: before it starts, the run removes the work files that killed runs left (those of
+// runs still at work stay) and registers a complete file of this company's next 決算期 that no
+// registry row names (then nothing new is made). A file name that cannot be used is refused first.
+// The closing year's statement work tables are dropped at the end. The empty text, or the failure
+// text; a failure leaves nothing new.
 QString sf次年度データベース作成2(const NextYearRequest& request, NextYearResult& result);
 
 // Condition record 6 for the closing year's statements: the period of g会社, all journal types,

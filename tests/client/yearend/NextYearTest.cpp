@@ -181,22 +181,28 @@ TEST_F(NextYearTest, NamesAndNumbers) {
     EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), rows);
 }
 
-// An interrupted run: its work file is removed, and a complete file no row names is registered
-// instead of making another.
+// An interrupted run: its work file is removed (a file of another name stays), and a complete file
+// no row names is registered instead of making another.
 TEST_F(NextYearTest, LeftoversOfAnInterruptedRun) {
     ASSERT_EQ(makeNextYear(), QString());
     const QString made = result.path;
     local(u"DELETE FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs);
     local(u"DELETE FROM T_Form位置 WHERE DataBaseNo = 2"_qs);
     local(u"DELETE FROM T_FormControl値 WHERE DataBaseNo = 2"_qs);
-    QFile work(company.folder() + u"/.Brelmar_Kaimo_NextYear-x.mdb"_qs);
-    ASSERT_TRUE(work.open(QIODevice::WriteOnly));
-    work.close();
+    const QString work =
+        company.folder() + u"/.Brelmar_Kaimo_NextYear-0b8f5c2e-4d4a-4b43-9a51-2f1b0d6c9e11.mdb"_qs;
+    const QString foreign = company.folder() + u"/.Brelmar_Kaimo_NextYear-x.mdb"_qs;
+    for (const QString& name : {work, work + u"-wal"_qs, foreign}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     result = {};
     ASSERT_EQ(makeNextYear(), QString());
     EXPECT_EQ(result.path, made);
     EXPECT_EQ(result.number, 2);
-    EXPECT_FALSE(work.exists());
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_FALSE(QFileInfo::exists(work + u"-wal"_qs));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
     EXPECT_EQ(
         vb::CStr(localValue(u"SELECT M_MDB_Dir_Kaimo FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs)),
         made);

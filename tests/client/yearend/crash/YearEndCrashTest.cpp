@@ -1,12 +1,13 @@
 // Year-end, carry and clearing killed at random moments (SIGKILL): the closing year's books never
 // change (but by clearing, which is all or nothing), every file is as before or as after, never
-// between, and the next run leaves no work file behind. Backups killed while they hold their work
-// files: the next backup removes what they left, and nothing that a running backup holds or that is
-// not the program's.
+// between, and the next run leaves no work file behind. Backups and year-ends killed while they hold
+// their work files: the next run of the job removes what they left, and nothing that a running job
+// holds or that is not the program's.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,11 +57,22 @@ public:
         }
         return {};
     }
+    // Waits for a line of its output.
+    QByteArray line() {
+        while (!process_.canReadLine() && process_.waitForReadyRead(60000)) {
+        }
+        return process_.readLine().trimmed();
+    }
     void kill() {
         process_.kill();
         process_.waitForFinished();
     }
     void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    // Ends a worker that waits for its input to end.
+    void finish() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
 
 private:
     QProcess process_;
@@ -294,6 +306,43 @@ TEST_F(YearEndCrashTest, KilledBackupsLeaveNothingAfterTheNextBackup) {
     expected = foreign + QStringList{QStringLiteral("backup.mdb")};
     expected.sort();
     EXPECT_EQ(filesIn(copies, QStringLiteral("*")).join(u' '), expected.join(u' '));
+}
+
+// A killed year-end leaves its lock beside the company file each time. The next year-end removes
+// them (a lock left before it named its program once it is old); the lock of a program still at work,
+// however old, and files that are no lock of this file stay.
+TEST_F(YearEndCrashTest, LocksOfKilledYearEndsGoAtTheNextYearEnd) {
+    const QString locks = QStringLiteral(".company.mdb.w*.lock");
+    Worker running({QStringLiteral("hold"), dir_.path()});
+    ASSERT_EQ(running.line(), QByteArray("held"));
+    const QStringList held = files(locks);
+    ASSERT_EQ(held.size(), 1);
+    for (int i = 0; i < 3; ++i) {
+        Worker killed({QStringLiteral("yearend"), dir_.path()});
+        ASSERT_FALSE(killed.waitForNew(dir_.path(), locks, files(locks)).isEmpty());
+        killed.kill();
+    }
+    ASSERT_GT(files(locks).size(), 1);
+
+    const QStringList foreign{
+        QStringLiteral(".company.mdb.wzz.lock"), QStringLiteral("company.mdb.w12ab.lock"),
+        QStringLiteral(".other.mdb.w12ab.lock"), QStringLiteral(".company.mdb.w12ab.lock.txt")};
+    for (const QString& name : foreign) write(dir_.filePath(name), "");
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+
+    EXPECT_EQ(runWorker({QStringLiteral("yearend"), dir_.path()}), 0);
+    QStringList expected = held + QStringList{foreign[0]};
+    expected.sort();
+    EXPECT_EQ(files(locks).join(u' '), expected.join(u' '));
+    for (const QString& name : foreign) EXPECT_TRUE(QFile::exists(dir_.filePath(name))) << qPrintable(name);
+
+    running.finish();
+    EXPECT_FALSE(QFile::exists(dir_.filePath(held.first())));
 }
 
 }  // namespace

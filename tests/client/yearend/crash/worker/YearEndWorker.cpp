@@ -1,10 +1,12 @@
-// yearend_crash_worker <yearend|carry|clear|backup> <folder> [target]: opens the folder's local
+// yearend_crash_worker <yearend|carry|clear|backup|hold> <folder> [target]: opens the folder's local
 // database and its company.mdb as the program does, runs the one operation and prints "ok" or the
-// failure. backup copies the company file to the target.
+// failure. backup copies the company file to the target; hold takes the program's lock beside the
+// company file as a trial-balance run does, prints "held" and keeps it until its input ends.
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "client/context/M経理定数_システム科目.h"
+#include "client/context/M経理定数_期間.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/yearend/Mデータ保守.h"
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
             result = yearend::sf初期化(gDataBase.M_MDB_Dir_Kaimo, true, true);
         } else if (mode == u"backup" && argc > 3) {
             result = yearend::sfバックアップ(gDataBase.M_MDB_Dir_Kaimo, QString::fromLocal8Bit(argv[3]), 1);
+        } else if (mode == u"hold") {
+            sf作業テーブル名(QStringLiteral("T_試算表"));
+            std::printf("held\n");
+            std::fflush(stdout);
+            while (std::getchar() != EOF) {
+            }
         } else {
             result = QStringLiteral("unknown mode");
         }
