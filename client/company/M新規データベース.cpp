@@ -14,6 +14,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
+#include "runtime/jet/FileNames.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -185,6 +186,9 @@ QString sf新規データベース作成(const Request& request, const QString& 
 
         ++step;
         const QString folder = programFolder + QStringLiteral("/mdb");
+        if (const QString why = jet::unusablePath(companyFilePath(folder, n, request.会社名, request.決算期));
+            !why.isEmpty())
+            fail(-2, why);
         if (!QDir().mkpath(folder)) fail(-2, QStringLiteral("フォルダを作成できません: ") + folder);
         const QString templateFile = programFolder + u'/' + orvanta::schema::kTemplateFile;
         if (!QFileInfo(templateFile).isFile()) return kNoTemplate;

@@ -174,4 +174,39 @@ TEST_F(NewCompany, TheScreenSettingsOfTheCompanyInUseAreCopied) {
     EXPECT_EQ(vb::CLng(local(QStringLiteral("SELECT FLeft FROM T_Form位置 WHERE DataBaseNo = 2"))), 20);
 }
 
+// A name as long as the screen takes (100 characters) makes a file name cut by bytes, never inside a
+// character, that leaves the file system room for the program's own files beside it; the registry
+// and the company row keep the whole name. A program folder that cannot hold the file is refused
+// before anything is made.
+TEST_F(NewCompany, LongNamesAreCutByBytesOnACharacterBoundary) {
+    // "Brelmar_Kaimo_No1_" and "_012.mdb" leave 255 - 24 - 26 = 205 bytes: 68 full-width characters.
+    const struct {
+        QString name;
+        QString part;
+    } cases[] = {
+        {QString(100, u'東'), QString(68, u'東')},
+        {QString(67, u'東') + u"😀東"_qs, QString(67, u'東') + u"😀"_qs},
+        {u"A"_qs + QString(67, u'東') + u"😀"_qs, u"A"_qs + QString(67, u'東')},
+        {QString(68, u'東') + u"😀"_qs, QString(68, u'東')},
+    };
+    for (const auto& c : cases) {
+        jet::closeUnusedFiles();
+        gLocalConnection->execute(QStringLiteral("DELETE FROM T_Brelmar_KaimoDataBase"));
+        request.会社名 = c.name;
+        ASSERT_EQ(create(), QString()) << qPrintable(c.name);
+        EXPECT_EQ(QFileInfo(path).fileName(), u"Brelmar_Kaimo_No1_"_qs + c.part + u"_012.mdb"_qs);
+        EXPECT_LE(QFile::encodeName(QFileInfo(path).fileName()).size(), 255 - 24);
+        EXPECT_EQ(vb::CStr(local(QStringLiteral("SELECT 会社名 FROM T_Brelmar_KaimoDataBase"))), c.name);
+        EXPECT_EQ(vb::CStr(inFile(QStringLiteral("SELECT 会社名 FROM T_会社情報"))), c.name);
+        jet::closeUnusedFiles();
+        QFile::remove(path);
+    }
+
+    gLocalConnection->execute(QStringLiteral("DELETE FROM T_Brelmar_KaimoDataBase"));
+    programFolder = folder.path() + u'/' + QString(86, u'社');  // a folder name of 258 bytes
+    EXPECT_TRUE(create().contains(u"ファイル名が長すぎます（255バイトまで）"_qs));
+    EXPECT_FALSE(QFileInfo::exists(programFolder));
+    EXPECT_EQ(vb::CLng(local(QStringLiteral("SELECT Count(*) FROM T_Brelmar_KaimoDataBase"))), 0);
+}
+
 }  // namespace

@@ -219,4 +219,23 @@ TEST_F(NextYearTest, BadInputChangesNothing) {
     EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), 1);
 }
 
+// The next year's file name is cut as the new company's is: a name of 100 full-width characters
+// makes a file (found again after an interrupted run), whose name leaves room for the program's own.
+TEST_F(NextYearTest, ALongCompanyNameIsCutForTheNextYearsFile) {
+    const QString name = QString(100, u'東');
+    company.execute(u"UPDATE T_会社情報 SET 会社名 = '"_qs + name + u"'"_qs);
+    open();
+    ASSERT_EQ(makeNextYear(), QString());
+    // "Brelmar_Kaimo_No2_" and "_8.mdb" leave 255 - 24 - 24 = 207 bytes: 69 full-width characters.
+    const QString made = company.folder() + u"/Brelmar_Kaimo_No2_"_qs + QString(69, u'東') + u"_8.mdb"_qs;
+    EXPECT_EQ(result.path, made);
+    EXPECT_TRUE(QFileInfo(made).isFile());
+
+    local(u"DELETE FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs);
+    result = {};
+    ASSERT_EQ(makeNextYear(), QString());
+    EXPECT_EQ(result.path, made);
+    EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), 2);
+}
+
 }  // namespace
