@@ -1,6 +1,7 @@
 #include "client/payables/frm郵便番号検索.h"
 
 #include <QTabWidget>
+#include <utility>
 
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
@@ -186,6 +187,14 @@ void frm郵便番号検索::placeChosen(const QList<postal::Place>& places, form
 void frm郵便番号検索::textChanged() {
     lists_[2]->clearItems();
     postcode_->setText(QString());
+    // A NUL would end the statement's text where it stands: such a text is refused, not searched.
+    for (const auto& [caption, typed] : {std::pair{QStringLiteral("都道府県"), prefecture_->text()},
+                                         std::pair{QStringLiteral("地名の検索語"), text_->text()}}) {
+        if (typed.contains(QChar(u'\0'))) {
+            forms::msgBox(caption + QStringLiteral("に使えない文字（NUL）があります"));
+            return;
+        }
+    }
     showFailure(postal::sfSetCol地名検索(prefecture_->text(), text_->text(), hits_), "sfSetCol地名検索");
     fill(lists_[2], textsOf(hits_));
 }

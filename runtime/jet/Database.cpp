@@ -194,6 +194,8 @@ Query Database::queryKept(const StatementText& text) {
 }
 
 sqlite3_stmt* Database::prepareOn(sqlite3* db, const QString& sqliteSql) {
+    // SQLite reads a statement only up to a NUL: the rest would be left out, not refused.
+    if (sqliteSql.contains(QChar(u'\0'))) raiseSyntax(u"使えない文字（NUL）があります"_qs);
     const QByteArray sql = sqliteSql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
@@ -101,6 +102,24 @@ TEST_F(PostalScreen, APercentSignIsSearchedForItself) {
     ASSERT_EQ(screen->list(2)->listCount(), 1);
     EXPECT_EQ(screen->list(2)->itemText(0), QStringLiteral("立川市五割%通"));
     screenshot::save(*screen, QStringLiteral("postal_free_search"));
+}
+
+// A NUL pasted into the search text is refused in the system's words; nothing is searched.
+TEST_F(PostalScreen, ANulInTheSearchTextIsRefused) {
+    open();
+    screen->prefecture()->setListIndex(0);
+    screen->tabs()->setCurrentIndex(1);
+    screen->searchText()->setFocus();
+    QApplication::clipboard()->setText(u"本"_qs + QChar(0) + u"町"_qs);
+    QTest::keyClick(screen->searchText(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(screen->searchText()->text().contains(QChar(0)));
+    EXPECT_EQ(messages.boxes->prompts, QStringList{u"地名の検索語に使えない文字（NUL）があります"_qs});
+    EXPECT_EQ(screen->list(2)->listCount(), 0);
+    QTest::keyClick(screen->searchText(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(u"本町"_qs);
+    QTest::keyClick(screen->searchText(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(screen->list(2)->listCount(), 2);
+    EXPECT_EQ(messages.boxes->prompts.size(), 1);
 }
 
 TEST_F(PostalScreen, OKWithoutAPostcodeAndTheCloseBoxAnswerMinusOne) {

@@ -82,6 +82,29 @@ TEST_F(DatabaseTest, UsesWalAndReportsSqlErrorsWithJetNumbers) {
     EXPECT_EQ(errorOf([&] { db.execute(u"SELECT 1 / 0 AS x"_qs); }), vb::err::kDivisionByZero);
 }
 
+// SQLite reads a statement only as far as a NUL: a statement holding one (a typed text written into
+// it) is refused in the system's words, never run cut short.
+TEST_F(DatabaseTest, AStatementWithANulIsRefused) {
+    jet::Database db = createDb();
+    db.execute(u"CREATE TABLE t (name TEXT(10))"_qs);
+    const QString typed = u"a"_qs + QChar(0) + u"b"_qs;
+    const QString statements[] = {
+        u"SELECT name FROM t WHERE name Like '%"_qs + typed + u"%'"_qs,
+        u"SELECT '"_qs + typed + u"' AS x"_qs,
+    };
+    for (const QString& sql : statements) {
+        try {
+            db.queryNative(sql);
+            ADD_FAILURE() << "ran";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), jet::err::kSyntax);
+            EXPECT_TRUE(e.description().contains(u"使えない文字（NUL）があります"_qs))
+                << qPrintable(e.description());
+        }
+        EXPECT_EQ(errorOf([&] { db.query(sql); }), jet::err::kSyntax) << "the Jet statement too";
+    }
+}
+
 TEST_F(DatabaseTest, ScopedTransactionRollsBackUnlessCommitted) {
     jet::Database db = createDb();
     db.execute(u"CREATE TABLE t (a LONG)"_qs);
