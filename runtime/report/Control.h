@@ -55,7 +55,9 @@ public:
     std::optional<ReportFont> font;
     QColor color = Qt::black;
     bool visible = true;
-    // A label or text box whose text needs more lines than its height grows its section.
+    // A label or text box whose text needs more lines than its height grows its section. One that
+    // cannot grow sets such a text smaller (down to a floor of 6 points) until it fits, and only then
+    // leaves out the lines that do not fit.
     bool canGrow = false;
     // Shapes only: a filled bar instead of an outline.
     bool filled = false;

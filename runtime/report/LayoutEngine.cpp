@@ -45,6 +45,33 @@ QStringList linesInHeight(const QFont& face, QStringList lines, int height) {
     return lines.first(shown);
 }
 
+// The smallest size, in points, a text is set in to fit its box, and the steps it goes down by.
+constexpr double kShrinkFloorPoints = 6.0;
+constexpr double kShrinkStepPoints = 0.5;
+
+struct FittedText {
+    ReportFont font;
+    QStringList lines;
+};
+
+// A text that needs more lines than its box holds is set smaller, step by step down to the floor,
+// until all its lines fit; what still does not fit at the floor is left out. A number needs one line
+// at any size (one wider than its box prints as "#"), so it keeps its size.
+FittedText fitInBox(const ReportFont& font, const QString& text, const TwipsRect& box) {
+    FittedText fitted{font, {}};
+    for (;;) {
+        const QFont face = fontInTwips(fitted.font);
+        fitted.lines = textLines(face, displayText(fitted.font, text), box.width);
+        const QStringList shown = linesInHeight(face, fitted.lines, box.height);
+        if (shown.size() == fitted.lines.size()) return fitted;
+        if (fitted.font.size - kShrinkStepPoints < kShrinkFloorPoints) {
+            fitted.lines = shown;
+            return fitted;
+        }
+        fitted.font.size -= kShrinkStepPoints;
+    }
+}
+
 }  // namespace
 
 LayoutEngine::LayoutEngine(Report& report, QDate today)
@@ -363,20 +390,20 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
     const QString text = controlText(control, level, format, visible);
     if (!visible) return;
     const ReportFont font = control.font.value_or(report_.font);
-    const QFont face = fontInTwips(font);
-    QStringList lines = textLines(face, displayText(font, text), r.width);
     int height = r.height;
+    FittedText fitted{font, {}};
     if (control.canGrow) {
-        height = std::max(height, linesHeight(face, lines.size()));
+        fitted.lines = textLines(fontInTwips(font), displayText(font, text), r.width);
+        height = std::max(height, linesHeight(fontInTwips(font), fitted.lines.size()));
         occurrence.growth = std::max(occurrence.growth, height - r.height);
     } else {
-        lines = linesInHeight(face, lines, height);
+        fitted = fitInBox(font, text, r);
     }
     if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
         occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());
-    occurrence.items.texts.push_back({QRect(r.left, r.top, r.width, height), lines.join(u'\n'), font,
-                                      control.alignment, control.color,
-                                      linesHeight(face, lines.size()) > height});
+    const bool overflows = linesHeight(fontInTwips(fitted.font), fitted.lines.size()) > height;
+    occurrence.items.texts.push_back({QRect(r.left, r.top, r.width, height), fitted.lines.join(u'\n'),
+                                      fitted.font, control.alignment, control.color, overflows});
 }
 
 QString LayoutEngine::controlText(const Control& control, int level, const SectionFormat& format,

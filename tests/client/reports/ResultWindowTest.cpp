@@ -14,6 +14,7 @@
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
 #include "tests/client/reports/ReportScreenFixture.h"
+#include "tests/runtime/report/PagePicture.h"
 #include "tests/runtime/report/PdfText.h"
 
 namespace {
@@ -179,6 +180,11 @@ TEST_F(ResultWindow, PrintedTrialBalance) {
         EXPECT_TRUE(all.contains(u"502,500"_qs));
         EXPECT_FALSE(all.contains(u"製造原価報告書"_qs));
         EXPECT_EQ(all.contains(u"甲商事"_qs), c.showsSub);
+        // The longest labels print whole, set smaller to fit the account name's cell.
+        EXPECT_TRUE(all.contains(u"負債・資本の部計合計1,730,000"_qs)) << qPrintable(all);
+        EXPECT_TRUE(all.contains(u"その他の資本剰余金合計0"_qs));
+        savePagePicture(result->shownReport()->document(), 0,
+                        u"trialbalance%1_page1"_qs.arg(c.withoutSubAccounts));
         result->unload();
         QApplication::processEvents();
     }

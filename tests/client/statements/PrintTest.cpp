@@ -9,6 +9,7 @@
 #include "runtime/ado/Field.h"
 #include "runtime/ado/Recordset.h"
 #include "tests/client/statements/StatementsFixture.h"
+#include "tests/runtime/report/PagePicture.h"
 #include "tests/runtime/report/PdfText.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -36,7 +37,7 @@ public:
     static std::shared_ptr<ado::Recordset> chapter(ado::Recordset& parent, const QString& name) {
         return parent.field(name).value().objectAs<ado::Recordset>();
     }
-    PdfText print(ado::Recordset& rst) {
+    PdfText print(ado::Recordset& rst, const QString& pictures = {}) {
         auto report = std::make_shared<Report決算書>();
         report->set会社名(u"黄金商事株式会社"_qs);
         report->set住所1(u"東京都千代田区一丁目"_qs);
@@ -47,6 +48,8 @@ public:
         report->setDataSource(rst);
         const QString path = QDir(localDir.path()).filePath(u"statements.pdf"_qs);
         report->exportPdf(path);
+        for (int page = 0; !pictures.isEmpty() && page < report->pageCount(); ++page)
+            savePagePicture(report->document(), page, pictures + QString::number(page + 1));
         if (qEnvironmentVariableIsSet("KEEP_PDF")) {
             QFile::remove(qEnvironmentVariable("KEEP_PDF"));
             QFile::copy(path, qEnvironmentVariable("KEEP_PDF"));
@@ -125,7 +128,7 @@ TEST_F(PrintTest, Pdf) {
     gLocalConnection->execute(u"UPDATE T_決算書 SET 金額1 = 0 WHERE 主科目の順番 = 513"_qs);
     std::shared_ptr<ado::Recordset> rst;
     ASSERT_EQ(sfRst決算書印刷データ設定(rst), QString());
-    const PdfText pdf = print(*rst);
+    const PdfText pdf = print(*rst, u"statements_page"_qs);
     ASSERT_EQ(pdf.pageCount, 3) << "the cover and one page per statement";
     const QString cover = pdf.pages[0];
     for (const QString& text : {u"決算報告書"_qs, u"第12期"_qs, u"自令和6年4月1日"_qs, u"至令和7年3月31日"_qs,
@@ -137,6 +140,7 @@ TEST_F(PrintTest, Pdf) {
     EXPECT_TRUE(pdf.pages[1].contains(u"単位:円"_qs));
     EXPECT_TRUE(pdf.pages[1].contains(u"商品250,000"_qs)) << qPrintable(pdf.pages[1]);
     EXPECT_TRUE(pdf.pages[1].contains(u"流動資産合計2,022,500"_qs));
+    EXPECT_TRUE(pdf.pages[1].contains(u"負債・資本の部計合計2,022,500"_qs)) << "the longest label whole";
     EXPECT_FALSE(pdf.pages[1].contains(u"損益計算書"_qs));
     const QString income = pdf.pages[2];
     EXPECT_TRUE(income.contains(u"損益計算書"_qs));
@@ -145,6 +149,7 @@ TEST_F(PrintTest, Pdf) {
     EXPECT_FALSE(income.contains(u"【"_qs));
     EXPECT_TRUE(income.contains(u"期末商品棚卸高\n"_qs) || !income.contains(u"期末商品棚卸高0"_qs));
     EXPECT_TRUE(income.contains(u"前期繰越利益500,000"_qs));
+    EXPECT_TRUE(income.contains(u"法人税、住民税及び事業税合計-30,000"_qs)) << "the longest label whole";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFontMetricsF>
 
 #include "LayoutHelpers.h"
 #include "TableSource.h"
 #include "runtime/report/Report.h"
+#include "runtime/report/ReportFont.h"
 #include "runtime/report/SectionFormat.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Convert.h"
@@ -282,17 +284,45 @@ TEST(LayoutEngine, GrowsABandForATextThatNeedsMoreLines) {
     EXPECT_EQ(next[0].rect.top(), first.rect.bottom() + 1);
 }
 
-// A box that cannot grow prints the lines that fit in it, and its text is only those lines.
-TEST(LayoutEngine, KeepsTheLinesThatFitInABoxThatCannotGrow) {
-    auto report = flatReport(240);
-    report->detail()->control("txt名").rect.width = 600;
-    auto source = std::make_shared<TableSource>(QStringList{"名"});
-    source->addRow({QStringLiteral(u"とても長い摘要の文字列です")});
-    report->setDataSource(source);
-    const report::PageText& text = report->document().pages.at(0).texts.at(0);
-    EXPECT_FALSE(text.text.contains(u'\n'));
-    EXPECT_TRUE(QStringLiteral(u"とても長い摘要の文字列です").startsWith(text.text));
-    EXPECT_EQ(text.rect.height(), 240);
+// A box that cannot grow sets a text too long for it smaller, down to the floor of 6 points, until the
+// whole text fits; a text that does not fit even there prints the lines that fit, and its text is only
+// those lines. A text that fits keeps its size.
+TEST(LayoutEngine, ShrinksATextToFitABoxThatCannotGrowBeforeItCuts) {
+    const QString label = QStringLiteral(u"負債・資本の部 計合計");
+    const QFont nine = report::fontInTwips(report::ReportFont{});
+    const int wide = int(QFontMetricsF(nine).horizontalAdvance(label));
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        int height;
+        bool whole;
+        qsizetype lines;
+        double largest;  // the size it prints at is at most this
+        double smallest;
+    };
+    const Case cases[] = {
+        {"fits", label, wide + 20, 240, true, 1, 9, 9},
+        {"fits a size smaller", label, wide * 8 / 10, 240, true, 1, 7.5, 6},
+        {"fits at the floor", label, wide * 2 / 3 + 20, 240, true, 1, 6, 6},
+        {"fits in two lines", label, wide * 6 / 10, 480, true, 2, 9, 6},
+        {"too long at the floor", QStringLiteral(u"とても長い摘要の文字列です"), 600, 240, false, 1, 6, 6},
+    };
+    for (const Case& c : cases) {
+        auto report = flatReport(c.height);
+        report->detail()->control("txt名").rect = {0, 0, c.width, c.height};
+        auto source = std::make_shared<TableSource>(QStringList{"名"});
+        source->addRow({c.text});
+        report->setDataSource(source);
+        const report::PageText& text = report->document().pages.at(0).texts.at(0);
+        const QString printed = QString(text.text).remove(u'\n');
+        EXPECT_EQ(printed == c.text, c.whole) << c.name << " " << qPrintable(text.text);
+        EXPECT_TRUE(c.text.startsWith(printed)) << c.name;
+        EXPECT_LE(text.font.size, c.largest) << c.name;
+        EXPECT_GE(text.font.size, c.smallest) << c.name;
+        EXPECT_EQ(text.text.split(u'\n').size(), c.lines) << c.name;
+        EXPECT_EQ(text.rect.height(), c.height) << c.name;
+    }
 }
 
 // A spreadsheet's way: a number that does not fit shows "#" across its box, never a part of it.
