@@ -7,12 +7,17 @@
 #include <optional>
 
 #include "FrameFixture.h"
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/accounts/frm消費税基本登録.h"
+#include "client/accounts/frm税区分.h"
+#include "client/company/frm会社情報.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/departments/frmTreeView.h"
 #include "client/reports/frm帳面印刷.h"
 #include "client/shell/ShellGlobals.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
@@ -20,6 +25,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
@@ -235,6 +241,65 @@ TEST_F(MainMenu, TheProgramsScreensOpenTheCompanyInformation) {
         found |=
             sub->widget() && sub->widget()->objectName() == QStringLiteral("frm会社情報") && sub->isVisible();
     EXPECT_TRUE(found);
+}
+
+// The loaded screen of the name shown in the workspace, if any.
+template <class Screen>
+Screen* shownScreen(QMdiArea& workspace, const QString& name) {
+    for (QMdiSubWindow* sub : workspace.subWindowList())
+        if (auto* screen = dynamic_cast<Screen*>(sub->widget());
+            screen && screen->name() == name && screen->isLoaded() && sub->isVisible())
+            return screen;
+    return nullptr;
+}
+
+// 会社情報's 消費税 opens the company's tax settings in the workspace; they start from the company
+// screen's values and hand the operator's choice back to it by 登録; 税区分表 opens the tax
+// categories; closing the company screen closes its tax settings.
+TEST_F(MainMenu, TheCompanysTaxButtonOpensTheTaxSettingsAndFromThemTheCategories) {
+    registerBelmoroRows();  // as the program does at its start
+    installProxyFormBinding();
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    setCompanyScreens(nullptr);
+    page(1);
+    press(Qt::Key_F3);
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    auto* company = shownScreen<frm会社情報>(*frame->workspace(), QStringLiteral("frm会社情報"));
+    ASSERT_NE(company, nullptr);
+    company->option(2)->Value(1);  // a taxable company
+    const auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    click(company->button(3));
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    auto* tax = shownScreen<frm消費税基本登録>(*frame->workspace(), QStringLiteral("frm消費税基本登録"));
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->option(5)->Value(), company->tax(frm会社情報::税処理));
+    EXPECT_EQ(tax->option(6)->Value(), company->tax(frm会社情報::端数計算));
+    screenshot::save(*frame, QStringLiteral("company_tax_settings"));
+
+    click(tax->button(2));
+    ASSERT_NE(tax->categories(), nullptr);
+    EXPECT_TRUE(tax->categories()->isVisible());
+    EXPECT_TRUE(services.prompts().empty());
+
+    click(tax->option(5)->Label2(2));  // 税込自動
+    ASSERT_EQ(tax->option(5)->Value(), 3);
+    click(tax->button(0));  // 登録
+    EXPECT_EQ(company->tax(frm会社情報::税処理), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(shownScreen<frm消費税基本登録>(*frame->workspace(), QStringLiteral("frm消費税基本登録")),
+              nullptr);
+
+    click(company->button(3));
+    QPointer<frm消費税基本登録> reopened =
+        shownScreen<frm消費税基本登録>(*frame->workspace(), QStringLiteral("frm消費税基本登録"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->option(5)->Value(), 3);
+    click(company->button(2));  // 終了 of the company screen
+    QApplication::processEvents();
+    EXPECT_TRUE(!reopened || !reopened->isLoaded());
 }
 
 TEST_F(MainMenu, TheDescriptionScreenOpensOnceAndAfreshAfterClosing) {
