@@ -73,7 +73,7 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"設定 F3: company information", 1, Qt::Key_F3, {}, QString(), 1, 0, 0},
         {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
         {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
-        {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
+        {"分析 F7: no button", 5, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
         {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
     };
@@ -561,7 +561,7 @@ TEST_F(MainMenu, 決算書OpensTheStatementsScreenOnce) {
 }
 
 // 消費税V2 on the page 帳面 opens the mixed-rate consumption-tax screen, once, for an operator with
-// the documents right; F7 on that page presses nothing.
+// the documents right, by F7 (its caption's key) or by a click.
 TEST_F(MainMenu, 消費税V2OpensTheMixedRateScreenOnce) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     const auto screens = [this] {
@@ -574,7 +574,7 @@ TEST_F(MainMenu, 消費税V2OpensTheMixedRateScreenOnce) {
     };
     page(4);
     press(Qt::Key_F7);
-    EXPECT_EQ(screens(), 0);
+    EXPECT_EQ(screens(), 1);
     garvent::ControlCmdButton* button = nullptr;
     for (auto* b : menu()->findChildren<garvent::ControlCmdButton*>())
         if (b->name() == QStringLiteral("cmd消費税V2")) button = b;
