@@ -14,8 +14,10 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/departments/frmTreeView.h"
+#include "client/payables/frm資料せん.h"
 #include "client/reports/frm帳面印刷.h"
 #include "client/shell/ShellGlobals.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "rows/Belmoro.h"
@@ -422,6 +424,55 @@ TEST_F(MainMenu, ThePayablesScreensOpenAfterThePasswordCheck) {
     page(5);
     press(Qt::Key_F4);
     EXPECT_EQ(opened(QStringLiteral("資料せん")), 1) << "the statement opens without the password check";
+}
+
+// On a fresh company the payables commands send the operator to 支払設定, which makes the payables
+// file, and open nothing; the supplier statement, which needs no password, opens on the company's
+// fiscal period.
+TEST_F(MainMenu, BeforeThePayablesFileIsMadeItsCommandsNameTheSettingThatMakesIt) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    ASSERT_TRUE(g取引先MDBPath.isEmpty()) << "a fresh company has no payables file";
+    const auto screensOpen = [this] {
+        int open = 0;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            open += sub->isVisible() && sub->widget() != menu();
+        return open;
+    };
+    page(6);
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6}) {
+        SCOPED_TRACE(key - Qt::Key_F1 + 1);
+        services.messages.clear();
+        menu()->operatorBox()->setFocus();
+        press(key);
+        EXPECT_EQ(services.prompts(),
+                  std::vector<QString>{QStringLiteral(
+                      "支払業務データファイルが設定されていません。支払設定で作成して下さい。")});
+        EXPECT_EQ(screensOpen(), 0);
+    }
+
+    services.messages.clear();
+    menu()->operatorBox()->setFocus();
+    page(5);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(services.prompts().empty());
+    auto* statement = shownScreen<frm資料せん>(*frame->workspace(), QStringLiteral("frm資料せん"));
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->date(0)->MyDate(), QStringLiteral("2026/04/01"));
+    EXPECT_EQ(statement->date(1)->MyDate(), QStringLiteral("2027/03/31"));
+    screenshot::save(*statement, QStringLiteral("supplier_statement_opened"));
+}
+
+// 定時仕訳一覧表 on a company that has posted no periodic journal says so plainly and opens nothing.
+TEST_F(MainMenu, ThePeriodicChartOfACompanyWithoutPeriodicSlipsSaysThereIsNothing) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    page(3);
+    press(Qt::Key_F5);
+    EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("データがありません")});
+    QApplication::processEvents();
+    int open = 0;
+    for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+        open += sub->isVisible() && sub->widget() != menu();
+    EXPECT_EQ(open, 0);
 }
 
 TEST_F(MainMenu, 残高登録OpensTheBalanceScreenOfTheCompanysDepartmentSetting) {
