@@ -141,6 +141,7 @@ private:
 
     void updateScrollRange();
     void ensureCurrentVisible();
+    void ensureFieldVisible(const QWidget* focused);
     void placeLiveRow();
     void watchLiveRow(QWidget* widget);
     // Paints a line edit of the live row from its state (RowDrawing); false: it paints itself.
