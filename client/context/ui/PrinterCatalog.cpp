@@ -65,9 +65,9 @@ public:
     QList<PrinterChoice> papers(const QString& printer) const override {
         return report::isPdfOutput(printer) ? pdfPapers() : printers().papers(printer);
     }
+    // A PDF file has no bins; the standard ones keep every stored setting valid for it.
     QList<PrinterChoice> bins(const QString& printer) const override {
-        if (report::isPdfOutput(printer)) return {{QStringLiteral("自動選択"), 7}};
-        return printers().bins(printer);
+        return report::isPdfOutput(printer) ? standardBins() : printers().bins(printer);
     }
 
 private:

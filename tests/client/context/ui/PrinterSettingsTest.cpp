@@ -168,7 +168,7 @@ TEST_F(PrinterSettings, APrinterTheSystemDoesNotHaveGivesWayToThePdfOutput) {
     EXPECT_EQ(report::currentPrinter().サイズ, 8) << "the PDF output takes A3";
     EXPECT_EQ(report::currentPrinter().印刷の向き, 2);
     EXPECT_EQ(s.プリンタ名, report::kPdfPrinter);
-    EXPECT_EQ(s.給紙方法, 7);
+    EXPECT_EQ(s.給紙方法, 4);
 
     services.messages.clear();
     s = document(kKaimo, 9, 1, 7);
@@ -333,7 +333,8 @@ TEST_F(PrinterDialog, WithoutPrintersThePdfOutputIsOffered) {
     EXPECT_EQ(list->itemText(0), report::kPdfPrinter);
     EXPECT_GE(dialog->paperList()->listCount(), 5);
     EXPECT_EQ(dialog->paperList()->itemText(0), u"A4"_qs);
-    EXPECT_EQ(dialog->binList()->itemText(0), u"自動選択"_qs);
+    EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
+    EXPECT_EQ(dialog->binList()->currentText(), u"上段"_qs) << "the stored bin";
     renderPng(dialog, u"printer-settings-pdf"_qs);
 }
 
