@@ -459,7 +459,10 @@ TEST_F(AccountScreen, AFieldOfASubAccountRowTheFocusReachesIsScrolledIntoView) {
     }
     EXPECT_EQ(focusedField(), row->Combo1(4)) << "the last column, 事業区分";
     EXPECT_GT(rows->horizontalScrollBar()->value(), 0);
-    screenshot::save(*screen, QStringLiteral("account_sub_account_last_column"));
+    // What the window shows: its buffer, as the repaints after the scroll left it.
+    QApplication::processEvents();
+    if (QImage* shown = screenshot::bufferOf(*screen))
+        shown->save(screenshot::folder() + u"/account_sub_account_last_column.png"_qs);
     for (int step = 0; step < 5; ++step) {
         key(Qt::Key_Left);
         ASSERT_NE(focusedField(), nullptr) << step;
