@@ -298,6 +298,7 @@ void frm会社情報::formResize() {
 }
 
 void frm会社情報::formUnload(int16_t& cancel) {
+    終了.raise();
     QString r = sfSetUDT();
     if (!r.isEmpty()) warnBox(r + QStringLiteral(" | Form_Unload sfSetUDT"));
     r = sfSetUDT_2();

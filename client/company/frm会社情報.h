@@ -41,7 +41,8 @@ class ControlHizuke;
 // when the company's category changed.
 //
 // The shell creates it and shows it with showForm(); it raises メニュー更新 where the main menu's
-// labels are to be refreshed and 消費税基本登録要求 to open the tax settings screen.
+// labels are to be refreshed, 消費税基本登録要求 to open the tax settings screen, and 終了 as it
+// unloads (the tax settings it opened close with it).
 class frm会社情報 : public forms::Form {
 public:
     explicit frm会社情報(QWidget* parent = nullptr);
@@ -72,6 +73,7 @@ public:
 
     vb::Event<> メニュー更新;
     vb::Event<> 消費税基本登録要求;
+    vb::Event<> 終了;
 
 protected:
     void formLoad() override;

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTemporaryFile>
 
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/M関数_Form.h"
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmCSV.h"
@@ -24,6 +25,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/PropertyBag.h"
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
 namespace {
@@ -154,6 +156,9 @@ QString frm資料せん::sfSetTag() {
 
 void frm資料せん::formLoad() {
     sfSetTag();
+    // The company's fiscal period, unless a period kept from an earlier opening comes back below.
+    dates_[0]->MyDate(vb::CStr(g会社.会計期間開始日));
+    dates_[1]->MyDate(vb::CStr(g会社.会計期間終了日));
     const QString placed = sfSetForm位置(this);
     if (!placed.isEmpty())
         forms::msgBox(placed + QStringLiteral(" | Form_Load sfSetForm位置の呼び出しでエラー"),

@@ -221,16 +221,18 @@ void MDIMain_Kaimo::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// The main menu keeps its place and tab in the form-settings recordsets as it unloads, so it goes
+// before the settings files are written and before those recordsets are released.
 void MDIMain_Kaimo::shutDown() {
     shutDown_ = true;
+    if (menu_) menu_->unload();
+    if (login_) login_->unload();
     if (gLocalConnection) {
         registry::sfSaveBrelmarDataBase(g会社.OK);
         local_settings::saveSettingsFiles(gAppPath);
     }
     gRstForm位置.reset();
     gRstFormControl値.reset();
-    if (menu_) menu_->unload();
-    if (login_) login_->unload();
     closeQuietly(gLocalConnection);
     closeQuietly(gCodeConnection);
     if (!gConnectOK.isEmpty()) sf作業テーブル削除();

@@ -15,7 +15,14 @@
 namespace {
 
 // Whether the payables data file belongs to the company; false after the message that says why not.
+// A company whose payables file 支払設定 has not made yet is sent there.
 bool passwordPasses() {
+    if (g取引先MDBPath.trimmed().isEmpty()) {
+        forms::msgBox(
+            QStringLiteral("支払業務データファイルが設定されていません。支払設定で作成して下さい。"),
+            forms::mb::OKOnly);
+        return false;
+    }
     bool ok = false;
     if (const QString failed = sf支払パスワード検証(ok); !failed.isEmpty()) {
         forms::msgBox(failed + QStringLiteral(" | Form_Load sf支払パスワード検証"),

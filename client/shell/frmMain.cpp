@@ -426,8 +426,6 @@ vb::Variant frmMain::dfFキーボタン名(int16_t keyCode) const {
     if (page < 0 || page >= static_cast<int>(pages().size())) return vb::Variant();
     const auto& buttons = pages()[page].buttons;
     if (k >= static_cast<int>(buttons.size())) return vb::Variant();
-    // 消費税V2 carries "F7" in its caption, but F7 on its page presses nothing.
-    if (buttons[k].first == QStringLiteral("cmd消費税V2")) return vb::Variant();
     return vb::Variant(buttons[k].first);
 }
 

@@ -221,12 +221,16 @@ void frm定時仕訳表::formActivate() {
     applyOrder();
 }
 
-// The chart built again; false (after the warning) when there is nothing to show or it failed.
+// The chart built again; false (after the message) when there is nothing to show or it failed. A
+// company without posted periodic slips is told so plainly: that is no failure.
 bool frm定時仕訳表::rebuild() {
     const QString r = sfSetMSFlexGrid();
     if (r.isEmpty()) return true;
-    forms::msgBox(r + u" | Form_Load SetMSFlexGrid の呼び出しでエラー"_qs,
-                  forms::mb::OKOnly | forms::mb::Exclamation);
+    if (r == kNoData)
+        forms::msgBox(kNoData, forms::mb::OKOnly);
+    else
+        forms::msgBox(r + u" | Form_Load SetMSFlexGrid の呼び出しでエラー"_qs,
+                      forms::mb::OKOnly | forms::mb::Exclamation);
     return false;
 }
 

@@ -37,11 +37,22 @@ bool readsAs(double number, double candidate) {
     return vb::CStr(vb::Variant(number)) == vb::CStr(vb::Variant(candidate));
 }
 
-// The first control whose (non-negative) Tag number reads as the candidate.
+// Whether the control can take the focus: enabled, and shown whenever its form is. A hidden or
+// disabled control is passed over, so that it never ends a walk the operator cannot go on from.
+bool takesFocus(const forms::Control& control) {
+    const QWidget* widget = control.widget();
+    if (!widget) return true;
+    const QWidget* form = widget->parentWidget();
+    while (form && !qobject_cast<const forms::Form*>(form) && !form->isWindow()) form = form->parentWidget();
+    return widget->isEnabled() && (!form || widget->isVisibleTo(form));
+}
+
+// The first control that can take the focus and whose (non-negative) Tag number reads as the
+// candidate.
 forms::Control* matching(const Controls& controls, double candidate) {
     for (forms::Control* control : controls) {
         const double number = tagNumber(*control);
-        if (number >= 0 && readsAs(std::fabs(number), candidate)) return control;
+        if (number >= 0 && readsAs(std::fabs(number), candidate) && takesFocus(*control)) return control;
     }
     return nullptr;
 }
@@ -49,7 +60,7 @@ forms::Control* matching(const Controls& controls, double candidate) {
 bool focusFirstMatch(const Controls& controls, double candidate) {
     forms::Control* target = matching(controls, candidate);
     if (!target) return false;
-    sfFocus(target);  // a control that refuses the focus still ends the search
+    sfFocus(target);
     return true;
 }
 

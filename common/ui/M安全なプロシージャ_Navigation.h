@@ -14,7 +14,7 @@ class Form;
 // Focus movement by Enter and the arrow keys over the focus-order numbers at the head of the
 // controls' Tags. A number v lies in row Int(v / 10) and column CInt(v) Mod 10; a control whose
 // number is negative is never a target, though navigation may start from it (as from its absolute
-// value).
+// value). A control that cannot take the focus (hidden or disabled) is passed over.
 //
 // Enter and Right move to the next number in the row (then from column 1 of the next row on), Left
 // to the previous one (then from column 9 of the row above), Up and Down to the nearest control in

@@ -263,6 +263,21 @@ void DataRepeater::ensureCurrentVisible() {
     }
 }
 
+// Scrolls the row sideways so that the field of the live row (the row's own control that holds the
+// focused widget) stands in the viewport; a field wider than the viewport shows its left part.
+void DataRepeater::ensureFieldVisible(const QWidget* focused) {
+    const QWidget* field = focused;
+    while (field->parentWidget() && field->parentWidget() != live_.get()) field = field->parentWidget();
+    const int left = field->mapTo(live_.get(), QPoint()).x();
+    const int right = left + field->width();
+    QScrollBar* bar = horizontalScrollBar();
+    const int shown = viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + shown)
+        bar->setValue(std::min(left, right - shown));
+}
+
 // The live row stands on its record when that is in view; otherwise it waits above the viewport,
 // where it keeps the focus without being seen. With no records at all it is hidden.
 void DataRepeater::placeLiveRow() {
@@ -333,7 +348,10 @@ bool DataRepeater::contains(const QWidget* widget) const {
 void DataRepeater::focusChanged(QWidget* old, QWidget* now) {
     const bool wasIn = contains(old);
     const bool isIn = contains(now);
-    if (isIn && live_ && live_->isAncestorOf(now)) lastField_ = now;
+    if (isIn && live_ && live_->isAncestorOf(now)) {
+        lastField_ = now;
+        ensureFieldVisible(now);
+    }
     if (isIn && !wasIn) {
         ensureCurrentVisible();
         GotFocus.raise();

@@ -116,6 +116,7 @@ private:
 
     void updateScrollRange();
     void ensureCurrentVisible();
+    void ensureFieldVisible(const QWidget* focused);
     void placeLiveRow();
     void watchLiveRow(QWidget* widget);
     void focusChanged(QWidget* old, QWidget* now);

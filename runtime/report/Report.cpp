@@ -2,9 +2,11 @@
 
 #include <QPrinter>
 
+#include "runtime/forms/MessageBox.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "runtime/report/DocumentWriter.h"
 #include "runtime/report/LayoutEngine.h"
+#include "runtime/report/PdfOutput.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/report/RecordsetRows.h"
 #include "runtime/vb/Clock.h"
@@ -105,8 +107,13 @@ void Report::hide() {
 
 QString Report::printReport() {
     const Document& pages = document();
-    if (printer_.プリンタ名.isEmpty()) return kNoPrinterText;
-    if (!printerExists(printer_.プリンタ名)) throw vb::Error(vb::err::kSubscript);
+    const QString& name = printer_.プリンタ名;
+    if (name.isEmpty()) return kNoPrinterText;
+    if (isPdfOutput(name)) return printPdf(pages);
+    if (!printerExists(name)) {
+        forms::msgBox(missingPrinterNotice(name), forms::mb::OKOnly | forms::mb::Information);
+        return printPdf(pages);
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::NativeFormat);
     if (const QString refusal = applyPrinterSetup(printer_, printer); !refusal.isEmpty()) return refusal;
@@ -116,6 +123,12 @@ QString Report::printReport() {
 }
 
 void Report::exportPdf(const QString& path) { writePdf(document(), path, caption); }
+
+QString Report::printPdf(const Document& pages) {
+    const QString path = choosePdfFile(caption);
+    if (!path.isEmpty()) writePdf(pages, path, caption);
+    return {};
+}
 
 void Report::previewClosed() {
     preview_ = nullptr;

@@ -100,8 +100,10 @@ public:
     void hide();
     PreviewWindow* previewWindow() const { return preview_; }
 
-    // Prints every page on the document's printer, without a dialog. Returns kNoPrinterText when the
-    // document has no printer; raises error 9 for a printer the system does not have.
+    // Prints every page on the document's printer, without a dialog. The program's PDF output
+    // (PdfOutput.h) writes them to the PDF file the operator chooses (nothing when the choice is
+    // cancelled); a printer the system does not have is replaced by it, after a notice. Returns
+    // kNoPrinterText when the document has no printer; raises error 75 when the file cannot be written.
     QString printReport();
     // Writes every page to a PDF file on the document's paper, titled with the caption; raises error 75
     // when it cannot.
@@ -114,6 +116,7 @@ protected:
 private:
     friend class PreviewWindow;
     Section& addSection(SectionKind kind, const QString& name, int height);
+    QString printPdf(const Document& pages);
     void previewClosed();
 
     std::vector<std::unique_ptr<Section>> sections_;

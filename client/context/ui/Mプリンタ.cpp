@@ -17,6 +17,7 @@
 #include "runtime/forms/Control.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PdfOutput.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -49,8 +50,12 @@ int16_t takenCode(const QList<PrinterChoice>& choices, int16_t wanted, int16_t h
     return offers(choices, had) ? had : choices.first().code;
 }
 
-void requirePrinter(const QString& name) {
-    if (!printerCatalog().printerNames().contains(name)) throw vb::Error(vb::err::kSubscript);
+// The printer that takes a document's settings: the named one when there is one of that name, else
+// the program's PDF output; `notice` tells the operator of the replacement.
+QString availablePrinter(const QString& name, bool notice) {
+    if (printerCatalog().printerNames().contains(name)) return name;
+    if (notice) forms::msgBox(report::missingPrinterNotice(name), forms::mb::OKOnly | forms::mb::Information);
+    return report::kPdfPrinter;
 }
 
 void setFlagsAgainst(プリンタ設定DataType& s, const QString& name, int16_t size, int16_t orientation,
@@ -137,6 +142,7 @@ QString sfSetプリンタ(プリンタ設定DataType& s) {
             return applied + QStringLiteral(" | ") +
                    QStringLiteral("sf新プリンタ設定 の呼び出しでエラー in sfSetプリンタ");
         report::PrinterSetup current = report::currentPrinter();
+        s.プリンタ名 = current.プリンタ名;
         current.Topマージン = s.Topマージン;
         current.Leftマージン = s.Leftマージン;
         current.Bottomマージン = s.Bottomマージン;
@@ -202,10 +208,7 @@ QString sf新プリンタ設定(プリンタ設定DataType& s, bool 文書の設
         const int16_t orientation = 文書の設定を使う ? s.印刷の向き : s.現在の印刷の向き;
         const int16_t bin = 文書の設定を使う ? s.給紙方法 : s.現在の給紙方法;
         report::PrinterSetup current = report::currentPrinter();
-        if (s.プリンタ変更) {
-            requirePrinter(name);
-            current.プリンタ名 = name;
-        }
+        if (s.プリンタ変更) current.プリンタ名 = availablePrinter(name, 文書の設定を使う);
         if (s.サイズ変更)
             current.サイズ = takenCode(printerCatalog().papers(current.プリンタ名), size, current.サイズ);
         if (s.給紙方法変更)

@@ -39,17 +39,19 @@ struct プリンタ設定DataType {
 // Reads the document's row (defaults for a document without one: no printer, A4, portrait, bin 1,
 // margins 1440/1440/0/0) and remembers the current printer's state. Result string.
 QString sfGetFrontEndプリンタ設定(const QString& 文書名, プリンタ設定DataType& settings);
-// Makes the document's settings the current printer's; afterwards the record holds the paper, bin
-// and orientation the printer took. "プリンターがありません" for a document without printer.
+// Makes the document's settings the current printer's; afterwards the record holds the printer,
+// paper, bin and orientation taken. A printer the system does not have gives way to the program's
+// PDF output, after a notice. "プリンターがありません" for a document without printer.
 QString sfSetプリンタ(プリンタ設定DataType& settings);
 // Puts back the current printer's state remembered by the last read ("" when nothing changes); a
-// printer that has gone since is reported.
+// printer that has gone since gives way to the PDF output without a word (nothing prints here).
 QString sfReSetプリンタ設定(プリンタ設定DataType& settings);
 // Stores the document's part in its row (inserted or updated). Result string.
 QString sfSetFrontEndプリンタ設定(const QString& 文書名, const プリンタ設定DataType& settings);
 
 // Applies the parts whose flags are set, from the document's part (True) or the remembered one.
-// A printer the system does not have raises error 9 inside and is answered with its error line.
+// A printer the system does not have is replaced by the program's PDF output, with a notice when the
+// document's part is applied.
 QString sf新プリンタ設定(プリンタ設定DataType& settings, bool 文書の設定を使う);
 
 // Fill a combo box with the papers (item data: paper code) or the bins (item data: bin code) of the

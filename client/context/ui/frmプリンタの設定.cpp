@@ -15,6 +15,7 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PdfOutput.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Math.h"
@@ -131,13 +132,10 @@ void frmプリンタの設定::build() {
     applyTabOrder();
 }
 
+// The printers listed always include the program's PDF output, so a machine without printers has a
+// choice as well.
 void frmプリンタの設定::formLoad() {
     try {
-        if (printerCatalog().printerNames().isEmpty()) {
-            forms::msgBox(QStringLiteral("No printers installed"), forms::mb::Critical);
-            unload();
-            return;
-        }
         setWidth(7065);
         setHeight(5415);
     } catch (const vb::Error& e) {
@@ -165,18 +163,31 @@ void frmプリンタの設定::formActivate() {
     forms::setMousePointer(forms::pointer::Default);
 }
 
+// The printer the dialog starts from: the current one; before anything has been printed in this run
+// there is none, and the document's own printer stands in (the PDF output when the system lacks it).
+report::PrinterSetup frmプリンタの設定::shownPrinter() const {
+    report::PrinterSetup current = report::currentPrinter();
+    if (!current.プリンタ名.isEmpty()) return current;
+    const QStringList names = printerCatalog().printerNames();
+    current.プリンタ名 = names.contains(settings_.プリンタ名) ? settings_.プリンタ名 : report::kPdfPrinter;
+    current.サイズ = settings_.サイズ;
+    current.印刷の向き = settings_.印刷の向き;
+    current.給紙方法 = settings_.給紙方法;
+    return current;
+}
+
 QString frmプリンタの設定::fillControls() {
     return vb::trap(QStringLiteral("sfSetコントロール "), [&]() -> QString {
         if (const QString read = sfGetFrontEndプリンタ設定(document_, settings_); !read.isEmpty()) {
             forms::msgBox(read, forms::mb::OKOnly);
             return {};
         }
-        const report::PrinterSetup current = report::currentPrinter();
+        const report::PrinterSetup current = shownPrinter();
         printers_->clearItems();
         for (const QString& name : printerCatalog().printerNames()) printers_->addListItem(name);
         sfSelectListFromStrData(printers_, current.プリンタ名);
-        if (sf用紙サイズリスト(papers_)) {
-            sf給紙方法リスト(bins_);
+        if (sf用紙サイズリスト(papers_, current.プリンタ名)) {
+            sf給紙方法リスト(bins_, current.プリンタ名);
             sfSelectListFromData(papers_, current.サイズ);
             sfSelectListFromData(bins_, current.給紙方法);
             orientation_->Value(current.印刷の向き == 1 ? 1 : 2);

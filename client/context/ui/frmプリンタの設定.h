@@ -4,6 +4,7 @@
 
 #include "client/context/ui/Mプリンタ.h"
 #include "runtime/forms/Form.h"
+#include "runtime/report/PrinterSetup.h"
 #include "runtime/vb/Event.h"
 
 namespace forms {
@@ -50,6 +51,7 @@ protected:
 
 private:
     void build();
+    report::PrinterSetup shownPrinter() const;
     QString fillControls();
     void printerClicked();
     void refillPaperAndBin(const vb::Variant& device);

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "AccountFixture.h"
@@ -12,6 +14,7 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
+#include "rows/DR勘定科目明細.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
@@ -418,6 +421,55 @@ TEST_F(AccountScreen, ShiftF11RefusesAUsedSubAccountAndRemovesAnUnusedOne) {
     // F11 without Shift adds a row.
     fkey(10);
     EXPECT_EQ(rows->recordCount(), 2);
+}
+
+// The sub-account row is wider than its repeater: Enter and Left walking the row's fields bring each
+// field the focus reaches into view, the last columns included.
+TEST_F(AccountScreen, AFieldOfASubAccountRowTheFocusReachesIsScrolledIntoView) {
+    file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
+    file.sub(10, 2, 1, 1, u"A社"_qs);
+    open();
+    fkey(3);
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    repeater::DataRepeater* rows = screen->rows();
+    auto* row = dynamic_cast<DR勘定科目明細*>(rows->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(row->width(), rows->viewport()->width());
+    const auto focusedField = [row]() -> QWidget* {
+        QWidget* field = QApplication::focusWidget();
+        while (field && field->parentWidget() != row) field = field->parentWidget();
+        return field;
+    };
+    const auto inView = [rows](const QWidget* field) {
+        return rows->viewport()->rect().contains(
+            QRect(field->mapTo(rows->viewport(), QPoint()), field->size()));
+    };
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(row->SuperTB1(1)->Text1(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(focusedField(), row->SuperTB1(1));
+    for (int step = 0; step < 5; ++step) {
+        key(Qt::Key_Return);
+        ASSERT_NE(focusedField(), nullptr) << step;
+        EXPECT_TRUE(inView(focusedField())) << step;
+    }
+    EXPECT_EQ(focusedField(), row->Combo1(4)) << "the last column, 事業区分";
+    EXPECT_GT(rows->horizontalScrollBar()->value(), 0);
+    // What the window shows: its buffer, as the repaints after the scroll left it.
+    QApplication::processEvents();
+    if (QImage* shown = screenshot::bufferOf(*screen))
+        shown->save(screenshot::folder() + u"/account_sub_account_last_column.png"_qs);
+    for (int step = 0; step < 5; ++step) {
+        key(Qt::Key_Left);
+        ASSERT_NE(focusedField(), nullptr) << step;
+        EXPECT_TRUE(inView(focusedField())) << step;
+    }
+    EXPECT_EQ(focusedField(), row->SuperTB1(1));
+    EXPECT_TRUE(messages->prompts.isEmpty()) << messages->prompts.join(u'/').toStdString();
 }
 
 TEST_F(AccountScreen, TheClassificationListsKeys) {

@@ -7,12 +7,19 @@
 #include <optional>
 
 #include "FrameFixture.h"
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/accounts/frm消費税基本登録.h"
+#include "client/accounts/frm税区分.h"
+#include "client/company/frm会社情報.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/departments/frmTreeView.h"
+#include "client/payables/frm資料せん.h"
 #include "client/reports/frm帳面印刷.h"
 #include "client/shell/ShellGlobals.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
@@ -20,6 +27,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Frame.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
@@ -67,7 +75,7 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
         {"設定 F3: company information", 1, Qt::Key_F3, {}, QString(), 1, 0, 0},
         {"基本登録 F1: operators", 2, Qt::Key_F1, {}, QString(), 1, 1, 0},
         {"基本登録 Shift+F1 acts as F1", 2, Qt::Key_F1, Qt::ShiftModifier, QString(), 1, 2, 0},
-        {"帳面 F7: no button", 4, Qt::Key_F7, {}, QString(), 1, 2, 0},
+        {"分析 F7: no button", 5, Qt::Key_F7, {}, QString(), 1, 2, 0},
         {"特殊作業 F6: month locks", 7, Qt::Key_F6, {}, QString(), 1, 2, 1},
         {"F9 on any page: nothing", 5, Qt::Key_F9, {}, QString(), 1, 2, 1},
     };
@@ -237,6 +245,65 @@ TEST_F(MainMenu, TheProgramsScreensOpenTheCompanyInformation) {
     EXPECT_TRUE(found);
 }
 
+// The loaded screen of the name shown in the workspace, if any.
+template <class Screen>
+Screen* shownScreen(QMdiArea& workspace, const QString& name) {
+    for (QMdiSubWindow* sub : workspace.subWindowList())
+        if (auto* screen = dynamic_cast<Screen*>(sub->widget());
+            screen && screen->name() == name && screen->isLoaded() && sub->isVisible())
+            return screen;
+    return nullptr;
+}
+
+// 会社情報's 消費税 opens the company's tax settings in the workspace; they start from the company
+// screen's values and hand the operator's choice back to it by 登録; 税区分表 opens the tax
+// categories; closing the company screen closes its tax settings.
+TEST_F(MainMenu, TheCompanysTaxButtonOpensTheTaxSettingsAndFromThemTheCategories) {
+    registerBelmoroRows();  // as the program does at its start
+    installProxyFormBinding();
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    setCompanyScreens(nullptr);
+    page(1);
+    press(Qt::Key_F3);
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    auto* company = shownScreen<frm会社情報>(*frame->workspace(), QStringLiteral("frm会社情報"));
+    ASSERT_NE(company, nullptr);
+    company->option(2)->Value(1);  // a taxable company
+    const auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    click(company->button(3));
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    auto* tax = shownScreen<frm消費税基本登録>(*frame->workspace(), QStringLiteral("frm消費税基本登録"));
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->option(5)->Value(), company->tax(frm会社情報::税処理));
+    EXPECT_EQ(tax->option(6)->Value(), company->tax(frm会社情報::端数計算));
+    screenshot::save(*frame, QStringLiteral("company_tax_settings"));
+
+    click(tax->button(2));
+    ASSERT_NE(tax->categories(), nullptr);
+    EXPECT_TRUE(tax->categories()->isVisible());
+    EXPECT_TRUE(services.prompts().empty());
+
+    click(tax->option(5)->Label2(2));  // 税込自動
+    ASSERT_EQ(tax->option(5)->Value(), 3);
+    click(tax->button(0));  // 登録
+    EXPECT_EQ(company->tax(frm会社情報::税処理), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(shownScreen<frm消費税基本登録>(*frame->workspace(), QStringLiteral("frm消費税基本登録")),
+              nullptr);
+
+    click(company->button(3));
+    QPointer<frm消費税基本登録> reopened =
+        shownScreen<frm消費税基本登録>(*frame->workspace(), QStringLiteral("frm消費税基本登録"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->option(5)->Value(), 3);
+    click(company->button(2));  // 終了 of the company screen
+    QApplication::processEvents();
+    EXPECT_TRUE(!reopened || !reopened->isLoaded());
+}
+
 TEST_F(MainMenu, TheDescriptionScreenOpensOnceAndAfreshAfterClosing) {
     logIn(QStringLiteral("tanto"), QString());
     const auto screens = [this] {
@@ -357,6 +424,55 @@ TEST_F(MainMenu, ThePayablesScreensOpenAfterThePasswordCheck) {
     page(5);
     press(Qt::Key_F4);
     EXPECT_EQ(opened(QStringLiteral("資料せん")), 1) << "the statement opens without the password check";
+}
+
+// On a fresh company the payables commands send the operator to 支払設定, which makes the payables
+// file, and open nothing; the supplier statement, which needs no password, opens on the company's
+// fiscal period.
+TEST_F(MainMenu, BeforeThePayablesFileIsMadeItsCommandsNameTheSettingThatMakesIt) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    ASSERT_TRUE(g取引先MDBPath.isEmpty()) << "a fresh company has no payables file";
+    const auto screensOpen = [this] {
+        int open = 0;
+        for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+            open += sub->isVisible() && sub->widget() != menu();
+        return open;
+    };
+    page(6);
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6}) {
+        SCOPED_TRACE(key - Qt::Key_F1 + 1);
+        services.messages.clear();
+        menu()->operatorBox()->setFocus();
+        press(key);
+        EXPECT_EQ(services.prompts(),
+                  std::vector<QString>{QStringLiteral(
+                      "支払業務データファイルが設定されていません。支払設定で作成して下さい。")});
+        EXPECT_EQ(screensOpen(), 0);
+    }
+
+    services.messages.clear();
+    menu()->operatorBox()->setFocus();
+    page(5);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(services.prompts().empty());
+    auto* statement = shownScreen<frm資料せん>(*frame->workspace(), QStringLiteral("frm資料せん"));
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->date(0)->MyDate(), QStringLiteral("2026/04/01"));
+    EXPECT_EQ(statement->date(1)->MyDate(), QStringLiteral("2027/03/31"));
+    screenshot::save(*statement, QStringLiteral("supplier_statement_opened"));
+}
+
+// 定時仕訳一覧表 on a company that has posted no periodic journal says so plainly and opens nothing.
+TEST_F(MainMenu, ThePeriodicChartOfACompanyWithoutPeriodicSlipsSaysThereIsNothing) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    page(3);
+    press(Qt::Key_F5);
+    EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("データがありません")});
+    QApplication::processEvents();
+    int open = 0;
+    for (QMdiSubWindow* sub : frame->workspace()->subWindowList())
+        open += sub->isVisible() && sub->widget() != menu();
+    EXPECT_EQ(open, 0);
 }
 
 TEST_F(MainMenu, 残高登録OpensTheBalanceScreenOfTheCompanysDepartmentSetting) {
@@ -496,7 +612,7 @@ TEST_F(MainMenu, 決算書OpensTheStatementsScreenOnce) {
 }
 
 // 消費税V2 on the page 帳面 opens the mixed-rate consumption-tax screen, once, for an operator with
-// the documents right; F7 on that page presses nothing.
+// the documents right, by F7 (its caption's key) or by a click.
 TEST_F(MainMenu, 消費税V2OpensTheMixedRateScreenOnce) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     const auto screens = [this] {
@@ -509,7 +625,7 @@ TEST_F(MainMenu, 消費税V2OpensTheMixedRateScreenOnce) {
     };
     page(4);
     press(Qt::Key_F7);
-    EXPECT_EQ(screens(), 0);
+    EXPECT_EQ(screens(), 1);
     garvent::ControlCmdButton* button = nullptr;
     for (auto* b : menu()->findChildren<garvent::ControlCmdButton*>())
         if (b->name() == QStringLiteral("cmd消費税V2")) button = b;

@@ -1,4 +1,5 @@
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTabWidget>
 
@@ -8,6 +9,7 @@
 #include "client/shell/frm終了.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
@@ -47,6 +49,74 @@ TEST_F(StartUp, ANewUsersPathFromAnEmptyFolderToTheMainMenuAndBackAfterARestart)
     const auto rst =
         gLocalConnection->execute(QStringLiteral("SELECT 会社名, 決算期 FROM T_Brelmar_KaimoDataBase;"));
     EXPECT_EQ(vb::CStr(rst->value(0)), QStringLiteral("テスト商事"));
+}
+
+// The keys of a user at the main menu: Alt with a digit for a tab, an F-key for a command.
+void keyAtMenu(frmMain& menu, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    menu.operatorBox()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+}
+
+// ファイル→終了 of the frame's menu bar, by mouse.
+void chooseFileQuit(MDIMain_Kaimo& frame) {
+    QMenuBar* bar = frame.menuBar();
+    QAction* file = bar->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->text(), QStringLiteral("ファイル"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    ASSERT_TRUE(menu->isVisible());
+    QAction* quit = menu->actions().value(0);
+    ASSERT_EQ(quit->text(), QStringLiteral("終了"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(quit).center());
+    QApplication::processEvents();
+}
+
+// Leaving by a cancelled first login of the company, by F12 and by ファイル→終了 shows no box, and the
+// main menu's tab and place come back at the next start.
+TEST_F(StartUp, LeavingShowsNoBoxAndTheMenuKeepsItsTabAndPlace) {
+    frame->MDIForm_Load();
+    logInByKeyboard(QStringLiteral("kanri"), QString());
+    ASSERT_TRUE(menu() && menu()->loginDialog());
+    services.messages.clear();
+    QTest::mouseClick(menu()->loginDialog()->button(1), Qt::LeftButton);
+    QTest::qWait(250);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+
+    const auto startAgain = [this] {
+        endRun();
+        newRun();
+        frame->MDIForm_Load();
+        logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    };
+    startAgain();
+    ASSERT_TRUE(menu() && menu()->isVisible());
+    keyAtMenu(*menu(), Qt::Key_4, Qt::AltModifier);
+    ASSERT_EQ(menu()->tabs()->currentIndex(), 3);
+    services.messages.clear();
+    keyAtMenu(*menu(), Qt::Key_F12);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+
+    startAgain();
+    ASSERT_TRUE(menu() && menu()->isVisible());
+    EXPECT_EQ(menu()->tabs()->currentIndex(), 3) << "the tab left by F12";
+    const auto place = gLocalConnection->execute(
+        QStringLiteral("SELECT FTop, FLeft, FWidth FROM T_Form位置 WHERE FormName = 'カイモ';"));
+    ASSERT_FALSE(place->eof()) << "the menu's place is kept";
+    EXPECT_EQ(vb::CLng(place->value(2)), menu()->width());
+    keyAtMenu(*menu(), Qt::Key_2, Qt::AltModifier);
+    services.messages.clear();
+    chooseFileQuit(*frame);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+
+    startAgain();
+    ASSERT_TRUE(menu() && menu()->isVisible());
+    EXPECT_EQ(menu()->tabs()->currentIndex(), 1) << "the tab left by ファイル→終了";
 }
 
 TEST_F(StartUp, CancellingTheFramesLoginEndsTheProgramWithoutAsking) {

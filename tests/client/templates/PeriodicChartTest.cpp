@@ -108,11 +108,12 @@ TEST_F(PeriodicChart, TheOrderOfTheRows) {
     EXPECT_EQ(numbers(), (QStringList{u"13"_qs, u"14"_qs, u"12"_qs})) << "comments descending";
 }
 
-TEST_F(PeriodicChart, NothingToShowClosesIt) {
+// Nothing to chart is said in plain words, without the procedure's name, and the chart closes.
+TEST_F(PeriodicChart, NothingToShowSaysSoAndClosesIt) {
     addTemplate(12, u"家賃"_qs, 1, {{87, 4, 3000}});
     posted(u"112-4"_qs, 0);
     frm定時仕訳表* chart = openChart();
-    EXPECT_EQ(lastPrompt(), u"データがありません | Form_Load SetMSFlexGrid の呼び出しでエラー"_qs);
+    EXPECT_EQ(lastPrompt(), u"データがありません"_qs);
     EXPECT_FALSE(chart && chart->isLoaded());
 }
 

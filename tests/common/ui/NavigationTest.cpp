@@ -130,13 +130,23 @@ TEST_F(NavigationForm, HalfStepsAndNegativeNumbers) {
     EXPECT_EQ(QApplication::focusWidget(), box("23"));  // navigation from -22 runs as from 22
 }
 
-TEST_F(NavigationForm, FirstOfTwoEqualNumbersWinsAndADisabledOneEndsTheSearch) {
+// A control that cannot take the focus never ends a walk: the walk goes on to the next number that
+// can, so a hidden or disabled field never traps the Enter key.
+TEST_F(NavigationForm, FirstOfTwoEqualNumbersWinsAndHiddenOrDisabledOnesArePassedOver) {
     forms::TextBox* twin = add(QStringLiteral("13"));
+    press("12", Return);
+    EXPECT_EQ(QApplication::focusWidget(), box("13"));
     box("13")->setEnabled(false);
-    EXPECT_EQ(press("12", Return), std::make_pair(QString(), QStringLiteral("12")));
-    box("13")->setEnabled(true);
-    EXPECT_EQ(press("12", Return).second, QStringLiteral("13"));
-    EXPECT_NE(QApplication::focusWidget(), twin);
+    press("12", Return);
+    EXPECT_EQ(QApplication::focusWidget(), twin);
+    twin->hide();
+    EXPECT_EQ(press("12", Return), std::make_pair(QString(), QStringLiteral("21")));
+    box("22")->hide();
+    EXPECT_EQ(press("12", Down), std::make_pair(QString(), QStringLiteral("23")));
+    EXPECT_EQ(press("23", Left), std::make_pair(QString(), QStringLiteral("21")));
+    box("35")->setEnabled(false);
+    box("31")->hide();
+    EXPECT_EQ(press("23", Down), std::make_pair(QStringLiteral("下"), QStringLiteral("23")));
 }
 
 TEST_F(NavigationForm, WalksAGivenCollectionToo) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -7,9 +8,11 @@
 #include "PdfText.h"
 #include "TableSource.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PdfOutput.h"
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Error.h"
+#include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
 
@@ -100,15 +103,55 @@ TEST(PrinterSetup, ReportsWithoutASetupOfTheirOwnTakeTheCurrentPrinterWhenLaidOu
     report::setCurrentPrinter(before);
 }
 
-TEST(PrinterSetup, RaisesSubscriptErrorForAPrinterTheSystemDoesNotHave) {
-    auto report = std::make_shared<report::Report>();
-    report->setPrinterSetup(documentSetup(9, 1, 1));
-    try {
-        report->printReport();
-        FAIL() << "printed on a printer that does not exist";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), vb::err::kSubscript);
+// The stock printer "PDF" is the program's own PDF output: printing asks for the file (proposing the
+// document's title) and writes the pages there, on the document's paper; a cancelled choice writes
+// nothing and is no failure. A printer the system does not have gives way to it after a notice.
+TEST(PrinterSetup, ThePdfOutputAndAMissingPrinterWriteTheFileTheOperatorChooses) {
+    forms::ScriptedServices services;
+    QTemporaryDir dir;
+    const auto reportOn = [](const QString& printer) {
+        auto report = std::make_shared<report::Report>();
+        report->caption = QStringLiteral(u"試算表");
+        report->addDetail("Section明細", 240).addTextBox("txt名", {0, 0, 2000, 240}, "名");
+        auto source = std::make_shared<TableSource>(QStringList{"名"});
+        source->addRow({QStringLiteral(u"現金")});
+        report->setDataSource(source);
+        PrinterSetup setup = documentSetup(8, 2, 1);
+        setup.プリンタ名 = printer;
+        report->setPrinterSetup(setup);
+        return report;
+    };
+    struct Case {
+        const char* name;
+        QString printer;
+        QString answer;  // the file chosen; empty: cancelled
+        std::vector<QString> messages;
+    };
+    const QString notice =
+        QStringLiteral(u"プリンター「経理室のプリンタ」が見つかりません。PDFファイルに出力します。");
+    const Case cases[] = {
+        {"the PDF output", report::kPdfPrinter, dir.filePath("pdf.pdf"), {}},
+        {"the PDF output, cancelled", report::kPdfPrinter, QString(), {}},
+        {"a missing printer", QStringLiteral(u"経理室のプリンタ"), dir.filePath("missing"), {notice}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        services.fileDialogs.clear();
+        services.fileAnswers = {c.answer};
+        EXPECT_EQ(reportOn(c.printer)->printReport(), QString());
+        EXPECT_EQ(services.prompts(), c.messages);
+        ASSERT_EQ(services.fileDialogs.size(), 1u);
+        EXPECT_EQ(services.fileDialogs[0].kind, forms::FileDialogRequest::Kind::Save);
+        EXPECT_EQ(services.fileDialogs[0].fileName, QStringLiteral(u"試算表.pdf"));
+        if (c.answer.isEmpty()) continue;
+        const QString written = c.answer.endsWith(".pdf") ? c.answer : c.answer + ".pdf";
+        const PdfText pdf = PdfText::read(written);
+        EXPECT_EQ(pdf.pageCount, 1);
+        EXPECT_TRUE(pdf.pages.value(0).contains(QStringLiteral(u"現金")));
+        EXPECT_TRUE(pdf.pageSize.startsWith("1191 x 842")) << pdf.pageSize.toStdString();  // A3 across
     }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST(PrinterSetup, GivesUnknownCodesAnA4SheetAndTheirOwnBin) {

@@ -19,6 +19,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PdfOutput.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/ScriptedServices.h"
 
@@ -155,19 +156,28 @@ TEST_F(PrinterSettings, APaperThePrinterDoesNotTakeIsReadBackAsThePrintersOwn) {
     EXPECT_EQ(report::currentPrinter().サイズ, 9);
 }
 
-TEST_F(PrinterSettings, APrinterTheSystemNoLongerHasIsReportedOnApplyAndOnRestore) {
-    プリンタ設定DataType s = document(u"Gone"_qs, 9, 1, 1);
-    const QString applied = sfSetプリンタ(s);
-    EXPECT_TRUE(applied.startsWith(u"sf新プリンタ設定\t9\t"_qs)) << applied.toStdString();
-    EXPECT_TRUE(applied.endsWith(u" | sf新プリンタ設定 の呼び出しでエラー in sfSetプリンタ"_qs));
-    EXPECT_EQ(report::currentPrinter().プリンタ名, kLaser);
+// A document whose printer the system does not have prints on the program's PDF output after a
+// notice; the record then names the printer taken. A restore to a printer gone since takes the PDF
+// output without a word: nothing is printed there.
+TEST_F(PrinterSettings, APrinterTheSystemDoesNotHaveGivesWayToThePdfOutput) {
+    プリンタ設定DataType s = document(u"Gone"_qs, 8, 2, 4);
+    ASSERT_EQ(sfSetプリンタ(s), QString());
+    EXPECT_EQ(services.prompts(),
+              std::vector<QString>{u"プリンター「Gone」が見つかりません。PDFファイルに出力します。"_qs});
+    EXPECT_EQ(report::currentPrinter().プリンタ名, report::kPdfPrinter);
+    EXPECT_EQ(report::currentPrinter().サイズ, 8) << "the PDF output takes A3";
+    EXPECT_EQ(report::currentPrinter().印刷の向き, 2);
+    EXPECT_EQ(s.プリンタ名, report::kPdfPrinter);
+    EXPECT_EQ(s.給紙方法, 4);
 
-    ASSERT_EQ(sfGetFrontEndプリンタ設定(u"伝票印刷"_qs, s), QString());  // remembers the laser
+    services.messages.clear();
     s = document(kKaimo, 9, 1, 7);
     s.現在のプリンタ名 = kLaser;
     ASSERT_EQ(sfSetプリンタ(s), QString());
     catalog->names.removeAll(kLaser);  // taken away meanwhile
-    EXPECT_TRUE(sfReSetプリンタ設定(s).startsWith(u"sf新プリンタ設定\t9\t"_qs));
+    EXPECT_EQ(sfReSetプリンタ設定(s), QString());
+    EXPECT_EQ(report::currentPrinter().プリンタ名, report::kPdfPrinter);
+    EXPECT_TRUE(services.prompts().empty());
 }
 
 TEST_F(PrinterSettings, ListsHoldEachNameOnceWithItsFirstCode) {
@@ -246,8 +256,8 @@ protected:
 TEST_F(PrinterDialog, ShowsTheCurrentPrinterAndTheDocumentsMargins) {
     ASSERT_EQ(sfSetFrontEndプリンタ設定(u"試算表印刷"_qs, document(kKaimo, 1, 2, 7)), QString());
     open();
-    EXPECT_EQ(dialog->printerList()->listCount(), 2);
-    EXPECT_EQ(dialog->printerList()->listIndex(), 0);  // the current printer
+    EXPECT_EQ(dialog->printerList()->listCount(), 3);  // the PDF output first
+    EXPECT_EQ(dialog->printerList()->listIndex(), 1);  // the current printer
     EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
     EXPECT_EQ(dialog->binList()->currentText(), u"上段"_qs);
     EXPECT_EQ(dialog->orientation()->Value(), 1);
@@ -264,8 +274,8 @@ TEST_F(PrinterDialog, ShowsTheCurrentPrinterAndTheDocumentsMargins) {
 TEST_F(PrinterDialog, OkAppliesAndStoresTheChoice) {
     open();
     auto* list = dialog->printerList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    ASSERT_EQ(list->listIndex(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    ASSERT_EQ(list->listIndex(), 2);
     EXPECT_EQ(dialog->paperList()->listCount(), 2);  // the new printer's papers
     EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
     EXPECT_EQ(dialog->binList()->listIndex(), -1);  // bin 1 is none of its bins
@@ -310,11 +320,22 @@ TEST_F(PrinterDialog, OkAppliesAndStoresTheChoice) {
     EXPECT_EQ(vb::CStr(gRstForm位置->value(u"FormName"_qs)), u"試算表印刷設定"_qs);
 }
 
-TEST_F(PrinterDialog, NoPrintersInstalled) {
+// Without any printer the dialog offers the program's PDF output and its papers.
+TEST_F(PrinterDialog, WithoutPrintersThePdfOutputIsOffered) {
     catalog->names.clear();
+    report::setCurrentPrinter({});
     open();
-    EXPECT_EQ(services.prompts(), std::vector<QString>{u"No printers installed"_qs});
-    EXPECT_TRUE(closed(dialog));
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(services.prompts().empty());
+    auto* list = dialog->printerList();
+    ASSERT_EQ(list->listCount(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(list->itemText(0), report::kPdfPrinter);
+    EXPECT_GE(dialog->paperList()->listCount(), 5);
+    EXPECT_EQ(dialog->paperList()->itemText(0), u"A4"_qs);
+    EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
+    EXPECT_EQ(dialog->binList()->currentText(), u"上段"_qs) << "the stored bin";
+    renderPng(dialog, u"printer-settings-pdf"_qs);
 }
 
 }  // namespace

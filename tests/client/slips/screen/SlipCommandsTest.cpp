@@ -727,6 +727,30 @@ TEST_F(SlipCommands, TheJournalTypeLeftAtItsPreselectionIsStoredOnEveryPath) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 3);
 }
 
+// Enter walks the header of a new slip field by field into the lines: the hidden 定時仕訳印 between
+// 変更ロック and the lines does not stop it.
+TEST_F(SlipCommands, EnterWalksTheHeaderIntoTheLinesPastTheHiddenPeriodicMark) {
+    frm仕訳伝票* screen = open(3);
+    ASSERT_TRUE(screen);
+    fkey(4);
+    ASSERT_EQ(screen->Form状態(), 3);
+    const auto focusIn = [](QWidget* part) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == part || part->isAncestorOf(focused));
+    };
+    ASSERT_TRUE(focusIn(screen->ControlHizuke1()));
+    type(u"10"_qs);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(focusIn(screen->Combo1(1))) << "仕訳タイプ";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(focusIn(screen->ControlSPCheck1(0))) << "既印刷";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(focusIn(screen->ControlSPCheck1(1))) << "変更ロック";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(focusIn(screen->DataRepeater1())) << "the lines";
+    EXPECT_EQ(lastPrompt(), QString());
+}
+
 TEST_F(SlipCommands, TheSlipNumberIsShownNeverTyped) {
     addSlip(u"2019/05/01"_qs);
     frm仕訳伝票* s = open(3);
