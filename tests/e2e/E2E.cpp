@@ -229,11 +229,14 @@ forms::Form* Session::openFromMenu(int page, int fKey, int waitMs) {
 
 bool Session::closeWindow(forms::Form* form) {
     QPointer<forms::Form> window(form);
+    // The window's own button: "終了" (with its key, "終了 F12"), or "閉じる".
+    const auto closes = [](const QString& caption) {
+        return caption == QStringLiteral("終了") || caption.startsWith(QStringLiteral("終了 ")) ||
+               caption == QStringLiteral("閉じる");
+    };
     QWidget* quit = nullptr;
     for (QWidget* widget : form->findChildren<QWidget*>())
-        if (!quit && widget->isVisible() && widget->isEnabled() &&
-            captionOf(widget).startsWith(QStringLiteral("終了")))
-            quit = widget;
+        if (!quit && widget->isVisible() && widget->isEnabled() && closes(captionOf(widget))) quit = widget;
     // A 終了 button out of reach fails the case; the window is then closed by its title bar.
     if (!(quit && click(quit))) {
         if (QMdiSubWindow* sub = form->subWindow())

@@ -150,8 +150,8 @@ protected:
     // A menu command by its keys: Alt and the page's digit, then the F-key. The window it shows (the
     // latest form shown since), or nullptr after `waitMs` without one.
     forms::Form* openFromMenu(int page, int fKey, int waitMs = 2500);
-    // Closes a window as its user does: its 終了 button when it has one, else the window's close
-    // button; true once it is gone.
+    // Closes a window as its user does: its 終了 or 閉じる button when it has one, else the window's
+    // close button; true once it is gone.
     bool closeWindow(forms::Form* form);
     // The main menu shown again and ready (after a command that replaced it).
     bool waitForMenu(int timeoutMs = 5000);

@@ -281,6 +281,9 @@ TEST_P(MenuCommands, EveryCommandOfThePageOpensItsWindowWholeAndReady) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Page, MenuCommands, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Menu, MenuCommands, ::testing::Range(1, 8),
+                         [](const ::testing::TestParamInfo<int>& page) {
+                             return "Page" + std::to_string(page.param);
+                         });
 
 }  // namespace e2e
