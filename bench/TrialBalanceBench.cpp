@@ -205,12 +205,16 @@ Sums engineSums(bool byDepartment, const QString& prefix = {}) {
     return found;
 }
 
-QString run(const 検索条件DataType& r) {
+QString run(const 検索条件DataType& r, CB伝票検索& engine) {
     udt試算表条件 = r;
-    CB伝票検索 engine;
     engine.条件データ(3);
     engine.集計範囲の選択 = 1;
     return engine.sfデータ作成();
+}
+
+QString run(const 検索条件DataType& r) {
+    CB伝票検索 engine;
+    return run(r, engine);
 }
 
 検索条件DataType period(const QDate& from, const QDate& to, int16_t kind) {
@@ -262,13 +266,16 @@ int main(int argc, char** argv) {
     if (const QString r = run(all); !r.isEmpty()) fail("kind 4 range", r);
     const double range = msSince(clock);
     const Sums rangeSums = engineSums(true);
-    // The 12 kind-8 calls of the year.
+    // The 12 kind-8 calls of the year, as the month-by-month run makes them: one engine, one reading
+    // of the lines for all its periods.
     Sums monthSums;
     double months = 0;
+    CB伝票検索 stepped;
+    const CB伝票検索::OneReading reading(stepped);
     for (int m = 0; m < 12; ++m) {
         const QDate from = first.addMonths(m);
         clock.restart();
-        if (const QString r = run(period(from, from.addMonths(1).addDays(-1), 8)); !r.isEmpty())
+        if (const QString r = run(period(from, from.addMonths(1).addDays(-1), 8), stepped); !r.isEmpty())
             fail("kind 8", r);
         months += msSince(clock);
         for (const auto& [k, v] : engineSums(false, from.toString(QStringLiteral("yyyyMM:"))))

@@ -44,6 +44,22 @@ public:
     static inline const QString kEmpty = QStringLiteral("RecordSet is Empty");
     static inline const QString kCancel = QStringLiteral("Cancel");
 
+    // While it lives, the trial-balance runs of the engine sum the live lines the first of them
+    // reads: the periods of one month-by-month run are one reading of the file. Otherwise every
+    // run reads the lines.
+    class OneReading {
+    public:
+        explicit OneReading(CB伝票検索& engine);
+        ~OneReading();
+        OneReading(const OneReading&) = delete;
+        OneReading& operator=(const OneReading&) = delete;
+
+    private:
+        friend class CB伝票検索;
+        CB伝票検索& engine_;
+        std::optional<std::vector<日別仕訳合計>> lines_;  // read by the first run
+    };
+
     // Settings a screen may make before a run; they stay until changed.
     int16_t 試算表の結果について = 0;
     int16_t 帳面表示条件 = 0;
@@ -165,6 +181,8 @@ private:
     void setBar(int32_t value);
     bool rateAsked() const;
     void saveTable(const QString& table);
+    // The sums of the lines the run selects, from the reading in force, else from the lines read now.
+    std::vector<仕訳合計> sumsOfLines();
     QString copyResult(const QString& localTable, const QString& workTable);
 
     QString sfSet主科目ID();
@@ -199,6 +217,6 @@ private:
     部門選択 departments_;
     システム科目の順番 systemOrders_;
     std::vector<仕訳合計> sums_;
-    bool keptFresh_ = false;  // the kept sums of the lines held the file's lines before this run wrote
+    OneReading* oneReading_ = nullptr;
     期間整形 flags_;
 };

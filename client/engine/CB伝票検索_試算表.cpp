@@ -243,10 +243,17 @@ void CB伝票検索::setBar(int32_t value) {
 
 bool CB伝票検索::rateAsked() const { return host_ && host_->レート変換する() == 1 && gレート > 0; }
 
-void CB伝票検索::saveTable(const QString& table) {
-    table_.save(*serverCn_, table);
-    settle仕訳合計(serverCn_->path(), keptFresh_);
+void CB伝票検索::saveTable(const QString& table) { table_.save(*serverCn_, table); }
+
+std::vector<仕訳合計> CB伝票検索::sumsOfLines() {
+    if (!oneReading_) return query仕訳合計(read仕訳合計(*serverCn_), selection_);
+    if (!oneReading_->lines_) oneReading_->lines_ = read仕訳合計(*serverCn_);
+    return query仕訳合計(*oneReading_->lines_, selection_);
 }
+
+CB伝票検索::OneReading::OneReading(CB伝票検索& engine) : engine_(engine) { engine_.oneReading_ = this; }
+
+CB伝票検索::OneReading::~OneReading() { engine_.oneReading_ = nullptr; }
 
 QString CB伝票検索::sf試算表_0計算確認() { return QString(); }
 
@@ -254,7 +261,6 @@ QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
     return vb::trap(kStep2, [&]() -> QString {
         if (QString failed = openServerCn(kStep2); !failed.isEmpty()) return failed;
         jet::Database& db = *serverCn_;
-        keptFresh_ = fresh仕訳合計(db.path());
         if (!g試算表テーブル名.isEmpty()) {
             db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g試算表テーブル名));
             db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g試算表仕訳データテーブル名));
@@ -290,8 +296,7 @@ QString CB伝票検索::sf試算表_2試算表テーブルの用意() {
 
 QString CB伝票検索::sf試算表_3データの取得() {
     return vb::trap(QStringLiteral("sf試算表_3データの取得 "), [&] {
-        sums_ = query仕訳合計(*serverCn_, selection_);
-        keptFresh_ = true;
+        sums_ = sumsOfLines();
         return QString();
     });
 }
@@ -530,7 +535,6 @@ QString CB伝票検索::sf副科目集計表_2テーブルの用意() {
     return vb::trap(name, [&]() -> QString {
         if (QString failed = openServerCn(name); !failed.isEmpty()) return failed;
         jet::Database& db = *serverCn_;
-        keptFresh_ = fresh仕訳合計(db.path());
         if (!g副科目集計表テーブル名.isEmpty()) {
             db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g副科目集計表テーブル名));
             db.execute(QStringLiteral("DELETE %1.* FROM %1;").arg(g副科目集計表仕訳データテーブル名));
@@ -560,8 +564,7 @@ QString CB伝票検索::sf副科目集計表_3データの取得() {
         selection_.from = vb::toQDate(検索条件_.日付From);
         selection_.to = vb::toQDate(検索条件_.日付To);
         selection_.before = 試算表選択::前期間::全種別;
-        sums_ = query仕訳合計(*serverCn_, selection_);
-        keptFresh_ = true;
+        sums_ = sumsOfLines();
         return QString();
     });
 }

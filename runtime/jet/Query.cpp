@@ -243,6 +243,8 @@ bool Query::holdsAsWritten(int column, const vb::Variant& value) const {
     return holdsBound(held, value) && storeKeepsAsItIs(*type, held);
 }
 
+SqlValues Query::row() const { return SqlValues(columnCount(), stmt_); }
+
 void Query::readRow(std::vector<vb::Variant>& row) const {
     const int count = columnCount();
     row.resize(size_t(count));

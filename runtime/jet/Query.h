@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/jet/JetType.h"
+#include "runtime/jet/SqlValues.h"
 #include "runtime/vb/Variant.h"
 
 struct sqlite3;
@@ -80,6 +81,9 @@ public:
     bool holdsAsWritten(int column, const vb::Variant& value) const;
     // Every column of the current row as value() reads it.
     void readRow(std::vector<vb::Variant>& row) const;
+    // The current row as SQLite holds it, valid until the next step: a pass over many rows reads
+    // its values so, without a Variant of each.
+    SqlValues row() const;
     // Back before the first row, bindings kept.
     void reset();
 

@@ -13,37 +13,22 @@
 
 namespace jet {
 
-CallValues::Kind CallValues::kind(int i) const {
-    switch (sqlite3_value_type(values_[i])) {
-        case SQLITE_INTEGER:
-            return Kind::Integer;
-        case SQLITE_FLOAT:
-            return Kind::Real;
-        case SQLITE_TEXT:
-            return Kind::Text;
-        case SQLITE_BLOB:
-            return Kind::Blob;
-        default:
-            return Kind::Null;
-    }
-}
+void SqlResult::setNull() { sqlite3_result_null(context_); }
 
-int64_t CallValues::integer(int i) const { return sqlite3_value_int64(values_[i]); }
+void SqlResult::setInteger(int64_t value) { sqlite3_result_int64(context_, value); }
 
-double CallValues::real(int i) const { return sqlite3_value_double(values_[i]); }
-
-std::string_view CallValues::text(int i) const {
-    const unsigned char* text = sqlite3_value_text(values_[i]);
-    if (!text) return {};
-    return {reinterpret_cast<const char*>(text), size_t(sqlite3_value_bytes(values_[i]))};
-}
+void SqlResult::setReal(double value) { sqlite3_result_double(context_, value); }
 
 // A name registered on a handle. Its function stays with the handle, which deletes the slot when it
-// closes; `each` is set while a ScopedFunction holds the name.
+// closes; `each` or `compute`, by the kind of function, is set while a ScopedFunction holds the name.
 struct FunctionSlot {
     using Key = std::tuple<sqlite3*, std::string, int>;
     Key key;
+    bool aggregate;
     ScopedFunction::Each each;
+    ScopedFunction::Compute compute;
+
+    bool held() const { return each || compute; }
 };
 
 namespace {
@@ -58,22 +43,32 @@ std::map<FunctionSlot::Key, FunctionSlot*>& registeredSlots() {
 
 // SQLite calls these through the registration; they reach the slot through its user data.
 struct Calls {
-    static void step(sqlite3_context* context, int count, sqlite3_value** values) {
-        auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(context));
-        if (!slot->each) {
+    template <class Call>
+    static void run(sqlite3_context* context, Call&& call) {
+        const auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(context));
+        if (!slot->held()) {
             const std::string message = std::get<1>(slot->key) + "() is called outside its query";
             sqlite3_result_error(context, message.c_str(), -1);
             return;
         }
         try {
-            slot->each(CallValues(count, values));
+            call(*slot);
         } catch (const std::bad_alloc&) {
             sqlite3_result_error_nomem(context);
         } catch (const vb::Error& e) {
             sqlite3_result_error(context, e.description().toUtf8().constData(), -1);
         }
     }
+    static void step(sqlite3_context* context, int count, sqlite3_value** values) {
+        run(context, [&](const FunctionSlot& slot) { slot.each(SqlValues(count, values)); });
+    }
     static void final(sqlite3_context* context) { sqlite3_result_null(context); }
+    static void scalar(sqlite3_context* context, int count, sqlite3_value** values) {
+        run(context, [&](const FunctionSlot& slot) {
+            SqlResult result(context);
+            slot.compute(SqlValues(count, values), result);
+        });
+    }
     static void destroy(void* data) {
         auto* slot = static_cast<FunctionSlot*>(data);
         registeredSlots().erase(slot->key);
@@ -83,23 +78,42 @@ struct Calls {
 
 }  // namespace
 
-ScopedFunction::ScopedFunction(Database& db, const std::string& name, int argumentCount, Each each) {
+ScopedFunction ScopedFunction::aggregate(Database& db, const std::string& name, int argumentCount,
+                                         Each each) {
+    return ScopedFunction(db, name, argumentCount, std::move(each), nullptr);
+}
+
+ScopedFunction ScopedFunction::scalar(Database& db, const std::string& name, int argumentCount,
+                                      Compute compute) {
+    return ScopedFunction(db, name, argumentCount, nullptr, std::move(compute));
+}
+
+ScopedFunction::ScopedFunction(Database& db, const std::string& name, int argumentCount, Each each,
+                               Compute compute) {
     sqlite3* handle = db.handle();
+    const bool aggregate = each != nullptr;
     FunctionSlot::Key key{handle, name, argumentCount};
     auto found = registeredSlots().find(key);
     if (found == registeredSlots().end()) {
-        auto* slot = new FunctionSlot{key, nullptr};
+        auto* slot = new FunctionSlot{key, aggregate, nullptr, nullptr};
         // SQLite calls destroy() itself when the registration fails.
-        if (sqlite3_create_function_v2(handle, name.c_str(), argumentCount, SQLITE_UTF8, slot, nullptr,
-                                       &Calls::step, &Calls::final, &Calls::destroy) != SQLITE_OK)
-            raiseSqlite(handle);
+        const int rc =
+            aggregate ? sqlite3_create_function_v2(handle, name.c_str(), argumentCount, SQLITE_UTF8, slot,
+                                                   nullptr, &Calls::step, &Calls::final, &Calls::destroy)
+                      : sqlite3_create_function_v2(handle, name.c_str(), argumentCount, SQLITE_UTF8, slot,
+                                                   &Calls::scalar, nullptr, nullptr, &Calls::destroy);
+        if (rc != SQLITE_OK) raiseSqlite(handle);
         found = registeredSlots().emplace(std::move(key), slot).first;
     }
-    if (found->second->each) throw vb::Error(vb::err::kInvalidCall);
     slot_ = found->second;
+    if (slot_->held() || slot_->aggregate != aggregate) throw vb::Error(vb::err::kInvalidCall);
     slot_->each = std::move(each);
+    slot_->compute = std::move(compute);
 }
 
-ScopedFunction::~ScopedFunction() { slot_->each = nullptr; }
+ScopedFunction::~ScopedFunction() {
+    slot_->each = nullptr;
+    slot_->compute = nullptr;
+}
 
 }  // namespace jet

@@ -205,6 +205,8 @@ QString C試算表推移データ::sf推移データ作成() {
 }
 
 QString C試算表推移データ::runPeriods() {
+    // The periods are one reading of the file: the run's figures agree with each other.
+    const CB伝票検索::OneReading lines(engine_);
     if (const QString r = sf推移データ作成Sub_月の推移(host_.仕訳期間を選択する() == 1 ? 2 : 0); !r.isEmpty())
         return chainError(r, kRun, -1, QStringLiteral("sf推移データ作成Sub_推移表テーブル作成 Err"));
     for (int i = 0; i < kEntries; ++i) {

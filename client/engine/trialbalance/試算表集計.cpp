@@ -1,15 +1,11 @@
 #include "client/engine/trialbalance/試算表集計.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <QFile>
+#include <QDate>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
-#include <new>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,6 +16,7 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
+#include "runtime/jet/ScopedFunction.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -32,13 +29,12 @@ const QString kWithout = QStringLiteral("sf試算表_5集計Sub2_部門なし ")
 // The live lines of live slips handed, line by line, to side_sums(): date, journal type, and for
 // each side its department, account, sub-account and tax category IDs and its three amounts. The
 // function sums them by day, journal type and side as the scan goes: a GROUP BY over these keys
-// sorts every line in a temporary B-tree, and reading the lines out row by row takes the handle's
-// lock for every column; both take longer than the scan itself.
-const char* const kLiveLineSums =
+// sorts every line in a temporary B-tree, which takes four times as long as the scan itself.
+const QString kLiveLineSums = QStringLiteral(
     "SELECT side_sums(d.日付, d.仕訳タイプ, d.借方部門ID, d.借方主科目ID, d.借方副科目ID, d.借方税区分ID, "
     "d.借方税込金額, d.借方税抜金額, d.借方税金額, d.貸方部門ID, d.貸方主科目ID, d.貸方副科目ID, "
     "d.貸方税区分ID, d.貸方税込金額, d.貸方税抜金額, d.貸方税金額) FROM T_仕訳伝票明細 d INNER JOIN "
-    "T_仕訳伝票 h ON h.ID = d.ID WHERE d.削除 = 2 AND h.削除 = 2;";
+    "T_仕訳伝票 h ON h.ID = d.ID WHERE d.削除 = 2 AND h.削除 = 2;");
 constexpr int kLiveLineColumns = 16;
 
 // A master's column by ID (departments' 順番, accounts' 主科目の順番, ...).
@@ -56,15 +52,9 @@ std::map<int64_t, T> byId(jet::Database& db, const QString& sql) {
     return found;
 }
 
-// The Julian day of a stored date ("yyyy-mm-dd", a time may follow); 0 when it is none.
-int64_t julianDay(const std::string& text) {
-    const QDate d = QDate::fromString(QString::fromLatin1(text.data(), qsizetype(text.size())), Qt::ISODate);
-    return d.isValid() ? d.toJulianDay() : 0;
-}
-
 // One side of the lines of a day and journal type, by the side's raw IDs (kNoId for Null).
 struct SideKey {
-    int64_t day = 0;
+    int64_t day = 0;  // the Julian day of the lines' date; 0 when it is none
     int type = 0;
     bool debit = true;
     int64_t department = 0, account = 0, sub = 0, tax = 0;
@@ -97,101 +87,39 @@ struct SideSums {
     std::unordered_map<std::string, int64_t> days;
     std::string date;
 
-    int64_t dayOf(sqlite3_value* v) {
-        const unsigned char* text = sqlite3_value_text(v);
-        if (!text) return 0;
-        date.assign(reinterpret_cast<const char*>(text), size_t(std::min(sqlite3_value_bytes(v), 10)));
+    // The Julian day of a stored date ("yyyy-mm-dd", a time may follow); 0 when it is none.
+    int64_t dayOf(const jet::SqlValues& v, int column) {
+        if (v.isNull(column)) return 0;
+        date.assign(v.text(column).substr(0, 10));
         const auto [it, added] = days.try_emplace(date, 0);
-        if (added) it->second = julianDay(date);
+        if (added) {
+            const QDate d = QDate::fromString(QString::fromLatin1(date), Qt::ISODate);
+            it->second = d.isValid() ? d.toJulianDay() : 0;
+        }
         return it->second;
     }
-    void add(sqlite3_value** v) {
-        const int64_t day = dayOf(v[0]);
-        const int type = sqlite3_value_int(v[1]);
-        const auto id = [&](int column) {
-            return sqlite3_value_type(v[column]) == SQLITE_NULL ? kNoId : sqlite3_value_int64(v[column]);
-        };
+    void add(const jet::SqlValues& v) {
+        const int64_t day = dayOf(v, 0);
+        const int type = int(v.integer(1));
+        const auto id = [&](int column) { return v.isNull(column) ? kNoId : v.integer(column); };
         for (const bool debit : {true, false}) {
             const int at = debit ? 2 : 9;
             SideAmounts& a = sides[{day, type, debit, id(at), id(at + 1), id(at + 2), id(at + 3)}];
-            a.税込 += sqlite3_value_double(v[at + 4]);
-            a.税抜 += sqlite3_value_double(v[at + 5]);
-            a.税 += sqlite3_value_double(v[at + 6]);
+            a.税込 += v.real(at + 4);
+            a.税抜 += v.real(at + 5);
+            a.税 += v.real(at + 6);
         }
     }
 };
 
-// The pass side_sums() adds to on this thread: none outside readLiveLines.
-thread_local SideSums* tSideSums = nullptr;
-
-void sideSumsStep(sqlite3_context* context, int, sqlite3_value** values) {
-    if (!tSideSums) {
-        sqlite3_result_error(context, "side_sums() outside the trial-balance pass", -1);
-        return;
-    }
-    try {
-        tSideSums->add(values);
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(context);
-    }
-}
-
-void sideSumsFinal(sqlite3_context* context) { sqlite3_result_null(context); }
-
-struct 日別合計 {
-    int64_t day = 0;  // the Julian day of the lines' date
-    int type = 0;
-    仕訳合計 sums;
-};
-
-// The file behind a path: a compaction or a restored copy puts another file in its place.
-std::pair<dev_t, ino_t> identity(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
-    return {st.st_dev, st.st_ino};
-}
-
-// The kept pass of one file. A watcher connection of its own sees every commit of another
-// connection (the program's writes included) as a new data_version.
-struct KeptPass {
-    QString path;
-    std::pair<dev_t, ino_t> file{0, 0};
-    sqlite3* watcher = nullptr;
-    int64_t version = -1;
-    std::vector<日別合計> rows;
-
-    ~KeptPass() { close(); }
-    void close() {
-        if (watcher) sqlite3_close_v2(watcher);
-        watcher = nullptr;
-        version = -1;
-    }
-    int64_t currentVersion() {
-        sqlite3_stmt* stmt = nullptr;
-        int64_t v = -1;
-        if (sqlite3_prepare_v2(watcher, "PRAGMA data_version;", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            v = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        return v;
-    }
-    bool fresh(const QString& name) {
-        if (name != path || identity(name) != file) {
-            close();
-            path = name;
-            file = identity(name);
-            if (sqlite3_open_v2(QFile::encodeName(name).constData(), &watcher, SQLITE_OPEN_READONLY,
-                                nullptr) != SQLITE_OK)
-                close();
-            return false;
-        }
-        return watcher && version >= 0 && currentVersion() == version;
-    }
-};
-
-KeptPass& kept() {
-    static KeptPass pass;
-    return pass;
+// Sums the live lines by day, journal type, side and the side's IDs.
+SideSums readLiveLines(jet::Database& company) {
+    SideSums sums;
+    const jet::ScopedFunction sideSums = jet::ScopedFunction::aggregate(
+        company, "side_sums", kLiveLineColumns, [&](const jet::SqlValues& v) { sums.add(v); });
+    jet::Query pass = company.queryNative(kLiveLineSums);
+    pass.next();
+    return sums;
 }
 
 // The sums of a group of account rows.
@@ -535,34 +463,6 @@ QString Pass::run(double& 主科目40007残高) {
     return {};
 }
 
-// Prepares the pass over the live lines. side_sums() is added to a connection the first time it is
-// missing and stays: removing a function fails while another statement of the shared connection runs.
-sqlite3_stmt* prepareLiveLineSums(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kLiveLineSums, -1, &stmt, nullptr) == SQLITE_OK) return stmt;
-    const QString missing = QString::fromUtf8(sqlite3_errmsg(db));
-    if (sqlite3_create_function_v2(db, "side_sums", kLiveLineColumns, SQLITE_UTF8, nullptr, nullptr,
-                                   &sideSumsStep, &sideSumsFinal, nullptr) != SQLITE_OK)
-        throw vb::Error(-2147217900, missing);
-    if (sqlite3_prepare_v2(db, kLiveLineSums, -1, &stmt, nullptr) != SQLITE_OK)
-        throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(db)));
-    return stmt;
-}
-
-// Sums the live lines by day, journal type, side and the side's IDs.
-void readLiveLines(jet::Database& company, SideSums& sums) {
-    sqlite3* db = company.handle();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(prepareLiveLineSums(db),
-                                                                     sqlite3_finalize);
-    struct Current {
-        SideSums* previous;
-        explicit Current(SideSums* sums) : previous(std::exchange(tSideSums, sums)) {}
-        ~Current() { tSideSums = previous; }
-    } current(&sums);
-    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
-        throw vb::Error(-2147217900, QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
 }  // namespace
 
 bool 部門選択::takes(std::optional<int32_t> department) const {
@@ -570,43 +470,41 @@ bool 部門選択::takes(std::optional<int32_t> department) const {
     return department && std::find(departments.begin(), departments.end(), *department) != departments.end();
 }
 
-std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算表選択& selection) {
-    KeptPass& pass = kept();
-    if (!pass.fresh(company.path())) {
-        pass.rows.clear();
-        const auto departments = byId<int32_t>(company, QStringLiteral("SELECT ID, 順番 FROM T_部門;"));
-        const auto accounts =
-            byId<int32_t>(company, QStringLiteral("SELECT 主科目ID, 主科目の順番 FROM T_主科目;"));
-        const auto subs =
-            byId<QString>(company, QStringLiteral("SELECT 副科目ID, 主副コード FROM T_副科目;"));
-        const auto taxSides = byId<QString>(company, QStringLiteral("SELECT ID, 貸借 FROM T_税区分;"));
-        SideSums sums;
-        readLiveLines(company, sums);
-        const auto find = [](const auto& map, int64_t id) {
-            using T = typename std::decay_t<decltype(map)>::mapped_type;
-            std::optional<T> v;
-            if (id == kNoId) return v;
-            if (const auto it = map.find(id); it != map.end()) v = it->second;
-            return v;
-        };
-        pass.rows.reserve(sums.sides.size());
-        for (const auto& [key, amounts] : sums.sides) {
-            日別合計 r;
-            r.day = key.day;
-            r.type = key.type;
-            r.sums.debit = key.debit;
-            r.sums.department = find(departments, key.department);
-            r.sums.account = find(accounts, key.account);
-            r.sums.subCode = find(subs, key.sub).value_or(QString());
-            r.sums.taxSide = find(taxSides, key.tax).value_or(QString());
-            r.sums.税込 = amounts.税込, r.sums.税抜 = amounts.税抜, r.sums.税 = amounts.税;
-            pass.rows.push_back(std::move(r));
-        }
-        pass.version = -1;
+std::vector<日別仕訳合計> read仕訳合計(jet::Database& company) {
+    const auto departments = byId<int32_t>(company, QStringLiteral("SELECT ID, 順番 FROM T_部門;"));
+    const auto accounts =
+        byId<int32_t>(company, QStringLiteral("SELECT 主科目ID, 主科目の順番 FROM T_主科目;"));
+    const auto subs = byId<QString>(company, QStringLiteral("SELECT 副科目ID, 主副コード FROM T_副科目;"));
+    const auto taxSides = byId<QString>(company, QStringLiteral("SELECT ID, 貸借 FROM T_税区分;"));
+    const SideSums lines = readLiveLines(company);
+    const auto find = [](const auto& map, int64_t id) {
+        using T = typename std::decay_t<decltype(map)>::mapped_type;
+        std::optional<T> v;
+        if (id == kNoId) return v;
+        if (const auto it = map.find(id); it != map.end()) v = it->second;
+        return v;
+    };
+    std::vector<日別仕訳合計> sums;
+    sums.reserve(lines.sides.size());
+    for (const auto& [key, amounts] : lines.sides) {
+        日別仕訳合計 r;
+        r.day = key.day;
+        r.type = key.type;
+        r.sums.debit = key.debit;
+        r.sums.department = find(departments, key.department);
+        r.sums.account = find(accounts, key.account);
+        r.sums.subCode = find(subs, key.sub).value_or(QString());
+        r.sums.taxSide = find(taxSides, key.tax).value_or(QString());
+        r.sums.税込 = amounts.税込, r.sums.税抜 = amounts.税抜, r.sums.税 = amounts.税;
+        sums.push_back(std::move(r));
     }
+    return sums;
+}
+
+std::vector<仕訳合計> query仕訳合計(const std::vector<日別仕訳合計>& lines, const 試算表選択& selection) {
     const int64_t from = selection.from.toJulianDay(), to = selection.to.toJulianDay();
     using 試 = 試算表選択::前期間;
-    const auto phaseOf = [&](const 日別合計& r) {
+    const auto phaseOf = [&](const 日別仕訳合計& r) {
         switch (selection.before) {
             case 試::全種別:
                 if (r.day < from) return 0;
@@ -625,7 +523,7 @@ std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算
     };
     using Key = std::tuple<int, bool, std::optional<int32_t>, std::optional<int32_t>, QString, QString>;
     std::map<Key, 仕訳合計> grouped;
-    for (const 日別合計& r : pass.rows) {
+    for (const 日別仕訳合計& r : lines) {
         const int phase = phaseOf(r);
         if (phase < 0) continue;
         const 仕訳合計& s = r.sums;
@@ -641,14 +539,6 @@ std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算
     sums.reserve(grouped.size());
     for (auto& [key, g] : grouped) sums.push_back(g);
     return sums;
-}
-
-bool fresh仕訳合計(const QString& path) { return kept().fresh(path); }
-
-void settle仕訳合計(const QString& path, bool fresh) {
-    KeptPass& pass = kept();
-    if (pass.path != path || !pass.watcher) return;
-    pass.version = fresh ? pass.currentVersion() : -1;
 }
 
 QString 試算表集計::sub1(const std::vector<仕訳合計>& sums, int phase) {

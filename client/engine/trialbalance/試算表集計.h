@@ -44,16 +44,17 @@ struct 仕訳合計 {
     double 税込 = 0, 税抜 = 0, 税 = 0;
 };
 
-// The sums of the selected lines for both phases. They are taken from one grouped pass over the
-// live lines of live slips by day and journal type (tax categories joined by ID), which is kept
-// for the next runs on the same file as long as no other connection writes it.
-std::vector<仕訳合計> query仕訳合計(jet::Database& company, const 試算表選択& selection);
-// Whether the kept pass still holds the file's lines: nobody has written the file since the last
-// settle. A run asks before its first write of the file.
-bool fresh仕訳合計(const QString& path);
-// After each of a run's own writes of the file: the pass stays kept when it was fresh before the
-// run's writes (or was read by the run itself), else it is dropped.
-void settle仕訳合計(const QString& path, bool fresh);
+// The sums of one side of the live lines of live slips of a day and journal type (tax categories
+// joined by ID).
+struct 日別仕訳合計 {
+    int64_t day = 0;  // the Julian day of the lines' date; 0 when it is none
+    int type = 0;
+    仕訳合計 sums;
+};
+// The live lines as the file holds them now, summed by day, journal type and side in one pass.
+std::vector<日別仕訳合計> read仕訳合計(jet::Database& company);
+// The sums of the selected lines for both phases.
+std::vector<仕訳合計> query仕訳合計(const std::vector<日別仕訳合計>& lines, const 試算表選択& selection);
 
 // System accounts the aggregation writes to, as order numbers (std::nullopt: not found).
 struct システム科目の順番 {

@@ -270,8 +270,8 @@ TEST_F(RunTest, SectionCut) {
     }
 }
 
-// The grouped pass kept between runs follows every change of the slips made meanwhile.
-TEST_F(RunTest, KeptSumsFollowTheFile) {
+// Each run sums the slips as they stand: a change made between runs shows in the next.
+TEST_F(RunTest, EachRunSumsTheSlipsAsTheyStand) {
     ScriptedEngine first;
     ASSERT_EQ(runWith(first, year()), QString());
     EXPECT_EQ(cell(500).残高, 418000);
@@ -283,6 +283,22 @@ TEST_F(RunTest, KeptSumsFollowTheFile) {
     ScriptedEngine third;
     ASSERT_EQ(runWith(third, year()), QString());
     EXPECT_EQ(cell(500).残高, 198000);
+}
+
+// The runs made while a reading is in force (the periods of a month-by-month run) sum the lines the
+// first of them read; once it ends, the next run reads the lines again.
+TEST_F(RunTest, OneReadingServesTheRunsMadeWhileItLasts) {
+    ScriptedEngine engine;
+    {
+        const CB伝票検索::OneReading reading(engine);
+        ASSERT_EQ(runWith(engine, year()), QString());
+        EXPECT_EQ(cell(500).残高, 418000);
+        company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方税込金額 = 貸方税込金額 + 1000 WHERE ID = 3"_qs);
+        ASSERT_EQ(runWith(engine, year(8)), QString());
+        EXPECT_EQ(cell(500).残高, 418000) << "the same reading";
+    }
+    ASSERT_EQ(runWith(engine, year(8)), QString());
+    EXPECT_EQ(cell(500).残高, 419000);
 }
 
 TEST_F(RunTest, ProgressOfATrialBalance) {

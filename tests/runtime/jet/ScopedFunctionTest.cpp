@@ -21,25 +21,26 @@ protected:
     // Reads every row of t through the function, each row's values as "kind:text".
     std::vector<std::string> readRows() {
         std::vector<std::string> seen;
-        const jet::ScopedFunction each(db, "each_row", 2, [&](const jet::CallValues& v) {
-            for (int i = 0; i < v.count(); ++i) seen.push_back(describe(v, i));
-        });
+        const jet::ScopedFunction each =
+            jet::ScopedFunction::aggregate(db, "each_row", 2, [&](const jet::SqlValues& v) {
+                for (int i = 0; i < v.count(); ++i) seen.push_back(describe(v, i));
+            });
         jet::Query q = db.queryNative(QStringLiteral("SELECT each_row(a, b) FROM t;"));
         EXPECT_TRUE(q.next());
         EXPECT_TRUE(q.value(0).isNull());
         return seen;
     }
-    static std::string describe(const jet::CallValues& v, int i) {
+    static std::string describe(const jet::SqlValues& v, int i) {
         switch (v.kind(i)) {
-            case jet::CallValues::Kind::Null:
+            case jet::SqlValues::Kind::Null:
                 return "null";
-            case jet::CallValues::Kind::Integer:
+            case jet::SqlValues::Kind::Integer:
                 return "int:" + std::to_string(v.integer(i));
-            case jet::CallValues::Kind::Real:
+            case jet::SqlValues::Kind::Real:
                 return "real:" + std::to_string(v.real(i));
-            case jet::CallValues::Kind::Text:
+            case jet::SqlValues::Kind::Text:
                 return "text:" + std::string(v.text(i));
-            case jet::CallValues::Kind::Blob:
+            case jet::SqlValues::Kind::Blob:
                 return "blob";
         }
         return {};
@@ -66,15 +67,21 @@ TEST_F(ScopedFunctionTest, OutsideItsQueryTheFunctionFailsTheStatement) {
 }
 
 TEST_F(ScopedFunctionTest, ANameIsHeldByOneObjectAtATime) {
-    const jet::ScopedFunction first(db, "each_row", 2, [](const jet::CallValues&) {});
-    EXPECT_EQ(errorOf([&] { jet::ScopedFunction second(db, "each_row", 2, [](const jet::CallValues&) {}); }),
+    const auto none = [](const jet::SqlValues&) {};
+    const jet::ScopedFunction first = jet::ScopedFunction::aggregate(db, "each_row", 2, none);
+    EXPECT_EQ(errorOf([&] { const auto second = jet::ScopedFunction::aggregate(db, "each_row", 2, none); }),
+              vb::err::kInvalidCall);
+    // Nor is a name of one kind taken for the other.
+    const auto zero = [](const jet::SqlValues&, jet::SqlResult& r) { r.setInteger(0); };
+    EXPECT_EQ(errorOf([&] { const auto scalar = jet::ScopedFunction::scalar(db, "each_row", 2, zero); }),
               vb::err::kInvalidCall);
 }
 
 TEST_F(ScopedFunctionTest, AnErrorOfTheFunctionFailsTheStatementWithItsText) {
-    const jet::ScopedFunction failing(db, "each_row", 2, [](const jet::CallValues& v) {
-        if (v.isNull(0)) throw vb::Error(vb::err::kInvalidNull);
-    });
+    const jet::ScopedFunction failing =
+        jet::ScopedFunction::aggregate(db, "each_row", 2, [](const jet::SqlValues& v) {
+            if (v.isNull(0)) throw vb::Error(vb::err::kInvalidNull);
+        });
     try {
         jet::Query q = db.queryNative(QStringLiteral("SELECT each_row(a, b) FROM t;"));
         q.next();
@@ -83,6 +90,31 @@ TEST_F(ScopedFunctionTest, AnErrorOfTheFunctionFailsTheStatementWithItsText) {
         EXPECT_TRUE(e.description().contains(vb::Error(vb::err::kInvalidNull).description()))
             << e.description().toStdString();
     }
+}
+
+// A scalar function gives each call the value the program sets; the rows of a query are read by
+// their storage class as a call's arguments are.
+TEST_F(ScopedFunctionTest, AScalarFunctionGivesTheValueTheProgramSets) {
+    const jet::ScopedFunction twice =
+        jet::ScopedFunction::scalar(db, "twice", 1, [](const jet::SqlValues& v, jet::SqlResult& r) {
+            switch (v.kind(0)) {
+                case jet::SqlValues::Kind::Integer:
+                    return r.setInteger(2 * v.integer(0));
+                case jet::SqlValues::Kind::Real:
+                    return r.setReal(2 * v.real(0));
+                default:
+                    return r.setNull();
+            }
+        });
+    jet::Query q =
+        db.queryNative(QStringLiteral("SELECT twice(a), typeof(twice(a)), b FROM t ORDER BY rowid;"));
+    std::vector<std::string> seen;
+    while (q.next()) {
+        const jet::SqlValues row = q.row();
+        seen.push_back(describe(row, 0) + " " + std::string(row.text(1)) + " " + describe(row, 2));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"int:2 integer text:x", "real:5.000000 real null",
+                                              "null null text:日付", "null null blob"}));
 }
 
 }  // namespace
