@@ -200,6 +200,7 @@ void frm勘定科目の登録::buildButtons() {
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
     placeTwips(status_, 0, 8520, 13700, 330);
+    alignBottom(status_);
     applyTabOrder();
 }
 

@@ -47,12 +47,13 @@ BalanceCommandBar buildBalanceCommandBar(QWidget* form, int left, int top,
     return buttons;
 }
 
-forms::Label* buildStatusBar(QWidget* form, int top, int width, int height) {
+forms::Label* buildStatusBar(forms::Form* form, int top, int width, int height) {
     auto* status = new forms::Label(form);
     status->setName(QStringLiteral("sbStatus"));
     status->setFrameShape(QFrame::Panel);
     status->setFrameShadow(QFrame::Sunken);
     placeTwips(status, 0, top, width, height);
+    form->alignBottom(status);
     return status;
 }
 

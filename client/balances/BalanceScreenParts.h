@@ -43,7 +43,7 @@ BalanceCommandBar buildBalanceCommandBar(QWidget* form, int left, int top,
                                          const std::array<const char16_t*, 7>& captions,
                                          const std::function<void(int)>& clicked);
 // The status bar sbStatus at its place (twips).
-forms::Label* buildStatusBar(QWidget* form, int top, int width, int height);
+forms::Label* buildStatusBar(forms::Form* form, int top, int width, int height);
 // Position p of the trimmed mask enables button p - 1 when it is "1" and disables it otherwise;
 // position 12 has no button. A shorter mask leaves the other buttons as they were.
 void applyButtonMask(const BalanceCommandBar& buttons, const QString& mask);

@@ -165,6 +165,7 @@ void frmオペレータ::build() {
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
     placeTwips(status_, 0, 5640, 9330, 330);
+    alignBottom(status_);
     applyTabOrder();
 }
 

@@ -79,6 +79,8 @@ void CRecordForm::buildPattern(lumeno::SuperTB* numberField) {
     }
     status_ = new forms::Label(this);
     status_->setName(QStringLiteral("sbStatus"));
+    placeTwips(status_, 0, 0, 0, 255);
+    alignBottom(status_);
     picture_ = new QWidget(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setFocusPolicy(Qt::StrongFocus);

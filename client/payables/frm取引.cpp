@@ -593,13 +593,14 @@ void frm取引::formResize() {
         if (height() < 5000) setHeight(5000);
         if (width() < 3000) setWidth(3000);
         if (width() > 11745) setWidth(11745);
-        const int commands = height() - kCommandsFromBottom;
+        // The commands and the toolbar below them stand above the status bar, which keeps the
+        // window's bottom edge.
+        const int commands = height() - kCommandsFromBottom - forms::pixelsToTwips(sbStatus()->height());
         for (int i = 0; i < 13; ++i)
             if (forms::CommandButton* button = cmdButton(i))
                 placeTwips(button, 120 + 660 * i, commands, 630, 360);
         for (int i = 0; i < 8; ++i)
             placeTwips(toolbar_[i], 120 + 2220 * (i % 4), commands + 420 * (1 + i / 4), 2160, 360);
-        placeTwips(sbStatus(), 120, commands + 1260, 6000, 255);
         placeTwips(grid_, 120, kGridTop, width() - 345, commands - kGridTop - 105);
         return true;
     });

@@ -273,6 +273,7 @@ void frm自動仕訳伝票::buildButtons() {
     status_->setFrameShadow(QFrame::Sunken);
     status_->setText(statusText(0));
     placeTwips(status_, 0, 5580, 14600, 330);
+    alignBottom(status_);
 }
 
 // The month panel: twelve month buttons in fiscal order, the chosen month, 実行 and キャンセル. It stays

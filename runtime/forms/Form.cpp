@@ -150,7 +150,6 @@ void Form::showForm() {
     show();
     raise();
     activateWindow();
-    activateOnce();
 }
 
 void Form::restorePlacement(int top, int left, int height, int width) {
@@ -161,16 +160,38 @@ void Form::restorePlacement(int top, int left, int height, int width) {
     placeWithin(placementArea(), designed);
 }
 
-// The outer size the form gave itself (its Width and Height), or, for a form that set none, the
-// extent of its controls inside the sub-window's frame.
+// The outer size the form gave itself (its Width and Height), grown to hold its controls inside the
+// sub-window's frame: a menu bar above the controls, or a title bar taller than the one the form was
+// drawn for, must not cut the bottom ones. A form that set no size takes its controls' extent.
 QSize Form::designedSize() const {
-    if (testAttribute(Qt::WA_Resized)) return size();
+    const bool sized = testAttribute(Qt::WA_Resized);
+    QRect extent;
+    int bars = 0;  // the bottom bars stand below the other controls, whatever their own place
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // A control parked beyond the form's edges is not meant to be seen.
+        if (child->isWindow() || child->isHidden() || (sized && !rect().contains(child->pos()))) continue;
+        if (std::find(bottomBars_.begin(), bottomBars_.end(), child) != bottomBars_.end())
+            bars += child->height();
+        else
+            extent |= child->geometry();
+    }
     constexpr int kMargin = 8;
-    const QRect extent = childrenRect();
     const QStyle* style = this->style();
     const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QSize(extent.right() + kMargin + 2 * border, extent.bottom() + kMargin + title + 2 * border);
+    const QSize around(extent.right() + kMargin + 2 * border,
+                       extent.bottom() + kMargin + bars + title + 2 * border);
+    return sized ? size().expandedTo(around) : around;
+}
+
+void Form::alignBottom(QWidget* control) {
+    bottomBars_.emplace_back(control);
+    placeBottomBars();
+}
+
+void Form::placeBottomBars() {
+    for (QWidget* bar : bottomBars_)
+        if (bar) bar->setGeometry(0, QWidget::height() - bar->height(), QWidget::width(), bar->height());
 }
 
 // Where the form's window must lie: the workspace for an MDI child, else the screen.
@@ -281,6 +302,7 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeBottomBars();
     if (loaded_) formResize();
 }
 

@@ -101,6 +101,9 @@ public:
     std::vector<Control*> controlArray(const QString& name) const;
     // Sets the Qt tab order from the controls' TabIndex values.
     void applyTabOrder();
+    // Keeps the control along the form's bottom edge, across its whole width at its own height, as a
+    // status bar stays whatever the size of the window.
+    void alignBottom(QWidget* control);
 
 protected:
     virtual void formLoad() {}
@@ -124,6 +127,7 @@ private:
     QSize designedSize() const;
     QRect placementArea() const;
     void placeWithin(const QRect& area, QSize designed);
+    void placeBottomBars();
     void subWindowActivated(QMdiSubWindow* window);
     void activateOnce();
     void tellControls(const QString& ambient);
@@ -144,6 +148,7 @@ private:
     uint32_t backColor_ = 0x8000000Fu;
     uint32_t foreColor_ = 0x80000012u;
     QPointer<QMdiSubWindow> subWindow_;
+    std::vector<QPointer<QWidget>> bottomBars_;
 };
 
 }  // namespace forms

@@ -485,6 +485,7 @@ void frm仕訳伝票::buildButtons() {
     status_->setFrameShadow(QFrame::Sunken);
     status_->setText(u"データベース接続エラー"_qs);
     placeTwips(status_, 0, 6180, 14600, 330);
+    alignBottom(status_);
 }
 
 QString frm仕訳伝票::sfSetTag() {

@@ -13,6 +13,7 @@
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/KeyTranslation.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/forms/Yield.h"
@@ -223,6 +224,34 @@ TEST(Form, AFormThatSetsNoSizeOpensAroundItsControls) {
     EXPECT_TRUE(form.subWindow()->contentsRect().contains(form.mapTo(form.subWindow(), QPoint(520, 330))));
     EXPECT_TRUE(button->isVisible());
     EXPECT_FALSE(button->visibleRegion().isEmpty());
+}
+
+// A form sized for a thinner frame, whose lowest controls a menu bar above them pushed down to its
+// very edge: the window grows to hold them; a control parked beyond the edges does not count. Its
+// status bar stays along the bottom edge, whole, however the window is sized.
+TEST(Form, ASizedFormGrowsToHoldItsControlsAndKeepsItsStatusBarAtTheBottom) {
+    Workspace workspace(QSize(1400, 900));
+    SizedForm slip(14600, 7230);
+    slip.load();
+    const int height = forms::twipsToPixels(7230);
+    auto* lowest = new forms::CommandButton(&slip);
+    lowest->setGeometry(0, height - 40, 300, 20);
+    auto* parked = new forms::CommandButton(&slip);
+    parked->setGeometry(forms::twipsToPixels(20000), 10, 100, 20);
+    auto* status = new forms::Label(&slip);
+    status->setGeometry(0, height - 20, 300, 20);
+    slip.alignBottom(status);
+    slip.showForm();
+    EXPECT_EQ(slip.subWindow()->width(), forms::twipsToPixels(14600));
+    EXPECT_GT(slip.subWindow()->height(), height);
+    const QRect inside = slip.subWindow()->contentsRect();
+    EXPECT_TRUE(inside.contains(QRect(slip.mapTo(slip.subWindow(), QPoint(0, 0)), slip.size())));
+    EXPECT_GE(status->y(), lowest->geometry().bottom());
+    for (const QSize size : {QSize(800, 300), QSize(1000, 700)}) {
+        slip.subWindow()->resize(size);
+        EXPECT_EQ(status->geometry(), QRect(0, slip.QWidget::height() - 20, slip.QWidget::width(), 20))
+            << size.width() << "x" << size.height();
+    }
 }
 
 TEST(Form, KeptPlacementIsTakenOnlyWhereItIsSane) {
