@@ -671,12 +671,12 @@ void frmMain::loginOut(bool accepted) {
     if (dfGetメモ表示()) showMemo();
 }
 
-// The strip keeps its place and size: its window has a title only, no minimise, maximise or close box.
+// The strip keeps its size: its window has a title only, no minimise, maximise or close box. It stands
+// where restoreLook put it (the top left of the frame when nothing was kept).
 void frmMain::showMenu() {
     showForm();
     if (QMdiSubWindow* sub = subWindow()) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->move(0, 0);
         sub->show();
     }
 }
