@@ -106,7 +106,12 @@ void FlexGrid::setCols(int cols) {
 void FlexGrid::setRow(int row) {
     checkRow(row);
     row_ = row;
-    if (row > 0) setCurrentCell(row - 1, col_);
+    // The fixed row is no cell of the table: no cell is current then, so none is scrolled to when a
+    // grid filled while hidden is shown.
+    if (row > 0)
+        setCurrentCell(row - 1, col_);
+    else
+        setCurrentIndex(QModelIndex());
 }
 
 void FlexGrid::setCol(int col) {

@@ -2,6 +2,7 @@
 // drill-downs, the text file and the printed reports read back from PDF.
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 
 #include "client/journal/frm仕訳帳.h"
@@ -66,6 +67,7 @@ TEST_F(ResultWindow, GridsRowsAndColours) {
     ASSERT_NE(result, nullptr);
     forms::FlexGrid* balance = result->grid(0);
     EXPECT_EQ(balance->textMatrix(0, 0), u"No"_qs);
+    EXPECT_EQ(balance->verticalScrollBar()->value(), 0) << "the sheet opens at its top";
     const int cash = rowOf(balance, u"現金"_qs);
     ASSERT_GT(cash, 0);
     EXPECT_EQ(balance->textMatrix(cash, 0), u"100"_qs);
