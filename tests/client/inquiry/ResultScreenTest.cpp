@@ -75,9 +75,11 @@ TEST_F(ResultScreenTest, DepartmentsAndTheirChoice) {
         EXPECT_EQ(grid->textMatrix(0, c), headings[c]);
         EXPECT_NEAR(grid->colWidth(c), widths[c], 15) << "twips through whole pixels";
     }
-    // 東店 (仕入高, 消耗品費 from the 諸口 slip) and 西店 (売上高, 雑収入, 消耗品費) interleave by account.
-    EXPECT_EQ(column(grid, 3),
-              QStringList({u"売上高"_qs, u"仕入高"_qs, u"消耗品費"_qs, u"消耗品費"_qs, u"雑収入"_qs}));
+    // 東店 (仕入高, 消耗品費 from the 諸口 slip) and 西店 (売上高, 雑収入, 消耗品費) interleave by account;
+    // 東店's 諸口 row keeps the 4,000 of net amount the cash paid that no account takes (the tax).
+    EXPECT_EQ(column(grid, 3), QStringList({u"諸口"_qs, u"売上高"_qs, u"仕入高"_qs, u"消耗品費"_qs,
+                                            u"消耗品費"_qs, u"雑収入"_qs}));
+    EXPECT_EQ(grid->textMatrix(1, 7), u"4,000"_qs);
     screenshot::save(*result, u"counter_result_departments"_qs);
     // One department.
     result->combo()->setCurrentIndex(2);
@@ -86,7 +88,7 @@ TEST_F(ResultScreenTest, DepartmentsAndTheirChoice) {
     // A second run rebuilds the choice and the grid.
     runCash(2, {3});
     EXPECT_EQ(result->combo()->count(), 2);
-    EXPECT_EQ(column(grid, 0), QStringList({u"3"_qs, u"3"_qs}));
+    EXPECT_EQ(column(grid, 0), QStringList({u"3"_qs, u"3"_qs, u"3"_qs}));
 }
 
 TEST_F(ResultScreenTest, AmountsRedZeroAndBlank) {
@@ -180,8 +182,9 @@ TEST_F(ResultScreenTest, ReportWithAndWithoutDepartments) {
     EXPECT_TRUE(page.contains(u"部門主科目借方税込金額"_qs)) << withDepartments.rawPages[0].toStdString();
     EXPECT_TRUE(page.contains(u"4西店500売上高88,00088,00000"_qs))
         << withDepartments.rawPages[0].toStdString();
-    // Grand totals: 88,000 + 1,000 debits; 33,000 + 11,000 + 5,500 credits.
-    EXPECT_TRUE(page.contains(u"89,00089,00049,50045,500"_qs)) << withDepartments.rawPages[0].toStdString();
+    // Grand totals: 88,000 + 1,000 debits; 33,000 + 11,000 + 5,500 credits, the cash's own amounts
+    // taxed and net (the net 4,000 no account takes stands in 諸口).
+    EXPECT_TRUE(page.contains(u"89,00089,00049,50049,500"_qs)) << withDepartments.rawPages[0].toStdString();
 
     runCash(1);
     gLocalConnection->execute(
