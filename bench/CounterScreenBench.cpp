@@ -123,7 +123,7 @@ double bareOf(const QString& company, const std::vector<int32_t>& accounts, bool
     return bare;
 }
 
-void report(const char* what, double ms, double bare, double bound) {
+void printRatio(const char* what, double ms, double bare, double bound) {
     const double ratio = ms / bare;
     std::printf("  %-52s %9.1f ms  %5.2fx bare  (bound %.1fx) %s\n", what, ms, ratio, bound,
                 ratio <= bound ? "ok" : "OVER");
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     int runs = 0, rows = 0;
     const double whole = displayEach(*screen, posted, runs, rows);
     std::printf("  (%d runs, %d grid rows)\n", runs, rows);
-    report("表示 of every posted account in turn, company-wide", whole, bareCompany, 4);
+    printRatio("表示 of every posted account in turn, company-wide", whole, bareCompany, 4);
 
     choose(screen->option(10), 2);
     forms::ListBox* departments = screen->list(2);
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         fail("departments", QStringLiteral("not all chosen"));
     const double perDepartment = displayEach(*screen, posted, runs, rows);
     std::printf("  (%d runs, %d grid rows)\n", runs, rows);
-    report("表示 of every posted account in turn, all departments", perDepartment, bareDepartments, 4);
+    printRatio("表示 of every posted account in turn, all departments", perDepartment, bareDepartments, 4);
 
     if (frm相手科目集計表* result = frm相手科目集計表::shared()) result->unload();
     screen->unload();
