@@ -40,6 +40,9 @@ struct Command {
     const char16_t* form;  // the form shown; nullptr when the command only tells something
     std::vector<Asks> boxes;
     std::vector<Shows> ready;
+    // A button of the window that opens a further window, and that window's form.
+    const char16_t* then = nullptr;
+    const char16_t* thenForm = nullptr;
 };
 
 // A fresh company has no slips: the slip windows show the period's first day, and their first display
@@ -55,7 +58,9 @@ const std::vector<Command>& commands() {
          {},
          {{u"SuperTB1", 0, u"{会社名}"},
           {u"ControlHizuke1", 0, u"{期首}"},
-          {u"ControlHizuke1", 1, u"{期末}"}}},
+          {u"ControlHizuke1", 1, u"{期末}"}},
+         u"消費税",
+         u"frm消費税基本登録"},
         {2,
          1,
          u"オペレータ",
@@ -271,6 +276,22 @@ TEST_P(MenuCommands, EveryCommandOfThePageOpensItsWindowWholeAndReady) {
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
         // The company choice and the data-source dialog replace the main menu, which comes back once
         // they are left.
+        if (c.then) {
+            const auto before = shownForms();
+            click(byCaption(form, QString::fromUtf16(c.then)));
+            forms::Form* further = waitForNewForm(before, 2500);
+            EXPECT_TRUE(further && further->name() == QString::fromUtf16(c.thenForm))
+                << QString::fromUtf16(c.then).toStdString() << " opens "
+                << QString::fromUtf16(c.thenForm).toStdString();
+            expectNoUnexpectedBoxes(caption + QString::fromUtf16(c.then));
+            if (further) {
+                screenshot(QStringLiteral("%1-F%2-%3-%4")
+                               .arg(c.page)
+                               .arg(c.key)
+                               .arg(caption, QString::fromUtf16(c.then)));
+                EXPECT_TRUE(closeWindow(further));
+            }
+        }
         if (c.page == 1 && c.key >= 1 && c.key <= 2) {
             click(byCaption(form, QStringLiteral("キャンセル")));
             EXPECT_TRUE(waitForMenu()) << "the main menu comes back";
