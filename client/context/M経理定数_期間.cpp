@@ -28,18 +28,28 @@ struct Boundaries {
 };
 
 // The last days of the fiscal year's first three quarters. They follow from the year's first day
-// alone, so those of the last first day seen are kept: every slip saved asks for them, and working
-// them out again takes three month steps and month ends through dates.
-Boundaries boundaries() {
-    const double start = vb::CDate(g会社.会計期間開始日).asDateSerial();
-    thread_local std::optional<std::pair<double, Boundaries>> kept;
-    if (kept && kept->first == start) return kept->second;
-    const auto monthEnd = [start](int months) {
+// alone, so those of the last first day asked for are kept: every slip saved asks for them, and
+// working them out again takes three month steps and month ends through dates.
+class QuarterEnds {
+public:
+    Boundaries of(double start) {
+        if (!kept_ || kept_->first != start)
+            kept_.emplace(start, Boundaries{monthEnd(start, 2), monthEnd(start, 5), monthEnd(start, 8)});
+        return kept_->second;
+    }
+
+private:
+    static double monthEnd(double start, int months) {
         return vb::CDate(df月末日(vb::Variant::date(vb::DateAdd(QStringLiteral("m"), months, start))))
             .asDateSerial();
-    };
-    kept.emplace(start, Boundaries{monthEnd(2), monthEnd(5), monthEnd(8)});
-    return kept->second;
+    }
+
+    std::optional<std::pair<double, Boundaries>> kept_;
+};
+
+Boundaries boundaries() {
+    static QuarterEnds ends;
+    return ends.of(vb::CDate(g会社.会計期間開始日).asDateSerial());
 }
 
 // The value as a date serial, or nothing for a value that is no date.
