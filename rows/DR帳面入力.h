@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "rows/CEvent帳面入力.h"
 #include "rows/EditableRow.h"
@@ -152,6 +154,27 @@ private:
     bool lineTax(bool debit);
     void fillMainList();
     void fillSubList();
+
+    // A main account as its department's list shows it.
+    struct ListedAccount {
+        QString name;
+        double order;
+    };
+    // The main accounts of each department, in the order of the shared list, found without walking
+    // every department's entries at each fill. Made for the list it was made from (held, so that a
+    // new list is never taken for it) and made again when another list or a changed count is handed
+    // over.
+    class AccountsByDepartment {
+    public:
+        const std::vector<ListedAccount>& of(double department);
+
+    private:
+        void make();
+
+        vb::CollectionPtr made_;
+        int count_ = 0;
+        std::map<double, std::vector<ListedAccount>> departments_;
+    };
     void openBoxList(int box);
     void openCellList(int cell);
     void listGotFocus(int list);
@@ -217,6 +240,7 @@ private:
     };
     MainListKey mainListKey_;
     int mainListLength_ = -1;
+    AccountsByDepartment accountsByDepartment_;
     std::array<bool, 3> setFlags_{};  // the department, main-account and sub-account codes
     int16_t typingIndex_ = 0;         // 入力中Index: the box a key was last pressed in
     int16_t taxIndex_ = 0;            // 税計算Index: the box whose tax is pending

@@ -29,43 +29,6 @@ using accountkeys::format0000;
 
 namespace {
 
-// A main account as its department's list shows it.
-struct ListedAccount {
-    QString name;
-    double order;
-};
-
-// The main accounts of each department, in the order of the shared list, found without walking
-// every department's entries at each fill. Kept for the list it was made from (held, so that a new
-// list is never taken for it) and made again when another list or a changed count is handed over.
-class AccountsByDepartment {
-public:
-    const std::vector<ListedAccount>& of(double department) {
-        if (made_ != gDRCol主科目 || count_ != gDRCol主科目->count()) make();
-        static const std::vector<ListedAccount> none;
-        const auto found = departments_.find(department);
-        return found == departments_.end() ? none : found->second;
-    }
-
-private:
-    void make() {
-        departments_.clear();
-        made_ = gDRCol主科目;
-        count_ = made_->count();
-        for (const vb::Variant& entry : *made_)
-            departments_[vb::Val(entry(15))].push_back({entryText(entry, 3), vb::Val(entry(1))});
-    }
-
-    vb::CollectionPtr made_;
-    int count_ = 0;
-    std::map<double, std::vector<ListedAccount>> departments_;
-};
-
-const std::vector<ListedAccount>& accountsOf(double department) {
-    static thread_local AccountsByDepartment accounts;
-    return accounts.of(department);
-}
-
 // Holders and cells of the account and tax fields.
 namespace lbl {
 enum Holder { 部門ID = 1, 主科目ID = 2, 副科目ID = 3, 税区分ID = 4, 税処理 = 5, 端数計算 = 6, 事業区分 = 14 };
@@ -98,6 +61,21 @@ const char16_t* const kBoxNames[11] = {u"借方部門の順番",
 QString numberText(double value) { return QString::number(qint64(value)); }
 
 }  // namespace
+
+const std::vector<DR帳面入力::ListedAccount>& DR帳面入力::AccountsByDepartment::of(double department) {
+    if (made_ != gDRCol主科目 || count_ != gDRCol主科目->count()) make();
+    static const std::vector<ListedAccount> none;
+    const auto found = departments_.find(department);
+    return found == departments_.end() ? none : found->second;
+}
+
+void DR帳面入力::AccountsByDepartment::make() {
+    departments_.clear();
+    made_ = gDRCol主科目;
+    count_ = made_->count();
+    for (const vb::Variant& entry : *made_)
+        departments_[vb::Val(entry(15))].push_back({entryText(entry, 3), vb::Val(entry(1))});
+}
 
 // ---- Change of a box ------------------------------------------------------------------------
 
@@ -299,7 +277,7 @@ QString DR帳面入力::sfInitCombo() {
         };
         if (gDR部門設定) fromCollection(0, gDRCol部門, 3, 0);
         // The departments' account lists are made with the line's other lists, not at its first focus.
-        if (gDR部門設定 && gDRCol主科目) accountsOf(0);
+        if (gDR部門設定 && gDRCol主科目) accountsByDepartment_.of(0);
         fromCollection(3, gDRCol税区分, 2, 0);
         fixed(4, {u"税別入力", u"税別自動", u"税込自動"});
         fixed(5, {u"切捨", u"四捨五入", u"切上"});
@@ -331,7 +309,7 @@ void DR帳面入力::fillMainList() {
             entries.append({entryText(entry, 3), vb::CLng(vb::Variant(vb::Val(entry(1))))});
     } else {
         const double department = *key.department;
-        const std::vector<ListedAccount>& accounts = accountsOf(department);
+        const std::vector<ListedAccount>& accounts = accountsByDepartment_.of(department);
         entries.reserve(qsizetype(accounts.size()));
         for (const ListedAccount& account : accounts)
             entries.append({account.name, vb::CLng(vb::Variant(department * 10000 + account.order))});
