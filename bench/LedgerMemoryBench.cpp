@@ -1,0 +1,160 @@
+// The peak memory of the ledger of the account with the most lines (or of the account given), on a
+// company file slipgen made (1,000,000 lines: about 970,000 ledger rows), in one of two spans:
+//   engine    the kind-3 run of the year for the account, as the inquiry's 帳面 runs it
+//   inquiry   帳面 on the ledger inquiry, the account typed in, until the ledger window shows its
+//             first rows (the engine's run included)
+// It prints the span's time and the process's peak resident size (VmHWM); one span per process, so
+// that each peak is the span's own.                                           target < 150 MB
+//   ledger_memory_bench <company file> engine|inquiry [account]
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "Proxy/display/DisplayFormBinding.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/検索条件DataType.h"
+#include "client/journal/CB仕訳帳.h"
+#include "client/journal/frm仕訳帳.h"
+#include "client/reports/frm帳面問い合わせ.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/Belmoro.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/WorkFile.h"
+#include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QString& text) {
+    std::fprintf(stderr, "ledger_memory_bench: %s: %s\n", what, qPrintable(text));
+    std::exit(1);
+}
+
+// Message boxes fail the bench: every run must succeed without one.
+class NoMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
+};
+
+// The process's peak resident size in MB.
+double peakMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) fail("status", status.fileName());
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    fail("status", QStringLiteral("no VmHWM"));
+}
+
+// The main account with the most live lines of live slips, and their number.
+std::pair<int, int> busiestAccount(const QString& path) {
+    jet::Database db = jet::Database::open(path);
+    jet::Query q = db.queryNative(QStringLiteral(
+        "SELECT a.主科目の順番, (SELECT count(*) FROM T_仕訳伝票明細 l WHERE l.削除 = 2 AND l.借方主科目ID = "
+        "a.主科目ID) + (SELECT count(*) FROM T_仕訳伝票明細 l WHERE l.削除 = 2 AND l.貸方主科目ID = "
+        "a.主科目ID) AS n FROM T_主科目 a ORDER BY n DESC LIMIT 1;"));
+    if (!q.next()) fail("account", path);
+    return {vb::CLng(q.value(0)), vb::CLng(q.value(1))};
+}
+
+double engine(int order) {
+    udt帳面条件 = {};
+    udt帳面条件.出力種別 = 3;
+    udt帳面条件.日付From = g会社.会計期間開始日;
+    udt帳面条件.日付To = g会社.会計期間終了日;
+    udt帳面条件.貸借選択 = 1;
+    udt帳面条件.税抜税込 = 2;
+    udt帳面条件.部門リスト.assign(1, vb::Variant());
+    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
+    QElapsedTimer clock;
+    clock.start();
+    CB伝票検索 engine;
+    engine.条件データ(2);
+    engine.帳面表示条件 = 3;
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("ledger", r);
+    return double(clock.elapsed());
+}
+
+double inquiry(int order, int& shown) {
+    open帳面問い合わせ();
+    frm帳面問い合わせ* form = gfrm帳面問い合わせ();
+    QApplication::processEvents();
+    form->activateWindow();
+    form->field(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(order));
+    QApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(form->button(frm帳面問い合わせ::k帳面), Qt::LeftButton);
+    frm仕訳帳* window = form->ledger();
+    if (!window) fail("inquiry", QStringLiteral("no ledger window"));
+    QApplication::processEvents();
+    const double ms = double(clock.elapsed());
+    shown = window->business() && window->business()->rows() ? window->business()->rows()->recordCount() : 0;
+    if (!window->isVisible() || shown == 0)
+        fail("inquiry", QStringLiteral("the ledger window shows no rows"));
+    std::printf("peak resident with the window open: %.0f MB\n", peakMb());
+    window->unload();
+    form->unload();
+    QApplication::processEvents();
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3 || argc > 4 || (qstrcmp(argv[2], "engine") != 0 && qstrcmp(argv[2], "inquiry") != 0)) {
+        std::fprintf(stderr, "usage: ledger_memory_bench <company file> engine|inquiry [account]\n");
+        return 2;
+    }
+    const QString span = QString::fromLatin1(argv[2]);
+    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    installProxyFormBinding();
+    registerBelmoroRows();
+    QTemporaryDir dir;
+    qputenv("ORVANTA_HOME", dir.path().toUtf8());
+    // The company is a copy, so that the runs leave the file they were given as it was.
+    const QString path = QDir(dir.path()).filePath(u"company.mdb"_qs);
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path)) fail("copy", QString::fromLocal8Bit(argv[1]));
+    const auto [order, lines] = argc == 4 ? std::pair{std::atoi(argv[3]), 0} : busiestAccount(path);
+    jet::closeUnusedFiles();
+    const QString local = QDir(dir.path()).filePath(u"local.mdb"_qs);
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
+    gLocalConnection = std::make_shared<ado::Connection>();
+    gLocalConnection->open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + local);
+    jet::markWorkFile(gLocalConnection->database());
+    gDataBase.M_MDBorSQL_Kaimo = 0;
+    gDataBase.M_MDB_Dir_Kaimo = path;
+    for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
+                              std::pair{&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
+        *rst = std::make_shared<ado::Recordset>();
+        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
+                     ado::adLockOptimistic);
+    }
+    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
+    const double before = peakMb();
+    int shown = 0;
+    const double ms = span == u"engine" ? engine(order) : inquiry(order, shown);
+    std::printf("%s, account %d%s%s: %.0f ms; peak resident %.0f MB (%.0f MB before the span)\n",
+                qPrintable(span), order, lines ? qPrintable(QStringLiteral(" (%1 lines)").arg(lines)) : "",
+                shown ? qPrintable(QStringLiteral(", %1 rows shown").arg(shown)) : "", ms, peakMb(), before);
+    gRstForm位置.reset();
+    gRstFormControl値.reset();
+    gLocalConnection->close();
+    return 0;
+}
