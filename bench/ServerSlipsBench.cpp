@@ -1,6 +1,7 @@
 // 1,000 slips of 5 lines saved and loaded back through the server (CServer::sfDatasetSave and
 // sfDatasetLoad) beside bare SQLite doing the same rows in the same run: one transaction per slip
-// with an fsync on every commit for the inserts, the header and its lines by key for the selects.
+// for the inserts, under the journal and synchronous settings the program's connections take (WAL,
+// NORMAL), the header and its lines by key for the selects.
 // Targets: a save within 2x the bare insert, a load within 5x the bare select.
 //   bench_server_slips [slips]
 
@@ -126,7 +127,7 @@ struct Bare {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         jet::registerJetFunctions(db);  // the text columns' collation
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");  // an fsync on every commit
+        exec("PRAGMA synchronous=NORMAL");  // as the program's connections
     }
     ~Bare() { sqlite3_close_v2(db); }
     void exec(const char* sql) const {

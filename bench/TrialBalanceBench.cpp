@@ -8,6 +8,8 @@
 //                                                       <= 10x bare GROUP BY department, account
 //   the 12 kind-8 calls of the year                     <= 1/2 of `ledger -M reg`,
 //                                                       <= 10x bare GROUP BY account, month
+// Like for like: each engine run reads the journal lines anew, as each ledger run reads its journal,
+// and both read files the system has just written (in its page cache).
 // ledger and hledger are the Debian packages; the bench installs them with apt-get when missing
 // and, when that fails, prints the SQLite ratios alone.
 //   tb_bench [lines (default 100000)]
