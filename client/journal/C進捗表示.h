@@ -5,8 +5,7 @@
 #include <functional>
 
 #include "client/engine/I進捗.h"
-
-class frmキャンセル;
+#include "common/ui/frmキャンセル.h"
 
 // The report engine's progress on screen: the condition screen's own bar for the steps, and the
 // window "データ読込中" with its percentage and キャンセル button while result rows are copied.

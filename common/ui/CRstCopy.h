@@ -3,9 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "common/ui/frmキャンセル.h"
 #include "runtime/vb/Variant.h"
-
-class frmキャンセル;
 
 // Appends every row of one open recordset to another, field by field by name, while a progress
 // window shows the percentage and offers キャンセル. After each row it lets pending events run, so
