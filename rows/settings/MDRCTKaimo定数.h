@@ -12,31 +12,31 @@
 //
 // The list variables share ownership of the client's own collections: the rows see whatever the
 // list holds when they read it, and a list the client has since replaced stays alive for as long as
-// a row still holds it. Each client thread has its own set, empty until written.
-extern thread_local vb::CollectionPtr gDRCol税区分;
-extern thread_local vb::CollectionPtr gDRCol部門;
-extern thread_local vb::CollectionPtr gDRCol主科目;
-extern thread_local vb::CollectionPtr gDRCol副科目;
-extern thread_local vb::CollectionPtr gDRCol摘要;
-extern thread_local vb::CollectionPtr gDRCol摘要選択;
-extern thread_local vb::CollectionPtr gDRCol税率;
-extern thread_local bool gDR部門設定;
-extern thread_local bool gDR免税;
-extern thread_local bool gDRNotTrap消費税計算;
-extern thread_local vb::Currency gDR帳面入力繰越残高;
-extern thread_local vb::Currency gDR帳面入力残高;
-extern thread_local vb::Variant gDR帳面入力部門の順番;
-extern thread_local vb::Variant gDR帳面入力主科目の順番;
-extern thread_local vb::Variant gDR帳面入力副科目のコード;
-extern thread_local QString gDR帳面入力貸借区分;
+// a row still holds it. Each starts empty and keeps the last value written.
+extern vb::CollectionPtr gDRCol税区分;
+extern vb::CollectionPtr gDRCol部門;
+extern vb::CollectionPtr gDRCol主科目;
+extern vb::CollectionPtr gDRCol副科目;
+extern vb::CollectionPtr gDRCol摘要;
+extern vb::CollectionPtr gDRCol摘要選択;
+extern vb::CollectionPtr gDRCol税率;
+extern bool gDR部門設定;
+extern bool gDR免税;
+extern bool gDRNotTrap消費税計算;
+extern vb::Currency gDR帳面入力繰越残高;
+extern vb::Currency gDR帳面入力残高;
+extern vb::Variant gDR帳面入力部門の順番;
+extern vb::Variant gDR帳面入力主科目の順番;
+extern vb::Variant gDR帳面入力副科目のコード;
+extern QString gDR帳面入力貸借区分;
 // A Date value (day 0 until written).
-extern thread_local vb::Variant gDR帳面入力開始日;
-extern thread_local bool gDR帳面入力AddNew;
-extern thread_local int16_t gDR帳面入力暦;
+extern vb::Variant gDR帳面入力開始日;
+extern bool gDR帳面入力AddNew;
+extern int16_t gDR帳面入力暦;
 // True: the code asked about is used by no other line.
-extern thread_local bool gDRコードの重複検証結果;
-extern thread_local bool gDRドル表示;
-extern thread_local bool gDR多桁モード;
+extern bool gDRコードの重複検証結果;
+extern bool gDRドル表示;
+extern bool gDR多桁モード;
 
 // The characters of the text that are half-width digits, in their order: "-12.5" gives "125",
 // "1,000" gives "1000". Full-width digits are dropped with everything else.
