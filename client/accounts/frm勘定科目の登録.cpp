@@ -417,7 +417,7 @@ void frm勘定科目の登録::queryUnload(int16_t& cancel, int16_t) {
 }
 
 void frm勘定科目の登録::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
@@ -442,8 +442,8 @@ void frm勘定科目の登録::formUnload(int16_t&) {
 }
 
 void frm勘定科目の登録::formResize() {
-    if (height() > kMaxHeight) setHeight(kMaxHeight);
-    if (width() > kWidth) placeTwips(list_, 7680, 240, width() - 7680 - 200, 7380);
+    if (heightTwips() > kMaxHeight) setHeight(kMaxHeight);
+    if (widthTwips() > kWidth) placeTwips(list_, 7680, 240, widthTwips() - 7680 - 200, 7380);
 }
 
 // ---- States, masks and locks ----------------------------------------------------------------------------

@@ -288,12 +288,12 @@ void frm消費税基本登録::companyClosed() {
 }
 
 void frm消費税基本登録::formResize() {
-    if (height() > kMaxHeight) setHeight(kMaxHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() > kMaxHeight) setHeight(kMaxHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frm消費税基本登録::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

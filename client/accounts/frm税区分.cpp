@@ -112,15 +112,15 @@ void frm税区分::clicked(int index) {
 }
 
 void frm税区分::formResize() {
-    if (width() != kWidth) setWidth(kWidth);
-    if (height() < kHeight) setHeight(kHeight);
-    const int h = height();
+    if (widthTwips() != kWidth) setWidth(kWidth);
+    if (heightTwips() < kHeight) setHeight(kHeight);
+    const int h = heightTwips();
     placeTwips(frame_, 240, h - 1500, 6855, 900);
     placeTwips(rows_, 240, 720, 6855, h - 2460);
 }
 
 void frm税区分::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

@@ -199,7 +199,7 @@ bool refuseCloseWhileEditing(int32_t state) {
 
 void saveScreenPlace(const forms::Form& form) {
     const QString saved =
-        sfSaveForm位置(form.caption(), form.top(), form.left(), form.height(), form.width());
+        sfSaveForm位置(form.caption(), form.top(), form.left(), form.heightTwips(), form.widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

@@ -247,7 +247,7 @@ void frmオペレータ::queryUnload(int16_t& cancel, int16_t unloadMode) {
 }
 
 void frmオペレータ::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
@@ -257,7 +257,7 @@ void frmオペレータ::formUnload(int16_t& cancel) {
 }
 
 void frmオペレータ::formResize() {
-    if (height() != kHeight && !isMinimized()) setHeight(kHeight);
+    if (heightTwips() != kHeight && !isMinimized()) setHeight(kHeight);
 }
 
 // ---- The command bar ------------------------------------------------------------------------------------

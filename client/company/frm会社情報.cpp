@@ -312,7 +312,7 @@ void frm会社情報::formUnload(int16_t& cancel) {
             dfSemCreate(QStringLiteral("Form_Unload "), -1, QStringLiteral("sfGetCol Err"), QString()));
         return;
     }
-    r = sfSaveForm位置(name(), top(), left(), height(), width());
+    r = sfSaveForm位置(name(), top(), left(), heightTwips(), widthTwips());
     if (!r.isEmpty()) warnBox(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
 }
 

@@ -180,7 +180,7 @@ void frm変更ロック::formResize() {
 }
 
 void frm変更ロック::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         showError(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
 }

@@ -214,8 +214,8 @@ void frmTreeView::formActivate() {
 
 void frmTreeView::formResize() {
     try {
-        if (height() < 4125) setHeight(4125);
-        if (width() < 4845) setWidth(4845);
+        if (heightTwips() < 4125) setHeight(4125);
+        if (widthTwips() < 4845) setWidth(4845);
         const int inner = forms::pixelsToTwips(QWidget::height());
         const int wide = forms::pixelsToTwips(QWidget::width());
         const int treeHeight = std::max(inner - 1200, 600);
@@ -387,7 +387,7 @@ void frmTreeView::formUnload(int16_t&) {
         登録_ = false;
         dialog_->unload();
     }
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         showWarning(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
 }

@@ -290,7 +290,7 @@ void frmTreeViewSub::cancelClicked() {
 
 void frmTreeViewSub::formUnload(int16_t&) {
     if (pulas_) {
-        const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+        const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
         if (!saved.isEmpty())
             showWarning(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     }

@@ -182,7 +182,7 @@ void frm部門別科目表示::formActivate() {
 }
 
 void frm部門別科目表示::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         showWarning(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     AccountListScreen::formUnload(cancel);

@@ -222,9 +222,9 @@ void Frm摘要登録::formActivate() {
 }
 
 void Frm摘要登録::formResize() {
-    if (height() < kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
-    const int h = height();
+    if (heightTwips() < kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
+    const int h = heightTwips();
     placeTwips(frame_, 120, 0, 9255, h - 630);
     placeTwips(lists_[kMain], 120, 600, 2655, h - 1485);
     placeTwips(lists_[kSub], 3000, 600, 2655, h - 1485);
@@ -234,7 +234,7 @@ void Frm摘要登録::formResize() {
 }
 
 void Frm摘要登録::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty()) warn(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     Out.raise();
 }

@@ -291,7 +291,7 @@ void frm仕訳帳::formResize() {
 void frm仕訳帳::formUnload(int16_t&) {
     if (const QString r = sfReSetプリンタ設定(printer_); !r.isEmpty()) {
         forms::msgBox(r, forms::mb::OKOnly);
-    } else if (const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    } else if (const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
                !saved.isEmpty()) {
         showError(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     }

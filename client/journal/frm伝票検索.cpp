@@ -442,8 +442,8 @@ void frm伝票検索::formActivate() {
 }
 
 void frm伝票検索::formResize() {
-    if (height() > kHeight) setHeight(kHeight);
-    if (width() > kWidth) setWidth(kWidth);
+    if (heightTwips() > kHeight) setHeight(kHeight);
+    if (widthTwips() > kWidth) setWidth(kWidth);
     const int inner = forms::pixelsToTwips(QWidget::height());
     placeTwips(status_, 0, inner - 300, 9000, 300);
 }
@@ -455,7 +455,8 @@ void frm伝票検索::queryUnload(int16_t& cancel, int16_t) {
 }
 
 void frm伝票検索::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(QStringLiteral("伝票検索"), top(), left(), height(), width());
+    if (const QString r =
+            sfSaveForm位置(QStringLiteral("伝票検索"), top(), left(), heightTwips(), widthTwips());
         !r.isEmpty())
         showExclamation(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())

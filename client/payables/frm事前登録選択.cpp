@@ -132,9 +132,9 @@ void frm事前登録選択::formActivate() {
 
 void frm事前登録選択::formResize() {
     try {
-        if (height() < kMinHeight) setHeight(kMinHeight);
+        if (heightTwips() < kMinHeight) setHeight(kMinHeight);
         setWidth(kWidth);
-        placeTwips(list_, 240, kListTop, 6375, height() - kListTop - kBottomMargin);
+        placeTwips(list_, 240, kListTop, 6375, heightTwips() - kListTop - kBottomMargin);
     } catch (const vb::Error&) {
         // A minimised window cannot take a size; it gets it back when restored.
         return;
@@ -182,7 +182,7 @@ void frm事前登録選択::listKeyDown(int16_t& keyCode) {
 }
 
 void frm事前登録選択::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

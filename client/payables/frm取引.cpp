@@ -590,24 +590,24 @@ void frm取引::formActivate() {
 
 void frm取引::formResize() {
     vb::trapValue(false, [&] {
-        if (height() < 5000) setHeight(5000);
-        if (width() < 3000) setWidth(3000);
-        if (width() > 11745) setWidth(11745);
+        if (heightTwips() < 5000) setHeight(5000);
+        if (widthTwips() < 3000) setWidth(3000);
+        if (widthTwips() > 11745) setWidth(11745);
         // The commands and the toolbar below them stand above the status bar, which keeps the
         // window's bottom edge.
-        const int commands = height() - kCommandsFromBottom - forms::pixelsToTwips(sbStatus()->height());
+        const int commands = heightTwips() - kCommandsFromBottom - forms::pixelsToTwips(sbStatus()->height());
         for (int i = 0; i < 13; ++i)
             if (forms::CommandButton* button = cmdButton(i))
                 placeTwips(button, 120 + 660 * i, commands, 630, 360);
         for (int i = 0; i < 8; ++i)
             placeTwips(toolbar_[i], 120 + 2220 * (i % 4), commands + 420 * (1 + i / 4), 2160, 360);
-        placeTwips(grid_, 120, kGridTop, width() - 345, commands - kGridTop - 105);
+        placeTwips(grid_, 120, kGridTop, widthTwips() - 345, commands - kGridTop - 105);
         return true;
     });
 }
 
 void frm取引::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));

@@ -533,7 +533,7 @@ void frm取引先::formActivate() {
 }
 
 void frm取引先::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));

@@ -191,12 +191,12 @@ void frm履歴::formActivate() {
 
 void frm履歴::formResize() {
     try {
-        if (height() < kMinHeight) setHeight(kMinHeight);
-        if (width() < kMinWidth) setWidth(kMinWidth);
-        if (width() > kMaxWidth) setWidth(kMaxWidth);
-        placeTwips(supplier_, 120, 330, std::max(0, width() - 120 - 300), 255);
-        const int gridHeight = std::max(0, height() - 1380 - 400);
-        placeTwips(grid_, 120, 600, std::max(0, width() - 345), gridHeight);
+        if (heightTwips() < kMinHeight) setHeight(kMinHeight);
+        if (widthTwips() < kMinWidth) setWidth(kMinWidth);
+        if (widthTwips() > kMaxWidth) setWidth(kMaxWidth);
+        placeTwips(supplier_, 120, 330, std::max(0, widthTwips() - 120 - 300), 255);
+        const int gridHeight = std::max(0, heightTwips() - 1380 - 400);
+        placeTwips(grid_, 120, 600, std::max(0, widthTwips() - 345), gridHeight);
         placeTwips(button_, 120, 600 + gridHeight + 100, 1815, 375);
     } catch (const vb::Error&) {
         // A minimised window cannot take a size; it gets it back when restored.
@@ -205,7 +205,7 @@ void frm履歴::formResize() {
 }
 
 void frm履歴::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

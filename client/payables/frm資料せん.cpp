@@ -239,12 +239,12 @@ void frm資料せん::exportList() {
 
 void frm資料せん::formResize() {
     try {
-        if (height() > 3000) {
-            placeTwips(grid_, 120, kGridTop, std::max(0, width() - 380), height() - 2280);
+        if (heightTwips() > 3000) {
+            placeTwips(grid_, 120, kGridTop, std::max(0, widthTwips() - 380), heightTwips() - 2280);
         } else {
             setHeight(3000);
         }
-        if (width() <= kWidth) setWidth(kWidth);
+        if (widthTwips() <= kWidth) setWidth(kWidth);
     } catch (const vb::Error&) {
         // A minimised window cannot take a size; it gets it back when restored.
         return;
@@ -252,7 +252,7 @@ void frm資料せん::formResize() {
 }
 
 void frm資料せん::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

@@ -146,21 +146,21 @@ void frm副科目集計表::formResize() {
     try {
         int extra = 0;
         int gridWidth = 12255;
-        if (width() >= kMinWidth) {
-            const int surplus = width() - kMinWidth;
+        if (widthTwips() >= kMinWidth) {
+            const int surplus = widthTwips() - kMinWidth;
             gridWidth += surplus;
             extra = surplus / 5;
         } else {
             setWidth(kMinWidth);
         }
-        if (height() < kMinHeight) setHeight(kMinHeight);
+        if (heightTwips() < kMinHeight) setHeight(kMinHeight);
         grid_->hide();
         for (int c = 4; c <= 8; ++c)
             if (grid_->cols() > c) grid_->setColWidth(c, 1200 + extra);
         grid_->setRedraw(true);
         grid_->show();
         const int inner = forms::pixelsToTwips(QWidget::height());
-        placeTwips(frame_, (width() - 10095) / 2, inner - 855 - 100, 10095, 855);
+        placeTwips(frame_, (widthTwips() - 10095) / 2, inner - 855 - 100, 10095, 855);
         placeTwips(grid_, 120, 840, gridWidth, std::max(inner - 855 - 100 - 840 - 120, 600));
     } catch (const vb::Error&) {
         // A layout step that fails leaves that part as it was.
@@ -170,7 +170,7 @@ void frm副科目集計表::formResize() {
 // The document's printer settings are applied to each print job only: nothing is put back here and
 // Out always reaches the owner.
 void frm副科目集計表::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         forms::msgBox(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
     Out.raise();

@@ -553,8 +553,8 @@ void frm帳面問い合わせ::firstActivation() {
 }
 
 void frm帳面問い合わせ::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frm帳面問い合わせ::formKeyDown(int16_t& keyCode, int16_t&) {
@@ -580,7 +580,7 @@ void frm帳面問い合わせ::formUnload(int16_t& cancel) {
         return;
     }
     forms::setMousePointer(forms::pointer::Hourglass);
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         showExclamation(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         showExclamation(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));

@@ -220,10 +220,10 @@ void frm試算表::formResize() { layout(); }
 void frm試算表::layout() {
     try {
         int extra = 0;
-        if (width() < kMinWidth) {
+        if (widthTwips() < kMinWidth) {
             setWidth(kMinWidth);
         } else {
-            const int e = width() - kMinWidth;
+            const int e = widthTwips() - kMinWidth;
             placeTwips(tabs_, 120, 720, 11895 + e, 5175);
             extra = e / 5;
         }
@@ -236,9 +236,9 @@ void frm試算表::layout() {
         const int inner = forms::pixelsToTwips(QWidget::height());
         const int frameTop = inner - 855 - 100;
         const int tabsHeight = std::max(frameTop - 720 - 100, 1000);
-        placeTwips(tabs_, (width() - tabsWidth) / 2, 720, tabsWidth, tabsHeight);
+        placeTwips(tabs_, (widthTwips() - tabsWidth) / 2, 720, tabsWidth, tabsHeight);
         for (auto* g : grids_) placeTwips(g, 60, 60, tabsWidth - 240, tabsHeight - 840);
-        placeTwips(frame_, (width() - 10095) / 2, frameTop, 10095, 855);
+        placeTwips(frame_, (widthTwips() - 10095) / 2, frameTop, 10095, 855);
     } catch (const vb::Error&) {
         // A layout step that fails leaves that part as it was.
     }
@@ -247,7 +247,7 @@ void frm試算表::layout() {
 // The document's printer settings are applied to each print job only, so nothing is put back here
 // and Out always reaches the owner.
 void frm試算表::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         forms::msgBox(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
     Out.raise();

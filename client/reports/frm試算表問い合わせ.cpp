@@ -387,8 +387,8 @@ void frm試算表問い合わせ::firstActivation() {
 }
 
 void frm試算表問い合わせ::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frm試算表問い合わせ::formKeyDown(int16_t& keyCode, int16_t&) {
@@ -413,7 +413,7 @@ void frm試算表問い合わせ::formUnload(int16_t&) {
     dfDeleteTable(gDataBase.M_MDB_Dir_Kaimo, g試算表仕訳データテーブル名, gDBPassword);
     g試算表テーブル名.clear();
     g試算表仕訳データテーブル名.clear();
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         showExclamation(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         showExclamation(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));

@@ -250,12 +250,12 @@ void frm預金推移表::FormControl値復元() {
 }
 
 void frm預金推移表::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frm預金推移表::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         forms::msgBox(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
     if (const QString r = sfSaveForm値(this); !r.isEmpty())

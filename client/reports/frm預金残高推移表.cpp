@@ -85,13 +85,13 @@ void frm預金残高推移表::formActivate() {
 }
 
 void frm預金残高推移表::formResize() {
-    if (width() < kSmallest) setWidth(kSmallest);
-    if (height() < kSmallest) setHeight(kSmallest);
-    placeTwips(grid_, 120, 600, width() - 400, height() - 1300);
+    if (widthTwips() < kSmallest) setWidth(kSmallest);
+    if (heightTwips() < kSmallest) setHeight(kSmallest);
+    placeTwips(grid_, 120, 600, widthTwips() - 400, heightTwips() - 1300);
 }
 
 void frm預金残高推移表::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         forms::msgBox(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);
 }

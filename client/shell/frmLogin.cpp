@@ -103,8 +103,8 @@ void frmLogin::formLoad() {
 }
 
 void frmLogin::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frmLogin::formActivate() {

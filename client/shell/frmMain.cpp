@@ -450,8 +450,8 @@ void frmMain::formKeyDown(int16_t& keyCode, int16_t& shift) {
 }
 
 void frmMain::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frmMain::queryUnload(int16_t& cancel, int16_t unloadMode) {
@@ -470,7 +470,7 @@ void frmMain::restoreLook() {
 }
 
 void frmMain::formUnload(int16_t&) {
-    const QString placed = sfSaveForm位置(caption(), top(), left(), height(), width(),
+    const QString placed = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips(),
                                           vb::Variant(static_cast<int32_t>(backColor())));
     if (!placed.isEmpty()) warn(placed, " | Form_Unload sfSaveForm位置の呼び出しでエラー");
     const QString values = sfSaveForm値(this);

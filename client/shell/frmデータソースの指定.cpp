@@ -118,8 +118,8 @@ void frmデータソースの指定::formLoad() {
 void frmデータソースの指定::formActivate() { fill(); }
 
 void frmデータソースの指定::formResize() {
-    if (width() != kWidth) setWidth(kWidth);
-    if (height() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
 }
 
 void frmデータソースの指定::fill() {

@@ -122,15 +122,16 @@ void frmメモ::readOnce() {
 }
 
 void frmメモ::formResize() {
-    if (height() < kMinHeight) setHeight(kMinHeight);
-    if (width() < kMinWidth) setWidth(kMinWidth);
-    placeTwips(text_, 120, 240, width() - 435, height() - 1845);
-    placeTwips(autoShow_, 1200, height() - 1575, 1695, 255);
-    for (int i = 0; i < 2; ++i) placeTwips(buttons_[i], i == 0 ? 1080 : 4200, height() - 1080, 1575, 495);
+    if (heightTwips() < kMinHeight) setHeight(kMinHeight);
+    if (widthTwips() < kMinWidth) setWidth(kMinWidth);
+    placeTwips(text_, 120, 240, widthTwips() - 435, heightTwips() - 1845);
+    placeTwips(autoShow_, 1200, heightTwips() - 1575, 1695, 255);
+    for (int i = 0; i < 2; ++i)
+        placeTwips(buttons_[i], i == 0 ? 1080 : 4200, heightTwips() - 1080, 1575, 495);
 }
 
 void frmメモ::formUnload(int16_t& cancel) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::Exclamation);

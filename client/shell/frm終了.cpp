@@ -32,8 +32,8 @@ void frm終了::formLoad() {
 }
 
 void frm終了::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void show終了Notice() {

@@ -235,7 +235,7 @@ bool frm定時仕訳表::rebuild() {
 }
 
 void frm定時仕訳表::formUnload(int16_t&) {
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + u" | Form_Unload sfSaveForm位置の呼び出しでエラー"_qs,
                       forms::mb::OKOnly | forms::mb::Exclamation);

@@ -445,8 +445,8 @@ void frm自動仕訳伝票::formUnload(int16_t&) {
 }
 
 void frm自動仕訳伝票::formResize() {
-    if (height() < 6255) setHeight(6255);
-    const int w = forms::twipsToPixels(std::max(width() - 300, 1000));
+    if (heightTwips() < 6255) setHeight(6255);
+    const int w = forms::twipsToPixels(std::max(widthTwips() - 300, 1000));
     const int barsTop = QWidget::height() - status_->height() - bars_[0]->height();
     for (QWidget* bar : bars_) bar->move(bar->x(), barsTop);
     status_->setGeometry(0, QWidget::height() - status_->height(), QWidget::width(), status_->height());

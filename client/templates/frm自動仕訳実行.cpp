@@ -122,15 +122,15 @@ void frm自動仕訳実行::formActivate() {
 
 // The dialog keeps its width and a least height; the list takes the height left below its top.
 void frm自動仕訳実行::formResize() {
-    if (height() < kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
-    const int listHeight = height() - 1320 - 855;
+    if (heightTwips() < kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
+    const int listHeight = heightTwips() - 1320 - 855;
     if (listHeight > 0) placeTwips(chooser_->list(), 480, 1320, 6375, listHeight);
 }
 
 void frm自動仕訳実行::formUnload(int16_t&) {
     proxy_.reset();
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::OKOnly | forms::mb::Exclamation);

@@ -109,16 +109,16 @@ void frm自動仕訳登録::openEditor() {
 
 // The list keeps its width and a least height; the buttons stay at the bottom and the list fills the rest.
 void frm自動仕訳登録::formResize() {
-    if (height() < kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() < kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
     for (int i = 0; i < 2; ++i)
-        placeTwips(buttons_[size_t(i)], i == 0 ? 2640 : 4920, height() - 1155, 1815, 495);
-    placeTwips(chooser_->list(), 480, 1320, 6375, std::max(height() - 1395 - 1320, 300));
+        placeTwips(buttons_[size_t(i)], i == 0 ? 2640 : 4920, heightTwips() - 1155, 1815, 495);
+    placeTwips(chooser_->list(), 480, 1320, 6375, std::max(heightTwips() - 1395 - 1320, 300));
 }
 
 void frm自動仕訳登録::formUnload(int16_t&) {
     proxy_.reset();
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty())
         forms::msgBox(saved + u" | Form_Unload sfSaveForm位置の呼び出しでエラー"_qs,
                       forms::mb::OKOnly | forms::mb::Exclamation);

@@ -54,8 +54,8 @@ QWidget* Form::frameWidget() const {
 
 int Form::left() const { return pixelsToTwips(frameWidget()->x()); }
 int Form::top() const { return pixelsToTwips(frameWidget()->y()); }
-int Form::width() const { return pixelsToTwips(frameWidget()->QWidget::width()); }
-int Form::height() const { return pixelsToTwips(frameWidget()->QWidget::height()); }
+int Form::widthTwips() const { return pixelsToTwips(frameWidget()->QWidget::width()); }
+int Form::heightTwips() const { return pixelsToTwips(frameWidget()->QWidget::height()); }
 
 void Form::setLeft(int twips) { frameWidget()->move(twipsToPixels(twips), frameWidget()->y()); }
 void Form::setTop(int twips) { frameWidget()->move(frameWidget()->x(), twipsToPixels(twips)); }

@@ -51,11 +51,15 @@ public:
     void setMdiChild(bool on) { mdiChild_ = on; }
     QMdiSubWindow* subWindow() const { return subWindow_; }
 
-    // Geometry in twips, of the MDI sub-window when the form is shown in one.
+    // Geometry in twips, of the MDI sub-window when the form is shown in one. QWidget's width() and
+    // height() are the form's own pixels: a form asks for them as QWidget::width() and
+    // QWidget::height(), so that no call mistakes one for the other.
     int left() const;
     int top() const;
-    int width() const;
-    int height() const;
+    int widthTwips() const;
+    int heightTwips() const;
+    int width() const = delete;
+    int height() const = delete;
     void setLeft(int twips);
     void setTop(int twips);
     void setWidth(int twips);

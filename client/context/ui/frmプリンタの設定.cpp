@@ -246,7 +246,8 @@ void frmプリンタの設定::accept() {
 }
 
 void frmプリンタの設定::formUnload(int16_t& cancel) {
-    if (const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width()); !saved.isEmpty())
+    if (const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
+        !saved.isEmpty())
         forms::msgBox(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                       forms::mb::Exclamation);
     Out.raise();

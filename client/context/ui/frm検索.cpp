@@ -252,8 +252,8 @@ void frm検索::formActivate() {
 
 void frm検索::formResize() {
     try {
-        if (width() < kMinWidth) setWidth(kMinWidth);
-        if (height() < kMinHeight) setHeight(kMinHeight);
+        if (widthTwips() < kMinWidth) setWidth(kMinWidth);
+        if (heightTwips() < kMinHeight) setHeight(kMinHeight);
         const int w = forms::pixelsToTwips(QWidget::width());
         const int h = forms::pixelsToTwips(QWidget::height());
         const int numberWidth = (w - 6105) / 2 + 1695;

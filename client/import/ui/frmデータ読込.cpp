@@ -114,8 +114,8 @@ void frmデータ読込::formActivate() {
 }
 
 void frmデータ読込::formResize() {
-    if (height() > kHeight) setHeight(kHeight);
-    if (width() > kWidth) setWidth(kWidth);
+    if (heightTwips() > kHeight) setHeight(kHeight);
+    if (widthTwips() > kWidth) setWidth(kWidth);
 }
 
 void frmデータ読込::formUnload(int16_t&) {

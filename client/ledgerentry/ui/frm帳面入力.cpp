@@ -410,7 +410,7 @@ void frm帳面入力::rowsLoaded() {
 }
 
 void frm帳面入力::formResize() {
-    if (width() != kWidth) setWidth(kWidth);
+    if (widthTwips() != kWidth) setWidth(kWidth);
     const int inner = forms::pixelsToTwips(QWidget::height());
     const int frameHeight = forms::pixelsToTwips(frame_->height());
     const int frameTop = std::max(inner - frameHeight - 100, 1300);
@@ -433,7 +433,7 @@ void frm帳面入力::formUnload(int16_t&) {
     // A field of a row that holds the focus is left now, while the screen is whole: left after the
     // window has gone, its leaving rules would run on a screen being deleted.
     if (QWidget* now = QApplication::focusWidget(); now && rows_->isAncestorOf(now)) now->clearFocus();
-    const QString saved = sfSaveForm位置(caption(), top(), left(), height(), width());
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips());
     if (!saved.isEmpty()) warn(saved + u" | Form_Unload sfSaveForm位置の呼び出しでエラー"_qs);
     Out.raise();
     releaseRelay();

@@ -360,14 +360,14 @@ void frm問い合わせ::formActivate() {
 }
 
 void frm問い合わせ::formResize() {
-    if (height() > kHeight) setHeight(kHeight);
-    if (width() > kWidth) setWidth(kWidth);
+    if (heightTwips() > kHeight) setHeight(kHeight);
+    if (widthTwips() > kWidth) setWidth(kWidth);
 }
 
 void frm問い合わせ::formUnload(int16_t&) {
     const QString placed =
         sfSaveForm位置(caption(), vb::Variant(int32_t(top())), vb::Variant(int32_t(left())),
-                       vb::Variant(int32_t(height())), vb::Variant(int32_t(width())));
+                       vb::Variant(int32_t(heightTwips())), vb::Variant(int32_t(widthTwips())));
     if (!placed.isEmpty())
         showBox(placed + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                 forms::mb::OKOnly | forms::mb::Exclamation);

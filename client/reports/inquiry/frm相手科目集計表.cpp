@@ -263,7 +263,7 @@ void frm相手科目集計表::formActivate() {
 }
 
 void frm相手科目集計表::formResize() {
-    if (width() != kWidth) setWidth(kWidth);
+    if (widthTwips() != kWidth) setWidth(kWidth);
     const int innerWidth = forms::pixelsToTwips(QWidget::width());
     const int innerHeight = forms::pixelsToTwips(QWidget::height());
     const int frameWidth = forms::pixelsToTwips(frame_->width());
@@ -274,7 +274,7 @@ void frm相手科目集計表::formResize() {
 
 void frm相手科目集計表::formUnload(int16_t&) {
     // The document's printer settings went to each print job only: there is no printer to put back.
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         showError(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         showError(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));

@@ -230,8 +230,8 @@ void frm推移表::formActivate() {
 }
 
 void frm推移表::formResize() {
-    if (width() < kMinWidth) setWidth(kMinWidth);
-    if (height() < kMinHeight) setHeight(kMinHeight);
+    if (widthTwips() < kMinWidth) setWidth(kMinWidth);
+    if (heightTwips() < kMinHeight) setHeight(kMinHeight);
     const int innerWidth = forms::pixelsToTwips(QWidget::width());
     const int innerHeight = forms::pixelsToTwips(QWidget::height());
     const int frameWidth = forms::pixelsToTwips(frame_->width());
@@ -248,7 +248,7 @@ void frm推移表::placeOverGrid(QWidget* widget) { widget->setGeometry(grid_->g
 void frm推移表::formUnload(int16_t&) {
     // The document's printer settings went to each print job only: there is no printer to put back,
     // so the place and the chart settings are always stored and Out is always raised.
-    if (const QString r = sfSaveForm位置(caption(), top(), left(), height(), width()); !r.isEmpty())
+    if (const QString r = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips()); !r.isEmpty())
         showError(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         showError(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));

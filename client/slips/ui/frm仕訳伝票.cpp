@@ -715,8 +715,8 @@ void frm仕訳伝票::queryUnload(int16_t& cancel, int16_t) {
 }
 
 void frm仕訳伝票::formUnload(int16_t&) {
-    const QString saved =
-        sfSaveForm位置(caption(), top(), left(), height(), width(), vb::Variant(int32_t(backColor())));
+    const QString saved = sfSaveForm位置(caption(), top(), left(), heightTwips(), widthTwips(),
+                                         vb::Variant(int32_t(backColor())));
     if (!saved.isEmpty()) warn(saved + u" | Form_Unload sfSaveForm位置の呼び出しでエラー"_qs);
     forms::setMousePointer(forms::pointer::Default);
     browse_.reset();
@@ -726,9 +726,9 @@ void frm仕訳伝票::formUnload(int16_t&) {
 }
 
 void frm仕訳伝票::formResize() {
-    const int w = width();
+    const int w = widthTwips();
     const QRect area(lines_->x(), lines_->y(), forms::twipsToPixels(std::max(w - 300, 1000)),
-                     forms::twipsToPixels(std::max(height() - 7230 + 3480, 1200)));
+                     forms::twipsToPixels(std::max(heightTwips() - 7230 + 3480, 1200)));
     lines_->setGeometry(area);
     deleted_->setGeometry(area);
     if (menuBar_) menuBar_->setGeometry(0, 0, QWidget::width(), menuHeight_);

@@ -256,7 +256,8 @@ void frm消費税::formResize() {
 }
 
 void frm消費税::formUnload(int16_t&) {
-    if (const QString r = sfSaveForm位置(QStringLiteral("消費税"), top(), left(), height(), width());
+    if (const QString r =
+            sfSaveForm位置(QStringLiteral("消費税"), top(), left(), heightTwips(), widthTwips());
         !r.isEmpty())
         showExclamation(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())

@@ -66,7 +66,7 @@ void restorePosition(forms::Form* form) {
 
 void storePosition(forms::Form* form) {
     const QString saved =
-        sfSaveForm位置(form->caption(), form->top(), form->left(), form->height(), form->width());
+        sfSaveForm位置(form->caption(), form->top(), form->left(), form->heightTwips(), form->widthTwips());
     if (!saved.isEmpty()) warn(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
 }
 

@@ -100,8 +100,8 @@ void frmバックアップ::runClicked() {
 }
 
 void frmバックアップ::formResize() {
-    if (height() > kHeight) setHeight(kHeight);
-    if (width() > kWidth) setWidth(kWidth);
+    if (heightTwips() > kHeight) setHeight(kHeight);
+    if (widthTwips() > kWidth) setWidth(kWidth);
 }
 
 void frmバックアップ::formUnload(int16_t&) { yearendui::storePosition(this); }

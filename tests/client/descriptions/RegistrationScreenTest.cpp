@@ -289,8 +289,8 @@ TEST_F(RegistrationScreen, KeepsItsWidthAndLeastHeightAndSaysWhenItCloses) {
     screen->setHeight(3000);
     screen->setWidth(20000);
     QApplication::processEvents();
-    EXPECT_EQ(screen->height(), 5325);
-    EXPECT_EQ(screen->width(), 12945);
+    EXPECT_EQ(screen->heightTwips(), 5325);
+    EXPECT_EQ(screen->widthTwips(), 12945);
     press(kClose);
     EXPECT_FALSE(screen->isLoaded());
     EXPECT_EQ(outs, 1);

@@ -44,8 +44,8 @@ TEST_F(InquiryScreenTest, ModesSetTheirControls) {
     transition->setWidth(20000);
     transition->setHeight(12000);
     QApplication::processEvents();
-    EXPECT_LE(transition->width(), 12180);
-    EXPECT_LE(transition->height(), 8250);
+    EXPECT_LE(transition->widthTwips(), 12180);
+    EXPECT_LE(transition->heightTwips(), 8250);
 }
 
 TEST_F(InquiryScreenTest, AccountListsLeaveTheTaxSuspenseAccountsOut) {

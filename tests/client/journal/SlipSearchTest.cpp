@@ -486,8 +486,8 @@ TEST_F(SlipSearch, TheScreenCannotGrowBeyondItsDesign) {
     form->setWidth(12000);
     form->setHeight(11000);
     QApplication::processEvents();
-    EXPECT_LE(form->width(), 10170);
-    EXPECT_LE(form->height(), 9555);
+    EXPECT_LE(form->widthTwips(), 10170);
+    EXPECT_LE(form->heightTwips(), 9555);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(DataSourceDialog, ADataFilePathIsStoredAndTheMainMenuStartsOnIt) {
     dialog->fileNameBox()->setFocus();
     QTest::keyClicks(dialog->fileNameBox(), company.path);
     const QImage picture = screenshot::save(*dialog, QStringLiteral("data_source_file"));
-    EXPECT_FALSE(picture.isNull()) << dialog->width() << "x" << dialog->height();
+    EXPECT_FALSE(picture.isNull()) << dialog->widthTwips() << "x" << dialog->heightTwips();
     click(u"cmdMDB完了");
     QApplication::processEvents();
     EXPECT_EQ(gDataBase.M_MDBorSQL_Kaimo, 0);

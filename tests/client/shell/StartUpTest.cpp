@@ -107,7 +107,7 @@ TEST_F(StartUp, LeavingShowsNoBoxAndTheMenuKeepsItsTabAndPlace) {
     const auto place = gLocalConnection->execute(
         QStringLiteral("SELECT FTop, FLeft, FWidth FROM T_Form位置 WHERE FormName = 'カイモ';"));
     ASSERT_FALSE(place->eof()) << "the menu's place is kept";
-    EXPECT_EQ(vb::CLng(place->value(2)), menu()->width());
+    EXPECT_EQ(vb::CLng(place->value(2)), menu()->widthTwips());
     keyAtMenu(*menu(), Qt::Key_2, Qt::AltModifier);
     services.messages.clear();
     chooseFileQuit(*frame);

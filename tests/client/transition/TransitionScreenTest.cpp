@@ -467,8 +467,8 @@ TEST_F(TransitionScreenTest, ResizingBelowTheSmallestSizeSnapsBack) {
     screen->setWidth(6000);
     screen->setHeight(4000);
     QApplication::processEvents();
-    EXPECT_GE(screen->width(), 12315 - 15);
-    EXPECT_GE(screen->height(), 7350 - 15);
+    EXPECT_GE(screen->widthTwips(), 12315 - 15);
+    EXPECT_GE(screen->heightTwips(), 7350 - 15);
     screen->unload();
 }
 

@@ -148,7 +148,7 @@ TEST(Form, MdiChildShowsInTheWorkspaceWithTwipGeometry) {
     form.setLeft(150);
     form.setWidth(7245);
     EXPECT_EQ(form.subWindow()->x(), 10);
-    EXPECT_EQ(form.width(), 7245);
+    EXPECT_EQ(form.widthTwips(), 7245);
     form.subWindow()->close();
     EXPECT_FALSE(form.isLoaded());
     EXPECT_EQ(form.log[1], std::make_pair('Q', forms::unloadmode::ControlMenu));

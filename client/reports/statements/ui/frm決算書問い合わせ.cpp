@@ -386,8 +386,8 @@ void frm決算書問い合わせ::formActivate() {
 }
 
 void frm決算書問い合わせ::formResize() {
-    if (height() != kHeight) setHeight(kHeight);
-    if (width() != kWidth) setWidth(kWidth);
+    if (heightTwips() != kHeight) setHeight(kHeight);
+    if (widthTwips() != kWidth) setWidth(kWidth);
 }
 
 void frm決算書問い合わせ::formUnload(int16_t& cancel) {
@@ -397,7 +397,7 @@ void frm決算書問い合わせ::formUnload(int16_t& cancel) {
     }
     const QString placed =
         sfSaveForm位置(caption(), vb::Variant(int32_t(top())), vb::Variant(int32_t(left())),
-                       vb::Variant(int32_t(height())), vb::Variant(int32_t(width())));
+                       vb::Variant(int32_t(heightTwips())), vb::Variant(int32_t(widthTwips())));
     if (!placed.isEmpty())
         showBox(placed + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"),
                 forms::mb::OKOnly | forms::mb::Exclamation);

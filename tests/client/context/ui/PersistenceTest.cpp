@@ -234,8 +234,8 @@ TEST_F(Persistence, PositionRoundTripColourAndAWindowOffTheScreen) {
     ASSERT_EQ(sfSetForm位置(&form), QString());
     EXPECT_EQ(form.top(), 300);
     EXPECT_EQ(form.left(), 450);
-    EXPECT_EQ(form.height(), 3000);
-    EXPECT_EQ(form.width(), 4500);
+    EXPECT_EQ(form.heightTwips(), 3000);
+    EXPECT_EQ(form.widthTwips(), 4500);
     EXPECT_EQ(form.backColor(), 0x00FF8000u);  // the colour kept from the first save
     EXPECT_TRUE(filterCleared());
     // A save that fails half-way clears its filter as well.
@@ -247,8 +247,8 @@ TEST_F(Persistence, PositionRoundTripColourAndAWindowOffTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(sfSaveForm位置(u"メインメニュー"_qs, 90000, 120000, 3000, 4500), QString());
     ASSERT_EQ(sfSetForm位置(&form), QString());
-    EXPECT_LE(forms::twipsToPixels(form.left() + form.width()), screen.right() + 2);
-    EXPECT_LE(forms::twipsToPixels(form.top() + form.height()), screen.bottom() + 2);
+    EXPECT_LE(forms::twipsToPixels(form.left() + form.widthTwips()), screen.right() + 2);
+    EXPECT_LE(forms::twipsToPixels(form.top() + form.heightTwips()), screen.bottom() + 2);
     ASSERT_EQ(sfSaveForm位置(u"メインメニュー"_qs, -5000, -7000, 3000, 4500), QString());
     ASSERT_EQ(sfSetForm位置(&form), QString());
     EXPECT_GE(form.left(), forms::pixelsToTwips(screen.left()));
@@ -262,7 +262,7 @@ TEST_F(Persistence, TheCopyWindowComesBackWhereItsPlacementWasStored) {
     window.load();
     EXPECT_EQ(window.top(), 600);
     EXPECT_EQ(window.left(), 900);
-    EXPECT_EQ(window.width(), 7245);  // its size stays its own
+    EXPECT_EQ(window.widthTwips(), 7245);  // its size stays its own
     EXPECT_TRUE(filterCleared());
     frmキャンセル::setPlacementRestorer({});
 }

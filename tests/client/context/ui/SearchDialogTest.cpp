@@ -156,8 +156,8 @@ TEST_F(SearchDialog, ResizeKeepsTheMinimumAndSharesTheWidth) {
     open();
     dialog->resize(100, 60);
     QCoreApplication::processEvents();
-    EXPECT_GE(dialog->width(), 6075);
-    EXPECT_GE(dialog->height(), 3570);
+    EXPECT_GE(dialog->widthTwips(), 6075);
+    EXPECT_GE(dialog->heightTwips(), 3570);
     const int numberBefore = dialog->listNo()->width();
     const int nameBefore = dialog->listName()->width();
     dialog->resize(dialog->QWidget::width() + 200, dialog->QWidget::height());

@@ -235,7 +235,7 @@ TEST_F(ScreensTest, BackupAsksAndStoresOnlyACopy) {
     QPointer<frmバックアップ> screen = show(new frmバックアップ);
     EXPECT_EQ(screen->fileName()->text(), u"/old/copy.mdb"_qs);
     const QImage picture = screenshot::save(*screen, u"backup"_qs);  // sized at its first activation
-    EXPECT_FALSE(picture.isNull()) << screen->width() << "x" << screen->height();
+    EXPECT_FALSE(picture.isNull()) << screen->widthTwips() << "x" << screen->heightTwips();
     screen->fileName()->setFocus();
     screen->fileName()->clear();
     click(screen->button(0));
