@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 #include "E2E.h"
@@ -142,7 +143,7 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
 
     // 支払設定: the payables file beside the company's, with its password typed twice.
     services->expect(QStringLiteral("支払業務データファイルが設定されていません"), forms::answer::Yes);
-    forms::Form* settings = openFromMenu(6, 7);
+    QPointer<forms::Form> settings = openFromMenu(6, 7);
     ASSERT_NE(settings, nullptr) << "支払設定";
     screenshot(QStringLiteral("10-settings"), settings);
     type(kPayablesPassword);
@@ -152,7 +153,7 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
     click(byCaption(settings, QStringLiteral("登録")));
     settle(300);
     checkBoxes(QStringLiteral("支払設定"));
-    if (settings && settings->isVisible()) closeWindow(settings);
+    EXPECT_TRUE(waitFor([&] { return !settings || !settings->isVisible(); }, 3000)) << "登録 closes 支払設定";
 
     // 会社情報: the folder of the transfer file, chosen by its 参照, and 登録.
     const QString folder = QDir(homeFolder()).filePath(QStringLiteral("振込"));
@@ -241,6 +242,7 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
     EXPECT_EQ(valueOf(dateControl).toStdString(), day.toString(QStringLiteral("yyyy/MM/dd")).toStdString());
     choose(payments, QStringLiteral("Combo1"), 0, QStringLiteral("銀行振込"));
     auto* grid = qobject_cast<QAbstractItemView*>(byName(payments, QStringLiteral("DataGrid1")));
+    ASSERT_NE(grid, nullptr);
     typeInCell(grid, 0, 1, QStringLiteral("1"));
     EXPECT_EQ(grid->model()->index(0, 2).data().toString().toStdString(), kSupplierName.toStdString())
         << "the code names the supplier";
