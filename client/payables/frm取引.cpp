@@ -651,12 +651,17 @@ bool frm取引::isPastDate() const {
     return shown.isValid() && QDate::currentDate() > shown;
 }
 
+// A new record starts with one blank line to type into: blanking keeps one line of the record shown
+// before, but a table without records has none to keep.
 void frm取引::setDefaults() {
     if (method_->count() > 0) {
         int16_t first = 0;
         sfSelectListItem(method_, first);
     }
     if (isPayment()) keys_[1]->setText(QStringLiteral("0"));
+    if (const std::shared_ptr<ado::Recordset>& lines = grid_->dataSource();
+        lines && lines->recordCount() == 0)
+        addLine();
 }
 
 // A change-locked record is not edited; one another operator holds is edited only when the

@@ -33,6 +33,12 @@ struct Asks {
     const char16_t* button = nullptr;
 };
 
+// A button of a window and the form of the further window it opens.
+struct Opens {
+    const char16_t* button;
+    const char16_t* form;
+};
+
 struct Command {
     int page;  // 1-7
     int key;   // F1-F7; 0 for メモ, which is clicked
@@ -40,9 +46,8 @@ struct Command {
     const char16_t* form;  // the form shown; nullptr when the command only tells something
     std::vector<Asks> boxes;
     std::vector<Shows> ready;
-    // A button of the window that opens a further window, and that window's form.
-    const char16_t* then = nullptr;
-    const char16_t* thenForm = nullptr;
+    // Further windows, each opened by a button of the window before it.
+    std::vector<Opens> then = {};
 };
 
 // A fresh company has no slips: the slip windows show the period's first day, and their first display
@@ -59,8 +64,7 @@ const std::vector<Command>& commands() {
          {{u"SuperTB1", 0, u"{会社名}"},
           {u"ControlHizuke1", 0, u"{期首}"},
           {u"ControlHizuke1", 1, u"{期末}"}},
-         u"消費税",
-         u"frm消費税基本登録"},
+         {{u"消費税", u"frm消費税基本登録"}, {u"税区分表", u"frm税区分"}}},
         {2,
          1,
          u"オペレータ",
@@ -242,6 +246,35 @@ protected:
         return problems;
     }
 
+    // The further windows of the command, each from the one before, pictured and checked whole; then
+    // closed, the last first.
+    void openFurther(const Command& c, forms::Form& form) {
+        std::vector<forms::Form*> opened;
+        forms::Form* from = &form;
+        QString path = QString::fromUtf16(c.caption);
+        for (const Opens& step : c.then) {
+            const QString button = QString::fromUtf16(step.button);
+            const auto before = shownForms();
+            click(byCaption(from, button));
+            forms::Form* further = waitForNewForm(before, 2500);
+            EXPECT_TRUE(further && further->name() == QString::fromUtf16(step.form))
+                << path.toStdString() << " " << button.toStdString() << " opens "
+                << QString::fromUtf16(step.form).toStdString();
+            path += u'-' + button;
+            expectNoUnexpectedBoxes(path);
+            if (!further) break;
+            screenshot(QStringLiteral("%1-F%2-%3").arg(c.page).arg(c.key).arg(path), further);
+            const QStringList problems = wholenessProblems(*further);
+            EXPECT_TRUE(problems.isEmpty())
+                << path.toStdString() << ": " << problems.join(QStringLiteral("; ")).toStdString();
+            opened.push_back(further);
+            from = further;
+        }
+        for (auto window = opened.rbegin(); window != opened.rend(); ++window)
+            EXPECT_TRUE(closeWindow(*window)) << QString::fromUtf16(c.caption).toStdString() << " "
+                                              << (*window)->name().toStdString() << " closed";
+    }
+
     // The boxes met: those the table names, none reporting a fault; no other.
     void checkBoxes(const Command& c) {
         for (const Box& box : services->takeBoxes())
@@ -274,24 +307,9 @@ TEST_P(MenuCommands, EveryCommandOfThePageOpensItsWindowWholeAndReady) {
         screenshot(QStringLiteral("%1-F%2-%3").arg(c.page).arg(c.key).arg(caption));
         const QStringList problems = notReady(c, *form);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+        openFurther(c, *form);
         // The company choice and the data-source dialog replace the main menu, which comes back once
         // they are left.
-        if (c.then) {
-            const auto before = shownForms();
-            click(byCaption(form, QString::fromUtf16(c.then)));
-            forms::Form* further = waitForNewForm(before, 2500);
-            EXPECT_TRUE(further && further->name() == QString::fromUtf16(c.thenForm))
-                << QString::fromUtf16(c.then).toStdString() << " opens "
-                << QString::fromUtf16(c.thenForm).toStdString();
-            expectNoUnexpectedBoxes(caption + QString::fromUtf16(c.then));
-            if (further) {
-                screenshot(QStringLiteral("%1-F%2-%3-%4")
-                               .arg(c.page)
-                               .arg(c.key)
-                               .arg(caption, QString::fromUtf16(c.then)));
-                EXPECT_TRUE(closeWindow(further));
-            }
-        }
         if (c.page == 1 && c.key >= 1 && c.key <= 2) {
             click(byCaption(form, QStringLiteral("キャンセル")));
             EXPECT_TRUE(waitForMenu()) << "the main menu comes back";

@@ -284,6 +284,25 @@ TEST_F(TransactionScreen, ANewExpenseIsSavedWithItsLinesByTypedCodesAndAmounts) 
               2);
 }
 
+// The first record of a table starts with a line to type into, as every later one does.
+TEST_F(TransactionScreen, TheFirstPaymentOfAnEmptyTableStartsWithABlankLine) {
+    db.execute(QStringLiteral("DELETE FROM T_支払明細"));
+    db.execute(QStringLiteral("DELETE FROM T_支払"));
+    open(QStringLiteral("支払"));
+    ASSERT_EQ(screen->Form状態(), 6);
+    press(New);
+    ASSERT_EQ(grid()->model()->rowCount(), 1) << "a line to type into";
+    typeDate(QStringLiteral("2024/06/10"));
+    typeCell(1, QStringLiteral("5"));
+    typeCell(3, QStringLiteral("8000"));
+    EXPECT_EQ(dfNullToStr(line(QStringLiteral("取引先名"))), QStringLiteral("取引先5"));
+    press(Save);
+    ASSERT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_支払明細 INNER JOIN T_支払 ON T_支払明細.支払ID = "
+                                   "T_支払.支払ID WHERE T_支払明細.順番 = 1 AND T_支払.合計金額 = 8000")),
+              1);
+}
+
 TEST_F(TransactionScreen, GridRefusesColumnsOutsideOneToSixAndTheNameColumnsAreChosenInLists) {
     open(QStringLiteral("費用"));
     press(Edit);
