@@ -316,13 +316,19 @@ void lineWalk(frm仕訳伝票& screen, int presses, std::vector<double>& ms, boo
 
 // ---- The ledger-entry screen ------------------------------------------------------------------------
 
-// The ledger display rows of the account over the year (output kind 11) that open the screen; the
+// The ledger-entry screen shows the year's last month: its opening, untimed before each 登録, stays
+// short on the largest file.
+const QDate kEntryFrom(2020, 3, 1);
+const QDate kEntryTo(2020, 3, 31);
+const QDate kEntryDay(2020, 3, 10);
+
+// The ledger display rows of the account over the month (output kind 11) that open the screen; the
 // balance carried in.
 double runLedger(int order) {
     udt帳面条件 = {};
     udt帳面条件.出力種別 = 11;
-    udt帳面条件.日付From = vb::Variant::date(QDate(2019, 4, 1));
-    udt帳面条件.日付To = vb::Variant::date(QDate(2020, 3, 31));
+    udt帳面条件.日付From = vb::Variant::date(kEntryFrom);
+    udt帳面条件.日付To = vb::Variant::date(kEntryTo);
     udt帳面条件.貸借選択 = 1;
     udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
     CB伝票検索 engine;
@@ -333,7 +339,8 @@ double runLedger(int order) {
     return q.next() ? vb::CDbl(q.value(0)) : 0.0;
 }
 
-// A new row after the loaded lines, as the ledger-entry bench adds it: 売上高 as counter account,
+// A new row after the loaded lines, as the ledger-entry bench adds it (on a day of the month shown):
+// 売上高 as counter account,
 // 1,100 debit with its tax, its balance pass run as leaving the amount runs it.
 void addRow(frm帳面入力& screen) {
     const auto rows = screen.business()->rows();
@@ -341,7 +348,7 @@ void addRow(frm帳面入力& screen) {
     rows->addNew();
     rows->setValue(u"順番"_qs, n + 1);
     rows->setValue(u"既存データ"_qs, 2);
-    rows->setValue(u"日付"_qs, vb::Variant::date(QDate(2019, 6, 10)));
+    rows->setValue(u"日付"_qs, vb::Variant::date(kEntryDay));
     rows->setValue(u"借方主科目の順番"_qs, 500);
     rows->setValue(u"借方入力金額"_qs, 1100);
     rows->setValue(u"借方税金額"_qs, 100);
@@ -370,7 +377,7 @@ void ledgerEntries(const QString& company, int order, int presses, std::vector<d
     for (int i = 0; i < presses; ++i) {
         帳面入力の帳面 ledger;
         ledger.主科目の順番 = order;
-        ledger.開始日 = vb::Variant::date(QDate(2019, 4, 1));
+        ledger.開始日 = vb::Variant::date(kEntryFrom);
         ledger.繰越残高 = carried;
         frm帳面入力* screen = open帳面入力(ledger, administrator());
         if (!screen) fail("open", u"the ledger-entry screen did not open"_qs);
@@ -504,6 +511,9 @@ int measureFile(int lines, int presses) {
     emitPresses("Enter", walking);
     screen->unload();
     dropClosedWindows();
+    std::printf("# 登録 on account %d (%lld lines in the year), its ledger of %s to %s\n",
+                accounts.front().order, accounts.front().lines, qPrintable(kEntryFrom.toString(Qt::ISODate)),
+                qPrintable(kEntryTo.toString(Qt::ISODate)));
     ledgerEntries(company, accounts.front().order, presses, registering);
     emitPresses("登録", registering);
     inquiries(accounts, 5);
