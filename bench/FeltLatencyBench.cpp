@@ -8,11 +8,15 @@
 //   登録 of a ledger-entry screen with one new row (the screen opened and the row added untimed)
 // p50/p95/p99 of each against p95 <= 16 ms, p99 <= 50 ms, and the larger file within 1.5x of the
 // smallest. Then the ledger inquiry's 帳面 (F1): until the ledger window shows its first rows, for
-// the account nearest 4,000 lines (<= 200 ms), and for the busiest account whether a progress
-// display shows while a run of over 1 s goes on.
+// a ledger of about 4,000 lines (<= 200 ms), and for the busiest account over the year whether a
+// progress display shows while a run of over 1 s goes on. slipgen's lines fall on a few busy
+// accounts (the least busy has about 23,000 lines at 100,000): the 4,000-line ledger is that of the
+// account nearest 4,000 lines among those with as many, over its last days of the year that hold
+// about 4,000 of its lines.
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
-// Each file is measured by a process of its own (felt_latency_bench --file LINES): the windows and
-// settings of one company never meet the next one's.
+//                      [--files DIR (company files kept there, written when missing)]
+// Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
+// a copy of the company file: the windows and settings of one company never meet the next one's.
 
 #include <sqlite3.h>
 
@@ -421,13 +425,19 @@ struct InquiryRun {
     std::optional<double> bar, window;
 };
 
-// F1 (帳面) on the inquiry with the account typed into its main-account field: until the ledger
-// window shows its first rows.
-InquiryRun inquiryLedger(int order) {
+// The year's last day, the end of every ledger asked for.
+const QDate kYearEnd(2020, 3, 31);
+
+// F1 (帳面) on the inquiry with the dates set and the account typed into its main-account field:
+// until the ledger window shows its first rows.
+InquiryRun inquiryLedger(int order, const QDate& from) {
     open帳面問い合わせ();
     frm帳面問い合わせ* inquiry = gfrm帳面問い合わせ();
     settle();
     inquiry->activateWindow();
+    settle();
+    inquiry->date(0)->MyDate(from.toString(u"yyyy/MM/dd"_qs));
+    inquiry->date(1)->MyDate(kYearEnd.toString(u"yyyy/MM/dd"_qs));
     inquiry->field(1)->setFocus();
     settle();
     QTest::keyClicks(QApplication::focusWidget(), QString::number(order));
@@ -455,22 +465,55 @@ QString seen(const std::optional<double>& at) {
     return at ? QString::number(*at, 'f', 0) + u" ms"_qs : u"never"_qs;
 }
 
-void inquiries(const std::vector<AccountLines>& accounts, int runs) {
-    const auto near = std::min_element(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) {
-        return std::llabs(a.lines - 4000) < std::llabs(b.lines - 4000);
-    });
+struct LedgerSpan {
+    int order = 0;
+    QDate from;
+    long long lines = 0;  // the account's live lines from that day to the year's end
+};
+
+// The account nearest 4,000 lines among those with at least as many (the busiest when none has), from
+// the day of its 4,000th latest live line.
+LedgerSpan span4000(const QString& company, const std::vector<AccountLines>& accounts) {
+    const auto enough =
+        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.lines >= 4000; });
+    LedgerSpan span;
+    span.order = (enough != accounts.end() ? *enough : accounts.back()).order;
+    const bench::Bare bare(company);
+    const QString lines =
+        u"FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN (l.借方主科目ID, "
+        u"l.貸方主科目ID) WHERE l.削除 = 2 AND a.主科目の順番 = ?1"_qs;
+    sqlite3_stmt* day = bare.prepare(u"SELECT substr(l.日付, 1, 10) "_qs + lines +
+                                     u" ORDER BY l.日付 DESC LIMIT 1 OFFSET 3999"_qs);
+    sqlite3_bind_int(day, 1, span.order);
+    span.from =
+        sqlite3_step(day) == SQLITE_ROW
+            ? QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(day, 0))),
+                                Qt::ISODate)
+            : QDate(2019, 4, 1);
+    sqlite3_finalize(day);
+    sqlite3_stmt* count = bare.prepare(u"SELECT count(*) "_qs + lines + u" AND l.日付 >= ?2"_qs);
+    const QByteArray from = span.from.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_int(count, 1, span.order);
+    sqlite3_bind_text(count, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+    span.lines = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    sqlite3_finalize(count);
+    return span;
+}
+
+void inquiries(const QString& company, const std::vector<AccountLines>& accounts, int runs) {
+    const LedgerSpan near = span4000(company, accounts);
     std::vector<double> ms;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
-        const InquiryRun run = inquiryLedger(near->order);
+        const InquiryRun run = inquiryLedger(near.order, near.from);
         ms.push_back(run.ms);
         rows = run.rows;
     }
-    std::printf("@inquiry4000 %d %lld %d %.1f %.1f %.1f\n", near->order, near->lines, rows,
+    std::printf("@inquiry4000 %d %lld %d %.1f %.1f %.1f %s\n", near.order, near.lines, rows,
                 *std::min_element(ms.begin(), ms.end()), percentile(ms, 0.5),
-                *std::max_element(ms.begin(), ms.end()));
+                *std::max_element(ms.begin(), ms.end()), qPrintable(near.from.toString(Qt::ISODate)));
     const AccountLines& busiest = accounts.back();
-    const InquiryRun run = inquiryLedger(busiest.order);
+    const InquiryRun run = inquiryLedger(busiest.order, QDate(2019, 4, 1));
     std::printf("@inquiryBusiest %d %lld %d %.1f %s %s\n", busiest.order, busiest.lines, run.rows, run.ms,
                 qPrintable(seen(run.bar).replace(u' ', u'_')),
                 qPrintable(seen(run.window).replace(u' ', u'_')));
@@ -479,7 +522,21 @@ void inquiries(const std::vector<AccountLines>& accounts, int runs) {
 
 // ---- One company file, measured ------------------------------------------------------------------------
 
-int measureFile(int lines, int presses) {
+// The company file at `source`, written there when missing, copied to `company`.
+void companyCopy(const QString& source, const QString& company, int lines) {
+    if (!QFileInfo::exists(source)) {
+        SlipGenOptions options;
+        options.lines = lines;
+        QElapsedTimer made;
+        made.start();
+        generateSlips(source, options);
+        jet::closeUnusedFiles();
+        std::printf("# %d lines written in %.0f s\n", lines, msSince(made) / 1000);
+    }
+    if (!QFile::copy(source, company)) fail("copy", source);
+}
+
+int measureFile(int lines, const QString& source, int presses) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
@@ -487,13 +544,7 @@ int measureFile(int lines, int presses) {
     QTemporaryDir dir;
     qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
     const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);
-    SlipGenOptions options;
-    options.lines = lines;
-    QElapsedTimer made;
-    made.start();
-    generateSlips(company, options);
-    jet::closeUnusedFiles();
-    std::printf("# %d lines written in %.0f s\n", lines, msSince(made) / 1000);
+    companyCopy(source, company, lines);
     const int32_t edited = fiveLineSlip(company);
     const std::vector<AccountLines> accounts = accountsByLines(company);
     openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
@@ -516,7 +567,7 @@ int measureFile(int lines, int presses) {
                 qPrintable(kEntryTo.toString(Qt::ISODate)));
     ledgerEntries(company, accounts.front().order, presses, registering);
     emitPresses("登録", registering);
-    inquiries(accounts, 5);
+    inquiries(company, accounts, 5);
 
     gRstForm位置.reset();
     gRstFormControl値.reset();
@@ -537,10 +588,12 @@ struct FileResult {
     QStringList inquiry4000, inquiryBusiest;
 };
 
-FileResult runFile(const QString& program, int lines, int presses) {
+FileResult runFile(const QString& program, int lines, const QDir& files, int presses) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {u"--file"_qs, QString::number(lines), u"--presses"_qs, QString::number(presses)});
+    const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
+    child.start(program, {u"--file"_qs, QString::number(lines), u"--source"_qs, source, u"--presses"_qs,
+                          QString::number(presses)});
     FileResult result;
     result.lines = lines;
     if (!child.waitForStarted()) fail("run", program);
@@ -580,7 +633,8 @@ void printTable(const std::vector<FileResult>& files) {
     std::printf(" | p95<=16 p99<=50 ratio p50/p95/p99\n");
     for (const char* name : {"open", "F2", "F6", "Enter", "登録"}) {
         const QString command = QString::fromUtf8(name);
-        std::printf("%-8s", name);
+        // Padded by the columns the name takes on a terminal (two for each kanji).
+        std::printf("%s%*s", name, int(8 - command.size() * (command.at(0).unicode() > 0x7f ? 2 : 1)), "");
         bool p95 = true, p99 = true, ratio = true;
         for (const FileResult& f : files) {
             const Presses& p = f.presses.at(command);
@@ -604,12 +658,12 @@ void printTable(const std::vector<FileResult>& files) {
     for (const FileResult& f : files) {
         const QStringList& a = f.inquiry4000;
         const QStringList& b = f.inquiryBusiest;
-        if (a.size() < 6 || b.size() < 6) fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
+        if (a.size() < 7 || b.size() < 6) fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
         std::printf(
-            "%8d lines: account %s (%s lines, %s rows): 5 runs min %s / median %s / max %s ms "
+            "%8d lines: account %s from %s (%s lines, %s rows): 5 runs min %s / median %s / max %s ms "
             "(target <= 200): %s\n",
-            f.lines, qPrintable(a[0]), qPrintable(a[1]), qPrintable(a[2]), qPrintable(a[3]), qPrintable(a[4]),
-            qPrintable(a[5]), verdict(a[5].toDouble() <= 200));
+            f.lines, qPrintable(a[0]), qPrintable(a[6]), qPrintable(a[1]), qPrintable(a[2]), qPrintable(a[3]),
+            qPrintable(a[4]), qPrintable(a[5]), verdict(a[5].toDouble() <= 200));
         const double ms = b[3].toDouble();
         const bool shown = b[4] != u"never" || b[5] != u"never";
         std::printf(
@@ -639,19 +693,27 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     int presses = 300;
     std::optional<int> file;
+    QString source, kept;
     std::vector<int> sizes;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--presses" && i + 1 < args.size())
             presses = args[++i].toInt();
         else if (args[i] == u"--file" && i + 1 < args.size())
             file = args[++i].toInt();
+        else if (args[i] == u"--source" && i + 1 < args.size())
+            source = args[++i];
+        else if (args[i] == u"--files" && i + 1 < args.size())
+            kept = args[++i];
         else
             sizes.push_back(args[i].toInt());
     }
-    if (file) return measureFile(*file, presses);
+    if (file) return measureFile(*file, source, presses);
     if (sizes.empty()) sizes = {100000, 1000000};
+    QTemporaryDir scratch;
+    const QDir folder(kept.isEmpty() ? scratch.path() : kept);
+    if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;
-    for (const int lines : sizes) files.push_back(runFile(app.applicationFilePath(), lines, presses));
+    for (const int lines : sizes) files.push_back(runFile(app.applicationFilePath(), lines, folder, presses));
     printTable(files);
     return 0;
 }
