@@ -1,0 +1,719 @@
+// Speed as a user feels it: each key press timed from the key event on the focused widget until the
+// screen has been repainted (every pending event processed, the paints among them), on slipgen's
+// company files side by side:
+//   the slip window (振替伝票) opened, as the menu command opens it
+//   F2 from slip to slip
+//   F6 of an edited 5-line slip (F5 and a new day typed untimed)
+//   Enter through the fields of a slip's lines
+//   登録 of a ledger-entry screen with one new row (the screen opened and the row added untimed)
+// p50/p95/p99 of each against p95 <= 16 ms, p99 <= 50 ms, and the larger file within 1.5x of the
+// smallest. Then the ledger inquiry's 帳面 (F1): until the ledger window shows its first rows, for
+// a ledger of about 4,000 lines (<= 200 ms), and for the busiest account over the year whether a
+// progress display shows while a run of over 1 s goes on. slipgen's lines fall on a few busy
+// accounts (the least busy has about 23,000 lines at 100,000): the 4,000-line ledger is that of the
+// account nearest 4,000 lines among those with as many, over its last days of the year that hold
+// about 4,000 of its lines.
+//   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
+//                      [--files DIR (company files kept there, written when missing)]
+// Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
+// a copy of the company file: the windows and settings of one company never meet the next one's.
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "Proxy/display/DisplayFormBinding.h"
+#include "bench/BareSqlite.h"
+#include "bench/slipgen/SlipGen.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M経理定数_システム科目.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/検索条件DataType.h"
+#include "client/journal/CB仕訳帳.h"
+#include "client/journal/frm仕訳帳.h"
+#include "client/ledgerentry/ui/frm帳面入力.h"
+#include "client/reports/frm帳面問い合わせ.h"
+#include "client/slips/ui/frm仕訳伝票.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
+#include "common/ui/frmキャンセル.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
+#include "rows/Belmoro.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/MessageBox.h"
+#include "runtime/forms/TextBox.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/jet/WorkFile.h"
+#include "runtime/repeater/DataRepeater.h"
+#include "runtime/vb/Convert.h"
+#include "schema/Schema.h"
+
+namespace {
+
+using bench::fail;
+using bench::msSince;
+
+// Any message box would stop a measured press: it is reported and the run fails.
+class NoMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
+};
+
+// Counts every event the application delivers, so that a settle knows when nothing was pending.
+class EventCounter : public QObject {
+public:
+    long long delivered = 0;
+    bool eventFilter(QObject*, QEvent*) override {
+        ++delivered;
+        return false;
+    }
+};
+EventCounter* gEvents = nullptr;
+
+// Processes events until a pass finds none pending: posted events, zero-time timers and the paints
+// they schedule. A pass bound keeps a timer that re-arms itself at zero from running for ever.
+void settle() {
+    for (int pass = 0; pass < 50; ++pass) {
+        const long long before = gEvents->delivered;
+        QApplication::processEvents();
+        if (gEvents->delivered == before) return;
+    }
+}
+
+// Closed windows are destroyed before the next press: none pays for another's deletion.
+void dropClosedWindows() {
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
+
+QWidget* focusTarget() {
+    QWidget* target = QApplication::focusWidget();
+    return target ? target : QApplication::activeWindow();
+}
+
+// One key where the focus is, until the screen has been repainted: milliseconds.
+double timedKey(Qt::Key key) {
+    QWidget* target = focusTarget();
+    if (!target) fail("key", QStringLiteral("no widget has the focus"));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(target, key);
+    settle();
+    return msSince(clock);
+}
+
+void key(Qt::Key k) {
+    QTest::keyClick(focusTarget(), k);
+    settle();
+}
+
+void typeDigits(const QString& digits) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : digits) QTest::keyClick(target, char(c.unicode()));
+    settle();
+}
+
+// ---- Output: one line a command, read by the process that prints the table --------------------------
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(p * double(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+void emitPresses(const char* name, const std::vector<double>& ms) {
+    std::printf("@press %s %.3f %.3f %.3f %zu\n", name, percentile(ms, 0.50), percentile(ms, 0.95),
+                percentile(ms, 0.99), ms.size());
+    std::fflush(stdout);
+}
+
+// ---- The company ----------------------------------------------------------------------------------
+
+void openLocal(const QString& path) {
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
+    if (const QString r = sfGetConnect(gLocalConnection, path); !r.isEmpty()) fail("local", r);
+    jet::markWorkFile(gLocalConnection->database());
+    gRstForm位置 = std::make_shared<ado::Recordset>();
+    gRstFormControl値 = std::make_shared<ado::Recordset>();
+    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
+                         u"SELECT * FROM T_Form位置"_qs);
+    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
+                         u"SELECT * FROM T_FormControl値"_qs);
+}
+
+// The company opened as the program opens it (its settings, lists and system accounts' classes).
+void useCompany(const QString& path) {
+    gDataBase.M_MDBorSQL_Kaimo = 0;
+    gDataBase.M_MDB_Dir_Kaimo = path;
+    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetシステム科目の小科目分類(); !r.isEmpty()) fail("system accounts", r);
+    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
+}
+
+SlipOperator administrator() {
+    SlipOperator op;
+    op.id = 1;
+    op.name = u"管理者"_qs;
+    op.入力権限 = 1;
+    op.管理権限 = 1;
+    op.passwordMatches = [](const QString&) { return false; };
+    op.monthLocks = [] { return std::array<int16_t, 15>{}; };
+    return op;
+}
+
+// The latest 振替伝票 of five live lines, as the slip-screen bench edits it.
+int32_t fiveLineSlip(const QString& company) {
+    jet::Database db = jet::Database::open(company);
+    jet::Query q = db.query(
+        u"SELECT TOP 1 h.ID FROM T_仕訳伝票 AS h INNER JOIN T_仕訳伝票明細 AS d ON h.ID = d.ID "
+        u"WHERE h.伝票タイプ = 3 AND h.削除 = 2 AND h.仕訳タイプ = 5 GROUP BY h.ID HAVING "
+        u"Count(*) = 5 AND Sum(d.削除) = 10 ORDER BY h.ID DESC"_qs);
+    if (!q.next()) fail("five-line slip", u"none"_qs);
+    return vb::CLng(q.value(0));
+}
+
+struct AccountLines {
+    int order = 0;
+    long long lines = 0;
+};
+
+// The main accounts with live lines of live slips, by their number of lines.
+std::vector<AccountLines> accountsByLines(const QString& company) {
+    const bench::Bare bare(company);
+    sqlite3_stmt* q = bare.prepare(
+        u"SELECT a.主科目の順番, count(*) FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN "
+        u"(l.借方主科目ID, l.貸方主科目ID) WHERE l.削除 = 2 GROUP BY a.主科目の順番 ORDER BY 2"_qs);
+    std::vector<AccountLines> accounts;
+    while (sqlite3_step(q) == SQLITE_ROW)
+        accounts.push_back({sqlite3_column_int(q, 0), sqlite3_column_int64(q, 1)});
+    sqlite3_finalize(q);
+    if (accounts.empty()) fail("accounts", u"no account has lines"_qs);
+    return accounts;
+}
+
+// ---- The slip window --------------------------------------------------------------------------------
+
+int32_t shownSlip(const frm仕訳伝票& screen) { return vb::CLng(vb::Val(screen.Text1()->text())); }
+
+frm仕訳伝票* focusSlipWindow(frm仕訳伝票* screen) {
+    QApplication::setActiveWindow(screen);
+    settle();
+    if (!screen->isAncestorOf(QApplication::focusWidget())) screen->setFocus();
+    return screen;
+}
+
+// Closed by F12 (untimed), then opened by the menu command's call until painted.
+frm仕訳伝票* slipOpenings(int presses, std::vector<double>& ms) {
+    const SlipOperator op = administrator();
+    frm仕訳伝票* screen = focusSlipWindow(open仕訳伝票(3, op));
+    for (int i = 0; i < presses; ++i) {
+        key(Qt::Key_F12);
+        if (gfrm振替伝票 && gfrm振替伝票->isLoaded()) fail("F12", u"the slip window stayed open"_qs);
+        dropClosedWindows();
+        QElapsedTimer clock;
+        clock.start();
+        screen = open仕訳伝票(3, op);
+        settle();
+        ms.push_back(msSince(clock));
+        if (!screen || !screen->isVisible()) fail("open", u"the 振替伝票 window did not open"_qs);
+        focusSlipWindow(screen);
+    }
+    return screen;
+}
+
+// Back over the slips untimed (F1), then forward by F2.
+void slipSteps(frm仕訳伝票& screen, int presses, std::vector<double>& ms) {
+    for (int i = 0; i < presses; ++i) key(Qt::Key_F1);
+    for (int i = 0; i < presses; ++i) {
+        const int32_t before = shownSlip(screen);
+        ms.push_back(timedKey(Qt::Key_F2));
+        if (shownSlip(screen) == before) fail("F2", u"the slip did not change"_qs);
+        if (screen.DataRepeater1()->dataSource() == nullptr) fail("F2", u"no lines bound"_qs);
+    }
+}
+
+void toSlip(frm仕訳伝票& screen, int32_t slip) {
+    for (int guard = 0; shownSlip(screen) > slip && guard < 100000; ++guard) key(Qt::Key_F1);
+    if (shownSlip(screen) != slip) fail("F1", u"the 5-line slip was not reached"_qs);
+}
+
+// F5, the day typed (untimed), F6 timed: the slip's date alternates between the 15th and the 16th.
+void slipSaves(frm仕訳伝票& screen, int presses, std::vector<double>& ms) {
+    for (int i = 0; i < presses; ++i) {
+        key(Qt::Key_F5);
+        if (screen.Form状態() != 2) fail("F5", u"not editing"_qs);
+        screen.ControlHizuke1()->setFocus();
+        typeDigits(i % 2 ? u"16"_qs : u"15"_qs);
+        ms.push_back(timedKey(Qt::Key_F6));
+        if (screen.Form状態() != 1) fail("F6", u"the slip was not saved"_qs);
+    }
+}
+
+// The focus into the first field of the slip's first line, untimed.
+void toFirstLine(frm仕訳伝票& screen) {
+    repeater::DataRepeater* lines = screen.DataRepeater1();
+    lines->dataSource()->moveFirst();
+    lines->forgetLastField();
+    lines->focusRow();
+    settle();
+    if (!lines->isAncestorOf(QApplication::focusWidget()))
+        fail("Enter", u"no field of a line has the focus"_qs);
+}
+
+// Enter through the fields of the slip's lines while editing it. The walk begins again at the first
+// line before the Enter on the last field of the last line, which would add a new line: that field
+// is the one the walk left the first line from (each line is shown by the same row of fields). The
+// slip is saved unchanged at the end.
+void lineWalk(frm仕訳伝票& screen, int presses, std::vector<double>& ms, bool trace) {
+    key(Qt::Key_F5);
+    if (screen.Form状態() != 2) fail("F5", u"not editing"_qs);
+    repeater::DataRepeater* lines = screen.DataRepeater1();
+    const auto rows = lines->dataSource();
+    const int count = rows->recordCount();
+    toFirstLine(screen);
+    QWidget* lastField = nullptr;
+    int restarts = 0;
+    for (int i = 0; i < presses; ++i) {
+        if (rows->absolutePosition() == count && QApplication::focusWidget() == lastField) {
+            toFirstLine(screen);
+            ++restarts;
+        }
+        QWidget* from = QApplication::focusWidget();
+        const int line = rows->absolutePosition();
+        ms.push_back(timedKey(Qt::Key_Return));
+        QWidget* now = QApplication::focusWidget();
+        const int at = rows->absolutePosition();
+        if (trace)
+            std::printf("# Enter %d: %s in line %d of %d\n", i, now ? now->metaObject()->className() : "-",
+                        at, rows->recordCount());
+        if (rows->recordCount() != count) fail("Enter", u"the walk added a line"_qs);
+        if (!lines->isAncestorOf(now)) fail("Enter", u"the walk left the lines"_qs);
+        if (at != line && !lastField) lastField = from;
+    }
+    std::printf("# Enter: %d lines, the walk began again %d times\n", count, restarts);
+    key(Qt::Key_F6);
+    if (screen.Form状態() != 1) fail("F6", u"the slip was not saved after the walk"_qs);
+}
+
+// ---- The ledger-entry screen ------------------------------------------------------------------------
+
+// The ledger-entry screen shows the year's last month: its opening, untimed before each 登録, stays
+// short on the largest file.
+const QDate kEntryFrom(2020, 3, 1);
+const QDate kEntryTo(2020, 3, 31);
+const QDate kEntryDay(2020, 3, 10);
+
+// The ledger display rows of the account over the month (output kind 11) that open the screen; the
+// balance carried in.
+double runLedger(int order) {
+    udt帳面条件 = {};
+    udt帳面条件.出力種別 = 11;
+    udt帳面条件.日付From = vb::Variant::date(kEntryFrom);
+    udt帳面条件.日付To = vb::Variant::date(kEntryTo);
+    udt帳面条件.貸借選択 = 1;
+    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
+    CB伝票検索 engine;
+    engine.条件データ(2);
+    engine.帳面表示条件 = 3;
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("kind 11", r);
+    jet::Query q = gLocalConnection->database().query(u"SELECT 開始残高 FROM T_残高参照"_qs);
+    return q.next() ? vb::CDbl(q.value(0)) : 0.0;
+}
+
+// A new row after the loaded lines, as the ledger-entry bench adds it (on a day of the month shown):
+// 売上高 as counter account,
+// 1,100 debit with its tax, its balance pass run as leaving the amount runs it.
+void addRow(frm帳面入力& screen) {
+    const auto rows = screen.business()->rows();
+    const int n = rows->recordCount();
+    rows->addNew();
+    rows->setValue(u"順番"_qs, n + 1);
+    rows->setValue(u"既存データ"_qs, 2);
+    rows->setValue(u"日付"_qs, vb::Variant::date(kEntryDay));
+    rows->setValue(u"借方主科目の順番"_qs, 500);
+    rows->setValue(u"借方入力金額"_qs, 1100);
+    rows->setValue(u"借方税金額"_qs, 100);
+    rows->setValue(u"借方税処理"_qs, 3);
+    rows->setValue(u"借方税区分ID"_qs, 7);
+    rows->setValue(u"借方税率"_qs, 10);
+    rows->setValue(u"借方端数計算"_qs, 1);
+    rows->update();
+    CB帳面入力& business = *screen.business();
+    business.残高計算(business.繰越残高, business.貸借区分, true);
+}
+
+long long slipCount(const QString& company) {
+    const bench::Bare bare(company);
+    sqlite3_stmt* q = bare.prepare(u"SELECT count(*) FROM T_仕訳伝票"_qs);
+    const long long n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
+    sqlite3_finalize(q);
+    return n;
+}
+
+// The screen opened on the account, a row added and the focus put on 登録 (untimed); Enter on 登録
+// timed until the screen has closed and the window under it has been repainted.
+void ledgerEntries(const QString& company, int order, int presses, std::vector<double>& ms) {
+    const double carried = runLedger(order);
+    const long long before = slipCount(company);
+    for (int i = 0; i < presses; ++i) {
+        帳面入力の帳面 ledger;
+        ledger.主科目の順番 = order;
+        ledger.開始日 = vb::Variant::date(kEntryFrom);
+        ledger.繰越残高 = carried;
+        frm帳面入力* screen = open帳面入力(ledger, administrator());
+        if (!screen) fail("open", u"the ledger-entry screen did not open"_qs);
+        QApplication::setActiveWindow(screen);
+        settle();
+        addRow(*screen);
+        screen->ControlCmdButton1(0)->setFocus();
+        settle();
+        if (QApplication::focusWidget() != screen->ControlCmdButton1(0))
+            fail("登録", u"the button did not take the focus"_qs);
+        const QPointer<frm帳面入力> open(screen);
+        ms.push_back(timedKey(Qt::Key_Return));
+        if (open && open->isLoaded()) fail("登録", u"the screen stayed open"_qs);
+        dropClosedWindows();
+    }
+    if (slipCount(company) != before + presses) fail("登録", u"not every row was saved as a slip"_qs);
+}
+
+// ---- The ledger inquiry --------------------------------------------------------------------------------
+
+// When a progress display was first seen during a run: the inquiry's bar painted with a step, or the
+// window "データ読込中" shown.
+class ProgressWatch : public QObject {
+public:
+    QElapsedTimer clock;
+    std::optional<double> bar, window;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !bar)
+            if (auto* b = qobject_cast<QProgressBar*>(object);
+                b && b->objectName() == u"ProgressBar1" && b->value() > b->minimum())
+                bar = msSince(clock);
+        if (event->type() == QEvent::Show && !window && dynamic_cast<frmキャンセル*>(object))
+            window = msSince(clock);
+        return false;
+    }
+};
+
+struct InquiryRun {
+    double ms = 0;
+    int rows = 0;
+    std::optional<double> bar, window;
+};
+
+// The year's last day, the end of every ledger asked for.
+const QDate kYearEnd(2020, 3, 31);
+
+// F1 (帳面) on the inquiry with the dates set and the account typed into its main-account field:
+// until the ledger window shows its first rows.
+InquiryRun inquiryLedger(int order, const QDate& from) {
+    open帳面問い合わせ();
+    frm帳面問い合わせ* inquiry = gfrm帳面問い合わせ();
+    settle();
+    inquiry->activateWindow();
+    settle();
+    inquiry->date(0)->MyDate(from.toString(u"yyyy/MM/dd"_qs));
+    inquiry->date(1)->MyDate(kYearEnd.toString(u"yyyy/MM/dd"_qs));
+    inquiry->field(1)->setFocus();
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(order));
+    settle();
+    ProgressWatch watch;
+    qApp->installEventFilter(&watch);
+    watch.clock.start();
+    InquiryRun run;
+    run.ms = timedKey(Qt::Key_F1);
+    qApp->removeEventFilter(&watch);
+    frm仕訳帳* window = inquiry->ledger();
+    if (!window) fail("inquiry", u"no ledger window"_qs);
+    run.rows =
+        window->business() && window->business()->rows() ? window->business()->rows()->recordCount() : 0;
+    if (!window->isVisible() || run.rows == 0) fail("inquiry", u"the ledger window shows no rows"_qs);
+    run.bar = watch.bar;
+    run.window = watch.window;
+    window->unload();
+    inquiry->unload();
+    dropClosedWindows();
+    return run;
+}
+
+QString seen(const std::optional<double>& at) {
+    return at ? QString::number(*at, 'f', 0) + u" ms"_qs : u"never"_qs;
+}
+
+struct LedgerSpan {
+    int order = 0;
+    QDate from;
+    long long lines = 0;  // the account's live lines from that day to the year's end
+};
+
+// The account nearest 4,000 lines among those with at least as many (the busiest when none has), from
+// the day of its 4,000th latest live line.
+LedgerSpan span4000(const QString& company, const std::vector<AccountLines>& accounts) {
+    const auto enough =
+        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.lines >= 4000; });
+    LedgerSpan span;
+    span.order = (enough != accounts.end() ? *enough : accounts.back()).order;
+    const bench::Bare bare(company);
+    const QString lines =
+        u"FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN (l.借方主科目ID, "
+        u"l.貸方主科目ID) WHERE l.削除 = 2 AND a.主科目の順番 = ?1"_qs;
+    sqlite3_stmt* day = bare.prepare(u"SELECT substr(l.日付, 1, 10) "_qs + lines +
+                                     u" ORDER BY l.日付 DESC LIMIT 1 OFFSET 3999"_qs);
+    sqlite3_bind_int(day, 1, span.order);
+    span.from =
+        sqlite3_step(day) == SQLITE_ROW
+            ? QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(day, 0))),
+                                Qt::ISODate)
+            : QDate(2019, 4, 1);
+    sqlite3_finalize(day);
+    sqlite3_stmt* count = bare.prepare(u"SELECT count(*) "_qs + lines + u" AND l.日付 >= ?2"_qs);
+    const QByteArray from = span.from.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_int(count, 1, span.order);
+    sqlite3_bind_text(count, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+    span.lines = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    sqlite3_finalize(count);
+    return span;
+}
+
+void inquiries(const QString& company, const std::vector<AccountLines>& accounts, int runs) {
+    const LedgerSpan near = span4000(company, accounts);
+    std::vector<double> ms;
+    int rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        const InquiryRun run = inquiryLedger(near.order, near.from);
+        ms.push_back(run.ms);
+        rows = run.rows;
+    }
+    std::printf("@inquiry4000 %d %lld %d %.1f %.1f %.1f %s\n", near.order, near.lines, rows,
+                *std::min_element(ms.begin(), ms.end()), percentile(ms, 0.5),
+                *std::max_element(ms.begin(), ms.end()), qPrintable(near.from.toString(Qt::ISODate)));
+    const AccountLines& busiest = accounts.back();
+    const InquiryRun run = inquiryLedger(busiest.order, QDate(2019, 4, 1));
+    std::printf("@inquiryBusiest %d %lld %d %.1f %s %s\n", busiest.order, busiest.lines, run.rows, run.ms,
+                qPrintable(seen(run.bar).replace(u' ', u'_')),
+                qPrintable(seen(run.window).replace(u' ', u'_')));
+    std::fflush(stdout);
+}
+
+// ---- One company file, measured ------------------------------------------------------------------------
+
+// The company file at `source`, written there when missing, copied to `company`.
+void companyCopy(const QString& source, const QString& company, int lines) {
+    if (!QFileInfo::exists(source)) {
+        SlipGenOptions options;
+        options.lines = lines;
+        QElapsedTimer made;
+        made.start();
+        generateSlips(source, options);
+        jet::closeUnusedFiles();
+        std::printf("# %d lines written in %.0f s\n", lines, msSince(made) / 1000);
+    }
+    if (!QFile::copy(source, company)) fail("copy", source);
+}
+
+int measureFile(int lines, const QString& source, int presses) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    installProxyFormBinding();
+    registerBelmoroRows();
+    QTemporaryDir dir;
+    qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
+    const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);
+    companyCopy(source, company, lines);
+    const int32_t edited = fiveLineSlip(company);
+    const std::vector<AccountLines> accounts = accountsByLines(company);
+    openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
+    useCompany(company);
+
+    std::vector<double> opening, stepping, saving, walking, registering;
+    frm仕訳伝票* screen = slipOpenings(presses, opening);
+    emitPresses("open", opening);
+    slipSteps(*screen, presses, stepping);
+    emitPresses("F2", stepping);
+    toSlip(*screen, edited);
+    slipSaves(*screen, presses, saving);
+    emitPresses("F6", saving);
+    lineWalk(*screen, presses, walking, qEnvironmentVariableIsSet("FELT_TRACE"));
+    emitPresses("Enter", walking);
+    screen->unload();
+    dropClosedWindows();
+    std::printf("# 登録 on account %d (%lld lines in the year), its ledger of %s to %s\n",
+                accounts.front().order, accounts.front().lines, qPrintable(kEntryFrom.toString(Qt::ISODate)),
+                qPrintable(kEntryTo.toString(Qt::ISODate)));
+    ledgerEntries(company, accounts.front().order, presses, registering);
+    emitPresses("登録", registering);
+    inquiries(company, accounts, 5);
+
+    gRstForm位置.reset();
+    gRstFormControl値.reset();
+    gLocalConnection->close();
+    return 0;
+}
+
+// ---- The table ----------------------------------------------------------------------------------------
+
+struct Presses {
+    double p50 = 0, p95 = 0, p99 = 0;
+    int count = 0;
+};
+
+struct FileResult {
+    int lines = 0;
+    std::map<QString, Presses> presses;
+    QStringList inquiry4000, inquiryBusiest;
+};
+
+FileResult runFile(const QString& program, int lines, const QDir& files, int presses) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
+    child.start(program, {u"--file"_qs, QString::number(lines), u"--source"_qs, source, u"--presses"_qs,
+                          QString::number(presses)});
+    FileResult result;
+    result.lines = lines;
+    if (!child.waitForStarted()) fail("run", program);
+    while (child.state() != QProcess::NotRunning || child.canReadLine()) {
+        if (!child.canReadLine() && !child.waitForReadyRead(-1) && child.state() == QProcess::NotRunning &&
+            !child.canReadLine())
+            break;
+        while (child.canReadLine()) {
+            const QString line = QString::fromUtf8(child.readLine()).trimmed();
+            const QStringList f = line.split(u' ');
+            if (f.value(0) == u"@press" && f.size() == 6)
+                result.presses[f[1]] = {f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toInt()};
+            else if (f.value(0) == u"@inquiry4000")
+                result.inquiry4000 = f.mid(1);
+            else if (f.value(0) == u"@inquiryBusiest")
+                result.inquiryBusiest = f.mid(1);
+            else
+                std::printf("%8d %s\n", lines, qPrintable(line));
+            std::fflush(stdout);
+        }
+    }
+    child.waitForFinished(-1);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        fail("run", u"the run on %1 lines failed"_qs.arg(lines));
+    return result;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void printTable(const std::vector<FileResult>& files) {
+    const FileResult& base = files.front();
+    std::printf(
+        "\nkey press to repainted screen, ms (p95 <= 16, p99 <= 50, larger files within 1.5x of %d lines)\n",
+        base.lines);
+    std::printf("%-8s", "command");
+    for (const FileResult& f : files) std::printf(" | %7d: %7s %7s %7s", f.lines, "p50", "p95", "p99");
+    std::printf(" | p95<=16 p99<=50 ratio p50/p95/p99\n");
+    for (const char* name : {"open", "F2", "F6", "Enter", "登録"}) {
+        const QString command = QString::fromUtf8(name);
+        // Padded by the columns the name takes on a terminal (two for each kanji).
+        std::printf("%s%*s", name, int(8 - command.size() * (command.at(0).unicode() > 0x7f ? 2 : 1)), "");
+        bool p95 = true, p99 = true, ratio = true;
+        for (const FileResult& f : files) {
+            const Presses& p = f.presses.at(command);
+            std::printf(" | %7d: %7.2f %7.2f %7.2f", p.count, p.p50, p.p95, p.p99);
+            p95 = p95 && p.p95 <= 16;
+            p99 = p99 && p.p99 <= 50;
+        }
+        const Presses& b = base.presses.at(command);
+        QStringList ratios;
+        for (size_t i = 1; i < files.size(); ++i) {
+            const Presses& p = files[i].presses.at(command);
+            ratios << u"%1/%2/%3"_qs.arg(p.p50 / b.p50, 0, 'f', 2)
+                          .arg(p.p95 / b.p95, 0, 'f', 2)
+                          .arg(p.p99 / b.p99, 0, 'f', 2);
+            ratio = ratio && p.p50 <= 1.5 * b.p50 && p.p95 <= 1.5 * b.p95 && p.p99 <= 1.5 * b.p99;
+        }
+        std::printf(" | %-7s %-7s %s %s\n", verdict(p95), verdict(p99), qPrintable(ratios.join(u' ')),
+                    files.size() > 1 ? verdict(ratio) : "");
+    }
+    std::printf("\nledger inquiry 帳面 (F1) to the first rows on screen\n");
+    for (const FileResult& f : files) {
+        const QStringList& a = f.inquiry4000;
+        const QStringList& b = f.inquiryBusiest;
+        if (a.size() < 7 || b.size() < 6) fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
+        std::printf(
+            "%8d lines: account %s from %s (%s lines, %s rows): 5 runs min %s / median %s / max %s ms "
+            "(target <= 200): %s\n",
+            f.lines, qPrintable(a[0]), qPrintable(a[6]), qPrintable(a[1]), qPrintable(a[2]), qPrintable(a[3]),
+            qPrintable(a[4]), qPrintable(a[5]), verdict(a[5].toDouble() <= 200));
+        const double ms = b[3].toDouble();
+        const bool shown = b[4] != u"never" || b[5] != u"never";
+        std::printf(
+            "%8d lines: busiest account %s (%s lines, %s rows): %.0f ms; progress bar stepped at %s, "
+            "window データ読込中 at %s: %s\n",
+            f.lines, qPrintable(b[0]), qPrintable(b[1]), qPrintable(b[2]), ms,
+            qPrintable(QString(b[4]).replace(u'_', u' ')), qPrintable(QString(b[5]).replace(u'_', u' ')),
+            ms <= 1000 ? "run within 1 s" : verdict(shown));
+    }
+}
+
+// The offscreen platform cannot raise a window and says so at every activation.
+QtMessageHandler gStandardMessages = nullptr;
+void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!text.contains(u"does not support raise()")) gStandardMessages(type, context, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    gStandardMessages = qInstallMessageHandler(quietRaise);
+    QApplication app(argc, argv);
+    EventCounter events;
+    gEvents = &events;
+    app.installEventFilter(&events);
+    const QStringList args = app.arguments().mid(1);
+    int presses = 300;
+    std::optional<int> file;
+    QString source, kept;
+    std::vector<int> sizes;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--presses" && i + 1 < args.size())
+            presses = args[++i].toInt();
+        else if (args[i] == u"--file" && i + 1 < args.size())
+            file = args[++i].toInt();
+        else if (args[i] == u"--source" && i + 1 < args.size())
+            source = args[++i];
+        else if (args[i] == u"--files" && i + 1 < args.size())
+            kept = args[++i];
+        else
+            sizes.push_back(args[i].toInt());
+    }
+    if (file) return measureFile(*file, source, presses);
+    if (sizes.empty()) sizes = {100000, 1000000};
+    QTemporaryDir scratch;
+    const QDir folder(kept.isEmpty() ? scratch.path() : kept);
+    if (!folder.exists()) fail("files", folder.path());
+    std::vector<FileResult> files;
+    for (const int lines : sizes) files.push_back(runFile(app.applicationFilePath(), lines, folder, presses));
+    printTable(files);
+    return 0;
+}
