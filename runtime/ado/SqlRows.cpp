@@ -108,6 +108,18 @@ ValuesType typeOfValues(const std::vector<std::vector<vb::Variant>>& rows, size_
     return type;
 }
 
+// A statement of the items over the statement's FROM clause that reads no row, for the types of its
+// columns; none when it cannot be prepared: such a statement keeps the types its values give.
+std::optional<jet::Query> probeColumns(jet::Database& db, const QStringList& items,
+                                       const QString& fromClause) {
+    try {
+        return db.queryTranslated(u"SELECT "_s + items.join(u", "_s) +
+                                  (fromClause.isEmpty() ? QString() : u' ' + fromClause) + u" LIMIT 0"_s);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
 // The types the statement gives its computed columns: a type the expression is known to have, or,
 // for Sum/Min/Max/First/Last of a column, that column's type when it is not a whole number (a sum
 // of whole numbers may outgrow it).
@@ -115,13 +127,7 @@ std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const
                                                         int columns) {
     std::vector<std::optional<jet::JetType>> types(static_cast<size_t>(columns));
     if (shape.probeItems.size() != columns) return types;
-    std::optional<jet::Query> probe;
-    try {
-        probe = db.queryTranslated(u"SELECT "_s + shape.probeItems.join(u", "_s) +
-                                   (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
-                                   u" LIMIT 0"_s);
-    } catch (const vb::Error&) {
-    }
+    const std::optional<jet::Query> probe = probeColumns(db, shape.probeItems, shape.fromClause);
     for (int i = 0; i < columns; ++i) {
         if (!shape.typeHints.at(i).isEmpty()) {
             types[size_t(i)] = jet::JetType::fromDeclared(shape.typeHints.at(i), false);
@@ -142,15 +148,8 @@ std::vector<std::optional<jet::JetType>> statementTypes(jet::Database& db, const
 std::vector<std::optional<jet::JetType>> typesWithoutValues(jet::Database& db, const jet::SelectShape& shape,
                                                             int columns) {
     std::vector<std::optional<jet::JetType>> types(static_cast<size_t>(columns));
-    std::optional<jet::Query> probe;
-    try {
-        probe = db.queryTranslated(u"SELECT "_s + shape.typeItemsWithoutValues.join(u", "_s) +
-                                   (shape.fromClause.isEmpty() ? QString() : u' ' + shape.fromClause) +
-                                   u" LIMIT 0"_s);
-    } catch (const vb::Error&) {
-        return types;  // a statement the probe cannot read keeps the types its values give
-    }
-    if (probe->columnCount() != columns) return types;
+    const std::optional<jet::Query> probe = probeColumns(db, shape.typeItemsWithoutValues, shape.fromClause);
+    if (!probe || probe->columnCount() != columns) return types;
     for (int i = 0; i < columns; ++i) types[size_t(i)] = probe->columnType(i);
     return types;
 }
