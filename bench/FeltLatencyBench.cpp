@@ -37,6 +37,7 @@
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/BareSqlite.h"
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
@@ -149,29 +150,6 @@ void emitPresses(const char* name, const std::vector<double>& ms) {
 }
 
 // ---- The company ----------------------------------------------------------------------------------
-
-void openLocal(const QString& path) {
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-    if (const QString r = sfGetConnect(gLocalConnection, path); !r.isEmpty()) fail("local", r);
-    jet::markWorkFile(gLocalConnection->database());
-    gRstForm位置 = std::make_shared<ado::Recordset>();
-    gRstFormControl値 = std::make_shared<ado::Recordset>();
-    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
-                         u"SELECT * FROM T_Form位置"_qs);
-    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
-                         u"SELECT * FROM T_FormControl値"_qs);
-}
-
-// The company opened as the program opens it (its settings, lists and system accounts' classes).
-void useCompany(const QString& path) {
-    gDataBase.M_MDBorSQL_Kaimo = 0;
-    gDataBase.M_MDB_Dir_Kaimo = path;
-    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
-    if (const QString r = sfSetシステム科目の小科目分類(); !r.isEmpty()) fail("system accounts", r);
-    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
-    g入力期間開始日 = g会社.会計期間開始日;
-    g入力期間終了日 = g会社.会計期間終了日;
-}
 
 SlipOperator administrator() {
     SlipOperator op;
@@ -547,8 +525,10 @@ int measureFile(int lines, const QString& source, int presses) {
     companyCopy(source, company, lines);
     const int32_t edited = fiveLineSlip(company);
     const std::vector<AccountLines> accounts = accountsByLines(company);
-    openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
-    useCompany(company);
+    bench::openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
+    bench::useCompany(company);
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
 
     std::vector<double> opening, stepping, saving, walking, registering;
     frm仕訳伝票* screen = slipOpenings(presses, opening);

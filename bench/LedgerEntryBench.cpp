@@ -23,6 +23,7 @@
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/BareSqlite.h"
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
@@ -73,30 +74,6 @@ int scalar(sqlite3* db, const QString& sql) {
     const int value = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
     sqlite3_finalize(q);
     return value;
-}
-
-// The local database, opened as the shell opens it.
-void openLocal(const QString& path) {
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
-    if (const QString r = sfGetConnect(gLocalConnection, path); !r.isEmpty()) fail("local", r);
-    jet::markWorkFile(gLocalConnection->database());
-    gRstForm位置 = std::make_shared<ado::Recordset>();
-    gRstFormControl値 = std::make_shared<ado::Recordset>();
-    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
-                         u"SELECT * FROM T_Form位置"_qs);
-    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
-                         u"SELECT * FROM T_FormControl値"_qs);
-}
-
-// The company opened as the program opens it: besides its settings and lists, the system accounts'
-// classes are set in a transaction of the company file (MDIMain_Kaimo::prepareCompany), so the file's
-// write handle is open, its schema read, before any screen saves.
-void useCompany(const QString& path) {
-    gDataBase.M_MDBorSQL_Kaimo = 0;
-    gDataBase.M_MDB_Dir_Kaimo = path;
-    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
-    if (const QString r = sfSetシステム科目の小科目分類(); !r.isEmpty()) fail("system accounts", r);
-    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
 }
 
 // The ledger display rows of the account over the year (output kind 11); the balance carried in.
@@ -352,7 +329,7 @@ void accountField(const QString& folder, const QString& localPath) {
          "INSERT INTO T_主科目残高 (部門ID, 主科目ID, 期首残高, 期末残高, Enabled) SELECT T_部門.ID, "
          "T_主科目.主科目ID, 0, 0, 1 FROM T_部門, T_主科目 WHERE T_主科目.主科目ID >= 5000");
     exec(company, "COMMIT");
-    useCompany(path);
+    bench::useCompany(path);
     jet::Database& localDb = gLocalConnection->database();
     localDb.execute(u"DELETE FROM T_帳面表示データ"_qs);
     frm帳面入力* screen = openScreen(1, 121, 0);
@@ -399,8 +376,8 @@ int main(int argc, char** argv) {
     std::printf("ledger_entry_bench: writing %d lines...\n", options.lines);
     generateSlips(path, options);
     jet::closeUnusedFiles();
-    openLocal(local);
-    useCompany(path);
+    bench::openLocal(local);
+    bench::useCompany(path);
     entrySteps(path, local);
     accountField(dir.path(), local);
     gRstForm位置.reset();

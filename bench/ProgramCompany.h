@@ -1,0 +1,47 @@
+#pragma once
+
+// What the benchmarks of the program's screens share: the local database and the company file opened
+// as the program opens them, a failure ending the run.
+
+#include <QString>
+
+#include "bench/BareSqlite.h"
+#include "client/context/M経理定数_Collections.h"
+#include "client/context/M経理定数_システム科目.h"
+#include "client/context/M関数_会社.h"
+#include "client/context/ProgramGlobals.h"
+#include "common/M安全なプロシージャ_Connect.h"
+#include "common/M安全なプロシージャ_Recordsets.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/WorkFile.h"
+#include "schema/Schema.h"
+
+namespace bench {
+
+// The local database, made and opened as the shell opens it, with the form settings' recordsets.
+inline void openLocal(const QString& path) {
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, path);
+    if (const QString r = sfGetConnect(gLocalConnection, path); !r.isEmpty()) fail("local", r);
+    jet::markWorkFile(gLocalConnection->database());
+    gRstForm位置 = std::make_shared<ado::Recordset>();
+    gRstFormControl値 = std::make_shared<ado::Recordset>();
+    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
+                         QStringLiteral("SELECT * FROM T_Form位置"));
+    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
+                         QStringLiteral("SELECT * FROM T_FormControl値"));
+}
+
+// The company opened as the program opens it: besides its settings and lists, the system accounts'
+// classes are set in a transaction of the company file (MDIMain_Kaimo::prepareCompany), so the file's
+// write handle is open, its schema read, before any screen saves.
+inline void useCompany(const QString& path) {
+    gDataBase.M_MDBorSQL_Kaimo = 0;
+    gDataBase.M_MDB_Dir_Kaimo = path;
+    if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
+    if (const QString r = sfSetシステム科目の小科目分類(); !r.isEmpty()) fail("system accounts", r);
+    if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
+}
+
+}  // namespace bench
