@@ -321,28 +321,6 @@ double runLedger(int order) {
     return q.next() ? vb::CDbl(q.value(0)) : 0.0;
 }
 
-// A new row after the loaded lines, as the ledger-entry bench adds it (on a day of the month shown):
-// 売上高 as counter account,
-// 1,100 debit with its tax, its balance pass run as leaving the amount runs it.
-void addRow(frm帳面入力& screen) {
-    const auto rows = screen.business()->rows();
-    const int n = rows->recordCount();
-    rows->addNew();
-    rows->setValue(u"順番"_qs, n + 1);
-    rows->setValue(u"既存データ"_qs, 2);
-    rows->setValue(u"日付"_qs, vb::Variant::date(kEntryDay));
-    rows->setValue(u"借方主科目の順番"_qs, 500);
-    rows->setValue(u"借方入力金額"_qs, 1100);
-    rows->setValue(u"借方税金額"_qs, 100);
-    rows->setValue(u"借方税処理"_qs, 3);
-    rows->setValue(u"借方税区分ID"_qs, 7);
-    rows->setValue(u"借方税率"_qs, 10);
-    rows->setValue(u"借方端数計算"_qs, 1);
-    rows->update();
-    CB帳面入力& business = *screen.business();
-    business.残高計算(business.繰越残高, business.貸借区分, true);
-}
-
 long long slipCount(const QString& company) {
     const bench::Bare bare(company);
     sqlite3_stmt* q = bare.prepare(u"SELECT count(*) FROM T_仕訳伝票"_qs);
@@ -365,7 +343,7 @@ void ledgerEntries(const QString& company, int order, int presses, std::vector<d
         if (!screen) fail("open", u"the ledger-entry screen did not open"_qs);
         QApplication::setActiveWindow(screen);
         settle();
-        addRow(*screen);
+        bench::addLedgerEntryRows(*screen, 1, kEntryDay);
         screen->ControlCmdButton1(0)->setFocus();
         settle();
         if (QApplication::focusWidget() != screen->ControlCmdButton1(0))

@@ -209,29 +209,6 @@ double bareSlips(sqlite3* db, int lastBefore, const QString& before) {
     return ms;
 }
 
-// New rows after the loaded lines: 売上高 as counter account, 1,100 debit with its tax.
-void addRows(frm帳面入力& screen, int count) {
-    const auto rows = screen.business()->rows();
-    int n = rows->recordCount();
-    for (int i = 0; i < count; ++i) {
-        rows->addNew();
-        rows->setValue(u"順番"_qs, ++n);
-        rows->setValue(u"既存データ"_qs, 2);
-        rows->setValue(u"日付"_qs, vb::Variant::date(QDate(2019, 6, 10)));
-        rows->setValue(u"借方主科目の順番"_qs, 500);
-        rows->setValue(u"借方入力金額"_qs, 1100);
-        rows->setValue(u"借方税金額"_qs, 100);
-        rows->setValue(u"借方税処理"_qs, 3);
-        rows->setValue(u"借方税区分ID"_qs, 7);
-        rows->setValue(u"借方税率"_qs, 10);
-        rows->setValue(u"借方端数計算"_qs, 1);
-        rows->update();
-    }
-    // Each amount left in a row runs the balance pass, as the row does when its amount is left.
-    CB帳面入力& business = *screen.business();
-    business.残高計算(business.繰越残高, business.貸借区分, true);
-}
-
 void report(const char* what, double ours, double bare, double target) {
     std::printf("%s: %.1f ms; bare %.1f ms; ratio %.2f (target <= %.0f)\n", what, ours, bare, ours / bare,
                 target);
@@ -258,7 +235,7 @@ void entrySteps(const QString& path, const QString& localPath) {
     // prepared the slip statements and began the company file's log (the bare begins the log of its
     // copy untimed; the first write after the log was emptied also syncs its header).
     frm帳面入力* first = openScreen(0, fewest, runLedger(fewest));
-    addRows(*first, 1);
+    bench::addLedgerEntryRows(*first, 1, QDate(2019, 6, 10));
     if (const QString r = first->business()->sf仕訳データ検証(); !r.isEmpty()) fail("first check", r);
     if (const QString r = first->business()->sf仕訳データ登録(); !r.isEmpty()) fail("first save", r);
     first->unload();
@@ -292,7 +269,7 @@ void entrySteps(const QString& path, const QString& localPath) {
     localFile.reset();
 
     screen->business()->sf行削除();  // the row typed above has no counter account
-    addRows(*screen, 100);
+    bench::addLedgerEntryRows(*screen, 100, QDate(2019, 6, 10));
     const int lastBefore = scalar(company, u"SELECT max(ID) FROM T_仕訳伝票"_qs);
     const QString before = QFileInfo(path).dir().filePath(u"before.mdb"_qs);
     copyPages(company, before);

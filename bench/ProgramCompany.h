@@ -1,8 +1,9 @@
 #pragma once
 
 // What the benchmarks of the program's screens share: the local database and the company file opened
-// as the program opens them, a failure ending the run.
+// as the program opens them (a failure ends the run), and new rows of the ledger-entry screen.
 
+#include <QDate>
 #include <QString>
 
 #include "bench/BareSqlite.h"
@@ -10,6 +11,7 @@
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/ledgerentry/ui/frm帳面入力.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
 #include "runtime/ado/Connection.h"
@@ -42,6 +44,29 @@ inline void useCompany(const QString& path) {
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
     if (const QString r = sfSetシステム科目の小科目分類(); !r.isEmpty()) fail("system accounts", r);
     if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
+}
+
+// New rows of the ledger-entry screen after its loaded lines, on the day: 売上高 as counter account,
+// 1,100 debit with its tax; then the balance pass, as the row runs it when its amount is left.
+inline void addLedgerEntryRows(frm帳面入力& screen, int count, const QDate& day) {
+    const auto rows = screen.business()->rows();
+    int n = rows->recordCount();
+    for (int i = 0; i < count; ++i) {
+        rows->addNew();
+        rows->setValue(QStringLiteral("順番"), ++n);
+        rows->setValue(QStringLiteral("既存データ"), 2);
+        rows->setValue(QStringLiteral("日付"), vb::Variant::date(day));
+        rows->setValue(QStringLiteral("借方主科目の順番"), 500);
+        rows->setValue(QStringLiteral("借方入力金額"), 1100);
+        rows->setValue(QStringLiteral("借方税金額"), 100);
+        rows->setValue(QStringLiteral("借方税処理"), 3);
+        rows->setValue(QStringLiteral("借方税区分ID"), 7);
+        rows->setValue(QStringLiteral("借方税率"), 10);
+        rows->setValue(QStringLiteral("借方端数計算"), 1);
+        rows->update();
+    }
+    CB帳面入力& business = *screen.business();
+    business.残高計算(business.繰越残高, business.貸借区分, true);
 }
 
 }  // namespace bench
