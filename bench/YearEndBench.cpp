@@ -1,10 +1,13 @@
 // The year-end work on slipgen's company (three departments), each beside the bare SQLite
 // operation on the same file in the same run:
-//   making the next year's file after kind 9 (template)  <= 2x a bare VACUUM INTO copy
-//   the same from a copy of the closing file             <= 3x the bare copy
-//   残高を繰越す after kind 9                             <= 2x the bare copy
-//   backup                                                <= 1.5x the bare copy
-//   compaction                                            <= 2x the bare copy
+//   making the next year's file after kind 9 (template)  <= 2x a bare copy made durable (VACUUM INTO,
+//                                                            the copy and its folder synced, as every
+//                                                            file the year-end makes is)
+//   the same from a copy of the closing file             <= 3x the bare durable copy
+//   残高を繰越す after kind 9                             <= 2x a bare VACUUM INTO copy
+//   backup                                                <= 1.5x the bare durable copy
+//   compaction                                            <= 2x a bare VACUUM in place of a copy of the
+//                                                            file, under the program's journal settings
 //   clearing the slips                                    <= 2x a bare DELETE of the slips
 // and the whole 実行 (kind 9 and the file) beside kind 9 alone.
 //   yearend_bench [lines (default 100000)]
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -23,6 +27,7 @@
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/yearend/FileHandle.h"
 #include "client/yearend/Mデータ保守.h"
 #include "client/yearend/M次年度データベース.h"
 #include "client/yearend/M残高を繰越す.h"
@@ -67,6 +72,34 @@ double bareCopy(const QString& from, const QString& to) {
     QElapsedTimer clock;
     clock.start();
     bare(from, "VACUUM INTO ?1", to);
+    return msSince(clock);
+}
+
+// The bare copy made durable: VACUUM INTO, then the copy and its folder synced.
+double bareDurableCopy(const QString& from, const QString& to) {
+    jet::closeUnusedFiles();
+    QElapsedTimer clock;
+    clock.start();
+    bare(from, "VACUUM INTO ?1", to);
+    yearend::flushToDisk(to);
+    yearend::flushToDisk(QFileInfo(to).absolutePath());
+    return msSince(clock);
+}
+
+// A bare VACUUM of the file where it is, under the journal settings the program opens company files
+// with (write-ahead log, synchronous NORMAL); the log is folded into the file when the handle closes.
+double bareVacuumInPlace(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail("open", path);
+    jet::registerJetFunctions(db);
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA temp_store=MEMORY", "VACUUM"})
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(sql, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close_v2(db);
     return msSince(clock);
 }
 
@@ -118,6 +151,7 @@ int main(int argc, char** argv) {
     if (const QString r = sfSetTシステム科目ID(); !r.isEmpty()) fail("system accounts", r);
 
     const double copy = bareCopy(path, data.filePath(QStringLiteral("bare-copy.mdb")));
+    const double durableCopy = bareDurableCopy(path, data.filePath(QStringLiteral("bare-durable.mdb")));
     const double kind9 = statements();
     yearend::NextYearResult made;
     const double fromTemplate = timed("next year (template)", [&] {
@@ -139,6 +173,9 @@ int main(int argc, char** argv) {
     const QString compacted = data.filePath(QStringLiteral("compact.mdb"));
     bareCopy(path, compacted);
     const double compaction = timed("compaction", [&] { return yearend::sf最適化(compacted); });
+    const QString bareCompacted = data.filePath(QStringLiteral("bare-compact.mdb"));
+    bareCopy(path, bareCompacted);
+    const double bareVacuum = bareVacuumInPlace(bareCompacted);
 
     const QString cleared = data.filePath(QStringLiteral("clear-a.mdb")),
                   bareCleared = data.filePath(QStringLiteral("clear-b.mdb"));
@@ -157,11 +194,11 @@ int main(int argc, char** argv) {
     });
 
     std::printf("yearend_bench (bare VACUUM INTO copy %.1f ms, kind 9 %.1f ms):\n", copy, kind9);
-    ratio("next year's file after kind 9", fromTemplate, copy, "bare VACUUM INTO", 2);
-    ratio("next year's file, copy case", fromCopy, copy, "bare VACUUM INTO", 3);
+    ratio("next year's file after kind 9", fromTemplate, durableCopy, "bare durable copy", 2);
+    ratio("next year's file, copy case", fromCopy, durableCopy, "bare durable copy", 3);
     ratio("残高を繰越す after kind 9", carry, copy, "bare VACUUM INTO", 2);
-    ratio("backup", backup, copy, "bare VACUUM INTO", 1.5);
-    ratio("compaction", compaction, copy, "bare VACUUM INTO", 2);
+    ratio("backup", backup, durableCopy, "bare durable copy", 1.5);
+    ratio("compaction", compaction, bareVacuum, "bare VACUUM in place", 2);
     ratio("clearing the slips", clearing, bareDelete, "bare DELETE", 2);
     std::printf("  %-34s %9.1f ms, kind 9 alone %9.1f ms\n", "the whole 実行", whole, kind9);
     gLocalConnection->close();

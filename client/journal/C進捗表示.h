@@ -30,8 +30,7 @@ public:
     frmキャンセル* window() const { return copying_ ? window_.data() : nullptr; }
 
     // Milliseconds from any fixed start: what the progress reads to decide when to paint, refresh
-    // and count. The steady clock unless one is set; tests set their own to drive the timing, and a
-    // profiled run one slowed down as much as the run itself, so that it does what a normal run does.
+    // and count. The steady clock unless one is set; tests set their own to drive the timing.
     using Clock = std::function<qint64()>;
     static void setClock(Clock clock);  // nullptr: the steady clock again
 

@@ -68,10 +68,9 @@ void drawRingLines(QPainter& painter, const QRect& ring, const QColor& topLeft, 
     painter.drawLine(ring.topRight(), ring.bottomRight());
 }
 
-// One ring of a frame. On whole pixels its edges are filled as one-pixel rectangles, which cover the
-// pixels of the lines in the same order: the raster engine strokes a line for several thousand
-// instructions, about ten times what a filled rectangle costs, and every box of every row draws four
-// or eight of them.
+// One ring of a frame. On whole pixels its edges are filled as one-pixel rectangles covering exactly
+// the pixels of the lines, in the same order: the raster engine fills far more cheaply than it strokes,
+// and every box of every row draws four or eight rings.
 void drawRing(QPainter& painter, const QRect& ring, uint32_t topLeft, uint32_t bottomRight) {
     const QColor first = forms::oleToQColor(topLeft);
     const QColor second = forms::oleToQColor(bottomRight);
