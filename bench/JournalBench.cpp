@@ -2,6 +2,10 @@
 // five lines over one fiscal year), beside bare SQLite writing the same rows into the same local
 // tables in the same run (one connection, the company file attached, INSERT ... SELECT in one
 // transaction). Targets: each run within 5x the bare statement, one slip within 10x.
+// Then the supplier statement's (資料せん) 実行 on one account's lines, each given a sub-account whose
+// code is a supplier's number in a payables file of 10,000 suppliers: the roster copied into the
+// local T_名簿, the engine's lines, and the list's rows read to their last value, within 5x bare
+// SQLite copying the roster, writing the same lines and reading the same join.
 //   bench_journal [slips]
 
 #include <sqlite3.h>
@@ -13,10 +17,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/payablesgen/PayablesGen.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/CB伝票検索.h"
+#include "client/payables/M資料せん.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/jet/Collation.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/WorkFile.h"
@@ -190,6 +197,97 @@ double msOf(const std::function<void()>& work) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The statement's account: the fifth of the generated accounts, each of its debit lines given a
+// sub-account of its own among 2,000, coded 1 … 2,000 (supplier numbers of the payables file).
+int prepareStatementAccount(const QString& company) {
+    jet::Database db = jet::Database::open(company);
+    jet::Query q = db.queryNative(QStringLiteral(
+        "SELECT 主科目ID, 主科目の順番 FROM T_主科目 ORDER BY 主科目の順番 LIMIT 1 OFFSET 4;"));
+    q.next();
+    const QString account = vb::CStr(q.value(0));
+    const int number = vb::CLng(q.value(1));
+    jet::Transaction tx(db);
+    db.executeNative(
+        QStringLiteral("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < "
+                       "2000) INSERT INTO T_副科目 (副科目ID, 順番, コード, 主科目ID, 副科目名) SELECT "
+                       "900000 + c, c, c, %1, '取引先' || c FROM n;")
+            .arg(account));
+    db.executeNative(QStringLiteral("UPDATE T_仕訳伝票明細 SET 借方副科目ID = 900001 + 明細ID % 2000 WHERE "
+                                    "借方主科目ID = %1;")
+                         .arg(account));
+    tx.commit();
+    return number;
+}
+
+// The list's rows read to their last value, as the grid shows them.
+int readAll(ado::Recordset& rows) {
+    int count = 0;
+    for (; !rows.eof(); rows.moveNext(), ++count)
+        for (int f = 0; f < rows.fields().count(); ++f) static_cast<void>(vb::CStr(rows.value(f)));
+    return count;
+}
+
+int readAll(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    int count = 0;
+    for (; sqlite3_step(st) == SQLITE_ROW; ++count)
+        for (int f = 0; f < sqlite3_column_count(st); ++f) static_cast<void>(sqlite3_column_text(st, f));
+    sqlite3_finalize(st);
+    return count;
+}
+
+// 資料せん 実行 on the debit side over the year, amounts of 1,000 and more, beside bare SQLite.
+bool supplierStatement(Bare& bare, CB伝票検索& engine, int account, const QString& payables) {
+    statement::Conditions conditions;
+    conditions.from = vb::Variant::date(kStart);
+    conditions.to = vb::Variant::date(QDate(2025, 3, 31));
+    conditions.account = QString::number(account);
+    conditions.amount = QStringLiteral("1000");
+    conditions.side = 1;
+    bare.settle();
+    QString result;
+    int rows = 0;
+    const double ours = msOf([&] {
+        result = statement::sfデータ作成(conditions, engine);
+        std::shared_ptr<ado::Recordset> list;
+        if (result.isEmpty()) result = statement::sfRows(conditions, list);
+        if (list) rows = readAll(*list);
+    });
+    bare.settle();
+    bare.run(QStringLiteral("ATTACH '%1' AS p;").arg(payables));
+    int bareRows = 0;
+    const double base = msOf([&] {
+        bare.run(
+            QStringLiteral("BEGIN; DELETE FROM T_名簿; INSERT INTO T_名簿 (順番, 取引先名, 住所1, 住所2) "
+                           "SELECT 順番, 取引先名, 住所1, 住所2 FROM p.T_名簿; DELETE FROM T_仕訳データ;"));
+        bare.run(
+            QStringLiteral("INSERT INTO T_仕訳データ (%1) %2%3WHERE d.日付 BETWEEN '2024-04-01' AND "
+                           "'2025-03-31' AND d.削除=2 AND h.削除=2 AND ((m.主科目の順番 = %4 AND "
+                           "d.借方税抜金額 >= 1000) OR (m1.主科目の順番 = %4 AND d.貸方税抜金額 >= 1000)); "
+                           "COMMIT;")
+                .arg(QString::fromUtf8(kJournalColumns), QString::fromUtf8(kJournalSelect),
+                     QString::fromUtf8(kJoin))
+                .arg(account));
+        bareRows = readAll(
+            bare.db,
+            QStringLiteral(
+                "SELECT j.借方副科目のコード AS コード, j.日付, n.取引先名, j.借方税抜金額 AS 税抜金額, "
+                "j.借方の税金額 AS 税額, j.借方主科目の順番 AS 主科目の順番, n.住所1 || n.住所2 AS 住所, "
+                "j.借方主科目名 AS 主科目名, j.借方副科目名 AS 副科目名, j.借方相手科目 AS 相手主科目名 "
+                "FROM T_仕訳データ j LEFT JOIN T_名簿 n ON j.借方副科目のコード = n.順番 WHERE "
+                "j.借方主科目の順番 = %1 ORDER BY j.日付, j.借方副科目のコード, n.取引先名;")
+                .arg(account));
+    });
+    bare.run(QStringLiteral("DETACH p;"));
+    const double ratio = ours / std::max(base, 0.001);
+    const bool met = ratio <= 5;
+    std::printf("%-24s %7d rows (bare %7d)  program %8.1f ms  bare %8.1f ms  ratio %5.1f (target 5) %s %s\n",
+                "資料せん 実行", rows, bareRows, ours, base, ratio, met ? "ok" : "MISSED",
+                qPrintable(result.left(40)));
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +297,10 @@ int main(int argc, char** argv) {
     const QString localPath = QDir(dir.path()).filePath(QStringLiteral("local.mdb"));
     std::printf("generating %d lines...\n", slips * kLinesPerSlip);
     generate(company, slips);
+    const int statementAccount = prepareStatementAccount(company);
+    const QString payables = QDir(dir.path()).filePath(QStringLiteral("payables.mdb"));
+    generatePayables(payables, PayablesSize{.expenses = 200, .historyLines = 100}, 1);
+    g取引先MDBPath = payables;
     orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, localPath);
     gDataBase.M_MDB_Dir_Kaimo = company;
     gLocalConnection = std::make_shared<ado::Connection>();
@@ -320,6 +422,7 @@ int main(int argc, char** argv) {
             c.name, rows, bareRows, ours, base, ratio, c.target, met ? "ok" : "MISSED",
             qPrintable(result.left(40)));
     }
+    allMet = supplierStatement(bare, engine, statementAccount, payables) && allMet;
     gLocalConnection->close();
     return allMet ? 0 : 1;
 }
