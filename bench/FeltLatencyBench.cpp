@@ -15,6 +15,7 @@
 // about 4,000 of its lines.
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
 //                      [--files DIR (company files kept there, written when missing)]
+//                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
 // Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
 // a copy of the company file: the windows and settings of one company never meet the next one's.
 
@@ -492,22 +493,9 @@ void companyCopy(const QString& source, const QString& company, int lines) {
     if (!QFile::copy(source, company)) fail("copy", source);
 }
 
-int measureFile(int lines, const QString& source, int presses) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
-    installProxyFormBinding();
-    registerBelmoroRows();
-    QTemporaryDir dir;
-    qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
-    const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);
-    companyCopy(source, company, lines);
-    const int32_t edited = fiveLineSlip(company);
-    const std::vector<AccountLines> accounts = accountsByLines(company);
-    bench::openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
-    bench::useCompany(company);
-    g入力期間開始日 = g会社.会計期間開始日;
-    g入力期間終了日 = g会社.会計期間終了日;
-
+// The slip window's and the ledger-entry screen's presses on the company.
+void measurePresses(const QString& company, const std::vector<AccountLines>& accounts, int32_t edited,
+                    int presses) {
     std::vector<double> opening, stepping, saving, walking, registering;
     frm仕訳伝票* screen = slipOpenings(presses, opening);
     emitPresses("open", opening);
@@ -525,6 +513,25 @@ int measureFile(int lines, const QString& source, int presses) {
                 qPrintable(kEntryTo.toString(Qt::ISODate)));
     ledgerEntries(company, accounts.front().order, presses, registering);
     emitPresses("登録", registering);
+}
+
+int measureFile(int lines, const QString& source, int presses, bool inquiryOnly) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    installProxyFormBinding();
+    registerBelmoroRows();
+    QTemporaryDir dir;
+    qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
+    const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);
+    companyCopy(source, company, lines);
+    const int32_t edited = fiveLineSlip(company);
+    const std::vector<AccountLines> accounts = accountsByLines(company);
+    bench::openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
+    bench::useCompany(company);
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
+
+    if (!inquiryOnly) measurePresses(company, accounts, edited, presses);
     inquiries(company, accounts, 5);
 
     gRstForm位置.reset();
@@ -546,12 +553,14 @@ struct FileResult {
     QStringList inquiry4000, inquiryBusiest;
 };
 
-FileResult runFile(const QString& program, int lines, const QDir& files, int presses) {
+FileResult runFile(const QString& program, int lines, const QDir& files, int presses, bool inquiryOnly) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
-    child.start(program, {u"--file"_qs, QString::number(lines), u"--source"_qs, source, u"--presses"_qs,
-                          QString::number(presses)});
+    QStringList arguments = {u"--file"_qs, QString::number(lines), u"--source"_qs,
+                             source,       u"--presses"_qs,        QString::number(presses)};
+    if (inquiryOnly) arguments << u"--inquiry-only"_qs;
+    child.start(program, arguments);
     FileResult result;
     result.lines = lines;
     if (!child.waitForStarted()) fail("run", program);
@@ -581,7 +590,7 @@ FileResult runFile(const QString& program, int lines, const QDir& files, int pre
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
-void printTable(const std::vector<FileResult>& files) {
+void printPresses(const std::vector<FileResult>& files) {
     const FileResult& base = files.front();
     std::printf(
         "\nkey press to repainted screen, ms (p95 <= 16, p99 <= 50, larger files within 1.5x of %d lines)\n",
@@ -612,6 +621,9 @@ void printTable(const std::vector<FileResult>& files) {
         std::printf(" | %-7s %-7s %s %s\n", verdict(p95), verdict(p99), qPrintable(ratios.join(u' ')),
                     files.size() > 1 ? verdict(ratio) : "");
     }
+}
+
+void printInquiries(const std::vector<FileResult>& files) {
     std::printf("\nledger inquiry 帳面 (F1) to the first rows on screen\n");
     for (const FileResult& f : files) {
         const QStringList& a = f.inquiry4000;
@@ -633,6 +645,12 @@ void printTable(const std::vector<FileResult>& files) {
     }
 }
 
+void printTable(const std::vector<FileResult>& files) {
+    const FileResult& base = files.front();
+    if (!base.presses.empty()) printPresses(files);
+    printInquiries(files);
+}
+
 // The offscreen platform cannot raise a window and says so at every activation.
 QtMessageHandler gStandardMessages = nullptr;
 void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -650,6 +668,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&events);
     const QStringList args = app.arguments().mid(1);
     int presses = 300;
+    bool inquiryOnly = false;
     std::optional<int> file;
     QString source, kept;
     std::vector<int> sizes;
@@ -660,18 +679,21 @@ int main(int argc, char** argv) {
             file = args[++i].toInt();
         else if (args[i] == u"--source" && i + 1 < args.size())
             source = args[++i];
+        else if (args[i] == u"--inquiry-only")
+            inquiryOnly = true;
         else if (args[i] == u"--files" && i + 1 < args.size())
             kept = args[++i];
         else
             sizes.push_back(args[i].toInt());
     }
-    if (file) return measureFile(*file, source, presses);
+    if (file) return measureFile(*file, source, presses, inquiryOnly);
     if (sizes.empty()) sizes = {100000, 1000000};
     QTemporaryDir scratch;
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;
-    for (const int lines : sizes) files.push_back(runFile(app.applicationFilePath(), lines, folder, presses));
+    for (const int lines : sizes)
+        files.push_back(runFile(app.applicationFilePath(), lines, folder, presses, inquiryOnly));
     printTable(files);
     return 0;
 }

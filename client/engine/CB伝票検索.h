@@ -167,7 +167,20 @@ private:
     QString sf副科目集計表_1表示();
     QString sf副科目集計表_5集計(int phase);
     QString sf帳面_1表示();
-    QString sf帳面_4集計期間までの残高の設定_合計(bool debit);
+    // The condition on the lines' dates of the period the record asks for.
+    QString periodCondition() const;
+    // The select of the main-account IDs of the run's accounts (in a sub-account run, the main
+    // accounts of its sub-accounts); "" for a run without accounts.
+    QString accountIdsInRange() const;
+    // Whether the run's main accounts have fewer lines, on either side, than the journal lines the
+    // date condition takes: their lines are then found through the accounts' indexes, else through
+    // the date index. Both are counted through the indexes alone; nullopt when a count failed.
+    std::optional<bool> accountsHaveFewerLines(const QString& dates) const;
+    // The condition text with its main-account tests made on each line's value rather than through
+    // the accounts' indexes (the lines are the same), so that the date index finds the lines.
+    static QString byDateIndex(const QString& condition);
+    // The side's sums before the period, the lines found through the accounts' indexes or the dates'.
+    QString sf帳面_4集計期間までの残高の設定_合計(bool debit, bool byAccount);
     QString sf帳面_4集計期間までの残高の設定_消費税();
     QString sf帳面_4集計期間までの残高の設定_3計算();
     QString sf帳面_5データの取得_消費税();

@@ -101,6 +101,32 @@ const QString kQueryFailed = QStringLiteral("sfCreateCollectionBySQL Err");
 
 }  // namespace
 
+std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates) const {
+    const QString ids = accountIdsInRange();
+    if (ids.isEmpty()) return false;
+    int64_t accountLines = 0;
+    for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")}) {
+        vb::CollectionPtr counted;
+        if (!companyRows(
+                QStringLiteral("SELECT Count(*) FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.%1主科目ID IN (%2);")
+                    .arg(side, ids),
+                counted))
+            return std::nullopt;
+        accountLines += int64_t(vb::CDbl(counted->item(1)(0)));
+    }
+    if (accountLines == 0) return true;
+    // The lines of the dates are counted only up to one more than the accounts'.
+    vb::CollectionPtr dated;
+    if (!companyRows(
+            QStringLiteral("SELECT Count(*) FROM (SELECT TOP %1 T_仕訳伝票明細.日付 FROM T_仕訳伝票明細 "
+                           "WHERE %2) AS T_期間;")
+                .arg(accountLines + 1)
+                .arg(dates),
+            dated))
+        return std::nullopt;
+    return accountLines < int64_t(vb::CDbl(dated->item(1)(0)));
+}
+
 QString CB伝票検索::sf帳面_1表示() {
     const QString name = QStringLiteral("sf帳面_1表示 ");
     return vb::trap(name, [&] {
@@ -320,14 +346,23 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定() {
         仮払消費税あり = false;
         仮受消費税あり = false;
         if (検索条件_.相手条件 == 1) return QString();
+        // The lines before the period are found through the accounts' indexes when the accounts have
+        // fewer lines than there are before the period; through the date index otherwise.
+        bool byAccount = false;
+        if (!条件文_期間前.isEmpty()) {
+            const QString dates = 条件文_期間前.trimmed().chopped(3);  // without its closing "and"
+            const std::optional<bool> fewer = accountsHaveFewerLines(dates);
+            if (!fewer) return line(name, -1, kQueryFailed);
+            byAccount = *fewer;
+        }
         struct Sub {
             std::function<QString()> run;
             const char16_t* label;
         };
         const Sub subs[] = {
-            {[&] { return sf帳面_4集計期間までの残高の設定_合計(true); },
+            {[&] { return sf帳面_4集計期間までの残高の設定_合計(true, byAccount); },
              u"sf集計期間までの残高の設定_借方 Err"},
-            {[&] { return sf帳面_4集計期間までの残高の設定_合計(false); },
+            {[&] { return sf帳面_4集計期間までの残高の設定_合計(false, byAccount); },
              u"sf集計期間までの残高の設定_貸方 Err"},
             {[&] { return sf帳面_4集計期間までの残高の設定_消費税(); },
              u"sf集計期間までの残高の設定_消費税 Err"},
@@ -343,7 +378,7 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定() {
     });
 }
 
-QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bool debit) {
+QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bool debit, bool byAccount) {
     const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
     const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定_%1 ")
                              .arg(debit ? QStringLiteral("1借方") : QStringLiteral("2貸方"));
@@ -364,6 +399,12 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bo
                                                 .arg(key, sqlText(r.主副コードFrom), sqlText(r.主副コードTo))
                                           : QStringLiteral("%1>=%2 And %1<=%3")
                                                 .arg(key, sqlNumber(r.主科目From), sqlNumber(r.主科目To));
+        // A line's sub-account is one of its main account's (the slip refuses any other), so the
+        // main accounts of the range's sub-accounts hold every line of a sub-account run.
+        const QString accountLines =
+            byAccount
+                ? QStringLiteral(" AND T_仕訳伝票明細.%1主科目ID IN (%2)").arg(side, accountIdsInRange())
+                : QString();
         const QString amount = r.税抜税込 == 1   ? QStringLiteral("税抜金額")
                                : r.税抜税込 == 2 ? QStringLiteral("税込金額")
                                                  : QStringLiteral("入力金額");
@@ -372,10 +413,11 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bo
                 "SELECT %1%2, Sum(T_仕訳伝票明細.%3%4) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON "
                 "T_仕訳伝票.ID = "
                 "T_仕訳伝票明細.ID) %5) LEFT JOIN T_部門 ON T_仕訳伝票明細.%3部門ID = T_部門.ID WHERE %6"
-                "T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2%7 GROUP BY %1%2 HAVING (%8)%9;")
+                "T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2%7%8 GROUP BY %1%2 HAVING (%9)%10;")
                 .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key, side, amount, account,
-                     条件文_期間前, list ? QStringLiteral(" AND ") + 条件文_部門 : QString(), inRange,
-                     shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
+                     条件文_期間前, list ? QStringLiteral(" AND ") + 条件文_部門 : QString(), accountLines,
+                     inRange)
+                .arg(shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
         vb::CollectionPtr rows;
         if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
         jet::Database& local = ledger::localDatabase();

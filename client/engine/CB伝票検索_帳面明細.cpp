@@ -3,6 +3,7 @@
 // taxed side when the ledger covers the consumption-tax accounts), then turned into the rows of
 // T_帳面表示データ, each seen from the ledger's side, by one INSERT ... SELECT per kind of row.
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -165,9 +166,17 @@ QString CB伝票検索::sf帳面_5データの取得() {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
         local.execute(QStringLiteral("DELETE T_帳面データ.* FROM T_帳面データ;"));
+        // The period's lines are found through the accounts' indexes when the accounts have fewer
+        // lines than the period; through the date index otherwise.
+        const std::optional<bool> byAccount = accountsHaveFewerLines(periodCondition());
+        if (!byAccount) return line(name, -1, QStringLiteral("sfCreateCollectionBySQL Err"));
+        const auto indexed = [&](const QString& condition) {
+            return *byAccount ? condition : byDateIndex(condition);
+        };
         QString source;
         if (r.個別表示 != 1) {
-            source = periodLines(entryRowColumns(税抜税込名)) + QStringLiteral(" AND (%1)").arg(仕訳Where());
+            source = periodLines(entryRowColumns(税抜税込名)) +
+                     QStringLiteral(" AND (%1)").arg(indexed(仕訳Where()));
         } else if (!r.主科目From.isNull()) {
             const bool sub = !r.副科目From.isNull();
             const QString joins =
@@ -193,10 +202,10 @@ QString CB伝票検索::sf帳面_5データの取得() {
                 QStringList sides;
                 if (!条件文_借方.isEmpty())
                     sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.借方N税込,0)%2)")
-                                 .arg(条件文_借方, test);
+                                 .arg(indexed(条件文_借方), test);
                 if (!条件文_貸方.isEmpty())
                     sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.貸方N税込,0)%2)")
-                                 .arg(条件文_貸方, test);
+                                 .arg(indexed(条件文_貸方), test);
                 return QStringLiteral(
                            "SELECT Q_仕訳データ.* FROM (%1) AS Q_仕訳データ INNER JOIN (SELECT DISTINCT %2 "
                            "FROM %3 WHERE %4) AS %5 ON %6%7")

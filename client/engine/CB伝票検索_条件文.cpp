@@ -1,6 +1,8 @@
 // The condition builder: turns the engine's copy of the condition record into the SQL condition
 // texts that the output kinds paste into their statements. Values from the record enter the SQL
 // only as numbers, dates or quoted codes; the description is bound as a parameter.
+#include <QRegularExpression>
+
 #include "client/context/M関数_会社.h"
 #include "client/engine/CB伝票検索.h"
 #include "runtime/vb/Convert.h"
@@ -144,6 +146,29 @@ void CB伝票検索::build期間() {
     if (vb::CDbl(start) < vb::CDbl(r.日付From))
         条件文_期間前 = QStringLiteral("(T_仕訳伝票明細.日付 Between #%1# and #%2#) and ")
                             .arg(ymd(start), ymd(vb::Variant::date(vb::CDbl(r.日付From) - 1)));
+}
+
+QString CB伝票検索::periodCondition() const { return periodPiece(検索条件_); }
+
+QString CB伝票検索::accountIdsInRange() const {
+    const auto& r = 検索条件_;
+    if (r.主科目From.isNull()) return {};
+    if (r.副科目From.isNull())
+        return QStringLiteral(
+                   "SELECT T_範囲.主科目ID FROM T_主科目 AS T_範囲 WHERE T_範囲.主科目の順番 >= %1 and "
+                   "T_範囲.主科目の順番 <= %2")
+            .arg(num(r.主科目From), num(r.主科目To));
+    return QStringLiteral(
+               "SELECT T_範囲.主科目ID FROM T_副科目 AS T_範囲 WHERE T_範囲.主副コード >= %1 and "
+               "T_範囲.主副コード <= %2")
+        .arg(quoted(r.主副コードFrom), quoted(r.主副コードTo));
+}
+
+QString CB伝票検索::byDateIndex(const QString& condition) {
+    // Adding 0 keeps every value (a Null stays Null) but is no column SQLite can look up by index.
+    static const QRegularExpression kAccountTest(
+        QStringLiteral("(T_仕訳伝票明細\\.(借方|貸方)主科目ID) IN \\("));
+    return QString(condition).replace(kAccountTest, QStringLiteral("\\1+0 IN ("));
 }
 
 void CB伝票検索::build部門(QString& credit, QString& debit) {

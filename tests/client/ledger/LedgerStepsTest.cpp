@@ -586,6 +586,54 @@ TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
         (std::vector<残高行>{{before[0].開始残高, before[0].借方, before[0].貸方, before[0].残高 + 5}}));
 }
 
+// The lines before the period and in it are found through the accounts' indexes when the accounts
+// have fewer lines than those dates, else through the date index: either way every figure is the
+// same. Deleted lines tip the counts without being figures: first of 雑収入 dated before and in the
+// period (the accounts' indexes), then of the ledgers' accounts dated after the year (the dates').
+TEST_F(LedgerStepsTest, TheIndexThatFindsTheLinesLeavesTheFigures) {
+    std::vector<検索条件DataType> records = {ledger(QDate(2024, 7, 1), kEnd, 100, 100)};
+    検索条件DataType r = records[0];
+    r.部門From = vb::Variant(3), r.部門To = vb::Variant(4);
+    records.push_back(r);
+    r = ledger(QDate(2024, 7, 1), kEnd, 131, 131);
+    r.副科目From = vb::Variant(1), r.副科目To = vb::Variant(1);
+    r.主副コードFrom = vb::Variant(u"01310001"_qs), r.主副コードTo = vb::Variant(u"01310001"_qs);
+    records.push_back(r);
+    r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), 100, 200);
+    r.個別表示 = 1;
+    records.push_back(r);
+    const auto held = [&] {
+        std::vector<QStringList> found;
+        for (const 検索条件DataType& record : records) {
+            EXPECT_EQ(runLedger(record), QString());
+            found.push_back(heldRows());
+        }
+        return found;
+    };
+    const std::vector<QStringList> figures = held();
+    // Doubles the lines of the file, the copies deleted, on the accounts and date given.
+    const auto deletedCopies = [&](int times, int debit, int credit, const QString& date) {
+        for (int i = 0; i < times; ++i)
+            goldco.execute(
+                u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, "
+                u"借方主科目ID, "
+                "貸方主科目ID, 借方税抜金額, 借方税込金額, 借方入力金額, 貸方税抜金額, 貸方税込金額, "
+                "貸方入力金額) "
+                "SELECT ID, 順番, #%1#, 月度, 伝票タイプ, 仕訳タイプ, 1, %2, %3, 7, 7, 7, 7, 7, 7 FROM "
+                "T_仕訳伝票明細"_qs.arg(date)
+                    .arg(debit)
+                    .arg(credit));
+    };
+    const int 雑収入 = 106, 現金 = 1;
+    deletedCopies(5, 雑収入, 雑収入, u"2024/05/10"_qs);
+    deletedCopies(1, 雑収入, 雑収入, u"2024/08/10"_qs);
+    EXPECT_EQ(held(), figures);
+    const int account131 =
+        vb::CLng(goldco.scalar(u"SELECT 主科目ID FROM T_主科目 WHERE 主科目の順番 = 131"_qs));
+    deletedCopies(2, 現金, account131, u"2025/04/15"_qs);
+    EXPECT_EQ(held(), figures);
+}
+
 // The balance step removes every row without amount on either side, beside the rows with amounts
 // of the same account: a line of 0 of an account with its reference row (a row with a movement of
 // 0), and one of an account whose balance rows are all disabled, which has no reference row and so
