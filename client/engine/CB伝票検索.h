@@ -32,6 +32,9 @@ public:
 //
 // Results: "" done, "RecordSet is Empty" nothing found, "Cancel" the operator stopped the copy (the
 // rows copied so far stay), or an error chain (dfSemCreate lines joined by " | ", innermost first).
+// The sums a ledger step keeps for the run's next steps (CB伝票検索_帳面表示.cpp).
+struct LedgerKeptSums;
+
 class CB伝票検索 {
 public:
     // Refreshes the system-account IDs from T_システム科目 of the open company; a failure is shown
@@ -224,6 +227,8 @@ private:
     // The run in progress: its connection to the company file (ServerCn), the work table in memory,
     // what it selects and the grouped sums of the lines.
     std::unique_ptr<jet::Database> serverCn_;
+    // The sums a ledger step made with the running balances, for the run's next steps (none kept).
+    std::shared_ptr<LedgerKeptSums> keptSums_;
     試算表表 table_;
     科目分類表 classes_;
     試算表選択 selection_;

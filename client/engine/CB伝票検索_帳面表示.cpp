@@ -2,14 +2,12 @@
 // kind of row, then the running balance of every account (one ordered read that sums the movements
 // and one update that writes the balances) and its month and cumulative rows (grouped inserts), each
 // over all accounts of the run at once.
-#include <sqlite3.h>
-
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <new>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +15,8 @@
 #include "client/context/M関数_書式.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
-#include "runtime/jet/JetError.h"
+#include "runtime/jet/Query.h"
+#include "runtime/jet/ScopedFunction.h"
 #include "runtime/jet/Translator.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -117,9 +116,9 @@ struct Amount {
     int64_t whole = 0;
     double real = 0;
 
-    static Amount of(sqlite3_value* v) {
-        if (sqlite3_value_type(v) == SQLITE_INTEGER) return {true, sqlite3_value_int64(v), 0};
-        return {false, 0, sqlite3_value_double(v)};
+    static Amount of(const jet::SqlValues& v, int i) {
+        if (v.kind(i) == jet::SqlValues::Kind::Integer) return {true, v.integer(i), 0};
+        return {false, 0, v.real(i)};
     }
     // Zero, and a value read as zero (a text or blob that is no number): so is every value the
     // test coalesce(x,0)=0 takes as zero.
@@ -151,12 +150,12 @@ struct RunningSum {
     }
     // The sum times the sign (1 or -1) as SQLite multiplies them: a whole number exactly (its
     // negation overflows to a double only at the smallest whole number), a double negated.
-    void result(sqlite3_context* context, int sign) const {
-        if (approximate) return sqlite3_result_double(context, sign * real);
+    void result(jet::SqlResult& result, int sign) const {
+        if (approximate) return result.setReal(sign * real);
         int64_t product = whole;
         if (sign < 0 && __builtin_mul_overflow(whole, int64_t{-1}, &product))
-            return sqlite3_result_double(context, -double(whole));
-        sqlite3_result_int64(context, product);
+            return result.setReal(-double(whole));
+        result.setInteger(product);
     }
 };
 
@@ -232,132 +231,56 @@ struct Sums {
     std::optional<size_t> rowsWithAmount;
 };
 
-// The sums a step made with the running balances, for the next steps of the same run: kept with
-// the engine that made them and the stamp of the local file once the step's writes were committed,
-// so that a later step takes them only when nothing has been written since. Step 7 takes the
-// totals, and leaves the rows as they are when every one has an amount; the month sums, which leave
-// out the rows without amount step 7 removes, serve step 8.
-struct KeptSums {
-    const void* engine = nullptr;
+}  // namespace
+
+// The sums a step made with the running balances, for the next steps of the same run: kept by the
+// engine with the stamp of the local file once the step's writes were committed, so that a later
+// step takes them only when nothing has been written since, by this program or another. Step 7
+// takes the totals, and leaves the rows as they are when every one has an amount; the month sums,
+// which leave out the rows without amount step 7 removes, serve step 8.
+struct LedgerKeptSums {
     std::optional<jet::DataStamp> stamp;
     std::optional<PeriodTotals> totals;
     std::optional<MonthSums> months;
     bool everyRowHasAmount = false;
 };
-thread_local KeptSums tKeptSums;
+
+namespace {
+
+using KeptSums = LedgerKeptSums;
 
 // Each reference row's balance carried in, by the reference row's number, when it is a whole
 // number (Null counts 0).
 using CarriedBalances = std::unordered_map<int64_t, int64_t>;
-
-// The balances the running-balance update reads through ledger_ref(rowid), ledger_sum(rowid) and
-// ledger_balance(rowid): none outside that update. A row's balance is asked for several times in a
-// row, so the last one found is kept at hand.
-thread_local const RowBalances* tBalances = nullptr;
-thread_local const CarriedBalances* tCarried = nullptr;
-thread_local const PeriodTotals* tTotals = nullptr;
-thread_local struct {
-    int64_t key = 0;
-    const RowBalance* found = nullptr;
-} tLast;
-
-const RowBalance* balanceOf(sqlite3_value* rowid) {
-    if (!tBalances) return nullptr;
-    const int64_t key = sqlite3_value_int64(rowid);
-    if (tLast.found && tLast.key == key) return tLast.found;
-    const RowBalance* found = tBalances->find(key);
-    if (!found) return nullptr;
-    tLast = {key, found};
-    return found;
-}
-
-void ledgerRef(sqlite3_context* context, int, sqlite3_value** values) {
-    if (const RowBalance* b = balanceOf(values[0])) return sqlite3_result_int64(context, b->reference);
-    sqlite3_result_null(context);
-}
-
-void ledgerSum(sqlite3_context* context, int, sqlite3_value** values) {
-    if (const RowBalance* b = balanceOf(values[0])) return b->sum.result(context, b->sign);
-    sqlite3_result_null(context);
-}
 
 // The largest whole number a balance is written as without rounding: the amounts' fifteen digits.
 constexpr int64_t kWholeBalance = 999'999'999'999'999;
 
 // The row's running balance when it is a whole number within fifteen digits: the balance carried
 // in plus the row's signed sum, as SQLite adds two whole numbers; nullopt for any other row.
-std::optional<int64_t> wholeBalance(sqlite3_value* rowid) {
-    const RowBalance* b = balanceOf(rowid);
-    if (!b || !tCarried) return std::nullopt;
-    const auto carried = tCarried->find(b->reference);
-    const std::optional<int64_t> movement = b->sum.wholeTimes(b->sign);
+std::optional<int64_t> wholeBalance(const RowBalance& b, const CarriedBalances& carriedIn) {
+    const auto carried = carriedIn.find(b.reference);
+    const std::optional<int64_t> movement = b.sum.wholeTimes(b.sign);
     int64_t balance = 0;
-    if (carried == tCarried->end() || !movement ||
+    if (carried == carriedIn.end() || !movement ||
         __builtin_add_overflow(carried->second, *movement, &balance) || balance < -kWholeBalance ||
         balance > kWholeBalance)
         return std::nullopt;
     return balance;
 }
 
-// ledger_balance(rowid): the row's balance when wholeBalance() gives it; Null for any other row,
-// whose balance the statement computes from its reference row.
-void ledgerBalance(sqlite3_context* context, int, sqlite3_value** values) {
-    if (const std::optional<int64_t> balance = wholeBalance(values[0]))
-        return sqlite3_result_int64(context, *balance);
-    sqlite3_result_null(context);
-}
-
-// ledger_total(rowid): a reference row's period total, a whole number; Null for a reference row
-// without rows and outside the statement that writes the totals.
-void ledgerTotal(sqlite3_context* context, int, sqlite3_value** values) {
-    if (tTotals) {
-        const auto found = tTotals->find(sqlite3_value_int64(values[0]));
-        if (found != tTotals->end()) return sqlite3_result_int64(context, found->second.whole);
-    }
-    sqlite3_result_null(context);
-}
-
-// Prepares a statement of the handle that uses ledger_ref(), ledger_sum(), ledger_balance() and
-// ledger_total(). They are added to a handle the first time they are missing and stay: removing a
-// function fails while another statement of the shared handle runs.
-sqlite3_stmt* prepareWithBalances(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) return stmt;
-    if (sqlite3_create_function_v2(db, "ledger_ref", 1, SQLITE_UTF8, nullptr, &ledgerRef, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "ledger_sum", 1, SQLITE_UTF8, nullptr, &ledgerSum, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "ledger_balance", 1, SQLITE_UTF8, nullptr, &ledgerBalance, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "ledger_total", 1, SQLITE_UTF8, nullptr, &ledgerTotal, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        jet::raiseSqlite(db);
-    return stmt;
-}
-
-using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
-
-Statement prepared(sqlite3* db, const QString& sql) {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        jet::raiseSqlite(db);
-    return Statement(raw, sqlite3_finalize);
-}
-
 // The sign of each reference row of the run's kind by its number: 1 for an account whose debit
 // side adds to the balance (借+, 貸-), else -1. Read once per reference row instead of comparing
 // the account's class text, under the file's collation, for every display row.
-std::unordered_map<int64_t, int> balanceSigns(sqlite3* db, int16_t kind) {
-    const Statement q = prepared(db, QStringLiteral("SELECT rowid, CASE WHEN 貸借区分 IN ('借+','貸-') THEN "
-                                                    "1 ELSE -1 END FROM T_残高参照 WHERE 帳簿No = %1;")
-                                         .arg(kind));
+std::unordered_map<int64_t, int> balanceSigns(jet::Database& db, int16_t kind) {
+    jet::Query q = db.queryNative(QStringLiteral("SELECT rowid, CASE WHEN 貸借区分 IN ('借+','貸-') THEN 1 "
+                                                 "ELSE -1 END FROM T_残高参照 WHERE 帳簿No = %1;")
+                                      .arg(kind));
     std::unordered_map<int64_t, int> signs;
-    int step;
-    while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
-        signs[sqlite3_column_int64(q.get(), 0)] = sqlite3_column_int(q.get(), 1);
-    if (step != SQLITE_DONE) jet::raiseSqlite(db);
+    while (q.next()) {
+        const jet::SqlValues row = q.row();
+        signs[row.integer(0)] = int(row.integer(1));
+    }
     return signs;
 }
 
@@ -382,11 +305,11 @@ struct OrderedMovement {
 // A date stored as ISO text ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") as a number that orders as
 // the texts do under the column's binary comparison (a day before any time of it); nullopt for
 // any other value.
-std::optional<int64_t> packedDate(sqlite3_value* v) {
-    if (sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
-    const int bytes = sqlite3_value_bytes(v);
+std::optional<int64_t> packedDate(const jet::SqlValues& v, int i) {
+    if (v.kind(i) != jet::SqlValues::Kind::Text) return std::nullopt;
+    const std::string_view p = v.text(i);
+    const int bytes = int(p.size());
     if (bytes != 10 && bytes != 19) return std::nullopt;
-    const auto* p = sqlite3_value_text(v);
     static constexpr char kShape[] = "0000-00-00 00:00:00";
     int64_t day = 0, time = 0;
     for (int i = 0; i < bytes; ++i) {
@@ -403,21 +326,19 @@ std::optional<int64_t> packedDate(sqlite3_value* v) {
 
 // The movement of a row of (row key, reference row, movement, date, slip, line order, tie, tie,
 // debit, credit), or nullopt when a key is of a kind the flat order does not take.
-std::optional<OrderedMovement> orderedMovement(sqlite3_value** v) {
+std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
+    using Kind = jet::SqlValues::Kind;
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
     for (int c : {0, 1, 4, 6, 7})
-        if (sqlite3_value_type(v[c]) != SQLITE_INTEGER) return std::nullopt;
-    const std::optional<int64_t> date = packedDate(v[3]);
-    const int orderType = sqlite3_value_type(v[5]);
-    if (!date || (orderType != SQLITE_INTEGER && orderType != SQLITE_FLOAT)) return std::nullopt;
-    const double order = sqlite3_value_double(v[5]);
-    if (orderType == SQLITE_INTEGER && std::fabs(double(sqlite3_value_int64(v[5]))) >= kExact)
-        return std::nullopt;
-    return OrderedMovement{sqlite3_value_int64(v[1]), *date,
-                           sqlite3_value_int64(v[4]), order,
-                           sqlite3_value_int64(v[6]), sqlite3_value_int64(v[7]),
-                           sqlite3_value_int64(v[0]), Amount::of(v[2]),
-                           Amount::of(v[8]),          Amount::of(v[9])};
+        if (v.kind(c) != Kind::Integer) return std::nullopt;
+    const std::optional<int64_t> date = packedDate(v, 3);
+    const Kind orderKind = v.kind(5);
+    if (!date || (orderKind != Kind::Integer && orderKind != Kind::Real)) return std::nullopt;
+    const double order = v.real(5);
+    if (orderKind == Kind::Integer && std::fabs(double(v.integer(5))) >= kExact) return std::nullopt;
+    return OrderedMovement{v.integer(1),     *date,           v.integer(4), order,
+                           v.integer(6),     v.integer(7),    v.integer(0), Amount::of(v, 2),
+                           Amount::of(v, 8), Amount::of(v, 9)};
 }
 
 // Sums the movements, in their order, into each row's balance.
@@ -463,14 +384,13 @@ private:
 };
 
 // The movements in the order of the query's columns 2 and 4 to 8, read in SQLite's order of them.
-Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
-    const Statement q = prepared(db, movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 7, 8;"));
+Sums sumsInSqliteOrder(jet::Database& db, const QString& movements, Summing summing) {
+    jet::Query q = db.queryNative(movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 7, 8;"));
     summing.forgetMonths();
-    int step;
-    while ((step = sqlite3_step(q.get())) == SQLITE_ROW)
-        summing.add(sqlite3_column_int64(q.get(), 0), sqlite3_column_int64(q.get(), 1),
-                    Amount::of(sqlite3_column_value(q.get(), 2)));
-    if (step != SQLITE_DONE) jet::raiseSqlite(db);
+    while (q.next()) {
+        const jet::SqlValues row = q.row();
+        summing.add(row.integer(0), row.integer(1), Amount::of(row, 2));
+    }
     return summing.take();
 }
 
@@ -480,23 +400,20 @@ Sums sumsInSqliteOrder(sqlite3* db, const QString& movements, Summing summing) {
 // test of sameAccount() finds them equal, and a Null key matches no row.
 class ReferenceRows {
 public:
-    static std::optional<ReferenceRows> read(sqlite3* db, const ledger::Shape& shape) {
+    static std::optional<ReferenceRows> read(jet::Database& db, const ledger::Shape& shape) {
+        using Kind = jet::SqlValues::Kind;
         if (shape.sub) return std::nullopt;  // texts compared under the file's collation
-        const Statement q = prepared(
-            db,
+        jet::Query q = db.queryNative(
             QStringLiteral("SELECT rowid, 主科目の順番, %1 FROM T_残高参照 WHERE 帳簿No = %2 ORDER BY rowid;")
                 .arg(shape.range ? QStringLiteral("部門の順番") : QStringLiteral("0"))
                 .arg(shape.kind));
         ReferenceRows found;
-        int step;
-        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-            const int account = sqlite3_column_type(q.get(), 1), department = sqlite3_column_type(q.get(), 2);
-            if (account == SQLITE_NULL || department == SQLITE_NULL) continue;
-            if (account != SQLITE_INTEGER || department != SQLITE_INTEGER) return std::nullopt;
-            found.byKey_[{sqlite3_column_int64(q.get(), 2), sqlite3_column_int64(q.get(), 1)}].push_back(
-                sqlite3_column_int64(q.get(), 0));
+        while (q.next()) {
+            const jet::SqlValues row = q.row();
+            if (row.isNull(1) || row.isNull(2)) continue;
+            if (row.kind(1) != Kind::Integer || row.kind(2) != Kind::Integer) return std::nullopt;
+            found.byKey_[{row.integer(2), row.integer(1)}].push_back(row.integer(0));
         }
-        if (step != SQLITE_DONE) jet::raiseSqlite(db);
         return found;
     }
     // The reference rows of the key; none for a key without one.
@@ -513,74 +430,42 @@ private:
 // Adds the movement of a row read by its account key (m's reference) and department key instead of
 // its reference row: one for each reference row of the key, none for a key without one. False when
 // the department key is no whole number, which the test of sameAccount() compares otherwise.
-bool addKeyedMovement(sqlite3_value* department, OrderedMovement m, const ReferenceRows& references,
-                      std::vector<OrderedMovement>& rows) {
-    if (sqlite3_value_type(department) != SQLITE_INTEGER) return false;
-    for (const int64_t reference : references.of(sqlite3_value_int64(department), m.reference)) {
+bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m,
+                      const ReferenceRows& references, std::vector<OrderedMovement>& rows) {
+    if (v.kind(department) != jet::SqlValues::Kind::Integer) return false;
+    for (const int64_t reference : references.of(v.integer(department), m.reference)) {
         m.reference = reference;
         rows.push_back(m);
     }
     return true;
 }
 
-// The movements ledger_movement() collects while a statement runs (none outside it): each row's
-// movement, or, with the reference rows by key, one for each reference row of its key.
-struct MovementCollector {
-    const ReferenceRows* references;
-    std::vector<OrderedMovement>& rows;
-    bool unordered = false;  // a row came with a key of a kind the flat order does not take
-};
-thread_local MovementCollector* tCollector = nullptr;
-
-// The step of ledger_movement(row key, reference row or account key, movement, date, slip, line
-// order, tie, tie, debit, credit, department key), an aggregate that gives Null: the rows' values
-// are taken where the statement holds them, without returning each row to be read out again.
-void collectMovement(sqlite3_context* context, int, sqlite3_value** values) {
-    MovementCollector* collector = tCollector;
-    if (!collector || collector->unordered) return;
-    try {
-        const std::optional<OrderedMovement> m = orderedMovement(values);
-        if (!m)
-            collector->unordered = true;
-        else if (!collector->references)
-            collector->rows.push_back(*m);
-        else if (!addKeyedMovement(values[10], *m, *collector->references, collector->rows))
-            collector->unordered = true;
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(context);
-    }
-}
-
-void endMovements(sqlite3_context* context) { sqlite3_result_null(context); }
-
 // Collects the movements of a query of (row key, reference row, movement, date, slip, line order,
 // tie, tie, debit, credit), with the reference rows by key the account key in place of the
 // reference row and the department key after the credit, into rows; false when a key is of a kind
-// the flat order does not take. ledger_movement() is added to the handle the first time it is
-// missing and stays, as the balance functions do.
-bool collectMovements(sqlite3* db, const QString& query, const ReferenceRows* references,
+// the flat order does not take. ledger_movement() takes the rows' values where the statement holds
+// them, without returning each row to be read out again.
+bool collectMovements(jet::Database& db, const QString& query, const ReferenceRows* references,
                       std::vector<OrderedMovement>& rows) {
-    const QByteArray sql =
-        QStringLiteral(
-            "WITH m(c0, c1, c2, c3, c4, c5, c6, c7, c8, c9%1) AS (%2) SELECT ledger_movement(c0, "
-            "c1, c2, c3, c4, c5, c6, c7, c8, c9, %3) FROM m;")
+    bool unordered = false;
+    const jet::ScopedFunction collect =
+        jet::ScopedFunction::aggregate(db, "ledger_movement", 11, [&](const jet::SqlValues& v) {
+            if (unordered) return;
+            const std::optional<OrderedMovement> m = orderedMovement(v);
+            if (!m)
+                unordered = true;
+            else if (!references)
+                rows.push_back(*m);
+            else if (!addKeyedMovement(v, 10, *m, *references, rows))
+                unordered = true;
+        });
+    jet::Query pass = db.queryNative(
+        QStringLiteral("WITH m(c0, c1, c2, c3, c4, c5, c6, c7, c8, c9%1) AS (%2) SELECT ledger_movement(c0, "
+                       "c1, c2, c3, c4, c5, c6, c7, c8, c9, %3) FROM m;")
             .arg(references ? QStringLiteral(", c10") : QString(), query,
-                 references ? QStringLiteral("c10") : QStringLiteral("0"))
-            .toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK &&
-        (sqlite3_create_function_v2(db, "ledger_movement", 11, SQLITE_UTF8, nullptr, nullptr,
-                                    &collectMovement, &endMovements, nullptr) != SQLITE_OK ||
-         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK))
-        jet::raiseSqlite(db);
-    const Statement statement(raw, sqlite3_finalize);
-    MovementCollector collector{references, rows};
-    struct Current {
-        explicit Current(MovementCollector* c) { tCollector = c; }
-        ~Current() { tCollector = nullptr; }
-    } current(&collector);
-    if (sqlite3_step(statement.get()) != SQLITE_ROW) jet::raiseSqlite(db);
-    return !collector.unordered;
+                 references ? QStringLiteral("c10") : QStringLiteral("0")));
+    pass.next();
+    return !unordered;
 }
 
 // Each row tied to its account's reference row, with the movements of the reference row's rows
@@ -596,7 +481,7 @@ bool collectMovements(sqlite3* db, const QString& query, const ReferenceRows* re
 // statement goes, rather than returned one by one. With the reference rows by key, the parts give
 // each row's account key in place of its reference row and its department key after the credit
 // amount, and are tied to the reference rows here rather than by a join for every row.
-Sums runningSums(sqlite3* db, const QString& movements, int16_t kind, const QStringList& parts = {},
+Sums runningSums(jet::Database& db, const QString& movements, int16_t kind, const QStringList& parts = {},
                  const ReferenceRows* references = nullptr) {
     Summing summing(balanceSigns(db, kind));
     std::vector<OrderedMovement> rows;
@@ -638,31 +523,42 @@ QString balanceOfRow(const QString& key) {
 }
 
 // The balances carried into the period of the run's reference rows that are whole numbers.
-CarriedBalances carriedBalances(sqlite3* db, int16_t kind) {
-    const Statement q =
-        prepared(db, QStringLiteral("SELECT rowid, 残高 FROM T_残高参照 WHERE 帳簿No = %1;").arg(kind));
+CarriedBalances carriedBalances(jet::Database& db, int16_t kind) {
+    jet::Query q =
+        db.queryNative(QStringLiteral("SELECT rowid, 残高 FROM T_残高参照 WHERE 帳簿No = %1;").arg(kind));
     CarriedBalances carried;
-    int step;
-    while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-        const int type = sqlite3_column_type(q.get(), 1);
-        if (type == SQLITE_INTEGER || type == SQLITE_NULL)
-            carried[sqlite3_column_int64(q.get(), 0)] = sqlite3_column_int64(q.get(), 1);
+    while (q.next()) {
+        const jet::SqlValues row = q.row();
+        if (row.isNull(1))
+            carried[row.integer(0)] = 0;
+        else if (row.kind(1) == jet::SqlValues::Kind::Integer)
+            carried[row.integer(0)] = row.integer(1);
     }
-    if (step != SQLITE_DONE) jet::raiseSqlite(db);
     return carried;
 }
 
-// Runs the statement with the balances readable through ledger_ref(), ledger_sum() and
-// ledger_balance(); returns the number of rows it wrote.
-int64_t runWithBalances(sqlite3* db, const RowBalances& balances, int16_t kind, const QString& sql) {
+// Runs the statement with each row's balance readable by the row's key: ledger_ref(key) its
+// reference row, ledger_sum(key) its movements summed up to it with the account's sign, and
+// ledger_balance(key) its balance when wholeBalance() gives it; Null for a row without balance.
+// Returns the number of rows the statement wrote.
+int64_t runWithBalances(jet::Database& db, const RowBalances& balances, int16_t kind, const QString& sql) {
     const CarriedBalances carried = carriedBalances(db, kind);
-    const Statement statement(prepareWithBalances(db, sql.toUtf8()), sqlite3_finalize);
-    struct Current {
-        Current(const RowBalances* b, const CarriedBalances* c) { tBalances = b, tCarried = c, tLast = {}; }
-        ~Current() { tBalances = nullptr, tCarried = nullptr, tLast = {}; }
-    } current(&balances, &carried);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
-    return sqlite3_changes64(db);
+    const auto scalar = [&](const char* name, auto compute) {
+        return jet::ScopedFunction::scalar(db, name, 1,
+                                           [&balances, compute](const jet::SqlValues& v, jet::SqlResult& r) {
+                                               if (const RowBalance* b = balances.find(v.integer(0)))
+                                                   compute(*b, r);
+                                           });
+    };
+    const jet::ScopedFunction ref =
+        scalar("ledger_ref", [](const RowBalance& b, jet::SqlResult& r) { r.setInteger(b.reference); });
+    const jet::ScopedFunction sum =
+        scalar("ledger_sum", [](const RowBalance& b, jet::SqlResult& r) { b.sum.result(r, b.sign); });
+    const jet::ScopedFunction balance = scalar("ledger_balance", [&](const RowBalance& b, jet::SqlResult& r) {
+        if (const std::optional<int64_t> whole = wholeBalance(b, carried)) r.setInteger(*whole);
+    });
+    db.executeNative(sql);
+    return db.changes();
 }
 
 // Writes every display row's running balance: the balance carried in plus the movements up to it,
@@ -670,7 +566,7 @@ int64_t runWithBalances(sqlite3* db, const RowBalances& balances, int16_t kind, 
 // reference row's lines (the rows' own numbers are compared, not the account keys, which may be
 // texts under the file's collation); one UPDATE then writes every balance, computed from each
 // line's sum as SQLite computes it.
-Sums writeBalances(sqlite3* db, const ledger::Shape& shape) {
+Sums writeBalances(jet::Database& db, const ledger::Shape& shape) {
     Sums sums = runningSums(
         db,
         QStringLiteral(
@@ -705,19 +601,21 @@ std::optional<MonthSums> wholeMonths(std::optional<MonthSums> months) {
     return months;
 }
 
-// The sums the previous step kept for this engine's run, when nothing has been written in the file
+// The sums the previous step kept, taken from the slot, when nothing has been written in the file
 // since; none otherwise.
-KeptSums keptSums(const void* engine, jet::Database& local) {
-    KeptSums kept = std::exchange(tKeptSums, {});
-    if (kept.engine != engine || !kept.stamp || kept.stamp != local.dataStamp()) return {};
-    return kept;
+KeptSums keptSums(std::shared_ptr<KeptSums>& slot, jet::Database& local) {
+    const std::shared_ptr<KeptSums> kept = std::exchange(slot, nullptr);
+    if (!kept || !kept->stamp || kept->stamp != local.dataStamp()) return {};
+    return std::move(*kept);
 }
 
-// Keeps a step's sums for the next step, once its writes are committed.
-void keepSums(const void* engine, jet::Database& local, std::optional<PeriodTotals> totals,
+// Keeps a step's sums in the slot for the next step, once its writes are committed.
+void keepSums(std::shared_ptr<KeptSums>& slot, jet::Database& local, std::optional<PeriodTotals> totals,
               std::optional<MonthSums> months, bool everyRowHasAmount = false) {
+    slot = nullptr;
     if (!totals && !months && !everyRowHasAmount) return;
-    tKeptSums = {engine, local.dataStamp(), std::move(totals), std::move(months), everyRowHasAmount};
+    slot = std::make_shared<KeptSums>(
+        KeptSums{local.dataStamp(), std::move(totals), std::move(months), everyRowHasAmount});
 }
 
 // The native select of step 8's month sums (reference row, month end, debit, credit) from sums kept
@@ -753,15 +651,13 @@ QString referenceUpdate(const QString& movement, int16_t kind) {
 
 // Writes the reference rows' balances from the period totals summed with the running balances,
 // each the whole number SQLite's sum() gives for the same rows.
-void writeTotals(sqlite3* db, const PeriodTotals& totals, int16_t kind) {
-    const Statement statement(
-        prepareWithBalances(db, referenceUpdate(QStringLiteral("ledger_total(rowid)"), kind).toUtf8()),
-        sqlite3_finalize);
-    struct Current {
-        explicit Current(const PeriodTotals* t) { tTotals = t; }
-        ~Current() { tTotals = nullptr; }
-    } current(&totals);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) jet::raiseSqlite(db);
+void writeTotals(jet::Database& db, const PeriodTotals& totals, int16_t kind) {
+    const jet::ScopedFunction total =
+        jet::ScopedFunction::scalar(db, "ledger_total", 1, [&](const jet::SqlValues& v, jet::SqlResult& r) {
+            const auto found = totals.find(v.integer(0));
+            if (found != totals.end()) r.setInteger(found->second.whole);
+        });
+    db.executeNative(referenceUpdate(QStringLiteral("ledger_total(rowid)"), kind));
 }
 
 // The native text of a select of the columns of T_帳面データ's lines (alias L) that meet the
@@ -796,15 +692,15 @@ bool hasPeriodLines(jet::Database& db) {
 // the order the rows are written in. Rows without amount count 0 and are removed by the balance
 // step.
 void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringList& movements, bool balances,
-                    const ledger::Shape& shape) {
+                    const ledger::Shape& shape, KeptSums& made) {
     // Without period lines there is no row to write and no movement to sum: the sums are those of
     // no movements (no totals, no months, every one of no rows with an amount), kept without
     // preparing the statements that would read nothing.
     if (!hasPeriodLines(db)) {
         if (balances) {
-            tKeptSums.totals = PeriodTotals{};
-            tKeptSums.months = MonthSums{};
-            tKeptSums.everyRowHasAmount = true;
+            made.totals = PeriodTotals{};
+            made.months = MonthSums{};
+            made.everyRowHasAmount = true;
         }
         return;
     }
@@ -843,27 +739,26 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
                    "coalesce(y.借方金額,0), coalesce(y.貸方金額,0), %2 FROM y")
             .arg(rows, shape.range ? QStringLiteral("y.部門の順番") : QStringLiteral("0"));
     };
-    const std::optional<ReferenceRows> references = ReferenceRows::read(db.handle(), shape);
+    const std::optional<ReferenceRows> references = ReferenceRows::read(db, shape);
     QStringList parts;
     for (const QString& side : movements) parts << (references ? keyedMovementsOf(side) : movementsOf(side));
-    Sums sums = runningSums(db.handle(), movementsOf(movements.join(QStringLiteral(" UNION ALL "))),
-                            shape.kind, parts, references ? &*references : nullptr);
+    Sums sums = runningSums(db, movementsOf(movements.join(QStringLiteral(" UNION ALL "))), shape.kind, parts,
+                            references ? &*references : nullptr);
     int64_t written = 0;
-    for (const QString& rows : sides)
-        written += runWithBalances(db.handle(), sums.rows, shape.kind, insert(rows));
-    tKeptSums.totals = std::move(sums.totals);
-    tKeptSums.months = std::move(sums.months);
+    for (const QString& rows : sides) written += runWithBalances(db, sums.rows, shape.kind, insert(rows));
+    made.totals = std::move(sums.totals);
+    made.months = std::move(sums.months);
     // Each row written has its own number, and the movements are those of the written rows that
     // have a reference row: as many rows with a movement as rows written is every row, and the
     // movements' amounts are the rows' own.
-    tKeptSums.everyRowHasAmount = sums.rowsWithAmount && int64_t(*sums.rowsWithAmount) == written;
+    made.everyRowHasAmount = sums.rowsWithAmount && int64_t(*sums.rowsWithAmount) == written;
 }
 
 }  // namespace
 
 QString CB伝票検索::sf帳面_6表示データの作成() {
     const QString name = QStringLiteral("sf帳面_6表示データの作成 ");
-    tKeptSums = {};
+    keptSums_ = std::make_shared<KeptSums>();  // what the step makes, kept once it is committed
     const QString result = vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
@@ -873,9 +768,9 @@ QString CB伝票検索::sf帳面_6表示データの作成() {
                                        : sf帳面_6表示データの作成_個別表示しない();
     });
     // The sums made with the running balances serve the next steps once the rows are committed.
-    KeptSums made = std::exchange(tKeptSums, {});
+    KeptSums made = std::move(*std::exchange(keptSums_, nullptr));
     if (result.isEmpty())
-        keepSums(this, ledger::localDatabase(), std::move(made.totals), std::move(made.months),
+        keepSums(keptSums_, ledger::localDatabase(), std::move(made.totals), std::move(made.months),
                  made.everyRowHasAmount);
     return result;
 }
@@ -902,7 +797,7 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示しない
                                     condition);
         }
         writeEntryRows(ledger::localDatabase(), rows, movements, 検索条件_.相手条件 != 1,
-                       ledger::Shape(検索条件_));
+                       ledger::Shape(検索条件_), *keptSums_);
         return QString();
     });
 }
@@ -958,7 +853,7 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() 
 
 QString CB伝票検索::sf帳面_7残高計算() {
     const QString name = QStringLiteral("sf帳面_7残高計算 ");
-    KeptSums kept = keptSums(this, ledger::localDatabase());
+    KeptSums kept = keptSums(keptSums_, ledger::localDatabase());
     const bool everyRowHasAmount = kept.everyRowHasAmount;
     std::optional<PeriodTotals> totals = wholeTotals(std::move(kept.totals));
     std::optional<MonthSums> months = std::move(kept.months);
@@ -973,12 +868,12 @@ QString CB伝票検索::sf帳面_7残高計算() {
         // Each line's running balance: rows written one kind at a time get theirs here, step 6 wrote
         // the others with theirs. Either summed each account's movements as it went.
         if (検索条件_.個別表示 == 1) {
-            Sums sums = writeBalances(local.handle(), shape);
+            Sums sums = writeBalances(local, shape);
             totals = wholeTotals(std::move(sums.totals));
             months = std::move(sums.months);
         }
         if (totals) {
-            writeTotals(local.handle(), *totals, shape.kind);
+            writeTotals(local, *totals, shape.kind);
             return QString();
         }
         // Otherwise the period's movement of each account: its lines tied to its reference row and
@@ -996,13 +891,13 @@ QString CB伝票検索::sf帳面_7残高計算() {
     });
     // The month sums, which leave out the rows without amount removed here, serve step 8.
     if (result.isEmpty() && 検索条件_.相手条件 != 1)
-        keepSums(this, ledger::localDatabase(), std::nullopt, std::move(months));
+        keepSums(keptSums_, ledger::localDatabase(), std::nullopt, std::move(months));
     return result;
 }
 
 QString CB伝票検索::sf帳面_8合計行の追加() {
     const QString name = QStringLiteral("sf帳面_8合計行の追加 ");
-    const std::optional<MonthSums> kept = wholeMonths(keptSums(this, ledger::localDatabase()).months);
+    const std::optional<MonthSums> kept = wholeMonths(keptSums(keptSums_, ledger::localDatabase()).months);
     return vb::trap(name, [&] {
         jet::Database& local = ledger::localDatabase();
         {

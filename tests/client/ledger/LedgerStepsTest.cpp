@@ -1,6 +1,7 @@
 // The steps of the ledger run on the golden company with a few slips of its own: the consumption
 // tax (before the period and as lines of the period), counter entries shown one by one, the
 // counter of an entry among several, the display conditions and the driver's outcomes.
+#include <QProcess>
 #include <algorithm>
 #include <cmath>
 
@@ -499,16 +500,29 @@ TEST_F(LedgerStepsTest, NoteMarksFollowTheLinesNoteColour) {
 
 // Rewrites one display row of the account (100 with its own amount, or 5 more) before the balance
 // step, as anything written between the display rows and the balances would.
+// Adds to the debit of 現金's first display row with a debit just before the balance step: through
+// the program's own connection, or by another program that writes the local file and commits.
 class WritingBeforeStep7 : public CB伝票検索 {
 public:
-    explicit WritingBeforeStep7(int more) : more(more) {}
+    WritingBeforeStep7(int more, bool otherProgram) : more(more), otherProgram(otherProgram) {}
     const int more;
+    const bool otherProgram;
 
 protected:
     QString sf帳面_7残高計算() override {
-        gLocalConnection->database().execute(
-            u"UPDATE T_帳面表示データ SET 借方金額 = 借方金額 + %1 WHERE rowid = (SELECT Min(rowid) FROM "
-            "T_帳面表示データ WHERE 主科目の順番 = 100 AND 借方金額 <> 0)"_qs.arg(more));
+        const QString update =
+            u"UPDATE T_帳面表示データ SET 借方金額 = 借方金額 + %1 WHERE rowid = (SELECT min(rowid) FROM "
+            "T_帳面表示データ WHERE 主科目の順番 = 100 AND 借方金額 <> 0)"_qs.arg(more);
+        if (!otherProgram) {
+            gLocalConnection->database().executeNative(update);
+        } else {
+            QProcess writer;
+            writer.setProcessChannelMode(QProcess::ForwardedChannels);
+            writer.start(QStringLiteral(LOCAL_WRITER), {gLocalConnection->database().path(), update});
+            EXPECT_TRUE(writer.waitForFinished(60000));
+            EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(writer.exitCode(), 0);
+        }
         return CB伝票検索::sf帳面_7残高計算();
     }
 };
@@ -566,7 +580,7 @@ TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
         SCOPED_TRACE(i);
         ASSERT_EQ(runLedger(records[i]), QString());
         const QStringList kept = heldRows();
-        WritingBeforeStep7 rewriting(0);
+        WritingBeforeStep7 rewriting(0, false);
         ASSERT_EQ(runLedger(records[i], 3, &rewriting), QString());
         EXPECT_EQ(heldRows(), kept);
     }
@@ -577,13 +591,16 @@ TEST_F(LedgerStepsTest, ReferenceBalancesSumTheRowsAsTheyStand) {
     const auto cumulative = [&] { return rows(u"主科目の順番 = 100 AND 行タイプ = 2"_qs); };
     const std::vector<帳面行> total = cumulative();
     ASSERT_EQ(total.size(), 1u);
-    WritingBeforeStep7 adding(5);
-    ASSERT_EQ(runLedger(records[2], 3, &adding), QString());
-    EXPECT_EQ(cumulative(), (std::vector<帳面行>{{2, total[0].日付, total[0].相手主科目, total[0].借方 + 5,
-                                                  total[0].貸方, total[0].残高}}));
-    EXPECT_EQ(
-        references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs),
-        (std::vector<残高行>{{before[0].開始残高, before[0].借方, before[0].貸方, before[0].残高 + 5}}));
+    for (const bool otherProgram : {false, true}) {
+        SCOPED_TRACE(otherProgram);
+        WritingBeforeStep7 adding(5, otherProgram);
+        ASSERT_EQ(runLedger(records[2], 3, &adding), QString());
+        EXPECT_EQ(cumulative(), (std::vector<帳面行>{{2, total[0].日付, total[0].相手主科目,
+                                                      total[0].借方 + 5, total[0].貸方, total[0].残高}}));
+        EXPECT_EQ(
+            references(u"帳簿No = 3 AND 主科目の順番 = 100"_qs),
+            (std::vector<残高行>{{before[0].開始残高, before[0].借方, before[0].貸方, before[0].残高 + 5}}));
+    }
 }
 
 // The lines before the period and in it are found through the accounts' indexes when the accounts
