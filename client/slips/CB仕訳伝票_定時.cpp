@@ -73,36 +73,16 @@ struct Copied {
     QString name;
 };
 
-// The values a slip line is given, written together by sfEditFields (with sfEditField's report
-// of a failure) before anything else is done with the line.
-class LineWrites {
-public:
-    explicit LineWrites(std::shared_ptr<ado::Recordset> line) : line_(std::move(line)) {}
-
-    void put(const Copied& c, const vb::Variant& value) {
-        if (c.at >= 0) {
-            at_.push_back(c.at);
-            values_.push_back(value);
-            return;
-        }
-        flush();
-        edit(line_, c.name, value, -2);
+// Writes the value into the slip line's field, with sfEditField's report of a failure.
+void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb::Variant& value) {
+    if (c.at < 0) {
+        edit(line, c.name, value, -2);
+        return;
     }
-
-    void flush() {
-        size_t done = 0;
-        const QString r = sfEditFields(*line_, at_, values_, done);
-        at_.clear();
-        values_.clear();
-        if (!r.isEmpty())
-            throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
-    }
-
-private:
-    std::shared_ptr<ado::Recordset> line_;
-    std::vector<int> at_;
-    std::vector<vb::Variant> values_;
-};
+    const QString r = sfEditField(*line, c.at, value);
+    if (!r.isEmpty())
+        throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
+}
 
 // A template line field of the line's own that is not copied as it stands.
 enum class Own { Copy, PostingDate, LineNumber, JournalType };
@@ -305,7 +285,6 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             const auto amountOf = [&](const std::vector<vb::Variant>& line, size_t side) {
                 return money(plan.sides[side].amount.of(line, *source));
             };
-            LineWrites writes(slipLines);
             // The template's lines in their order, each read in place.
             const int32_t count = source->recordCount();
             for (int32_t row = 0; row < count; ++row) {
@@ -317,16 +296,16 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                 for (const auto& [c, role] : plan.own) {
                     switch (role) {
                         case Own::PostingDate:
-                            writes.put(c, date);
+                            put(slipLines, c, date);
                             break;
                         case Own::LineNumber:
-                            writes.put(c, i);
+                            put(slipLines, c, i);
                             break;
                         case Own::JournalType:
-                            writes.put(c, journalType);
+                            put(slipLines, c, journalType);
                             break;
                         case Own::Copy:
-                            writes.put(c, line[size_t(c.from)]);
+                            put(slipLines, c, line[size_t(c.from)]);
                             break;
                     }
                 }
@@ -335,11 +314,10 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                     const PostingPlan::Side& at = plan.sides[s];
                     // Every side with an amount, of either sign, is posted.
                     if (amountOf(line, s) == vb::Currency(0)) continue;
-                    for (const Copied& c : at.copied) writes.put(c, line[size_t(c.from)]);
+                    for (const Copied& c : at.copied) put(slipLines, c, line[size_t(c.from)]);
                     const vb::Variant oldRate = read(at.rate);
                     const QString rate = df税率の取得(oldRate, dfNullToStr(read(at.category)), date);
                     if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
-                    writes.flush();
                     slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
                     const auto mode = static_cast<int16_t>(dfNullToLong(read(at.mode)));
                     // A typed tax (税別入力) stays as the operator entered it.
@@ -352,8 +330,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                                QStringLiteral("端数計算が不正です");
                     slipLines->setValue(side + QStringLiteral("税金額"), *tax);
                 }
-                writes.put(plan.month, month);
-                writes.flush();
+                put(slipLines, plan.month, month);
                 slipLines->update();
                 ++i;
             }
