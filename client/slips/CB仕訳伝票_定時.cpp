@@ -99,21 +99,18 @@ struct Read {
 
 // How the template's lines are written into the slip's lines: each template field with the slip
 // line's field it goes into (the line's own fields, then each side's), and the fields read for
-// every line. It follows from the names of the template's fields and of the slip line's fields
-// alone.
+// every line, worked out for each posting from the names of the template's fields and of the slip
+// line's fields.
 struct PostingPlan {
     struct Side {
         std::vector<Copied> copied;
         Read amount, rate, category, mode, rounding;
     };
-    std::vector<QString> templateNames, lineNames;
     std::vector<std::pair<Copied, Own>> own;
     std::array<Side, 2> sides;
     Copied month;
 
     PostingPlan(const ado::Fields& from, const ado::Fields& to) {
-        for (const auto& field : from) templateNames.push_back(field->name());
-        for (const auto& field : to) lineNames.push_back(field->name());
         const auto copied = [&](int at, const QString& name) { return Copied{at, to.indexOf(name), name}; };
         for (int f = 0; f < from.count(); ++f) {
             const QString& field = from[f].name();
@@ -139,25 +136,7 @@ struct PostingPlan {
         }
         month = copied(-1, u"定時仕訳月"_qs);
     }
-
-    bool follows(const ado::Fields& from, const ado::Fields& to) const {
-        if (size_t(from.count()) != templateNames.size() || size_t(to.count()) != lineNames.size())
-            return false;
-        for (int f = 0; f < from.count(); ++f)
-            if (from[f].name() != templateNames[size_t(f)]) return false;
-        for (int f = 0; f < to.count(); ++f)
-            if (to[f].name() != lineNames[size_t(f)]) return false;
-        return true;
-    }
 };
-
-// The plan of the last posting, given again while the template's and the slip line's fields are
-// the same (every posting of a screen has the same ones).
-const PostingPlan& postingPlan(const ado::Fields& from, const ado::Fields& to) {
-    static std::optional<PostingPlan> kept;
-    if (!kept || !kept->follows(from, to)) kept.emplace(from, to);
-    return *kept;
-}
 
 }  // namespace
 
@@ -275,7 +254,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             QString r = clearTargetLines(slipLines);
             if (!r.isEmpty())
                 return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfAllRstDelete の呼び出しでエラー"_qs);
-            const PostingPlan& plan = postingPlan(templateLines->fields(), slipLines->fields());
+            const PostingPlan plan(templateLines->fields(), slipLines->fields());
             bool reuse = !dfIsEmptyRst(vb::Variant(slipLines));
             if (reuse) slipLines->moveFirst();
             int32_t i = 1;
