@@ -1,6 +1,3 @@
-#include <numeric>
-#include <vector>
-
 #include "Proxy/CProxy.h"
 #include "Server/Iテーブル.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -28,6 +25,18 @@ BlankFailure blankFailureOf(const QString& typeName) {
         return {-2, "空の文字の書き込みに失敗しました"};
     if (typeName == QLatin1String("adDate")) return {-4, "日付の書き込みに失敗しました"};
     return {-5, "数値データ等の書き込みに失敗しました"};
+}
+
+// Every field of the current row set to Null, the first refusal answered with the step of its
+// field's type.
+QString blankRow(ado::Recordset& rst, Iテーブル& types, const QString& procedure) {
+    for (int f = 0; f < rst.fields().count(); ++f) {
+        const QString written = sfEditField(rst, f, vb::Variant::null());
+        if (written.isEmpty()) continue;
+        const BlankFailure failure = blankFailureOf(types.FieldType(int16_t(rst.fields()[f].type())));
+        return chainError(written, procedure, failure.step, QString::fromUtf8(failure.message));
+    }
+    return QString();
 }
 
 // Writes a value and forgets any refusal.
@@ -64,16 +73,8 @@ QString CProxy::clearAll(const vb::Variant& rstVariant, bool SubRst, bool fromEn
         if (rst->recordCount() != 1) return QString();
         // The surviving row: every field Null, and a detail line numbered 1 and live.
         rst->moveFirst();
-        const int count = rst->fields().count();
-        std::vector<int> fields(static_cast<size_t>(count));
-        std::iota(fields.begin(), fields.end(), 0);
-        const std::vector<vb::Variant> nulls(size_t(count), vb::Variant::null());
-        size_t done = 0;
-        if (const QString written = sfEditFields(*rst, fields, nulls, done); !written.isEmpty()) {
-            const BlankFailure failure =
-                blankFailureOf(serverテーブル_->FieldType(int16_t(rst->fields()[int(done)].type())));
-            return chainError(written, procedure, failure.step, QString::fromUtf8(failure.message));
-        }
+        if (const QString blanked = blankRow(*rst, *serverテーブル_, procedure); !blanked.isEmpty())
+            return blanked;
         if (SubRst) {
             writeIgnoringErrors(*rst, QStringLiteral("順番"), int16_t(1));
             writeIgnoringErrors(*rst, QStringLiteral("削除"), int16_t(2));

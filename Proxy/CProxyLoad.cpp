@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "Proxy/CProxy.h"
@@ -32,8 +32,7 @@ const QString kSetRstFailed = QStringLiteral("内部メモリにデータを設�
 // What sfClear一次Data leaves in a block of raw rows: one element, Empty.
 vb::Variant clearedMarker() { return vb::Variant(vb::Array({{0, 0}})); }
 
-bool isClearedMarker(const vb::Variant& data) {
-    const vb::Array& a = data.asArray();
+bool isClearedMarker(const vb::Array& a) {
     if (a.dims() == 1) return a(0).isEmpty();
     return a(0, 0).isEmpty();
 }
@@ -112,33 +111,127 @@ WriteStep valueToWrite(WriteKind kind, const vb::Variant& value, bool oneRecord)
     return {-5, "数値データ等の書き込みに失敗しました", vb::Variant(numberOf(value))};
 }
 
-// One row's values waiting to be written together (sfEditFields), each with the step that reports
-// its failure.
-struct PendingRow {
-    std::vector<int> fields;
-    std::vector<vb::Variant> values;
-    std::vector<WriteStep> steps;  // their values moved into `values`
-
-    void add(int field, WriteStep&& w) {
-        fields.push_back(field);
-        values.push_back(std::move(w.value));
-        steps.push_back(std::move(w));
-    }
-
-    // Writes the values; the answer is the one the first value that fails gives when each is written
-    // in turn, the values before it written.
-    QString write(ado::Recordset& rst) {
-        size_t done = 0;
-        const QString written = sfEditFields(rst, fields, values, done);
-        const WriteStep failed = written.isEmpty() ? WriteStep{} : std::move(steps[done]);
-        fields.clear();
-        values.clear();
-        steps.clear();
-        return written.isEmpty()
-                   ? written
-                   : chainError(written, kSetRst, failed.step, QString::fromUtf8(failed.message));
-    }
+// One column of a field description: how its values are written, and the field they go into.
+struct Column {
+    WriteKind kind;
+    int field;  // -1: the recordset lacks it; its values go by its name, whose write then reports that
+    vb::Variant name;
 };
+
+// Writes raw values into the current row of a recordset by a field description, whose k-th group
+// describes the k-th raw value of a row (field names in the raw rows play no part). Each value is
+// written in turn, so that a failure leaves the values before it written. A column is described
+// when a row first reaches it: one that cannot be described fails after the values before it.
+class RawValueWriter {
+public:
+    RawValueWriter(const vb::Variant& description, Iテーブル& types, const vb::Variant& rstVariant,
+                   ado::Recordset& rst)
+        : description_(description), types_(types), rstVariant_(rstVariant), rst_(rst) {}
+
+    // The upper bound of the description, as the toolkit reads it (step -1 when it cannot).
+    QString upperBound(int32_t& upper) const {
+        vb::Variant bound;
+        const QString answer = sfArrayUB(description_, bound);
+        if (!answer.isEmpty()) return chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
+        upper = vb::CLng(bound);
+        return QString();
+    }
+
+    // Writes the raw value of column k by its field's kind; a value the kind leaves out is not
+    // written. A refusal answers with the kind's step.
+    QString write(int32_t k, const vb::Variant& raw, bool oneRecord) {
+        const Column& target = column(k);
+        const WriteStep w = valueToWrite(target.kind, raw, oneRecord);
+        if (w.step == 0) return QString();
+        const QString written = target.field >= 0 ? sfEditField(rst_, target.field, w.value)
+                                                  : sfEditField(rstVariant_, target.name, w.value);
+        return written.isEmpty() ? written
+                                 : chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
+    }
+
+private:
+    // Columns are reached in order, from 0, by every row.
+    const Column& column(int32_t k) {
+        while (columns_.size() <= size_t(k)) columns_.push_back(describe(int32_t(columns_.size())));
+        return columns_[size_t(k)];
+    }
+
+    Column describe(int32_t k) const {
+        const int32_t e = k * dataset::kFieldListStride;
+        const QString typeName = types_.FieldType(vb::CInt(description_(e + dataset::FieldType)));
+        const vb::Variant name = description_(e + dataset::FieldName);
+        const int field = name.isString() ? rst_.fields().indexOf(name.asString()) : -1;
+        return {writeKindOf(typeName), field, name};
+    }
+
+    const vb::Variant& description_;
+    Iテーブル& types_;
+    const vb::Variant& rstVariant_;
+    ado::Recordset& rst_;
+    std::vector<Column> columns_;
+};
+
+// How many raw values of a row are written: the description's groups up to its upper bound, no more
+// than the raw rows have columns (which are not asked when the description has none).
+int32_t columnsToWrite(int32_t upper, const vb::Array& data) {
+    return upper < 0 ? 0 : std::min(upper / dataset::kFieldListStride, data.ubound(2)) + 1;
+}
+
+// The one record: the value row of the raw header written into the first row (a new one in an
+// empty recordset), saved.
+QString setOneRecord(RawValueWriter& writer, ado::Recordset& rst, const vb::Variant& rstVariant,
+                     const vb::Array& data) {
+    if (dfIsEmptyRst(rstVariant)) {
+        rst.addNew();
+    } else {
+        rst.moveFirst();
+    }
+    int32_t upper = 0;
+    if (const QString bound = writer.upperBound(upper); !bound.isEmpty()) return bound;
+    const int32_t columns = columnsToWrite(upper, data);
+    for (int32_t k = 0; k < columns; ++k)
+        if (const QString written = writer.write(k, data(dataset::Value, k), true); !written.isEmpty())
+            return written;
+    rst.update();
+    rst.moveFirst();
+    return QString();
+}
+
+// Deletes rows from the end until the recordset holds `count` rows.
+void deleteRowsBeyond(ado::Recordset& rst, int32_t count) {
+    while (rst.recordCount() > count) {
+        rst.moveLast();
+        rst.deleteRecord();
+        rst.moveLast();
+    }
+}
+
+// One row for each raw row, in order: the recordset's rows reused from the first, rows added where
+// it has too few, its surplus rows deleted. The cleared marker leaves the one row reached. A row is
+// saved as the cursor leaves it.
+QString setRows(RawValueWriter& writer, ado::Recordset& rst, const vb::Variant& rstVariant,
+                const vb::Array& rows) {
+    if (!dfIsEmptyRst(rstVariant)) rst.moveFirst();
+    for (int32_t c = 0; c <= rows.ubound(1); ++c) {
+        if (c >= rst.recordCount()) {
+            rst.addNew();
+        } else if (c > 0) {
+            rst.moveNext();
+        }
+        rst.update();
+        int32_t upper = 0;
+        if (const QString bound = writer.upperBound(upper); !bound.isEmpty()) return bound;
+        // Raw rows cleared to the marker stop at the one row reached, before a value is written.
+        if (upper >= 0 && isClearedMarker(rows)) return QString();
+        const int32_t columns = columnsToWrite(upper, rows);
+        for (int32_t k = 0; k < columns; ++k)
+            if (const QString written = writer.write(k, rows(c, k), false); !written.isEmpty())
+                return written;
+    }
+    deleteRowsBeyond(rst, rows.ubound(1) + 1);
+    rst.moveFirst();
+    return QString();
+}
 
 }  // namespace
 
@@ -248,115 +341,8 @@ QString CProxy::sfSetRst(const vb::Variant& テーブル, const vb::Variant& dat
         }
         if (rst->recordCount() == 0) rst->addNew();
         if (!hasElements(data)) return QString();
-        const auto upperOf = [&](vb::Variant& upper) {
-            const QString answer = sfArrayUB(テーブル, upper);
-            return answer.isEmpty() ? answer
-                                    : chainError(answer, kSetRst, -1, QStringLiteral("テーブル配列にエラー"));
-        };
-        // Each column's write kind and field are found once, with its first value: the field by its
-        // position, which names the same field as its name does, for every row.
-        struct ColumnTarget {
-            WriteKind kind;
-            int index;  // -1: not in the recordset, written by its name (which then fails as it did)
-            vb::Variant name;
-        };
-        std::vector<std::optional<ColumnTarget>> targets;
-        const auto targetOf = [&](int32_t e) -> const ColumnTarget& {
-            const size_t k = size_t(e / dataset::kFieldListStride);
-            if (targets.size() <= k) targets.resize(k + 1);
-            if (!targets[k]) {
-                const QString typeName =
-                    serverテーブル_->FieldType(vb::CInt(テーブル(e + dataset::FieldType)));
-                const vb::Variant name = テーブル(e + dataset::FieldName);
-                const int index = name.isString() ? rst->fields().indexOf(name.asString()) : -1;
-                targets[k] = ColumnTarget{writeKindOf(typeName), index, name};
-            }
-            return *targets[k];
-        };
-        const auto write = [&](int32_t e, const vb::Variant& value) {
-            const ColumnTarget& target = targetOf(e);
-            const WriteStep w = valueToWrite(target.kind, value, 層 == 1);
-            if (w.step == 0) return QString();
-            const QString written = target.index >= 0 ? sfEditField(*rst, target.index, w.value)
-                                                      : sfEditField(rstVariant, target.name, w.value);
-            return written.isEmpty() ? written
-                                     : chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
-        };
-        if (層 == 1) {
-            if (dfIsEmptyRst(rstVariant)) {
-                rst->addNew();
-            } else {
-                rst->moveFirst();
-            }
-            vb::Variant upper;
-            const QString bound = upperOf(upper);
-            if (!bound.isEmpty()) return bound;
-            const int32_t u = vb::CLng(upper);
-            for (int32_t k = 0, e = 0; e <= u && k <= data.asArray().ubound(2);
-                 ++k, e += dataset::kFieldListStride) {
-                const QString written = write(e, data(dataset::Value, k));
-                if (!written.isEmpty()) return written;
-            }
-            rst->update();
-            rst->moveFirst();
-            return QString();
-        }
-        if (!dfIsEmptyRst(rstVariant)) rst->moveFirst();
-        const vb::Array& rows = data.asArray();
-        // The raw rows do not change while they are written: whether they are the cleared marker and
-        // their last column are asked once, where a row's first value asked them before.
-        std::optional<bool> cleared;
-        std::optional<int32_t> lastColumn;
-        PendingRow pending;
-        // A row's values in the order each was written in: a value by a field's name, or one whose
-        // reading fails, comes after the values before it are written.
-        const auto writeRow = [&](int32_t c, int32_t u) -> QString {
-            for (int32_t k = 0, e = 0; e <= u; ++k, e += dataset::kFieldListStride) {
-                if (!cleared) cleared = isClearedMarker(data);
-                if (*cleared) return QString();
-                if (!lastColumn) lastColumn = rows.ubound(2);
-                if (k > *lastColumn) break;
-                WriteStep w;
-                const ColumnTarget* target = nullptr;
-                try {
-                    target = &targetOf(e);
-                    w = valueToWrite(target->kind, rows(c, k), false);
-                } catch (...) {
-                    if (QString written = pending.write(*rst); !written.isEmpty()) return written;
-                    throw;
-                }
-                if (w.step == 0) continue;
-                if (target->index >= 0) {
-                    pending.add(target->index, std::move(w));
-                    continue;
-                }
-                if (QString written = pending.write(*rst); !written.isEmpty()) return written;
-                const QString written = sfEditField(rstVariant, target->name, w.value);
-                if (!written.isEmpty())
-                    return chainError(written, kSetRst, w.step, QString::fromUtf8(w.message));
-            }
-            return pending.write(*rst);
-        };
-        for (int32_t c = 0; c <= rows.ubound(1); ++c) {
-            if (c >= rst->recordCount()) {
-                rst->addNew();
-            } else if (c > 0) {
-                rst->moveNext();
-            }
-            rst->update();
-            vb::Variant upper;
-            const QString bound = upperOf(upper);
-            if (!bound.isEmpty()) return bound;
-            if (const QString written = writeRow(c, vb::CLng(upper));
-                !written.isEmpty() || cleared.value_or(false))
-                return written;
-        }
-        while (rst->recordCount() > rows.ubound(1) + 1) {
-            rst->moveLast();
-            rst->deleteRecord();
-            rst->moveLast();
-        }
-        rst->moveFirst();
-        return QString();
+        RawValueWriter writer(テーブル, *serverテーブル_, rstVariant, *rst);
+        return 層 == 1 ? setOneRecord(writer, *rst, rstVariant, data.asArray())
+                       : setRows(writer, *rst, rstVariant, data.asArray());
     });
 }

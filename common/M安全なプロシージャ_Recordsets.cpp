@@ -111,30 +111,6 @@ QString sfEditField(ado::Recordset& recordset, int field, const vb::Variant& val
         recordset, [&]() -> ado::Field& { return recordset.fields()[field]; }, value);
 }
 
-QString sfEditFields(ado::Recordset& recordset, std::span<const int> fields,
-                     std::span<const vb::Variant> values, size_t& done) {
-    done = 0;
-    if (fields.empty()) return QString();
-    return vb::trap(kEditField, [&] {
-        if (recordset.lockType() == ado::adLockReadOnly)
-            return refuseEdit(-3, QStringLiteral("レコードセットはリードオンリーで更新できません"));
-        if (!vb::trapValue(false, [&] { return !recordset.eof() && !recordset.bof(); }))
-            return refuseEdit(-4, QStringLiteral("カーソルの位置が不正です"));
-        // The fields before the first one that is missing or cannot be updated are written together;
-        // that one then answers as sfEditField answers it.
-        const ado::Fields& all = recordset.fields();
-        size_t ready = 0;
-        while (ready < fields.size() && fields[ready] >= 0 && fields[ready] < all.count() &&
-               (all[fields[ready]].attributes() & ado::adFldUpdatable) != 0)
-            ++ready;
-        recordset.writeFields(fields.first(ready), values.first(ready), done);
-        if (ready == fields.size()) return QString();
-        // A missing field raises its error here; a field that is there cannot be updated.
-        static_cast<void>(all[fields[ready]]);
-        return refuseEdit(-5, QStringLiteral("フィールドが更新できません"));
-    });
-}
-
 QString sfCopyRecordsetData(const vb::Variant& source, const vb::Variant& target,
                             const vb::Variant& excluded) {
     if (holdsNothing(source)) return QStringLiteral("FromRst Is Nothing");

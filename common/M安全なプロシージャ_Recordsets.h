@@ -3,7 +3,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "runtime/vb/Variant.h"
 
@@ -28,12 +27,6 @@ QString sfEditField(const vb::Variant& recordset, const vb::Variant& field, cons
 // The same on a recordset in hand, the field given by its position: the checks from read-only (-3)
 // on, with the same lines. For callers that write many fields of a row.
 QString sfEditField(ado::Recordset& recordset, int field, const vb::Variant& value);
-// sfEditField of each field position in turn with its value (positions and values in the same
-// order), the recordset's checks made once: the answer of the first that fails, the fields before
-// it written; "" when all are. `done` counts the fields written, so that a failure's field is
-// fields[done]. For callers that write a whole row.
-QString sfEditFields(ado::Recordset& recordset, std::span<const int> fields,
-                     std::span<const vb::Variant> values, size_t& done);
 
 // Copies the source rows over the target rows, field by field to the target field of exactly the
 // same name, skipping the fields named in `excluded` (an array of names; any other value copies

@@ -73,36 +73,16 @@ struct Copied {
     QString name;
 };
 
-// The values a slip line is given, written together by sfEditFields (with sfEditField's report
-// of a failure) before anything else is done with the line.
-class LineWrites {
-public:
-    explicit LineWrites(std::shared_ptr<ado::Recordset> line) : line_(std::move(line)) {}
-
-    void put(const Copied& c, const vb::Variant& value) {
-        if (c.at >= 0) {
-            at_.push_back(c.at);
-            values_.push_back(value);
-            return;
-        }
-        flush();
-        edit(line_, c.name, value, -2);
+// Writes the value into the slip line's field, with sfEditField's report of a failure.
+void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb::Variant& value) {
+    if (c.at < 0) {
+        edit(line, c.name, value, -2);
+        return;
     }
-
-    void flush() {
-        size_t done = 0;
-        const QString r = sfEditFields(*line_, at_, values_, done);
-        at_.clear();
-        values_.clear();
-        if (!r.isEmpty())
-            throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
-    }
-
-private:
-    std::shared_ptr<ado::Recordset> line_;
-    std::vector<int> at_;
-    std::vector<vb::Variant> values_;
-};
+    const QString r = sfEditField(*line, c.at, value);
+    if (!r.isEmpty())
+        throw Failure{chainError(r, u"sf定時仕訳Save"_qs, -2, u"sfEditField の呼び出しでエラー"_qs)};
+}
 
 // A template line field of the line's own that is not copied as it stands.
 enum class Own { Copy, PostingDate, LineNumber, JournalType };
@@ -119,21 +99,18 @@ struct Read {
 
 // How the template's lines are written into the slip's lines: each template field with the slip
 // line's field it goes into (the line's own fields, then each side's), and the fields read for
-// every line. It follows from the names of the template's fields and of the slip line's fields
-// alone.
+// every line, worked out for each posting from the names of the template's fields and of the slip
+// line's fields.
 struct PostingPlan {
     struct Side {
         std::vector<Copied> copied;
         Read amount, rate, category, mode, rounding;
     };
-    std::vector<QString> templateNames, lineNames;
     std::vector<std::pair<Copied, Own>> own;
     std::array<Side, 2> sides;
     Copied month;
 
     PostingPlan(const ado::Fields& from, const ado::Fields& to) {
-        for (const auto& field : from) templateNames.push_back(field->name());
-        for (const auto& field : to) lineNames.push_back(field->name());
         const auto copied = [&](int at, const QString& name) { return Copied{at, to.indexOf(name), name}; };
         for (int f = 0; f < from.count(); ++f) {
             const QString& field = from[f].name();
@@ -159,25 +136,7 @@ struct PostingPlan {
         }
         month = copied(-1, u"定時仕訳月"_qs);
     }
-
-    bool follows(const ado::Fields& from, const ado::Fields& to) const {
-        if (size_t(from.count()) != templateNames.size() || size_t(to.count()) != lineNames.size())
-            return false;
-        for (int f = 0; f < from.count(); ++f)
-            if (from[f].name() != templateNames[size_t(f)]) return false;
-        for (int f = 0; f < to.count(); ++f)
-            if (to[f].name() != lineNames[size_t(f)]) return false;
-        return true;
-    }
 };
-
-// The plan of the last posting, given again while the template's and the slip line's fields are
-// the same (every posting of a screen has the same ones).
-const PostingPlan& postingPlan(const ado::Fields& from, const ado::Fields& to) {
-    static std::optional<PostingPlan> kept;
-    if (!kept || !kept->follows(from, to)) kept.emplace(from, to);
-    return *kept;
-}
 
 }  // namespace
 
@@ -295,7 +254,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             QString r = clearTargetLines(slipLines);
             if (!r.isEmpty())
                 return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfAllRstDelete の呼び出しでエラー"_qs);
-            const PostingPlan& plan = postingPlan(templateLines->fields(), slipLines->fields());
+            const PostingPlan plan(templateLines->fields(), slipLines->fields());
             bool reuse = !dfIsEmptyRst(vb::Variant(slipLines));
             if (reuse) slipLines->moveFirst();
             int32_t i = 1;
@@ -305,7 +264,6 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             const auto amountOf = [&](const std::vector<vb::Variant>& line, size_t side) {
                 return money(plan.sides[side].amount.of(line, *source));
             };
-            LineWrites writes(slipLines);
             // The template's lines in their order, each read in place.
             const int32_t count = source->recordCount();
             for (int32_t row = 0; row < count; ++row) {
@@ -317,16 +275,16 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                 for (const auto& [c, role] : plan.own) {
                     switch (role) {
                         case Own::PostingDate:
-                            writes.put(c, date);
+                            put(slipLines, c, date);
                             break;
                         case Own::LineNumber:
-                            writes.put(c, i);
+                            put(slipLines, c, i);
                             break;
                         case Own::JournalType:
-                            writes.put(c, journalType);
+                            put(slipLines, c, journalType);
                             break;
                         case Own::Copy:
-                            writes.put(c, line[size_t(c.from)]);
+                            put(slipLines, c, line[size_t(c.from)]);
                             break;
                     }
                 }
@@ -335,11 +293,10 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                     const PostingPlan::Side& at = plan.sides[s];
                     // Every side with an amount, of either sign, is posted.
                     if (amountOf(line, s) == vb::Currency(0)) continue;
-                    for (const Copied& c : at.copied) writes.put(c, line[size_t(c.from)]);
+                    for (const Copied& c : at.copied) put(slipLines, c, line[size_t(c.from)]);
                     const vb::Variant oldRate = read(at.rate);
                     const QString rate = df税率の取得(oldRate, dfNullToStr(read(at.category)), date);
                     if (oldRate.isNull() || vb::Val(rate) == vb::CDbl(oldRate)) continue;
-                    writes.flush();
                     slipLines->setValue(side + QStringLiteral("税率"), vb::Val(rate));
                     const auto mode = static_cast<int16_t>(dfNullToLong(read(at.mode)));
                     // A typed tax (税別入力) stays as the operator entered it.
@@ -352,8 +309,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                                QStringLiteral("端数計算が不正です");
                     slipLines->setValue(side + QStringLiteral("税金額"), *tax);
                 }
-                writes.put(plan.month, month);
-                writes.flush();
+                put(slipLines, plan.month, month);
                 slipLines->update();
                 ++i;
             }

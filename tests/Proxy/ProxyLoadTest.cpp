@@ -233,24 +233,42 @@ TEST_F(ProxyLoad, LevelTwoRewritesTheFirstRowsAndDeletesTheRest) {
     EXPECT_EQ(rst->absolutePosition(), 1);
 }
 
-// A value that cannot be written, or whose reading fails, stops the rows there with the step of its
-// kind: the rows before it and the values before it in its row are written, nothing after it.
+// A value that cannot be written or read, a column that cannot be described and a field the
+// recordset lacks each stop the rows there with the step of its kind: the rows before it and the
+// values before it in its row are written, nothing after it. A column is described when the first row
+// reaches it; a description that is no array stops the rows at the first row.
 TEST_F(ProxyLoad, LevelTwoStopsAtAFailingValueWithTheValuesBeforeItWritten) {
     struct Case {
+        const char* what;
+        int row;
         int column;
-        const char* value;
+        const char* value;   // the raw value put in, or nullptr
+        const char* type;    // the column's type code in the description, or nullptr
+        const char* name;    // the column's field name in the description, or nullptr
         const char* answer;  // a part of the answer
         const char* lines;   // the lines after it
     };
     const Case cases[] = {
-        {3, "99999", " | IProxy_sfSetRst\t-5\t数値データ等の書き込みに失敗しました",
-         "R0:30 L2:29 L3:3 L4:4 L5:5"},
-        {4, "あいうえおかきくけこさしすせそたちつてとな",
+        {"a number the field cannot hold, first row", 0, 3, "99999", nullptr, nullptr,
+         " | IProxy_sfSetRst\t-5\t数値データ等の書き込みに失敗しました", "L1:30 L2:2 L3:3 L4:4 L5:5"},
+        {"a number the field cannot hold, later row", 1, 3, "99999", nullptr, nullptr,
+         " | IProxy_sfSetRst\t-5\t数値データ等の書き込みに失敗しました", "R0:30 L2:29 L3:3 L4:4 L5:5"},
+        {"a text too long, later row", 1, 4, "あいうえおかきくけこさしすせそたちつてとな", nullptr, nullptr,
          " | IProxy_sfSetRst\t-3\t文字の書き込みに失敗しました", "R0:30 L2:29 L3:3 L4:4 L5:5"},
         // Val overflows on reading the value, before anything of it is written.
-        {2, "1e999", "IProxy_sfSetRst\t6\t", "R0:30 L2:2 L3:3 L4:4 L5:5"},
+        {"a number that cannot be read, first row", 0, 2, "1e999", nullptr, nullptr, "IProxy_sfSetRst\t6\t",
+         "L1:1 L2:2 L3:3 L4:4 L5:5"},
+        {"a number that cannot be read, later row", 1, 2, "1e999", nullptr, nullptr, "IProxy_sfSetRst\t6\t",
+         "R0:30 L2:2 L3:3 L4:4 L5:5"},
+        {"a type code that is no number", 0, 2, nullptr, "x", nullptr, "IProxy_sfSetRst\t13\t",
+         "L1:1 L2:2 L3:3 L4:4 L5:5"},
+        {"a field the recordset lacks", 0, 4, nullptr, nullptr, "無い",
+         " | IProxy_sfSetRst\t-3\t文字の書き込みに失敗しました", "L1:30 L2:2 L3:3 L4:4 L5:5"},
+        {"a description that is no array", 0, -1, nullptr, nullptr, nullptr,
+         " | IProxy_sfSetRst\t-1\tテーブル配列にエラー", "L1:1 L2:2 L3:3 L4:4 L5:5"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CProxy proxy;
         ASSERT_EQ(proxy.sfSetDBPath(0, path_), QString());
         ASSERT_NO_FATAL_FAILURE(createSlipIn(proxy));
@@ -269,14 +287,23 @@ TEST_F(ProxyLoad, LevelTwoStopsAtAFailingValueWithTheValuesBeforeItWritten) {
             rows(r, 3) = QStringLiteral("2");
             rows(r, 4) = QStringLiteral("R%1").arg(r);
         }
-        rows(1, c.column) = QString::fromUtf8(c.value);
-        const QString answer = proxy.sfSetRst(proxy.テーブルsub(), vb::Variant(rows), rst, 2);
+        if (c.value) rows(c.row, c.column) = QString::fromUtf8(c.value);
+        vb::Variant description = c.column < 0 ? vb::Variant(QStringLiteral("x")) : proxy.テーブルsub();
+        const int32_t group = dataset::kFieldListStride * c.column;
+        if (c.type) description(group + dataset::FieldType) = QString::fromUtf8(c.type);
+        if (c.name) description(group + dataset::FieldName) = QString::fromUtf8(c.name);
+        const QString answer = proxy.sfSetRst(description, vb::Variant(rows), rst, 2);
         EXPECT_TRUE(answer.contains(QString::fromUtf8(c.answer))) << answer.toStdString();
-        EXPECT_EQ(lines(rst), QString::fromUtf8(c.lines)) << c.value;
+        EXPECT_EQ(lines(rst), QString::fromUtf8(c.lines));
+        // The failing row's key, its first value, is written unless the rows stop before it.
         rst->moveFirst();
-        rst->moveNext();
+        rst->move(c.row);
         const vb::Variant key = rst->value(QStringLiteral("明細ID"));
-        EXPECT_TRUE(!key.isNull() && vb::CLng(key) == 11) << c.value;
+        if (c.column < 0) {
+            EXPECT_TRUE(key.isNull());
+        } else {
+            EXPECT_TRUE(!key.isNull() && vb::CLng(key) == 10 + c.row) << vb::CStr(key).toStdString();
+        }
     }
 }
 
@@ -303,6 +330,8 @@ TEST_F(ProxyLoad, ValuesAreWrittenByTheTypeOfTheirField) {
         {"摘要", 202, "", ""},
         {"摘要", 202, null, ""},
         {"摘要", 202, 12.5, "12.5"},
+        // A type the service does not name is written as a number.
+        {"摘要", 999, "12.5abc", "12.5"},
         {"確定", 11, "0", "False"},
         {"確定", 11, "-1", "True"},
         {"確定", 11, true, "True"},
