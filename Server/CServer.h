@@ -67,12 +67,15 @@ private:
                        bool& stop);
 
     // The header and detail tables of the save written on ctx.cn, inside the caller's transaction.
-    // An existing row is first read in that transaction and written only in the columns whose stored
-    // value (and storage type) is not exactly what the checked write of the sent value would store;
-    // a row that differs in nothing is not written. The file afterwards is the one a write of every
-    // column gives, whoever changed the row since it was loaded. Every column is written as before
-    // where that cannot be told: a table with a trigger, a header key that finds no row or several,
-    // lines whose keys are not the table's AutoNumber or do not each find one stored line.
+    // A detail table's stored lines of the dataset become the lines sent: those no longer sent are
+    // deleted, a line without a key is inserted, and the others are written; a row another user
+    // deleted meanwhile fails the save. An existing row is written in the columns whose stored value
+    // (and storage type) is not exactly what the checked write of the sent value would store, after
+    // reading it in that transaction, and not at all when it differs in nothing: a write of a column
+    // rewrites every index on it. The file afterwards is the one a write of every column gives,
+    // whoever changed the row since it was loaded. Every column is written where that cannot be told:
+    // a table with a trigger, a header key that finds no row or several, lines whose keys are not the
+    // table's AutoNumber or do not each find one stored line, the lines of a dataset without a header.
     void writeDataset(SaveContext& ctx);
     void saveHeader(SaveContext& ctx);
     void insertHeader(SaveContext& ctx);

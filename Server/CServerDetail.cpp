@@ -141,7 +141,6 @@ struct DetailLayout {
     // The columns a line's INSERT and UPDATE write (auto-number ones only when the save numbers them)
     // and their kind codes.
     std::vector<int32_t> written;
-    int32_t lastWritten = -1;  // the largest of them
     std::vector<int16_t> writtenKinds;
     // Of each column written of the date kind, its place among them (-1 for the others), and how
     // many they are.
@@ -156,10 +155,6 @@ struct DetailLayout {
     QString subKeyName, mainKeyName, secondMainKeyName;
     // The SET list of a line's UPDATE.
     QString setList;
-    // The condition of a header's lines by the header's key, and the DELETE of those lines, for a
-    // header of one key (the texts every save of its lines runs).
-    QString headerWhere;
-    SaveSql deleteOfHeader;
 
     DetailLayout(const QString& tableName, bool myAuto, const vb::Array& fd, QStringList tableColumns,
                  bool lastSub)
@@ -192,7 +187,6 @@ struct DetailLayout {
             kindList.emplace_back(kind);
             if (kind != dataset::AutoNumber || myAutoNumber) {
                 written.push_back(c);
-                lastWritten = c;
                 writtenKinds.push_back(kind);
                 writtenDateSlots.push_back(kind == dataset::Date ? writtenDates++ : -1);
                 writtenSources.push_back(int32_t(g));
@@ -200,8 +194,6 @@ struct DetailLayout {
                 writtenNames.push_back(column);
             }
         }
-        headerWhere = " WHERE " + mainKeyName + " = ?";
-        deleteOfHeader = SaveSql("DELETE * From " + table + headerWhere);
         if (source.empty()) return;
         names = vb::Variant(vb::Array::of(nameList));
         kinds = vb::Variant(vb::Array::of(kindList));
@@ -399,59 +391,119 @@ std::vector<vb::Variant> recordsetKeys(const std::shared_ptr<ado::Connection>& c
     return values;
 }
 
-// The stored lines of a header, read inside the save's transaction, against the lines sent: their
-// sub-keys, and when every sent line with a key is exactly one stored line whose AutoNumber key it
-// binds as (so that its UPDATE by that key changes that row alone), the columns of each that its
-// write would change (changedColumns).
+// The stored lines of the dataset that a save of its lines replaces: their sub-keys, and the
+// condition that finds one of them by its sub-key among them, with the parameters it binds after the
+// sub-key.
 struct StoredLines {
-    std::vector<vb::Variant> keys;
+    std::vector<vb::Variant> subKeys;
+    QString lineCondition;
+    std::vector<vb::Variant> conditionKeys;
+    // Whether the stored lines were compared with the lines sent, and by line sent with a key the
+    // values its write binds and the positions of those whose stored value differs (changedColumns).
     bool compared = false;
-    // By sent line: whether it has a key (an UPDATE, else an INSERT), the key as bound, the values
-    // of the written columns as bound, and the positions of those its write changes.
-    std::vector<bool> sentKey;
-    std::vector<vb::Variant> keyParameters;
-    std::vector<std::vector<vb::Variant>> parameters;
+    std::vector<std::vector<vb::Variant>> values;
     std::vector<std::vector<size_t>> changed;
-
-    StoredLines(ado::Connection& cn, const DetailLayout& layout, const DetailLines& lines,
-                LineParameters& lineParameters, const QString& table, const QString& where,
-                const std::vector<vb::Variant>& headerKeys) {
-        const int32_t lineCount = lines.count();
-        std::vector<int> matches(size_t(lineCount), 0);
-        for (int32_t r = 0; r < lineCount; ++r) {
-            sentKey.push_back(dfNullToLong(lines.subKey(r)) != 0);
-            keyParameters.push_back(dfServerSQLParameter(lines.subKey(r)));
-            parameters.push_back(sentKey.back() ? lineParameters.valuesOf(lines.line(r))
-                                                : std::vector<vb::Variant>());
-        }
-        changed.resize(size_t(lineCount));
-        bool comparable = true;
-        SaveStatement(cn,
-                      "SELECT " + layout.subKeyName + ", " + layout.writtenList + " From " + table + where)
-            .read(headerKeys, [&](const jet::Query& row) {
-                keys.push_back(row.value(0));
-                const std::optional<jet::JetType> keyType = row.columnType(0);
-                comparable = comparable && keyType && keyType->isCounter();
-                int found = 0;
-                for (int32_t r = 0; comparable && r < lineCount; ++r) {
-                    if (!sentKey[size_t(r)] || !row.holdsAsWritten(0, keyParameters[size_t(r)])) continue;
-                    ++matches[size_t(r)];
-                    ++found;
-                    changed[size_t(r)] = changedColumns(row, 1, parameters[size_t(r)]);
-                }
-                comparable = comparable && found <= 1;
-            });
-        compared = comparable;
-        for (int32_t r = 0; r < lineCount; ++r)
-            compared = compared && (!sentKey[size_t(r)] || matches[size_t(r)] == 1);
-    }
 };
 
-// Whether any line sent carries a sub-key (a value that is neither Null nor Empty).
-bool keysSent(const DetailLines& lines) {
+// Reads the stored lines (sub-key, then the written columns) and compares each line sent with a key
+// with the stored line of that key. The lines count as compared when every line sent with a key is
+// exactly one stored line found by the table's AutoNumber key, so that its UPDATE by that key changes
+// that row alone.
+void compareLines(ado::Connection& cn, const QString& select, const std::vector<vb::Variant>& headerKeys,
+                  const DetailLines& lines, LineParameters& lineParameters, StoredLines& stored) {
+    const size_t count = size_t(lines.count());
+    std::vector<bool> keyed(count);
+    std::vector<vb::Variant> sentKeys(count);
+    std::vector<int> matches(count, 0);
+    stored.values.resize(count);
+    stored.changed.resize(count);
+    for (size_t r = 0; r < count; ++r) {
+        keyed[r] = dfNullToLong(lines.subKey(int32_t(r))) != 0;
+        sentKeys[r] = dfServerSQLParameter(lines.subKey(int32_t(r)));
+        if (keyed[r]) stored.values[r] = lineParameters.valuesOf(lines.line(int32_t(r)));
+    }
+    bool comparable = true;
+    SaveStatement(cn, select).read(headerKeys, [&](const jet::Query& row) {
+        stored.subKeys.push_back(row.value(0));
+        const std::optional<jet::JetType> keyType = row.columnType(0);
+        comparable = comparable && keyType && keyType->isCounter();
+        int found = 0;
+        for (size_t r = 0; comparable && r < count; ++r) {
+            if (!keyed[r] || !row.holdsAsWritten(0, sentKeys[r])) continue;
+            ++matches[r];
+            ++found;
+            stored.changed[r] = changedColumns(row, 1, stored.values[r]);
+        }
+        comparable = comparable && found <= 1;
+    });
+    stored.compared = comparable;
+    for (size_t r = 0; r < count; ++r) stored.compared = stored.compared && (!keyed[r] || matches[r] == 1);
+}
+
+// Whether a line sent carries a key: it is written as a stored line.
+bool anyLineKeyed(const DetailLines& lines) {
     for (int32_t r = 0; r < lines.count(); ++r)
-        if (!isNullOrEmpty(lines.subKey(r))) return true;
+        if (dfNullToLong(lines.subKey(r)) != 0) return true;
     return false;
+}
+
+// The stored lines of a header: those of its key, and of its second key when the lines carry it.
+// They are compared with the lines sent (compareLines) where a write that changes nothing sets
+// nothing off (a table without a trigger) and some line sent is a stored one.
+StoredLines headerLines(ado::Connection& cn, const QString& table, const DetailLayout& layout, bool triggers,
+                        const DetailLines& lines, LineParameters& lineParameters,
+                        const vb::Variant& headerKey, const vb::Variant* secondKey) {
+    if (layout.subKey < 0) throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
+    StoredLines stored;
+    QString where = " WHERE " + layout.mainKeyName + " = ?";
+    std::vector<vb::Variant> headerKeys{dfServerSQLParameter(headerKey)};
+    stored.lineCondition = " WHERE " + layout.subKeyName + " = ?";
+    if (secondKey && !layout.secondMainKeyName.isEmpty()) {
+        const QString second = " and " + layout.secondMainKeyName + " = ?";
+        where += second;
+        stored.lineCondition += second;
+        headerKeys.push_back(dfServerSQLParameter(*secondKey));
+        stored.conditionKeys.push_back(headerKeys.back());
+    }
+    const QString from = " From " + table + where;
+    if (!triggers && !layout.writtenNames.empty() && anyLineKeyed(lines)) {
+        compareLines(cn, "SELECT " + layout.subKeyName + ", " + layout.writtenList + from, headerKeys, lines,
+                     lineParameters, stored);
+    } else {
+        stored.subKeys = firstColumn(cn, "SELECT " + layout.subKeyName + from, headerKeys);
+    }
+    return stored;
+}
+
+// The stored lines of a dataset of lines alone: those the caller's AllSQL reads.
+StoredLines datasetLines(const std::shared_ptr<ado::Connection>& cn, const QString& allSql,
+                         const DetailLayout& layout) {
+    if (allSql.isEmpty()) throw vb::Error(-2, QStringLiteral("AllSQLが空文"));
+    StoredLines stored;
+    stored.subKeys = recordsetKeys(cn, allSql, layout.subKeyName);
+    stored.lineCondition = " WHERE " + layout.subKeyName + " = ?";
+    return stored;
+}
+
+// Deletes the stored lines whose sub-key no line sent carries.
+void deleteLinesNotSent(ado::Connection& cn, const QString& table, const DetailLayout& layout,
+                        const DetailLines& lines, const std::vector<vb::Variant>& stored) {
+    std::vector<LineKey> sentKeys;
+    sentKeys.reserve(size_t(lines.count()));
+    for (int32_t r = 0; r < lines.count(); ++r) sentKeys.emplace_back(lines.subKey(r));
+    std::vector<vb::Variant> gone;
+    for (const vb::Variant& key : stored) {
+        const LineKey storedKey(key);
+        const bool sent = std::any_of(sentKeys.begin(), sentKeys.end(),
+                                      [&](const LineKey& sentKey) { return sentKey.sameAs(storedKey); });
+        if (!sent) gone.push_back(dfServerSQLParameter(key));
+    }
+    for (size_t first = 0; first < gone.size(); first += kKeysPerDelete) {
+        const size_t count = std::min(kKeysPerDelete, gone.size() - first);
+        const std::vector<vb::Variant> keys(gone.begin() + std::ptrdiff_t(first),
+                                            gone.begin() + std::ptrdiff_t(first + count));
+        SaveStatement(cn, deleteByKeysSql(table, layout.subKeyName, count)).run(keys);
+    }
 }
 
 }  // namespace
@@ -477,9 +529,9 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
     if (!meisai) throw vb::Error(13);
     const QString table = tableOf(ctx.SubTableName, number);
     const vb::Variant fieldData = meisai->一次MeisaiFieldData;
-    const bool newHeader = ctx.新規編集 == dataset::kNewRecord;
     const bool secondKey = !isNullOrEmpty(ctx.secondKey);
     if (!fieldData.isArray() || fieldData.asArray().dims() == 0) {
+        // No fields sent: the dataset keeps no lines in this table.
         QString sql = "DELETE * From " + table;
         std::vector<vb::Variant> keys;
         if (ctx.DType == enumHS) {
@@ -493,21 +545,20 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         SaveStatement(*ctx.cn, sql).run(keys);
         return;
     }
-    const vb::Array& fd = fieldData.asArray();
     SentLines sent(*meisai);
-    const int32_t lineCount = sent.count();
     bool triggers = true;
-    QString counter;
     const DetailLayout& layout =
-        detailLayouts().find(table, ctx.MyAutoNumber, fd,
-                             serverColumnNames(*ctx.cn, table, &triggers, &counter), ctx.DType == enumHS);
-    const int32_t k = int32_t(layout.source.size());
-    if (k == 0) throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
+        detailLayouts().find(table, ctx.MyAutoNumber, fieldData.asArray(),
+                             serverColumnNames(*ctx.cn, table, &triggers), ctx.DType == enumHS);
+    if (layout.source.empty())
+        throw vb::Error(-2147217904, table + QStringLiteral(" に一致する列がありません。"));
     const DetailLines lines(sent, layout, ctx.headerKey, secondKey ? &ctx.secondKey : nullptr);
     LineParameters lineParameters(layout);
 
-    // Each statement is prepared at its first record and run again for the others.
+    // The INSERT and the UPDATE of every column are prepared at their first line and run again for
+    // the others.
     std::optional<SaveStatement> insert, update;
+    // A new line, its AutoNumber columns numbered first when the save numbers them.
     auto insertLine = [&](int32_t r, const QString& numberingFailure) {
         if (!ctx.MyAutoNumber) {
             if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
@@ -521,118 +572,51 @@ void CServer::saveDetailTable(SaveContext& ctx, int16_t number) {
         if (!insert) insert.emplace(*ctx.cn, layout.insertSql());
         insert->run(lineParameters.of(&std::as_const(numbered.asArray())(0)));
     };
-    // extra: " and <second main key> = ?" when the lines belong to a header of two keys.
-    auto updateLine = [&](int32_t r, const QString& extra) {
+    // A stored line, found by its key within the stored lines: written in the columns whose stored
+    // value differs when the lines were compared (not at all when none does), else in every column.
+    // A line another user deleted meanwhile must not pass for saved.
+    auto updateLine = [&](int32_t r, const StoredLines& stored) {
+        std::vector<vb::Variant> keys{dfServerSQLParameter(lines.subKey(r))};
+        keys.insert(keys.end(), stored.conditionKeys.begin(), stored.conditionKeys.end());
+        if (stored.compared) {
+            const std::vector<size_t>& changed = stored.changed[size_t(r)];
+            if (changed.empty()) return;
+            if (SaveStatement(*ctx.cn,
+                              updateOfColumns(table, layout.writtenNames, changed) + stored.lineCondition)
+                    .run(valuesAt(stored.values[size_t(r)], changed, keys)) == 0)
+                raiseRowGone(table);
+            return;
+        }
         if (!update)
-            update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + " WHERE " +
-                                        layout.subKeyName + " = ?" + extra);
+            update.emplace(*ctx.cn, "UPDATE " + table + " SET " + layout.setList + stored.lineCondition);
         std::vector<vb::Variant> parameters = lineParameters.valuesOf(lines.line(r));
-        parameters.push_back(dfServerSQLParameter(lines.subKey(r)));
-        if (!extra.isEmpty()) parameters.push_back(dfServerSQLParameter(ctx.secondKey));
-        // A line another user deleted meanwhile must not pass for saved.
+        parameters.insert(parameters.end(), keys.begin(), keys.end());
         if (update->run(parameters) == 0) raiseRowGone(table);
     };
-    // The line's UPDATE of the columns its write changes alone; none when it changes nothing. The
-    // lines of an edited dataset mostly change the same columns (a new date on every line): the
-    // UPDATE of the last line's columns runs again for a line that changes the very same ones.
-    std::optional<SaveStatement> changedUpdate;
-    std::vector<size_t> changedUpdateColumns;
-    auto updateChangedColumns = [&](const StoredLines& stored, int32_t r, const QString& extra) {
-        const std::vector<size_t>& changed = stored.changed[size_t(r)];
-        if (changed.empty()) return;
-        std::vector<vb::Variant> keys{stored.keyParameters[size_t(r)]};
-        if (!extra.isEmpty()) keys.push_back(dfServerSQLParameter(ctx.secondKey));
-        if (!changedUpdate || changed != changedUpdateColumns) {
-            changedUpdate.emplace(*ctx.cn, updateOfColumns(table, layout.writtenNames, changed) + " WHERE " +
-                                               layout.subKeyName + " = ?" + extra);
-            changedUpdateColumns = changed;
-        }
-        if (changedUpdate->run(valuesAt(stored.parameters[size_t(r)], changed, keys)) == 0)
-            raiseRowGone(table);
-    };
-    // stored: the sub-keys of the table's stored lines of this dataset.
-    auto deleteLinesNotSent = [&](const std::vector<vb::Variant>& stored) {
-        std::vector<LineKey> sentKeys;
-        sentKeys.reserve(size_t(lineCount));
-        for (int32_t r = 0; r < lineCount; ++r) sentKeys.emplace_back(lines.subKey(r));
-        std::vector<vb::Variant> gone;
-        for (const vb::Variant& key : stored) {
-            const LineKey storedKey(key);
-            const bool sent = std::any_of(sentKeys.begin(), sentKeys.end(),
-                                          [&](const LineKey& sentKey) { return sentKey.sameAs(storedKey); });
-            if (!sent) gone.push_back(key);
-        }
-        // One statement for each run of up to kKeysPerDelete keys (one for every line went a line at a time).
-        for (size_t first = 0; first < gone.size(); first += kKeysPerDelete) {
-            const size_t count = std::min(kKeysPerDelete, gone.size() - first);
-            std::vector<vb::Variant> keys;
-            keys.reserve(count);
-            for (size_t k = first; k < first + count; ++k) keys.push_back(dfServerSQLParameter(gone[k]));
-            SaveStatement(*ctx.cn, deleteByKeysSql(table, layout.subKeyName, count)).run(keys);
-        }
-    };
 
-    if (newHeader) {
-        for (int32_t r = 0; r < lineCount; ++r) insertLine(r, QStringLiteral("GetMaxNumberでエラー発生"));
+    if (ctx.新規編集 == dataset::kNewRecord) {
+        for (int32_t r = 0; r < lines.count(); ++r) insertLine(r, QStringLiteral("GetMaxNumberでエラー発生"));
         return;
     }
     const QString numberingFailure = QStringLiteral("MyAutoNumberでエラー発生");
-    if (ctx.DType == enumHS) {
-        if (layout.subKey < 0)
-            throw vb::Error(-2147217904, table + QStringLiteral(" に副Keyの列がありません。"));
-        QString extra;
-        std::vector<vb::Variant> headerKeys{dfServerSQLParameter(ctx.headerKey)};
-        if (secondKey && !layout.secondMainKeyName.isEmpty()) {
-            extra = " and " + layout.secondMainKeyName + " = ?";
-            headerKeys.push_back(dfServerSQLParameter(ctx.secondKey));
-        }
-        const QString where = extra.isEmpty() ? layout.headerWhere : layout.headerWhere + extra;
-        bool updatesLines = false;
-        for (int32_t r = 0; r < lineCount; ++r)
-            updatesLines = updatesLines || dfNullToLong(lines.subKey(r)) != 0;
-        std::optional<StoredLines> stored;
-        if (!triggers && updatesLines && !layout.writtenNames.empty())
-            stored.emplace(*ctx.cn, layout, lines, lineParameters, table, where, headerKeys);
-        if (!triggers && !keysSent(lines) && layout.subKeyName == counter && !layout.mainKeyName.isEmpty()) {
-            // No line sent is a stored one, so every stored line of the header goes; its sub-key is
-            // the table's AutoNumber key (never Null, one row each), so the header's own condition
-            // finds the same rows as their keys would, and nothing else runs on a delete.
-            if (extra.isEmpty()) {
-                SaveStatement(*ctx.cn, layout.deleteOfHeader).run(headerKeys);
-            } else {
-                SaveStatement(*ctx.cn, "DELETE * From " + table + where).run(headerKeys);
-            }
+    if (ctx.DType != enumHS && layout.subKey < 0) {
+        // Lines without a key cannot be told apart: the caller's AllSQL removes the stored ones.
+        if (!vb::CStr(ctx.AllSQL).isEmpty()) ctx.cn->execute(vb::CStr(ctx.AllSQL));
+        for (int32_t r = 0; r < lines.count(); ++r) insertLine(r, numberingFailure);
+        return;
+    }
+    const StoredLines stored = ctx.DType == enumHS
+                                   ? headerLines(*ctx.cn, table, layout, triggers, lines, lineParameters,
+                                                 ctx.headerKey, secondKey ? &ctx.secondKey : nullptr)
+                                   : datasetLines(ctx.cn, vb::CStr(ctx.AllSQL), layout);
+    deleteLinesNotSent(*ctx.cn, table, layout, lines, stored.subKeys);
+    for (int32_t r = 0; r < lines.count(); ++r) {
+        if (dfNullToLong(lines.subKey(r)) == 0) {
+            insertLine(r, numberingFailure);
         } else {
-            deleteLinesNotSent(stored ? stored->keys
-                                      : firstColumn(*ctx.cn,
-                                                    "SELECT " + layout.subKeyName + " From " + table + where,
-                                                    headerKeys));
+            updateLine(r, stored);
         }
-        for (int32_t r = 0; r < lineCount; ++r) {
-            if (dfNullToLong(lines.subKey(r)) == 0) {
-                insertLine(r, numberingFailure);
-            } else if (stored && stored->compared) {
-                updateChangedColumns(*stored, r, extra);
-            } else {
-                updateLine(r, extra);
-            }
-        }
-        return;
     }
-    if (layout.subKey >= 0) {
-        if (vb::CStr(ctx.AllSQL).isEmpty()) throw vb::Error(-2, QStringLiteral("AllSQLが空文"));
-        deleteLinesNotSent(recordsetKeys(ctx.cn, vb::CStr(ctx.AllSQL), layout.subKeyName));
-        for (int32_t r = 0; r < lineCount; ++r) {
-            if (dfNullToLong(lines.subKey(r)) != 0) {
-                updateLine(r, QString());
-            } else {
-                insertLine(r, numberingFailure);
-            }
-        }
-        return;
-    }
-    if (!vb::CStr(ctx.AllSQL).isEmpty()) ctx.cn->execute(vb::CStr(ctx.AllSQL));
-    for (int32_t r = 0; r < lineCount; ++r) insertLine(r, numberingFailure);
 }
 
 QString CServer::GetMaxNumber(ado::Connection& cn, const vb::Variant& kinds, vb::Variant& values,

@@ -232,20 +232,16 @@ vb::Variant CServer::nextOrder(const SaveContext& ctx) {
 
 namespace {
 
-// The names of a table's columns and of its AutoNumber key, listed from a description of the table.
+// The names of a table's columns, listed from a description of the table.
 // Holding the description's columns keeps them as they are (shared, never written): while the file
 // keeps the description it hands these very columns again, and the names listed from them are given
 // again (the same list) instead of being listed anew.
 struct ColumnNames {
     QList<jet::ColumnDef> columns;
     QStringList names;
-    QString counter;
 
     explicit ColumnNames(const QList<jet::ColumnDef>& read) : columns(read) {
-        for (const jet::ColumnDef& column : read) {
-            names << column.name;
-            if (column.type.isCounter()) counter = column.name;
-        }
+        for (const jet::ColumnDef& column : read) names << column.name;
     }
     bool listedFrom(const QList<jet::ColumnDef>& read) const {
         return columns.size() == read.size() && columns.constData() == read.constData();
@@ -259,20 +255,16 @@ const ColumnNames& columnNamesOf(const QList<jet::ColumnDef>& columns) {
 
 }  // namespace
 
-QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers,
-                              QString* counterName) {
+QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers) {
     QStringList columns;
     if (hasTriggers) *hasTriggers = true;
-    if (counterName) counterName->clear();
     // The file's kept description of the table answers without reading the schema while it is
     // unchanged; a name that matches the file's only with another letter width is looked up in the
     // schema rowset, which compares names as Jet does.
     try {
         const jet::TableDef def = cn.guarded([&] { return jet::Catalog(cn.database()).table(table); });
-        const ColumnNames& names = columnNamesOf(def.columns);
-        if (counterName) *counterName = names.counter;
         if (hasTriggers) *hasTriggers = def.hasTriggers;
-        return names.names;
+        return columnNamesOf(def.columns).names;
     } catch (const vb::Error& e) {
         if (e.number() != jet::err::kNoSuchTable) throw;
     }

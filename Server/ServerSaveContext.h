@@ -53,11 +53,8 @@ inline bool sameColumns(const QStringList& a, const QStringList& b) {
 }
 
 // The names of a table's columns, in the order the data file keeps them; hasTriggers (when given)
-// receives whether the table has a trigger (true when that cannot be told), counterName (when given)
-// the name of the table's AutoNumber key, unique and never Null ("" when it has none or that cannot
-// be told).
-QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers = nullptr,
-                              QString* counterName = nullptr);
+// receives whether the table has a trigger (true when that cannot be told).
+QStringList serverColumnNames(ado::Connection& cn, const QString& table, bool* hasTriggers = nullptr);
 
 // The name in HeaderIDName at the given position ("" when there is none; a single name is position 0).
 QString headerIdName(const ServerDataType& data, int position);
