@@ -17,8 +17,7 @@ namespace forms {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), ListControl(this) {
     setStyle(0);
     setInsertPolicy(QComboBox::NoInsert);
-    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
-    addMembers();
+    initColors(syscolor::WindowBackground, syscolor::WindowText, true);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Click.raise(); });
 }
 
@@ -87,48 +86,55 @@ void ComboBox::showPopup() {
     if (!locked_) QComboBox::showPopup();
 }
 
-void ComboBox::addMembers() {
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
-    addProperty(
-        "Style", [this](const Args&) { return vb::Variant(style_); },
-        [this](const vb::Variant& v, const Args&) { setStyle(vb::CInt(v)); });
-    addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(locked_); },
-        [this](const vb::Variant& v, const Args&) { setLocked(vb::CBool(v)); });
-    addProperty(
-        "SelStart",
-        [this](const Args&) {
-            QLineEdit* e = lineEdit();
-            return vb::Variant(static_cast<int32_t>(!e                     ? 0
-                                                    : e->hasSelectedText() ? e->selectionStart()
-                                                                           : e->cursorPosition()));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            if (QLineEdit* e = lineEdit()) {
-                e->deselect();
-                e->setCursorPosition(vb::CLng(v));
-            }
-        });
-    addProperty(
-        "SelLength",
-        [this](const Args&) {
-            return vb::Variant(static_cast<int32_t>(lineEdit() ? lineEdit()->selectedText().size() : 0));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            if (QLineEdit* e = lineEdit()) {
-                const int start = e->cursorPosition();
-                const int length = std::min<int>(vb::CLng(v), static_cast<int>(e->text().size()) - start);
-                if (length > 0) e->setSelection(start, length);
-            }
-        });
-    addProperty(
-        "SelText",
-        [this](const Args&) { return vb::Variant(lineEdit() ? lineEdit()->selectedText() : QString()); },
-        [this](const vb::Variant& v, const Args&) {
-            if (QLineEdit* e = lineEdit()) e->insert(vb::CStr(v));
-        });
+const MemberTable& ComboBox::memberTable() const {
+    static const MemberTable table =
+        MembersOf<ComboBox>(ListControl::memberTable())
+            .property(
+                "Text", [](ComboBox& self, const Args&) { return vb::Variant(self.text()); },
+                [](ComboBox& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); })
+            .property(
+                "Style", [](ComboBox& self, const Args&) { return vb::Variant(self.style_); },
+                [](ComboBox& self, const vb::Variant& v, const Args&) { self.setStyle(vb::CInt(v)); })
+            .property(
+                "Locked", [](ComboBox& self, const Args&) { return vb::Variant(self.locked_); },
+                [](ComboBox& self, const vb::Variant& v, const Args&) { self.setLocked(vb::CBool(v)); })
+            .property(
+                "SelStart",
+                [](ComboBox& self, const Args&) {
+                    QLineEdit* e = self.lineEdit();
+                    return vb::Variant(static_cast<int32_t>(!e                     ? 0
+                                                            : e->hasSelectedText() ? e->selectionStart()
+                                                                                   : e->cursorPosition()));
+                },
+                [](ComboBox& self, const vb::Variant& v, const Args&) {
+                    if (QLineEdit* e = self.lineEdit()) {
+                        e->deselect();
+                        e->setCursorPosition(vb::CLng(v));
+                    }
+                })
+            .property(
+                "SelLength",
+                [](ComboBox& self, const Args&) {
+                    return vb::Variant(
+                        static_cast<int32_t>(self.lineEdit() ? self.lineEdit()->selectedText().size() : 0));
+                },
+                [](ComboBox& self, const vb::Variant& v, const Args&) {
+                    if (QLineEdit* e = self.lineEdit()) {
+                        const int start = e->cursorPosition();
+                        const int length =
+                            std::min<int>(vb::CLng(v), static_cast<int>(e->text().size()) - start);
+                        if (length > 0) e->setSelection(start, length);
+                    }
+                })
+            .property(
+                "SelText",
+                [](ComboBox& self, const Args&) {
+                    return vb::Variant(self.lineEdit() ? self.lineEdit()->selectedText() : QString());
+                },
+                [](ComboBox& self, const vb::Variant& v, const Args&) {
+                    if (QLineEdit* e = self.lineEdit()) e->insert(vb::CStr(v));
+                });
+    return table;
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {

@@ -207,25 +207,28 @@ DataGrid::DataGrid(QWidget* parent)
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    addMembers();
 }
 
 DataGrid::~DataGrid() {
     if (dataSource()) dataSource()->Changed.disconnect(sourceConnection_);
 }
 
-void DataGrid::addMembers() {
-    addProperty(
-        "Row", [this](const Args&) { return vb::Variant(int16_t(row())); },
-        [this](const vb::Variant& v, const Args&) { setRow(vb::CInt(v)); });
-    addProperty(
-        "Col", [this](const Args&) { return vb::Variant(int16_t(col())); },
-        [this](const vb::Variant& v, const Args&) { setCol(vb::CInt(v)); });
-    addProperty("VisibleRows", [this](const Args&) { return vb::Variant(int32_t(visibleRows())); });
-    addProperty(
-        "Bookmark", [this](const Args&) { return bookmark(); },
-        [this](const vb::Variant& v, const Args&) { setBookmark(v); });
-    addProperty("FirstRow", [this](const Args&) { return firstRow(); });
+const MemberTable& DataGrid::memberTable() const {
+    static const MemberTable table =
+        MembersOf<DataGrid>(Control::memberTable())
+            .property(
+                "Row", [](DataGrid& self, const Args&) { return vb::Variant(int16_t(self.row())); },
+                [](DataGrid& self, const vb::Variant& v, const Args&) { self.setRow(vb::CInt(v)); })
+            .property(
+                "Col", [](DataGrid& self, const Args&) { return vb::Variant(int16_t(self.col())); },
+                [](DataGrid& self, const vb::Variant& v, const Args&) { self.setCol(vb::CInt(v)); })
+            .property("VisibleRows",
+                      [](DataGrid& self, const Args&) { return vb::Variant(int32_t(self.visibleRows())); })
+            .property(
+                "Bookmark", [](DataGrid& self, const Args&) { return self.bookmark(); },
+                [](DataGrid& self, const vb::Variant& v, const Args&) { self.setBookmark(v); })
+            .property("FirstRow", [](DataGrid& self, const Args&) { return self.firstRow(); });
+    return table;
 }
 
 const std::shared_ptr<ado::Recordset>& DataGrid::dataSource() const { return model_->source(); }

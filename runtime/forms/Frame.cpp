@@ -11,10 +11,16 @@
 namespace forms {
 
 Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(this) {
-    addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(title()); },
-        [this](const vb::Variant& v, const Args&) { setTitle(vb::CStr(v)); });
+    initColors(syscolor::ButtonFace, syscolor::ButtonText, false);
+}
+
+const MemberTable& Frame::memberTable() const {
+    static const MemberTable table =
+        MembersOf<Frame>(colorMembers())
+            .property(
+                "Caption", [](Frame& self, const Args&) { return vb::Variant(self.title()); },
+                [](Frame& self, const vb::Variant& v, const Args&) { self.setTitle(vb::CStr(v)); });
+    return table;
 }
 
 void Frame::paintEvent(QPaintEvent*) {

@@ -10,7 +10,7 @@ constexpr int32_t kInvalidValue = 380;
 constexpr int32_t kInvalidIndex = 381;
 }  // namespace
 
-ListControl::ListControl(QWidget* self) : Control(self) { addListMembers(); }
+ListControl::ListControl(QWidget* self) : Control(self) {}
 
 void ListControl::checkIndex(int index) const {
     if (index < 0 || index >= listCount())
@@ -75,54 +75,71 @@ void ListControl::clearItems() {
     newIndex_ = -1;
 }
 
-void ListControl::addListMembers() {
-    addProperty(
-        "List",
-        [this](const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            return vb::Variant(i >= 0 && i < listCount() ? itemText(i) : QString());
-        },
-        [this](const vb::Variant& v, const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            setItemText(i, vb::CStr(v));
-        });
-    addProperty(
-        "ItemData",
-        [this](const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            return vb::Variant(itemData(i));
-        },
-        [this](const vb::Variant& v, const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            setItemData(i, vb::CLng(v));
-        });
-    addProperty(
-        "ListIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listIndex())); },
-        [this](const vb::Variant& v, const Args&) { setListIndex(vb::CLng(v)); });
-    addProperty("ListCount", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listCount())); });
-    addProperty("NewIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(newIndex_)); });
-    addProperty(
-        "TopIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(topIndex())); },
-        [this](const vb::Variant& v, const Args&) { setTopIndex(vb::CLng(v)); });
-    addProperty(
-        "Sorted", [this](const Args&) { return vb::Variant(sorted_); },
-        [this](const vb::Variant& v, const Args&) { sorted_ = vb::CBool(v); });
-    addMethod("AddItem", [this](Args& args) {
-        const bool at = args.size() > 1 && !args[1].isMissing();
-        addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
-        return vb::Variant();
-    });
-    addMethod("RemoveItem", [this](Args& args) {
-        removeListItem(vb::CLng(argument(args, 0)));
-        return vb::Variant();
-    });
-    addMethod("Clear", [this](Args&) {
-        clearItems();
-        return vb::Variant();
-    });
+const MemberTable& ListControl::memberTable() const {
+    static const MemberTable table =
+        MembersOf<ListControl>(colorMembers())
+            .property(
+                "List",
+                [](ListControl& self, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    return vb::Variant(i >= 0 && i < self.listCount() ? self.itemText(i) : QString());
+                },
+                [](ListControl& self, const vb::Variant& v, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    self.setItemText(i, vb::CStr(v));
+                })
+            .property(
+                "ItemData",
+                [](ListControl& self, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    return vb::Variant(self.itemData(i));
+                },
+                [](ListControl& self, const vb::Variant& v, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    self.setItemData(i, vb::CLng(v));
+                })
+            .property(
+                "ListIndex",
+                [](ListControl& self, const Args&) {
+                    return vb::Variant(static_cast<int16_t>(self.listIndex()));
+                },
+                [](ListControl& self, const vb::Variant& v, const Args&) { self.setListIndex(vb::CLng(v)); })
+            .property("ListCount",
+                      [](ListControl& self, const Args&) {
+                          return vb::Variant(static_cast<int16_t>(self.listCount()));
+                      })
+            .property("NewIndex",
+                      [](ListControl& self, const Args&) {
+                          return vb::Variant(static_cast<int16_t>(self.newIndex_));
+                      })
+            .property(
+                "TopIndex",
+                [](ListControl& self, const Args&) {
+                    return vb::Variant(static_cast<int16_t>(self.topIndex()));
+                },
+                [](ListControl& self, const vb::Variant& v, const Args&) { self.setTopIndex(vb::CLng(v)); })
+            .property(
+                "Sorted", [](ListControl& self, const Args&) { return vb::Variant(self.sorted_); },
+                [](ListControl& self, const vb::Variant& v, const Args&) { self.sorted_ = vb::CBool(v); })
+            .method("AddItem",
+                    [](ListControl& self, Args& args) {
+                        const bool at = args.size() > 1 && !args[1].isMissing();
+                        self.addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
+                        return vb::Variant();
+                    })
+            .method("RemoveItem",
+                    [](ListControl& self, Args& args) {
+                        self.removeListItem(vb::CLng(argument(args, 0)));
+                        return vb::Variant();
+                    })
+            .method("Clear", [](ListControl& self, Args&) {
+                self.clearItems();
+                return vb::Variant();
+            });
+    return table;
 }
 
 }  // namespace forms

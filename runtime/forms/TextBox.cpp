@@ -32,8 +32,7 @@ int16_t alignmentValue(Qt::Alignment alignment) {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
     setMaxLength(kUnlimited);
-    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
-    addMembers();
+    initColors(syscolor::WindowBackground, syscolor::WindowText, true);
     connect(this, &QLineEdit::textChanged, this, [this] { Change.raise(); });
 }
 
@@ -54,45 +53,57 @@ void TextBox::setSelLength(int length) {
     setSelection(start, std::min(length, available));
 }
 
-void TextBox::addMembers() {
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
-    addProperty(
-        "SelStart", [this](const Args&) { return vb::Variant(static_cast<int32_t>(selStart())); },
-        [this](const vb::Variant& v, const Args&) { setSelStart(vb::CLng(v)); });
-    addProperty(
-        "SelLength", [this](const Args&) { return vb::Variant(static_cast<int32_t>(selLength())); },
-        [this](const vb::Variant& v, const Args&) { setSelLength(vb::CLng(v)); });
-    addProperty(
-        "SelText", [this](const Args&) { return vb::Variant(selectedText()); },
-        [this](const vb::Variant& v, const Args&) { insert(vb::CStr(v)); });
-    addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(isReadOnly()); },
-        [this](const vb::Variant& v, const Args&) { setReadOnly(vb::CBool(v)); });
-    addProperty(
-        "MaxLength",
-        [this](const Args&) {
-            return vb::Variant(static_cast<int32_t>(maxLength() >= kUnlimited ? 0 : maxLength()));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            const int32_t length = vb::CLng(v);
-            setMaxLength(length <= 0 ? kUnlimited : length);
-        });
-    addProperty(
-        "Alignment", [this](const Args&) { return vb::Variant(alignmentValue(alignment())); },
-        [this](const vb::Variant& v, const Args&) { setAlignment(alignmentOf(vb::CInt(v))); });
-    addProperty(
-        "PasswordChar",
-        [this](const Args&) {
-            return vb::Variant(echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString());
-        },
-        [this](const vb::Variant& v, const Args&) {
-            setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-        });
-    addProperty(
-        "IMEMode", [this](const Args&) { return vb::Variant(imeMode_); },
-        [this](const vb::Variant& v, const Args&) { imeMode_ = vb::CInt(v); });
+const MemberTable& TextBox::memberTable() const {
+    static const MemberTable table =
+        MembersOf<TextBox>(colorMembers())
+            .property(
+                "Text", [](TextBox& self, const Args&) { return vb::Variant(self.text()); },
+                [](TextBox& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); })
+            .property(
+                "SelStart",
+                [](TextBox& self, const Args&) { return vb::Variant(static_cast<int32_t>(self.selStart())); },
+                [](TextBox& self, const vb::Variant& v, const Args&) { self.setSelStart(vb::CLng(v)); })
+            .property(
+                "SelLength",
+                [](TextBox& self, const Args&) {
+                    return vb::Variant(static_cast<int32_t>(self.selLength()));
+                },
+                [](TextBox& self, const vb::Variant& v, const Args&) { self.setSelLength(vb::CLng(v)); })
+            .property(
+                "SelText", [](TextBox& self, const Args&) { return vb::Variant(self.selectedText()); },
+                [](TextBox& self, const vb::Variant& v, const Args&) { self.insert(vb::CStr(v)); })
+            .property(
+                "Locked", [](TextBox& self, const Args&) { return vb::Variant(self.isReadOnly()); },
+                [](TextBox& self, const vb::Variant& v, const Args&) { self.setReadOnly(vb::CBool(v)); })
+            .property(
+                "MaxLength",
+                [](TextBox& self, const Args&) {
+                    return vb::Variant(
+                        static_cast<int32_t>(self.maxLength() >= kUnlimited ? 0 : self.maxLength()));
+                },
+                [](TextBox& self, const vb::Variant& v, const Args&) {
+                    const int32_t length = vb::CLng(v);
+                    self.setMaxLength(length <= 0 ? kUnlimited : length);
+                })
+            .property(
+                "Alignment",
+                [](TextBox& self, const Args&) { return vb::Variant(alignmentValue(self.alignment())); },
+                [](TextBox& self, const vb::Variant& v, const Args&) {
+                    self.setAlignment(alignmentOf(vb::CInt(v)));
+                })
+            .property(
+                "PasswordChar",
+                [](TextBox& self, const Args&) {
+                    return vb::Variant(self.echoMode() == QLineEdit::Password ? QStringLiteral("*")
+                                                                              : QString());
+                },
+                [](TextBox& self, const vb::Variant& v, const Args&) {
+                    self.setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+                })
+            .property(
+                "IMEMode", [](TextBox& self, const Args&) { return vb::Variant(self.imeMode_); },
+                [](TextBox& self, const vb::Variant& v, const Args&) { self.imeMode_ = vb::CInt(v); });
+    return table;
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

@@ -167,9 +167,15 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent), Control(this) {
             [this](QTreeWidgetItem* item) { Expand.raise(nodeOf(item)); });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { Collapse.raise(nodeOf(item)); });
-    addProperty(
-        "Sorted", [this](const Args&) { return vb::Variant(sorted_); },
-        [this](const vb::Variant& v, const Args&) { setSorted(vb::CBool(v)); });
+}
+
+const MemberTable& TreeView::memberTable() const {
+    static const MemberTable table =
+        MembersOf<TreeView>(Control::memberTable())
+            .property(
+                "Sorted", [](TreeView& self, const Args&) { return vb::Variant(self.sorted_); },
+                [](TreeView& self, const vb::Variant& v, const Args&) { self.setSorted(vb::CBool(v)); });
+    return table;
 }
 
 TreeView::~TreeView() = default;

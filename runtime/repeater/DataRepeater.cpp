@@ -34,7 +34,6 @@ DataRepeater::DataRepeater(QWidget* parent) : QAbstractScrollArea(parent), forms
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
     connect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
-    addMembers();
 }
 
 DataRepeater::~DataRepeater() {
@@ -44,26 +43,39 @@ DataRepeater::~DataRepeater() {
     painter_.reset();
 }
 
-void DataRepeater::addMembers() {
-    addProperty(
-        QStringLiteral("DataSource"),
-        [this](const Args&) { return source_ ? vb::Variant(source_) : vb::Variant::nothing(); },
-        [this](const vb::Variant& value, const Args&) { setDataSource(value.objectAs<ado::Recordset>()); });
-    addProperty(
-        QStringLiteral("RepeatedControlName"), [this](const Args&) { return vb::Variant(controlName_); },
-        [this](const vb::Variant& value, const Args&) { setRepeatedControlName(vb::CStr(value)); });
-    addProperty(QStringLiteral("RepeatedControl"), [this](const Args&) {
-        if (!live_) return vb::Variant::nothing();
-        return vb::Variant(std::shared_ptr<RowControl>(live_.get(), [](RowControl*) {}));
-    });
-    addMethod(QStringLiteral("Refresh"), [this](Args&) {
-        refresh();
-        return vb::Variant();
-    });
-    addMethod(QStringLiteral("SetFocus"), [this](Args&) {
-        focusRow();
-        return vb::Variant();
-    });
+const forms::MemberTable& DataRepeater::memberTable() const {
+    static const forms::MemberTable table =
+        forms::MembersOf<DataRepeater>(Control::memberTable())
+            .property(
+                QStringLiteral("DataSource"),
+                [](DataRepeater& self, const Args&) {
+                    return self.source_ ? vb::Variant(self.source_) : vb::Variant::nothing();
+                },
+                [](DataRepeater& self, const vb::Variant& value, const Args&) {
+                    self.setDataSource(value.objectAs<ado::Recordset>());
+                })
+            .property(
+                QStringLiteral("RepeatedControlName"),
+                [](DataRepeater& self, const Args&) { return vb::Variant(self.controlName_); },
+                [](DataRepeater& self, const vb::Variant& value, const Args&) {
+                    self.setRepeatedControlName(vb::CStr(value));
+                })
+            .property(
+                QStringLiteral("RepeatedControl"),
+                [](DataRepeater& self, const Args&) {
+                    if (!self.live_) return vb::Variant::nothing();
+                    return vb::Variant(std::shared_ptr<RowControl>(self.live_.get(), [](RowControl*) {}));
+                })
+            .method(QStringLiteral("Refresh"),
+                    [](DataRepeater& self, Args&) {
+                        self.refresh();
+                        return vb::Variant();
+                    })
+            .method(QStringLiteral("SetFocus"), [](DataRepeater& self, Args&) {
+                self.focusRow();
+                return vb::Variant();
+            });
+    return table;
 }
 
 // ---- Data source and row control ----------------------------------------------------------------

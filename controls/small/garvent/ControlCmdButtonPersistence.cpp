@@ -14,19 +14,31 @@ constexpr int16_t kDefaultCaptionHeight = 200;
 
 }  // namespace
 
-void ControlCmdButton::addMembers() {
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Caption(vb::CStr(v)); }); });
-    addProperty(
-        "Font", [this](const Args&) { return forms::fontValue(Font()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Font(forms::fontFromValue(v)); }); });
-    addProperty(
-        "CaptionHeight", [this](const Args&) { return vb::Variant(CaptionHeight()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { CaptionHeight(vb::CInt(v)); }); });
-    addProperty(
-        "Enabled", [this](const Args&) { return vb::Variant(Enabled()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Enabled(vb::CBool(v)); }); });
+const forms::MemberTable& ControlCmdButton::memberTable() const {
+    static const forms::MemberTable table =
+        forms::MembersOf<ControlCmdButton>(Control::memberTable())
+            .property(
+                "Caption", [](ControlCmdButton& self, const Args&) { return vb::Variant(self.Caption()); },
+                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Caption(vb::CStr(v)); });
+                })
+            .property(
+                "Font", [](ControlCmdButton& self, const Args&) { return forms::fontValue(self.Font()); },
+                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Font(forms::fontFromValue(v)); });
+                })
+            .property(
+                "CaptionHeight",
+                [](ControlCmdButton& self, const Args&) { return vb::Variant(self.CaptionHeight()); },
+                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.CaptionHeight(vb::CInt(v)); });
+                })
+            .property(
+                "Enabled", [](ControlCmdButton& self, const Args&) { return vb::Variant(self.Enabled()); },
+                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Enabled(vb::CBool(v)); });
+                });
+    return table;
 }
 
 void ControlCmdButton::InitProperties() {

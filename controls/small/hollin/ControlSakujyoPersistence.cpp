@@ -10,19 +10,29 @@ namespace {
 constexpr int16_t kLive = 2;
 }  // namespace
 
-void ControlSakujyo::addMembers() {
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Caption(vb::CStr(v)); }); });
-    addProperty("Hyoji", {},
-                [this](const vb::Variant& v, const Args&) { trap([&] { Hyoji(vb::CBool(v)); }); });
-    addMethod("ZOrderZero", [this](Args&) {
-        ZOrderZero();
-        return vb::Variant();
-    });
-    addProperty(
-        "Value", [this](const Args&) { return vb::Variant(Value()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Value(vb::CInt(v)); }); });
+const forms::MemberTable& ControlSakujyo::memberTable() const {
+    static const forms::MemberTable table =
+        forms::MembersOf<ControlSakujyo>(Control::memberTable())
+            .property(
+                "Caption", [](ControlSakujyo& self, const Args&) { return vb::Variant(self.Caption()); },
+                [](ControlSakujyo& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Caption(vb::CStr(v)); });
+                })
+            .property("Hyoji", {},
+                      [](ControlSakujyo& self, const vb::Variant& v, const Args&) {
+                          trap([&] { self.Hyoji(vb::CBool(v)); });
+                      })
+            .method("ZOrderZero",
+                    [](ControlSakujyo& self, Args&) {
+                        self.ZOrderZero();
+                        return vb::Variant();
+                    })
+            .property(
+                "Value", [](ControlSakujyo& self, const Args&) { return vb::Variant(self.Value()); },
+                [](ControlSakujyo& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Value(vb::CInt(v)); });
+                });
+    return table;
 }
 
 void ControlSakujyo::InitProperties() {

@@ -16,42 +16,64 @@ const QString kDesignText = QStringLiteral("Text1");
 
 }  // namespace
 
-void MultiLineTB::addMembers() {
-    addProperty(
-        "ChangeColorOk", [this](const Args&) { return vb::Variant(ChangeColorOk()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { ChangeColorOk(vb::CBool(v)); }); });
-    addProperty(
-        "ChangeColor", [this](const Args&) { return colorValue(ChangeColor()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { ChangeColor(colorOf(v)); }); });
-    addProperty(
-        "IMEMode", [this](const Args&) { return vb::Variant(IMEMode()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { IMEMode(vb::CLng(v)); }); });
-    addProperty(
-        "Appearance", [this](const Args&) { return vb::Variant(Appearance()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Appearance(vb::CInt(v)); }); });
-    addProperty(
-        "BorderStyle", [this](const Args&) { return vb::Variant(BorderStyle()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { BorderStyle(vb::CInt(v)); }); });
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(Text()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Text(vb::CStr(v)); }); });
-    addProperty(
-        "DispOnly", [this](const Args&) { return vb::Variant(DispOnly()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { DispOnly(vb::CBool(v)); }); });
-    addProperty(
-        "BackColor", [this](const Args&) { return colorValue(BackColor()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { BackColor(colorOf(v)); }); });
-    addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(Locked()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Locked(vb::CBool(v)); }); });
-    addMethod("SetBackColor", [this](Args& args) {
-        trap([&] {
-            bool onOff = vb::CBool(argument(args, 0));
-            SetBackColor(onOff);
-            args[0] = onOff;
-        });
-        return vb::Variant();
-    });
+const forms::MemberTable& MultiLineTB::memberTable() const {
+    static const forms::MemberTable table =
+        forms::MembersOf<MultiLineTB>(Control::memberTable())
+            .property(
+                "ChangeColorOk",
+                [](MultiLineTB& self, const Args&) { return vb::Variant(self.ChangeColorOk()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.ChangeColorOk(vb::CBool(v)); });
+                })
+            .property(
+                "ChangeColor", [](MultiLineTB& self, const Args&) { return colorValue(self.ChangeColor()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.ChangeColor(colorOf(v)); });
+                })
+            .property(
+                "IMEMode", [](MultiLineTB& self, const Args&) { return vb::Variant(self.IMEMode()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.IMEMode(vb::CLng(v)); });
+                })
+            .property(
+                "Appearance", [](MultiLineTB& self, const Args&) { return vb::Variant(self.Appearance()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Appearance(vb::CInt(v)); });
+                })
+            .property(
+                "BorderStyle", [](MultiLineTB& self, const Args&) { return vb::Variant(self.BorderStyle()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.BorderStyle(vb::CInt(v)); });
+                })
+            .property(
+                "Text", [](MultiLineTB& self, const Args&) { return vb::Variant(self.Text()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Text(vb::CStr(v)); });
+                })
+            .property(
+                "DispOnly", [](MultiLineTB& self, const Args&) { return vb::Variant(self.DispOnly()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.DispOnly(vb::CBool(v)); });
+                })
+            .property(
+                "BackColor", [](MultiLineTB& self, const Args&) { return colorValue(self.BackColor()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.BackColor(colorOf(v)); });
+                })
+            .property(
+                "Locked", [](MultiLineTB& self, const Args&) { return vb::Variant(self.Locked()); },
+                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
+                    trap([&] { self.Locked(vb::CBool(v)); });
+                })
+            .method("SetBackColor", [](MultiLineTB& self, Args& args) {
+                trap([&] {
+                    bool onOff = vb::CBool(argument(args, 0));
+                    self.SetBackColor(onOff);
+                    args[0] = onOff;
+                });
+                return vb::Variant();
+            });
+    return table;
 }
 
 // ---- Persistence ----
