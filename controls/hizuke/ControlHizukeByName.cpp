@@ -32,6 +32,8 @@ Setter setText(void (Self::*set)(const QString&)) {
 
 // The members as the proxy layer and the screens reach them by name (without regard to case).
 const forms::MemberTable& ControlHizuke::memberTable() const {
+    using Self = ControlHizuke;
+    using V = vb::Variant;
     static const forms::MemberTable table =
         forms::MembersOf<Self>(colorMembers())
             .property("Week", flagOf(&Self::Week), setFlag(&Self::Week))
@@ -46,44 +48,41 @@ const forms::MemberTable& ControlHizuke::memberTable() const {
             .property("ChangeColorOk", flagOf(&Self::ChangeColorOk), setFlag(&Self::ChangeColorOk))
             .property(
                 "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
-                [](Self& self, const vb::Variant& v, const Args&) { self.BackColor(colorFrom(v)); })
+                [](Self& self, const V& v, const Args&) { self.BackColor(colorFrom(v)); })
             .property(
                 "ChangeColor", [](Self& self, const Args&) { return colorValue(self.ChangeColor()); },
-                [](Self& self, const vb::Variant& v, const Args&) { self.ChangeColor(colorFrom(v)); })
+                [](Self& self, const V& v, const Args&) { self.ChangeColor(colorFrom(v)); })
             .property("MyDate", textOf(&Self::MyDate), setText(&Self::MyDate))
             .property("Max", textOf(&Self::Max), setText(&Self::Max))
             .property("Min", textOf(&Self::Min), setText(&Self::Min))
             .property("Gengou", textOf(&Self::Gengou), setText(&Self::Gengou))
             .property(
-                "Reki", [](Self& self, const Args&) { return vb::Variant(self.Reki()); },
-                [](Self& self, const vb::Variant& v, const Args&) { self.Reki(vb::CLng(v)); })
+                "Reki", [](Self& self, const Args&) { return V(self.Reki()); },
+                [](Self& self, const V& v, const Args&) { self.Reki(vb::CLng(v)); })
             .property("Caption", textOf(&Self::Caption), setText(&Self::Caption))
             .property(
-                "CaptionAlignment",
-                [](Self& self, const Args&) { return vb::Variant(self.CaptionAlignment()); },
-                [](Self& self, const vb::Variant& v, const Args&) { self.CaptionAlignment(vb::CLng(v)); })
+                "CaptionAlignment", [](Self& self, const Args&) { return V(self.CaptionAlignment()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionAlignment(vb::CLng(v)); })
             .property(
-                "CaptionHeight", [](Self& self, const Args&) { return vb::Variant(self.CaptionHeight()); },
-                [](Self& self, const vb::Variant& v, const Args&) { self.CaptionHeight(vb::CInt(v)); })
+                "CaptionHeight", [](Self& self, const Args&) { return V(self.CaptionHeight()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionHeight(vb::CInt(v)); })
             .property(
                 "CaptionFont", [](Self& self, const Args&) { return forms::fontValue(self.CaptionFont()); },
-                [](Self& self, const vb::Variant& v, const Args&) {
-                    self.CaptionFont(forms::fontFromValue(v));
-                })
+                [](Self& self, const V& v, const Args&) { self.CaptionFont(forms::fontFromValue(v)); })
             .method("BackColorChange", [](Self& self, Args&) { return self.BackColorChange(); })
             .method("Set白紙",
                     [](Self& self, Args&) {
                         self.Set白紙();
-                        return vb::Variant();
+                        return V();
                     })
             // KeyCode and Shift are passed by reference: what a handler of Out leaves in them goes back.
             .method("GoOut", [](Self& self, Args& args) {
                 int16_t keyCode = vb::CInt(argument(args, 0));
                 int16_t shift = vb::CInt(argument(args, 1));
                 self.GoOut(keyCode, shift);
-                args[0] = vb::Variant(keyCode);
-                args[1] = vb::Variant(shift);
-                return vb::Variant();
+                args[0] = V(keyCode);
+                args[1] = V(shift);
+                return V();
             });
     return table;
 }

@@ -143,48 +143,36 @@ void ControlSPOption::OptionFont(const QFont& font) {
 // ---- Members by name ----
 
 const forms::MemberTable& ControlSPOption::memberTable() const {
+    using Self = ControlSPOption;
+    using V = vb::Variant;
     static const forms::MemberTable table = addOptionMembers(
-        forms::MembersOf<ControlSPOption>(colorMembers())
+        forms::MembersOf<Self>(colorMembers())
             .property(
-                "Caption", [](ControlSPOption& self, const Args&) { return vb::Variant(self.Caption()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) { self.Caption(vb::CStr(v)); })
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { self.Caption(vb::CStr(v)); })
             .property(
-                "Value", [](ControlSPOption& self, const Args&) { return vb::Variant(self.Value()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) { self.Value(vb::CInt(v)); })
+                "Value", [](Self& self, const Args&) { return V(self.Value()); },
+                [](Self& self, const V& v, const Args&) { self.Value(vb::CInt(v)); })
             .property(
-                "Enabled", [](ControlSPOption& self, const Args&) { return vb::Variant(self.Enabled()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) { self.Enabled(vb::CBool(v)); })
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { self.Enabled(vb::CBool(v)); })
             .property(
                 "FrameCaptionColor",
-                [](ControlSPOption& self, const Args&) { return colorValue(self.FrameCaptionColor()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) {
-                    self.FrameCaptionColor(colorFrom(v));
-                })
+                [](Self& self, const Args&) { return colorValue(self.FrameCaptionColor()); },
+                [](Self& self, const V& v, const Args&) { self.FrameCaptionColor(colorFrom(v)); })
             .property(
-                "BackColor", [](ControlSPOption& self, const Args&) { return colorValue(self.BackColor()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) {
-                    self.BackColor(colorFrom(v));
-                })
+                "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { self.BackColor(colorFrom(v)); })
             .property(
-                "FrameFont",
-                [](ControlSPOption& self, const Args&) { return forms::fontValue(self.FrameFont()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) {
-                    self.FrameFont(forms::fontFromValue(v));
-                })
+                "FrameFont", [](Self& self, const Args&) { return forms::fontValue(self.FrameFont()); },
+                [](Self& self, const V& v, const Args&) { self.FrameFont(forms::fontFromValue(v)); })
             .property(
-                "OptionColor",
-                [](ControlSPOption& self, const Args&) { return colorValue(self.OptionColor()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) {
-                    self.OptionColor(colorFrom(v));
-                })
+                "OptionColor", [](Self& self, const Args&) { return colorValue(self.OptionColor()); },
+                [](Self& self, const V& v, const Args&) { self.OptionColor(colorFrom(v)); })
             .property(
-                "OptionFont",
-                [](ControlSPOption& self, const Args&) { return forms::fontValue(self.OptionFont()); },
-                [](ControlSPOption& self, const vb::Variant& v, const Args&) {
-                    self.OptionFont(forms::fontFromValue(v));
-                })
-            .method("BorderStyleDisappear",
-                    [](ControlSPOption& self, Args&) { return self.BorderStyleDisappear(); }));
+                "OptionFont", [](Self& self, const Args&) { return forms::fontValue(self.OptionFont()); },
+                [](Self& self, const V& v, const Args&) { self.OptionFont(forms::fontFromValue(v)); })
+            .method("BorderStyleDisappear", [](Self& self, Args&) { return self.BorderStyleDisappear(); }));
     return table;
 }
 

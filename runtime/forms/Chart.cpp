@@ -45,46 +45,42 @@ Chart::Chart(QWidget* parent) : QWidget(parent), Control(this) {
 }
 
 const MemberTable& Chart::memberTable() const {
+    using Self = Chart;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<Chart>(Control::memberTable())
+        MembersOf<Self>(Control::memberTable())
             .property(
                 "ChartData",
-                [](Chart&, const Args&) -> vb::Variant {
+                [](Self&, const Args&) -> vb::Variant {
                     throw vb::Error(kTypeMismatch, QStringLiteral("型が一致しません。"));
                 },
-                [](Chart& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     if (!v.isArray()) throw vb::Error(kTypeMismatch, QStringLiteral("型が一致しません。"));
                     self.setChartData(v.asArray());
                 })
             .property(
                 "ColumnCount",
-                [](Chart& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.columnCount()));
-                },
-                [](Chart& self, const vb::Variant& v, const Args&) { self.setColumnCount(vb::CInt(v)); })
+                [](Self& self, const Args&) { return V(static_cast<int16_t>(self.columnCount())); },
+                [](Self& self, const V& v, const Args&) { self.setColumnCount(vb::CInt(v)); })
             .property(
                 "ColumnLabel",
-                [](Chart& self, const Args& at) {
-                    return vb::Variant(self.columnLabel(vb::CInt(argument(at, 0))));
-                },
-                [](Chart& self, const vb::Variant& v, const Args& at) {
+                [](Self& self, const Args& at) { return V(self.columnLabel(vb::CInt(argument(at, 0)))); },
+                [](Self& self, const V& v, const Args& at) {
                     self.setColumnLabel(vb::CInt(argument(at, 0)), vb::CStr(v));
                 })
             .property(
-                "FootnoteText", [](Chart& self, const Args&) { return vb::Variant(self.footnote_); },
-                [](Chart& self, const vb::Variant& v, const Args&) { self.setFootnoteText(vb::CStr(v)); })
+                "FootnoteText", [](Self& self, const Args&) { return V(self.footnote_); },
+                [](Self& self, const V& v, const Args&) { self.setFootnoteText(vb::CStr(v)); })
             .property(
-                "ShowLegend", [](Chart& self, const Args&) { return vb::Variant(self.showLegend_); },
-                [](Chart& self, const vb::Variant& v, const Args&) { self.setShowLegend(vb::CBool(v)); })
+                "ShowLegend", [](Self& self, const Args&) { return V(self.showLegend_); },
+                [](Self& self, const V& v, const Args&) { self.setShowLegend(vb::CBool(v)); })
             .property(
                 "MinorDivision",
-                [](Chart& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.minorDivision_));
-                },
-                [](Chart& self, const vb::Variant& v, const Args&) { self.setMinorDivision(vb::CInt(v)); })
-            .method("Refresh", [](Chart& self, Args&) {
+                [](Self& self, const Args&) { return V(static_cast<int16_t>(self.minorDivision_)); },
+                [](Self& self, const V& v, const Args&) { self.setMinorDivision(vb::CInt(v)); })
+            .method("Refresh", [](Self& self, Args&) {
                 self.refresh();
-                return vb::Variant();
+                return V();
             });
     return table;
 }

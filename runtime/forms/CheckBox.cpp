@@ -12,17 +12,19 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent), Control(this) {
 }
 
 const MemberTable& CheckBox::memberTable() const {
+    using Self = CheckBox;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<CheckBox>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
                 "Value",
-                [](CheckBox& self, const Args&) {
+                [](Self& self, const Args&) {
                     const auto state = self.checkState();
-                    return vb::Variant(static_cast<int16_t>(state == Qt::Checked            ? 1
-                                                            : state == Qt::PartiallyChecked ? 2
-                                                                                            : 0));
+                    return V(static_cast<int16_t>(state == Qt::Checked            ? 1
+                                                  : state == Qt::PartiallyChecked ? 2
+                                                                                  : 0));
                 },
-                [](CheckBox& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     const int16_t value = vb::CInt(v);
                     if (value < 0 || value > 2)
                         throw vb::Error(380, QStringLiteral("Invalid property value"));
@@ -32,8 +34,8 @@ const MemberTable& CheckBox::memberTable() const {
                                                     : Qt::Unchecked);
                 })
             .property(
-                "Caption", [](CheckBox& self, const Args&) { return vb::Variant(self.text()); },
-                [](CheckBox& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); });
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); });
     return table;
 }
 

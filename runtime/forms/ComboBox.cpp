@@ -87,26 +87,28 @@ void ComboBox::showPopup() {
 }
 
 const MemberTable& ComboBox::memberTable() const {
+    using Self = ComboBox;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<ComboBox>(ListControl::memberTable())
+        MembersOf<Self>(ListControl::memberTable())
             .property(
-                "Text", [](ComboBox& self, const Args&) { return vb::Variant(self.text()); },
-                [](ComboBox& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); })
+                "Text", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
             .property(
-                "Style", [](ComboBox& self, const Args&) { return vb::Variant(self.style_); },
-                [](ComboBox& self, const vb::Variant& v, const Args&) { self.setStyle(vb::CInt(v)); })
+                "Style", [](Self& self, const Args&) { return V(self.style_); },
+                [](Self& self, const V& v, const Args&) { self.setStyle(vb::CInt(v)); })
             .property(
-                "Locked", [](ComboBox& self, const Args&) { return vb::Variant(self.locked_); },
-                [](ComboBox& self, const vb::Variant& v, const Args&) { self.setLocked(vb::CBool(v)); })
+                "Locked", [](Self& self, const Args&) { return V(self.locked_); },
+                [](Self& self, const V& v, const Args&) { self.setLocked(vb::CBool(v)); })
             .property(
                 "SelStart",
-                [](ComboBox& self, const Args&) {
+                [](Self& self, const Args&) {
                     QLineEdit* e = self.lineEdit();
-                    return vb::Variant(static_cast<int32_t>(!e                     ? 0
-                                                            : e->hasSelectedText() ? e->selectionStart()
-                                                                                   : e->cursorPosition()));
+                    return V(static_cast<int32_t>(!e                     ? 0
+                                                  : e->hasSelectedText() ? e->selectionStart()
+                                                                         : e->cursorPosition()));
                 },
-                [](ComboBox& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     if (QLineEdit* e = self.lineEdit()) {
                         e->deselect();
                         e->setCursorPosition(vb::CLng(v));
@@ -114,11 +116,11 @@ const MemberTable& ComboBox::memberTable() const {
                 })
             .property(
                 "SelLength",
-                [](ComboBox& self, const Args&) {
-                    return vb::Variant(
+                [](Self& self, const Args&) {
+                    return V(
                         static_cast<int32_t>(self.lineEdit() ? self.lineEdit()->selectedText().size() : 0));
                 },
-                [](ComboBox& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     if (QLineEdit* e = self.lineEdit()) {
                         const int start = e->cursorPosition();
                         const int length =
@@ -128,10 +130,10 @@ const MemberTable& ComboBox::memberTable() const {
                 })
             .property(
                 "SelText",
-                [](ComboBox& self, const Args&) {
-                    return vb::Variant(self.lineEdit() ? self.lineEdit()->selectedText() : QString());
+                [](Self& self, const Args&) {
+                    return V(self.lineEdit() ? self.lineEdit()->selectedText() : QString());
                 },
-                [](ComboBox& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     if (QLineEdit* e = self.lineEdit()) e->insert(vb::CStr(v));
                 });
     return table;

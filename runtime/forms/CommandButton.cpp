@@ -12,23 +12,25 @@ CommandButton::CommandButton(QWidget* parent) : QPushButton(parent), Control(thi
 }
 
 const MemberTable& CommandButton::memberTable() const {
+    using Self = CommandButton;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<CommandButton>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
-                "Caption", [](CommandButton& self, const Args&) { return vb::Variant(self.text()); },
-                [](CommandButton& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); })
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
             .property(
-                "Default", [](CommandButton& self, const Args&) { return vb::Variant(self.isDefault()); },
-                [](CommandButton& self, const vb::Variant& v, const Args&) { self.setDefault(vb::CBool(v)); })
+                "Default", [](Self& self, const Args&) { return V(self.isDefault()); },
+                [](Self& self, const V& v, const Args&) { self.setDefault(vb::CBool(v)); })
             .property(
-                "Cancel", [](CommandButton& self, const Args&) { return vb::Variant(self.cancel_); },
-                [](CommandButton& self, const vb::Variant& v, const Args&) {
+                "Cancel", [](Self& self, const Args&) { return V(self.cancel_); },
+                [](Self& self, const V& v, const Args&) {
                     self.cancel_ = vb::CBool(v);
                     self.setShortcut(self.cancel_ ? QKeySequence(Qt::Key_Escape) : QKeySequence());
                 })
             .property(
-                "Value", [](CommandButton&, const Args&) { return vb::Variant(false); },
-                [](CommandButton& self, const vb::Variant& v, const Args&) {
+                "Value", [](Self&, const Args&) { return V(false); },
+                [](Self& self, const V& v, const Args&) {
                     if (vb::CBool(v)) self.click();
                 });
     return table;

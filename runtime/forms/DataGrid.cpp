@@ -214,20 +214,21 @@ DataGrid::~DataGrid() {
 }
 
 const MemberTable& DataGrid::memberTable() const {
+    using Self = DataGrid;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<DataGrid>(Control::memberTable())
+        MembersOf<Self>(Control::memberTable())
             .property(
-                "Row", [](DataGrid& self, const Args&) { return vb::Variant(int16_t(self.row())); },
-                [](DataGrid& self, const vb::Variant& v, const Args&) { self.setRow(vb::CInt(v)); })
+                "Row", [](Self& self, const Args&) { return V(int16_t(self.row())); },
+                [](Self& self, const V& v, const Args&) { self.setRow(vb::CInt(v)); })
             .property(
-                "Col", [](DataGrid& self, const Args&) { return vb::Variant(int16_t(self.col())); },
-                [](DataGrid& self, const vb::Variant& v, const Args&) { self.setCol(vb::CInt(v)); })
-            .property("VisibleRows",
-                      [](DataGrid& self, const Args&) { return vb::Variant(int32_t(self.visibleRows())); })
+                "Col", [](Self& self, const Args&) { return V(int16_t(self.col())); },
+                [](Self& self, const V& v, const Args&) { self.setCol(vb::CInt(v)); })
+            .property("VisibleRows", [](Self& self, const Args&) { return V(int32_t(self.visibleRows())); })
             .property(
-                "Bookmark", [](DataGrid& self, const Args&) { return self.bookmark(); },
-                [](DataGrid& self, const vb::Variant& v, const Args&) { self.setBookmark(v); })
-            .property("FirstRow", [](DataGrid& self, const Args&) { return self.firstRow(); });
+                "Bookmark", [](Self& self, const Args&) { return self.bookmark(); },
+                [](Self& self, const V& v, const Args&) { self.setBookmark(v); })
+            .property("FirstRow", [](Self& self, const Args&) { return self.firstRow(); });
     return table;
 }
 

@@ -29,71 +29,64 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
 }
 
 const MemberTable& FlexGrid::memberTable() const {
+    using Self = FlexGrid;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<FlexGrid>(Control::memberTable())
+        MembersOf<Self>(Control::memberTable())
             .property(
-                "Rows",
-                [](FlexGrid& self, const Args&) { return vb::Variant(static_cast<int32_t>(self.rows())); },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setRows(vb::CLng(v)); })
+                "Rows", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.rows())); },
+                [](Self& self, const V& v, const Args&) { self.setRows(vb::CLng(v)); })
             .property(
-                "Cols",
-                [](FlexGrid& self, const Args&) { return vb::Variant(static_cast<int32_t>(self.cols())); },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setCols(vb::CLng(v)); })
+                "Cols", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.cols())); },
+                [](Self& self, const V& v, const Args&) { self.setCols(vb::CLng(v)); })
             .property(
-                "Row",
-                [](FlexGrid& self, const Args&) { return vb::Variant(static_cast<int32_t>(self.row_)); },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setRow(vb::CLng(v)); })
+                "Row", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.row_)); },
+                [](Self& self, const V& v, const Args&) { self.setRow(vb::CLng(v)); })
             .property(
-                "Col",
-                [](FlexGrid& self, const Args&) { return vb::Variant(static_cast<int32_t>(self.col_)); },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setCol(vb::CLng(v)); })
+                "Col", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.col_)); },
+                [](Self& self, const V& v, const Args&) { self.setCol(vb::CLng(v)); })
             .property(
-                "Text", [](FlexGrid& self, const Args&) { return vb::Variant(self.text()); },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); })
+                "Text", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
             .property(
                 "TextMatrix",
-                [](FlexGrid& self, const Args& at) {
-                    return vb::Variant(self.textMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1))));
+                [](Self& self, const Args& at) {
+                    return V(self.textMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1))));
                 },
-                [](FlexGrid& self, const vb::Variant& v, const Args& at) {
+                [](Self& self, const V& v, const Args& at) {
                     self.setTextMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1)), vb::CStr(v));
                 })
             .property(
                 "ColWidth",
-                [](FlexGrid& self, const Args& at) {
-                    return vb::Variant(static_cast<int32_t>(self.colWidth(vb::CLng(argument(at, 0)))));
+                [](Self& self, const Args& at) {
+                    return V(static_cast<int32_t>(self.colWidth(vb::CLng(argument(at, 0)))));
                 },
-                [](FlexGrid& self, const vb::Variant& v, const Args& at) {
+                [](Self& self, const V& v, const Args& at) {
                     self.setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v));
                 })
             .property(
-                "Redraw", [](FlexGrid& self, const Args&) { return vb::Variant(self.redraw_); },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setRedraw(vb::CBool(v)); })
+                "Redraw", [](Self& self, const Args&) { return V(self.redraw_); },
+                [](Self& self, const V& v, const Args&) { self.setRedraw(vb::CBool(v)); })
             .property(
                 "ColAlignment",
-                [](FlexGrid& self, const Args& at) {
-                    return vb::Variant(static_cast<int32_t>(self.colAlignment(vb::CLng(argument(at, 0)))));
+                [](Self& self, const Args& at) {
+                    return V(static_cast<int32_t>(self.colAlignment(vb::CLng(argument(at, 0)))));
                 },
-                [](FlexGrid& self, const vb::Variant& v, const Args& at) {
+                [](Self& self, const V& v, const Args& at) {
                     self.setColAlignment(vb::CLng(argument(at, 0)), vb::CLng(v));
                 })
             .property(
-                "FixedRows",
-                [](FlexGrid& self, const Args&) {
-                    return vb::Variant(static_cast<int32_t>(self.fixedRows_));
-                },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) { self.setFixedRows(vb::CLng(v)); })
+                "FixedRows", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.fixedRows_)); },
+                [](Self& self, const V& v, const Args&) { self.setFixedRows(vb::CLng(v)); })
             .property(
                 "CellForeColor",
-                [](FlexGrid& self, const Args&) {
-                    return vb::Variant(static_cast<int32_t>(self.cellForeColor()));
-                },
-                [](FlexGrid& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const Args&) { return V(static_cast<int32_t>(self.cellForeColor())); },
+                [](Self& self, const V& v, const Args&) {
                     self.setCellForeColor(static_cast<uint32_t>(vb::CLng(v)));
                 })
-            .method("Clear", [](FlexGrid& self, Args&) {
+            .method("Clear", [](Self& self, Args&) {
                 self.clearTexts();
-                return vb::Variant();
+                return V();
             });
     return table;
 }

@@ -15,11 +15,13 @@ Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(this) {
 }
 
 const MemberTable& Frame::memberTable() const {
+    using Self = Frame;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<Frame>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
-                "Caption", [](Frame& self, const Args&) { return vb::Variant(self.title()); },
-                [](Frame& self, const vb::Variant& v, const Args&) { self.setTitle(vb::CStr(v)); });
+                "Caption", [](Self& self, const Args&) { return V(self.title()); },
+                [](Self& self, const V& v, const Args&) { self.setTitle(vb::CStr(v)); });
     return table;
 }
 

@@ -13,23 +13,23 @@ Label::Label(QWidget* parent) : QLabel(parent), Control(this) {
 }
 
 const MemberTable& Label::memberTable() const {
+    using Self = Label;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<Label>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
-                "Caption", [](Label& self, const Args&) { return vb::Variant(self.text()); },
-                [](Label& self, const vb::Variant& v, const Args&) {
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) {
                     self.setText(vb::CStr(v));
                     if (self.autoSize_) self.adjustSize();
                 })
             .property(
                 "Alignment",
-                [](Label& self, const Args&) {
+                [](Self& self, const Args&) {
                     const auto a = self.alignment();
-                    return vb::Variant(static_cast<int16_t>(a & Qt::AlignRight     ? 1
-                                                            : a & Qt::AlignHCenter ? 2
-                                                                                   : 0));
+                    return V(static_cast<int16_t>(a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0));
                 },
-                [](Label& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     const int16_t value = vb::CInt(v);
                     self.setAlignment((value == 1   ? Qt::AlignRight
                                        : value == 2 ? Qt::AlignHCenter
@@ -37,25 +37,23 @@ const MemberTable& Label::memberTable() const {
                                       Qt::AlignTop);
                 })
             .property(
-                "AutoSize", [](Label& self, const Args&) { return vb::Variant(self.autoSize_); },
-                [](Label& self, const vb::Variant& v, const Args&) {
+                "AutoSize", [](Self& self, const Args&) { return V(self.autoSize_); },
+                [](Self& self, const V& v, const Args&) {
                     self.autoSize_ = vb::CBool(v);
                     if (self.autoSize_) self.adjustSize();
                 })
             .property(
                 "BackStyle",
-                [](Label& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.autoFillBackground() ? 1 : 0));
+                [](Self& self, const Args&) {
+                    return V(static_cast<int16_t>(self.autoFillBackground() ? 1 : 0));
                 },
-                [](Label& self, const vb::Variant& v, const Args&) {
-                    self.setAutoFillBackground(vb::CInt(v) != 0);
-                })
+                [](Self& self, const V& v, const Args&) { self.setAutoFillBackground(vb::CInt(v) != 0); })
             .property(
                 "BorderStyle",
-                [](Label& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.frameShape() == QFrame::Box ? 1 : 0));
+                [](Self& self, const Args&) {
+                    return V(static_cast<int16_t>(self.frameShape() == QFrame::Box ? 1 : 0));
                 },
-                [](Label& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     self.setFrameShape(vb::CInt(v) == 1 ? QFrame::Box : QFrame::NoFrame);
                 });
     return table;

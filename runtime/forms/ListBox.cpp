@@ -35,27 +35,29 @@ void ListBox::applyListIndex(int index) {
 void ListBox::applyTopIndex(int index) { scrollToItem(item(index), QAbstractItemView::PositionAtTop); }
 
 const MemberTable& ListBox::memberTable() const {
+    using Self = ListBox;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<ListBox>(ListControl::memberTable())
+        MembersOf<Self>(ListControl::memberTable())
             .property("Text",
-                      [](ListBox& self, const Args&) {
-                          return vb::Variant(self.currentRow() >= 0 ? self.currentItem()->text() : QString());
+                      [](Self& self, const Args&) {
+                          return V(self.currentRow() >= 0 ? self.currentItem()->text() : QString());
                       })
             .property(
                 "Selected",
-                [](ListBox& self, const Args& index) {
+                [](Self& self, const Args& index) {
                     const int i = vb::CLng(argument(index, 0));
                     self.checkIndex(i);
-                    return vb::Variant(self.item(i)->isSelected());
+                    return V(self.item(i)->isSelected());
                 },
-                [](ListBox& self, const vb::Variant& v, const Args& index) {
+                [](Self& self, const V& v, const Args& index) {
                     const int i = vb::CLng(argument(index, 0));
                     self.checkIndex(i);
                     self.item(i)->setSelected(vb::CBool(v));
                 })
             .property(
-                "MultiSelect", [](ListBox& self, const Args&) { return vb::Variant(self.multiSelect_); },
-                [](ListBox& self, const vb::Variant& v, const Args&) {
+                "MultiSelect", [](Self& self, const Args&) { return V(self.multiSelect_); },
+                [](Self& self, const V& v, const Args&) {
                     self.multiSelect_ = vb::CInt(v);
                     self.setSelectionMode(self.multiSelect_ == 0   ? QAbstractItemView::SingleSelection
                                           : self.multiSelect_ == 1 ? QAbstractItemView::MultiSelection

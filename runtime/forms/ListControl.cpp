@@ -76,68 +76,61 @@ void ListControl::clearItems() {
 }
 
 const MemberTable& ListControl::memberTable() const {
+    using Self = ListControl;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<ListControl>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
                 "List",
-                [](ListControl& self, const Args& index) {
+                [](Self& self, const Args& index) {
                     const int i = vb::CLng(argument(index, 0));
-                    return vb::Variant(i >= 0 && i < self.listCount() ? self.itemText(i) : QString());
+                    return V(i >= 0 && i < self.listCount() ? self.itemText(i) : QString());
                 },
-                [](ListControl& self, const vb::Variant& v, const Args& index) {
+                [](Self& self, const V& v, const Args& index) {
                     const int i = vb::CLng(argument(index, 0));
                     self.checkIndex(i);
                     self.setItemText(i, vb::CStr(v));
                 })
             .property(
                 "ItemData",
-                [](ListControl& self, const Args& index) {
+                [](Self& self, const Args& index) {
                     const int i = vb::CLng(argument(index, 0));
                     self.checkIndex(i);
-                    return vb::Variant(self.itemData(i));
+                    return V(self.itemData(i));
                 },
-                [](ListControl& self, const vb::Variant& v, const Args& index) {
+                [](Self& self, const V& v, const Args& index) {
                     const int i = vb::CLng(argument(index, 0));
                     self.checkIndex(i);
                     self.setItemData(i, vb::CLng(v));
                 })
             .property(
                 "ListIndex",
-                [](ListControl& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.listIndex()));
-                },
-                [](ListControl& self, const vb::Variant& v, const Args&) { self.setListIndex(vb::CLng(v)); })
+                [](Self& self, const Args&) { return V(static_cast<int16_t>(self.listIndex())); },
+                [](Self& self, const V& v, const Args&) { self.setListIndex(vb::CLng(v)); })
             .property("ListCount",
-                      [](ListControl& self, const Args&) {
-                          return vb::Variant(static_cast<int16_t>(self.listCount()));
-                      })
+                      [](Self& self, const Args&) { return V(static_cast<int16_t>(self.listCount())); })
             .property("NewIndex",
-                      [](ListControl& self, const Args&) {
-                          return vb::Variant(static_cast<int16_t>(self.newIndex_));
-                      })
+                      [](Self& self, const Args&) { return V(static_cast<int16_t>(self.newIndex_)); })
             .property(
-                "TopIndex",
-                [](ListControl& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.topIndex()));
-                },
-                [](ListControl& self, const vb::Variant& v, const Args&) { self.setTopIndex(vb::CLng(v)); })
+                "TopIndex", [](Self& self, const Args&) { return V(static_cast<int16_t>(self.topIndex())); },
+                [](Self& self, const V& v, const Args&) { self.setTopIndex(vb::CLng(v)); })
             .property(
-                "Sorted", [](ListControl& self, const Args&) { return vb::Variant(self.sorted_); },
-                [](ListControl& self, const vb::Variant& v, const Args&) { self.sorted_ = vb::CBool(v); })
+                "Sorted", [](Self& self, const Args&) { return V(self.sorted_); },
+                [](Self& self, const V& v, const Args&) { self.sorted_ = vb::CBool(v); })
             .method("AddItem",
-                    [](ListControl& self, Args& args) {
+                    [](Self& self, Args& args) {
                         const bool at = args.size() > 1 && !args[1].isMissing();
                         self.addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
-                        return vb::Variant();
+                        return V();
                     })
             .method("RemoveItem",
-                    [](ListControl& self, Args& args) {
+                    [](Self& self, Args& args) {
                         self.removeListItem(vb::CLng(argument(args, 0)));
-                        return vb::Variant();
+                        return V();
                     })
-            .method("Clear", [](ListControl& self, Args&) {
+            .method("Clear", [](Self& self, Args&) {
                 self.clearItems();
-                return vb::Variant();
+                return V();
             });
     return table;
 }

@@ -13,14 +13,16 @@ OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent), Control(this
 }
 
 const MemberTable& OptionButton::memberTable() const {
+    using Self = OptionButton;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<OptionButton>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
-                "Value", [](OptionButton& self, const Args&) { return vb::Variant(self.isChecked()); },
-                [](OptionButton& self, const vb::Variant& v, const Args&) { self.setChecked(vb::CBool(v)); })
+                "Value", [](Self& self, const Args&) { return V(self.isChecked()); },
+                [](Self& self, const V& v, const Args&) { self.setChecked(vb::CBool(v)); })
             .property(
-                "Caption", [](OptionButton& self, const Args&) { return vb::Variant(self.text()); },
-                [](OptionButton& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); });
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); });
     return table;
 }
 

@@ -12,22 +12,19 @@ SSTab::SSTab(QWidget* parent) : QTabWidget(parent), Control(this) {
 }
 
 const MemberTable& SSTab::memberTable() const {
+    using Self = SSTab;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<SSTab>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
-                "Tab",
-                [](SSTab& self, const Args&) {
-                    return vb::Variant(static_cast<int16_t>(self.currentIndex()));
-                },
-                [](SSTab& self, const vb::Variant& v, const Args&) {
+                "Tab", [](Self& self, const Args&) { return V(static_cast<int16_t>(self.currentIndex())); },
+                [](Self& self, const V& v, const Args&) {
                     const int16_t tab = vb::CInt(v);
                     if (tab < 0 || tab >= self.count())
                         throw vb::Error(380, QStringLiteral("Invalid property value"));
                     self.setCurrentIndex(tab);
                 })
-            .property("Tabs", [](SSTab& self, const Args&) {
-                return vb::Variant(static_cast<int16_t>(self.count()));
-            });
+            .property("Tabs", [](Self& self, const Args&) { return V(static_cast<int16_t>(self.count())); });
     return table;
 }
 

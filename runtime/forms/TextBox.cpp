@@ -54,55 +54,49 @@ void TextBox::setSelLength(int length) {
 }
 
 const MemberTable& TextBox::memberTable() const {
+    using Self = TextBox;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<TextBox>(colorMembers())
+        MembersOf<Self>(colorMembers())
             .property(
-                "Text", [](TextBox& self, const Args&) { return vb::Variant(self.text()); },
-                [](TextBox& self, const vb::Variant& v, const Args&) { self.setText(vb::CStr(v)); })
+                "Text", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
             .property(
-                "SelStart",
-                [](TextBox& self, const Args&) { return vb::Variant(static_cast<int32_t>(self.selStart())); },
-                [](TextBox& self, const vb::Variant& v, const Args&) { self.setSelStart(vb::CLng(v)); })
+                "SelStart", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.selStart())); },
+                [](Self& self, const V& v, const Args&) { self.setSelStart(vb::CLng(v)); })
             .property(
                 "SelLength",
-                [](TextBox& self, const Args&) {
-                    return vb::Variant(static_cast<int32_t>(self.selLength()));
-                },
-                [](TextBox& self, const vb::Variant& v, const Args&) { self.setSelLength(vb::CLng(v)); })
+                [](Self& self, const Args&) { return V(static_cast<int32_t>(self.selLength())); },
+                [](Self& self, const V& v, const Args&) { self.setSelLength(vb::CLng(v)); })
             .property(
-                "SelText", [](TextBox& self, const Args&) { return vb::Variant(self.selectedText()); },
-                [](TextBox& self, const vb::Variant& v, const Args&) { self.insert(vb::CStr(v)); })
+                "SelText", [](Self& self, const Args&) { return V(self.selectedText()); },
+                [](Self& self, const V& v, const Args&) { self.insert(vb::CStr(v)); })
             .property(
-                "Locked", [](TextBox& self, const Args&) { return vb::Variant(self.isReadOnly()); },
-                [](TextBox& self, const vb::Variant& v, const Args&) { self.setReadOnly(vb::CBool(v)); })
+                "Locked", [](Self& self, const Args&) { return V(self.isReadOnly()); },
+                [](Self& self, const V& v, const Args&) { self.setReadOnly(vb::CBool(v)); })
             .property(
                 "MaxLength",
-                [](TextBox& self, const Args&) {
-                    return vb::Variant(
-                        static_cast<int32_t>(self.maxLength() >= kUnlimited ? 0 : self.maxLength()));
+                [](Self& self, const Args&) {
+                    return V(static_cast<int32_t>(self.maxLength() >= kUnlimited ? 0 : self.maxLength()));
                 },
-                [](TextBox& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     const int32_t length = vb::CLng(v);
                     self.setMaxLength(length <= 0 ? kUnlimited : length);
                 })
             .property(
-                "Alignment",
-                [](TextBox& self, const Args&) { return vb::Variant(alignmentValue(self.alignment())); },
-                [](TextBox& self, const vb::Variant& v, const Args&) {
-                    self.setAlignment(alignmentOf(vb::CInt(v)));
-                })
+                "Alignment", [](Self& self, const Args&) { return V(alignmentValue(self.alignment())); },
+                [](Self& self, const V& v, const Args&) { self.setAlignment(alignmentOf(vb::CInt(v))); })
             .property(
                 "PasswordChar",
-                [](TextBox& self, const Args&) {
-                    return vb::Variant(self.echoMode() == QLineEdit::Password ? QStringLiteral("*")
-                                                                              : QString());
+                [](Self& self, const Args&) {
+                    return V(self.echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString());
                 },
-                [](TextBox& self, const vb::Variant& v, const Args&) {
+                [](Self& self, const V& v, const Args&) {
                     self.setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
                 })
             .property(
-                "IMEMode", [](TextBox& self, const Args&) { return vb::Variant(self.imeMode_); },
-                [](TextBox& self, const vb::Variant& v, const Args&) { self.imeMode_ = vb::CInt(v); });
+                "IMEMode", [](Self& self, const Args&) { return V(self.imeMode_); },
+                [](Self& self, const V& v, const Args&) { self.imeMode_ = vb::CInt(v); });
     return table;
 }
 

@@ -170,11 +170,13 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent), Control(this) {
 }
 
 const MemberTable& TreeView::memberTable() const {
+    using Self = TreeView;
+    using V = vb::Variant;
     static const MemberTable table =
-        MembersOf<TreeView>(Control::memberTable())
+        MembersOf<Self>(Control::memberTable())
             .property(
-                "Sorted", [](TreeView& self, const Args&) { return vb::Variant(self.sorted_); },
-                [](TreeView& self, const vb::Variant& v, const Args&) { self.setSorted(vb::CBool(v)); });
+                "Sorted", [](Self& self, const Args&) { return V(self.sorted_); },
+                [](Self& self, const V& v, const Args&) { self.setSorted(vb::CBool(v)); });
     return table;
 }
 

@@ -44,36 +44,35 @@ DataRepeater::~DataRepeater() {
 }
 
 const forms::MemberTable& DataRepeater::memberTable() const {
+    using Self = DataRepeater;
+    using V = vb::Variant;
     static const forms::MemberTable table =
-        forms::MembersOf<DataRepeater>(Control::memberTable())
+        forms::MembersOf<Self>(Control::memberTable())
             .property(
                 QStringLiteral("DataSource"),
-                [](DataRepeater& self, const Args&) {
-                    return self.source_ ? vb::Variant(self.source_) : vb::Variant::nothing();
+                [](Self& self, const Args&) {
+                    return self.source_ ? V(self.source_) : vb::Variant::nothing();
                 },
-                [](DataRepeater& self, const vb::Variant& value, const Args&) {
+                [](Self& self, const V& value, const Args&) {
                     self.setDataSource(value.objectAs<ado::Recordset>());
                 })
             .property(
                 QStringLiteral("RepeatedControlName"),
-                [](DataRepeater& self, const Args&) { return vb::Variant(self.controlName_); },
-                [](DataRepeater& self, const vb::Variant& value, const Args&) {
-                    self.setRepeatedControlName(vb::CStr(value));
-                })
-            .property(
-                QStringLiteral("RepeatedControl"),
-                [](DataRepeater& self, const Args&) {
-                    if (!self.live_) return vb::Variant::nothing();
-                    return vb::Variant(std::shared_ptr<RowControl>(self.live_.get(), [](RowControl*) {}));
-                })
+                [](Self& self, const Args&) { return V(self.controlName_); },
+                [](Self& self, const V& value, const Args&) { self.setRepeatedControlName(vb::CStr(value)); })
+            .property(QStringLiteral("RepeatedControl"),
+                      [](Self& self, const Args&) {
+                          if (!self.live_) return vb::Variant::nothing();
+                          return V(std::shared_ptr<RowControl>(self.live_.get(), [](RowControl*) {}));
+                      })
             .method(QStringLiteral("Refresh"),
-                    [](DataRepeater& self, Args&) {
+                    [](Self& self, Args&) {
                         self.refresh();
-                        return vb::Variant();
+                        return V();
                     })
-            .method(QStringLiteral("SetFocus"), [](DataRepeater& self, Args&) {
+            .method(QStringLiteral("SetFocus"), [](Self& self, Args&) {
                 self.focusRow();
-                return vb::Variant();
+                return V();
             });
     return table;
 }

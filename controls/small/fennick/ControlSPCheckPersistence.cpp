@@ -19,50 +19,36 @@ constexpr int16_t kDefaultCaptionWidth = 1000;
 }  // namespace
 
 const forms::MemberTable& ControlSPCheck::memberTable() const {
+    using Self = ControlSPCheck;
+    using V = vb::Variant;
     static const forms::MemberTable table =
-        forms::MembersOf<ControlSPCheck>(Control::memberTable())
+        forms::MembersOf<Self>(Control::memberTable())
             .property(
-                "BackColor", [](ControlSPCheck& self, const Args&) { return colorValue(self.BackColor()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.BackColor(colorOf(v)); });
-                })
+                "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.BackColor(colorOf(v)); }); })
             .property(
-                "ForeColor", [](ControlSPCheck& self, const Args&) { return colorValue(self.ForeColor()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.ForeColor(colorOf(v)); });
-                })
+                "ForeColor", [](Self& self, const Args&) { return colorValue(self.ForeColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.ForeColor(colorOf(v)); }); })
             .property(
-                "Font", [](ControlSPCheck& self, const Args&) { return forms::fontValue(self.Font()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
+                "Font", [](Self& self, const Args&) { return forms::fontValue(self.Font()); },
+                [](Self& self, const V& v, const Args&) {
                     trap([&] { self.Font(forms::fontFromValue(v)); });
                 })
             .property(
-                "Caption", [](ControlSPCheck& self, const Args&) { return vb::Variant(self.Caption()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Caption(vb::CStr(v)); });
-                })
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Caption(vb::CStr(v)); }); })
             .property(
-                "Value", [](ControlSPCheck& self, const Args&) { return vb::Variant(self.Value()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Value(vb::CInt(v)); });
-                })
+                "Value", [](Self& self, const Args&) { return V(self.Value()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Value(vb::CInt(v)); }); })
             .property(
-                "Enabled", [](ControlSPCheck& self, const Args&) { return vb::Variant(self.Enabled()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Enabled(vb::CBool(v)); });
-                })
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Enabled(vb::CBool(v)); }); })
             .property(
-                "CaptionWidth",
-                [](ControlSPCheck& self, const Args&) { return vb::Variant(self.CaptionWidth()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.CaptionWidth(vb::CInt(v)); });
-                })
+                "CaptionWidth", [](Self& self, const Args&) { return V(self.CaptionWidth()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.CaptionWidth(vb::CInt(v)); }); })
             .property(
-                "CtlVisible",
-                [](ControlSPCheck& self, const Args&) { return vb::Variant(self.CtlVisible()); },
-                [](ControlSPCheck& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.CtlVisible(vb::CBool(v)); });
-                });
+                "CtlVisible", [](Self& self, const Args&) { return V(self.CtlVisible()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.CtlVisible(vb::CBool(v)); }); });
     return table;
 }
 

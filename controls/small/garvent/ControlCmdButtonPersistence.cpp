@@ -15,29 +15,24 @@ constexpr int16_t kDefaultCaptionHeight = 200;
 }  // namespace
 
 const forms::MemberTable& ControlCmdButton::memberTable() const {
+    using Self = ControlCmdButton;
+    using V = vb::Variant;
     static const forms::MemberTable table =
-        forms::MembersOf<ControlCmdButton>(Control::memberTable())
+        forms::MembersOf<Self>(Control::memberTable())
             .property(
-                "Caption", [](ControlCmdButton& self, const Args&) { return vb::Variant(self.Caption()); },
-                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Caption(vb::CStr(v)); });
-                })
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Caption(vb::CStr(v)); }); })
             .property(
-                "Font", [](ControlCmdButton& self, const Args&) { return forms::fontValue(self.Font()); },
-                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
+                "Font", [](Self& self, const Args&) { return forms::fontValue(self.Font()); },
+                [](Self& self, const V& v, const Args&) {
                     trap([&] { self.Font(forms::fontFromValue(v)); });
                 })
             .property(
-                "CaptionHeight",
-                [](ControlCmdButton& self, const Args&) { return vb::Variant(self.CaptionHeight()); },
-                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.CaptionHeight(vb::CInt(v)); });
-                })
+                "CaptionHeight", [](Self& self, const Args&) { return V(self.CaptionHeight()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.CaptionHeight(vb::CInt(v)); }); })
             .property(
-                "Enabled", [](ControlCmdButton& self, const Args&) { return vb::Variant(self.Enabled()); },
-                [](ControlCmdButton& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Enabled(vb::CBool(v)); });
-                });
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Enabled(vb::CBool(v)); }); });
     return table;
 }
 

@@ -11,27 +11,23 @@ constexpr int16_t kLive = 2;
 }  // namespace
 
 const forms::MemberTable& ControlSakujyo::memberTable() const {
+    using Self = ControlSakujyo;
+    using V = vb::Variant;
     static const forms::MemberTable table =
-        forms::MembersOf<ControlSakujyo>(Control::memberTable())
+        forms::MembersOf<Self>(Control::memberTable())
             .property(
-                "Caption", [](ControlSakujyo& self, const Args&) { return vb::Variant(self.Caption()); },
-                [](ControlSakujyo& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Caption(vb::CStr(v)); });
-                })
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Caption(vb::CStr(v)); }); })
             .property("Hyoji", {},
-                      [](ControlSakujyo& self, const vb::Variant& v, const Args&) {
-                          trap([&] { self.Hyoji(vb::CBool(v)); });
-                      })
+                      [](Self& self, const V& v, const Args&) { trap([&] { self.Hyoji(vb::CBool(v)); }); })
             .method("ZOrderZero",
-                    [](ControlSakujyo& self, Args&) {
+                    [](Self& self, Args&) {
                         self.ZOrderZero();
-                        return vb::Variant();
+                        return V();
                     })
             .property(
-                "Value", [](ControlSakujyo& self, const Args&) { return vb::Variant(self.Value()); },
-                [](ControlSakujyo& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Value(vb::CInt(v)); });
-                });
+                "Value", [](Self& self, const Args&) { return V(self.Value()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Value(vb::CInt(v)); }); });
     return table;
 }
 

@@ -17,61 +17,44 @@ const QString kDesignText = QStringLiteral("Text1");
 }  // namespace
 
 const forms::MemberTable& MultiLineTB::memberTable() const {
+    using Self = MultiLineTB;
+    using V = vb::Variant;
     static const forms::MemberTable table =
-        forms::MembersOf<MultiLineTB>(Control::memberTable())
+        forms::MembersOf<Self>(Control::memberTable())
             .property(
-                "ChangeColorOk",
-                [](MultiLineTB& self, const Args&) { return vb::Variant(self.ChangeColorOk()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.ChangeColorOk(vb::CBool(v)); });
-                })
+                "ChangeColorOk", [](Self& self, const Args&) { return V(self.ChangeColorOk()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.ChangeColorOk(vb::CBool(v)); }); })
             .property(
-                "ChangeColor", [](MultiLineTB& self, const Args&) { return colorValue(self.ChangeColor()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.ChangeColor(colorOf(v)); });
-                })
+                "ChangeColor", [](Self& self, const Args&) { return colorValue(self.ChangeColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.ChangeColor(colorOf(v)); }); })
             .property(
-                "IMEMode", [](MultiLineTB& self, const Args&) { return vb::Variant(self.IMEMode()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.IMEMode(vb::CLng(v)); });
-                })
+                "IMEMode", [](Self& self, const Args&) { return V(self.IMEMode()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.IMEMode(vb::CLng(v)); }); })
             .property(
-                "Appearance", [](MultiLineTB& self, const Args&) { return vb::Variant(self.Appearance()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Appearance(vb::CInt(v)); });
-                })
+                "Appearance", [](Self& self, const Args&) { return V(self.Appearance()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Appearance(vb::CInt(v)); }); })
             .property(
-                "BorderStyle", [](MultiLineTB& self, const Args&) { return vb::Variant(self.BorderStyle()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.BorderStyle(vb::CInt(v)); });
-                })
+                "BorderStyle", [](Self& self, const Args&) { return V(self.BorderStyle()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.BorderStyle(vb::CInt(v)); }); })
             .property(
-                "Text", [](MultiLineTB& self, const Args&) { return vb::Variant(self.Text()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Text(vb::CStr(v)); });
-                })
+                "Text", [](Self& self, const Args&) { return V(self.Text()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Text(vb::CStr(v)); }); })
             .property(
-                "DispOnly", [](MultiLineTB& self, const Args&) { return vb::Variant(self.DispOnly()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.DispOnly(vb::CBool(v)); });
-                })
+                "DispOnly", [](Self& self, const Args&) { return V(self.DispOnly()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.DispOnly(vb::CBool(v)); }); })
             .property(
-                "BackColor", [](MultiLineTB& self, const Args&) { return colorValue(self.BackColor()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.BackColor(colorOf(v)); });
-                })
+                "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.BackColor(colorOf(v)); }); })
             .property(
-                "Locked", [](MultiLineTB& self, const Args&) { return vb::Variant(self.Locked()); },
-                [](MultiLineTB& self, const vb::Variant& v, const Args&) {
-                    trap([&] { self.Locked(vb::CBool(v)); });
-                })
-            .method("SetBackColor", [](MultiLineTB& self, Args& args) {
+                "Locked", [](Self& self, const Args&) { return V(self.Locked()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Locked(vb::CBool(v)); }); })
+            .method("SetBackColor", [](Self& self, Args& args) {
                 trap([&] {
                     bool onOff = vb::CBool(argument(args, 0));
                     self.SetBackColor(onOff);
                     args[0] = onOff;
                 });
-                return vb::Variant();
+                return V();
             });
     return table;
 }
