@@ -44,11 +44,10 @@ QFont boxFont() { return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9); }
 }  // namespace
 
 ControlHizuke::ControlHizuke(QWidget* parent) : QWidget(parent), forms::Control(this) {
-    addColorProperties(forms::syscolor::ButtonFace, forms::syscolor::ButtonText, false);
+    initColors(forms::syscolor::ButtonFace, forms::syscolor::ButtonText, false);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     createParts();
     connectBoxes();
-    addMembers();
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }

@@ -130,6 +130,7 @@ public:
     const EraTable& GengouTable() const { return gengouTable_; }
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("MyDate"); }
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,9 +140,6 @@ private:
     void createBoxes();
     void createLabels();
     void connectBoxes();
-    void addMembers();
-    void addDateMembers();
-    void addCaptionMembers();
     void notify(const QString& property);
     forms::TwipsPlacement& place(HizukePart part);
 

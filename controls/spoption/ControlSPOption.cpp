@@ -20,10 +20,9 @@ constexpr float kDesignHeight = 1725;
 
 ControlSPOption::ControlSPOption(QWidget* parent) : QWidget(parent), forms::Control(this) {
     setFocusPolicy(Qt::StrongFocus);
-    addColorProperties(forms::syscolor::ButtonFace, forms::syscolor::WindowText, false);
+    initColors(forms::syscolor::ButtonFace, forms::syscolor::WindowText, false);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     createParts();
-    addMembers();
 }
 
 ControlSPOption::~ControlSPOption() = default;

@@ -99,6 +99,7 @@ public:
     bool hasFocusRectangle(int index) const;
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Value"); }
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -107,8 +108,7 @@ protected:
 
 private:
     void createParts();
-    void addMembers();
-    void addOptionMembers(int n);
+    static forms::MembersOf<ControlSPOption>& addOptionMembers(forms::MembersOf<ControlSPOption>& members);
     void notify(const QString& property);
 
     // Layout and the options shown.

@@ -142,55 +142,67 @@ void ControlSPOption::OptionFont(const QFont& font) {
 
 // ---- Members by name ----
 
-void ControlSPOption::addMembers() {
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
-        [this](const vb::Variant& v, const Args&) { Caption(vb::CStr(v)); });
-    addProperty(
-        "Value", [this](const Args&) { return vb::Variant(Value()); },
-        [this](const vb::Variant& v, const Args&) { Value(vb::CInt(v)); });
-    for (int n = 1; n <= kOptions; ++n) addOptionMembers(n);
-    addProperty(
-        "Enabled", [this](const Args&) { return vb::Variant(Enabled()); },
-        [this](const vb::Variant& v, const Args&) { Enabled(vb::CBool(v)); });
-    addProperty(
-        "FrameCaptionColor", [this](const Args&) { return colorValue(FrameCaptionColor()); },
-        [this](const vb::Variant& v, const Args&) { FrameCaptionColor(colorFrom(v)); });
-    addProperty(
-        "BackColor", [this](const Args&) { return colorValue(BackColor()); },
-        [this](const vb::Variant& v, const Args&) { BackColor(colorFrom(v)); });
-    addProperty(
-        "FrameFont", [this](const Args&) { return forms::fontValue(FrameFont()); },
-        [this](const vb::Variant& v, const Args&) { FrameFont(forms::fontFromValue(v)); });
-    addProperty(
-        "OptionColor", [this](const Args&) { return colorValue(OptionColor()); },
-        [this](const vb::Variant& v, const Args&) { OptionColor(colorFrom(v)); });
-    addProperty(
-        "OptionFont", [this](const Args&) { return forms::fontValue(OptionFont()); },
-        [this](const vb::Variant& v, const Args&) { OptionFont(forms::fontFromValue(v)); });
-    addMethod("BorderStyleDisappear", [this](Args&) { return BorderStyleDisappear(); });
+const forms::MemberTable& ControlSPOption::memberTable() const {
+    using Self = ControlSPOption;
+    using V = vb::Variant;
+    static const forms::MemberTable table = addOptionMembers(
+        forms::MembersOf<Self>(colorMembers())
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { self.Caption(vb::CStr(v)); })
+            .property(
+                "Value", [](Self& self, const Args&) { return V(self.Value()); },
+                [](Self& self, const V& v, const Args&) { self.Value(vb::CInt(v)); })
+            .property(
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { self.Enabled(vb::CBool(v)); })
+            .property(
+                "FrameCaptionColor",
+                [](Self& self, const Args&) { return colorValue(self.FrameCaptionColor()); },
+                [](Self& self, const V& v, const Args&) { self.FrameCaptionColor(colorFrom(v)); })
+            .property(
+                "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { self.BackColor(colorFrom(v)); })
+            .property(
+                "FrameFont", [](Self& self, const Args&) { return forms::fontValue(self.FrameFont()); },
+                [](Self& self, const V& v, const Args&) { self.FrameFont(forms::fontFromValue(v)); })
+            .property(
+                "OptionColor", [](Self& self, const Args&) { return colorValue(self.OptionColor()); },
+                [](Self& self, const V& v, const Args&) { self.OptionColor(colorFrom(v)); })
+            .property(
+                "OptionFont", [](Self& self, const Args&) { return forms::fontValue(self.OptionFont()); },
+                [](Self& self, const V& v, const Args&) { self.OptionFont(forms::fontFromValue(v)); })
+            .method("BorderStyleDisappear", [](Self& self, Args&) { return self.BorderStyleDisappear(); }));
+    return table;
 }
 
-void ControlSPOption::addOptionMembers(int n) {
-    const QString op = QStringLiteral("OP%1").arg(n);
-    addProperty(
-        op + "Caption", [this, n](const Args&) { return vb::Variant(OPCaption(n)); },
-        [this, n](const vb::Variant& v, const Args&) { OPCaption(n, vb::CStr(v)); });
-    addProperty(
-        op + "Tag", [this, n](const Args&) { return vb::Variant(OPTag(n)); },
-        [this, n](const vb::Variant& v, const Args&) { OPTag(n, vb::CStr(v)); });
-    addProperty(
-        op + "Top", [this, n](const Args&) { return vb::Variant(OPTop(n)); },
-        [this, n](const vb::Variant& v, const Args&) { OPTop(n, vb::CInt(v)); });
-    addProperty(
-        op + "Left", [this, n](const Args&) { return vb::Variant(OPLeft(n)); },
-        [this, n](const vb::Variant& v, const Args&) { OPLeft(n, vb::CInt(v)); });
-    addProperty(
-        op + "LabelWidth", [this, n](const Args&) { return vb::Variant(OPLabelWidth(n)); },
-        [this, n](const vb::Variant& v, const Args&) { OPLabelWidth(n, vb::CInt(v)); });
-    addProperty(
-        op + "Visible", [this, n](const Args&) { return vb::Variant(OPVisible(n)); },
-        [this, n](const vb::Variant& v, const Args&) { OPVisible(n, vb::CBool(v)); });
+// OP1Caption ... OP5Visible: the members of each option button, by its number.
+forms::MembersOf<ControlSPOption>& ControlSPOption::addOptionMembers(
+    forms::MembersOf<ControlSPOption>& members) {
+    using Self = ControlSPOption;
+    for (int n = 1; n <= kOptions; ++n) {
+        const QString op = QStringLiteral("OP%1").arg(n);
+        members
+            .property(
+                op + "Caption", [n](Self& self, const Args&) { return vb::Variant(self.OPCaption(n)); },
+                [n](Self& self, const vb::Variant& v, const Args&) { self.OPCaption(n, vb::CStr(v)); })
+            .property(
+                op + "Tag", [n](Self& self, const Args&) { return vb::Variant(self.OPTag(n)); },
+                [n](Self& self, const vb::Variant& v, const Args&) { self.OPTag(n, vb::CStr(v)); })
+            .property(
+                op + "Top", [n](Self& self, const Args&) { return vb::Variant(self.OPTop(n)); },
+                [n](Self& self, const vb::Variant& v, const Args&) { self.OPTop(n, vb::CInt(v)); })
+            .property(
+                op + "Left", [n](Self& self, const Args&) { return vb::Variant(self.OPLeft(n)); },
+                [n](Self& self, const vb::Variant& v, const Args&) { self.OPLeft(n, vb::CInt(v)); })
+            .property(
+                op + "LabelWidth", [n](Self& self, const Args&) { return vb::Variant(self.OPLabelWidth(n)); },
+                [n](Self& self, const vb::Variant& v, const Args&) { self.OPLabelWidth(n, vb::CInt(v)); })
+            .property(
+                op + "Visible", [n](Self& self, const Args&) { return vb::Variant(self.OPVisible(n)); },
+                [n](Self& self, const vb::Variant& v, const Args&) { self.OPVisible(n, vb::CBool(v)); });
+    }
+    return members;
 }
 
 }  // namespace ravisco

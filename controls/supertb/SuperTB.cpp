@@ -65,7 +65,6 @@ SuperTB::SuperTB(QWidget* parent)
     placeInnerParts();
 
     connectText1();
-    addMembers();
 }
 
 SuperTB::~SuperTB() {

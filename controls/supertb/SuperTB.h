@@ -185,6 +185,7 @@ public:
     TwipsRect label1Twips() const { return captionRect_; }
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -225,10 +226,6 @@ private:
 
     void readStoredValues(const forms::PropertyBag& bag);
     void writeStoredValues(forms::PropertyBag& bag);
-    void addMembers();
-    void addValueMembers();
-    void addCaptionMembers();
-    void addMethods();
     void notify(const QString& property);
     bool isUserMode() const;
     void refocusLater();

@@ -12,177 +12,169 @@ uint32_t toColor(const vb::Variant& v) { return static_cast<uint32_t>(vb::CLng(v
 
 }  // namespace
 
-void SuperTB::addMembers() {
-    addValueMembers();
-    addCaptionMembers();
-    addMethods();
-}
-
-void SuperTB::addValueMembers() {
+// Text_ is a second name of Text; BackColor, ForeColor, Enabled and Refresh replace the common ones.
+const forms::MemberTable& SuperTB::memberTable() const {
+    using Self = SuperTB;
     using V = vb::Variant;
-    auto text = [this](const Args&) { return V(Text()); };
-    auto setText = [this](const V& v, const Args&) { Text(vb::CStr(v)); };
-    addProperty("Text", text, setText);
-    addProperty("Text_", text, setText);
-    addProperty(
-        "BackColor", [this](const Args&) { return color(BackColor()); },
-        [this](const V& v, const Args&) { BackColor(toColor(v)); });
-    addProperty(
-        "ForeColor", [this](const Args&) { return color(ForeColor()); },
-        [this](const V& v, const Args&) { ForeColor(toColor(v)); });
-    addProperty(
-        "Enabled", [this](const Args&) { return V(Enabled()); },
-        [this](const V& v, const Args&) { Enabled(vb::CBool(v)); });
-    addProperty(
-        "Font", [this](const Args&) { return forms::fontValue(Font()); },
-        [this](const V& v, const Args&) { Font(forms::fontFromValue(v)); });
-    addProperty(
-        "BorderStyle", [this](const Args&) { return V(BorderStyle()); },
-        [this](const V& v, const Args&) { BorderStyle(vb::CInt(v)); });
-    addProperty(
-        "SelText", [this](const Args&) { return V(SelText()); },
-        [this](const V& v, const Args&) { SelText(vb::CStr(v)); });
-    addProperty(
-        "SelStart", [this](const Args&) { return V(SelStart()); },
-        [this](const V& v, const Args&) { SelStart(vb::CLng(v)); });
-    addProperty(
-        "SelLength", [this](const Args&) { return V(SelLength()); },
-        [this](const V& v, const Args&) { SelLength(vb::CLng(v)); });
-    addProperty(
-        "PasswordChar", [this](const Args&) { return V(PasswordChar()); },
-        [this](const V& v, const Args&) { PasswordChar(vb::CStr(v)); });
-    addProperty(
-        "OLEDropMode", [this](const Args&) { return V(OLEDropMode()); },
-        [this](const V& v, const Args&) { OLEDropMode(vb::CInt(v)); });
-    addProperty(
-        "OLEDragMode", [this](const Args&) { return V(OLEDragMode()); },
-        [this](const V& v, const Args&) { OLEDragMode(vb::CInt(v)); });
-    addProperty(
-        "MousePointer", [this](const Args&) { return V(MousePointer()); },
-        [this](const V& v, const Args&) { MousePointer(vb::CInt(v)); });
-    addProperty(
-        "MouseIcon", [this](const Args&) { return MouseIcon(); },
-        [this](const V& v, const Args&) { MouseIcon(v); });
-    addProperty(
-        "MaxLength", [this](const Args&) { return V(MaxLength()); },
-        [this](const V& v, const Args&) { MaxLength(vb::CLng(v)); });
-    addProperty(
-        "Locked", [this](const Args&) { return V(Locked()); },
-        [this](const V& v, const Args&) { Locked(vb::CBool(v)); });
-    addProperty("hWnd", [this](const Args&) { return V(hWnd()); });
-    addProperty(
-        "Alignment", [this](const Args&) { return V(Alignment()); },
-        [this](const V& v, const Args&) { Alignment(vb::CLng(v)); });
-    addProperty(
-        "FormatMask", [this](const Args&) { return V(FormatMask()); },
-        [this](const V& v, const Args&) { FormatMask(vb::CStr(v)); });
-    addProperty(
-        "FormattedText", [this](const Args&) { return V(FormattedText()); },
-        [this](const V& v, const Args&) { FormattedText(vb::CStr(v)); });
-    addProperty(
-        "FieldType", [this](const Args&) { return V(FieldType()); },
-        [this](const V& v, const Args&) { FieldType(vb::CLng(v)); });
-    addProperty(
-        "Cursor", [this](const Args&) { return V(Cursor()); },
-        [this](const V& v, const Args&) { Cursor(vb::CBool(v)); });
-    addProperty(
-        "SelectOnEntry", [this](const Args&) { return V(SelectOnEntry()); },
-        [this](const V& v, const Args&) { SelectOnEntry(vb::CBool(v)); });
-    addProperty(
-        "Min", [this](const Args&) { return Min(); }, [this](const V& v, const Args&) { Min(v); });
-    addProperty(
-        "Max", [this](const Args&) { return Max(); }, [this](const V& v, const Args&) { Max(v); });
-    addProperty(
-        "TrimZeroes", [this](const Args&) { return V(TrimZeroes()); },
-        [this](const V& v, const Args&) { TrimZeroes(vb::CBool(v)); });
-    addProperty(
-        "IsDecimal", [this](const Args&) { return V(IsDecimal()); },
-        [this](const V& v, const Args&) { IsDecimal(vb::CBool(v)); });
-    addProperty(
-        "DispOnly", [this](const Args&) { return V(DispOnly()); },
-        [this](const V& v, const Args&) { DispOnly(vb::CBool(v)); });
-    addProperty(
-        "ChangeColor", [this](const Args&) { return color(ChangeColor()); },
-        [this](const V& v, const Args&) { ChangeColor(toColor(v)); });
-    addProperty(
-        "ChangeColorOk", [this](const Args&) { return V(ChangeColorOk()); },
-        [this](const V& v, const Args&) { ChangeColorOk(vb::CBool(v)); });
-    addProperty(
-        "IMEMode", [this](const Args&) { return V(IMEMode()); },
-        [this](const V& v, const Args&) { IMEMode(vb::CLng(v)); });
-    addProperty(
-        "ZeroToNull", [this](const Args&) { return V(ZeroToNull()); },
-        [this](const V& v, const Args&) { ZeroToNull(vb::CBool(v)); });
-    addProperty(
-        "Appearance", [this](const Args&) { return V(Appearance()); },
-        [this](const V& v, const Args&) { Appearance(vb::CInt(v)); });
-    addProperty(
-        "MainasuOK", [this](const Args&) { return V(MainasuOK()); },
-        [this](const V& v, const Args&) { MainasuOK(vb::CBool(v)); });
-    addProperty(
-        "AfterDecimal", [this](const Args&) { return AfterDecimal(); },
-        [this](const V& v, const Args&) { AfterDecimal(v); });
-}
-
-void SuperTB::addCaptionMembers() {
-    using V = vb::Variant;
-    addProperty(
-        "Caption", [this](const Args&) { return V(Caption()); },
-        [this](const V& v, const Args&) { Caption(vb::CStr(v)); });
-    addProperty(
-        "CaptionFont", [this](const Args&) { return forms::fontValue(CaptionFont()); },
-        [this](const V& v, const Args&) { CaptionFont(forms::fontFromValue(v)); });
-    addProperty(
-        "CaptionForeColor", [this](const Args&) { return color(CaptionForeColor()); },
-        [this](const V& v, const Args&) { CaptionForeColor(toColor(v)); });
-    addProperty(
-        "CaptionBackColor", [this](const Args&) { return color(CaptionBackColor()); },
-        [this](const V& v, const Args&) { CaptionBackColor(toColor(v)); });
-    addProperty(
-        "CaptionHeight", [this](const Args&) { return V(CaptionHeight()); },
-        [this](const V& v, const Args&) { CaptionHeight(vb::CInt(v)); });
-    addProperty(
-        "UpDownOrRightLeft", [this](const Args&) { return V(UpDownOrRightLeft()); },
-        [this](const V& v, const Args&) { UpDownOrRightLeft(vb::CLng(v)); });
-    addProperty(
-        "CaptionAlignment", [this](const Args&) { return V(CaptionAlignment()); },
-        [this](const V& v, const Args&) { CaptionAlignment(vb::CLng(v)); });
-    addProperty(
-        "CaptionWidth", [this](const Args&) { return V(CaptionWidth()); },
-        [this](const V& v, const Args&) { CaptionWidth(vb::CInt(v)); });
-    addProperty(
-        "CaptionTop", [this](const Args&) { return V(CaptionTop()); },
-        [this](const V& v, const Args&) { CaptionTop(vb::CInt(v)); });
-}
-
-void SuperTB::addMethods() {
-    using V = vb::Variant;
-    auto run = [](auto&& body) {
-        return [body](Args&) {
-            body();
+    // The flag is passed by reference, as the callers' variable.
+    auto byFlag = [](V (SuperTB::*change)(bool&)) {
+        return [change](Self& self, Args& args) {
+            bool flag = vb::CBool(argument(args, 0));
+            const V result = (self.*change)(flag);
+            args[0] = V(flag);
+            return result;
+        };
+    };
+    auto run = [](void (SuperTB::*action)()) {
+        return [action](Self& self, Args&) {
+            (self.*action)();
             return V();
         };
     };
-    addMethod("Refresh", run([this] { Refresh(); }));
-    addMethod("OLEDrag", run([this] { OLEDrag(); }));
-    addMethod("Copy", run([this] { Copy(); }));
-    addMethod("Clear", run([this] { Clear(); }));
-    addMethod("cut", run([this] { cut(); }));
-    addMethod("Paste", run([this] { Paste(); }));
-    addMethod("AboutBox", [this](Args&) { return V(AboutBox()); });
-    // The flag is passed by reference, as the callers' variable.
-    addMethod("BackColorChange", [this](Args& args) {
-        bool flag = vb::CBool(argument(args, 0));
-        const V result = BackColorChange(flag);
-        args[0] = V(flag);
-        return result;
-    });
-    addMethod("SetBackColor", [this](Args& args) {
-        bool flag = vb::CBool(argument(args, 0));
-        const V result = SetBackColor(flag);
-        args[0] = V(flag);
-        return result;
-    });
+    auto text = [](Self& self, const Args&) { return V(self.Text()); };
+    auto setText = [](Self& self, const V& v, const Args&) { self.Text(vb::CStr(v)); };
+    static const forms::MemberTable table =
+        forms::MembersOf<Self>(Control::memberTable())
+            .property("Text", text, setText)
+            .property("Text_", text, setText)
+            .property(
+                "BackColor", [](Self& self, const Args&) { return color(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { self.BackColor(toColor(v)); })
+            .property(
+                "ForeColor", [](Self& self, const Args&) { return color(self.ForeColor()); },
+                [](Self& self, const V& v, const Args&) { self.ForeColor(toColor(v)); })
+            .property(
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { self.Enabled(vb::CBool(v)); })
+            .property(
+                "Font", [](Self& self, const Args&) { return forms::fontValue(self.Font()); },
+                [](Self& self, const V& v, const Args&) { self.Font(forms::fontFromValue(v)); })
+            .property(
+                "BorderStyle", [](Self& self, const Args&) { return V(self.BorderStyle()); },
+                [](Self& self, const V& v, const Args&) { self.BorderStyle(vb::CInt(v)); })
+            .property(
+                "SelText", [](Self& self, const Args&) { return V(self.SelText()); },
+                [](Self& self, const V& v, const Args&) { self.SelText(vb::CStr(v)); })
+            .property(
+                "SelStart", [](Self& self, const Args&) { return V(self.SelStart()); },
+                [](Self& self, const V& v, const Args&) { self.SelStart(vb::CLng(v)); })
+            .property(
+                "SelLength", [](Self& self, const Args&) { return V(self.SelLength()); },
+                [](Self& self, const V& v, const Args&) { self.SelLength(vb::CLng(v)); })
+            .property(
+                "PasswordChar", [](Self& self, const Args&) { return V(self.PasswordChar()); },
+                [](Self& self, const V& v, const Args&) { self.PasswordChar(vb::CStr(v)); })
+            .property(
+                "OLEDropMode", [](Self& self, const Args&) { return V(self.OLEDropMode()); },
+                [](Self& self, const V& v, const Args&) { self.OLEDropMode(vb::CInt(v)); })
+            .property(
+                "OLEDragMode", [](Self& self, const Args&) { return V(self.OLEDragMode()); },
+                [](Self& self, const V& v, const Args&) { self.OLEDragMode(vb::CInt(v)); })
+            .property(
+                "MousePointer", [](Self& self, const Args&) { return V(self.MousePointer()); },
+                [](Self& self, const V& v, const Args&) { self.MousePointer(vb::CInt(v)); })
+            .property(
+                "MouseIcon", [](Self& self, const Args&) { return self.MouseIcon(); },
+                [](Self& self, const V& v, const Args&) { self.MouseIcon(v); })
+            .property(
+                "MaxLength", [](Self& self, const Args&) { return V(self.MaxLength()); },
+                [](Self& self, const V& v, const Args&) { self.MaxLength(vb::CLng(v)); })
+            .property(
+                "Locked", [](Self& self, const Args&) { return V(self.Locked()); },
+                [](Self& self, const V& v, const Args&) { self.Locked(vb::CBool(v)); })
+            .property("hWnd", [](Self& self, const Args&) { return V(self.hWnd()); })
+            .property(
+                "Alignment", [](Self& self, const Args&) { return V(self.Alignment()); },
+                [](Self& self, const V& v, const Args&) { self.Alignment(vb::CLng(v)); })
+            .property(
+                "FormatMask", [](Self& self, const Args&) { return V(self.FormatMask()); },
+                [](Self& self, const V& v, const Args&) { self.FormatMask(vb::CStr(v)); })
+            .property(
+                "FormattedText", [](Self& self, const Args&) { return V(self.FormattedText()); },
+                [](Self& self, const V& v, const Args&) { self.FormattedText(vb::CStr(v)); })
+            .property(
+                "FieldType", [](Self& self, const Args&) { return V(self.FieldType()); },
+                [](Self& self, const V& v, const Args&) { self.FieldType(vb::CLng(v)); })
+            .property(
+                "Cursor", [](Self& self, const Args&) { return V(self.Cursor()); },
+                [](Self& self, const V& v, const Args&) { self.Cursor(vb::CBool(v)); })
+            .property(
+                "SelectOnEntry", [](Self& self, const Args&) { return V(self.SelectOnEntry()); },
+                [](Self& self, const V& v, const Args&) { self.SelectOnEntry(vb::CBool(v)); })
+            .property(
+                "Min", [](Self& self, const Args&) { return self.Min(); },
+                [](Self& self, const V& v, const Args&) { self.Min(v); })
+            .property(
+                "Max", [](Self& self, const Args&) { return self.Max(); },
+                [](Self& self, const V& v, const Args&) { self.Max(v); })
+            .property(
+                "TrimZeroes", [](Self& self, const Args&) { return V(self.TrimZeroes()); },
+                [](Self& self, const V& v, const Args&) { self.TrimZeroes(vb::CBool(v)); })
+            .property(
+                "IsDecimal", [](Self& self, const Args&) { return V(self.IsDecimal()); },
+                [](Self& self, const V& v, const Args&) { self.IsDecimal(vb::CBool(v)); })
+            .property(
+                "DispOnly", [](Self& self, const Args&) { return V(self.DispOnly()); },
+                [](Self& self, const V& v, const Args&) { self.DispOnly(vb::CBool(v)); })
+            .property(
+                "ChangeColor", [](Self& self, const Args&) { return color(self.ChangeColor()); },
+                [](Self& self, const V& v, const Args&) { self.ChangeColor(toColor(v)); })
+            .property(
+                "ChangeColorOk", [](Self& self, const Args&) { return V(self.ChangeColorOk()); },
+                [](Self& self, const V& v, const Args&) { self.ChangeColorOk(vb::CBool(v)); })
+            .property(
+                "IMEMode", [](Self& self, const Args&) { return V(self.IMEMode()); },
+                [](Self& self, const V& v, const Args&) { self.IMEMode(vb::CLng(v)); })
+            .property(
+                "ZeroToNull", [](Self& self, const Args&) { return V(self.ZeroToNull()); },
+                [](Self& self, const V& v, const Args&) { self.ZeroToNull(vb::CBool(v)); })
+            .property(
+                "Appearance", [](Self& self, const Args&) { return V(self.Appearance()); },
+                [](Self& self, const V& v, const Args&) { self.Appearance(vb::CInt(v)); })
+            .property(
+                "MainasuOK", [](Self& self, const Args&) { return V(self.MainasuOK()); },
+                [](Self& self, const V& v, const Args&) { self.MainasuOK(vb::CBool(v)); })
+            .property(
+                "AfterDecimal", [](Self& self, const Args&) { return self.AfterDecimal(); },
+                [](Self& self, const V& v, const Args&) { self.AfterDecimal(v); })
+            // The caption beside the box
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { self.Caption(vb::CStr(v)); })
+            .property(
+                "CaptionFont", [](Self& self, const Args&) { return forms::fontValue(self.CaptionFont()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionFont(forms::fontFromValue(v)); })
+            .property(
+                "CaptionForeColor", [](Self& self, const Args&) { return color(self.CaptionForeColor()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionForeColor(toColor(v)); })
+            .property(
+                "CaptionBackColor", [](Self& self, const Args&) { return color(self.CaptionBackColor()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionBackColor(toColor(v)); })
+            .property(
+                "CaptionHeight", [](Self& self, const Args&) { return V(self.CaptionHeight()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionHeight(vb::CInt(v)); })
+            .property(
+                "UpDownOrRightLeft", [](Self& self, const Args&) { return V(self.UpDownOrRightLeft()); },
+                [](Self& self, const V& v, const Args&) { self.UpDownOrRightLeft(vb::CLng(v)); })
+            .property(
+                "CaptionAlignment", [](Self& self, const Args&) { return V(self.CaptionAlignment()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionAlignment(vb::CLng(v)); })
+            .property(
+                "CaptionWidth", [](Self& self, const Args&) { return V(self.CaptionWidth()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionWidth(vb::CInt(v)); })
+            .property(
+                "CaptionTop", [](Self& self, const Args&) { return V(self.CaptionTop()); },
+                [](Self& self, const V& v, const Args&) { self.CaptionTop(vb::CInt(v)); })
+            .method("Refresh", run(&SuperTB::Refresh))
+            .method("OLEDrag", run(&SuperTB::OLEDrag))
+            .method("Copy", run(&SuperTB::Copy))
+            .method("Clear", run(&SuperTB::Clear))
+            .method("cut", run(&SuperTB::cut))
+            .method("Paste", run(&SuperTB::Paste))
+            .method("AboutBox", [](Self& self, Args&) { return V(self.AboutBox()); })
+            .method("BackColorChange", byFlag(&SuperTB::BackColorChange))
+            .method("SetBackColor", byFlag(&SuperTB::SetBackColor));
+    return table;
 }
 
 }  // namespace lumeno

@@ -42,40 +42,47 @@ Chart::Chart(QWidget* parent) : QWidget(parent), Control(this) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
-    addMembers();
 }
 
-void Chart::addMembers() {
-    addProperty(
-        "ChartData",
-        [](const Args&) -> vb::Variant {
-            throw vb::Error(kTypeMismatch, QStringLiteral("型が一致しません。"));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            if (!v.isArray()) throw vb::Error(kTypeMismatch, QStringLiteral("型が一致しません。"));
-            setChartData(v.asArray());
-        });
-    addProperty(
-        "ColumnCount", [this](const Args&) { return vb::Variant(static_cast<int16_t>(columnCount())); },
-        [this](const vb::Variant& v, const Args&) { setColumnCount(vb::CInt(v)); });
-    addProperty(
-        "ColumnLabel", [this](const Args& at) { return vb::Variant(columnLabel(vb::CInt(argument(at, 0)))); },
-        [this](const vb::Variant& v, const Args& at) {
-            setColumnLabel(vb::CInt(argument(at, 0)), vb::CStr(v));
-        });
-    addProperty(
-        "FootnoteText", [this](const Args&) { return vb::Variant(footnote_); },
-        [this](const vb::Variant& v, const Args&) { setFootnoteText(vb::CStr(v)); });
-    addProperty(
-        "ShowLegend", [this](const Args&) { return vb::Variant(showLegend_); },
-        [this](const vb::Variant& v, const Args&) { setShowLegend(vb::CBool(v)); });
-    addProperty(
-        "MinorDivision", [this](const Args&) { return vb::Variant(static_cast<int16_t>(minorDivision_)); },
-        [this](const vb::Variant& v, const Args&) { setMinorDivision(vb::CInt(v)); });
-    addMethod("Refresh", [this](Args&) {
-        refresh();
-        return vb::Variant();
-    });
+const MemberTable& Chart::memberTable() const {
+    using Self = Chart;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(Control::memberTable())
+            .property(
+                "ChartData",
+                [](Self&, const Args&) -> vb::Variant {
+                    throw vb::Error(kTypeMismatch, QStringLiteral("型が一致しません。"));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    if (!v.isArray()) throw vb::Error(kTypeMismatch, QStringLiteral("型が一致しません。"));
+                    self.setChartData(v.asArray());
+                })
+            .property(
+                "ColumnCount",
+                [](Self& self, const Args&) { return V(static_cast<int16_t>(self.columnCount())); },
+                [](Self& self, const V& v, const Args&) { self.setColumnCount(vb::CInt(v)); })
+            .property(
+                "ColumnLabel",
+                [](Self& self, const Args& at) { return V(self.columnLabel(vb::CInt(argument(at, 0)))); },
+                [](Self& self, const V& v, const Args& at) {
+                    self.setColumnLabel(vb::CInt(argument(at, 0)), vb::CStr(v));
+                })
+            .property(
+                "FootnoteText", [](Self& self, const Args&) { return V(self.footnote_); },
+                [](Self& self, const V& v, const Args&) { self.setFootnoteText(vb::CStr(v)); })
+            .property(
+                "ShowLegend", [](Self& self, const Args&) { return V(self.showLegend_); },
+                [](Self& self, const V& v, const Args&) { self.setShowLegend(vb::CBool(v)); })
+            .property(
+                "MinorDivision",
+                [](Self& self, const Args&) { return V(static_cast<int16_t>(self.minorDivision_)); },
+                [](Self& self, const V& v, const Args&) { self.setMinorDivision(vb::CInt(v)); })
+            .method("Refresh", [](Self& self, Args&) {
+                self.refresh();
+                return V();
+            });
+    return table;
 }
 
 void Chart::setChartData(const vb::Array& data) {

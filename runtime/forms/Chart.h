@@ -55,6 +55,7 @@ public:
     QPointF pointOf(int row, double value) const;
 
 protected:
+    const MemberTable& memberTable() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -67,7 +68,6 @@ private:
         QString label;
         std::vector<std::optional<double>> values;
     };
-    void addMembers();
     Scale valueScale() const;
     int legendWidth() const;
     void paintAxes(class QPainter& painter, const QRect& plot, const Scale& scale) const;

@@ -7,25 +7,36 @@
 namespace forms {
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent), Control(this) {
-    addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
-    addProperty(
-        "Value",
-        [this](const Args&) {
-            const auto state = checkState();
-            return vb::Variant(static_cast<int16_t>(state == Qt::Checked            ? 1
-                                                    : state == Qt::PartiallyChecked ? 2
-                                                                                    : 0));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            const int16_t value = vb::CInt(v);
-            if (value < 0 || value > 2) throw vb::Error(380, QStringLiteral("Invalid property value"));
-            if (value == 2) setTristate(true);
-            setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-        });
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
+    initColors(syscolor::ButtonFace, syscolor::ButtonText, false);
     connect(this, &QCheckBox::stateChanged, this, [this] { Click.raise(); });
+}
+
+const MemberTable& CheckBox::memberTable() const {
+    using Self = CheckBox;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(colorMembers())
+            .property(
+                "Value",
+                [](Self& self, const Args&) {
+                    const auto state = self.checkState();
+                    return V(static_cast<int16_t>(state == Qt::Checked            ? 1
+                                                  : state == Qt::PartiallyChecked ? 2
+                                                                                  : 0));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    const int16_t value = vb::CInt(v);
+                    if (value < 0 || value > 2)
+                        throw vb::Error(380, QStringLiteral("Invalid property value"));
+                    if (value == 2) self.setTristate(true);
+                    self.setCheckState(value == 1   ? Qt::Checked
+                                       : value == 2 ? Qt::PartiallyChecked
+                                                    : Qt::Unchecked);
+                })
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); });
+    return table;
 }
 
 }  // namespace forms

@@ -17,8 +17,7 @@ namespace forms {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), ListControl(this) {
     setStyle(0);
     setInsertPolicy(QComboBox::NoInsert);
-    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
-    addMembers();
+    initColors(syscolor::WindowBackground, syscolor::WindowText, true);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Click.raise(); });
 }
 
@@ -87,48 +86,57 @@ void ComboBox::showPopup() {
     if (!locked_) QComboBox::showPopup();
 }
 
-void ComboBox::addMembers() {
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
-    addProperty(
-        "Style", [this](const Args&) { return vb::Variant(style_); },
-        [this](const vb::Variant& v, const Args&) { setStyle(vb::CInt(v)); });
-    addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(locked_); },
-        [this](const vb::Variant& v, const Args&) { setLocked(vb::CBool(v)); });
-    addProperty(
-        "SelStart",
-        [this](const Args&) {
-            QLineEdit* e = lineEdit();
-            return vb::Variant(static_cast<int32_t>(!e                     ? 0
-                                                    : e->hasSelectedText() ? e->selectionStart()
-                                                                           : e->cursorPosition()));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            if (QLineEdit* e = lineEdit()) {
-                e->deselect();
-                e->setCursorPosition(vb::CLng(v));
-            }
-        });
-    addProperty(
-        "SelLength",
-        [this](const Args&) {
-            return vb::Variant(static_cast<int32_t>(lineEdit() ? lineEdit()->selectedText().size() : 0));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            if (QLineEdit* e = lineEdit()) {
-                const int start = e->cursorPosition();
-                const int length = std::min<int>(vb::CLng(v), static_cast<int>(e->text().size()) - start);
-                if (length > 0) e->setSelection(start, length);
-            }
-        });
-    addProperty(
-        "SelText",
-        [this](const Args&) { return vb::Variant(lineEdit() ? lineEdit()->selectedText() : QString()); },
-        [this](const vb::Variant& v, const Args&) {
-            if (QLineEdit* e = lineEdit()) e->insert(vb::CStr(v));
-        });
+const MemberTable& ComboBox::memberTable() const {
+    using Self = ComboBox;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(ListControl::memberTable())
+            .property(
+                "Text", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
+            .property(
+                "Style", [](Self& self, const Args&) { return V(self.style_); },
+                [](Self& self, const V& v, const Args&) { self.setStyle(vb::CInt(v)); })
+            .property(
+                "Locked", [](Self& self, const Args&) { return V(self.locked_); },
+                [](Self& self, const V& v, const Args&) { self.setLocked(vb::CBool(v)); })
+            .property(
+                "SelStart",
+                [](Self& self, const Args&) {
+                    QLineEdit* e = self.lineEdit();
+                    return V(static_cast<int32_t>(!e                     ? 0
+                                                  : e->hasSelectedText() ? e->selectionStart()
+                                                                         : e->cursorPosition()));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    if (QLineEdit* e = self.lineEdit()) {
+                        e->deselect();
+                        e->setCursorPosition(vb::CLng(v));
+                    }
+                })
+            .property(
+                "SelLength",
+                [](Self& self, const Args&) {
+                    return V(
+                        static_cast<int32_t>(self.lineEdit() ? self.lineEdit()->selectedText().size() : 0));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    if (QLineEdit* e = self.lineEdit()) {
+                        const int start = e->cursorPosition();
+                        const int length =
+                            std::min<int>(vb::CLng(v), static_cast<int>(e->text().size()) - start);
+                        if (length > 0) e->setSelection(start, length);
+                    }
+                })
+            .property(
+                "SelText",
+                [](Self& self, const Args&) {
+                    return V(self.lineEdit() ? self.lineEdit()->selectedText() : QString());
+                },
+                [](Self& self, const V& v, const Args&) {
+                    if (QLineEdit* e = self.lineEdit()) e->insert(vb::CStr(v));
+                });
+    return table;
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {

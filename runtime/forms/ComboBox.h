@@ -44,6 +44,7 @@ public:
     void showPopup() override;
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
     void applyListIndex(int index) override { setCurrentIndex(index); }
     void applyTopIndex(int index) override { topIndex_ = index; }
@@ -58,7 +59,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void addMembers();
     void connectEditor();
 
     int16_t style_ = 0;

@@ -18,6 +18,7 @@ public:
     vb::Event<> Click;
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Value"); }
 
 private:

@@ -28,7 +28,6 @@ QString keyOf(const QString& name) { return name.toLower(); }
 
 Control::Control(QWidget* self) : widget_(self), creationOrder_(nextCreationOrder()) {
     installFaceSubstitutes();
-    addCommonMembers();
 }
 
 Control::~Control() = default;
@@ -37,42 +36,68 @@ QString Control::name() const { return widget_->objectName(); }
 
 void Control::setName(const QString& name) { widget_->setObjectName(name); }
 
+const MemberTable::Member* MemberTable::find(const QString& name) const {
+    const auto it = members_.constFind(keyOf(name));
+    return it == members_.cend() ? nullptr : &*it;
+}
+
+void MemberTable::add(Member member) {
+    const QString key = keyOf(member.name);
+    members_.insert(key, std::move(member));
+}
+
 void Control::addProperty(const QString& name, Getter get, Setter set) {
-    members_.insert(keyOf(name), Member{name, std::move(get), std::move(set), {}});
+    if (!instanceMembers_) instanceMembers_ = std::make_unique<MemberTable>();
+    MemberTable::Member member{name, {}, {}, {}};
+    if (get) member.get = [get = std::move(get)](Control&, const Args& index) { return get(index); };
+    if (set)
+        member.set = [set = std::move(set)](Control&, const vb::Variant& v, const Args& index) {
+            set(v, index);
+        };
+    instanceMembers_->add(std::move(member));
 }
 
 void Control::addMethod(const QString& name, Method call) {
-    members_.insert(keyOf(name), Member{name, {}, {}, std::move(call)});
+    if (!instanceMembers_) instanceMembers_ = std::make_unique<MemberTable>();
+    instanceMembers_->add(
+        {name, {}, {}, [call = std::move(call)](Control&, Args& args) { return call(args); }});
 }
 
-bool Control::hasMember(const QString& name) const { return members_.contains(keyOf(name)); }
+const MemberTable::Member* Control::findMember(const QString& name) const {
+    if (instanceMembers_) {
+        if (const MemberTable::Member* own = instanceMembers_->find(name)) return own;
+    }
+    return memberTable().find(name);
+}
 
-const Control::Member& Control::member(const QString& name) const {
-    const auto it = members_.constFind(keyOf(name));
-    if (it == members_.cend()) throw vb::Error(vb::err::kNotSupported);
-    return *it;
+bool Control::hasMember(const QString& name) const { return findMember(name) != nullptr; }
+
+const MemberTable::Member& Control::member(const QString& name) const {
+    const MemberTable::Member* found = findMember(name);
+    if (!found) throw vb::Error(vb::err::kNotSupported);
+    return *found;
 }
 
 vb::Variant Control::getMember(const QString& name, const Args& index) {
-    const Member& m = member(name);
-    if (m.get) return m.get(index);
+    const MemberTable::Member& m = member(name);
+    if (m.get) return m.get(*this, index);
     if (m.call) {
         Args args = index;
-        return m.call(args);
+        return m.call(*this, args);
     }
     throw vb::Error(kWriteOnly);
 }
 
 void Control::setMember(const QString& name, const vb::Variant& value, const Args& index) {
-    const Member& m = member(name);
+    const MemberTable::Member& m = member(name);
     if (!m.set) throw vb::Error(m.get ? kReadOnly : vb::err::kNotSupported);
-    m.set(value, index);
+    m.set(*this, value, index);
 }
 
 vb::Variant Control::callMember(const QString& name, Args& args) {
-    const Member& m = member(name);
-    if (m.call) return m.call(args);
-    if (m.get) return m.get(args);
+    const MemberTable::Member& m = member(name);
+    if (m.call) return m.call(*this, args);
+    if (m.get) return m.get(*this, args);
     throw vb::Error(kWriteOnly);
 }
 
@@ -92,106 +117,134 @@ const vb::Variant& Control::argument(const Args& args, size_t i) {
     return args[i];
 }
 
-void Control::addCommonMembers() {
-    QWidget* w = widget_;
-    addProperty("Name", [this](const Args&) { return vb::Variant(name()); });
-    addProperty(
-        "Tag", [this](const Args&) { return vb::Variant(tag_); },
-        [this](const vb::Variant& v, const Args&) { tag_ = vb::CStr(v); });
-    addProperty("Index", [this](const Args&) {
-        if (index_ < 0) throw vb::Error(343, QStringLiteral("Object not an array"));
-        return vb::Variant(index_);
-    });
-    addProperty(
-        "Enabled", [w](const Args&) { return vb::Variant(w->isEnabled()); },
-        [w](const vb::Variant& v, const Args&) { w->setEnabled(vb::CBool(v)); });
-    addProperty(
-        "Visible", [w](const Args&) { return vb::Variant(!w->isHidden()); },
-        [w](const vb::Variant& v, const Args&) { w->setVisible(vb::CBool(v)); });
-    addProperty(
-        "Left", [w](const Args&) { return vb::Variant(pixelsToTwips(w->x())); },
-        [w](const vb::Variant& v, const Args&) { w->move(twipsToPixels(vb::CDbl(v)), w->y()); });
-    addProperty(
-        "Top", [w](const Args&) { return vb::Variant(pixelsToTwips(w->y())); },
-        [w](const vb::Variant& v, const Args&) { w->move(w->x(), twipsToPixels(vb::CDbl(v))); });
-    addProperty(
-        "Width", [w](const Args&) { return vb::Variant(pixelsToTwips(w->width())); },
-        [w](const vb::Variant& v, const Args&) { w->resize(twipsToPixels(vb::CDbl(v)), w->height()); });
-    addProperty(
-        "Height", [w](const Args&) { return vb::Variant(pixelsToTwips(w->height())); },
-        [w](const vb::Variant& v, const Args&) { w->resize(w->width(), twipsToPixels(vb::CDbl(v))); });
-    addProperty(
-        "TabIndex", [this](const Args&) { return vb::Variant(tabIndex_); },
-        [this](const vb::Variant& v, const Args&) { tabIndex_ = vb::CInt(v); });
-    addProperty(
-        "TabStop", [w](const Args&) { return vb::Variant(w->focusPolicy() & Qt::TabFocus ? true : false); },
-        [w](const vb::Variant& v, const Args&) {
-            w->setFocusPolicy(vb::CBool(v) ? Qt::StrongFocus : Qt::ClickFocus);
-        });
-    addProperty(
-        "ToolTipText", [w](const Args&) { return vb::Variant(w->toolTip()); },
-        [w](const vb::Variant& v, const Args&) { w->setToolTip(vb::CStr(v)); });
-    addProperty(
-        "FontName", [w](const Args&) { return vb::Variant(w->font().family()); },
-        [w](const vb::Variant& v, const Args&) {
-            QFont font = w->font();
-            font.setFamily(vb::CStr(v));
-            w->setFont(font);
-        });
-    addProperty(
-        "FontSize", [w](const Args&) { return vb::Variant(w->font().pointSizeF()); },
-        [w](const vb::Variant& v, const Args&) {
-            QFont font = w->font();
-            font.setPointSizeF(vb::CDbl(v));
-            w->setFont(font);
-        });
-    addProperty(
-        "FontBold", [w](const Args&) { return vb::Variant(w->font().bold()); },
-        [w](const vb::Variant& v, const Args&) {
-            QFont font = w->font();
-            font.setBold(vb::CBool(v));
-            w->setFont(font);
-        });
-    addMethod("SetFocus", [w](Args&) {
-        // Focus cannot go to a disabled or hidden control; callers get the error to report.
-        if (!w->isEnabled() || !w->isVisible()) throw vb::Error(vb::err::kInvalidCall);
-        w->setFocus(Qt::OtherFocusReason);
-        return vb::Variant();
-    });
-    addMethod("ZOrder", [w](Args& args) {
-        if (!args.empty() && !args[0].isMissing() && vb::CInt(args[0]) == 1) {
-            w->lower();
-        } else {
-            w->raise();
-        }
-        return vb::Variant();
-    });
-    addMethod("Refresh", [w](Args&) {
-        w->update();
-        return vb::Variant();
-    });
-    addMethod("Move", [w](Args& args) {
-        auto given = [&args](size_t i) { return i < args.size() && !args[i].isMissing(); };
-        const int left = twipsToPixels(vb::CDbl(argument(args, 0)));
-        const int top = given(1) ? twipsToPixels(vb::CDbl(args[1])) : w->y();
-        const int width = given(2) ? twipsToPixels(vb::CDbl(args[2])) : w->width();
-        const int height = given(3) ? twipsToPixels(vb::CDbl(args[3])) : w->height();
-        w->setGeometry(left, top, width, height);
-        return vb::Variant();
-    });
+const MemberTable& Control::memberTable() const {
+    static const MemberTable table = commonMembers();
+    return table;
 }
 
-void Control::addColorProperties(uint32_t back, uint32_t fore, bool paintsBase) {
+MemberTable Control::commonMembers() {
+    using V = vb::Variant;
+    using C = Control;
+    auto font = [](C& c, auto change) {
+        QFont font = c.widget_->font();
+        change(font);
+        c.widget_->setFont(font);
+    };
+    return MembersOf<Control>(MemberTable())
+        .property("Name", [](C& c, const Args&) { return V(c.name()); })
+        .property(
+            "Tag", [](C& c, const Args&) { return V(c.tag_); },
+            [](C& c, const V& v, const Args&) { c.tag_ = vb::CStr(v); })
+        .property("Index",
+                  [](C& c, const Args&) {
+                      if (c.index_ < 0) throw vb::Error(343, QStringLiteral("Object not an array"));
+                      return V(c.index_);
+                  })
+        .property(
+            "Enabled", [](C& c, const Args&) { return V(c.widget_->isEnabled()); },
+            [](C& c, const V& v, const Args&) { c.widget_->setEnabled(vb::CBool(v)); })
+        .property(
+            "Visible", [](C& c, const Args&) { return V(!c.widget_->isHidden()); },
+            [](C& c, const V& v, const Args&) { c.widget_->setVisible(vb::CBool(v)); })
+        .property(
+            "Left", [](C& c, const Args&) { return V(pixelsToTwips(c.widget_->x())); },
+            [](C& c, const V& v, const Args&) {
+                c.widget_->move(twipsToPixels(vb::CDbl(v)), c.widget_->y());
+            })
+        .property(
+            "Top", [](C& c, const Args&) { return V(pixelsToTwips(c.widget_->y())); },
+            [](C& c, const V& v, const Args&) {
+                c.widget_->move(c.widget_->x(), twipsToPixels(vb::CDbl(v)));
+            })
+        .property(
+            "Width", [](C& c, const Args&) { return V(pixelsToTwips(c.widget_->width())); },
+            [](C& c, const V& v, const Args&) {
+                c.widget_->resize(twipsToPixels(vb::CDbl(v)), c.widget_->height());
+            })
+        .property(
+            "Height", [](C& c, const Args&) { return V(pixelsToTwips(c.widget_->height())); },
+            [](C& c, const V& v, const Args&) {
+                c.widget_->resize(c.widget_->width(), twipsToPixels(vb::CDbl(v)));
+            })
+        .property(
+            "TabIndex", [](C& c, const Args&) { return V(c.tabIndex_); },
+            [](C& c, const V& v, const Args&) { c.tabIndex_ = vb::CInt(v); })
+        .property(
+            "TabStop",
+            [](C& c, const Args&) { return V(c.widget_->focusPolicy() & Qt::TabFocus ? true : false); },
+            [](C& c, const V& v, const Args&) {
+                c.widget_->setFocusPolicy(vb::CBool(v) ? Qt::StrongFocus : Qt::ClickFocus);
+            })
+        .property(
+            "ToolTipText", [](C& c, const Args&) { return V(c.widget_->toolTip()); },
+            [](C& c, const V& v, const Args&) { c.widget_->setToolTip(vb::CStr(v)); })
+        .property(
+            "FontName", [](C& c, const Args&) { return V(c.widget_->font().family()); },
+            [font](C& c, const V& v, const Args&) { font(c, [&](QFont& f) { f.setFamily(vb::CStr(v)); }); })
+        .property(
+            "FontSize", [](C& c, const Args&) { return V(c.widget_->font().pointSizeF()); },
+            [font](C& c, const V& v, const Args&) {
+                font(c, [&](QFont& f) { f.setPointSizeF(vb::CDbl(v)); });
+            })
+        .property(
+            "FontBold", [](C& c, const Args&) { return V(c.widget_->font().bold()); },
+            [font](C& c, const V& v, const Args&) { font(c, [&](QFont& f) { f.setBold(vb::CBool(v)); }); })
+        .method("SetFocus",
+                [](C& c, Args&) {
+                    // Focus cannot go to a disabled or hidden control; callers get the error to report.
+                    if (!c.widget_->isEnabled() || !c.widget_->isVisible())
+                        throw vb::Error(vb::err::kInvalidCall);
+                    c.widget_->setFocus(Qt::OtherFocusReason);
+                    return V();
+                })
+        .method("ZOrder",
+                [](C& c, Args& args) {
+                    if (!args.empty() && !args[0].isMissing() && vb::CInt(args[0]) == 1) {
+                        c.widget_->lower();
+                    } else {
+                        c.widget_->raise();
+                    }
+                    return V();
+                })
+        .method("Refresh",
+                [](C& c, Args&) {
+                    c.widget_->update();
+                    return V();
+                })
+        .method("Move", [](C& c, Args& args) {
+            QWidget* w = c.widget_;
+            auto given = [&args](size_t i) { return i < args.size() && !args[i].isMissing(); };
+            const int left = twipsToPixels(vb::CDbl(argument(args, 0)));
+            const int top = given(1) ? twipsToPixels(vb::CDbl(args[1])) : w->y();
+            const int width = given(2) ? twipsToPixels(vb::CDbl(args[2])) : w->width();
+            const int height = given(3) ? twipsToPixels(vb::CDbl(args[3])) : w->height();
+            w->setGeometry(left, top, width, height);
+            return V();
+        });
+}
+
+const MemberTable& Control::colorMembers() {
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Control>(commonMembers())
+            .property(
+                "BackColor", [](Control& c, const Args&) { return V(static_cast<int32_t>(c.backColor_)); },
+                [](Control& c, const V& v, const Args&) {
+                    c.setBackColor(static_cast<uint32_t>(vb::CLng(v)));
+                })
+            .property(
+                "ForeColor", [](Control& c, const Args&) { return V(static_cast<int32_t>(c.foreColor_)); },
+                [](Control& c, const V& v, const Args&) {
+                    c.setForeColor(static_cast<uint32_t>(vb::CLng(v)));
+                });
+    return table;
+}
+
+void Control::initColors(uint32_t back, uint32_t fore, bool paintsBase) {
     paintsBase_ = paintsBase;
     if (!paintsBase) widget_->setAutoFillBackground(true);
     setBackColor(back);
     setForeColor(fore);
-    addProperty(
-        "BackColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(backColor_)); },
-        [this](const vb::Variant& v, const Args&) { setBackColor(static_cast<uint32_t>(vb::CLng(v))); });
-    addProperty(
-        "ForeColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(foreColor_)); },
-        [this](const vb::Variant& v, const Args&) { setForeColor(static_cast<uint32_t>(vb::CLng(v))); });
 }
 
 void Control::setBackColor(uint32_t ole) {

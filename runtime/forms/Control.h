@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "runtime/forms/MemberTable.h"
 #include "runtime/vb/Object.h"
 #include "runtime/vb/Variant.h"
 
@@ -23,6 +24,10 @@ class QWidget;
 // Every control has: Name, Tag, Index (-1 outside a control array), Enabled, Visible, Left, Top,
 // Width, Height (twips, relative to its container), TabIndex, TabStop, ToolTipText, and the methods
 // SetFocus, ZOrder (0 to the front, 1 to the back), Refresh and Move; FontName, FontSize, FontBold.
+//
+// A class's members are in its MemberTable (memberTable()), built once on its base's table. Members bound
+// to one instance's own parts (a repeater row's fields) are registered on the instance with
+// addProperty and addMethod; they come before the class's members of the same name.
 namespace forms {
 
 class Control : public vb::Object {
@@ -70,20 +75,26 @@ public:
     vb::Variant defaultValue() const override;
 
 protected:
+    // The members of the control's class. A class with members of its own overrides it, returning a
+    // table built once on its base's table (see MembersOf).
+    virtual const MemberTable& memberTable() const;
+    // Control's members with BackColor and ForeColor: the base table of a class calling initColors.
+    static const MemberTable& colorMembers();
+
     using Getter = std::function<vb::Variant(const Args& index)>;
     using Setter = std::function<void(const vb::Variant& value, const Args& index)>;
     using Method = std::function<vb::Variant(Args& args)>;
 
-    // Registers a property; without a getter it is write-only, without a setter read-only. A later
-    // registration under the same name replaces the earlier one.
+    // Registers a member of this instance alone; without a getter a property is write-only, without
+    // a setter read-only. A later registration under the same name replaces the earlier one.
     void addProperty(const QString& name, Getter get, Setter set = {});
     void addMethod(const QString& name, Method call);
     // The property read when the control is used as a value ("Text", "Caption", "Value" ...).
     virtual QString defaultMemberName() const { return {}; }
 
-    // Registers BackColor and ForeColor (OLE colour values) painting the given palette roles, and
-    // applies the initial values.
-    void addColorProperties(uint32_t backColor, uint32_t foreColor, bool paintsBase);
+    // Applies the initial BackColor and ForeColor (OLE colour values), painting the base of the
+    // widget or its window as `paintsBase` says; the class's table is built on colorMembers().
+    void initColors(uint32_t backColor, uint32_t foreColor, bool paintsBase);
     uint32_t backColor() const { return backColor_; }
     void setBackColor(uint32_t ole);
     uint32_t foreColor() const { return foreColor_; }
@@ -93,14 +104,9 @@ protected:
     static const vb::Variant& argument(const Args& args, size_t i);
 
 private:
-    struct Member {
-        QString name;
-        Getter get;
-        Setter set;
-        Method call;
-    };
-    void addCommonMembers();
-    const Member& member(const QString& name) const;
+    static MemberTable commonMembers();
+    const MemberTable::Member* findMember(const QString& name) const;
+    const MemberTable::Member& member(const QString& name) const;
 
     QWidget* widget_;
     QString tag_;
@@ -110,7 +116,7 @@ private:
     uint32_t foreColor_ = 0;
     bool paintsBase_ = false;
     uint64_t creationOrder_;
-    QHash<QString, Member> members_;
+    std::unique_ptr<MemberTable> instanceMembers_;
 };
 
 // The control a widget is, or nullptr.

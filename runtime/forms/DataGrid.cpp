@@ -207,25 +207,29 @@ DataGrid::DataGrid(QWidget* parent)
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    addMembers();
 }
 
 DataGrid::~DataGrid() {
     if (dataSource()) dataSource()->Changed.disconnect(sourceConnection_);
 }
 
-void DataGrid::addMembers() {
-    addProperty(
-        "Row", [this](const Args&) { return vb::Variant(int16_t(row())); },
-        [this](const vb::Variant& v, const Args&) { setRow(vb::CInt(v)); });
-    addProperty(
-        "Col", [this](const Args&) { return vb::Variant(int16_t(col())); },
-        [this](const vb::Variant& v, const Args&) { setCol(vb::CInt(v)); });
-    addProperty("VisibleRows", [this](const Args&) { return vb::Variant(int32_t(visibleRows())); });
-    addProperty(
-        "Bookmark", [this](const Args&) { return bookmark(); },
-        [this](const vb::Variant& v, const Args&) { setBookmark(v); });
-    addProperty("FirstRow", [this](const Args&) { return firstRow(); });
+const MemberTable& DataGrid::memberTable() const {
+    using Self = DataGrid;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(Control::memberTable())
+            .property(
+                "Row", [](Self& self, const Args&) { return V(int16_t(self.row())); },
+                [](Self& self, const V& v, const Args&) { self.setRow(vb::CInt(v)); })
+            .property(
+                "Col", [](Self& self, const Args&) { return V(int16_t(self.col())); },
+                [](Self& self, const V& v, const Args&) { self.setCol(vb::CInt(v)); })
+            .property("VisibleRows", [](Self& self, const Args&) { return V(int32_t(self.visibleRows())); })
+            .property(
+                "Bookmark", [](Self& self, const Args&) { return self.bookmark(); },
+                [](Self& self, const V& v, const Args&) { self.setBookmark(v); })
+            .property("FirstRow", [](Self& self, const Args&) { return self.firstRow(); });
+    return table;
 }
 
 const std::shared_ptr<ado::Recordset>& DataGrid::dataSource() const { return model_->source(); }

@@ -103,6 +103,7 @@ public:
     vb::Event<> Change;
 
 protected:
+    const MemberTable& memberTable() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -111,7 +112,6 @@ protected:
 private:
     friend class DataGridModel;
     friend class DataGridDelegate;
-    void addMembers();
     void follow();
     void applyColumn(int index);
     void showSelection();

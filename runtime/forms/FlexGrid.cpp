@@ -21,7 +21,6 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
     defaultWidth_ = horizontalHeader()->defaultSectionSize();
     setRows(2);
     setCols(2);
-    addMembers();
     // A cell the user clicks or moves to becomes the current cell (Row, Col), as code's moves do.
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
         if (row >= 0) row_ = row + 1;
@@ -29,59 +28,67 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
     });
 }
 
-void FlexGrid::addMembers() {
-    addProperty(
-        "Rows", [this](const Args&) { return vb::Variant(static_cast<int32_t>(rows())); },
-        [this](const vb::Variant& v, const Args&) { setRows(vb::CLng(v)); });
-    addProperty(
-        "Cols", [this](const Args&) { return vb::Variant(static_cast<int32_t>(cols())); },
-        [this](const vb::Variant& v, const Args&) { setCols(vb::CLng(v)); });
-    addProperty(
-        "Row", [this](const Args&) { return vb::Variant(static_cast<int32_t>(row_)); },
-        [this](const vb::Variant& v, const Args&) { setRow(vb::CLng(v)); });
-    addProperty(
-        "Col", [this](const Args&) { return vb::Variant(static_cast<int32_t>(col_)); },
-        [this](const vb::Variant& v, const Args&) { setCol(vb::CLng(v)); });
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
-    addProperty(
-        "TextMatrix",
-        [this](const Args& at) {
-            return vb::Variant(textMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1))));
-        },
-        [this](const vb::Variant& v, const Args& at) {
-            setTextMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1)), vb::CStr(v));
-        });
-    addProperty(
-        "ColWidth",
-        [this](const Args& at) {
-            return vb::Variant(static_cast<int32_t>(colWidth(vb::CLng(argument(at, 0)))));
-        },
-        [this](const vb::Variant& v, const Args& at) {
-            setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v));
-        });
-    addProperty(
-        "Redraw", [this](const Args&) { return vb::Variant(redraw_); },
-        [this](const vb::Variant& v, const Args&) { setRedraw(vb::CBool(v)); });
-    addProperty(
-        "ColAlignment",
-        [this](const Args& at) {
-            return vb::Variant(static_cast<int32_t>(colAlignment(vb::CLng(argument(at, 0)))));
-        },
-        [this](const vb::Variant& v, const Args& at) {
-            setColAlignment(vb::CLng(argument(at, 0)), vb::CLng(v));
-        });
-    addProperty(
-        "FixedRows", [this](const Args&) { return vb::Variant(static_cast<int32_t>(fixedRows_)); },
-        [this](const vb::Variant& v, const Args&) { setFixedRows(vb::CLng(v)); });
-    addProperty(
-        "CellForeColor", [this](const Args&) { return vb::Variant(static_cast<int32_t>(cellForeColor())); },
-        [this](const vb::Variant& v, const Args&) { setCellForeColor(static_cast<uint32_t>(vb::CLng(v))); });
-    addMethod("Clear", [this](Args&) {
-        clearTexts();
-        return vb::Variant();
-    });
+const MemberTable& FlexGrid::memberTable() const {
+    using Self = FlexGrid;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(Control::memberTable())
+            .property(
+                "Rows", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.rows())); },
+                [](Self& self, const V& v, const Args&) { self.setRows(vb::CLng(v)); })
+            .property(
+                "Cols", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.cols())); },
+                [](Self& self, const V& v, const Args&) { self.setCols(vb::CLng(v)); })
+            .property(
+                "Row", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.row_)); },
+                [](Self& self, const V& v, const Args&) { self.setRow(vb::CLng(v)); })
+            .property(
+                "Col", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.col_)); },
+                [](Self& self, const V& v, const Args&) { self.setCol(vb::CLng(v)); })
+            .property(
+                "Text", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
+            .property(
+                "TextMatrix",
+                [](Self& self, const Args& at) {
+                    return V(self.textMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1))));
+                },
+                [](Self& self, const V& v, const Args& at) {
+                    self.setTextMatrix(vb::CLng(argument(at, 0)), vb::CLng(argument(at, 1)), vb::CStr(v));
+                })
+            .property(
+                "ColWidth",
+                [](Self& self, const Args& at) {
+                    return V(static_cast<int32_t>(self.colWidth(vb::CLng(argument(at, 0)))));
+                },
+                [](Self& self, const V& v, const Args& at) {
+                    self.setColWidth(vb::CLng(argument(at, 0)), vb::CLng(v));
+                })
+            .property(
+                "Redraw", [](Self& self, const Args&) { return V(self.redraw_); },
+                [](Self& self, const V& v, const Args&) { self.setRedraw(vb::CBool(v)); })
+            .property(
+                "ColAlignment",
+                [](Self& self, const Args& at) {
+                    return V(static_cast<int32_t>(self.colAlignment(vb::CLng(argument(at, 0)))));
+                },
+                [](Self& self, const V& v, const Args& at) {
+                    self.setColAlignment(vb::CLng(argument(at, 0)), vb::CLng(v));
+                })
+            .property(
+                "FixedRows", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.fixedRows_)); },
+                [](Self& self, const V& v, const Args&) { self.setFixedRows(vb::CLng(v)); })
+            .property(
+                "CellForeColor",
+                [](Self& self, const Args&) { return V(static_cast<int32_t>(self.cellForeColor())); },
+                [](Self& self, const V& v, const Args&) {
+                    self.setCellForeColor(static_cast<uint32_t>(vb::CLng(v)));
+                })
+            .method("Clear", [](Self& self, Args&) {
+                self.clearTexts();
+                return V();
+            });
+    return table;
 }
 
 int FlexGrid::rows() const { return rowCount() + 1; }

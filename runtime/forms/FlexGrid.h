@@ -63,10 +63,10 @@ public:
     void clearTexts();
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
 
 private:
-    void addMembers();
     void checkRow(int row) const;
     void checkCol(int col) const;
     QTableWidgetItem* cellItem(int row, int col, bool create);

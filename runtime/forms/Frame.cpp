@@ -11,10 +11,18 @@
 namespace forms {
 
 Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(this) {
-    addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(title()); },
-        [this](const vb::Variant& v, const Args&) { setTitle(vb::CStr(v)); });
+    initColors(syscolor::ButtonFace, syscolor::ButtonText, false);
+}
+
+const MemberTable& Frame::memberTable() const {
+    using Self = Frame;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(colorMembers())
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.title()); },
+                [](Self& self, const V& v, const Args&) { self.setTitle(vb::CStr(v)); });
+    return table;
 }
 
 void Frame::paintEvent(QPaintEvent*) {

@@ -15,6 +15,7 @@ public:
     bool isContainer() const override { return true; }
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Caption"); }
     // The style draws the frame; the caption is drawn with its em box a pixel below the frame's top,
     // where the Japanese faces put their glyphs, so that the taller line of their stand-in does not run

@@ -9,48 +9,54 @@
 namespace forms {
 
 Label::Label(QWidget* parent) : QLabel(parent), Control(this) {
-    addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
-    addMembers();
+    initColors(syscolor::ButtonFace, syscolor::ButtonText, false);
 }
 
-void Label::addMembers() {
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) {
-            setText(vb::CStr(v));
-            if (autoSize_) adjustSize();
-        });
-    addProperty(
-        "Alignment",
-        [this](const Args&) {
-            const auto a = alignment();
-            return vb::Variant(static_cast<int16_t>(a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            const int16_t value = vb::CInt(v);
-            setAlignment((value == 1   ? Qt::AlignRight
-                          : value == 2 ? Qt::AlignHCenter
-                                       : Qt::AlignLeft) |
-                         Qt::AlignTop);
-        });
-    addProperty(
-        "AutoSize", [this](const Args&) { return vb::Variant(autoSize_); },
-        [this](const vb::Variant& v, const Args&) {
-            autoSize_ = vb::CBool(v);
-            if (autoSize_) adjustSize();
-        });
-    addProperty(
-        "BackStyle",
-        [this](const Args&) { return vb::Variant(static_cast<int16_t>(autoFillBackground() ? 1 : 0)); },
-        [this](const vb::Variant& v, const Args&) { setAutoFillBackground(vb::CInt(v) != 0); });
-    addProperty(
-        "BorderStyle",
-        [this](const Args&) {
-            return vb::Variant(static_cast<int16_t>(frameShape() == QFrame::Box ? 1 : 0));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            setFrameShape(vb::CInt(v) == 1 ? QFrame::Box : QFrame::NoFrame);
-        });
+const MemberTable& Label::memberTable() const {
+    using Self = Label;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(colorMembers())
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) {
+                    self.setText(vb::CStr(v));
+                    if (self.autoSize_) self.adjustSize();
+                })
+            .property(
+                "Alignment",
+                [](Self& self, const Args&) {
+                    const auto a = self.alignment();
+                    return V(static_cast<int16_t>(a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    const int16_t value = vb::CInt(v);
+                    self.setAlignment((value == 1   ? Qt::AlignRight
+                                       : value == 2 ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft) |
+                                      Qt::AlignTop);
+                })
+            .property(
+                "AutoSize", [](Self& self, const Args&) { return V(self.autoSize_); },
+                [](Self& self, const V& v, const Args&) {
+                    self.autoSize_ = vb::CBool(v);
+                    if (self.autoSize_) self.adjustSize();
+                })
+            .property(
+                "BackStyle",
+                [](Self& self, const Args&) {
+                    return V(static_cast<int16_t>(self.autoFillBackground() ? 1 : 0));
+                },
+                [](Self& self, const V& v, const Args&) { self.setAutoFillBackground(vb::CInt(v) != 0); })
+            .property(
+                "BorderStyle",
+                [](Self& self, const Args&) {
+                    return V(static_cast<int16_t>(self.frameShape() == QFrame::Box ? 1 : 0));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    self.setFrameShape(vb::CInt(v) == 1 ? QFrame::Box : QFrame::NoFrame);
+                });
+    return table;
 }
 
 void Label::paintEvent(QPaintEvent* event) {

@@ -20,13 +20,13 @@ public:
     vb::Event<> DblClick;
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Caption"); }
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void addMembers();
     bool autoSize_ = false;
 };
 

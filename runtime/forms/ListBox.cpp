@@ -10,8 +10,7 @@ namespace forms {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent), ListControl(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
-    addMembers();
+    initColors(syscolor::WindowBackground, syscolor::WindowText, true);
     connect(this, &QListWidget::currentRowChanged, this, [this] { Click.raise(); });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { DblClick.raise(); });
 }
@@ -35,30 +34,36 @@ void ListBox::applyListIndex(int index) {
 
 void ListBox::applyTopIndex(int index) { scrollToItem(item(index), QAbstractItemView::PositionAtTop); }
 
-void ListBox::addMembers() {
-    addProperty("Text", [this](const Args&) {
-        return vb::Variant(currentRow() >= 0 ? currentItem()->text() : QString());
-    });
-    addProperty(
-        "Selected",
-        [this](const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            return vb::Variant(item(i)->isSelected());
-        },
-        [this](const vb::Variant& v, const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            item(i)->setSelected(vb::CBool(v));
-        });
-    addProperty(
-        "MultiSelect", [this](const Args&) { return vb::Variant(multiSelect_); },
-        [this](const vb::Variant& v, const Args&) {
-            multiSelect_ = vb::CInt(v);
-            setSelectionMode(multiSelect_ == 0   ? QAbstractItemView::SingleSelection
-                             : multiSelect_ == 1 ? QAbstractItemView::MultiSelection
-                                                 : QAbstractItemView::ExtendedSelection);
-        });
+const MemberTable& ListBox::memberTable() const {
+    using Self = ListBox;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(ListControl::memberTable())
+            .property("Text",
+                      [](Self& self, const Args&) {
+                          return V(self.currentRow() >= 0 ? self.currentItem()->text() : QString());
+                      })
+            .property(
+                "Selected",
+                [](Self& self, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    return V(self.item(i)->isSelected());
+                },
+                [](Self& self, const V& v, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    self.item(i)->setSelected(vb::CBool(v));
+                })
+            .property(
+                "MultiSelect", [](Self& self, const Args&) { return V(self.multiSelect_); },
+                [](Self& self, const V& v, const Args&) {
+                    self.multiSelect_ = vb::CInt(v);
+                    self.setSelectionMode(self.multiSelect_ == 0   ? QAbstractItemView::SingleSelection
+                                          : self.multiSelect_ == 1 ? QAbstractItemView::MultiSelection
+                                                                   : QAbstractItemView::ExtendedSelection);
+                });
+    return table;
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {

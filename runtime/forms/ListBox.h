@@ -29,6 +29,7 @@ public:
     vb::Event<int16_t&> KeyPress;
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
     void applyListIndex(int index) override;
     void applyTopIndex(int index) override;
@@ -39,7 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void addMembers();
     int16_t multiSelect_ = 0;
 };
 

@@ -10,7 +10,7 @@ constexpr int32_t kInvalidValue = 380;
 constexpr int32_t kInvalidIndex = 381;
 }  // namespace
 
-ListControl::ListControl(QWidget* self) : Control(self) { addListMembers(); }
+ListControl::ListControl(QWidget* self) : Control(self) {}
 
 void ListControl::checkIndex(int index) const {
     if (index < 0 || index >= listCount())
@@ -75,54 +75,64 @@ void ListControl::clearItems() {
     newIndex_ = -1;
 }
 
-void ListControl::addListMembers() {
-    addProperty(
-        "List",
-        [this](const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            return vb::Variant(i >= 0 && i < listCount() ? itemText(i) : QString());
-        },
-        [this](const vb::Variant& v, const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            setItemText(i, vb::CStr(v));
-        });
-    addProperty(
-        "ItemData",
-        [this](const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            return vb::Variant(itemData(i));
-        },
-        [this](const vb::Variant& v, const Args& index) {
-            const int i = vb::CLng(argument(index, 0));
-            checkIndex(i);
-            setItemData(i, vb::CLng(v));
-        });
-    addProperty(
-        "ListIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listIndex())); },
-        [this](const vb::Variant& v, const Args&) { setListIndex(vb::CLng(v)); });
-    addProperty("ListCount", [this](const Args&) { return vb::Variant(static_cast<int16_t>(listCount())); });
-    addProperty("NewIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(newIndex_)); });
-    addProperty(
-        "TopIndex", [this](const Args&) { return vb::Variant(static_cast<int16_t>(topIndex())); },
-        [this](const vb::Variant& v, const Args&) { setTopIndex(vb::CLng(v)); });
-    addProperty(
-        "Sorted", [this](const Args&) { return vb::Variant(sorted_); },
-        [this](const vb::Variant& v, const Args&) { sorted_ = vb::CBool(v); });
-    addMethod("AddItem", [this](Args& args) {
-        const bool at = args.size() > 1 && !args[1].isMissing();
-        addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
-        return vb::Variant();
-    });
-    addMethod("RemoveItem", [this](Args& args) {
-        removeListItem(vb::CLng(argument(args, 0)));
-        return vb::Variant();
-    });
-    addMethod("Clear", [this](Args&) {
-        clearItems();
-        return vb::Variant();
-    });
+const MemberTable& ListControl::memberTable() const {
+    using Self = ListControl;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(colorMembers())
+            .property(
+                "List",
+                [](Self& self, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    return V(i >= 0 && i < self.listCount() ? self.itemText(i) : QString());
+                },
+                [](Self& self, const V& v, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    self.setItemText(i, vb::CStr(v));
+                })
+            .property(
+                "ItemData",
+                [](Self& self, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    return V(self.itemData(i));
+                },
+                [](Self& self, const V& v, const Args& index) {
+                    const int i = vb::CLng(argument(index, 0));
+                    self.checkIndex(i);
+                    self.setItemData(i, vb::CLng(v));
+                })
+            .property(
+                "ListIndex",
+                [](Self& self, const Args&) { return V(static_cast<int16_t>(self.listIndex())); },
+                [](Self& self, const V& v, const Args&) { self.setListIndex(vb::CLng(v)); })
+            .property("ListCount",
+                      [](Self& self, const Args&) { return V(static_cast<int16_t>(self.listCount())); })
+            .property("NewIndex",
+                      [](Self& self, const Args&) { return V(static_cast<int16_t>(self.newIndex_)); })
+            .property(
+                "TopIndex", [](Self& self, const Args&) { return V(static_cast<int16_t>(self.topIndex())); },
+                [](Self& self, const V& v, const Args&) { self.setTopIndex(vb::CLng(v)); })
+            .property(
+                "Sorted", [](Self& self, const Args&) { return V(self.sorted_); },
+                [](Self& self, const V& v, const Args&) { self.sorted_ = vb::CBool(v); })
+            .method("AddItem",
+                    [](Self& self, Args& args) {
+                        const bool at = args.size() > 1 && !args[1].isMissing();
+                        self.addListItem(vb::CStr(argument(args, 0)), at ? vb::CLng(args[1]) : -1);
+                        return V();
+                    })
+            .method("RemoveItem",
+                    [](Self& self, Args& args) {
+                        self.removeListItem(vb::CLng(argument(args, 0)));
+                        return V();
+                    })
+            .method("Clear", [](Self& self, Args&) {
+                self.clearItems();
+                return V();
+            });
+    return table;
 }
 
 }  // namespace forms

@@ -37,6 +37,7 @@ public:
     void setSorted(bool sorted) { sorted_ = sorted; }
 
 protected:
+    const MemberTable& memberTable() const override;
     virtual void applyListIndex(int index) = 0;
     virtual void applyTopIndex(int index) = 0;
     virtual void insertEntry(int index, const QString& text) = 0;
@@ -49,7 +50,6 @@ protected:
     void checkIndex(int index) const;
 
 private:
-    void addListMembers();
     int sortedPosition(const QString& text) const;
 
     int newIndex_ = -1;

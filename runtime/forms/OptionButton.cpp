@@ -6,16 +6,24 @@
 namespace forms {
 
 OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent), Control(this) {
-    addColorProperties(syscolor::ButtonFace, syscolor::ButtonText, false);
-    addProperty(
-        "Value", [this](const Args&) { return vb::Variant(isChecked()); },
-        [this](const vb::Variant& v, const Args&) { setChecked(vb::CBool(v)); });
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
+    initColors(syscolor::ButtonFace, syscolor::ButtonText, false);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Click.raise();
     });
+}
+
+const MemberTable& OptionButton::memberTable() const {
+    using Self = OptionButton;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(colorMembers())
+            .property(
+                "Value", [](Self& self, const Args&) { return V(self.isChecked()); },
+                [](Self& self, const V& v, const Args&) { self.setChecked(vb::CBool(v)); })
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); });
+    return table;
 }
 
 }  // namespace forms

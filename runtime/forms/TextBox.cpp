@@ -32,8 +32,7 @@ int16_t alignmentValue(Qt::Alignment alignment) {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
     setMaxLength(kUnlimited);
-    addColorProperties(syscolor::WindowBackground, syscolor::WindowText, true);
-    addMembers();
+    initColors(syscolor::WindowBackground, syscolor::WindowText, true);
     connect(this, &QLineEdit::textChanged, this, [this] { Change.raise(); });
 }
 
@@ -54,45 +53,51 @@ void TextBox::setSelLength(int length) {
     setSelection(start, std::min(length, available));
 }
 
-void TextBox::addMembers() {
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(text()); },
-        [this](const vb::Variant& v, const Args&) { setText(vb::CStr(v)); });
-    addProperty(
-        "SelStart", [this](const Args&) { return vb::Variant(static_cast<int32_t>(selStart())); },
-        [this](const vb::Variant& v, const Args&) { setSelStart(vb::CLng(v)); });
-    addProperty(
-        "SelLength", [this](const Args&) { return vb::Variant(static_cast<int32_t>(selLength())); },
-        [this](const vb::Variant& v, const Args&) { setSelLength(vb::CLng(v)); });
-    addProperty(
-        "SelText", [this](const Args&) { return vb::Variant(selectedText()); },
-        [this](const vb::Variant& v, const Args&) { insert(vb::CStr(v)); });
-    addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(isReadOnly()); },
-        [this](const vb::Variant& v, const Args&) { setReadOnly(vb::CBool(v)); });
-    addProperty(
-        "MaxLength",
-        [this](const Args&) {
-            return vb::Variant(static_cast<int32_t>(maxLength() >= kUnlimited ? 0 : maxLength()));
-        },
-        [this](const vb::Variant& v, const Args&) {
-            const int32_t length = vb::CLng(v);
-            setMaxLength(length <= 0 ? kUnlimited : length);
-        });
-    addProperty(
-        "Alignment", [this](const Args&) { return vb::Variant(alignmentValue(alignment())); },
-        [this](const vb::Variant& v, const Args&) { setAlignment(alignmentOf(vb::CInt(v))); });
-    addProperty(
-        "PasswordChar",
-        [this](const Args&) {
-            return vb::Variant(echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString());
-        },
-        [this](const vb::Variant& v, const Args&) {
-            setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-        });
-    addProperty(
-        "IMEMode", [this](const Args&) { return vb::Variant(imeMode_); },
-        [this](const vb::Variant& v, const Args&) { imeMode_ = vb::CInt(v); });
+const MemberTable& TextBox::memberTable() const {
+    using Self = TextBox;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(colorMembers())
+            .property(
+                "Text", [](Self& self, const Args&) { return V(self.text()); },
+                [](Self& self, const V& v, const Args&) { self.setText(vb::CStr(v)); })
+            .property(
+                "SelStart", [](Self& self, const Args&) { return V(static_cast<int32_t>(self.selStart())); },
+                [](Self& self, const V& v, const Args&) { self.setSelStart(vb::CLng(v)); })
+            .property(
+                "SelLength",
+                [](Self& self, const Args&) { return V(static_cast<int32_t>(self.selLength())); },
+                [](Self& self, const V& v, const Args&) { self.setSelLength(vb::CLng(v)); })
+            .property(
+                "SelText", [](Self& self, const Args&) { return V(self.selectedText()); },
+                [](Self& self, const V& v, const Args&) { self.insert(vb::CStr(v)); })
+            .property(
+                "Locked", [](Self& self, const Args&) { return V(self.isReadOnly()); },
+                [](Self& self, const V& v, const Args&) { self.setReadOnly(vb::CBool(v)); })
+            .property(
+                "MaxLength",
+                [](Self& self, const Args&) {
+                    return V(static_cast<int32_t>(self.maxLength() >= kUnlimited ? 0 : self.maxLength()));
+                },
+                [](Self& self, const V& v, const Args&) {
+                    const int32_t length = vb::CLng(v);
+                    self.setMaxLength(length <= 0 ? kUnlimited : length);
+                })
+            .property(
+                "Alignment", [](Self& self, const Args&) { return V(alignmentValue(self.alignment())); },
+                [](Self& self, const V& v, const Args&) { self.setAlignment(alignmentOf(vb::CInt(v))); })
+            .property(
+                "PasswordChar",
+                [](Self& self, const Args&) {
+                    return V(self.echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString());
+                },
+                [](Self& self, const V& v, const Args&) {
+                    self.setEchoMode(vb::CStr(v).isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+                })
+            .property(
+                "IMEMode", [](Self& self, const Args&) { return V(self.imeMode_); },
+                [](Self& self, const V& v, const Args&) { self.imeMode_ = vb::CInt(v); });
+    return table;
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,7 @@ public:
     vb::Event<> LostFocus;
 
 protected:
+    const MemberTable& memberTable() const override;
     QString defaultMemberName() const override { return QStringLiteral("Text"); }
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -37,7 +38,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void addMembers();
     int16_t imeMode_ = 0;
 };
 

@@ -167,9 +167,17 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent), Control(this) {
             [this](QTreeWidgetItem* item) { Expand.raise(nodeOf(item)); });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { Collapse.raise(nodeOf(item)); });
-    addProperty(
-        "Sorted", [this](const Args&) { return vb::Variant(sorted_); },
-        [this](const vb::Variant& v, const Args&) { setSorted(vb::CBool(v)); });
+}
+
+const MemberTable& TreeView::memberTable() const {
+    using Self = TreeView;
+    using V = vb::Variant;
+    static const MemberTable table =
+        MembersOf<Self>(Control::memberTable())
+            .property(
+                "Sorted", [](Self& self, const Args&) { return V(self.sorted_); },
+                [](Self& self, const V& v, const Args&) { self.setSorted(vb::CBool(v)); });
+    return table;
 }
 
 TreeView::~TreeView() = default;

@@ -133,6 +133,7 @@ public:
     vb::Event<int16_t&, int16_t&> KeyDown;
 
 protected:
+    const MemberTable& memberTable() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

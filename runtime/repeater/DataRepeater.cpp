@@ -34,7 +34,6 @@ DataRepeater::DataRepeater(QWidget* parent) : QAbstractScrollArea(parent), forms
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
     connect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
-    addMembers();
 }
 
 DataRepeater::~DataRepeater() {
@@ -44,26 +43,38 @@ DataRepeater::~DataRepeater() {
     painter_.reset();
 }
 
-void DataRepeater::addMembers() {
-    addProperty(
-        QStringLiteral("DataSource"),
-        [this](const Args&) { return source_ ? vb::Variant(source_) : vb::Variant::nothing(); },
-        [this](const vb::Variant& value, const Args&) { setDataSource(value.objectAs<ado::Recordset>()); });
-    addProperty(
-        QStringLiteral("RepeatedControlName"), [this](const Args&) { return vb::Variant(controlName_); },
-        [this](const vb::Variant& value, const Args&) { setRepeatedControlName(vb::CStr(value)); });
-    addProperty(QStringLiteral("RepeatedControl"), [this](const Args&) {
-        if (!live_) return vb::Variant::nothing();
-        return vb::Variant(std::shared_ptr<RowControl>(live_.get(), [](RowControl*) {}));
-    });
-    addMethod(QStringLiteral("Refresh"), [this](Args&) {
-        refresh();
-        return vb::Variant();
-    });
-    addMethod(QStringLiteral("SetFocus"), [this](Args&) {
-        focusRow();
-        return vb::Variant();
-    });
+const forms::MemberTable& DataRepeater::memberTable() const {
+    using Self = DataRepeater;
+    using V = vb::Variant;
+    static const forms::MemberTable table =
+        forms::MembersOf<Self>(Control::memberTable())
+            .property(
+                QStringLiteral("DataSource"),
+                [](Self& self, const Args&) {
+                    return self.source_ ? V(self.source_) : vb::Variant::nothing();
+                },
+                [](Self& self, const V& value, const Args&) {
+                    self.setDataSource(value.objectAs<ado::Recordset>());
+                })
+            .property(
+                QStringLiteral("RepeatedControlName"),
+                [](Self& self, const Args&) { return V(self.controlName_); },
+                [](Self& self, const V& value, const Args&) { self.setRepeatedControlName(vb::CStr(value)); })
+            .property(QStringLiteral("RepeatedControl"),
+                      [](Self& self, const Args&) {
+                          if (!self.live_) return vb::Variant::nothing();
+                          return V(std::shared_ptr<RowControl>(self.live_.get(), [](RowControl*) {}));
+                      })
+            .method(QStringLiteral("Refresh"),
+                    [](Self& self, Args&) {
+                        self.refresh();
+                        return V();
+                    })
+            .method(QStringLiteral("SetFocus"), [](Self& self, Args&) {
+                self.focusRow();
+                return V();
+            });
+    return table;
 }
 
 // ---- Data source and row control ----------------------------------------------------------------

@@ -86,6 +86,7 @@ public:
     vb::Event<> LostFocus;
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -96,7 +97,6 @@ protected:
 private:
     friend class RepeaterBindings;
 
-    void addMembers();
     void bindingAdded(int binding);
     void bindingsChanged();
 

@@ -41,7 +41,6 @@ ControlSPCheck::ControlSPCheck(QWidget* parent)
     captionGround_ = ambientBack;
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     layOut();
-    addMembers();
 }
 
 void ControlSPCheck::notify(const QString& property) { PropertyChanged.raise(property); }

@@ -87,6 +87,7 @@ public:
     uint32_t surfaceColor() const { return surfaceColor_; }
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,7 +105,6 @@ private:
     void exitFocus();
     bool onCaption(const QPointF& pixel) const;
     void paintCaption(QPainter& painter) const;
-    void addMembers();
     void notify(const QString& property);
 
     // Members of the control's own.

@@ -18,31 +18,38 @@ constexpr int16_t kDefaultCaptionWidth = 1000;
 
 }  // namespace
 
-void ControlSPCheck::addMembers() {
-    addProperty(
-        "BackColor", [this](const Args&) { return colorValue(BackColor()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { BackColor(colorOf(v)); }); });
-    addProperty(
-        "ForeColor", [this](const Args&) { return colorValue(ForeColor()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { ForeColor(colorOf(v)); }); });
-    addProperty(
-        "Font", [this](const Args&) { return forms::fontValue(Font()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Font(forms::fontFromValue(v)); }); });
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Caption(vb::CStr(v)); }); });
-    addProperty(
-        "Value", [this](const Args&) { return vb::Variant(Value()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Value(vb::CInt(v)); }); });
-    addProperty(
-        "Enabled", [this](const Args&) { return vb::Variant(Enabled()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Enabled(vb::CBool(v)); }); });
-    addProperty(
-        "CaptionWidth", [this](const Args&) { return vb::Variant(CaptionWidth()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { CaptionWidth(vb::CInt(v)); }); });
-    addProperty(
-        "CtlVisible", [this](const Args&) { return vb::Variant(CtlVisible()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { CtlVisible(vb::CBool(v)); }); });
+const forms::MemberTable& ControlSPCheck::memberTable() const {
+    using Self = ControlSPCheck;
+    using V = vb::Variant;
+    static const forms::MemberTable table =
+        forms::MembersOf<Self>(Control::memberTable())
+            .property(
+                "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.BackColor(colorOf(v)); }); })
+            .property(
+                "ForeColor", [](Self& self, const Args&) { return colorValue(self.ForeColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.ForeColor(colorOf(v)); }); })
+            .property(
+                "Font", [](Self& self, const Args&) { return forms::fontValue(self.Font()); },
+                [](Self& self, const V& v, const Args&) {
+                    trap([&] { self.Font(forms::fontFromValue(v)); });
+                })
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Caption(vb::CStr(v)); }); })
+            .property(
+                "Value", [](Self& self, const Args&) { return V(self.Value()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Value(vb::CInt(v)); }); })
+            .property(
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Enabled(vb::CBool(v)); }); })
+            .property(
+                "CaptionWidth", [](Self& self, const Args&) { return V(self.CaptionWidth()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.CaptionWidth(vb::CInt(v)); }); })
+            .property(
+                "CtlVisible", [](Self& self, const Args&) { return V(self.CtlVisible()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.CtlVisible(vb::CBool(v)); }); });
+    return table;
 }
 
 void ControlSPCheck::InitProperties() {

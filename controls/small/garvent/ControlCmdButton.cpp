@@ -28,7 +28,6 @@ ControlCmdButton::ControlCmdButton(QWidget* parent)
     captionRect_ = QRectF(0, 0, 0, captionHeight_);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     layOut();
-    addMembers();
 }
 
 void ControlCmdButton::notify(const QString& property) { PropertyChanged.raise(property); }

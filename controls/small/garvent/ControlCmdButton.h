@@ -75,6 +75,7 @@ public:
     uint32_t captionColor() const { return captionColor_; }
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,7 +93,6 @@ private:
     void paintCaption(QPainter& painter) const;
     QString lookKey(qreal pixelRatio) const;
     void applyCaptionColor();
-    void addMembers();
     void notify(const QString& property);
 
     // State of the instance.

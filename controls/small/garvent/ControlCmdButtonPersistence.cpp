@@ -14,19 +14,26 @@ constexpr int16_t kDefaultCaptionHeight = 200;
 
 }  // namespace
 
-void ControlCmdButton::addMembers() {
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Caption(vb::CStr(v)); }); });
-    addProperty(
-        "Font", [this](const Args&) { return forms::fontValue(Font()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Font(forms::fontFromValue(v)); }); });
-    addProperty(
-        "CaptionHeight", [this](const Args&) { return vb::Variant(CaptionHeight()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { CaptionHeight(vb::CInt(v)); }); });
-    addProperty(
-        "Enabled", [this](const Args&) { return vb::Variant(Enabled()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Enabled(vb::CBool(v)); }); });
+const forms::MemberTable& ControlCmdButton::memberTable() const {
+    using Self = ControlCmdButton;
+    using V = vb::Variant;
+    static const forms::MemberTable table =
+        forms::MembersOf<Self>(Control::memberTable())
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Caption(vb::CStr(v)); }); })
+            .property(
+                "Font", [](Self& self, const Args&) { return forms::fontValue(self.Font()); },
+                [](Self& self, const V& v, const Args&) {
+                    trap([&] { self.Font(forms::fontFromValue(v)); });
+                })
+            .property(
+                "CaptionHeight", [](Self& self, const Args&) { return V(self.CaptionHeight()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.CaptionHeight(vb::CInt(v)); }); })
+            .property(
+                "Enabled", [](Self& self, const Args&) { return V(self.Enabled()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Enabled(vb::CBool(v)); }); });
+    return table;
 }
 
 void ControlCmdButton::InitProperties() {

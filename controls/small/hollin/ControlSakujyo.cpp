@@ -13,7 +13,6 @@ ControlSakujyo::ControlSakujyo(QWidget* parent) : QWidget(parent), Control(this)
     captionFont_.setPointSize(18);
     captionFont_.setBold(true);
     layOut();
-    addMembers();
 }
 
 void ControlSakujyo::notify(const QString& property) { PropertyChanged.raise(property); }

@@ -72,6 +72,7 @@ public:
     const std::vector<Element>& frontToBack() const { return order_; }
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -82,7 +83,6 @@ private:
     void paintElement(QPainter& painter, Element element) const;
     bool onShownCaption(const QPoint& pixel) const;
     bool onPaintedLine(const QPoint& pixel) const;
-    void addMembers();
     void notify(const QString& property);
 
     QString caption_;

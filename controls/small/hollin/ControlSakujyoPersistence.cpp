@@ -10,19 +10,25 @@ namespace {
 constexpr int16_t kLive = 2;
 }  // namespace
 
-void ControlSakujyo::addMembers() {
-    addProperty(
-        "Caption", [this](const Args&) { return vb::Variant(Caption()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Caption(vb::CStr(v)); }); });
-    addProperty("Hyoji", {},
-                [this](const vb::Variant& v, const Args&) { trap([&] { Hyoji(vb::CBool(v)); }); });
-    addMethod("ZOrderZero", [this](Args&) {
-        ZOrderZero();
-        return vb::Variant();
-    });
-    addProperty(
-        "Value", [this](const Args&) { return vb::Variant(Value()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Value(vb::CInt(v)); }); });
+const forms::MemberTable& ControlSakujyo::memberTable() const {
+    using Self = ControlSakujyo;
+    using V = vb::Variant;
+    static const forms::MemberTable table =
+        forms::MembersOf<Self>(Control::memberTable())
+            .property(
+                "Caption", [](Self& self, const Args&) { return V(self.Caption()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Caption(vb::CStr(v)); }); })
+            .property("Hyoji", {},
+                      [](Self& self, const V& v, const Args&) { trap([&] { self.Hyoji(vb::CBool(v)); }); })
+            .method("ZOrderZero",
+                    [](Self& self, Args&) {
+                        self.ZOrderZero();
+                        return V();
+                    })
+            .property(
+                "Value", [](Self& self, const Args&) { return V(self.Value()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Value(vb::CInt(v)); }); });
+    return table;
 }
 
 void ControlSakujyo::InitProperties() {

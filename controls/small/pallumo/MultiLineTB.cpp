@@ -26,7 +26,6 @@ MultiLineTB::MultiLineTB(QWidget* parent) : QWidget(parent), Control(this), text
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     text1_->setGeometry(rect());
     connectInnerBox();
-    addMembers();
 }
 
 void MultiLineTB::connectInnerBox() {

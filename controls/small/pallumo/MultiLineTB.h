@@ -79,6 +79,7 @@ public:
     InnerTextBox* Text1() const { return text1_; }
 
 protected:
+    const forms::MemberTable& memberTable() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -89,7 +90,6 @@ private:
     bool leaves(int16_t keyCode) const;
     void relay(const vb::Event<>& event);
     void connectInnerBox();
-    void addMembers();
     void notify(const QString& property);
 
     InnerTextBox* text1_;

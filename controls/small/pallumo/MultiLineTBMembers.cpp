@@ -16,42 +16,47 @@ const QString kDesignText = QStringLiteral("Text1");
 
 }  // namespace
 
-void MultiLineTB::addMembers() {
-    addProperty(
-        "ChangeColorOk", [this](const Args&) { return vb::Variant(ChangeColorOk()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { ChangeColorOk(vb::CBool(v)); }); });
-    addProperty(
-        "ChangeColor", [this](const Args&) { return colorValue(ChangeColor()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { ChangeColor(colorOf(v)); }); });
-    addProperty(
-        "IMEMode", [this](const Args&) { return vb::Variant(IMEMode()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { IMEMode(vb::CLng(v)); }); });
-    addProperty(
-        "Appearance", [this](const Args&) { return vb::Variant(Appearance()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Appearance(vb::CInt(v)); }); });
-    addProperty(
-        "BorderStyle", [this](const Args&) { return vb::Variant(BorderStyle()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { BorderStyle(vb::CInt(v)); }); });
-    addProperty(
-        "Text", [this](const Args&) { return vb::Variant(Text()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Text(vb::CStr(v)); }); });
-    addProperty(
-        "DispOnly", [this](const Args&) { return vb::Variant(DispOnly()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { DispOnly(vb::CBool(v)); }); });
-    addProperty(
-        "BackColor", [this](const Args&) { return colorValue(BackColor()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { BackColor(colorOf(v)); }); });
-    addProperty(
-        "Locked", [this](const Args&) { return vb::Variant(Locked()); },
-        [this](const vb::Variant& v, const Args&) { trap([&] { Locked(vb::CBool(v)); }); });
-    addMethod("SetBackColor", [this](Args& args) {
-        trap([&] {
-            bool onOff = vb::CBool(argument(args, 0));
-            SetBackColor(onOff);
-            args[0] = onOff;
-        });
-        return vb::Variant();
-    });
+const forms::MemberTable& MultiLineTB::memberTable() const {
+    using Self = MultiLineTB;
+    using V = vb::Variant;
+    static const forms::MemberTable table =
+        forms::MembersOf<Self>(Control::memberTable())
+            .property(
+                "ChangeColorOk", [](Self& self, const Args&) { return V(self.ChangeColorOk()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.ChangeColorOk(vb::CBool(v)); }); })
+            .property(
+                "ChangeColor", [](Self& self, const Args&) { return colorValue(self.ChangeColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.ChangeColor(colorOf(v)); }); })
+            .property(
+                "IMEMode", [](Self& self, const Args&) { return V(self.IMEMode()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.IMEMode(vb::CLng(v)); }); })
+            .property(
+                "Appearance", [](Self& self, const Args&) { return V(self.Appearance()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Appearance(vb::CInt(v)); }); })
+            .property(
+                "BorderStyle", [](Self& self, const Args&) { return V(self.BorderStyle()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.BorderStyle(vb::CInt(v)); }); })
+            .property(
+                "Text", [](Self& self, const Args&) { return V(self.Text()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Text(vb::CStr(v)); }); })
+            .property(
+                "DispOnly", [](Self& self, const Args&) { return V(self.DispOnly()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.DispOnly(vb::CBool(v)); }); })
+            .property(
+                "BackColor", [](Self& self, const Args&) { return colorValue(self.BackColor()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.BackColor(colorOf(v)); }); })
+            .property(
+                "Locked", [](Self& self, const Args&) { return V(self.Locked()); },
+                [](Self& self, const V& v, const Args&) { trap([&] { self.Locked(vb::CBool(v)); }); })
+            .method("SetBackColor", [](Self& self, Args& args) {
+                trap([&] {
+                    bool onOff = vb::CBool(argument(args, 0));
+                    self.SetBackColor(onOff);
+                    args[0] = onOff;
+                });
+                return V();
+            });
+    return table;
 }
 
 // ---- Persistence ----

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 
 #include "runtime/forms/CheckBox.h"
 #include "runtime/forms/ComboBox.h"
@@ -10,6 +11,7 @@
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -82,6 +84,97 @@ TEST(Control, ErrorsOfUnknownAndReadOnlyMembers) {
     EXPECT_EQ(errorNumberOf([&] { box.setMember("Name", QStringLiteral("x")); }), 383);
     EXPECT_EQ(errorNumberOf([&] { box.getMember("Index"); }), 343);
     EXPECT_EQ(errorNumberOf([&] { combo.getMember("Selected", {0}); }), 438);
+}
+
+// A class's table extends its base's: the common members stay, a member of the same name replaces
+// the base's, and a member registered on one instance comes before the class's for that instance only.
+class Plain : public QWidget, public forms::Control {
+public:
+    Plain() : Control(this) {}
+    QString typeName() const override { return QStringLiteral("Plain"); }
+    void addOwn(const QString& name) {
+        addProperty(name, [](const Args&) { return vb::Variant(QStringLiteral("own")); });
+    }
+
+protected:
+    const forms::MemberTable& memberTable() const override {
+        static const forms::MemberTable table =
+            forms::MembersOf<Plain>(Control::memberTable())
+                .property("Value", [](Plain&, const Args&) { return vb::Variant(QStringLiteral("plain")); })
+                .property(
+                    "Caption", [](Plain& self, const Args&) { return vb::Variant(self.caption); },
+                    [](Plain& self, const vb::Variant& v, const Args&) { self.caption = vb::CStr(v); })
+                .property("Secret", {},
+                          [](Plain& self, const vb::Variant& v, const Args&) { self.caption = vb::CStr(v); })
+                .method("Twice", [](Plain&, Args& args) { return vb::Variant(vb::CLng(args.at(0)) * 2); });
+        return table;
+    }
+
+public:
+    QString caption;
+};
+
+class Derived : public Plain {
+public:
+    QString typeName() const override { return QStringLiteral("Derived"); }
+
+protected:
+    const forms::MemberTable& memberTable() const override {
+        static const forms::MemberTable table =
+            forms::MembersOf<Derived>(Plain::memberTable())
+                .property("VALUE",
+                          [](Derived&, const Args&) { return vb::Variant(QStringLiteral("derived")); })
+                .property("Extra",
+                          [](Derived& self, const Args&) { return vb::Variant(self.caption + "!"); });
+        return table;
+    }
+};
+
+TEST(Control, ClassMembersExtendAndReplaceTheirBase) {
+    testApp();
+    Plain plain;
+    Derived derived;
+    Derived other;
+    derived.setName(QStringLiteral("txtOne"));
+    derived.setMember("caption", QStringLiteral("借方"));
+    derived.addOwn(QStringLiteral("Extra"));
+    struct Case {
+        const char* what;
+        forms::Control& control;
+        const char* member;
+        QString value;  // empty: the member is unknown (438)
+    };
+    const Case cases[] = {
+        {"a common member", derived, "Name", QStringLiteral("txtOne")},
+        {"the base's member", derived, "Caption", QStringLiteral("借方")},
+        {"replaced in the derived class", derived, "value", QStringLiteral("derived")},
+        {"the base keeps its own", plain, "Value", QStringLiteral("plain")},
+        {"only in the derived class", plain, "Extra", QString()},
+        {"an instance's own before the class's", derived, "EXTRA", QStringLiteral("own")},
+        {"another instance keeps the class's", other, "Extra", QStringLiteral("!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.value.isEmpty()) {
+            EXPECT_FALSE(c.control.hasMember(c.member));
+            EXPECT_EQ(errorNumberOf([&] { c.control.getMember(c.member); }), 438);
+        } else {
+            EXPECT_TRUE(c.control.hasMember(c.member));
+            EXPECT_EQ(c.control.getMember(c.member).asString(), c.value);
+        }
+    }
+}
+
+TEST(Control, ReadOnlyWriteOnlyAndMethodMembersOfATable) {
+    testApp();
+    Derived control;
+    EXPECT_EQ(errorNumberOf([&] { control.setMember("Extra", 1); }), 383);
+    EXPECT_EQ(errorNumberOf([&] { control.getMember("Secret"); }), 394);
+    EXPECT_EQ(errorNumberOf([&] { control.callMember("secret"); }), 394);
+    EXPECT_EQ(errorNumberOf([&] { control.setMember("Twice", 1); }), 438);
+    EXPECT_EQ(control.getMember("Twice", {4}).asLong(), 8);
+    control.setMember("Secret", QStringLiteral("貸方"));
+    EXPECT_EQ(control.getMember("Caption").asString(), QStringLiteral("貸方"));
 }
 
 TEST(Control, TextChangeIsRaisedOnlyForADifferentText) {
