@@ -15,6 +15,7 @@
 // about 4,000 of its lines.
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
 //                      [--files DIR (company files kept there, written when missing)]
+//                      [--open-only (only the opening of the slip window)]
 // Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
 // a copy of the company file: the windows and settings of one company never meet the next one's.
 
@@ -492,7 +493,7 @@ void companyCopy(const QString& source, const QString& company, int lines) {
     if (!QFile::copy(source, company)) fail("copy", source);
 }
 
-int measureFile(int lines, const QString& source, int presses) {
+int measureFile(int lines, const QString& source, int presses, bool openOnly) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
@@ -511,6 +512,12 @@ int measureFile(int lines, const QString& source, int presses) {
     std::vector<double> opening, stepping, saving, walking, registering;
     frm仕訳伝票* screen = slipOpenings(presses, opening);
     emitPresses("open", opening);
+    if (openOnly) {
+        screen->unload();
+        dropClosedWindows();
+        gLocalConnection->close();
+        return 0;
+    }
     slipSteps(*screen, presses, stepping);
     emitPresses("F2", stepping);
     toSlip(*screen, edited);
@@ -546,12 +553,14 @@ struct FileResult {
     QStringList inquiry4000, inquiryBusiest;
 };
 
-FileResult runFile(const QString& program, int lines, const QDir& files, int presses) {
+FileResult runFile(const QString& program, int lines, const QDir& files, int presses, bool openOnly) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
-    child.start(program, {u"--file"_qs, QString::number(lines), u"--source"_qs, source, u"--presses"_qs,
-                          QString::number(presses)});
+    QStringList args{u"--file"_qs, QString::number(lines), u"--source"_qs,
+                     source,       u"--presses"_qs,        QString::number(presses)};
+    if (openOnly) args << u"--open-only"_qs;
+    child.start(program, args);
     FileResult result;
     result.lines = lines;
     if (!child.waitForStarted()) fail("run", program);
@@ -591,6 +600,7 @@ void printTable(const std::vector<FileResult>& files) {
     std::printf(" | p95<=16 p99<=50 ratio p50/p95/p99\n");
     for (const char* name : {"open", "F2", "F6", "Enter", "登録"}) {
         const QString command = QString::fromUtf8(name);
+        if (!base.presses.contains(command)) continue;
         // Padded by the columns the name takes on a terminal (two for each kanji).
         std::printf("%s%*s", name, int(8 - command.size() * (command.at(0).unicode() > 0x7f ? 2 : 1)), "");
         bool p95 = true, p99 = true, ratio = true;
@@ -612,6 +622,7 @@ void printTable(const std::vector<FileResult>& files) {
         std::printf(" | %-7s %-7s %s %s\n", verdict(p95), verdict(p99), qPrintable(ratios.join(u' ')),
                     files.size() > 1 ? verdict(ratio) : "");
     }
+    if (base.inquiry4000.isEmpty()) return;
     std::printf("\nledger inquiry 帳面 (F1) to the first rows on screen\n");
     for (const FileResult& f : files) {
         const QStringList& a = f.inquiry4000;
@@ -651,6 +662,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     int presses = 300;
     std::optional<int> file;
+    bool openOnly = false;
     QString source, kept;
     std::vector<int> sizes;
     for (int i = 0; i < args.size(); ++i) {
@@ -662,16 +674,19 @@ int main(int argc, char** argv) {
             source = args[++i];
         else if (args[i] == u"--files" && i + 1 < args.size())
             kept = args[++i];
+        else if (args[i] == u"--open-only")
+            openOnly = true;
         else
             sizes.push_back(args[i].toInt());
     }
-    if (file) return measureFile(*file, source, presses);
+    if (file) return measureFile(*file, source, presses, openOnly);
     if (sizes.empty()) sizes = {100000, 1000000};
     QTemporaryDir scratch;
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;
-    for (const int lines : sizes) files.push_back(runFile(app.applicationFilePath(), lines, folder, presses));
+    for (const int lines : sizes)
+        files.push_back(runFile(app.applicationFilePath(), lines, folder, presses, openOnly));
     printTable(files);
     return 0;
 }
