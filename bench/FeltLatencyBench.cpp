@@ -16,6 +16,7 @@
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
 //                      [--files DIR (company files kept there, written when missing)]
 //                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
+//                      [--open-only (only the opening of the slip window)]
 // Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
 // a copy of the company file: the windows and settings of one company never meet the next one's.
 
@@ -493,12 +494,21 @@ void companyCopy(const QString& source, const QString& company, int lines) {
     if (!QFile::copy(source, company)) fail("copy", source);
 }
 
-// The slip window's and the ledger-entry screen's presses on the company.
+// What a run measures: everything, or one part alone.
+enum class Only { Nothing, Opening, Inquiry };
+
+// The slip window's and the ledger-entry screen's presses on the company (the opening alone for
+// Only::Opening).
 void measurePresses(const QString& company, const std::vector<AccountLines>& accounts, int32_t edited,
-                    int presses) {
+                    int presses, Only only) {
     std::vector<double> opening, stepping, saving, walking, registering;
     frm仕訳伝票* screen = slipOpenings(presses, opening);
     emitPresses("open", opening);
+    if (only == Only::Opening) {
+        screen->unload();
+        dropClosedWindows();
+        return;
+    }
     slipSteps(*screen, presses, stepping);
     emitPresses("F2", stepping);
     toSlip(*screen, edited);
@@ -515,7 +525,7 @@ void measurePresses(const QString& company, const std::vector<AccountLines>& acc
     emitPresses("登録", registering);
 }
 
-int measureFile(int lines, const QString& source, int presses, bool inquiryOnly) {
+int measureFile(int lines, const QString& source, int presses, Only only) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
@@ -531,8 +541,8 @@ int measureFile(int lines, const QString& source, int presses, bool inquiryOnly)
     g入力期間開始日 = g会社.会計期間開始日;
     g入力期間終了日 = g会社.会計期間終了日;
 
-    if (!inquiryOnly) measurePresses(company, accounts, edited, presses);
-    inquiries(company, accounts, 5);
+    if (only != Only::Inquiry) measurePresses(company, accounts, edited, presses, only);
+    if (only != Only::Opening) inquiries(company, accounts, 5);
 
     gRstForm位置.reset();
     gRstFormControl値.reset();
@@ -553,13 +563,14 @@ struct FileResult {
     QStringList inquiry4000, inquiryBusiest;
 };
 
-FileResult runFile(const QString& program, int lines, const QDir& files, int presses, bool inquiryOnly) {
+FileResult runFile(const QString& program, int lines, const QDir& files, int presses, Only only) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
     QStringList arguments = {u"--file"_qs, QString::number(lines), u"--source"_qs,
                              source,       u"--presses"_qs,        QString::number(presses)};
-    if (inquiryOnly) arguments << u"--inquiry-only"_qs;
+    if (only == Only::Inquiry) arguments << u"--inquiry-only"_qs;
+    if (only == Only::Opening) arguments << u"--open-only"_qs;
     child.start(program, arguments);
     FileResult result;
     result.lines = lines;
@@ -648,7 +659,7 @@ void printInquiries(const std::vector<FileResult>& files) {
 void printTable(const std::vector<FileResult>& files) {
     const FileResult& base = files.front();
     if (!base.presses.empty()) printPresses(files);
-    printInquiries(files);
+    if (!base.inquiry4000.isEmpty()) printInquiries(files);
 }
 
 // The offscreen platform cannot raise a window and says so at every activation.
@@ -668,7 +679,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&events);
     const QStringList args = app.arguments().mid(1);
     int presses = 300;
-    bool inquiryOnly = false;
+    Only only = Only::Nothing;
     std::optional<int> file;
     QString source, kept;
     std::vector<int> sizes;
@@ -680,20 +691,22 @@ int main(int argc, char** argv) {
         else if (args[i] == u"--source" && i + 1 < args.size())
             source = args[++i];
         else if (args[i] == u"--inquiry-only")
-            inquiryOnly = true;
+            only = Only::Inquiry;
+        else if (args[i] == u"--open-only")
+            only = Only::Opening;
         else if (args[i] == u"--files" && i + 1 < args.size())
             kept = args[++i];
         else
             sizes.push_back(args[i].toInt());
     }
-    if (file) return measureFile(*file, source, presses, inquiryOnly);
+    if (file) return measureFile(*file, source, presses, only);
     if (sizes.empty()) sizes = {100000, 1000000};
     QTemporaryDir scratch;
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;
     for (const int lines : sizes)
-        files.push_back(runFile(app.applicationFilePath(), lines, folder, presses, inquiryOnly));
+        files.push_back(runFile(app.applicationFilePath(), lines, folder, presses, only));
     printTable(files);
     return 0;
 }

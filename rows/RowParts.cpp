@@ -61,8 +61,7 @@ forms::TextBox* readOnlyBox(QWidget* row) {
 }
 
 forms::ComboBox* hiddenList(QWidget* row) {
-    auto* list = new forms::ComboBox(row);
-    list->setStyle(2);
+    auto* list = new forms::ComboBox(row, 2);
     list->hide();
     return list;
 }

@@ -14,8 +14,8 @@
 
 namespace forms {
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), ListControl(this) {
-    setStyle(0);
+ComboBox::ComboBox(QWidget* parent, int16_t style) : QComboBox(parent), ListControl(this) {
+    setStyle(style);
     setInsertPolicy(QComboBox::NoInsert);
     initColors(syscolor::WindowBackground, syscolor::WindowText, true);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Click.raise(); });

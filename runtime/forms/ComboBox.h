@@ -9,13 +9,13 @@
 // list, only an entry's text may be written and it selects that entry, any other raises 383),
 // Style (0 drop-down combo, 1 simple, 2 drop-down list), Locked, SelStart, SelLength, SelText.
 // Click is raised whenever the selection changes, also by code; Change when the text is edited or
-// written.
+// written. A box made as a drop-down list (style 2) never builds the editor the other styles need.
 namespace forms {
 
 class ComboBox : public QComboBox, public ListControl {
     Q_OBJECT
 public:
-    explicit ComboBox(QWidget* parent = nullptr);
+    explicit ComboBox(QWidget* parent = nullptr, int16_t style = 0);
     QString typeName() const override { return QStringLiteral("ComboBox"); }
 
     int listCount() const override { return count(); }

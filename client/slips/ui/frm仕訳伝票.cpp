@@ -328,10 +328,9 @@ void frm仕訳伝票::buildHeader() {
     placeTwips(departmentName_, 1800, 780, 1800, 330);
 
     for (int i = 0; i < 2; ++i) {
-        auto* combo = new forms::ComboBox(this);
+        auto* combo = new forms::ComboBox(this, 2);
         combo->setName(u"Combo1"_qs);
         combo->setIndex(int16_t(i));
-        combo->setStyle(2);
         combo->Click.connect([this, i] {
             if (i == 1) journalTypeClicked();
         });
@@ -382,9 +381,8 @@ void frm仕訳伝票::buildHeader() {
     periodicLabel_->setName(u"Label定時仕訳印"_qs);
     periodicLabel_->setText(u"定時仕訳印"_qs);
     placeTwips(periodicLabel_, 12240, 540, 900, 300);
-    periodicMark_ = new forms::ComboBox(this);
+    periodicMark_ = new forms::ComboBox(this, 2);
     periodicMark_->setName(u"Combo定時仕訳印"_qs);
-    periodicMark_->setStyle(2);
     placeTwips(periodicMark_, 13140, 510, 1200, 330);
 
     lines_ = new repeater::DataRepeater(this);

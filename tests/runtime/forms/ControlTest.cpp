@@ -261,16 +261,22 @@ TEST(ListControl, ClickIsRaisedWhenCodeChangesTheSelection) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A drop-down list made as one and a box turned into one behave alike.
 TEST(ComboBox, DropDownListTakesOnlyEntryTexts) {
     testApp();
-    forms::ComboBox combo;
-    combo.setStyle(2);
-    combo.addListItem(QStringLiteral("1 期首仕訳"));
-    combo.addListItem(QStringLiteral("2 期中仕訳"));
-    combo.setMember("Text", QStringLiteral("2 期中仕訳"));
-    EXPECT_EQ(combo.listIndex(), 1);
-    EXPECT_EQ(errorNumberOf([&] { combo.setMember("Text", QStringLiteral("9")); }), 383);
-    EXPECT_EQ(combo.findPrefix(QStringLiteral("1")), 0);
+    for (const bool madeAsList : {false, true}) {
+        forms::ComboBox combo(nullptr, madeAsList ? 2 : 0);
+        if (!madeAsList) combo.setStyle(2);
+        EXPECT_EQ(combo.getMember("Style").asInteger(), 2) << madeAsList;
+        EXPECT_EQ(combo.lineEdit(), nullptr) << madeAsList;
+        combo.addListItem(QStringLiteral("1 期首仕訳"));
+        combo.addListItem(QStringLiteral("2 期中仕訳"));
+        combo.setMember("Text", QStringLiteral("2 期中仕訳"));
+        EXPECT_EQ(combo.listIndex(), 1) << madeAsList;
+        EXPECT_EQ(combo.getMember("Text").asString(), QStringLiteral("2 期中仕訳")) << madeAsList;
+        EXPECT_EQ(errorNumberOf([&] { combo.setMember("Text", QStringLiteral("9")); }), 383) << madeAsList;
+        EXPECT_EQ(combo.findPrefix(QStringLiteral("1")), 0) << madeAsList;
+    }
 }
 
 TEST(ComboBox, TypingInTheEditorRaisesChangeOnce) {
