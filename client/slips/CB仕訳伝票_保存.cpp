@@ -1,8 +1,6 @@
-#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "Proxy/IProxy.h"
@@ -133,134 +131,64 @@ struct SlipLineFields {
     }
 };
 
-// A line of the save-time pass: read where its row holds its values, the values written into it
-// (each as its field keeps it, with the errors of writing the field) noted apart and written into
-// the row in one step with only those that differ from the row's. A position outside the fields
-// raises the error of reading the field there.
+// A line of the save-time pass, read where its row holds its values and written through the
+// recordset's edit buffer (each value as its field keeps it, with the errors of writing the field),
+// the recordset moved to the line at its first write. A value the row holds already is not written,
+// so a line the pass does not change is not edited. A position outside the fields raises the error
+// of reading the field there.
 class SlipPassLine {
 public:
-    // What a line notes of its writes until it writes them back: the lines of a pass, one after
-    // the other, note them in the same lists, made once a pass.
-    struct Writes {
-        Writes() {
-            positions.reserve(kMostWritten);
-            values.reserve(kMostWritten);
-        }
-        std::vector<int> positions;       // the positions written, each once
-        std::vector<vb::Variant> values;  // the value written last at each of them
-        std::vector<int> places;          // by position: its place in the lists, -1 when not written
-    };
+    // The line the recordset shows at the 0-based index.
+    SlipPassLine(const std::shared_ptr<ado::Recordset>& rs, int index)
+        : rs_(rs), index_(index), row_(&rs->valuesInPlace(index)) {}
 
-    // The line the recordset shows at the 0-based index; the recordset is moved to it to write it.
-    SlipPassLine(const std::shared_ptr<ado::Recordset>& rs, int index, Writes& writes)
-        : rs_(rs), index_(index), row_(&rs->valuesInPlace(index)), writes_(writes) {
-        if (writes_.places.size() != row_->size()) writes_.places.assign(row_->size(), -1);
-    }
-
-    const vb::Variant& value(int position) const {
-        const size_t at = checked(position);
-        const int written = writes_.places[at];
-        return written < 0 ? (*row_)[at] : writes_.values[size_t(written)];
-    }
+    const vb::Variant& value(int position) const { return (*row_)[checked(position)]; }
     void setValue(int position, const vb::Variant& value) {
         const size_t at = checked(position);
-        if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
+        requireUpdatable();
         write(at, rs_->fields().kept(position, value));
     }
     // setValue of a value the pass writes into every line, the same fields: what the field keeps of
     // it is worked out at the first line and kept in `kept` for the others.
     void setSameValue(int position, const vb::Variant& value, std::optional<vb::Variant>& kept) {
         const size_t at = checked(position);
-        if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
+        requireUpdatable();
         if (!kept) kept = rs_->fields().kept(position, value);
         write(at, *kept);
     }
-    // Writes into the row the values written here that differ from what it holds.
-    void writeBack() {
-        std::vector<int>& positions = writes_.positions;
-        std::vector<vb::Variant>& values = writes_.values;
-        // The positions and values to write take the places of those noted, in order.
-        size_t changed = 0;
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const size_t at = size_t(positions[i]);
-            writes_.places[at] = -1;
-            if (values[i].identical((*row_)[at])) continue;
-            positions[changed] = positions[i];
-            if (changed != i) values[changed] = std::move(values[i]);
-            ++changed;
-        }
-        positions.resize(changed);
-        values.resize(changed);
-        const auto clear = qScopeGuard([&] {
-            positions.clear();
-            values.clear();
-        });
-        if (positions.empty()) return;
-        rs_->setAbsolutePosition(index_ + 1);
-        size_t done = 0;
-        rs_->writeFields(positions, values, done);
-        reread();
-    }
-    // Writes back and ends the row's edit.
+    // Ends the row's edit.
     void finish() {
-        writeBack();
-        const bool edited = rs_->editMode() != ado::adEditNone;
         rs_->update();
-        if (edited) reread();
+        reread();
     }
 
 private:
-    static constexpr size_t kMostWritten = 18;  // the most fields the pass writes into a line
-
     // The row's values where it holds them, found again after the row was written.
     void reread() { row_ = &rs_->valuesInPlace(index_); }
     size_t checked(int position) const {
         if (position < 0 || size_t(position) >= row_->size()) (void)rs_->fields()[position];
         return size_t(position);
     }
-    // A value the line holds already changes nothing and is not noted; a field written before takes
-    // the new value.
+    void requireUpdatable() const {
+        if (rs_->lockType() == ado::adLockReadOnly) throw vb::Error(ado::err::kNotSupported);
+    }
     void write(size_t at, const vb::Variant& kept) {
-        const int written = writes_.places[at];
-        if (written >= 0) {
-            writes_.values[size_t(written)] = kept;
-            return;
-        }
         if ((*row_)[at].identical(kept)) return;
-        writes_.places[at] = int(writes_.positions.size());
-        writes_.positions.push_back(int(at));
-        writes_.values.push_back(kept);
+        if (!moved_) {
+            rs_->setAbsolutePosition(index_ + 1);
+            moved_ = true;
+        }
+        rs_->fields()[int(at)].setValue(kept);
+        reread();
     }
 
     const std::shared_ptr<ado::Recordset>& rs_;
     int index_;
     const std::vector<vb::Variant>* row_;
-    Writes& writes_;
+    bool moved_ = false;
 };
 
 namespace {
-
-// The positions of the pass's fields in a line recordset. They follow from the recordset's field
-// names alone, so those of the last names seen are kept and given again while the names are the same
-// (the lines of every slip of a screen have the same fields): at once for the very field definitions
-// they were last found or known again over.
-SlipLineFields lineFieldsOf(const ado::Recordset& lines) {
-    static std::vector<QString> names;
-    static std::optional<SlipLineFields> kept;
-    static uint64_t keptStamp = 0;
-    if (kept && lines.fieldsStamp() == keptStamp) return *kept;
-    const ado::Fields& fields = lines.fields();
-    bool same = kept && names.size() == size_t(fields.count());
-    for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names[size_t(i)];
-    keptStamp = lines.fieldsStamp();
-    if (!same) {
-        kept.reset();
-        names.clear();
-        for (int i = 0; i < fields.count(); ++i) names.push_back(fields[i].name());
-        kept.emplace(lines);
-    }
-    return *kept;
-}
 
 // A line of a recordset read through its fields where it stands.
 class ShownLine {
@@ -591,7 +519,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         auto clone = lines()->clone();
         const bool inOrder = linesInOrder(*clone);
         if (!inOrder) clone->setSort(u"順番"_qs);
-        const SlipLineFields at = lineFieldsOf(*clone);
+        const SlipLineFields at(*clone);
         // Taxed at the slip's own date, the header's; templates have none and use the class's.
         SlipAccountAnswers accounts;
         LineStamp stamp{templates() ? m日付 : head->value(u"日付"_qs),
@@ -600,19 +528,11 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
         // The balance of the lines kept: the live lines completed (blank lines are removed below).
         vb::Currency debit, credit;
         bool anyBlank = false;
-        SlipPassLine::Writes writes;
         const int count = clone->recordCount();
         for (int shown = 0; shown < count; ++shown, ++refusal.line) {
             bool blank = false;
-            SlipPassLine line(clone, shown, writes);
-            QString r;
-            try {
-                r = completeLine(line, at, stamp, refusal, blank);
-            } catch (const vb::Error&) {
-                line.writeBack();
-                throw;
-            }
-            line.writeBack();
+            SlipPassLine line(clone, shown);
+            const QString r = completeLine(line, at, stamp, refusal, blank);
             if (!r.isEmpty() || refusal.code != 0) return r;
             anyBlank = anyBlank || blank;
             if (!blank && isLive(line, at)) {
@@ -635,7 +555,7 @@ QString CB仕訳伝票::sfInspect_保存(SaveRefusal& refusal, std::shared_ptr<a
 }
 
 bool CB仕訳伝票::balanced(const std::shared_ptr<ado::Recordset>& lines) {
-    const SlipLineFields at = lineFieldsOf(*lines);
+    const SlipLineFields at(*lines);
     vb::Currency debit, credit;
     for (auto clone = lines->clone(); !clone->eof(); clone->moveNext()) {
         const ShownLine line(clone);

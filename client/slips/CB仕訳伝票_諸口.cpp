@@ -103,43 +103,20 @@ KeptPlaces& keptPlaces() {
     return kept;
 }
 
-// The line a recordset stands on, read through its fields and written in one step of all the
-// values a line gets (as setValue of each in turn writes them, announced once).
+// The line a recordset stands on, read and written through its fields: the values written are held
+// in the recordset's edit buffer until the line is finished.
 class RecordsetLine {
 public:
     explicit RecordsetLine(const std::shared_ptr<ado::Recordset>& rs) : rs_(rs), places_(rs->fields()) {}
 
     const FieldPlaces& places() const { return places_; }
     vb::Variant value(int index) const { return places_.fields()[places_[index]].value(); }
-    // The field is found at once; a field not found first writes the values before it.
-    void setValue(int index, const vb::Variant& v) const {
-        int position = -1;
-        try {
-            position = places_[index];
-        } catch (const vb::Error&) {
-            write();
-            throw;
-        }
-        positions_.push_back(position);
-        values_.push_back(v);
-    }
-    void finish() const {
-        write();
-        rs_->update();
-    }
+    void setValue(int index, const vb::Variant& v) const { places_.fields()[places_[index]].setValue(v); }
+    void finish() const { rs_->update(); }
 
 private:
-    void write() const {
-        size_t written = 0;
-        rs_->writeFields(positions_, values_, written);
-        positions_.clear();
-        values_.clear();
-    }
-
     std::shared_ptr<ado::Recordset> rs_;
     FieldPlaces places_;
-    mutable std::vector<int> positions_;
-    mutable std::vector<vb::Variant> values_;
 };
 
 // One line held as a row of values (by field position), kept as the fields keep them.
@@ -422,30 +399,24 @@ std::vector<size_t> codedPositions(const FieldPlaces& places) {
     return coded;
 }
 
-// Writes into each line of the view, in one step, its coded values (ShownLinesWalk) that differ
-// from those it holds, and ends the line's edit. The view is moved to the lines written only: a line
-// that holds its coded values already is not touched.
+// Writes into each line of the view, through its edit buffer, its coded values (ShownLinesWalk) that
+// differ from those it holds, and ends the line's edit. The view is moved to the lines written only:
+// a line that holds its coded values already is not touched.
 void writeCodedBack(const std::shared_ptr<ado::Recordset>& lines, const FieldPlaces& places,
                     const std::vector<vb::Variant>& coded) {
     const std::vector<size_t> positions = codedPositions(places);
     const size_t count = coded.size() / kCodedCount;
-    std::vector<int> changed;
-    std::vector<vb::Variant> values;
     for (size_t r = 0; r < count; ++r) {
         const std::vector<vb::Variant>& row = lines->valuesInPlace(int(r));
-        changed.clear();
-        values.clear();
+        bool moved = false;
         for (size_t k = 0; k < positions.size(); ++k) {
             const vb::Variant& value = coded[r * kCodedCount + k];
             if (value.identical(row[positions[k]])) continue;
-            changed.push_back(int(positions[k]));
-            values.push_back(value);
+            if (!moved) lines->setAbsolutePosition(int32_t(r) + 1);
+            moved = true;
+            places.fields()[int(positions[k])].setValue(value);
         }
-        if (changed.empty()) continue;
-        lines->setAbsolutePosition(int32_t(r) + 1);
-        size_t written = 0;
-        lines->writeFields(changed, values, written);
-        lines->update();
+        if (moved) lines->update();
     }
 }
 

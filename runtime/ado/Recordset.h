@@ -3,7 +3,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "runtime/ado/Constants.h"
@@ -135,11 +134,6 @@ public:
     void setValue(const vb::Variant& nameOrIndex, const vb::Variant& value) {
         field(nameOrIndex).setValue(value);
     }
-    // Writes values into fields of the current row (field positions and values in the same order)
-    // as setValue of each position in turn does: the same conversions, the same edit, and the same
-    // error at the first value that cannot be written, the values before it written. `written`
-    // counts the values written, also when one fails. Changed is raised once after the writes.
-    void writeFields(std::span<const int> fields, std::span<const vb::Variant> values, size_t& written);
 
     // ---- Editing ----------------------------------------------------------------------------
     void addNew();

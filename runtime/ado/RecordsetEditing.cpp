@@ -26,26 +26,6 @@ void Recordset::writeField(int index, const vb::Variant& value) {
     announceChange();
 }
 
-void Recordset::writeFields(std::span<const int> fields, std::span<const vb::Variant> values,
-                            size_t& written) {
-    written = 0;
-    if (fields.empty()) return;
-    const ChangesHeld held(*this);
-    requireOpen();
-    requireUpdatable();
-    const std::shared_ptr<Row> row = currentRow();
-    // The definitions looked up in place, without a call to keptValue for each value.
-    const std::vector<FieldDef>& defs = store_->fields();
-    for (; written < fields.size(); ++written) {
-        const int index = fields[written];
-        vb::Variant converted = keptByField(defs.at(size_t(index)), values[written]);
-        if (written == 0) beginFieldEdit(row);
-        storeField(*row, index, std::move(converted));
-        // Held: one announcement stands for every write after it.
-        if (written == 0) announceChange();
-    }
-}
-
 void Recordset::beginFieldEdit(const std::shared_ptr<Row>& row) {
     if (editMode_ != adEditNone && editRow_ != row) commitPending();
     if (editMode_ != adEditNone) return;

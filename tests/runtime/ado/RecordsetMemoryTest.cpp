@@ -122,73 +122,16 @@ TEST(RecordsetMemory, ValuesOfTheFieldsOwnTypeAndOfNearTypes) {
         {"Long in a text", adVarWChar, 3, int32_t{42}, u"42"_s},
     };
     for (const Case& c : cases) {
-        for (const bool together : {false, true}) {
-            Recordset rs;
-            rs.fields().append(u"f"_s, c.type, c.size);
-            rs.open();
-            rs.addNew();
-            const int field = 0;
-            size_t written = 0;
-            const auto write = [&] {
-                together ? rs.writeFields({&field, 1}, {&c.value, 1}, written) : rs.setValue(0, c.value);
-            };
-            if (c.kept.isEmpty()) {
-                EXPECT_EQ(VB_ERROR_OF(write()), err::kMultipleStep) << c.what;
-                continue;
-            }
-            write();
-            EXPECT_TRUE(rs.value(0).identical(c.kept)) << c.what << (together ? " (writeFields)" : "");
+        Recordset rs;
+        rs.fields().append(u"f"_s, c.type, c.size);
+        rs.open();
+        rs.addNew();
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(VB_ERROR_OF(rs.setValue(0, c.value)), err::kMultipleStep) << c.what;
+            continue;
         }
-    }
-}
-
-// Writing several fields of a row at once leaves the row and answers as writing each in turn: the
-// fields before a refused value written, none after it, the views told once.
-TEST(RecordsetMemory, WritingFieldsTogetherWritesAsEachInTurn) {
-    struct Case {
-        const char* what;
-        std::vector<int> fields;
-        std::vector<vb::Variant> values;
-        size_t written;
-    };
-    const std::vector<Case> cases = {
-        {"all written", {0, 1, 2}, {250, 3, u"新"_s}, 3},
-        {"none", {}, {}, 0},
-        {"a value refused midway", {0, 1, 2}, {250, int32_t{40000}, u"新"_s}, 1},
-        {"the first value refused", {2, 0}, {u"長すぎる"_s, 250}, 0},
-    };
-    const auto open = [] {
-        auto rs = std::make_unique<Recordset>();
-        rs->fields().append(u"金額"_s, adCurrency);
-        rs->fields().append(u"数"_s, adSmallInt);
-        rs->fields().append(u"摘要"_s, adVarWChar, 3);
-        rs->open();
-        rs->addNew();
-        rs->setValue(0, 100);
-        rs->setValue(1, 1);
-        rs->setValue(2, u"旧"_s);
-        rs->update();
-        return rs;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto one = open();
-        int oneByOne = 0;
-        size_t written = 0;
-        for (; written < c.fields.size() && oneByOne == 0; ++written)
-            oneByOne = VB_ERROR_OF(one->setValue(c.fields[written], c.values[written]));
-        if (oneByOne != 0) --written;
-        ASSERT_EQ(written, c.written);
-
-        const auto together = open();
-        int changes = 0;
-        together->Changed.connect([&] { ++changes; });
-        size_t done = 99;
-        EXPECT_EQ(VB_ERROR_OF(together->writeFields(c.fields, c.values, done)), oneByOne);
-        EXPECT_EQ(done, written);
-        EXPECT_EQ(changes, written > 0 ? 1 : 0);
-        EXPECT_EQ(together->editMode(), one->editMode());
-        for (int f = 0; f < 3; ++f) EXPECT_TRUE(together->value(f).identical(one->value(f))) << f;
+        rs.setValue(0, c.value);
+        EXPECT_TRUE(rs.value(0).identical(c.kept)) << c.what;
     }
 }
 
