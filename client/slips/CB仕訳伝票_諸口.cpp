@@ -67,42 +67,6 @@ namespace {
 
 using FieldPlaces = EntryFieldPlaces;
 
-// The places found over the fields of the last recordset coded. They follow from the fields' names
-// alone, so they are given again to a recordset whose fields have the same names (the lines of every
-// slip have): at once for the very field definitions they were last lent to.
-class KeptPlaces {
-public:
-    void lend(const FieldPlaces& places, uint64_t fieldsStamp) {
-        const ado::Fields& fields = places.fields();
-        const bool same = fieldsStamp == stamp_ || sameNames(fields);
-        stamp_ = fieldsStamp;
-        if (same) {
-            places.take(positions_);
-            return;
-        }
-        names_.clear();
-        for (int i = 0; i < fields.count(); ++i) names_.push_back(fields[i].name());
-        positions_.fill(-1);
-    }
-    void keep(const FieldPlaces& places) { positions_ = places.found(); }
-
-private:
-    bool sameNames(const ado::Fields& fields) const {
-        bool same = names_.size() == size_t(fields.count());
-        for (int i = 0; same && i < fields.count(); ++i) same = fields[i].name() == names_[size_t(i)];
-        return same;
-    }
-
-    std::vector<QString> names_;
-    std::array<int, EntryFieldPlaces::kCount> positions_{};
-    uint64_t stamp_ = 0;  // of the definitions last lent to; no definitions have 0
-};
-
-KeptPlaces& keptPlaces() {
-    static KeptPlaces kept;
-    return kept;
-}
-
 // The line a recordset stands on, read and written through its fields: the values written are held
 // in the recordset's edit buffer until the line is finished.
 class RecordsetLine {
@@ -423,9 +387,7 @@ void writeCodedBack(const std::shared_ptr<ado::Recordset>& lines, const FieldPla
 // Codes the lines of a view the coding may move through and sort.
 void codeLines(const std::shared_ptr<ado::Recordset>& lines, bool inOrder) {
     RecordsetWalk walk(lines, inOrder);
-    keptPlaces().lend(walk.places(), lines->fieldsStamp());
     codeEntries(walk);
-    keptPlaces().keep(walk.places());
 }
 
 }  // namespace
@@ -490,7 +452,6 @@ QString CB仕訳伝票::codeEntriesOfShownLines(const std::shared_ptr<ado::Recor
         // every line. Where it cannot (a field missing, a value the line cannot keep), the lines are
         // coded where they stand, which meets the same error at the same line.
         const FieldPlaces places(lines->fields());
-        keptPlaces().lend(places, lines->fieldsStamp());
         bool coded = true;
         std::vector<vb::Variant> values;
         try {
@@ -500,7 +461,6 @@ QString CB仕訳伝票::codeEntriesOfShownLines(const std::shared_ptr<ado::Recor
         } catch (const vb::Error&) {
             coded = false;
         }
-        keptPlaces().keep(places);
         if (!coded) {
             codeLines(lines, true);
             return QString();

@@ -22,10 +22,6 @@ public:
         const int position = positions_[size_t(index)];
         return position >= 0 ? position : find(index);
     }
-    // The positions found so far (-1 for a field not looked up yet), and taking those found over
-    // fields of the same names.
-    const std::array<int, kCount>& found() const { return positions_; }
-    void take(const std::array<int, kCount>& positions) const { positions_ = positions; }
 
 private:
     // Looks the field up by its name and keeps its position.
