@@ -611,6 +611,7 @@ void printPresses(const std::vector<FileResult>& files) {
     std::printf(" | p95<=16 p99<=50 ratio p50/p95/p99\n");
     for (const char* name : {"open", "F2", "F6", "Enter", "登録"}) {
         const QString command = QString::fromUtf8(name);
+        if (!base.presses.contains(command)) continue;
         // Padded by the columns the name takes on a terminal (two for each kanji).
         std::printf("%s%*s", name, int(8 - command.size() * (command.at(0).unicode() > 0x7f ? 2 : 1)), "");
         bool p95 = true, p99 = true, ratio = true;
