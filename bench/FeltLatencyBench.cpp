@@ -306,23 +306,6 @@ const QDate kEntryFrom(2020, 3, 1);
 const QDate kEntryTo(2020, 3, 31);
 const QDate kEntryDay(2020, 3, 10);
 
-// The ledger display rows of the account over the month (output kind 11) that open the screen; the
-// balance carried in.
-double runLedger(int order) {
-    udt帳面条件 = {};
-    udt帳面条件.出力種別 = 11;
-    udt帳面条件.日付From = vb::Variant::date(kEntryFrom);
-    udt帳面条件.日付To = vb::Variant::date(kEntryTo);
-    udt帳面条件.貸借選択 = 1;
-    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
-    CB伝票検索 engine;
-    engine.条件データ(2);
-    engine.帳面表示条件 = 3;
-    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("kind 11", r);
-    jet::Query q = gLocalConnection->database().query(u"SELECT 開始残高 FROM T_残高参照"_qs);
-    return q.next() ? vb::CDbl(q.value(0)) : 0.0;
-}
-
 long long slipCount(const QString& company) {
     const bench::Bare bare(company);
     sqlite3_stmt* q = bare.prepare(u"SELECT count(*) FROM T_仕訳伝票"_qs);
@@ -334,7 +317,7 @@ long long slipCount(const QString& company) {
 // The screen opened on the account, a row added and the focus put on 登録 (untimed); Enter on 登録
 // timed until the screen has closed and the window under it has been repainted.
 void ledgerEntries(const QString& company, int order, int presses, std::vector<double>& ms) {
-    const double carried = runLedger(order);
+    const double carried = bench::ledgerOpening(order, kEntryFrom, kEntryTo);
     const long long before = slipCount(company);
     for (int i = 0; i < presses; ++i) {
         帳面入力の帳面 ledger;

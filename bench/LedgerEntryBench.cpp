@@ -76,22 +76,6 @@ int scalar(sqlite3* db, const QString& sql) {
     return value;
 }
 
-// The ledger display rows of the account over the year (output kind 11); the balance carried in.
-double runLedger(int order) {
-    udt帳面条件 = {};
-    udt帳面条件.出力種別 = 11;
-    udt帳面条件.日付From = vb::Variant::date(QDate(2019, 4, 1));
-    udt帳面条件.日付To = vb::Variant::date(QDate(2020, 3, 31));
-    udt帳面条件.貸借選択 = 1;
-    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
-    CB伝票検索 engine;
-    engine.条件データ(2);
-    engine.帳面表示条件 = 3;
-    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("kind 11", r);
-    jet::Query q = gLocalConnection->database().query(u"SELECT 開始残高 FROM T_残高参照"_qs);
-    return q.next() ? vb::CDbl(q.value(0)) : 0.0;
-}
-
 frm帳面入力* openScreen(int department, int order, double carried) {
     帳面入力の帳面 ledger;
     ledger.部門の順番 = department > 0 ? vb::Variant(department) : vb::Variant::null();
@@ -234,14 +218,15 @@ void entrySteps(const QString& path, const QString& localPath) {
     // registered there: the timed 登録 is then an operator's second in the program, whose first
     // prepared the slip statements and began the company file's log (the bare begins the log of its
     // copy untimed; the first write after the log was emptied also syncs its header).
-    frm帳面入力* first = openScreen(0, fewest, runLedger(fewest));
+    frm帳面入力* first =
+        openScreen(0, fewest, bench::ledgerOpening(fewest, QDate(2019, 4, 1), QDate(2020, 3, 31)));
     bench::addLedgerEntryRows(*first, 1, QDate(2019, 6, 10));
     if (const QString r = first->business()->sf仕訳データ検証(); !r.isEmpty()) fail("first check", r);
     if (const QString r = first->business()->sf仕訳データ登録(); !r.isEmpty()) fail("first save", r);
     first->unload();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double carried = runLedger(order);
+    const double carried = bench::ledgerOpening(order, QDate(2019, 4, 1), QDate(2020, 3, 31));
     QElapsedTimer clock;
     clock.start();
     frm帳面入力* screen = openScreen(0, order, carried);

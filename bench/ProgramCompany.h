@@ -11,6 +11,8 @@
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/検索条件DataType.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -18,6 +20,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/WorkFile.h"
+#include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
 namespace bench {
@@ -67,6 +70,23 @@ inline void addLedgerEntryRows(frm帳面入力& screen, int count, const QDate& 
     }
     CB帳面入力& business = *screen.business();
     business.残高計算(business.繰越残高, business.貸借区分, true);
+}
+
+// The ledger display rows of the account over the period (output kind 11), as the ledger-entry screen
+// opens them; the balance carried in.
+inline double ledgerOpening(int order, const QDate& from, const QDate& to) {
+    udt帳面条件 = {};
+    udt帳面条件.出力種別 = 11;
+    udt帳面条件.日付From = vb::Variant::date(from);
+    udt帳面条件.日付To = vb::Variant::date(to);
+    udt帳面条件.貸借選択 = 1;
+    udt帳面条件.主科目From = udt帳面条件.主科目To = vb::Variant(order);
+    CB伝票検索 engine;
+    engine.条件データ(2);
+    engine.帳面表示条件 = 3;
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("kind 11", r);
+    jet::Query q = gLocalConnection->database().query(QStringLiteral("SELECT 開始残高 FROM T_残高参照"));
+    return q.next() ? vb::CDbl(q.value(0)) : 0.0;
 }
 
 }  // namespace bench
