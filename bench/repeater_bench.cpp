@@ -35,7 +35,7 @@ const QString kCodeFormat = QStringLiteral("#######");
 // A detail row of three fields, as the row library builds them.
 class BenchRow : public repeater::RowControl {
 public:
-    BenchRow() {
+    explicit BenchRow(QWidget* parent) : repeater::RowControl(parent) {
         code_ = field(QStringLiteral("コード"), 0, 80, Qt::AlignCenter);
         amount_ = field(QStringLiteral("金額"), 84, 120, Qt::AlignRight | Qt::AlignVCenter);
         memo_ = field(QStringLiteral("摘要"), 208, 180, Qt::AlignLeft | Qt::AlignVCenter);
@@ -236,7 +236,8 @@ Figures measureTable(int count) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    repeater::registerRow(QStringLiteral("Bench.DR明細"), [] { return std::make_unique<BenchRow>(); });
+    repeater::registerRow(QStringLiteral("Bench.DR明細"),
+                          [](QWidget* parent) { return std::make_unique<BenchRow>(parent); });
 
     const Figures table = measureTable(100'000);
     const Figures repeated = measureRepeater(100'000);

@@ -14,7 +14,7 @@ namespace {
 template <class Row>
 void add(const char16_t* name) {
     repeater::registerRow(QStringLiteral("Belmoro.") + QString::fromUtf16(name),
-                          [] { return std::make_unique<Row>(); });
+                          [](QWidget* parent) { return std::make_unique<Row>(parent); });
 }
 
 }  // namespace

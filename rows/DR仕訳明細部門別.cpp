@@ -127,10 +127,11 @@ const DR仕訳明細部門別::Side& DR仕訳明細部門別::side(int which) {
     return sides[which];
 }
 
-DR仕訳明細部門別::DR仕訳明細部門別() : DR仕訳明細部門別(std::make_shared<CEvent仕訳明細>()) {}
+DR仕訳明細部門別::DR仕訳明細部門別(QWidget* parent)
+    : DR仕訳明細部門別(std::make_shared<CEvent仕訳明細>(), parent) {}
 
-DR仕訳明細部門別::DR仕訳明細部門別(const std::shared_ptr<CEvent仕訳明細>& relay)
-    : EditableRow(relay, Scroll | Locked | Refresh), relay_(relay) {
+DR仕訳明細部門別::DR仕訳明細部門別(const std::shared_ptr<CEvent仕訳明細>& relay, QWidget* parent)
+    : EditableRow(relay, Scroll | Locked | Refresh, parent), relay_(relay) {
     setAutoFillBackground(true);
     buildParts();
     bindProperties();
@@ -161,8 +162,7 @@ lumeno::SuperTB* DR仕訳明細部門別::makeBox(int index, const QString& tag,
     const int16_t alignment = amount ? 1 : 2;
     // The tax and description-number boxes show zero as empty, a design setting.
     auto* box = own(new lumeno::SuperTB(this), u"SuperTB1"_qs, int16_t(index), tag);
-    forms::PropertyBag design;
-    design.write(u"Text"_qs, vb::Variant(QString()));
+    forms::PropertyBag design = rowparts::inputBoxDesign(this);
     design.write(u"ZeroToNull"_qs, vb::Variant(index == 4 || index == 9 || index == 10));
     box->ReadProperties(design);
     box->Caption(QString());
@@ -210,9 +210,9 @@ void DR仕訳明細部門別::buildParts() {
         cells_[size_t(c.index)] = cell;
     }
     for (int i : {1, 2, 7, 15, 19, 20}) cells_[size_t(i)]->setAlignment(Qt::AlignCenter);
-    cells_[1]->setStyleSheet(u"color: rgb(255, 0, 0);"_qs);
-    cells_[2]->setStyleSheet(u"color: rgb(0, 0, 255);"_qs);
-    for (int i : {19, 20}) cells_[size_t(i)]->setStyleSheet(u"background: white;"_qs);
+    rowparts::setPartStyle(this, cells_[1], u"color: rgb(255, 0, 0);"_qs);
+    rowparts::setPartStyle(this, cells_[2], u"color: rgb(0, 0, 255);"_qs);
+    for (int i : {19, 20}) rowparts::setPartStyle(this, cells_[size_t(i)], u"background: white;"_qs);
     for (int i : {10, 18}) {
         cells_[size_t(i)]->setText(u"("_qs);
         QFont bold = cells_[size_t(i)]->font();
@@ -236,7 +236,7 @@ void DR仕訳明細部門別::buildParts() {
     banner_->setText(kBanner);
     banner_->setReadOnly(true);
     banner_->setFrame(false);
-    banner_->setStyleSheet(u"color: rgb(255, 0, 0);"_qs);
+    rowparts::setPartStyle(this, banner_, u"color: rgb(255, 0, 0);"_qs);
     banner_->hide();
     place(banner_, 1560, 120, 9255, 180);
     rule_ = new QFrame(this);

@@ -29,7 +29,7 @@ class MultiLineTB;
 // as a whole goes through its relay CEvent仕訳明細.
 class DR仕訳明細部門別 : public EditableRow {
 public:
-    DR仕訳明細部門別();
+    explicit DR仕訳明細部門別(QWidget* parent = nullptr);
     QString typeName() const override { return QStringLiteral("DR仕訳明細部門別"); }
 
     lumeno::SuperTB* SuperTB1(int index) const { return boxes_.at(size_t(index)); }
@@ -115,7 +115,7 @@ private:
         int16_t firstKey;               // キー入力Index of its main account; +1 sub-account, +2 amount
         int16_t cashSlip;               // the slip type on which this side is the cash side
     };
-    explicit DR仕訳明細部門別(const std::shared_ptr<CEvent仕訳明細>& relay);
+    DR仕訳明細部門別(const std::shared_ptr<CEvent仕訳明細>& relay, QWidget* parent);
     static const Side& side(int which);  // 0 debit, 1 credit
 
     lumeno::SuperTB* makeBox(int index, const QString& tag, float left, float top, float width);

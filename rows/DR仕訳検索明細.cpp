@@ -2,7 +2,7 @@
 
 #include "rows/RowParts.h"
 
-DR仕訳検索明細::DR仕訳検索明細() : LabelRow(12045, 495, 12) {
+DR仕訳検索明細::DR仕訳検索明細(QWidget* parent) : LabelRow(12045, 495, 12, parent) {
     constexpr uint32_t T = rowparts::kWindowText;
     // Property, label, left, top, width, height, alignment, text colour; in the interface's order.
     const LabelPlace places[] = {

@@ -7,6 +7,6 @@
 // beyond the row's right edge and is never seen; it carries the type for the slip request.
 class DR仕訳検索明細 : public LabelRow {
 public:
-    DR仕訳検索明細();
+    explicit DR仕訳検索明細(QWidget* parent = nullptr);
     QString typeName() const override { return QStringLiteral("DR仕訳検索明細"); }
 };

@@ -63,10 +63,11 @@ void fillFixed(forms::ComboBox* list, const char16_t* const* items, int count) {
 
 }  // namespace
 
-DR勘定科目明細::DR勘定科目明細() : DR勘定科目明細(std::make_shared<CEvent勘定科目明細>()) {}
+DR勘定科目明細::DR勘定科目明細(QWidget* parent)
+    : DR勘定科目明細(std::make_shared<CEvent勘定科目明細>(), parent) {}
 
-DR勘定科目明細::DR勘定科目明細(std::shared_ptr<CEvent勘定科目明細> relay)
-    : EditableRow(relay, Scroll | Locked), relay_(std::move(relay)) {
+DR勘定科目明細::DR勘定科目明細(std::shared_ptr<CEvent勘定科目明細> relay, QWidget* parent)
+    : EditableRow(relay, Scroll | Locked, parent), relay_(std::move(relay)) {
     setAutoFillBackground(true);
     build();
     addProperties();

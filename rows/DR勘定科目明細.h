@@ -21,7 +21,7 @@ class SuperTB;
 // refused while one of the seven fields is empty.
 class DR勘定科目明細 : public EditableRow {
 public:
-    DR勘定科目明細();
+    explicit DR勘定科目明細(QWidget* parent = nullptr);
     QString typeName() const override { return QStringLiteral("DR勘定科目明細"); }
 
     // Keeps the tax-category recordset and fills the five lists from it and the fixed items.
@@ -37,7 +37,7 @@ protected:
     bool allowsMove(const QString& Move) override;
 
 private:
-    explicit DR勘定科目明細(std::shared_ptr<CEvent勘定科目明細> relay);
+    DR勘定科目明細(std::shared_ptr<CEvent勘定科目明細> relay, QWidget* parent);
     void build();
     void addProperties();
     void connectBoxes();

@@ -82,12 +82,12 @@ const ListPlace kLists[] = {{0, "-12.5", 1695},  {1, "-13.5", 2055}, {3, "-14.5"
 
 }  // namespace
 
-DR帳面入力::DR帳面入力() : DR帳面入力(std::make_shared<CEvent帳面入力>()) {}
+DR帳面入力::DR帳面入力(QWidget* parent) : DR帳面入力(std::make_shared<CEvent帳面入力>(), parent) {}
 
 DR帳面入力::~DR帳面入力() = default;
 
-DR帳面入力::DR帳面入力(const std::shared_ptr<CEvent帳面入力>& relay)
-    : EditableRow(relay, Refresh), relay_(relay) {
+DR帳面入力::DR帳面入力(const std::shared_ptr<CEvent帳面入力>& relay, QWidget* parent)
+    : EditableRow(relay, Refresh, parent), relay_(relay) {
     setAutoFillBackground(true);
     buildParts();
     bindProperties();
@@ -125,8 +125,7 @@ lumeno::SuperTB* DR帳面入力::makeBox(int index, const QString& tag, float le
     const bool amount = index == 3 || index == 8;
     const bool tax = index == 4 || index == 9;
     auto* box = own(new lumeno::SuperTB(this), u"SuperTB1"_qs, int16_t(index), tag);
-    forms::PropertyBag design;
-    design.write(u"Text"_qs, vb::Variant(QString()));
+    forms::PropertyBag design = rowparts::inputBoxDesign(this);
     design.write(u"ZeroToNull"_qs, vb::Variant(tax));
     box->ReadProperties(design);
     box->Caption(QString());
@@ -152,7 +151,7 @@ lumeno::SuperTB* DR帳面入力::makeBox(int index, const QString& tag, float le
 
 void DR帳面入力::buildParts() {
     shape_ = new QFrame(this);
-    shape_->setStyleSheet(u"background: rgb(255, 0, 0);"_qs);
+    rowparts::setPartStyle(this, shape_, u"background: rgb(255, 0, 0);"_qs);
     shape_->hide();
     place(shape_, 0, 0, 135, 495);
     // The keyboard fields and their lists in the order of the field table, which is the order the
@@ -214,12 +213,12 @@ void DR帳面入力::buildParts() {
     cells_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cells_[0]->setFocusPolicy(Qt::ClickFocus);
     for (int i : {1, 2, 7, 19}) cells_[size_t(i)]->setAlignment(Qt::AlignCenter);
-    cells_[1]->setStyleSheet(u"color: rgb(255, 0, 0);"_qs);
-    cells_[2]->setStyleSheet(u"color: rgb(0, 0, 255);"_qs);
-    cells_[19]->setStyleSheet(u"background: white; color: black;"_qs);
+    rowparts::setPartStyle(this, cells_[1], u"color: rgb(255, 0, 0);"_qs);
+    rowparts::setPartStyle(this, cells_[2], u"color: rgb(0, 0, 255);"_qs);
+    rowparts::setPartStyle(this, cells_[19], u"background: white; color: black;"_qs);
     // The "(" marks stand inside the left edge of the tax boxes; they let a long tax show through.
     for (int i : {10, 18}) {
-        cells_[size_t(i)]->setStyleSheet(u"background: transparent;"_qs);
+        rowparts::setPartStyle(this, cells_[size_t(i)], u"background: transparent;"_qs);
         cells_[size_t(i)]->setText(u"("_qs);
         cells_[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         cells_[size_t(i)]->hide();

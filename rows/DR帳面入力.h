@@ -40,7 +40,7 @@ class ControlHizuke;
 // the host goes through the relay CEvent帳面入力.
 class DR帳面入力 : public EditableRow {
 public:
-    DR帳面入力();
+    explicit DR帳面入力(QWidget* parent = nullptr);
     ~DR帳面入力() override;
     QString typeName() const override { return QStringLiteral("DR帳面入力"); }
 
@@ -122,7 +122,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    explicit DR帳面入力(const std::shared_ptr<CEvent帳面入力>& relay);
+    DR帳面入力(const std::shared_ptr<CEvent帳面入力>& relay, QWidget* parent);
 
     // Building (DR帳面入力.cpp).
     lumeno::SuperTB* makeBox(int index, const QString& tag, float left, float top, float width);

@@ -16,7 +16,7 @@ constexpr int kCreditLabel = 14;
 }  // namespace
 
 // 11 pixels: a full date fits the narrower date column.
-DR帳面明細::DR帳面明細() : LabelRow(14730, 555, 11) {
+DR帳面明細::DR帳面明細(QWidget* parent) : LabelRow(14730, 555, 11, parent) {
     constexpr uint32_t T = rowparts::kWindowText;
     // Wide amounts: each amount 500 twips wider, what lies to their right moved along.
     const int wide = gDR多桁モード ? 500 : 0;

@@ -12,7 +12,7 @@ class ControlSPCheck;
 // amounts at the row's creation the three amount columns are 500 twips wider.
 class DR帳面明細 : public LabelRow {
 public:
-    DR帳面明細();
+    explicit DR帳面明細(QWidget* parent = nullptr);
     QString typeName() const override { return QStringLiteral("DR帳面明細"); }
 
     fennick::ControlSPCheck* ControlSPCheck1() const { return check_; }

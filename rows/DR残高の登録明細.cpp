@@ -20,10 +20,11 @@ const QString kMoveNext = QStringLiteral("MoveNext");
 
 }  // namespace
 
-DR残高の登録明細::DR残高の登録明細() : DR残高の登録明細(std::make_shared<CEvent残高の登録明細>()) {}
+DR残高の登録明細::DR残高の登録明細(QWidget* parent)
+    : DR残高の登録明細(std::make_shared<CEvent残高の登録明細>(), parent) {}
 
-DR残高の登録明細::DR残高の登録明細(std::shared_ptr<CEvent残高の登録明細> relay)
-    : EditableRow(relay, Scroll | Locked | Refresh), relay_(std::move(relay)) {
+DR残高の登録明細::DR残高の登録明細(std::shared_ptr<CEvent残高の登録明細> relay, QWidget* parent)
+    : EditableRow(relay, Scroll | Locked | Refresh, parent), relay_(std::move(relay)) {
     build();
     addProperties();
     connectParts();

@@ -18,7 +18,7 @@ class SuperTB;
 // leaving afterwards moves nothing.
 class DR残高の登録明細 : public EditableRow {
 public:
-    DR残高の登録明細();
+    explicit DR残高の登録明細(QWidget* parent = nullptr);
     ~DR残高の登録明細() override;
     QString typeName() const override { return QStringLiteral("DR残高の登録明細"); }
 
@@ -30,7 +30,7 @@ public:
     QWidget* Picture1() const { return parking_; }
 
 private:
-    explicit DR残高の登録明細(std::shared_ptr<CEvent残高の登録明細> relay);
+    DR残高の登録明細(std::shared_ptr<CEvent残高の登録明細> relay, QWidget* parent);
     void build();
     void addProperties();
     void connectParts();

@@ -26,7 +26,7 @@ const Field kFields[8] = {
 
 }  // namespace
 
-DR税区分::DR税区分() : EditableRow(std::make_shared<CEvent税区分明細>(), 0) {
+DR税区分::DR税区分(QWidget* parent) : EditableRow(std::make_shared<CEvent税区分明細>(), 0, parent) {
     setAutoFillBackground(true);
     id_ = own(rowparts::readOnlyBox(this), QStringLiteral("Text1"), 0, {});
     id_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

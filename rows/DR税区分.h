@@ -14,7 +14,7 @@ class SuperTB;
 // lists, locking or key handling of its own; its relay exists for the shape of the contract.
 class DR税区分 : public EditableRow {
 public:
-    DR税区分();
+    explicit DR税区分(QWidget* parent = nullptr);
     QString typeName() const override { return QStringLiteral("DR税区分"); }
 
     forms::TextBox* Text1() const { return id_; }

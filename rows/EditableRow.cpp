@@ -12,7 +12,8 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
-EditableRow::EditableRow(std::shared_ptr<CEvent明細移動> relay, int members) : relay_(std::move(relay)) {
+EditableRow::EditableRow(std::shared_ptr<CEvent明細移動> relay, int members, QWidget* parent)
+    : RowControl(parent), relay_(std::move(relay)) {
     rowparts::setRowFont(this);
     addProperty(
         QStringLiteral("Form状態"), [this](const Args&) { return formState_; },

@@ -51,7 +51,7 @@ public:
     QString sfUserControlRefresh();
 
 protected:
-    EditableRow(std::shared_ptr<CEvent明細移動> relay, int members);
+    EditableRow(std::shared_ptr<CEvent明細移動> relay, int members, QWidget* parent);
 
     // Registers a bound property: `set` receives the value trimmed of its blanks.
     void addBound(const QString& name, std::function<QString()> get, std::function<void(const QString&)> set);

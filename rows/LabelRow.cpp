@@ -6,7 +6,7 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
-LabelRow::LabelRow(int widthTwips, int heightTwips, int fontPixels) {
+LabelRow::LabelRow(int widthTwips, int heightTwips, int fontPixels, QWidget* parent) : RowControl(parent) {
     rowparts::setRowFont(this, fontPixels);
     setAutoFillBackground(true);
     QPalette p = palette();

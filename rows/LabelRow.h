@@ -42,7 +42,7 @@ protected:
     static constexpr uint32_t kRed = 0x000000FFu;
     static constexpr uint32_t kBlue = 0x00FF0000u;
 
-    LabelRow(int widthTwips, int heightTwips, int fontPixels);
+    LabelRow(int widthTwips, int heightTwips, int fontPixels, QWidget* parent);
     // Creates the label; with `bind` the property is registered to it.
     forms::Label* addLabel(const LabelPlace& place, bool bind = true);
     // Sets a label's caption; announces the property when it changed.

@@ -1,7 +1,10 @@
 #include "rows/RowParts.h"
 
+#include <QApplication>
+
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FontValue.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
@@ -20,11 +23,30 @@ void setRowFont(QWidget* row, int pixels) {
     row->setFont(font);
 }
 
+QFont designFace(const QWidget* row) {
+    QFont face = QApplication::font(row);
+    face.setPixelSize(row->font().pixelSize());
+    face.fromString(face.toString());
+    return face;
+}
+
+void setPartStyle(const QWidget* row, QWidget* part, const QString& sheet) {
+    part->setFont(designFace(row));
+    part->setStyleSheet(sheet);
+}
+
+forms::PropertyBag inputBoxDesign(const QWidget* row) {
+    const QFont face = designFace(row);
+    forms::PropertyBag design;
+    design.write(QStringLiteral("Text"), vb::Variant(QString()));
+    design.write(QStringLiteral("Font"), forms::fontValue(face));
+    design.write(QStringLiteral("CaptionFont"), forms::fontValue(face));
+    return design;
+}
+
 lumeno::SuperTB* inputBox(QWidget* row, int32_t fieldType, int16_t alignment) {
     auto* box = new lumeno::SuperTB(row);
-    forms::PropertyBag bag;
-    bag.write(QStringLiteral("Text"), vb::Variant(QString()));
-    box->ReadProperties(bag);
+    box->ReadProperties(inputBoxDesign(row));
     box->Caption(QString());
     box->CaptionWidth(0);
     box->CaptionHeight(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@ class QWidget;
 namespace forms {
 class ComboBox;
 class Label;
+class PropertyBag;
 class TextBox;
 }  // namespace forms
 namespace lumeno {
@@ -26,6 +28,15 @@ void place(QWidget* widget, double left, double top, double width, double height
 // it before creating their parts.
 void setRowFont(QWidget* row, int pixels = 12);
 
+// The row's design face: the application's font at the row's size, every attribute set. The row's
+// own font follows the window that shows it; its input boxes and the parts with a style sheet of
+// their own keep the design face whatever font that window has.
+QFont designFace(const QWidget* row);
+// Gives a part of the row its style sheet and the row's design face.
+void setPartStyle(const QWidget* row, QWidget* part, const QString& sheet);
+// The design settings an input box of a row starts from: no text, the design face for its text and
+// caption.
+forms::PropertyBag inputBoxDesign(const QWidget* row);
 // An input box without caption on the window colour: field type, alignment (0 left, 1 right,
 // 2 centre), flat look.
 lumeno::SuperTB* inputBox(QWidget* row, int32_t fieldType, int16_t alignment);

@@ -94,8 +94,8 @@ void DataRepeater::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
 }
 
 void DataRepeater::setRepeatedControlName(const QString& progId) {
-    std::unique_ptr<RowControl> live = createRow(progId);
-    std::unique_ptr<RowControl> painter = createRow(progId);
+    std::unique_ptr<RowControl> live = createRow(progId, viewport());
+    std::unique_ptr<RowControl> painter = createRow(progId, this);
     live_.reset();
     painter_.reset();
     controlName_ = progId;
@@ -105,11 +105,9 @@ void DataRepeater::setRepeatedControlName(const QString& progId) {
     shownValues_.clear();
 
     live_ = std::move(live);
-    live_->setParent(viewport());
     live_->PropertyChanged.connect([this](const QString& property) { writeBack(property); });
     watchLiveRow(live_.get());
     painter_ = std::move(painter);
-    painter_->setParent(this);
     painter_->hide();
     pictures_.setPainter(painter_.get());
     updateScrollRange();

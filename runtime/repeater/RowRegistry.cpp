@@ -25,13 +25,13 @@ void registerRow(const QString& progId, RowFactory factory) {
 
 bool isRowRegistered(const QString& progId) { return factories().contains(keyOf(progId)); }
 
-std::unique_ptr<RowControl> createRow(const QString& progId) {
+std::unique_ptr<RowControl> createRow(const QString& progId, QWidget* parent) {
     const auto it = factories().constFind(keyOf(progId));
     if (it == factories().cend()) {
         throw vb::Error(kCannotCreateObject,
                         QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
     }
-    return (*it)();
+    return (*it)(parent);
 }
 
 }  // namespace repeater

@@ -15,7 +15,7 @@ TEST_F(RepeaterTest, AnUnknownRowNameRaises429AndKeepsTheLoadedRow) {
 
 TEST_F(RepeaterTest, RowNamesCompareWithoutRegardToCase) {
     EXPECT_TRUE(repeater::isRowRegistered(u"test.dr明細"_s));
-    EXPECT_NE(repeater::createRow(u"TEST.DR明細"_s), nullptr);
+    EXPECT_NE(repeater::createRow(u"TEST.DR明細"_s, nullptr), nullptr);
 }
 
 TEST_F(RepeaterTest, BindingsToAMissingPropertyOrFieldAreRefused) {

@@ -36,7 +36,7 @@ void Relay::FireControlCange(const QString& ctlName) {
     if (ctlName == u"MoveNext") 明細MoveNext.raise();
 }
 
-Row::Row() {
+Row::Row(QWidget* parent) : repeater::RowControl(parent) {
     setAutoFillBackground(true);
     code_ = addField(QStringLiteral("コード"), 0, 80, Qt::AlignCenter);
     amount_ = addField(QStringLiteral("金額"), 84, 120, Qt::AlignRight | Qt::AlignVCenter);
@@ -69,7 +69,8 @@ bool Row::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Row::registerRow() {
-    repeater::registerRow(QString::fromUtf16(kProgId), [] { return std::make_unique<Row>(); });
+    repeater::registerRow(QString::fromUtf16(kProgId),
+                          [](QWidget* parent) { return std::make_unique<Row>(parent); });
 }
 
 QLineEdit* Row::addField(const QString& property, int left, int width, Qt::Alignment alignment) {

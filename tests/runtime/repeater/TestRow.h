@@ -28,7 +28,7 @@ public:
 class Row : public repeater::RowControl {
     Q_OBJECT
 public:
-    Row();
+    explicit Row(QWidget* parent = nullptr);
     QString typeName() const override { return QStringLiteral("DRTest明細"); }
 
     QLineEdit* code() const { return code_; }

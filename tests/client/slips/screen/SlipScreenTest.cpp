@@ -1,8 +1,12 @@
+#include <QAbstractItemView>
+
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "rows/settings/MDRCTKaimo定数.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/repeater/DataRepeater.h"
 
 namespace {
@@ -117,5 +121,67 @@ INSTANTIATE_TEST_SUITE_P(
             "receipt_departments", 1, true, {u"←", u"1", u"1", u"500", u"1100", u"", u"売上"}, 1, "0", "81"},
         Script{"payment_departments", 2, true, {u"1", u"613", u"1100", u"1", u"", u"文房具"}, 1, "81", "0"}),
     [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+QStringList entriesOf(const forms::ComboBox& list) {
+    QStringList texts;
+    for (int i = 0; i < list.listCount(); ++i) texts << list.itemText(i);
+    return texts;
+}
+
+// The texts of a collection's entries at one element.
+QStringList entriesOf(const vb::CollectionPtr& entries, int element) {
+    QStringList texts;
+    for (int i = 1; i <= entries->count(); ++i) texts << vb::CStr(entries->item(i)(element));
+    return texts;
+}
+
+// Each list of a line drops down over its field when it is first asked for, after the window opened:
+// in the line's face, with its entries, on the entry of the field's code; Escape closes it, and Enter
+// on the closed list goes on.
+TEST_F(SlipScreen, EachListOfALineDropsDownWithItsEntries) {
+    frm仕訳伝票* screen = open(3);
+    ASSERT_TRUE(screen);
+    fkey(4);
+    ASSERT_EQ(screen->Form状態(), 3);
+    type(u"10"_qs);
+    press(Qt::Key_Down);
+    type(u"613"_qs);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int list;
+        QStringList entries;
+        QString chosen;
+    } cases[] = {
+        {"main account by Space", Qt::Key_Space, 1, entriesOf(gDRCol主科目, 3), u"613 消耗品費"_qs},
+        {"tax category by F1", Qt::Key_F1, 3, entriesOf(gDRCol税区分, 2), u"対象外"_qs},
+        {"tax treatment by F2",
+         Qt::Key_F2,
+         4,
+         {u"税別入力"_qs, u"税別自動"_qs, u"税込自動"_qs},
+         u"税込自動"_qs},
+        {"rounding by F3", Qt::Key_F3, 5, {u"切捨"_qs, u"四捨五入"_qs, u"切上"_qs}, u"切捨"_qs},
+    };
+    const auto& line = *static_cast<DR仕訳明細部門別*>(screen->DataRepeater1()->repeatedControl());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::ComboBox* list = line.Combo1(c.list);
+        press(c.key);
+        ASSERT_TRUE(list->isVisible() && list->view()->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), list->view());
+        EXPECT_EQ(list->view()->font(), line.font());
+        EXPECT_EQ(entriesOf(*list), c.entries);
+        EXPECT_EQ(list->view()->model()->rowCount(), c.entries.size());
+        EXPECT_EQ(list->currentText(), c.chosen);
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        EXPECT_FALSE(list->view()->isVisible());
+        press(Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+    }
+}
 
 }  // namespace
