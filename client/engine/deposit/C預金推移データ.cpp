@@ -7,6 +7,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/CB伝票検索.h"
+#include "client/engine/帳面対象明細.h"
 #include "client/engine/検索条件DataType.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "runtime/ado/Connection.h"
@@ -127,17 +128,18 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
     // numeric affinity off the comparison, under which both texts would be tried as numbers at
     // every line (an ISO date never reads as one, and a number stored there sorts before any text
     // either way).
+    const ledger::CountedLines lines{QStringLiteral("d"), QStringLiteral("h")};
     QStringList sides;
     for (const auto& [k, side] : {std::pair{1, u"借方"}, std::pair{2, u"貸方"}})
         sides << QStringLiteral(
                      "SELECT CASE d.%2副科目ID %3 END AS n, %1 AS k, d.日付 AS 日付, d.%2の相手主科目ID AS "
                      "cm, d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM jet_source.T_仕訳伝票明細 AS d "
-                     "CROSS JOIN jet_source.T_仕訳伝票 AS h WHERE d.%2主科目ID = ?3 AND d.%2副科目ID IN (%4) "
-                     "AND h.ID = d.ID AND "
-                     "d.削除 = 2 AND h.削除 = 2 AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) "
-                     "<> 0")
+                     "CROSS JOIN jet_source.T_仕訳伝票 AS h WHERE %5 AND d.%2副科目ID IN (%4) AND %6 AND %7 "
+                     "AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) <> 0")
                      .arg(k)
-                     .arg(QString::fromUtf16(side), accounts.join(u' '), numbered(firstSub, subs.size()));
+                     .arg(QString::fromUtf16(side), accounts.join(u' '), numbered(firstSub, subs.size()),
+                          lines.ofAccount(QString::fromUtf16(side), QStringLiteral("?3")), lines.slipOfLine(),
+                          lines.live());
     // The lines are summed by their counter accounts' IDs first (whole numbers, quick to sort), then
     // named and summed again by the names and numbers the ledger's rows carry. The first grouping's
     // key leads with the date, which tells most lines apart at its first column (the account and
