@@ -17,6 +17,10 @@ struct CountedLines {
     // A line counts while neither it nor its slip is deleted (削除 2 is live): a deleted slip's
     // lines never count, whatever their own mark.
     QString live() const { return QStringLiteral("%1.削除=2 AND %2.削除=2").arg(line, slip); }
+    // A line dated from `from` to `to`, both days given as SQL values.
+    QString dated(const QString& from, const QString& to) const {
+        return QStringLiteral("(%1.日付 Between %2 and %3)").arg(line, from, to);
+    }
     // The line's column of one side ("借方" or "貸方"): its account, sub-account, department, amounts.
     QString onSide(const QString& side, const QString& column) const {
         return QStringLiteral("%1.%2%3").arg(line, side, column);
