@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kLive = QStringLiteral(" AND (T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2)) ");
+const QString kLive = QStringLiteral(" AND (") + ledger::CountedLines{}.live() + QStringLiteral(")) ");
 
 QString ymd(const vb::Variant& date) { return vb::Format(date, QStringLiteral("yyyy/mm/dd")); }
 

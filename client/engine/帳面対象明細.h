@@ -1,9 +1,9 @@
 #pragma once
 
 // The journal lines a ledger counts, as SQL over a statement's slip lines and their slips under the
-// aliases the statement gives them. Every statement that reads lines for a ledger's rows or
-// balances, or sums lines as a ledger would count them, selects them with these texts, which read
-// the same in Jet SQL and in SQLite's own.
+// aliases the statement gives them: the search conditions, the ledger's period lines and carried
+// balances, and the deposit transition's sums from the lines select lines with these texts, which
+// read the same in Jet SQL and in SQLite's own.
 #include <QString>
 
 namespace ledger {
