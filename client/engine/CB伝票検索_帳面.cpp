@@ -10,6 +10,7 @@
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
 #include "client/engine/I進捗.h"
+#include "client/engine/帳面対象明細.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_Tables.h"
 #include "runtime/ado/Connection.h"
@@ -401,23 +402,21 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bo
                                                 .arg(key, sqlNumber(r.主科目From), sqlNumber(r.主科目To));
         // A line's sub-account is one of its main account's (the slip refuses any other), so the
         // main accounts of the range's sub-accounts hold every line of a sub-account run.
+        const ledger::CountedLines lines;
         const QString accountLines =
-            byAccount
-                ? QStringLiteral(" AND T_仕訳伝票明細.%1主科目ID IN (%2)").arg(side, accountIdsInRange())
-                : QString();
+            byAccount ? QStringLiteral(" AND ") + lines.ofAccounts(side, accountIdsInRange()) : QString();
         const QString amount = r.税抜税込 == 1   ? QStringLiteral("税抜金額")
                                : r.税抜税込 == 2 ? QStringLiteral("税込金額")
                                                  : QStringLiteral("入力金額");
         const QString sql =
             QStringLiteral(
-                "SELECT %1%2, Sum(T_仕訳伝票明細.%3%4) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON "
-                "T_仕訳伝票.ID = "
-                "T_仕訳伝票明細.ID) %5) LEFT JOIN T_部門 ON T_仕訳伝票明細.%3部門ID = T_部門.ID WHERE %6"
-                "T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2%7%8 GROUP BY %1%2 HAVING (%9)%10;")
-                .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key, side, amount, account,
-                     条件文_期間前, list ? QStringLiteral(" AND ") + 条件文_部門 : QString(), accountLines,
-                     inRange)
-                .arg(shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
+                "SELECT %1%2, Sum(%3) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %4) %5) LEFT JOIN "
+                "T_部門 ON %6 = T_部門.ID WHERE %7%8%9%10 GROUP BY %1%2 HAVING (%11)%12;")
+                .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key,
+                     lines.onSide(side, amount), lines.slipOfLine(), account,
+                     lines.onSide(side, QStringLiteral("部門ID")), 条件文_期間前, lines.live(),
+                     list ? QStringLiteral(" AND ") + 条件文_部門 : QString())
+                .arg(accountLines, inRange, shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
         vb::CollectionPtr rows;
         if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
         jet::Database& local = ledger::localDatabase();
@@ -472,16 +471,16 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
                                          .arg(sqlNumber(zeroForNull(row.department)));
                     else if (list)
                         department = QStringLiteral(" AND ") + 条件文_部門;
+                    const ledger::CountedLines lines;
                     const QString sql =
                         QStringLiteral(
-                            "SELECT Sum(T_仕訳伝票明細.%1税金額) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 "
-                            "ON "
-                            "T_仕訳伝票.ID = T_仕訳伝票明細.ID) INNER JOIN T_税区分 ON "
-                            "T_仕訳伝票明細.%1税区分ID = "
-                            "T_税区分.ID) LEFT JOIN T_部門 ON T_仕訳伝票明細.%1部門ID = T_部門.ID WHERE %2"
-                            "T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2 AND T_税区分.貸借='%3'%4;")
-                            .arg(side, 条件文_期間前, input ? QStringLiteral("借") : QStringLiteral("貸"),
-                                 department);
+                            "SELECT Sum(%1) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2) INNER JOIN "
+                            "T_税区分 ON %3 = T_税区分.ID) LEFT JOIN T_部門 ON %4 = T_部門.ID WHERE %5%6 AND "
+                            "T_税区分.貸借='%7'%8;")
+                            .arg(lines.onSide(side, QStringLiteral("税金額")), lines.slipOfLine(),
+                                 lines.onSide(side, QStringLiteral("税区分ID")),
+                                 lines.onSide(side, QStringLiteral("部門ID")), 条件文_期間前, lines.live(),
+                                 input ? QStringLiteral("借") : QStringLiteral("貸"), department);
                     vb::CollectionPtr rows;
                     if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
                     if (rows->count() > 0) sums[s] = vb::CDbl(zeroForNull(rows->item(1)(0)));

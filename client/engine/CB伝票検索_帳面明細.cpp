@@ -9,6 +9,7 @@
 
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
+#include "client/engine/帳面対象明細.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/vb/Error.h"
 
@@ -137,8 +138,8 @@ QString periodLines(const QStringList& wanted = {}) {
         {u"T_税区分", u"T_仕訳伝票明細.借方税区分ID = T_税区分.ID"},
         {u"T_税区分 AS T_税区分_1", u"T_仕訳伝票明細.貸方税区分ID = T_税区分_1.ID"},
     };
-    QString from =
-        QStringLiteral("T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON T_仕訳伝票.ID = T_仕訳伝票明細.ID");
+    const ledger::CountedLines lines;
+    QString from = QStringLiteral("T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON ") + lines.slipOfLine();
     for (const auto& [table, on] : joins)
         from = QStringLiteral("(%1) LEFT JOIN %2 ON %3")
                    .arg(from, QString::fromUtf16(table), QString::fromUtf16(on));
@@ -146,8 +147,8 @@ QString periodLines(const QStringList& wanted = {}) {
     for (const PeriodColumn& c : periodColumns())
         if (wanted.isEmpty() || wanted.contains(c.name))
             columns << QStringLiteral("%1 AS %2").arg(c.expression, c.name);
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
-           QStringLiteral(" WHERE (T_仕訳伝票.削除=2 AND T_仕訳伝票明細.削除=2)");
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+        .arg(columns.join(QStringLiteral(", ")), from, lines.live());
 }
 
 // A condition text without the " and " it may end with, so that it can be joined by AND.

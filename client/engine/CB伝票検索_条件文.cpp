@@ -5,13 +5,14 @@
 
 #include "client/context/M関数_会社.h"
 #include "client/engine/CB伝票検索.h"
+#include "client/engine/帳面対象明細.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
 
 namespace {
 
-const QString kLive = QStringLiteral(" AND (T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2)) ");
+const QString kLive = QStringLiteral(" AND (") + ledger::CountedLines{}.live() + QStringLiteral(")) ");
 
 QString ymd(const vb::Variant& date) { return vb::Format(date, QStringLiteral("yyyy/mm/dd")); }
 
@@ -52,7 +53,7 @@ QString periodPiece(const 検索条件DataType& r) {
     const QString d1 = ymd(r.日付From), d2 = ymd(r.日付To);
     if (vb::CDbl(r.日付From) == vb::CDbl(r.日付To))
         return QStringLiteral("(T_仕訳伝票明細.日付 = #%1#)").arg(d1);
-    return QStringLiteral("(T_仕訳伝票明細.日付 Between #%1# and #%2#)").arg(d1, d2);
+    return ledger::CountedLines{}.dated(u'#' + d1 + u'#', u'#' + d2 + u'#');
 }
 
 // The OR-list of the used elements (value above 0) with the column piece before each; "" when none.
@@ -144,8 +145,10 @@ void CB伝票検索::build期間() {
                              : QStringLiteral("(Q_仕訳データ消費税.日付 Between #%1# And #%2#)").arg(d1, d2);
     const vb::Variant start = g会社.会計期間開始日;
     if (vb::CDbl(start) < vb::CDbl(r.日付From))
-        条件文_期間前 = QStringLiteral("(T_仕訳伝票明細.日付 Between #%1# and #%2#) and ")
-                            .arg(ymd(start), ymd(vb::Variant::date(vb::CDbl(r.日付From) - 1)));
+        条件文_期間前 =
+            ledger::CountedLines{}.dated(u'#' + ymd(start) + u'#',
+                                         u'#' + ymd(vb::Variant::date(vb::CDbl(r.日付From) - 1)) + u'#') +
+            QStringLiteral(" and ");
 }
 
 QString CB伝票検索::periodCondition() const { return periodPiece(検索条件_); }

@@ -438,8 +438,13 @@ CREATE TABLE T_仕訳伝票明細 (
 );
 CREATE INDEX ID ON T_仕訳伝票明細 (ID);
 CREATE INDEX 日付 ON T_仕訳伝票明細 (日付);
-CREATE INDEX 借方主科目ID ON T_仕訳伝票明細 (借方主科目ID);
-CREATE INDEX 貸方主科目ID ON T_仕訳伝票明細 (貸方主科目ID);
+-- The lines of a side's account, with what a ledger's balance carried into its period reads of
+-- them: those lines are summed from the index alone, and their slips (whose deletion counts too)
+-- are looked up in slip order.
+CREATE INDEX 借方主科目ID ON T_仕訳伝票明細 (借方主科目ID, 削除, ID, 日付, 借方部門ID, 借方副科目ID,
+  借方入力金額, 借方税抜金額, 借方税込金額);
+CREATE INDEX 貸方主科目ID ON T_仕訳伝票明細 (貸方主科目ID, 削除, ID, 日付, 貸方部門ID, 貸方副科目ID,
+  貸方入力金額, 貸方税抜金額, 貸方税込金額);
 
 -- Automatic and periodic journal templates; their lines have the columns of
 -- the slip lines that a posting copies by name.

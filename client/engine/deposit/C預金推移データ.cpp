@@ -7,6 +7,7 @@
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/CB伝票検索.h"
+#include "client/engine/帳面対象明細.h"
 #include "client/engine/検索条件DataType.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "runtime/ado/Connection.h"
@@ -105,16 +106,17 @@ struct PickedSub {
 };
 
 // The picked sub-accounts' rows of the deposit table straight from the company file's journal
-// lines (native SQL on the file attached as jet_source). Each side of a live line of the period on which
-// picked account n stands is the row its kind-3 ledger shows: the counter main account ("諸口" for several)
-// and sub-account as the ledger names them, the tax-included amount, lines without amount left out. The rows
-// are summed as sf預金推移表データ作成_Sub sums the ledger's rows, texts grouped and ordered by the local
-// table's collation, and come in the order it writes them: per account the rows per counter main account
-// (money in, then money out), then those of the listed counter accounts per counter sub-account and amount.
-// Columns: n, listed (0/1), k (貸借), 日付, name and num (the counter's), subName and subCode (the counter
-// sub-account's), v (the listed rows' amount), mv (the movement). Parameters: ?1 and ?2 the period's first
-// and last day, ?3 the main account's ID, then the sub-accounts' IDs (each of one account only), then the
-// counter list.
+// lines (native SQL on the file attached as jet_source). Each side of a line of the period on which
+// picked account n stands and that a ledger counts (ledger::CountedLines, the texts the ledger's own
+// statements select lines with) is the row its kind-3 ledger shows: the counter main account ("諸口" for
+// several) and sub-account as the ledger names them, the tax-included amount, lines without amount left out.
+// The rows are summed as sf預金推移表データ作成_Sub sums the ledger's rows, texts grouped and ordered by the
+// local table's collation, and come in the order it writes them: per account the rows per counter main
+// account (money in, then money out), then those of the listed counter accounts per counter sub-account and
+// amount. Columns: n, listed (0/1), k (貸借), 日付, name and num (the counter's), subName and subCode (the
+// counter sub-account's), v (the listed rows' amount), mv (the movement). Parameters: ?1 and ?2 the period's
+// first and last day, ?3 the main account's ID, then the sub-accounts' IDs (each of one account only), then
+// the counter list.
 QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
     const int firstSub = 4, firstListed = firstSub + int(subs.size());
     const QString list = numbered(firstListed, listed);
@@ -123,21 +125,18 @@ QString fromLinesSql(const std::vector<PickedSub>& subs, size_t listed) {
     QStringList accounts;
     for (size_t i = 0; i < subs.size(); ++i)
         accounts << QStringLiteral("WHEN ?%1 THEN %2").arg(firstSub + int(i)).arg(subs[i].n);
-    // The dates are compared as the texts they are stored as: the unary plus takes the column's
-    // numeric affinity off the comparison, under which both texts would be tried as numbers at
-    // every line (an ISO date never reads as one, and a number stored there sorts before any text
-    // either way).
+    const ledger::CountedLines lines{QStringLiteral("d"), QStringLiteral("h")};
     QStringList sides;
     for (const auto& [k, side] : {std::pair{1, u"借方"}, std::pair{2, u"貸方"}})
         sides << QStringLiteral(
                      "SELECT CASE d.%2副科目ID %3 END AS n, %1 AS k, d.日付 AS 日付, d.%2の相手主科目ID AS "
                      "cm, d.%2の相手副科目ID AS cs, d.%2税込金額 AS v FROM jet_source.T_仕訳伝票明細 AS d "
-                     "CROSS JOIN jet_source.T_仕訳伝票 AS h WHERE d.%2主科目ID = ?3 AND d.%2副科目ID IN (%4) "
-                     "AND h.ID = d.ID AND "
-                     "d.削除 = 2 AND h.削除 = 2 AND +d.日付 BETWEEN ?1 AND ?2 AND coalesce(d.%2税込金額, 0) "
-                     "<> 0")
+                     "CROSS JOIN jet_source.T_仕訳伝票 AS h WHERE %5 AND d.%2副科目ID IN (%4) AND %6 AND %7 "
+                     "AND %8 AND coalesce(d.%2税込金額, 0) <> 0")
                      .arg(k)
-                     .arg(QString::fromUtf16(side), accounts.join(u' '), numbered(firstSub, subs.size()));
+                     .arg(QString::fromUtf16(side), accounts.join(u' '), numbered(firstSub, subs.size()),
+                          lines.ofAccount(QString::fromUtf16(side), QStringLiteral("?3")), lines.slipOfLine(),
+                          lines.live(), lines.dated(QStringLiteral("?1"), QStringLiteral("?2")));
     // The lines are summed by their counter accounts' IDs first (whole numbers, quick to sort), then
     // named and summed again by the names and numbers the ledger's rows carry. The first grouping's
     // key leads with the date, which tells most lines apart at its first column (the account and

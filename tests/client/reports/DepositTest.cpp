@@ -631,6 +631,24 @@ TEST_F(DepositTransition, ThreeAccountsEachInItsOwnColumn) {
     expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/05/31", {kE, kA, kB}, u"131");
 }
 
+TEST_F(DepositTransition, DeletedSlipsAndLinesAreLeftOutAsInTheirLedgers) {
+    // A deleted slip whose lines are still marked live, and a live slip with one deleted line, on
+    // both accounts in the period and before it: the accounts summed from their lines leave out
+    // what their ledgers leave out.
+    const Side a{k普通預金, kA銀行}, b{k普通預金, kB銀行}, cash{k現金};
+    for (const char16_t* day : {u"2024/04/12", u"2024/05/12"}) {
+        const int deletedSlip = nextSlip;
+        slip(day, {{a, cash, 900}, {cash, b, 800}});
+        company.execute(QStringLiteral("UPDATE T_仕訳伝票 SET 削除 = 1 WHERE ID = %1").arg(deletedSlip));
+        const int withDeletedLine = nextSlip;
+        slip(day, {{a, cash, 600}, {cash, b, 500}, {a, cash, 400}});
+        company.execute(QStringLiteral("UPDATE T_仕訳伝票明細 SET 削除 = 1 WHERE ID = %1 AND 順番 <> 1")
+                            .arg(withDeletedLine));
+    }
+    expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/05/31", {kA, kB}, u"");
+    expectAsTheirLedgersOneByOne(u"2024/05/01", u"2024/05/31", {kB, kA}, u"100");
+}
+
 TEST_F(DepositTransition, ACodeOfTwoMainAccountsIsRunAsItsLedgers) {
     // A sub-account of 定期預金 carrying A銀行's 主副コード: the code names sub-accounts of two main
     // accounts, which lines cannot be told apart by, so every account's ledger is built.
