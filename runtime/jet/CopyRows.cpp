@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "runtime/jet/Database.h"
 #include "runtime/jet/FunctionError.h"
@@ -23,6 +26,15 @@
 #include "runtime/vb/Error.h"
 
 namespace jet {
+
+// The row count of one counted copy, bound into its INSERT: jet_copy_row() counts the copy's rows
+// and asks its caller whether to go on when a call is due.
+struct CopyRowCount {
+    const std::function<bool(int)>& eachRow;
+    int copied = 0;
+    bool due = true;  // the caller is asked at the next row
+    bool stopped = false;
+};
 
 namespace {
 
@@ -42,60 +54,56 @@ QString sqlTextLiteral(const QString& value) {
 // copy whose rows come far apart.
 constexpr int kStepsPerCall = 10000;
 
-// The copy in progress on this thread: jet_copy_row() counts its rows and asks its caller whether to
-// go on when a call is due. None: every row is copied.
-struct RowCount {
-    const std::function<bool(int)>* eachRow = nullptr;
-    sqlite3* handle = nullptr;  // the handle the copy's statement runs on
-    int copied = 0;
-    bool due = true;  // the caller is asked at the next row
-    bool stopped = false;
-};
-thread_local RowCount* currentCopy = nullptr;
+// The pointer type a counted copy's row count is bound into its INSERT under (jet_copy_row's argument).
+constexpr const char* kRowCountType = "jet_copy_row_count";
 
 // SQLite's progress handler while a copy is counted on the handle: the caller is to be asked at the
 // next row. It never interrupts the statement: a copy stops by skipping its remaining rows.
-int markCallDue(void*) {
-    if (currentCopy) currentCopy->due = true;
+int markCallDue(void* count) {
+    static_cast<CopyRowCount*>(count)->due = true;
     return 0;
 }
 
-// The copy counted on this thread while its statement runs, with SQLite's progress handler on its
-// handle. A copy started from within a counted copy's call (the caller's events: the only place
-// where one copy runs inside another) counts on its own and hands the handle back to the copy it
-// interrupted as it found it.
+// The handle's progress handler marks the calls due for the count given; none without a count.
+void progressFor(sqlite3* handle, CopyRowCount* count) {
+    sqlite3_progress_handler(handle, count ? kStepsPerCall : 0, count ? &markCallDue : nullptr, count);
+}
+
+// A copy counted on the handle while its statement runs: the handle's slot names it and SQLite's
+// progress handler marks its calls due. A copy started from within a counted copy's call (the
+// caller's events: the only place where one copy runs inside another) counts on its own and hands
+// the handle back to the copy it interrupted as it found it.
 class CountedCopy {
 public:
-    CountedCopy(sqlite3* handle, const std::function<bool(int)>& eachRow)
-        : count_{eachRow ? &eachRow : nullptr, handle}, previous_(std::exchange(currentCopy, &count_)) {
-        if (count_.eachRow) sqlite3_progress_handler(handle, kStepsPerCall, &markCallDue, nullptr);
+    CountedCopy(CopyRowCount*& slot, sqlite3* handle, CopyRowCount& count)
+        : slot_(slot), handle_(handle), previous_(std::exchange(slot, &count)) {
+        progressFor(handle_, &count);
     }
     CountedCopy(const CountedCopy&) = delete;
     CountedCopy& operator=(const CountedCopy&) = delete;
     ~CountedCopy() {
-        currentCopy = previous_;
-        if (!count_.eachRow) return;
-        const bool outerCounts = previous_ && previous_->eachRow && previous_->handle == count_.handle;
-        sqlite3_progress_handler(count_.handle, outerCounts ? kStepsPerCall : 0,
-                                 outerCounts ? &markCallDue : nullptr, nullptr);
+        slot_ = previous_;
+        progressFor(handle_, previous_);
     }
 
 private:
-    RowCount count_;
-    RowCount* previous_;
+    CopyRowCount*& slot_;
+    sqlite3* handle_;
+    CopyRowCount* previous_;
 };
 
-// jet_copy_row(): true for each row the copy keeps. The rows after the first one the caller
-// answered false for are skipped.
-void copyRow(sqlite3_context* context, int, sqlite3_value**) {
-    RowCount* copy = currentCopy;
-    if (!copy || !copy->eachRow) return sqlite3_result_int(context, 1);
+// jet_copy_row(count): true for each row the copy keeps, `count` being the copy's row count bound
+// into its statement (true without one). The rows after the first one the caller answered false
+// for are skipped.
+void copyRow(sqlite3_context* context, int, sqlite3_value** arguments) {
+    auto* copy = static_cast<CopyRowCount*>(sqlite3_value_pointer(arguments[0], kRowCountType));
+    if (!copy) return sqlite3_result_int(context, 1);
     if (copy->stopped) return sqlite3_result_int(context, 0);
     ++copy->copied;
     if (!copy->due) return sqlite3_result_int(context, 1);
     copy->due = false;
     try {
-        copy->stopped = !(*copy->eachRow)(copy->copied);
+        copy->stopped = !copy->eachRow(copy->copied);
         sqlite3_result_int(context, 1);
     } catch (...) {
         reportFunctionError(context, vb::currentError());
@@ -293,7 +301,7 @@ private:
 }  // namespace
 
 void registerCopyRowFunction(sqlite3* db) {
-    if (sqlite3_create_function_v2(db, "jet_copy_row", 0, SQLITE_UTF8, nullptr, &copyRow, nullptr, nullptr,
+    if (sqlite3_create_function_v2(db, "jet_copy_row", 1, SQLITE_UTF8, nullptr, &copyRow, nullptr, nullptr,
                                    nullptr) != SQLITE_OK)
         raiseSqlite(db);
 }
@@ -410,12 +418,18 @@ int Database::insertSelected(const QString& table, const QString& select, bool l
     const QString sql = u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + sourceRows +
                         u") INSERT INTO main."_qs + quoteName(table) + u" ("_qs + targets.join(u", "_qs) +
                         u") SELECT "_qs + values.join(u", "_qs) + u" FROM [__jet_source]"_qs +
-                        (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
+                        (eachRow ? u" WHERE jet_copy_row(@jet_copy_row_count)"_qs : QString());
 
+    CopyRowCount count{eachRow};
     Query insert = queryTranslated(sql);
     for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
     for (const auto& [name, value] : literals) insert.bindNamed(name.constData(), value);
-    const CountedCopy counted(handle(), eachRow);
+    std::optional<CountedCopy> counted;
+    if (eachRow) {
+        sqlite3_bind_pointer(insert.stmt_, sqlite3_bind_parameter_index(insert.stmt_, "@jet_copy_row_count"),
+                             &count, kRowCountType, nullptr);
+        counted.emplace(shared().countedCopyOn(handle()), handle(), count);
+    }
     while (insert.next()) {
     }
     return changes();
