@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <functional>
@@ -132,7 +131,7 @@ struct NamedTable {
     bool owned;    // followed by '.': named with its owner
 };
 
-std::vector<NamedTable> readNamedTables(const QString& jetSelect) {
+std::vector<NamedTable> namedTables(const QString& jetSelect) {
     const Tokens t = tokenize(jetSelect);
     struct Level {
         bool inFrom = false;
@@ -177,25 +176,13 @@ std::vector<NamedTable> readNamedTables(const QString& jetSelect) {
     return tables;
 }
 
-// The tables of the SELECT, read once for each text: a report's copies repeat their SELECTs (with
-// their values taken out) run after run, and reading one takes as long as translating it.
-const std::vector<NamedTable>& namedTables(const QString& jetSelect) {
-    static QHash<QString, std::vector<NamedTable>> read;
-    constexpr qsizetype kLimit = 64;
-    const auto it = read.constFind(jetSelect);
-    if (it != read.constEnd()) return *it;
-    std::vector<NamedTable> tables = readNamedTables(jetSelect);
-    if (read.size() >= kLimit) read.clear();
-    return *read.insert(jetSelect, std::move(tables));
-}
-
 // The SELECT with every table its FROM clauses name read from the attached source: `T` becomes
 // `[jet_source].[T]`; the columns keep naming the table as `T`. A table named with an owner stays
 // as it is written. A table a JOIN names, followed by AS or ON, for which `keyedCopy` gives a
 // copy's qualified name is read from that copy under its own name (`T ON` becomes `copy AS [T]
 // ON`).
 QString readFromSource(const QString& jetSelect, const std::function<QString(const QString&)>& keyedCopy) {
-    const std::vector<NamedTable>& tables = namedTables(jetSelect);
+    const std::vector<NamedTable> tables = namedTables(jetSelect);
     const QString source = quoteName(kSource.toString()) + u'.';
     QString out;
     out.reserve(jetSelect.size() + qsizetype(tables.size()) * source.size());
@@ -359,8 +346,8 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
 
     // Declared before the statement, so that the keyed copies are dropped after it has ended.
     KeyedCopies keyedCopies(*this, keyed);
-    // The values are taken out before the tables are read from the source, so that the SELECT read
-    // for its tables is the same text whatever its values.
+    // The values are taken out before the tables are read from the source, so that the SELECT
+    // translated is the same text whatever its values.
     const LiteralParameters literals = parameterizeLiterals(jetSelect);
     const QString& jetText = literals.values.empty() ? jetSelect : literals.sql;
     const Translation& translation = translateCached(
