@@ -156,17 +156,16 @@ private:
     void buildSaveDetail(int16_t number);
     // The description rows (kind code, key marker, name) of the header's or a detail table's fields
     // as last sent, and what they follow from: the kind lookup, the auto-number and key lists, each
-    // field's name and type. The fields are known again at once by the stamp of the definitions they
-    // were last read from or found the same in (ado::Recordset::fieldsStamp), else by reading them.
+    // field's name and type.
     struct SentDescription {
         std::shared_ptr<Iテーブル> types;
         vb::Variant autoNames, mainKeys, subKeys;
         std::vector<std::pair<QString, int>> fields;
-        uint64_t fieldsStamp;
         vb::Variant rows;
-        // Whether the description follows from these; when it does, it takes the stamp of rst's fields.
+        // Whether the description follows from these.
         bool follows(const std::shared_ptr<Iテーブル>& types_, const vb::Variant& autoNames_,
-                     const vb::Variant& mainKeys_, const vb::Variant& subKeys_, const ado::Recordset& rst);
+                     const vb::Variant& mainKeys_, const vb::Variant& subKeys_,
+                     const ado::Recordset& rst) const;
     };
     vb::Variant describeSentHeader();
     vb::Variant describeSentFields(int16_t number, const ado::Recordset& lines);

@@ -182,14 +182,11 @@ vb::Variant* rowOf(vb::Array& array, int32_t i) { return &array(i, 0); }
 
 bool CProxy::SentDescription::follows(const std::shared_ptr<Iテーブル>& types_, const vb::Variant& autoNames_,
                                       const vb::Variant& mainKeys_, const vb::Variant& subKeys_,
-                                      const ado::Recordset& rst) {
+                                      const ado::Recordset& rst) const {
     if (types != types_ || !sameList(autoNames, autoNames_) || !sameList(mainKeys, mainKeys_) ||
         !sameList(subKeys, subKeys_))
         return false;
-    if (rst.fieldsStamp() == fieldsStamp) return true;
-    if (!sameFields(fields, rst)) return false;
-    fieldsStamp = rst.fieldsStamp();
-    return true;
+    return sameFields(fields, rst);
 }
 
 vb::Variant CProxy::describeSentHeader() {
@@ -210,8 +207,7 @@ vb::Variant CProxy::describeSentHeader() {
     }
     vb::Variant rows(std::move(header));
     sentHeader_ =
-        SentDescription{serverテーブル_,           autoNames, ids, vb::Variant(), namesAndTypes(*rstHeader_),
-                        rstHeader_->fieldsStamp(), rows};
+        SentDescription{serverテーブル_, autoNames, ids, vb::Variant(), namesAndTypes(*rstHeader_), rows};
     return rows;
 }
 
@@ -249,8 +245,7 @@ vb::Variant CProxy::describeSentFields(int16_t n, const ado::Recordset& lines) {
         fieldData(dataset::Name, g) = name;
     }
     vb::Variant rows(std::move(fieldData));
-    sentDescriptions_[n] = {serverテーブル_,      autoNames,           mainKeys, subKeys,
-                            namesAndTypes(lines), lines.fieldsStamp(), rows};
+    sentDescriptions_[n] = {serverテーブル_, autoNames, mainKeys, subKeys, namesAndTypes(lines), rows};
     return rows;
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
@@ -25,10 +26,8 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/reports/inquiry/frm問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
-#include "common/M安全なプロシージャ_Recordsets.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
-#include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/ListBox.h"
@@ -36,9 +35,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
-#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
 
@@ -181,16 +178,7 @@ int main(int argc, char** argv) {
     generateSlips(company, options);
     jet::closeUnusedFiles();
 
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
-    gLocalConnection = std::make_shared<ado::Connection>();
-    gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
-    jet::markWorkFile(gLocalConnection->database());
-    gRstForm位置 = std::make_shared<ado::Recordset>();
-    gRstFormControl値 = std::make_shared<ado::Recordset>();
-    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
-                         QStringLiteral("SELECT * FROM T_Form位置"));
-    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
-                         QStringLiteral("SELECT * FROM T_FormControl値"));
+    bench::openLocal(local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = company;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);

@@ -24,6 +24,7 @@
 #include <cstdio>
 
 #include "Proxy/display/DisplayFormBinding.h"
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
@@ -39,14 +40,11 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
-#include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
-#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
 
@@ -323,18 +321,9 @@ int main(int argc, char** argv) {
     std::printf("ledger_print_bench: writing %d lines...\n", options.lines);
     generateSlips(path, options);
     jet::closeUnusedFiles();
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
-    gLocalConnection = std::make_shared<ado::Connection>();
-    gLocalConnection->open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + local);
-    jet::markWorkFile(gLocalConnection->database());
+    bench::openLocal(local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = path;
-    for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
-                              std::pair{&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
-        *rst = std::make_shared<ado::Recordset>();
-        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
-                     ado::adLockOptimistic);
-    }
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
     if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
     runLedgers();

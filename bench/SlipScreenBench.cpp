@@ -17,15 +17,14 @@
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/BareSqlite.h"
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/slips/ui/frm仕訳伝票.h"
-#include "common/M安全なプロシージャ_Recordsets.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "rows/Belmoro.h"
-#include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/TextBox.h"
@@ -34,7 +33,6 @@
 #include "runtime/jet/Query.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
 
@@ -193,15 +191,7 @@ int main(int argc, char** argv) {
     jet::closeUnusedFiles();
     const int32_t edited = fiveLineSlip(company);
 
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
-    gLocalConnection = std::make_shared<ado::Connection>();
-    gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
-    gRstForm位置 = std::make_shared<ado::Recordset>();
-    gRstFormControl値 = std::make_shared<ado::Recordset>();
-    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
-                         QStringLiteral("SELECT * FROM T_Form位置"));
-    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
-                         QStringLiteral("SELECT * FROM T_FormControl値"));
+    bench::openLocal(local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = company;
     installProxyFormBinding();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
@@ -24,14 +25,11 @@
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
-#include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
-#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
 
@@ -84,16 +82,7 @@ int main(int argc, char** argv) {
         std::printf("slipgen: %d lines in %d slips\n", gen.lines(), gen.slipCount());
     }
     const QString local = dir.filePath(QStringLiteral("local.mdb"));
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
-    gLocalConnection = std::make_shared<ado::Connection>();
-    gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
-    jet::markWorkFile(gLocalConnection->database());
-    for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
-                              {&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
-        *rst = std::make_shared<ado::Recordset>();
-        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
-                     ado::adLockOptimistic);
-    }
+    bench::openLocal(local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = path;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("company", r);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
@@ -23,15 +24,12 @@
 #include "client/reports/frm試算表問い合わせ.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
-#include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
-#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
 
@@ -141,16 +139,7 @@ int main(int argc, char** argv) {
                     options.departments);
     }
     const QString local = dir.filePath(QStringLiteral("local.mdb"));
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
-    gLocalConnection = std::make_shared<ado::Connection>();
-    gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
-    jet::markWorkFile(gLocalConnection->database());
-    for (auto [rst, table] : {std::pair{&gRstForm位置, QStringLiteral("T_Form位置")},
-                              std::pair{&gRstFormControl値, QStringLiteral("T_FormControl値")}}) {
-        *rst = std::make_shared<ado::Recordset>();
-        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
-                     ado::adLockOptimistic);
-    }
+    bench::openLocal(local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = path;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("company", r);

@@ -16,24 +16,21 @@
 #include <cstdio>
 #include <optional>
 
+#include "bench/ProgramCompany.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/transition/C推移表作成.h"
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/reports/transition/frm推移表.h"
-#include "common/M安全なプロシージャ_Recordsets.h"
-#include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
-#include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
-#include "schema/Schema.h"
 
 namespace {
 
@@ -139,16 +136,7 @@ int main(int argc, char** argv) {
     generateSlips(company, options);
     jet::closeUnusedFiles();
 
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Local, local);
-    gLocalConnection = std::make_shared<ado::Connection>();
-    gLocalConnection->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + local);
-    jet::markWorkFile(gLocalConnection->database());
-    gRstForm位置 = std::make_shared<ado::Recordset>();
-    gRstFormControl値 = std::make_shared<ado::Recordset>();
-    sfOpenRecordsetBySQL(gLocalConnection, gRstForm位置, ado::adLockOptimistic, ado::adOpenKeyset,
-                         QStringLiteral("SELECT * FROM T_Form位置"));
-    sfOpenRecordsetBySQL(gLocalConnection, gRstFormControl値, ado::adLockOptimistic, ado::adOpenKeyset,
-                         QStringLiteral("SELECT * FROM T_FormControl値"));
+    bench::openLocal(local);
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = company;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);

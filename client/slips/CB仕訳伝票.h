@@ -211,7 +211,6 @@ private:
     static QString codeEntriesOfShownLines(const std::shared_ptr<ado::Recordset>& lines);
     QString nextTemplateID(qint64& next) const;
     QString saveWithPostingFlag(const QString& 新規編集);
-    QString clearTargetLines(const std::shared_ptr<ado::Recordset>& lines);
     // The tax of one side: whether rate and tax are stored, the rate in force and the tax.
     struct SideTax {
         bool stored = false;
@@ -271,13 +270,6 @@ private:
     bool m初期化済 = false;
     bool m現金取得済 = false;
     bool mTarget準備済 = false;
-    // The target's lines as sf定時仕訳GetTarget left them when it cleared them (no slip under the
-    // key): the recordset and its count of writes then.
-    struct ClearedLines {
-        std::weak_ptr<ado::Recordset> lines;
-        uint64_t revision = 0;
-    };
-    std::optional<ClearedLines> mTarget明細Cleared;
     int32_t m現金の順番 = 0;
     bool m現金の副科目 = false;
     std::array<vb::Variant, 13> m現金科目;

@@ -162,9 +162,7 @@ QString CB仕訳伝票::sf定時仕訳GetTarget(const QString& key, int16_t& fou
         if (r == u"Recordset is Empty") {
             // Nothing of an earlier key may be overwritten by a later "編集".
             ProxyTarget->sfAllRstDelete(vb::Variant(ProxyTarget->rstHeader()), false);
-            const auto lines = ProxyTarget->rstSub(0);
-            if (ProxyTarget->sfAllRstDelete(vb::Variant(lines), true).isEmpty())
-                mTarget明細Cleared = ClearedLines{lines, lines->revision()};
+            ProxyTarget->sfAllRstDelete(vb::Variant(ProxyTarget->rstSub(0)), true);
             found = 0;
             return QString();
         }
@@ -199,18 +197,6 @@ QString CB仕訳伝票::saveWithPostingFlag(const QString& 新規編集) {
     if (!r.isEmpty())
         return chainError(r, u"sfDatasetSave "_qs, -6, u"Proxy.sfExecuteTransOffの呼び出しでエラー"_qs);
     return QString();
-}
-
-// The target's lines cleared to one blank line, as the proxy clears them. Lines sf定時仕訳GetTarget
-// cleared and nothing has written since (the same count of writes), shown unfiltered, are so
-// already: clearing them again would write the same values into the same row.
-QString CB仕訳伝票::clearTargetLines(const std::shared_ptr<ado::Recordset>& lines) {
-    const std::optional<ClearedLines> cleared = std::exchange(mTarget明細Cleared, std::nullopt);
-    const vb::Variant filter = lines->filter();
-    if (cleared && cleared->lines.lock() == lines && cleared->revision == lines->revision() &&
-        filter.isString() && filter.asString().isEmpty())
-        return QString();
-    return ProxyTarget->sfAllRstDelete(vb::Variant(lines), true);
 }
 
 QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& 新規編集,
@@ -251,7 +237,8 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             edit(head, u"定時仕訳IDTuki"_qs, key, -1);
 
             const auto slipLines = ProxyTarget->rstSub(0);
-            QString r = clearTargetLines(slipLines);
+            // The target's lines cleared to one blank line, whatever was written into them meanwhile.
+            QString r = ProxyTarget->sfAllRstDelete(vb::Variant(slipLines), true);
             if (!r.isEmpty())
                 return chainError(r, u"sfDatasetSave "_qs, -2, u"Proxy.sfAllRstDelete の呼び出しでエラー"_qs);
             const PostingPlan plan(templateLines->fields(), slipLines->fields());

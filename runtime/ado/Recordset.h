@@ -214,9 +214,6 @@ public:
     // the recordset keeps its rows (no open, close or requery) and the count stays the same, so do the
     // rows and their values.
     uint64_t revision() const { return store_->revision(); }
-    // The stamp of the field definitions (RowStore::fieldsStamp): the same stamp means the same
-    // fields, of the same names, types and sizes, in the same order.
-    uint64_t fieldsStamp() const { return store_->fieldsStamp(); }
     // Raised after an operation of this recordset moved it, changed the rows it shows or their
     // order, or wrote a value of its current row. Changes made through a clone are not announced
     // here (the clone raises its own).

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <atomic>
 #include <deque>
 
 #include "runtime/jet/Names.h"
@@ -75,18 +74,11 @@ int RowStore::knownFieldIndex(const QString& name) const {
     return names_->byName.value(name, -1);
 }
 
-uint64_t RowStore::newFieldsStamp() {
-    static std::atomic<uint64_t> last{0};
-    return ++last;
-}
-
 bool RowStore::hasChapters() const {
-    if (chaptersStamp_ != fieldsStamp_) {
+    if (!chapters_)
         chapters_ = std::any_of(fields_.begin(), fields_.end(),
                                 [](const FieldDef& d) { return d.chapter != nullptr; });
-        chaptersStamp_ = fieldsStamp_;
-    }
-    return chapters_;
+    return *chapters_;
 }
 
 void RowStore::addField(FieldDef field) {

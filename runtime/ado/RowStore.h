@@ -28,16 +28,12 @@ public:
     };
 
     const std::vector<FieldDef>& fields() const { return fields_; }
-    // The field definitions to be changed: they are given a new stamp.
+    // The field definitions to be changed: whether any is a chapter is looked over again.
     std::vector<FieldDef>& editFields() {
-        fieldsStamp_ = newFieldsStamp();
+        chapters_.reset();
         return fields_;
     }
-    // A number that stands for the field definitions as they are now: the definitions of no other
-    // store, and none this store had before or has after a change, ever have the same one. Callers
-    // that derive something from the definitions know them again by it without reading them.
-    uint64_t fieldsStamp() const { return fieldsStamp_; }
-    // Whether any field is a chapter: looked over once for each stamp of the definitions.
+    // Whether any field is a chapter: looked over once for the definitions as they are.
     bool hasChapters() const;
     // Index of the field of that name, compared without regard to case; -1 when there is none.
     int fieldIndex(const QString& name) const;
@@ -94,10 +90,8 @@ private:
     static void check(Watch& watch, const Row& row);
     // Checks the row again in the watches of the field (every watch when the field is none).
     void rewatch(const Row& row, std::optional<size_t> field = std::nullopt);
-    static uint64_t newFieldsStamp();
 
     std::vector<FieldDef> fields_;
-    uint64_t fieldsStamp_ = newFieldsStamp();
     std::vector<std::shared_ptr<Row>> rows_;
     std::unordered_map<uint64_t, std::shared_ptr<Row>> byId_;
     uint64_t nextId_ = 1;
@@ -111,9 +105,8 @@ private:
     // The first definition and the number of definitions names_ belongs to.
     mutable const FieldDef* indexedFirst_ = nullptr;
     mutable size_t indexedCount_ = 0;
-    // The stamp of the definitions chapters_ was found for (no definitions have the stamp 0).
-    mutable uint64_t chaptersStamp_ = 0;
-    mutable bool chapters_ = false;
+    // Whether any field is a chapter, once looked over for the definitions as they are.
+    mutable std::optional<bool> chapters_;
 };
 
 }  // namespace ado

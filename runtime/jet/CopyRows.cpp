@@ -5,9 +5,11 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "runtime/jet/Database.h"
 #include "runtime/jet/FunctionError.h"
@@ -23,6 +25,15 @@
 #include "runtime/vb/Error.h"
 
 namespace jet {
+
+// The row count of one counted copy, bound into its INSERT: jet_copy_row() counts the copy's rows
+// and asks its caller whether to go on when a call is due.
+struct CopyRowCount {
+    const std::function<bool(int)>& eachRow;
+    int copied = 0;
+    bool due = true;  // the caller is asked at the next row
+    bool stopped = false;
+};
 
 namespace {
 
@@ -42,60 +53,56 @@ QString sqlTextLiteral(const QString& value) {
 // copy whose rows come far apart.
 constexpr int kStepsPerCall = 10000;
 
-// The copy in progress on this thread: jet_copy_row() counts its rows and asks its caller whether to
-// go on when a call is due. None: every row is copied.
-struct RowCount {
-    const std::function<bool(int)>* eachRow = nullptr;
-    sqlite3* handle = nullptr;  // the handle the copy's statement runs on
-    int copied = 0;
-    bool due = true;  // the caller is asked at the next row
-    bool stopped = false;
-};
-thread_local RowCount* currentCopy = nullptr;
+// The pointer type a counted copy's row count is bound into its INSERT under (jet_copy_row's argument).
+constexpr const char* kRowCountType = "jet_copy_row_count";
 
 // SQLite's progress handler while a copy is counted on the handle: the caller is to be asked at the
 // next row. It never interrupts the statement: a copy stops by skipping its remaining rows.
-int markCallDue(void*) {
-    if (currentCopy) currentCopy->due = true;
+int markCallDue(void* count) {
+    static_cast<CopyRowCount*>(count)->due = true;
     return 0;
 }
 
-// The copy counted on this thread while its statement runs, with SQLite's progress handler on its
-// handle. A copy started from within a counted copy's call (the caller's events: the only place
-// where one copy runs inside another) counts on its own and hands the handle back to the copy it
-// interrupted as it found it.
+// The handle's progress handler marks the calls due for the count given; none without a count.
+void progressFor(sqlite3* handle, CopyRowCount* count) {
+    sqlite3_progress_handler(handle, count ? kStepsPerCall : 0, count ? &markCallDue : nullptr, count);
+}
+
+// A copy counted on the handle while its statement runs: the handle's slot names it and SQLite's
+// progress handler marks its calls due. A copy started from within a counted copy's call (the
+// caller's events: the only place where one copy runs inside another) counts on its own and hands
+// the handle back to the copy it interrupted as it found it.
 class CountedCopy {
 public:
-    CountedCopy(sqlite3* handle, const std::function<bool(int)>& eachRow)
-        : count_{eachRow ? &eachRow : nullptr, handle}, previous_(std::exchange(currentCopy, &count_)) {
-        if (count_.eachRow) sqlite3_progress_handler(handle, kStepsPerCall, &markCallDue, nullptr);
+    CountedCopy(CopyRowCount*& slot, sqlite3* handle, CopyRowCount& count)
+        : slot_(slot), handle_(handle), previous_(std::exchange(slot, &count)) {
+        progressFor(handle_, &count);
     }
     CountedCopy(const CountedCopy&) = delete;
     CountedCopy& operator=(const CountedCopy&) = delete;
     ~CountedCopy() {
-        currentCopy = previous_;
-        if (!count_.eachRow) return;
-        const bool outerCounts = previous_ && previous_->eachRow && previous_->handle == count_.handle;
-        sqlite3_progress_handler(count_.handle, outerCounts ? kStepsPerCall : 0,
-                                 outerCounts ? &markCallDue : nullptr, nullptr);
+        slot_ = previous_;
+        progressFor(handle_, previous_);
     }
 
 private:
-    RowCount count_;
-    RowCount* previous_;
+    CopyRowCount*& slot_;
+    sqlite3* handle_;
+    CopyRowCount* previous_;
 };
 
-// jet_copy_row(): true for each row the copy keeps. The rows after the first one the caller
-// answered false for are skipped.
-void copyRow(sqlite3_context* context, int, sqlite3_value**) {
-    RowCount* copy = currentCopy;
-    if (!copy || !copy->eachRow) return sqlite3_result_int(context, 1);
+// jet_copy_row(count): true for each row the copy keeps, `count` being the copy's row count bound
+// into its statement (true without one). The rows after the first one the caller answered false
+// for are skipped.
+void copyRow(sqlite3_context* context, int, sqlite3_value** arguments) {
+    auto* copy = static_cast<CopyRowCount*>(sqlite3_value_pointer(arguments[0], kRowCountType));
+    if (!copy) return sqlite3_result_int(context, 1);
     if (copy->stopped) return sqlite3_result_int(context, 0);
     ++copy->copied;
     if (!copy->due) return sqlite3_result_int(context, 1);
     copy->due = false;
     try {
-        copy->stopped = !(*copy->eachRow)(copy->copied);
+        copy->stopped = !copy->eachRow(copy->copied);
         sqlite3_result_int(context, 1);
     } catch (...) {
         reportFunctionError(context, vb::currentError());
@@ -124,7 +131,7 @@ struct NamedTable {
     bool owned;    // followed by '.': named with its owner
 };
 
-std::vector<NamedTable> readNamedTables(const QString& jetSelect) {
+std::vector<NamedTable> namedTables(const QString& jetSelect) {
     const Tokens t = tokenize(jetSelect);
     struct Level {
         bool inFrom = false;
@@ -169,25 +176,13 @@ std::vector<NamedTable> readNamedTables(const QString& jetSelect) {
     return tables;
 }
 
-// The tables of the SELECT, read once for each text: a report's copies repeat their SELECTs (with
-// their values taken out) run after run, and reading one takes as long as translating it.
-const std::vector<NamedTable>& namedTables(const QString& jetSelect) {
-    static QHash<QString, std::vector<NamedTable>> read;
-    constexpr qsizetype kLimit = 64;
-    const auto it = read.constFind(jetSelect);
-    if (it != read.constEnd()) return *it;
-    std::vector<NamedTable> tables = readNamedTables(jetSelect);
-    if (read.size() >= kLimit) read.clear();
-    return *read.insert(jetSelect, std::move(tables));
-}
-
 // The SELECT with every table its FROM clauses name read from the attached source: `T` becomes
 // `[jet_source].[T]`; the columns keep naming the table as `T`. A table named with an owner stays
 // as it is written. A table a JOIN names, followed by AS or ON, for which `keyedCopy` gives a
 // copy's qualified name is read from that copy under its own name (`T ON` becomes `copy AS [T]
 // ON`).
 QString readFromSource(const QString& jetSelect, const std::function<QString(const QString&)>& keyedCopy) {
-    const std::vector<NamedTable>& tables = namedTables(jetSelect);
+    const std::vector<NamedTable> tables = namedTables(jetSelect);
     const QString source = quoteName(kSource.toString()) + u'.';
     QString out;
     out.reserve(jetSelect.size() + qsizetype(tables.size()) * source.size());
@@ -293,7 +288,7 @@ private:
 }  // namespace
 
 void registerCopyRowFunction(sqlite3* db) {
-    if (sqlite3_create_function_v2(db, "jet_copy_row", 0, SQLITE_UTF8, nullptr, &copyRow, nullptr, nullptr,
+    if (sqlite3_create_function_v2(db, "jet_copy_row", 1, SQLITE_UTF8, nullptr, &copyRow, nullptr, nullptr,
                                    nullptr) != SQLITE_OK)
         raiseSqlite(db);
 }
@@ -351,8 +346,8 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
 
     // Declared before the statement, so that the keyed copies are dropped after it has ended.
     KeyedCopies keyedCopies(*this, keyed);
-    // The values are taken out before the tables are read from the source, so that the SELECT read
-    // for its tables is the same text whatever its values.
+    // The values are taken out before the tables are read from the source, so that the SELECT
+    // translated is the same text whatever its values.
     const LiteralParameters literals = parameterizeLiterals(jetSelect);
     const QString& jetText = literals.values.empty() ? jetSelect : literals.sql;
     const Translation& translation = translateCached(
@@ -410,12 +405,18 @@ int Database::insertSelected(const QString& table, const QString& select, bool l
     const QString sql = u"WITH [__jet_source] ("_qs + sourceNames.join(u", "_qs) + u") AS ("_qs + sourceRows +
                         u") INSERT INTO main."_qs + quoteName(table) + u" ("_qs + targets.join(u", "_qs) +
                         u") SELECT "_qs + values.join(u", "_qs) + u" FROM [__jet_source]"_qs +
-                        (eachRow ? u" WHERE jet_copy_row()"_qs : QString());
+                        (eachRow ? u" WHERE jet_copy_row(@jet_copy_row_count)"_qs : QString());
 
+    CopyRowCount count{eachRow};
     Query insert = queryTranslated(sql);
     for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
     for (const auto& [name, value] : literals) insert.bindNamed(name.constData(), value);
-    const CountedCopy counted(handle(), eachRow);
+    std::optional<CountedCopy> counted;
+    if (eachRow) {
+        sqlite3_bind_pointer(insert.stmt_, sqlite3_bind_parameter_index(insert.stmt_, "@jet_copy_row_count"),
+                             &count, kRowCountType, nullptr);
+        counted.emplace(shared().countedCopyOn(handle()), handle(), count);
+    }
     while (insert.next()) {
     }
     return changes();

@@ -50,7 +50,7 @@ void registerDateFunctions(sqlite3* db);
 void registerAggregates(sqlite3* db);
 void registerCollation(sqlite3* db);
 void registerStoreFunction(sqlite3* db);
-// jet_copy_row(), the row count of Database::copyRows.
+// jet_copy_row(count), the row count of Database::copyRows.
 void registerCopyRowFunction(sqlite3* db);
 
 // True when jet_store gives the value back exactly as it is (the same storage class and value) for

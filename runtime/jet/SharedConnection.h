@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 
 namespace jet {
 
+struct CopyRowCount;
+
 // A file as the file system knows it, whatever path names it.
 struct FileIdentity {
     quint64 device = 0;
@@ -93,6 +95,11 @@ public:
     // PRAGMA data_version of the handle: changes with every commit by another handle or program
     // (-1 when it cannot be read).
     int dataVersion(sqlite3* handle);
+    // The copy counted on the handle while its statement runs, if any (Database::copyRows): a copy
+    // started from within another's call on the same handle hands the handle back to it at its end.
+    CopyRowCount*& countedCopyOn(sqlite3* handle) {
+        return handle == common_ ? commonCountedCopy_ : transactionCountedCopy_;
+    }
     // Different for every SharedConnection the program opens.
     quint64 serial() const { return serial_; }
 
@@ -131,6 +138,8 @@ private:
     // BEGIN IMMEDIATE and COMMIT, kept prepared on the transaction handle.
     sqlite3_stmt* transactionBegin_ = nullptr;
     sqlite3_stmt* transactionCommit_ = nullptr;
+    CopyRowCount* commonCountedCopy_ = nullptr;
+    CopyRowCount* transactionCountedCopy_ = nullptr;
     quint64 serial_;
     FileIdentity identity_;
 };

@@ -92,8 +92,8 @@ TEST_F(Periodic, PostedAndPostedAgain) {
 }
 
 TEST_F(Periodic, LinesWrittenBetweenTheTargetAndThePostingAreCleared) {
-    // No slip under the key: the target's lines are cleared when it is looked up, and cleared again
-    // for the posting only when something wrote into them (or filtered them) meanwhile.
+    // No slip under the key: the target's lines are cleared when it is looked up, and again for the
+    // posting, so that nothing written into them (or a filter set) meanwhile is posted.
     const struct {
         const char* label;
         std::function<void(ado::Recordset&)> meanwhile;

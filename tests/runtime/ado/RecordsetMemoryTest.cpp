@@ -3,7 +3,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 
 #include "AdoTestSupport.h"
 #include "runtime/ado/Errors.h"
@@ -277,60 +276,6 @@ TEST(RecordsetMemory, RevisionCountsEveryWriteAndNoRead) {
         c.act(*rs, *clone);
         EXPECT_EQ(rs->revision() != before, c.writes) << c.what;
         EXPECT_EQ(clone->revision(), rs->revision()) << c.what;
-    }
-}
-
-TEST(RecordsetMemory, TheFieldsStampStaysWithTheDefinitionsAndIsNeverGivenAgain) {
-    struct Case {
-        const char* what;
-        bool others;  // the fields may be others after the act
-        std::function<void(std::shared_ptr<Recordset>&)> act;
-    };
-    const std::vector<Case> cases = {
-        {"values written, a row added and one deleted, moves, a sort and a filter", false,
-         [](std::shared_ptr<Recordset>& rs) {
-             rs->setValue(u"コード"_s, u"X"_s);
-             rs->update();
-             rs->addNew();
-             rs->update();
-             rs->moveFirst();
-             rs->deleteRecord();
-             rs->moveLast();
-             rs->setSort(u"コード DESC"_s);
-             rs->setFilter(u"[コード] = 'B'"_s);
-         }},
-        {"a clone in its place", false, [](std::shared_ptr<Recordset>& rs) { rs = rs->clone(); }},
-        {"closed and opened again (the fields kept)", true,
-         [](std::shared_ptr<Recordset>& rs) {
-             rs->close();
-             rs->open();
-         }},
-        {"closed, a field appended, opened again", true,
-         [](std::shared_ptr<Recordset>& rs) {
-             rs->close();
-             rs->fields().append(u"摘要"_s, adVarWChar, 40);
-             rs->open();
-         }},
-        {"another recordset of the same fields in its place", true,
-         [](std::shared_ptr<Recordset>& rs) {
-             rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
-         }},
-    };
-    std::set<uint64_t> given;
-    for (const Case& c : cases) {
-        auto rs = makeLines({{1, u"A"_s}, {2, u"B"_s}});
-        const uint64_t before = rs->fieldsStamp();
-        EXPECT_TRUE(given.insert(before).second) << c.what << ": a stamp given before";
-        const auto kept = rs;
-        c.act(rs);
-        if (c.others) {
-            EXPECT_NE(rs->fieldsStamp(), before) << c.what;
-            EXPECT_TRUE(given.insert(rs->fieldsStamp()).second) << c.what << ": a stamp given before";
-        } else {
-            EXPECT_EQ(rs->fieldsStamp(), before) << c.what;
-        }
-        EXPECT_EQ(kept->clone()->fieldsStamp(), kept->fieldsStamp())
-            << c.what << ": a clone shares the fields";
     }
 }
 

@@ -252,30 +252,51 @@ TEST_F(CopyRowsTest, TellsOfEachRowOfASourceWhoseRowsComeFarApart) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-// A counted copy run from within the call of another on the same file (the caller's events) counts
-// on its own, and the copy it interrupted goes on being asked about its rows afterwards.
-TEST_F(CopyRowsTest, ACopyRunFromWithinACallLeavesTheOuterCopyCounted) {
+// A counted copy run from within the call of another on the same handle (the caller's events) is
+// told of its own rows as they are written and can stop alone; the copy it interrupted goes on
+// being told of its rows afterwards, counted from where it was.
+TEST_F(CopyRowsTest, ACopyRunFromWithinACallCountsOnItsOwnAndLeavesTheOuterCopyCounted) {
     numbersInSource(4000);
-    std::vector<int> outer, inner;
-    const auto innerCopy = [&] {
-        return local_.copyRows(u"W"_qs, path(u"source.mdb"_qs), u"SELECT v FROM W"_qs, {}, [&](int n) {
-            inner.push_back(n);
-            return true;
-        });
+    struct Case {
+        const char* what;
+        size_t innerStopsAt;  // the inner copy's call that answers false; 0: none does
     };
-    EXPECT_EQ(copy(u"SELECT v AS ID FROM B"_qs, {},
-                   [&](int n) {
-                       outer.push_back(n);
-                       if (n == 1) {
-                           EXPECT_EQ(innerCopy(), 1);
-                       }
-                       return true;
-                   }),
-              4000);
-    EXPECT_EQ(inner, std::vector<int>{1});
-    EXPECT_GT(outer.size(), 1U);
-    expectCountedCalls(outer, 4000, "outer");
-    EXPECT_EQ(rows(local_, u"SELECT v FROM W ORDER BY v"_qs), (QStringList{u"1"_qs, u"100"_qs}));
+    const Case cases[] = {{"the inner copy runs to its end", 0},
+                          {"the inner copy stops at its second call", 2}};
+    for (const Case& c : cases) {
+        local_.execute(u"DELETE FROM 写"_qs);
+        local_.execute(u"DELETE FROM W"_qs);
+        std::vector<int> outer, inner;
+        int innerKept = -1;
+        const auto innerCopy = [&] {
+            return local_.copyRows(u"W"_qs, path(u"source.mdb"_qs), u"SELECT v FROM B"_qs, {}, [&](int n) {
+                inner.push_back(n);
+                return inner.size() != c.innerStopsAt;
+            });
+        };
+        EXPECT_EQ(copy(u"SELECT v AS ID FROM B"_qs, {},
+                       [&](int n) {
+                           outer.push_back(n);
+                           if (n == 1) innerKept = innerCopy();
+                           return true;
+                       }),
+                  4000)
+            << c.what;
+        if (c.innerStopsAt == 0) {
+            EXPECT_EQ(innerKept, 4000) << c.what;
+            EXPECT_GT(inner.size(), 1U) << c.what;
+        } else {
+            ASSERT_EQ(inner.size(), c.innerStopsAt) << c.what;
+            EXPECT_EQ(innerKept, inner.back()) << c.what;
+        }
+        expectCountedCalls(inner, innerKept, c.what);
+        EXPECT_EQ(rows(local_, u"SELECT Count(*), Min(v), Max(v) FROM W"_qs),
+                  QStringList{QString::number(innerKept) + u"|1|"_qs + QString::number(innerKept)})
+            << c.what;
+        EXPECT_GT(outer.size(), 1U) << c.what;
+        expectCountedCalls(outer, 4000, std::string("outer: ") + c.what);
+        EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"4000"_qs}) << c.what;
+    }
 }
 
 // Tables named as keyed are joined through copies keyed by their key: the rows, values, storage
