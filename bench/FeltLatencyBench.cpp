@@ -67,6 +67,7 @@
 #include "runtime/jet/Query.h"
 #include "runtime/jet/WorkFile.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
@@ -391,8 +392,7 @@ InquiryRun inquiryLedger(int order, const QDate& from) {
     qApp->removeEventFilter(&watch);
     frm仕訳帳* window = inquiry->ledger();
     if (!window) fail("inquiry", u"no ledger window"_qs);
-    run.rows =
-        window->business() && window->business()->rows() ? window->business()->rows()->recordCount() : 0;
+    run.rows = window->business() && window->business()->rows() ? window->business()->rows()->count() : 0;
     if (!window->isVisible() || run.rows == 0) fail("inquiry", u"the ledger window shows no rows"_qs);
     run.bar = watch.bar;
     run.window = watch.window;

@@ -21,6 +21,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/WorkFile.h"
+#include "runtime/repeater/Records.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -93,8 +94,7 @@ int main(int argc, char** argv) {
     form->showForm();
     QApplication::processEvents();
     const double ours = double(t.nsecsElapsed()) / 1e6;
-    const int rows =
-        form->business() && form->business()->rows() ? form->business()->rows()->recordCount() : 0;
+    const int rows = form->business() && form->business()->rows() ? form->business()->rows()->count() : 0;
     const double ratio = ours / std::max(bare, 0.001);
     const bool met = rows == lines && ratio <= kTarget;
     std::printf(

@@ -31,6 +31,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/vb/Convert.h"
 
 namespace {
@@ -100,7 +101,7 @@ double inquiry(int order, int& shown) {
     if (!window) fail("inquiry", QStringLiteral("no ledger window"));
     QApplication::processEvents();
     const double ms = double(clock.elapsed());
-    shown = window->business() && window->business()->rows() ? window->business()->rows()->recordCount() : 0;
+    shown = window->business() && window->business()->rows() ? window->business()->rows()->count() : 0;
     if (!window->isVisible() || shown == 0)
         fail("inquiry", QStringLiteral("the ledger window shows no rows"));
     std::printf("peak resident with the window open: %.0f MB\n", peakMb());

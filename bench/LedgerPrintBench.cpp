@@ -44,6 +44,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/vb/Convert.h"
 
 namespace {
@@ -177,9 +178,8 @@ void dropClosedWindows() {
 }
 
 int shownRows(frm仕訳帳* window) {
-    return window && window->business() && window->business()->rows()
-               ? window->business()->rows()->recordCount()
-               : 0;
+    return window && window->business() && window->business()->rows() ? window->business()->rows()->count()
+                                                                      : 0;
 }
 
 // 帳面 on the inquiry, the account typed into its main-account field: until the ledger window has

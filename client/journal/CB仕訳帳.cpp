@@ -1,19 +1,16 @@
 #include "client/journal/CB仕訳帳.h"
 
-#include "Proxy/CProxy.h"
-#include "Proxy/display/IDisplay.h"
+#include <span>
+
 #include "client/context/M関数_会社.h"
 #include "client/context/M関数_書式.h"
 #include "client/context/ProgramGlobals.h"
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳.h"
-#include "common/M安全なプロシージャ_Result.h"
-#include "common/ui/M安全なプロシージャ_Forms.h"
 #include "rows/CEvent仕訳検索明細.h"
-#include "runtime/ado/Recordset.h"
-#include "runtime/forms/Form.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/repeater/TableRecords.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -84,7 +81,7 @@ vb::Currency tickAmount(const vb::Variant& amount) {
 
 }  // namespace
 
-CB仕訳帳::CB仕訳帳() : proxy_(std::make_shared<CProxy>()) { proxy_->setBrelmarPassword(gDBPassword); }
+CB仕訳帳::CB仕訳帳() = default;
 
 CB仕訳帳::~CB仕訳帳() {
     if (rows_) rows_->RepeatedControlLoaded.disconnect(loadedConnection_);
@@ -94,54 +91,27 @@ CB仕訳帳::~CB仕訳帳() {
     }
 }
 
-std::shared_ptr<ado::Recordset> CB仕訳帳::rows() const { return proxy_->rstSub(0); }
-
-QString CB仕訳帳::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
-    return vb::trap(QStringLiteral("sfSetDBPath "), [&]() -> QString {
-        if (proxy_->sfSetDBPath(mdbOrSql, path).isEmpty()) return QString();
-        return dfSemCreate(QStringLiteral("sfSetDBPath "), -1, QStringLiteral("Proxy.sfSetDBPath Err"),
-                           QString());
-    });
-}
-
 QString CB仕訳帳::sfSetTargetForm(frm仕訳帳* form, repeater::DataRepeater* rows) {
     return vb::trap(QStringLiteral("sfSetTargetForm "), [&]() -> QString {
         form_ = form;
         rows_ = rows;
         loadedConnection_ = rows_->RepeatedControlLoaded.connect([this] { repeatedControlLoaded(); });
-        if (proxy_->sfSetTargetForm(formReference(form)).isEmpty()) return QString();
-        return dfSemCreate(QStringLiteral("sfSetTargetForm "), -1,
-                           QStringLiteral("Proxy.sfSetTargetForm Err"), QString());
+        return QString();
     });
 }
 
-QString CB仕訳帳::statement() const {
-    if (flag_ == 1)
-        return QStringLiteral(
-            "SELECT T_仕訳データ.* From T_仕訳データ ORDER BY T_仕訳データ.日付, T_仕訳データ.ID, "
-            "T_仕訳データ.順番;");
-    return QStringLiteral(
-        "SELECT T_帳面表示データ.* From T_帳面表示データ ORDER BY T_帳面表示データ.日付, "
-        "T_帳面表示データ.行タイプ, T_帳面表示データ.ID, T_帳面表示データ.順番;");
-}
-
+// A list of a whole year's lines would hold hundreds of thousands of rows: only their places are
+// held, and each row is read from the local file as the list shows it, as the load found it (the
+// reports that run meanwhile rewrite these tables).
 QString CB仕訳帳::sfLoad() {
-    const QString name = QStringLiteral("sfLoad ");
-    return vb::trap(name, [&]() -> QString {
-        if (!created_) {
-            proxy_->sfSetType(enumAll);
-            int16_t no = 0;
-            const QString r =
-                proxy_->sfDataSetCriate(vb::Variant::null(), statement(), no, vb::Array::of({}));
-            if (!r.isEmpty())
-                return chainError(r, name, -1, QStringLiteral("Proxy.sfDataSetCriateの呼び出しでエラー"));
-            created_ = true;
-        }
-        vb::Variant sql = statement();
-        const QString r = proxy_->sfDataSetLoad(vb::Variant::null(), sql, int16_t(0), 0);
-        if (r == kEmpty) return r;
-        if (!r.isEmpty())
-            return chainError(r, name, -3, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
+    return vb::trap(QStringLiteral("sfLoad "), [&]() -> QString {
+        auto records = flag_ == 1
+                           ? std::make_shared<repeater::TableRecords>(gLocalConnection, u"T_仕訳データ"_qs,
+                                                                      u"日付, ID, 順番"_qs)
+                           : std::make_shared<repeater::TableRecords>(
+                                 gLocalConnection, u"T_帳面表示データ"_qs, u"日付, 行タイプ, ID, 順番"_qs);
+        if (records->count() == 0) return kEmpty;
+        records_ = std::move(records);
         データ件数_ = 1;
         return QString();
     });
@@ -149,7 +119,7 @@ QString CB仕訳帳::sfLoad() {
 
 QString CB仕訳帳::sfSetDataRepeater() {
     return vb::trap(QStringLiteral("sfSetDataRepeater "), [&] {
-        rows_->setDataSource(rows());
+        rows_->setRecords(records_);
         rows_->setRepeatedControlName(flag_ == 1 ? QStringLiteral("Belmoro.DR仕訳検索明細")
                                                  : QStringLiteral("Belmoro.DR帳面明細"));
         return QString();

@@ -6,19 +6,17 @@
 
 #include "runtime/vb/Variant.h"
 
-class IProxy;
-namespace ado {
-class Recordset;
-}
 class CEvent仕訳検索明細;
 class frm仕訳帳;
 namespace repeater {
 class DataRepeater;
-}
+class Records;
+}  // namespace repeater
 
-// The business object of the journal list: loads the local work table of its mode (journal mode:
-// T_仕訳データ, ledger mode: T_帳面表示データ) through a proxy, binds the list's rows to it, opens
-// the slip of a row in the slip screen's search instance and keeps the tick totals of the screen.
+// The business object of the journal list: shows the rows of the local work table of its mode
+// (journal mode: T_仕訳データ, ledger mode: T_帳面表示データ) as the load found them, each read from
+// the table when the list shows it, opens the slip of a row in the slip screen's search instance and
+// keeps the tick totals of the screen.
 class CB仕訳帳 {
 public:
     CB仕訳帳();
@@ -33,9 +31,8 @@ public:
     int32_t データ件数() const { return データ件数_; }
     void setデータ件数(int32_t value) { データ件数_ = value; }
 
-    QString sfSetDBPath(int16_t mdbOrSql, const QString& path);
     QString sfSetTargetForm(frm仕訳帳* form, repeater::DataRepeater* rows);
-    // "Recordset is Empty" when the table has no rows.
+    // Takes the rows of the table as they stand now; "Recordset is Empty" when it has none.
     QString sfLoad();
     // Binds the list to the loaded rows with the row control of the mode.
     QString sfSetDataRepeater();
@@ -47,15 +44,15 @@ public:
     void 明細Event処理クラス_チェッククリック(int16_t 値, const vb::Variant& 借方金額,
                                               const vb::Variant& 貸方金額);
 
-    std::shared_ptr<ado::Recordset> rows() const;
+    // The rows loaded, in the list's order; null before a load brought rows.
+    const std::shared_ptr<repeater::Records>& rows() const { return records_; }
 
 private:
-    QString statement() const;
     void repeatedControlLoaded();
     void takeRelay();
     void sf検索中表示(int32_t ID);
 
-    std::shared_ptr<IProxy> proxy_;
+    std::shared_ptr<repeater::Records> records_;
     int16_t flag_ = 0;
     int32_t データ件数_ = 0;
     frm仕訳帳* form_ = nullptr;
@@ -63,5 +60,4 @@ private:
     std::shared_ptr<CEvent仕訳検索明細> relay_;
     int loadedConnection_ = 0;
     bool busy_ = false;
-    bool created_ = false;
 };

@@ -213,12 +213,6 @@ void frm仕訳帳::formLoad() {
 bool frm仕訳帳::loadList() {
     business_ = std::make_unique<CB仕訳帳>();
     business_->setFlag(mode_);
-    // The list always reads the local work database.
-    if (const QString r = business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gLocalConnection->dataSource());
-        !r.isEmpty()) {
-        showError(r + QStringLiteral(" | Form_Load Business.sfSetDBPath"));
-        return false;
-    }
     if (const QString r = business_->sfSetTargetForm(this, rows_); !r.isEmpty()) {
         showError(r + QStringLiteral(" | Form_Load Business.sfSetTargetForm"));
         return false;
@@ -436,7 +430,7 @@ void frm仕訳帳::writeData() {
 
 void frm仕訳帳::reload() {
     再表示.raise();
-    rows_->setDataSource(nullptr);
+    rows_->setRecords(nullptr);
     business_.reset();
     if (!loadList()) {
         forms::setMousePointer(forms::pointer::Default);

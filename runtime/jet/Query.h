@@ -89,6 +89,7 @@ public:
 
 private:
     friend class Database;
+    friend class Snapshot;
     Query(std::shared_ptr<SharedConnection> shared, sqlite3_stmt* stmt);
     // One sqlite3_step of the statement.
     int step();

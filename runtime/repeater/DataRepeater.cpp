@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "runtime/ado/Errors.h"
-#include "runtime/ado/FieldDef.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/RowRegistry.h"
@@ -38,7 +37,7 @@ DataRepeater::DataRepeater(QWidget* parent) : QAbstractScrollArea(parent), forms
 
 DataRepeater::~DataRepeater() {
     disconnect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
-    if (source_) source_->Changed.disconnect(sourceConnection_);
+    if (records_) records_->Changed.disconnect(recordsConnection_);
     live_.reset();
     painter_.reset();
 }
@@ -83,10 +82,17 @@ void DataRepeater::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
     if (recordset && recordset->isOpen() && recordset->cursorType() == ado::adOpenForwardOnly) {
         ado::err::raise(ado::err::kNotSupported);
     }
-    bindings_.resolve(recordset.get());
-    if (source_) source_->Changed.disconnect(sourceConnection_);
+    std::shared_ptr<Records> records = recordset ? std::make_shared<RecordsetRecords>(recordset) : nullptr;
+    setRecords(std::move(records));
     source_ = std::move(recordset);
-    if (source_) sourceConnection_ = source_->Changed.connect([this] { follow(true); });
+}
+
+void DataRepeater::setRecords(std::shared_ptr<Records> records) {
+    bindings_.resolve(records.get());
+    if (records_) records_->Changed.disconnect(recordsConnection_);
+    source_.reset();
+    records_ = std::move(records);
+    if (records_) recordsConnection_ = records_->Changed.connect([this] { follow(true); });
     pictures_.clear();
     shownBookmark_.reset();
     shownValues_.clear();
@@ -126,7 +132,7 @@ void DataRepeater::bindingAdded(int binding) {
         return;
     }
     const RepeaterBinding& added = bindings_.item(binding);
-    const vb::Variant value = source_->valueAt(*index, bindings_.fieldOf(binding));
+    const vb::Variant value = records_->values(*index).at(size_t(bindings_.fieldOf(binding)));
     QScopedValueRollback<bool> showing(showing_, true);
     live_->setMember(added.propertyName, added.dataFormat.toText(value));
     shownValues_.push_back(value);
@@ -135,7 +141,7 @@ void DataRepeater::bindingAdded(int binding) {
 void DataRepeater::bindingsChanged() {
     pictures_.clear();
     const std::optional<int> index = currentIndex();
-    shownValues_ = index ? bindings_.valuesAt(*source_, *index) : std::vector<vb::Variant>();
+    shownValues_ = index ? bindings_.valuesAt(*records_, *index) : std::vector<vb::Variant>();
     viewport()->update();
 }
 
@@ -158,24 +164,18 @@ void DataRepeater::showCurrentAgain() {
     }
 }
 
-// ---- Following the recordset ---------------------------------------------------------------------
+// ---- Following the records ------------------------------------------------------------------------
 
-int DataRepeater::recordCount() const {
-    if (!source_ || !source_->isOpen()) return 0;
-    return std::max(source_->recordCount(), 0);
-}
+int DataRepeater::recordCount() const { return records_ ? records_->count() : 0; }
 
 std::optional<int> DataRepeater::currentIndex() const {
-    if (!source_ || !source_->isOpen()) return std::nullopt;
-    const int position = source_->absolutePosition();
-    if (position < 1) return std::nullopt;
-    return position - 1;
+    return records_ ? records_->current() : std::nullopt;
 }
 
 std::optional<uint64_t> DataRepeater::currentBookmark() const {
     const std::optional<int> index = currentIndex();
     if (!index) return std::nullopt;
-    return uint64_t(source_->bookmarkAt(*index).asDouble());
+    return records_->key(*index);
 }
 
 void DataRepeater::follow(bool announce) {
@@ -200,7 +200,7 @@ void DataRepeater::showCurrent(bool all) {
         shownValues_.clear();
         return;
     }
-    std::vector<vb::Variant> values = bindings_.valuesAt(*source_, *index);
+    std::vector<vb::Variant> values = bindings_.valuesAt(*records_, *index);
     const bool partly = !all && shownValues_.size() == values.size();
     shownBookmark_ = currentBookmark();
     if (live_) {
@@ -224,17 +224,17 @@ void DataRepeater::writeBack(const QString& property) {
 
 void DataRepeater::writeField(int record, int binding, const QString& text) {
     const int field = bindings_.fieldOf(binding);
-    const bool textField = ado::isTextType(source_->fields()[field].type());
+    const bool textField = records_->isTextField(field);
     try {
         QScopedValueRollback<bool> writing(writing_, true);
-        source_->setValue(field, bindings_.item(binding).dataFormat.fromText(text, textField));
+        records_->write(field, bindings_.item(binding).dataFormat.fromText(text, textField));
     } catch (const vb::Error& e) {
         // A text the field cannot take yet ("2024/" on the way to a date) stays in the row and is
         // written once it reads as the field's type; until then the record keeps its value.
         if (e.number() != ado::err::kMultipleStep) throw;
         return;
     }
-    shownValues_[size_t(binding)] = source_->valueAt(record, field);
+    shownValues_[size_t(binding)] = records_->values(record).at(size_t(field));
 }
 
 // ---- Geometry and scrolling ----------------------------------------------------------------------
@@ -316,7 +316,7 @@ void DataRepeater::resizeEvent(QResizeEvent* event) {
 
 void DataRepeater::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    if (!painter_ || !source_) return;
+    if (!painter_ || !records_) return;
     const std::optional<int> current = currentIndex();
     const bool liveShown = live_ && live_->isVisible();
     const int last = std::min(recordCount(), topRecord() + recordsInView() + 1);
@@ -325,7 +325,7 @@ void DataRepeater::paintEvent(QPaintEvent* event) {
             if (record == current && liveShown) continue;
             const QRect rect = recordRect(record);
             if (rect.intersects(event->rect()))
-                painter.drawPixmap(rect.topLeft(), pictures_.picture(*source_, record, bindings_));
+                painter.drawPixmap(rect.topLeft(), pictures_.picture(*records_, record, bindings_));
         }
     } catch (const vb::Error& e) {
         qWarning("DataRepeater: a record could not be drawn: %s", e.what());
@@ -400,7 +400,7 @@ void DataRepeater::mousePressEvent(QMouseEvent* event) {
     const QPoint inRow = at - recordRect(record).topLeft();
     if (record != currentIndex()) {
         try {
-            source_->setBookmark(source_->bookmarkAt(record));
+            records_->setCurrent(record);
         } catch (const vb::Error& e) {
             forms::msgBox(e.description());
             return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/forms/Control.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/repeater/RepeaterBindings.h"
 #include "runtime/repeater/RowControl.h"
 #include "runtime/repeater/RowPictures.h"
@@ -18,8 +19,9 @@ class Recordset;
 
 // The repeated-row view: the records of a recordset shown one under another as row controls.
 //
-// The host sets DataSource to a (scrollable) recordset, then RepeatedControlName to a ProgID of the
-// row registry. The repeater creates the row control, drops its bindings and raises
+// The host sets DataSource to a (scrollable) recordset, or gives it records read as they are shown
+// (setRecords: Records.h, such as a table's rows read one at a time), then RepeatedControlName to a
+// ProgID of the row registry. The repeater creates the row control, drops its bindings and raises
 // RepeatedControlLoaded; the host then adds its bindings (RepeaterBindings), and reaches the live
 // row through RepeatedControl. Only the current record has a live row control; the other visible
 // records are pictures drawn by a second instance of the row (RowPictures), so a recordset of any
@@ -50,9 +52,14 @@ public:
     ~DataRepeater() override;
     QString typeName() const override { return QStringLiteral("DataRepeater"); }
 
+    // The recordset given as DataSource; null when there is none or records were given instead.
     const std::shared_ptr<ado::Recordset>& dataSource() const { return source_; }
     // Error 3251 for a forward-only recordset; 3265 when a bound field is missing from it.
     void setDataSource(std::shared_ptr<ado::Recordset> recordset);
+    // Shows the records in place of a recordset (null: none); 3265 when a bound field is missing.
+    // Moves and writes go to the records as they would go to the recordset.
+    void setRecords(std::shared_ptr<Records> records);
+    const std::shared_ptr<Records>& records() const { return records_; }
 
     QString repeatedControlName() const { return controlName_; }
     // Creates the row control of the ProgID (error 429 when none is registered) in place of the
@@ -126,7 +133,8 @@ private:
     int rowHeight() const;
 
     std::shared_ptr<ado::Recordset> source_;
-    int sourceConnection_ = 0;
+    std::shared_ptr<Records> records_;
+    int recordsConnection_ = 0;
     QString controlName_;
     std::unique_ptr<RowControl> live_;
     std::unique_ptr<RowControl> painter_;

@@ -1,8 +1,8 @@
 #include "runtime/repeater/RepeaterBindings.h"
 
 #include "runtime/ado/Errors.h"
-#include "runtime/ado/Recordset.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/repeater/RowControl.h"
 #include "runtime/vb/Error.h"
 
@@ -17,9 +17,9 @@ void RepeaterBindings::add(const QString& propertyName, const QString& dataField
                            const DataFormat& dataFormat, const QString& key) {
     const RowControl* row = owner_.repeatedControl();
     if (row && !row->hasMember(propertyName)) throw vb::Error(vb::err::kNotSupported);
-    const std::shared_ptr<ado::Recordset>& recordset = owner_.dataSource();
-    const int field = recordset ? recordset->fields().indexOf(dataField) : -1;
-    if (recordset && field < 0) ado::err::raise(ado::err::kItemNotFound);
+    const std::shared_ptr<Records>& records = owner_.records();
+    const int field = records ? records->fieldIndex(dataField) : -1;
+    if (records && field < 0) ado::err::raise(ado::err::kItemNotFound);
     items_.push_back({propertyName, dataField, dataFormat, key});
     fields_.push_back(field);
     owner_.bindingAdded(count() - 1);
@@ -38,20 +38,20 @@ void RepeaterBindings::clear() {
     owner_.bindingsChanged();
 }
 
-void RepeaterBindings::resolve(const ado::Recordset* recordset) {
+void RepeaterBindings::resolve(const Records* records) {
     std::vector<int> fields;
     for (const RepeaterBinding& binding : items_) {
-        const int field = recordset ? recordset->fields().indexOf(binding.dataField) : -1;
-        if (recordset && field < 0) ado::err::raise(ado::err::kItemNotFound);
+        const int field = records ? records->fieldIndex(binding.dataField) : -1;
+        if (records && field < 0) ado::err::raise(ado::err::kItemNotFound);
         fields.push_back(field);
     }
     fields_ = std::move(fields);
 }
 
-std::vector<vb::Variant> RepeaterBindings::valuesAt(const ado::Recordset& recordset, int row) const {
+std::vector<vb::Variant> RepeaterBindings::valuesAt(const Records& records, int row) const {
     std::vector<vb::Variant> values;
     if (fields_.empty()) return values;
-    const std::vector<vb::Variant> record = recordset.valuesAt(row);
+    const std::vector<vb::Variant> record = records.values(row);
     values.reserve(fields_.size());
     for (const int field : fields_)
         values.push_back(field >= 0 ? record[size_t(field)] : vb::Variant::null());

@@ -1,6 +1,6 @@
 #include "runtime/repeater/RowPictures.h"
 
-#include "runtime/ado/Recordset.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/repeater/RepeaterBindings.h"
 #include "runtime/repeater/RowControl.h"
 
@@ -29,10 +29,9 @@ bool RowPictures::sameValues(const std::vector<vb::Variant>& a, const std::vecto
     return true;
 }
 
-const QPixmap& RowPictures::picture(const ado::Recordset& recordset, int row,
-                                    const RepeaterBindings& bindings) {
-    const auto bookmark = uint64_t(recordset.bookmarkAt(row).asDouble());
-    std::vector<vb::Variant> values = bindings.valuesAt(recordset, row);
+const QPixmap& RowPictures::picture(const Records& records, int row, const RepeaterBindings& bindings) {
+    const uint64_t bookmark = records.key(row);
+    std::vector<vb::Variant> values = bindings.valuesAt(records, row);
     const auto found = byBookmark_.find(bookmark);
     if (found != byBookmark_.end()) {
         entries_.splice(entries_.begin(), entries_, found->second);

@@ -8,16 +8,13 @@
 
 #include "runtime/vb/Variant.h"
 
-namespace ado {
-class Recordset;
-}
-
 // The pictures of the records a repeater draws around its live row: a second instance of the row
 // control (never shown) is bound to the record and rendered. A picture is kept per record, redrawn
 // when a bound value of its record changed, and the least recently used are dropped beyond the
 // capacity, so the memory used does not grow with the number of records.
 namespace repeater {
 
+class Records;
 class RepeaterBindings;
 class RowControl;
 
@@ -31,7 +28,7 @@ public:
     int size() const { return int(entries_.size()); }
 
     // The picture of the record shown at the 0-based index.
-    const QPixmap& picture(const ado::Recordset& recordset, int row, const RepeaterBindings& bindings);
+    const QPixmap& picture(const Records& records, int row, const RepeaterBindings& bindings);
 
 private:
     struct Entry {

@@ -1,6 +1,8 @@
 // The journal list in its two modes: rows, opening slips, tick totals, the text output and the
 // ledger print rewrite; driven by keys and mouse offscreen.
 #include <QFile>
+#include <QLocale>
+#include <QScrollBar>
 #include <QTest>
 
 #include "client/context/ui/Mプリンタ.h"
@@ -17,7 +19,9 @@
 #include "rows/LabelRow.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/Twips.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "support/widgets/Screenshot.h"
 
@@ -84,7 +88,7 @@ TEST_F(JournalList, JournalModeListsTheLinesAndARowOpensItsSlipInTheSearchWindow
     EXPECT_EQ(form->label(u"Label期間"_qs)->text(), u"2024/04/01～2025/03/31"_qs);
     EXPECT_EQ(form->label(u"Label科目名"_qs)->text(), u"売上～仕入"_qs);
     EXPECT_FALSE(form->label(u"Label繰越金額"_qs)->isVisible());
-    EXPECT_EQ(form->business()->rows()->recordCount(), 3);
+    EXPECT_EQ(form->business()->rows()->count(), 3);
     screenshot::save(*form, u"frm仕訳帳_仕訳"_qs);
 
     LabelRow* row = liveRow(*form);
@@ -185,6 +189,53 @@ TEST_F(JournalList, LedgerModeShowsTheHeaderAndTotalsTickedRows) {
     QTest::keyClick(form->button(2), Qt::Key_Return);
     EXPECT_EQ(form->借方金額(), vb::Currency(0));
     EXPECT_EQ(form->label(u"Labelチェックレの合計借方"_qs)->text(), QString());
+}
+
+// A ledger of thousands of rows is read as its rows come into view: the rows far down are the rows
+// the load found, with their figures, also after another run has emptied the table, and a tick
+// stays with its row while the list scrolls.
+TEST_F(JournalList, LedgerRowsFarDownAreTheRowsTheLoadFound) {
+    constexpr int n = 3000;
+    ledgerRows(n);
+    auto form = open(2, 2);
+    repeater::DataRepeater* list = form->rows();
+    ASSERT_EQ(form->business()->rows()->count(), n);
+    gLocalConnection->execute(u"DELETE FROM T_帳面表示データ;"_qs);
+    auto* row = dynamic_cast<DR帳面明細*>(list->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    // A click on a drawn record's counter account makes it the record of the live row.
+    const auto clickRecord = [&](int record) {
+        const QPoint at = list->recordRect(record).topLeft() + QPoint(forms::twipsToPixels(3000), 5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto expectRecord = [&](int record) {
+        const int i = record + 1;
+        EXPECT_EQ(row->Label1(0)->text(), QString::number(i));
+        EXPECT_EQ(row->Label1(18)->text(), QDate(2024, 5, 1).addDays(i).toString(u"yyyy/MM/dd"_qs));
+        EXPECT_EQ(row->Label1(6)->text(), u"100"_qs);
+        EXPECT_EQ(row->Label1(7)->text(), QLocale(QLocale::English).toString(5000 + 100 * i));
+    };
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    const int top = list->topRecord();
+    EXPECT_EQ(top, list->recordsInView());
+    clickRecord(top + 2);
+    expectRecord(top + 2);
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    clickRecord(n - 1);
+    expectRecord(n - 1);
+    QTest::mouseClick(row->ControlSPCheck1(), Qt::LeftButton);
+    EXPECT_EQ(form->借方金額(), vb::Currency(100));
+    screenshot::save(*form, u"frm仕訳帳_帳面_末尾"_qs);
+
+    list->verticalScrollBar()->setValue(0);
+    clickRecord(0);
+    expectRecord(0);
+    EXPECT_EQ(row->ControlSPCheck1()->Value(), 2);  // not ticked
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    clickRecord(n - 1);
+    EXPECT_EQ(row->ControlSPCheck1()->Value(), 1);
 }
 
 // The ledger print: pages of 29 lines with carried rows, written once per load.

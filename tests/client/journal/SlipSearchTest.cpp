@@ -28,6 +28,7 @@
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "runtime/report/PreviewWindow.h"
 #include "support/widgets/Screenshot.h"
@@ -243,7 +244,7 @@ TEST_F(SlipSearch, JournalListOpensOnceAndKeepsTheScreenOpenUntilItCloses) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(form->journalListShown());
     EXPECT_EQ(list->caption(), u"仕訳帳"_qs);
-    EXPECT_EQ(list->business()->rows()->recordCount(), 2);
+    EXPECT_EQ(list->business()->rows()->count(), 2);
     QTest::keyClick(form->button(frm伝票検索::k仕訳表示), Qt::Key_Return);
     EXPECT_EQ(form->journalList(), list);
 
@@ -255,7 +256,7 @@ TEST_F(SlipSearch, JournalListOpensOnceAndKeepsTheScreenOpenUntilItCloses) {
     // The list's re-run searches again with the screen's conditions.
     type(*form, 9, u"1"_qs);
     QTest::keyClick(list->button(2), Qt::Key_Return);
-    EXPECT_EQ(list->business()->rows()->recordCount(), 1);
+    EXPECT_EQ(list->business()->rows()->count(), 1);
 
     QTest::keyClick(list->button(3), Qt::Key_Return);
     QApplication::processEvents();

@@ -1,0 +1,39 @@
+#include "runtime/jet/Snapshot.h"
+
+#include <sqlite3.h>
+
+#include "runtime/jet/JetError.h"
+#include "runtime/jet/SharedConnection.h"
+
+namespace jet {
+
+Snapshot::Snapshot(const QString& path) : db_(openDataHandle(path, false)) {
+    try {
+        // A view's order over every row of a large table is one sort: beyond the page cache its runs
+        // go to a temporary file instead of holding every row's keys in memory (about 90 MB for 1.3
+        // million rows), which is also faster.
+        execOn(db_, "PRAGMA temp_store=FILE");
+        // A deferred transaction takes its view of the file at its first read, and keeps it to its end.
+        execOn(db_, "BEGIN");
+        execOn(db_, "SELECT count(*) FROM sqlite_master");
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        throw;
+    }
+}
+
+Snapshot::~Snapshot() {
+    // Ending the read transaction lets the file's log be folded back again.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+}
+
+Query Snapshot::query(const QString& sqliteSql) {
+    const QByteArray sql = sqliteSql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        raiseSqlite(db_);
+    return Query(nullptr, stmt);
+}
+
+}  // namespace jet
