@@ -10,19 +10,11 @@
 #include "runtime/jet/Database.h"
 #include "runtime/repeater/TableRecords.h"
 #include "runtime/vb/Convert.h"
-#include "runtime/vb/Error.h"
+#include "tests/runtime/jet/JetTestSupport.h"
 
 namespace {
 
-template <class Body>
-int errorOf(Body&& body) {
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using jettest::errorOf;
 
 class TableRecordsTest : public ::testing::Test {
 protected:
