@@ -26,6 +26,8 @@ void setRowFont(QWidget* row, int pixels) {
 QFont designFace(const QWidget* row) {
     QFont face = QApplication::font(row);
     face.setPixelSize(row->font().pixelSize());
+    // Read back from its own description, the face has every attribute marked as set: a part given
+    // it keeps it whole rather than taking the attributes left unset from the window's font.
     face.fromString(face.toString());
     return face;
 }
