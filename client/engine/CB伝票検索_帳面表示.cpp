@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,14 +112,24 @@ QString taxRow(bool debit) {
 QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
 
 // A movement as a statement gives it: a whole number, or any other value read as a double.
+// Every line of a ledger holds three of them while it is sorted, so the value shares its place:
+// only the member of the amount's kind is ever set or read.
 struct Amount {
     bool isWhole = true;
-    int64_t whole = 0;
-    double real = 0;
+    union {
+        int64_t whole = 0;
+        double real;
+    };
 
     static Amount of(const jet::SqlValues& v, int i) {
-        if (v.kind(i) == jet::SqlValues::Kind::Integer) return {true, v.integer(i), 0};
-        return {false, 0, v.real(i)};
+        Amount a;
+        if (v.kind(i) == jet::SqlValues::Kind::Integer) {
+            a.whole = v.integer(i);
+        } else {
+            a.isWhole = false;
+            a.real = v.real(i);
+        }
+        return a;
     }
     // Zero, and a value read as zero (a text or blob that is no number): so is every value the
     // test coalesce(x,0)=0 takes as zero.
@@ -169,7 +180,8 @@ struct RowBalance {
 
 // The rows' balances by the row's number: in a vector indexed by the number when the numbers of a
 // run's rows fill at least half of their range, as the numbers of rows written one after the
-// other do, else hashed.
+// other do, else hashed. A ledger may have a million rows: each is kept in the room of its sum's
+// final value.
 class RowBalances {
 public:
     // Makes the vector for the numbers from low to high, count of them, when they fill it; called
@@ -179,25 +191,59 @@ public:
         if (count == 0 || __builtin_sub_overflow(high, low, &span) || uint64_t(span) >= 2 * uint64_t(count))
             return;
         low_ = low;
-        dense_.assign(size_t(span) + 1, std::nullopt);
+        dense_.assign(size_t(span) + 1, Kept{});
     }
     void set(int64_t row, const RowBalance& balance) {
         if (const std::optional<size_t> at = denseIndex(row)) {
-            denseCount_ += dense_[*at] ? 0 : 1;
-            dense_[*at] = balance;
+            denseCount_ += dense_[*at].sign == 0 ? 1 : 0;
+            dense_[*at] = Kept::of(balance);
         } else {
-            hashed_[row] = balance;
+            hashed_[row] = Kept::of(balance);
         }
     }
     // The number of rows with a balance.
     size_t size() const { return denseCount_ + hashed_.size(); }
-    const RowBalance* find(int64_t row) const {
-        if (const std::optional<size_t> at = denseIndex(row)) return dense_[*at] ? &*dense_[*at] : nullptr;
+    std::optional<RowBalance> find(int64_t row) const {
+        if (const std::optional<size_t> at = denseIndex(row)) return dense_[*at].balance();
         const auto found = hashed_.find(row);
-        return found == hashed_.end() ? nullptr : &found->second;
+        return found == hashed_.end() ? std::nullopt : found->second.balance();
     }
 
 private:
+    // A row's balance with only the member of its sum's kind: the whole number, or the double once
+    // the sum is approximate. Sign 0 marks a row without balance.
+    struct Kept {
+        int64_t reference = 0;
+        union {
+            int64_t whole = 0;
+            double real;
+        };
+        int8_t sign = 0;
+        bool approximate = false;
+
+        static Kept of(const RowBalance& b) {
+            Kept k;
+            k.reference = b.reference;
+            k.sign = int8_t(b.sign);
+            k.approximate = b.sum.approximate;
+            if (k.approximate)
+                k.real = b.sum.real;
+            else
+                k.whole = b.sum.whole;
+            return k;
+        }
+        std::optional<RowBalance> balance() const {
+            if (sign == 0) return std::nullopt;
+            RowBalance b{reference, sign, {}};
+            b.sum.approximate = approximate;
+            if (approximate)
+                b.sum.real = real;
+            else
+                b.sum.whole = whole;
+            return b;
+        }
+    };
+
     // The row's place in the vector; none when the vector is not used or the number is outside it.
     std::optional<size_t> denseIndex(int64_t row) const {
         if (dense_.empty() || row < low_ || uint64_t(row - low_) >= dense_.size()) return std::nullopt;
@@ -205,9 +251,9 @@ private:
     }
 
     int64_t low_ = 0;
-    std::vector<std::optional<RowBalance>> dense_;
+    std::vector<Kept> dense_;
     size_t denseCount_ = 0;
-    std::unordered_map<int64_t, RowBalance> hashed_;
+    std::unordered_map<int64_t, Kept> hashed_;
 };
 
 // Each reference row's movements summed over all its rows, by the reference row's number.
@@ -341,6 +387,11 @@ std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
                            Amount::of(v, 8), Amount::of(v, 9)};
 }
 
+// A run's movements: a ledger's rows may be a million, collected without knowing how many, so
+// they are held in blocks rather than in one array that is copied each time it grows; each
+// block is let go once it is summed.
+using Movements = std::deque<OrderedMovement>;
+
 // Sums the movements, in their order, into each row's balance.
 class Summing {
 public:
@@ -431,7 +482,7 @@ private:
 // its reference row: one for each reference row of the key, none for a key without one. False when
 // the department key is no whole number, which the test of sameAccount() compares otherwise.
 bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m,
-                      const ReferenceRows& references, std::vector<OrderedMovement>& rows) {
+                      const ReferenceRows& references, Movements& rows) {
     if (v.kind(department) != jet::SqlValues::Kind::Integer) return false;
     for (const int64_t reference : references.of(v.integer(department), m.reference)) {
         m.reference = reference;
@@ -446,7 +497,7 @@ bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m
 // the flat order does not take. ledger_movement() takes the rows' values where the statement holds
 // them, without returning each row to be read out again.
 bool collectMovements(jet::Database& db, const QString& query, const ReferenceRows* references,
-                      std::vector<OrderedMovement>& rows) {
+                      Movements& rows) {
     bool unordered = false;
     const jet::ScopedFunction collect =
         jet::ScopedFunction::aggregate(db, "ledger_movement", 11, [&](const jet::SqlValues& v) {
@@ -473,7 +524,7 @@ bool collectMovements(jet::Database& db, const QString& query, const ReferenceRo
 // reference row, movement, date, slip, line order, tie, tie) summed in the order of the reference
 // row and then of the other keys. A row of several reference rows (the same key twice) keeps the
 // last one's; each pair counts in its reference row's total. The rows are read unordered and
-// sorted here as a flat array of fixed-size keys, which orders them as SQLite's ORDER BY would;
+// sorted here by their fixed-size keys, which orders them as SQLite's ORDER BY would;
 // should any key be of another kind (a Null or non-ISO date, say), SQLite orders them instead.
 // The query may also be read in parts (each a query of such rows, all of them together its rows),
 // one after the other: SQLite reads a single select straight, where it copies every value of the
@@ -484,7 +535,7 @@ bool collectMovements(jet::Database& db, const QString& query, const ReferenceRo
 Sums runningSums(jet::Database& db, const QString& movements, int16_t kind, const QStringList& parts = {},
                  const ReferenceRows* references = nullptr) {
     Summing summing(balanceSigns(db, kind));
-    std::vector<OrderedMovement> rows;
+    Movements rows;
     for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts)
         if (!collectMovements(db, part, references, rows))
             return sumsInSqliteOrder(db, movements, std::move(summing));
@@ -496,7 +547,8 @@ Sums runningSums(jet::Database& db, const QString& movements, int16_t kind, cons
         summing.expectRows(low->row, high->row, rows.size());
     }
     bool everyAmount = true;
-    for (const OrderedMovement& m : rows) {
+    for (; !rows.empty(); rows.pop_front()) {
+        const OrderedMovement& m = rows.front();
         summing.add(m.row, m.reference, m.amount);
         summing.addToMonth(m.reference, m.date, m.debit, m.credit);
         everyAmount = everyAmount && !(m.debit.isZero() && m.credit.isZero());
@@ -546,7 +598,7 @@ int64_t runWithBalances(jet::Database& db, const RowBalances& balances, int16_t 
     const auto scalar = [&](const char* name, auto compute) {
         return jet::ScopedFunction::scalar(db, name, 1,
                                            [&balances, compute](const jet::SqlValues& v, jet::SqlResult& r) {
-                                               if (const RowBalance* b = balances.find(v.integer(0)))
+                                               if (const std::optional<RowBalance> b = balances.find(v.integer(0)))
                                                    compute(*b, r);
                                            });
     };

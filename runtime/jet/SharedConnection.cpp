@@ -152,9 +152,10 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
     // cached pages a run writes, reads back and writes again pages it has just made. 8 MiB keeps a
     // run's pages in memory (a handle takes the memory only as it reads pages).
     if (sqlite3_exec(db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
-    // A statement that writes many rows inside a transaction keeps its own undo journal, and a large
-    // sort its runs: in temporary files these were some 2,500 page writes for one ledger run.
-    if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
+    // Temporary tables, sorts and statement journals go to temporary files beyond the page cache:
+    // a ledger's UNION of a million lines sets apart every row before it gives the first, and held
+    // in memory that alone took 174 MB (twice over while its rows were counted).
+    if (sqlite3_exec(db, "PRAGMA temp_store=FILE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(false);
     registerJetFunctions(db);
     return db;
 }

@@ -9,10 +9,6 @@ namespace jet {
 
 Snapshot::Snapshot(const QString& path) : db_(openDataHandle(path, false)) {
     try {
-        // A view's order over every row of a large table is one sort: beyond the page cache its runs
-        // go to a temporary file instead of holding every row's keys in memory (about 90 MB for 1.3
-        // million rows), which is also faster.
-        execOn(db_, "PRAGMA temp_store=FILE");
         // A deferred transaction takes its view of the file at its first read, and keeps it to its end.
         execOn(db_, "BEGIN");
         execOn(db_, "SELECT count(*) FROM sqlite_master");

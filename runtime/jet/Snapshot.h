@@ -13,8 +13,7 @@ namespace jet {
 // handle of its own (opened as every data file is) that holds one read transaction: under WAL a
 // reader keeps the view it began with. While it lives, the file's log is not folded back past that
 // point and grows with what is written meanwhile, so a snapshot is kept only as long as a view shows
-// its rows. Its sorts beyond the page cache use a temporary file, not memory. Reads only; raises the
-// Jet error of a failure, as Database does.
+// its rows. Reads only; raises the Jet error of a failure, as Database does.
 class Snapshot {
 public:
     // Takes the snapshot of the data file at the path (an existing database file).
