@@ -144,14 +144,17 @@ struct RunningSum {
     bool approximate = false;
 
     void add(const Amount& a) {
-        if (a.isWhole) {
-            real += double(a.whole);
-            if (!approximate && __builtin_add_overflow(whole, a.whole, &whole))
-                throw vb::Error(vb::err::kOverflow);
-        } else {
+        if (!tryAdd(a)) throw vb::Error(vb::err::kOverflow);
+    }
+    // Adds the amount; false when the whole sum overflows (and is then no sum).
+    bool tryAdd(const Amount& a) {
+        if (!a.isWhole) {
             real += a.real;
             approximate = true;
+            return true;
         }
+        real += double(a.whole);
+        return approximate || !__builtin_add_overflow(whole, a.whole, &whole);
     }
     // The sum times the sign (1 or -1) when SQLite gives it as a whole number; nullopt otherwise.
     std::optional<int64_t> wholeTimes(int sign) const {
@@ -336,7 +339,7 @@ struct OrderedMovement {
     int64_t reference, date, slip;
     double order;
     int64_t tie1, tie2, row;
-    Amount amount, debit, credit;
+    Amount amount;
 
     bool operator<(const OrderedMovement& o) const {
         if (reference != o.reference) return reference < o.reference;
@@ -370,8 +373,8 @@ std::optional<int64_t> packedDate(const jet::SqlValues& v, int i) {
     return day * 10'000'000 + (bytes == 10 ? 0 : 1 + time);
 }
 
-// The movement of a row of (row key, reference row, movement, date, slip, line order, tie, tie,
-// debit, credit), or nullopt when a key is of a kind the flat order does not take.
+// The movement of a row of (row key, reference row, movement, date, slip, line order, tie, tie),
+// or nullopt when a key is of a kind the flat order does not take.
 std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
     using Kind = jet::SqlValues::Kind;
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
@@ -382,15 +385,9 @@ std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
     if (!date || (orderKind != Kind::Integer && orderKind != Kind::Real)) return std::nullopt;
     const double order = v.real(5);
     if (orderKind == Kind::Integer && std::fabs(double(v.integer(5))) >= kExact) return std::nullopt;
-    return OrderedMovement{v.integer(1),     *date,           v.integer(4), order,
-                           v.integer(6),     v.integer(7),    v.integer(0), Amount::of(v, 2),
-                           Amount::of(v, 8), Amount::of(v, 9)};
+    return OrderedMovement{v.integer(1), *date,        v.integer(4), order,
+                           v.integer(6), v.integer(7), v.integer(0), Amount::of(v, 2)};
 }
-
-// A run's movements: a ledger's rows may be a million, collected without knowing how many, so
-// they are held in blocks rather than in one array that is copied each time it grows; each
-// block is let go once it is summed.
-using Movements = std::deque<OrderedMovement>;
 
 // Sums the movements, in their order, into each row's balance.
 class Summing {
@@ -407,16 +404,16 @@ public:
         totals_[reference].add(amount);
     }
     // A row's amounts into its reference row's sums of the month of its ISO date (packedDate); a
-    // row without amount on either side is left out, as step 7 removes it.
+    // row without amount on either side is left out, as step 7 removes it. Added in any order: a
+    // sum that overflows there leaves the months to SQLite's grouped sum.
     void addToMonth(int64_t reference, int64_t date, const Amount& debit, const Amount& credit) {
-        if (debit.isZero() && credit.isZero()) return;
+        if (!monthsKnown_ || (debit.isZero() && credit.isZero())) return;
         MonthSum& sum = months_[{reference, date / 1'000'000'000}];
-        sum.debit.add(debit);
-        sum.credit.add(credit);
+        if (!sum.debit.tryAdd(debit) || !sum.credit.tryAdd(credit)) forgetMonths();
     }
     // The rows' numbers to come, from low to high, count of them.
     void expectRows(int64_t low, int64_t high, size_t count) { balances_.expect(low, high, count); }
-    // The rows' dates are not all ISO dates: no month sums.
+    // No month sums: the rows' dates are not all ISO dates, or a sum overflowed.
     void forgetMonths() { monthsKnown_ = false; }
     Sums take() {
         std::optional<MonthSums> months;
@@ -432,6 +429,23 @@ private:
     bool monthsKnown_ = true;
     RowBalance running_;
     bool first_ = true;
+};
+
+// A run's movements as they are read, to be summed in order, with what does not depend on the
+// order counted as they come: the month sums (kept only when every one is a whole number, which
+// any order adds up alike) and whether every row has an amount on a side. A ledger's rows may be
+// a million, collected without knowing how many: they are held in blocks rather than in one array
+// that is copied each time it grows, and each block is let go once it is summed.
+struct Collected {
+    Summing& summing;
+    std::deque<OrderedMovement> rows;
+    bool everyAmount = true;
+
+    void add(const OrderedMovement& m, const Amount& debit, const Amount& credit) {
+        rows.push_back(m);
+        summing.addToMonth(m.reference, m.date, debit, credit);
+        everyAmount = everyAmount && !(debit.isZero() && credit.isZero());
+    }
 };
 
 // The movements in the order of the query's columns 2 and 4 to 8, read in SQLite's order of them.
@@ -482,11 +496,11 @@ private:
 // its reference row: one for each reference row of the key, none for a key without one. False when
 // the department key is no whole number, which the test of sameAccount() compares otherwise.
 bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m,
-                      const ReferenceRows& references, Movements& rows) {
+                      const ReferenceRows& references, Collected& collected) {
     if (v.kind(department) != jet::SqlValues::Kind::Integer) return false;
     for (const int64_t reference : references.of(v.integer(department), m.reference)) {
         m.reference = reference;
-        rows.push_back(m);
+        collected.add(m, Amount::of(v, 8), Amount::of(v, 9));
     }
     return true;
 }
@@ -497,7 +511,7 @@ bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m
 // the flat order does not take. ledger_movement() takes the rows' values where the statement holds
 // them, without returning each row to be read out again.
 bool collectMovements(jet::Database& db, const QString& query, const ReferenceRows* references,
-                      Movements& rows) {
+                      Collected& collected) {
     bool unordered = false;
     const jet::ScopedFunction collect =
         jet::ScopedFunction::aggregate(db, "ledger_movement", 11, [&](const jet::SqlValues& v) {
@@ -506,8 +520,8 @@ bool collectMovements(jet::Database& db, const QString& query, const ReferenceRo
             if (!m)
                 unordered = true;
             else if (!references)
-                rows.push_back(*m);
-            else if (!addKeyedMovement(v, 10, *m, *references, rows))
+                collected.add(*m, Amount::of(v, 8), Amount::of(v, 9));
+            else if (!addKeyedMovement(v, 10, *m, *references, collected))
                 unordered = true;
         });
     jet::Query pass = db.queryNative(
@@ -535,9 +549,10 @@ bool collectMovements(jet::Database& db, const QString& query, const ReferenceRo
 Sums runningSums(jet::Database& db, const QString& movements, int16_t kind, const QStringList& parts = {},
                  const ReferenceRows* references = nullptr) {
     Summing summing(balanceSigns(db, kind));
-    Movements rows;
+    Collected collected{summing, {}};
+    auto& rows = collected.rows;
     for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts)
-        if (!collectMovements(db, part, references, rows))
+        if (!collectMovements(db, part, references, collected))
             return sumsInSqliteOrder(db, movements, std::move(summing));
     std::sort(rows.begin(), rows.end());
     if (!rows.empty()) {
@@ -546,15 +561,12 @@ Sums runningSums(jet::Database& db, const QString& movements, int16_t kind, cons
             [](const OrderedMovement& a, const OrderedMovement& b) { return a.row < b.row; });
         summing.expectRows(low->row, high->row, rows.size());
     }
-    bool everyAmount = true;
     for (; !rows.empty(); rows.pop_front()) {
         const OrderedMovement& m = rows.front();
         summing.add(m.row, m.reference, m.amount);
-        summing.addToMonth(m.reference, m.date, m.debit, m.credit);
-        everyAmount = everyAmount && !(m.debit.isZero() && m.credit.isZero());
     }
     Sums sums = summing.take();
-    if (everyAmount) sums.rowsWithAmount = sums.rows.size();
+    if (collected.everyAmount) sums.rowsWithAmount = sums.rows.size();
     return sums;
 }
 
