@@ -608,11 +608,10 @@ CarriedBalances carriedBalances(jet::Database& db, int16_t kind) {
 int64_t runWithBalances(jet::Database& db, const RowBalances& balances, int16_t kind, const QString& sql) {
     const CarriedBalances carried = carriedBalances(db, kind);
     const auto scalar = [&](const char* name, auto compute) {
-        return jet::ScopedFunction::scalar(db, name, 1,
-                                           [&balances, compute](const jet::SqlValues& v, jet::SqlResult& r) {
-                                               if (const std::optional<RowBalance> b = balances.find(v.integer(0)))
-                                                   compute(*b, r);
-                                           });
+        return jet::ScopedFunction::scalar(
+            db, name, 1, [&balances, compute](const jet::SqlValues& v, jet::SqlResult& r) {
+                if (const std::optional<RowBalance> b = balances.find(v.integer(0))) compute(*b, r);
+            });
     };
     const jet::ScopedFunction ref =
         scalar("ledger_ref", [](const RowBalance& b, jet::SqlResult& r) { r.setInteger(b.reference); });
