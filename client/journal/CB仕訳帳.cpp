@@ -7,7 +7,10 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/journal/I仕訳伝票画面.h"
 #include "client/journal/frm仕訳帳.h"
+#include "common/M安全なプロシージャ_Result.h"
 #include "rows/CEvent仕訳検索明細.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/ConnectionString.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/repeater/TableRecords.h"
@@ -91,6 +94,13 @@ CB仕訳帳::~CB仕訳帳() {
     }
 }
 
+QString CB仕訳帳::sfSetDBPath(int16_t /*mdbOrSql*/, const QString& path) {
+    return vb::trap(QStringLiteral("sfSetDBPath "), [&] {
+        dbPath_ = path;
+        return QString();
+    });
+}
+
 QString CB仕訳帳::sfSetTargetForm(frm仕訳帳* form, repeater::DataRepeater* rows) {
     return vb::trap(QStringLiteral("sfSetTargetForm "), [&]() -> QString {
         form_ = form;
@@ -101,15 +111,29 @@ QString CB仕訳帳::sfSetTargetForm(frm仕訳帳* form, repeater::DataRepeater*
 }
 
 // A list of a whole year's lines would hold hundreds of thousands of rows: only their places are
-// held, and each row is read from the local file as the list shows it, as the load found it (the
+// held, and each row is read from the data file as the list shows it, as the load found it (the
 // reports that run meanwhile rewrite these tables).
+std::shared_ptr<repeater::Records> CB仕訳帳::readTable() const {
+    auto connection = std::make_shared<ado::Connection>();
+    connection->setConnectionString(ado::ConnectionString::forJetFile(dbPath_));
+    connection->setProperty(QStringLiteral("Jet OLEDB:Database Password"), gDBPassword);
+    connection->open();
+    if (flag_ == 1)
+        return std::make_shared<repeater::TableRecords>(connection, u"T_仕訳データ"_qs, u"日付, ID, 順番"_qs);
+    return std::make_shared<repeater::TableRecords>(connection, u"T_帳面表示データ"_qs,
+                                                    u"日付, 行タイプ, ID, 順番"_qs);
+}
+
 QString CB仕訳帳::sfLoad() {
-    return vb::trap(QStringLiteral("sfLoad "), [&]() -> QString {
-        auto records = flag_ == 1
-                           ? std::make_shared<repeater::TableRecords>(gLocalConnection, u"T_仕訳データ"_qs,
-                                                                      u"日付, ID, 順番"_qs)
-                           : std::make_shared<repeater::TableRecords>(
-                                 gLocalConnection, u"T_帳面表示データ"_qs, u"日付, 行タイプ, ID, 順番"_qs);
+    const QString name = QStringLiteral("sfLoad ");
+    return vb::trap(name, [&]() -> QString {
+        std::shared_ptr<repeater::Records> records;
+        const QString read = vb::trap(name, [&] {
+            records = readTable();
+            return QString();
+        });
+        if (!read.isEmpty())
+            return chainError(read, name, -3, QStringLiteral("Proxy.sfDataSetLoadの呼び出しでエラー"));
         if (records->count() == 0) return kEmpty;
         records_ = std::move(records);
         データ件数_ = 1;

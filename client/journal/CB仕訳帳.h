@@ -31,8 +31,12 @@ public:
     int32_t データ件数() const { return データ件数_; }
     void setデータ件数(int32_t value) { データ件数_ = value; }
 
+    // The data file every later load reads: the Jet file at the path (the list reads only the local
+    // work database, a Jet file, whatever the switch says).
+    QString sfSetDBPath(int16_t mdbOrSql, const QString& path);
     QString sfSetTargetForm(frm仕訳帳* form, repeater::DataRepeater* rows);
-    // Takes the rows of the table as they stand now; "Recordset is Empty" when it has none.
+    // Takes the rows of the table as they stand now in the data file; "Recordset is Empty" when it
+    // has none.
     QString sfLoad();
     // Binds the list to the loaded rows with the row control of the mode.
     QString sfSetDataRepeater();
@@ -52,7 +56,10 @@ private:
     void takeRelay();
     void sf検索中表示(int32_t ID);
 
+    std::shared_ptr<repeater::Records> readTable() const;
+
     std::shared_ptr<repeater::Records> records_;
+    QString dbPath_;
     int16_t flag_ = 0;
     int32_t データ件数_ = 0;
     frm仕訳帳* form_ = nullptr;

@@ -213,6 +213,12 @@ void frm仕訳帳::formLoad() {
 bool frm仕訳帳::loadList() {
     business_ = std::make_unique<CB仕訳帳>();
     business_->setFlag(mode_);
+    // The list always reads the local work database.
+    if (const QString r = business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gLocalConnection->dataSource());
+        !r.isEmpty()) {
+        showError(r + QStringLiteral(" | Form_Load Business.sfSetDBPath"));
+        return false;
+    }
     if (const QString r = business_->sfSetTargetForm(this, rows_); !r.isEmpty()) {
         showError(r + QStringLiteral(" | Form_Load Business.sfSetTargetForm"));
         return false;

@@ -110,6 +110,26 @@ TEST_F(JournalList, JournalModeListsTheLinesAndARowOpensItsSlipInTheSearchWindow
     EXPECT_EQ(opened[0]->searches.size(), 2u);
 }
 
+// The list reads the data file it was given: one that cannot be opened fails the load with the
+// load's own line after the reason, and leaves the list without rows.
+TEST_F(JournalList, ADataFileThatCannotBeReadFailsTheLoad) {
+    journalLines();
+    CB仕訳帳 list;
+    list.setFlag(1);
+    ASSERT_EQ(list.sfSetDBPath(0, company.folder() + u"/無い.mdb"_qs), QString());
+    const QString loaded = list.sfLoad();
+    EXPECT_TRUE(
+        loaded.contains(u"が見つかりません。\n | sfLoad\t-3\tProxy.sfDataSetLoadの呼び出しでエラー"_qs))
+        << qPrintable(loaded);
+    EXPECT_EQ(list.データ件数(), 0);
+    EXPECT_EQ(list.rows(), nullptr);
+
+    ASSERT_EQ(list.sfSetDBPath(0, gLocalConnection->dataSource()), QString());
+    EXPECT_EQ(list.sfLoad(), QString());
+    EXPECT_EQ(list.データ件数(), 1);
+    EXPECT_EQ(list.rows()->count(), 3);
+}
+
 TEST_F(JournalList, WithoutDepartmentsTheSearchWindowHasItsOwnCaption) {
     journalLines();
     auto form = open(1, 1);
