@@ -112,8 +112,8 @@ QString taxRow(bool debit) {
 QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
 
 // A movement as a statement gives it: a whole number, or any other value read as a double.
-// Every line of a ledger holds three of them while it is sorted, so the value shares its place:
-// only the member of the amount's kind is ever set or read.
+// Every line of a ledger holds one while it is sorted, so the value shares its place: only the
+// member of the amount's kind is ever set or read.
 struct Amount {
     bool isWhole = true;
     union {
