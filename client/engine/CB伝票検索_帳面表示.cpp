@@ -111,9 +111,9 @@ QString taxRow(bool debit) {
 
 QString sideCondition(const QString& text) { return QStringLiteral("(%1)").arg(text); }
 
-// A movement as a statement gives it: a whole number, or any other value read as a double.
-// Every line of a ledger holds one while it is sorted, so the value shares its place: only the
-// member of the amount's kind is ever set or read.
+// A movement as a statement gives it: a whole number, or any other value read as a double; once
+// summed, the sum up to it, of the same two kinds. Every line of a ledger holds one while it is
+// sorted, so the value shares its place: only the member of the amount's kind is ever set or read.
 struct Amount {
     bool isWhole = true;
     union {
@@ -143,6 +143,26 @@ struct RunningSum {
     double real = 0;
     bool approximate = false;
 
+    // The sum of the kind and value an amount holds.
+    static RunningSum of(const Amount& a) {
+        RunningSum s;
+        s.approximate = !a.isWhole;
+        if (s.approximate)
+            s.real = a.real;
+        else
+            s.whole = a.whole;
+        return s;
+    }
+    // The sum's value as an amount: the whole number, or the double once it is approximate.
+    Amount value() const {
+        Amount a;
+        a.isWhole = !approximate;
+        if (approximate)
+            a.real = real;
+        else
+            a.whole = whole;
+        return a;
+    }
     void add(const Amount& a) {
         if (!tryAdd(a)) throw vb::Error(vb::err::kOverflow);
     }
@@ -173,90 +193,76 @@ struct RunningSum {
     }
 };
 
-// Each display row's reference row, the sign of its account's balance (1 when the debit side
-// adds to it) and the sum of its movements up to it, by the row's number.
+// A display row's reference row, the sign of its account's balance (1 when the debit side adds to
+// it) and the sum of its movements up to it.
 struct RowBalance {
     int64_t reference = 0;
     int sign = 1;
     RunningSum sum;
 };
 
-// The rows' balances by the row's number: in a vector indexed by the number when the numbers of a
-// run's rows fill at least half of their range, as the numbers of rows written one after the
-// other do, else hashed. A ledger may have a million rows: each is kept in the room of its sum's
-// final value.
+// A movement with the keys it is summed in the order of: its reference row, then the date, slip,
+// line order and the row's key, which no two rows of a reference row share. Once summed, its
+// amount is the sum of its reference row's movements up to it.
+struct OrderedMovement {
+    int64_t reference, date, slip;
+    double order;
+    int64_t row;
+    Amount amount;
+
+    bool operator<(const OrderedMovement& o) const {
+        if (reference != o.reference) return reference < o.reference;
+        if (date != o.date) return date < o.date;
+        if (slip != o.slip) return slip < o.slip;
+        if (order != o.order) return order < o.order;
+        return row < o.row;
+    }
+};
+
+// The rows' balances by the row's key: the summed movements themselves, sorted by key. A ledger may
+// have a million rows: each is held once, in the room it was sorted in to be summed. A row of
+// several reference rows (the same key twice) keeps the one summed last, of the greatest reference
+// row.
 class RowBalances {
 public:
-    // Makes the vector for the numbers from low to high, count of them, when they fill it; called
-    // before any balance is set.
-    void expect(int64_t low, int64_t high, size_t count) {
-        int64_t span = 0;
-        if (count == 0 || __builtin_sub_overflow(high, low, &span) || uint64_t(span) >= 2 * uint64_t(count))
-            return;
-        low_ = low;
-        dense_.assign(size_t(span) + 1, Kept{});
-    }
-    void set(int64_t row, const RowBalance& balance) {
-        if (const std::optional<size_t> at = denseIndex(row)) {
-            denseCount_ += dense_[*at].sign == 0 ? 1 : 0;
-            dense_[*at] = Kept::of(balance);
-        } else {
-            hashed_[row] = Kept::of(balance);
-        }
+    RowBalances() = default;
+    RowBalances(std::deque<OrderedMovement> summed, std::unordered_map<int64_t, int> signs)
+        : rows_(std::move(summed)), signs_(std::move(signs)) {
+        std::sort(rows_.begin(), rows_.end(), [](const OrderedMovement& a, const OrderedMovement& b) {
+            return a.row != b.row ? a.row < b.row : a.reference > b.reference;
+        });
+        rows_.erase(
+            std::unique(rows_.begin(), rows_.end(),
+                        [](const OrderedMovement& a, const OrderedMovement& b) { return a.row == b.row; }),
+            rows_.end());
     }
     // The number of rows with a balance.
-    size_t size() const { return denseCount_ + hashed_.size(); }
+    size_t size() const { return rows_.size(); }
+    // A statement looks the rows up mostly in the order of their keys (an UPDATE in rowid order,
+    // an INSERT in line order): the row after the last one found is tried before a search.
     std::optional<RowBalance> find(int64_t row) const {
-        if (const std::optional<size_t> at = denseIndex(row)) return dense_[*at].balance();
-        const auto found = hashed_.find(row);
-        return found == hashed_.end() ? std::nullopt : found->second.balance();
+        if (!holds(last_, row)) {
+            if (holds(last_ + 1, row)) {
+                ++last_;
+            } else {
+                const auto at =
+                    std::lower_bound(rows_.begin(), rows_.end(), row,
+                                     [](const OrderedMovement& m, int64_t r) { return m.row < r; });
+                if (at == rows_.end() || at->row != row) return std::nullopt;
+                last_ = size_t(at - rows_.begin());
+            }
+        }
+        const OrderedMovement& m = rows_[last_];
+        const auto sign = signs_.find(m.reference);
+        return RowBalance{m.reference, sign == signs_.end() ? -1 : sign->second, RunningSum::of(m.amount)};
     }
 
 private:
-    // A row's balance with only the member of its sum's kind: the whole number, or the double once
-    // the sum is approximate. Sign 0 marks a row without balance.
-    struct Kept {
-        int64_t reference = 0;
-        union {
-            int64_t whole = 0;
-            double real;
-        };
-        int8_t sign = 0;
-        bool approximate = false;
+    bool holds(size_t at, int64_t row) const { return at < rows_.size() && rows_[at].row == row; }
 
-        static Kept of(const RowBalance& b) {
-            Kept k;
-            k.reference = b.reference;
-            k.sign = int8_t(b.sign);
-            k.approximate = b.sum.approximate;
-            if (k.approximate)
-                k.real = b.sum.real;
-            else
-                k.whole = b.sum.whole;
-            return k;
-        }
-        std::optional<RowBalance> balance() const {
-            if (sign == 0) return std::nullopt;
-            RowBalance b{reference, sign, {}};
-            b.sum.approximate = approximate;
-            if (approximate)
-                b.sum.real = real;
-            else
-                b.sum.whole = whole;
-            return b;
-        }
-    };
-
-    // The row's place in the vector; none when the vector is not used or the number is outside it.
-    std::optional<size_t> denseIndex(int64_t row) const {
-        if (dense_.empty() || row < low_ || uint64_t(row - low_) >= dense_.size()) return std::nullopt;
-        return size_t(row - low_);
-    }
-
-    int64_t low_ = 0;
-    std::vector<Kept> dense_;
-    size_t denseCount_ = 0;
-    std::unordered_map<int64_t, Kept> hashed_;
+    std::deque<OrderedMovement> rows_;
+    std::unordered_map<int64_t, int> signs_;
+    mutable size_t last_ = 0;
 };
 
 // Each reference row's movements summed over all its rows, by the reference row's number.
@@ -333,24 +339,6 @@ std::unordered_map<int64_t, int> balanceSigns(jet::Database& db, int16_t kind) {
     return signs;
 }
 
-// A movement with the keys it is summed in the order of: its reference row, then the date, slip,
-// line order and two whole numbers that leave no two rows of a reference row tied.
-struct OrderedMovement {
-    int64_t reference, date, slip;
-    double order;
-    int64_t tie1, tie2, row;
-    Amount amount;
-
-    bool operator<(const OrderedMovement& o) const {
-        if (reference != o.reference) return reference < o.reference;
-        if (date != o.date) return date < o.date;
-        if (slip != o.slip) return slip < o.slip;
-        if (order != o.order) return order < o.order;
-        if (tie1 != o.tie1) return tie1 < o.tie1;
-        return tie2 < o.tie2;
-    }
-};
-
 // A date stored as ISO text ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") as a number that orders as
 // the texts do under the column's binary comparison (a day before any time of it); nullopt for
 // any other value.
@@ -373,35 +361,34 @@ std::optional<int64_t> packedDate(const jet::SqlValues& v, int i) {
     return day * 10'000'000 + (bytes == 10 ? 0 : 1 + time);
 }
 
-// The movement of a row of (row key, reference row, movement, date, slip, line order, tie, tie),
-// or nullopt when a key is of a kind the flat order does not take.
+// The movement of a row of (row key, reference row, movement, date, slip, line order), or nullopt
+// when a key is of a kind the flat order does not take.
 std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
     using Kind = jet::SqlValues::Kind;
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
-    for (int c : {0, 1, 4, 6, 7})
+    for (int c : {0, 1, 4})
         if (v.kind(c) != Kind::Integer) return std::nullopt;
     const std::optional<int64_t> date = packedDate(v, 3);
     const Kind orderKind = v.kind(5);
     if (!date || (orderKind != Kind::Integer && orderKind != Kind::Real)) return std::nullopt;
     const double order = v.real(5);
     if (orderKind == Kind::Integer && std::fabs(double(v.integer(5))) >= kExact) return std::nullopt;
-    return OrderedMovement{v.integer(1), *date,        v.integer(4), order,
-                           v.integer(6), v.integer(7), v.integer(0), Amount::of(v, 2)};
+    return OrderedMovement{v.integer(1), *date, v.integer(4), order, v.integer(0), Amount::of(v, 2)};
 }
 
-// Sums the movements, in their order, into each row's balance.
+// Sums the movements, in their order, each into its reference row's running sum and total.
 class Summing {
 public:
-    explicit Summing(std::unordered_map<int64_t, int> signs) : signs_(std::move(signs)) {}
-    void add(int64_t row, int64_t reference, const Amount& amount) {
-        if (first_ || reference != running_.reference) {
+    // Adds the movement to its reference row's sums; its amount becomes the running sum up to it.
+    void add(OrderedMovement& m) {
+        if (first_ || m.reference != reference_) {
             first_ = false;
-            const auto sign = signs_.find(reference);
-            running_ = {reference, sign == signs_.end() ? -1 : sign->second, {}};
+            reference_ = m.reference;
+            running_ = {};
         }
-        running_.sum.add(amount);
-        balances_.set(row, running_);
-        totals_[reference].add(amount);
+        running_.add(m.amount);
+        totals_[m.reference].add(m.amount);
+        m.amount = running_.value();
     }
     // A row's amounts into its reference row's sums of the month of its ISO date (packedDate); a
     // row without amount on either side is left out, as step 7 removes it. Added in any order: a
@@ -411,23 +398,22 @@ public:
         MonthSum& sum = months_[{reference, date / 1'000'000'000}];
         if (!sum.debit.tryAdd(debit) || !sum.credit.tryAdd(credit)) forgetMonths();
     }
-    // The rows' numbers to come, from low to high, count of them.
-    void expectRows(int64_t low, int64_t high, size_t count) { balances_.expect(low, high, count); }
     // No month sums: the rows' dates are not all ISO dates, or a sum overflowed.
     void forgetMonths() { monthsKnown_ = false; }
-    Sums take() {
+    // The sums of the movements summed, with the signs of their reference rows' balances.
+    Sums take(std::deque<OrderedMovement> summed, std::unordered_map<int64_t, int> signs) {
         std::optional<MonthSums> months;
         if (monthsKnown_) months = std::move(months_);
-        return {std::move(balances_), std::move(totals_), std::move(months), std::nullopt};
+        return {RowBalances(std::move(summed), std::move(signs)), std::move(totals_), std::move(months),
+                std::nullopt};
     }
 
 private:
-    std::unordered_map<int64_t, int> signs_;
-    RowBalances balances_;
     PeriodTotals totals_;
     MonthSums months_;
     bool monthsKnown_ = true;
-    RowBalance running_;
+    int64_t reference_ = 0;
+    RunningSum running_;
     bool first_ = true;
 };
 
@@ -435,7 +421,7 @@ private:
 // order counted as they come: the month sums (kept only when every one is a whole number, which
 // any order adds up alike) and whether every row has an amount on a side. A ledger's rows may be
 // a million, collected without knowing how many: they are held in blocks rather than in one array
-// that is copied each time it grows, and each block is let go once it is summed.
+// that is copied each time it grows.
 struct Collected {
     Summing& summing;
     std::deque<OrderedMovement> rows;
@@ -448,15 +434,19 @@ struct Collected {
     }
 };
 
-// The movements in the order of the query's columns 2 and 4 to 8, read in SQLite's order of them.
-Sums sumsInSqliteOrder(jet::Database& db, const QString& movements, Summing summing) {
-    jet::Query q = db.queryNative(movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 7, 8;"));
+// The movements in the order of the query's columns 2 and 4 to 6, then of the row's key, read in
+// SQLite's order of them.
+Sums sumsInSqliteOrder(jet::Database& db, const QString& movements, Summing summing,
+                       std::unordered_map<int64_t, int> signs) {
+    jet::Query q = db.queryNative(movements + QStringLiteral(" ORDER BY 2, 4, 5, 6, 1;"));
     summing.forgetMonths();
+    std::deque<OrderedMovement> summed;
     while (q.next()) {
         const jet::SqlValues row = q.row();
-        summing.add(row.integer(0), row.integer(1), Amount::of(row, 2));
+        summed.push_back({row.integer(1), 0, 0, 0, row.integer(0), Amount::of(row, 2)});
+        summing.add(summed.back());
     }
-    return summing.take();
+    return summing.take(std::move(summed), std::move(signs));
 }
 
 // The reference rows of a run's kind by their account key (department order, or 0 outside a
@@ -500,13 +490,13 @@ bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m
     if (v.kind(department) != jet::SqlValues::Kind::Integer) return false;
     for (const int64_t reference : references.of(v.integer(department), m.reference)) {
         m.reference = reference;
-        collected.add(m, Amount::of(v, 8), Amount::of(v, 9));
+        collected.add(m, Amount::of(v, 6), Amount::of(v, 7));
     }
     return true;
 }
 
 // Collects the movements of a query of (row key, reference row, movement, date, slip, line order,
-// tie, tie, debit, credit), with the reference rows by key the account key in place of the
+// debit, credit), with the reference rows by key the account key in place of the
 // reference row and the department key after the credit, into rows; false when a key is of a kind
 // the flat order does not take. ledger_movement() takes the rows' values where the statement holds
 // them, without returning each row to be read out again.
@@ -514,30 +504,30 @@ bool collectMovements(jet::Database& db, const QString& query, const ReferenceRo
                       Collected& collected) {
     bool unordered = false;
     const jet::ScopedFunction collect =
-        jet::ScopedFunction::aggregate(db, "ledger_movement", 11, [&](const jet::SqlValues& v) {
+        jet::ScopedFunction::aggregate(db, "ledger_movement", 9, [&](const jet::SqlValues& v) {
             if (unordered) return;
             const std::optional<OrderedMovement> m = orderedMovement(v);
             if (!m)
                 unordered = true;
             else if (!references)
-                collected.add(*m, Amount::of(v, 8), Amount::of(v, 9));
-            else if (!addKeyedMovement(v, 10, *m, *references, collected))
+                collected.add(*m, Amount::of(v, 6), Amount::of(v, 7));
+            else if (!addKeyedMovement(v, 8, *m, *references, collected))
                 unordered = true;
         });
     jet::Query pass = db.queryNative(
-        QStringLiteral("WITH m(c0, c1, c2, c3, c4, c5, c6, c7, c8, c9%1) AS (%2) SELECT ledger_movement(c0, "
-                       "c1, c2, c3, c4, c5, c6, c7, c8, c9, %3) FROM m;")
-            .arg(references ? QStringLiteral(", c10") : QString(), query,
-                 references ? QStringLiteral("c10") : QStringLiteral("0")));
+        QStringLiteral("WITH m(c0, c1, c2, c3, c4, c5, c6, c7%1) AS (%2) SELECT ledger_movement(c0, c1, c2, "
+                       "c3, c4, c5, c6, c7, %3) FROM m;")
+            .arg(references ? QStringLiteral(", c8") : QString(), query,
+                 references ? QStringLiteral("c8") : QStringLiteral("0")));
     pass.next();
     return !unordered;
 }
 
 // Each row tied to its account's reference row, with the movements of the reference row's rows
 // summed up to it, and each reference row's total, from a query (without ORDER BY) of (row key,
-// reference row, movement, date, slip, line order, tie, tie) summed in the order of the reference
-// row and then of the other keys. A row of several reference rows (the same key twice) keeps the
-// last one's; each pair counts in its reference row's total. The rows are read unordered and
+// reference row, movement, date, slip, line order) summed in the order of the reference row, the
+// date, slip and line order, and the row key. A row of several reference rows (the same key twice)
+// keeps the last one's; each pair counts in its reference row's total. The rows are read unordered and
 // sorted here by their fixed-size keys, which orders them as SQLite's ORDER BY would;
 // should any key be of another kind (a Null or non-ISO date, say), SQLite orders them instead.
 // The query may also be read in parts (each a query of such rows, all of them together its rows),
@@ -548,24 +538,15 @@ bool collectMovements(jet::Database& db, const QString& query, const ReferenceRo
 // amount, and are tied to the reference rows here rather than by a join for every row.
 Sums runningSums(jet::Database& db, const QString& movements, int16_t kind, const QStringList& parts = {},
                  const ReferenceRows* references = nullptr) {
-    Summing summing(balanceSigns(db, kind));
+    Summing summing;
     Collected collected{summing, {}};
     auto& rows = collected.rows;
     for (const QString& part : parts.isEmpty() ? QStringList{movements} : parts)
         if (!collectMovements(db, part, references, collected))
-            return sumsInSqliteOrder(db, movements, std::move(summing));
+            return sumsInSqliteOrder(db, movements, std::move(summing), balanceSigns(db, kind));
     std::sort(rows.begin(), rows.end());
-    if (!rows.empty()) {
-        const auto [low, high] = std::minmax_element(
-            rows.begin(), rows.end(),
-            [](const OrderedMovement& a, const OrderedMovement& b) { return a.row < b.row; });
-        summing.expectRows(low->row, high->row, rows.size());
-    }
-    for (; !rows.empty(); rows.pop_front()) {
-        const OrderedMovement& m = rows.front();
-        summing.add(m.row, m.reference, m.amount);
-    }
-    Sums sums = summing.take();
+    for (OrderedMovement& m : rows) summing.add(m);
+    Sums sums = summing.take(std::move(rows), balanceSigns(db, kind));
     if (collected.everyAmount) sums.rowsWithAmount = sums.rows.size();
     return sums;
 }
@@ -634,7 +615,7 @@ Sums writeBalances(jet::Database& db, const ledger::Shape& shape) {
         db,
         QStringLiteral(
             "SELECT d.rowid, r.rowid, coalesce(d.借方金額,0) - coalesce(d.貸方金額,0), d.日付, d.ID, "
-            "d.順番, d.rowid, 0, coalesce(d.借方金額,0), coalesce(d.貸方金額,0) FROM T_帳面表示データ AS d "
+            "d.順番, coalesce(d.借方金額,0), coalesce(d.貸方金額,0) FROM T_帳面表示データ AS d "
             "CROSS JOIN T_残高参照 AS r ON %1 WHERE r.帳簿No = %2")
             .arg(shape.sameAccount(QStringLiteral("d"), QStringLiteral("r")))
             .arg(shape.kind),
@@ -734,6 +715,12 @@ QString sideSelect(const QString& columns, const QString& condition) {
     return select;
 }
 
+// The key of an entry row (alias x of its columns, 行 and 側): its line's number, the rowid T_帳面データ's
+// copy gives it (from 1), with the side above it (0 debit, 1 credit, times 2^62), so that the keys
+// order the rows as they are written: the debit rows, then the credit rows, each in the order of
+// the lines.
+QString entryKey(const QString& x) { return QStringLiteral("%1.側 * 4611686018427387904 + %1.行").arg(x); }
+
 // True when T_帳面データ holds a line.
 bool hasPeriodLines(jet::Database& db) {
     jet::Query any = db.queryNative(QStringLiteral("SELECT EXISTS (SELECT 1 FROM T_帳面データ);"));
@@ -752,8 +739,8 @@ bool hasPeriodLines(jet::Database& db) {
 // once the rows are written (the debit rows, then the credit rows, each in the order of the lines):
 // the movements are read from the sides' narrow selects (line number, side, date, slip, line order,
 // the key columns and the two amounts of each row), summed in the order of date, slip, line and
-// the order the rows are written in. Rows without amount count 0 and are removed by the balance
-// step.
+// the order the rows are written in, which their keys (entryKey) give. Rows without amount count 0 and are
+// removed by the balance step.
 void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringList& movements, bool balances,
                     const ledger::Shape& shape, KeptSums& made) {
     // Without period lines there is no row to write and no movement to sum: the sums are those of
@@ -776,8 +763,7 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
                    "WITH x(%1, 行, 側) AS (%2) INSERT INTO T_帳面表示データ (%3%4) SELECT %5%6 FROM x;")
             .arg(names.join(QStringLiteral(", ")), rows, kColumns,
                  balances ? QStringLiteral(", 残高") : QString(), values.join(QStringLiteral(", ")),
-                 balances ? QStringLiteral(", ") + balanceOfRow(QStringLiteral("x.行 * 2 + x.側"))
-                          : QString());
+                 balances ? QStringLiteral(", ") + balanceOfRow(entryKey(QStringLiteral("x"))) : QString());
     };
     if (!balances) {
         for (const QString& rows : sides) db.executeNative(insert(rows));
@@ -786,21 +772,23 @@ void writeEntryRows(jet::Database& db, const QStringList& sides, const QStringLi
     const auto movementsOf = [&](const QString& rows) {
         return QStringLiteral(
                    "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) "
-                   "AS (%1) SELECT y.行 * 2 + y.側, r.rowid, "
-                   "coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, y.ID, y.順番, y.側, y.行, "
+                   "AS (%1) SELECT %2, r.rowid, "
+                   "coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, y.ID, y.順番, "
                    "coalesce(y.借方金額,0), coalesce(y.貸方金額,0) FROM y "
-                   "CROSS JOIN T_残高参照 AS r ON %2 WHERE r.帳簿No = %3")
-            .arg(rows, shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
+                   "CROSS JOIN T_残高参照 AS r ON %3 WHERE r.帳簿No = %4")
+            .arg(rows, entryKey(QStringLiteral("y")),
+                 shape.sameAccount(QStringLiteral("y"), QStringLiteral("r")))
             .arg(shape.kind);
     };
     // The same rows with their account keys, tied to the reference rows as they are read.
     const auto keyedMovementsOf = [&](const QString& rows) {
         return QStringLiteral(
                    "WITH y(行, 側, 日付, ID, 順番, 部門の順番, 主科目の順番, 主副コード, 借方金額, 貸方金額) "
-                   "AS (%1) SELECT y.行 * 2 + y.側, y.主科目の順番, "
-                   "coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, y.ID, y.順番, y.側, y.行, "
-                   "coalesce(y.借方金額,0), coalesce(y.貸方金額,0), %2 FROM y")
-            .arg(rows, shape.range ? QStringLiteral("y.部門の順番") : QStringLiteral("0"));
+                   "AS (%1) SELECT %2, y.主科目の順番, "
+                   "coalesce(y.借方金額,0) - coalesce(y.貸方金額,0), y.日付, y.ID, y.順番, "
+                   "coalesce(y.借方金額,0), coalesce(y.貸方金額,0), %3 FROM y")
+            .arg(rows, entryKey(QStringLiteral("y")),
+                 shape.range ? QStringLiteral("y.部門の順番") : QStringLiteral("0"));
     };
     const std::optional<ReferenceRows> references = ReferenceRows::read(db, shape);
     QStringList parts;
