@@ -388,12 +388,9 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bo
         const ledger::Shape shape(r);
         if (条件文_期間前.isEmpty() || !shape.accounts) return QString();
         const bool list = !shape.range && !条件文_部門.isEmpty();
-        // The side's account and department under the names the condition texts use.
-        const QString account =
-            shape.sub ? QStringLiteral("INNER JOIN T_副科目 ON T_仕訳伝票明細.%1副科目ID = T_副科目.副科目ID")
-                            .arg(side)
-                      : QStringLiteral("INNER JOIN T_主科目 ON T_仕訳伝票明細.%1主科目ID = T_主科目.主科目ID")
-                            .arg(side);
+        // The side's account master and its key under the names the condition texts use.
+        const QString master = shape.sub ? QStringLiteral("T_副科目") : QStringLiteral("T_主科目");
+        const QString id = shape.sub ? QStringLiteral("副科目ID") : QStringLiteral("主科目ID");
         const QString key =
             shape.sub ? QStringLiteral("T_副科目.主副コード") : QStringLiteral("T_主科目.主科目の順番");
         const QString inRange = shape.sub ? QStringLiteral("%1>=%2 And %1<=%3")
@@ -408,15 +405,34 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bo
         const QString amount = r.税抜税込 == 1   ? QStringLiteral("税抜金額")
                                : r.税抜税込 == 2 ? QStringLiteral("税込金額")
                                                  : QStringLiteral("入力金額");
-        const QString sql =
+        // The lines are summed per account ID they carry (and per department ID where a range keeps
+        // the departments apart) before the masters are joined: the accounts' index gives a run's
+        // lines in that order, so that they are summed as they are read instead of being sorted
+        // first, and the masters are looked up once a sum instead of once a line.
+        const QString lineAccount = lines.onSide(side, id);
+        const QString lineDepartment = lines.onSide(side, QStringLiteral("部門ID"));
+        const QString grouped =
+            shape.range ? lineAccount + QStringLiteral(", ") + lineDepartment : lineAccount;
+        const QString sums =
             QStringLiteral(
-                "SELECT %1%2, Sum(%3) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %4) %5) LEFT JOIN "
-                "T_部門 ON %6 = T_部門.ID WHERE %7%8%9%10 GROUP BY %1%2 HAVING (%11)%12;")
-                .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key,
-                     lines.onSide(side, amount), lines.slipOfLine(), account,
-                     lines.onSide(side, QStringLiteral("部門ID")), 条件文_期間前, lines.live(),
-                     list ? QStringLiteral(" AND ") + 条件文_部門 : QString())
-                .arg(accountLines, inRange, shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
+                "SELECT %1 AS 科目ID%2, Sum(%3) AS 金額 FROM (T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %4)%5 "
+                "WHERE %6%7%8%9 GROUP BY %10")
+                .arg(lineAccount,
+                     shape.range ? QStringLiteral(", %1 AS 部門ID").arg(lineDepartment) : QString(),
+                     lines.onSide(side, amount), lines.slipOfLine(),
+                     list ? QStringLiteral(" LEFT JOIN T_部門 ON %1 = T_部門.ID").arg(lineDepartment)
+                          : QString(),
+                     条件文_期間前, lines.live(), list ? QStringLiteral(" AND ") + 条件文_部門 : QString(),
+                     accountLines)
+                .arg(grouped);
+        QString from =
+            QStringLiteral("(%1) AS Q_期間前 INNER JOIN %2 ON Q_期間前.科目ID = %2.%3").arg(sums, master, id);
+        if (shape.range)
+            from = QStringLiteral("(%1) LEFT JOIN T_部門 ON Q_期間前.部門ID = T_部門.ID").arg(from);
+        const QString sql =
+            QStringLiteral("SELECT %1%2, Sum(Q_期間前.金額) FROM %3 GROUP BY %1%2 HAVING (%4)%5;")
+                .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key, from, inRange,
+                     shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
         vb::CollectionPtr rows;
         if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
         jet::Database& local = ledger::localDatabase();

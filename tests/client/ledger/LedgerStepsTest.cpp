@@ -651,6 +651,56 @@ TEST_F(LedgerStepsTest, TheIndexThatFindsTheLinesLeavesTheFigures) {
     EXPECT_EQ(held(), figures);
 }
 
+// The balance carried into a period is the movement of the year before it: every reference row of a
+// ledger from July or from November closes at the year's balance, for one account, a range of
+// accounts, a department range and list, a sub-account and entries one by one, with a fraction of a
+// yen before the period.
+TEST_F(LedgerStepsTest, BalancesCarriedInCloseAtTheYearsBalance) {
+    const int 現金 = 1, 雑収入 = 106, 東店 = 3;
+    entry({24, "2024/06/03", 現金, 東店, 雑収入, 東店, 0});
+    goldco.execute(
+        u"UPDATE T_仕訳伝票明細 SET 借方入力金額 = 0.25, 借方税抜金額 = 0.25, 借方税込金額 = 0.25, "
+        "貸方入力金額 = 0.25, 貸方税抜金額 = 0.25, 貸方税込金額 = 0.25 WHERE ID = 24"_qs);
+    // The ranges hold the tax accounts, whose tax before the period counts in every run but shows
+    // as lines of the period in a tax-exclusive run only: they are asked for tax-exclusive.
+    std::vector<検索条件DataType> records = {ledger(kStart, kEnd, 100, 100), ledger(kStart, kEnd, 100, 999)};
+    records[1].税抜税込 = 1;
+    検索条件DataType r = records[0];
+    r.部門From = vb::Variant(3), r.部門To = vb::Variant(4);
+    records.push_back(r);
+    r.部門From = r.部門To = vb::Variant::null();
+    r.部門リスト = {vb::Variant(3), vb::Variant(0), vb::Variant(4)};
+    records.push_back(r);
+    r = ledger(kStart, kEnd, 131, 131);
+    r.副科目From = vb::Variant(1), r.副科目To = vb::Variant(1);
+    r.主副コードFrom = vb::Variant(u"01310001"_qs), r.主副コードTo = vb::Variant(u"01310001"_qs);
+    records.push_back(r);
+    r = ledger(kStart, kEnd, 100, 200);
+    r.個別表示 = 1;
+    r.税抜税込 = 1;
+    records.push_back(r);
+    const auto closing = [&](const std::vector<残高行>& rows) {
+        std::vector<double> found;
+        for (const 残高行& row : rows) found.push_back(row.残高);
+        return found;
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(runLedger(records[i]), QString());
+        const std::vector<残高行> year = references(u"帳簿No = 3"_qs);
+        ASSERT_FALSE(year.empty());
+        for (const QDate from : {QDate(2024, 7, 1), QDate(2024, 11, 1)}) {
+            SCOPED_TRACE(qPrintable(from.toString(Qt::ISODate)));
+            検索条件DataType later = records[i];
+            later.日付From = vb::Variant::date(from);
+            ASSERT_EQ(runLedger(later), QString());
+            const std::vector<残高行> carried = references(u"帳簿No = 3"_qs);
+            EXPECT_EQ(closing(carried), closing(year));
+            EXPECT_NE(carried, year);
+        }
+    }
+}
+
 // The balance step removes every row without amount on either side, beside the rows with amounts
 // of the same account: a line of 0 of an account with its reference row (a row with a movement of
 // 0), and one of an account whose balance rows are all disabled, which has no reference row and so
