@@ -3,16 +3,23 @@
 //   engine    the kind-3 run of the year for the account, as the inquiry's 帳面 runs it
 //   inquiry   帳面 on the ledger inquiry, the account typed in, until the ledger window shows its
 //             first rows (the engine's run included)
+//   print     印刷 on the ledger print screen for the account and the year (the engine's run and the
+//             page layout included), each account's pages written as a PDF file through the
+//             screen's print job; besides the span's peak it prints the peak up to the end of the
+//             engine's run and the peak from there on (the pages and their output)
 // It prints the span's time and the process's peak resident size (VmHWM); one span per process, so
 // that each peak is the span's own.                                           target < 150 MB
-//   ledger_memory_bench <company file> engine|inquiry [account]
+//   ledger_memory_bench <company file> engine|inquiry|print [account]
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 
 #include "Proxy/display/DisplayFormBinding.h"
@@ -20,18 +27,23 @@
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/context/ui/Mプリンタ.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/journal/CB仕訳帳.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/reports/C科目コード欄.h"
+#include "client/reports/frm帳面印刷.h"
 #include "client/reports/frm帳面問い合わせ.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/repeater/Records.h"
+#include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
 
 namespace {
@@ -54,6 +66,12 @@ double peakMb() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     fail("status", QStringLiteral("no VmHWM"));
+}
+
+// Sets the peak resident size back to the size resident now.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) fail("clear_refs", clear.fileName());
 }
 
 // The main account with the most live lines of live slips, and their number.
@@ -111,13 +129,58 @@ double inquiry(int order, int& shown) {
     return ms;
 }
 
+// The print span's peak up to the end of the engine's run (the peak is reset there).
+double gEnginePeak = 0;
+
+double print(int order, const QString& folder) {
+    プリンタ設定DataType printer;
+    printer.プリンタ名 = QStringLiteral("PDF");
+    printer.サイズ = 9;
+    printer.印刷の向き = 1;
+    if (const QString r = sfSetFrontEndプリンタ設定(QStringLiteral("帳面印刷"), printer); !r.isEmpty())
+        fail("printer", r);
+    open帳面印刷();
+    frm帳面印刷* screen = gfrm帳面印刷();
+    QApplication::processEvents();
+    screen->accounts(0)->mainCode()->Text(QString::number(order));
+    int jobs = 0;
+    qint64 bytes = 0;
+    screen->setPrintJob([&](report::Report& report, const QString&) {
+        const QString path = QDir(folder).filePath(QStringLiteral("job%1.pdf").arg(++jobs));
+        report.exportPdf(path);
+        bytes += QFileInfo(path).size();
+        QFile::remove(path);
+        return QString();
+    });
+    // The engine's run ends where the page layout takes the bar past 10 of its 11 steps.
+    QObject::connect(screen->progressBar(), &QProgressBar::valueChanged, [](int value) {
+        if (value < 10 || gEnginePeak > 0) return;
+        gEnginePeak = peakMb();
+        resetPeak();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    screen->clicked(frm帳面印刷::k印刷);
+    const double ms = double(clock.elapsed());
+    if (jobs == 0) fail("print", QStringLiteral("no print job"));
+    std::printf(
+        "%d print job(s), %.1f MB of PDF; peak resident through the engine %.0f MB, from the "
+        "pages on %.0f MB\n",
+        jobs, double(bytes) / 1e6, gEnginePeak, peakMb());
+    screen->unload();
+    QApplication::processEvents();
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3 || argc > 4 || (qstrcmp(argv[2], "engine") != 0 && qstrcmp(argv[2], "inquiry") != 0)) {
-        std::fprintf(stderr, "usage: ledger_memory_bench <company file> engine|inquiry [account]\n");
+    if (argc < 3 || argc > 4 ||
+        (qstrcmp(argv[2], "engine") != 0 && qstrcmp(argv[2], "inquiry") != 0 &&
+         qstrcmp(argv[2], "print") != 0)) {
+        std::fprintf(stderr, "usage: ledger_memory_bench <company file> engine|inquiry|print [account]\n");
         return 2;
     }
     const QString span = QString::fromLatin1(argv[2]);
@@ -139,10 +202,13 @@ int main(int argc, char** argv) {
     if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
     const double before = peakMb();
     int shown = 0;
-    const double ms = span == u"engine" ? engine(order) : inquiry(order, shown);
+    const double ms = span == u"engine"    ? engine(order)
+                      : span == u"inquiry" ? inquiry(order, shown)
+                                           : print(order, dir.path());
     std::printf("%s, account %d%s%s: %.0f ms; peak resident %.0f MB (%.0f MB before the span)\n",
                 qPrintable(span), order, lines ? qPrintable(QStringLiteral(" (%1 lines)").arg(lines)) : "",
-                shown ? qPrintable(QStringLiteral(", %1 rows shown").arg(shown)) : "", ms, peakMb(), before);
+                shown ? qPrintable(QStringLiteral(", %1 rows shown").arg(shown)) : "", ms,
+                std::max(peakMb(), gEnginePeak), before);
     gRstForm位置.reset();
     gRstFormControl値.reset();
     gLocalConnection->close();
