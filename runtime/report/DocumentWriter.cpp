@@ -18,32 +18,40 @@ constexpr int kPathAccessError = 75;
 
 }  // namespace
 
-void paintDocument(QPagedPaintDevice& device, const Document& document) {
+void paintPages(QPagedPaintDevice& device, const PageWalk& pages) {
     QPainter painter;
     if (!painter.begin(&device)) throw vb::Error(kPathAccessError);
     const double scaleX = device.logicalDpiX() / double(kTwipsPerInch);
     const double scaleY = device.logicalDpiY() / double(kTwipsPerInch);
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0) device.newPage();
+    bool first = true;
+    pages([&](const Page& page) {
+        if (!first) device.newPage();
+        first = false;
         painter.resetTransform();
         painter.scale(scaleX, scaleY);
-        paintPage(painter, document.pages[i]);
-    }
+        paintPage(painter, page);
+    });
     painter.end();
 }
 
-void writePdf(const Document& document, const QString& path, const QString& title) {
+void writePdf(const Document& paper, const PageWalk& pages, const QString& path, const QString& title) {
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly)) throw vb::Error(kPathAccessError);
     probe.close();
+    PrintedCharacters printed;
     {
         QPdfWriter writer(path);
         writer.setTitle(title);
         writer.setResolution(kTwipsPerInch);
-        writer.setPageLayout(QPageLayout(document.pageSize, document.orientation, QMarginsF()));
-        paintDocument(writer, document);
+        writer.setPageLayout(QPageLayout(paper.pageSize, paper.orientation, QMarginsF()));
+        paintPages(writer, [&](const std::function<void(const Page&)>& page) {
+            pages([&](const Page& each) {
+                printed.add(each);
+                page(each);
+            });
+        });
     }
-    repairTextMap(path, document);
+    repairTextMap(path, printed);
 }
 
 }  // namespace report

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QString;
 
 namespace report {
 
 struct Document;
+struct Page;
 
-// Paints every page of a document on a paged device (a printer or a PDF writer) whose pages start
-// at the paper's edge.
-void paintDocument(QPagedPaintDevice& device, const Document& document);
+// Hands each page of an output to the function it is given, in order.
+using PageWalk = std::function<void(const std::function<void(const Page&)>& page)>;
 
-// Writes the document as a PDF file on its own paper, titled as given; raises error 75 when the file
-// cannot be written.
-void writePdf(const Document& document, const QString& path, const QString& title);
+// Paints every page of the walk on a paged device (a printer or a PDF writer) whose pages start at
+// the paper's edge.
+void paintPages(QPagedPaintDevice& device, const PageWalk& pages);
+
+// Writes the pages of the walk as a PDF file on the paper of `paper` (its pages are not read),
+// titled as given; raises error 75 when the file cannot be written.
+void writePdf(const Document& paper, const PageWalk& pages, const QString& path, const QString& title);
 
 }  // namespace report

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 #include "runtime/report/FieldText.h"
 #include "runtime/report/PageGeometry.h"
@@ -77,12 +78,23 @@ FittedText fitInBox(const ReportFont& font, const QString& text, const TwipsRect
 LayoutEngine::LayoutEngine(Report& report, QDate today)
     : report_(report), paper_(paperTwips(report.printerSetup())), today_(today) {}
 
-Document LayoutEngine::run() {
-    const PrinterSetup& setup = report_.printerSetup();
+Document LayoutEngine::paper() const {
     // A layout wider than the paper would lose its right-hand columns: refused before any page.
     if (report_.width + report_.leftMargin + report_.rightMargin > paper_.width())
         throw vb::Error(kReportWiderThanPaper, QStringLiteral(u"レポートの幅が用紙の幅を超えています。"));
-    document_ = Document{pageSizeOfCode(setup.サイズ), orientationOfCode(setup.印刷の向き), paper_, {}};
+    const PrinterSetup& setup = report_.printerSetup();
+    return Document{pageSizeOfCode(setup.サイズ), orientationOfCode(setup.印刷の向き), paper_, {}};
+}
+
+Document LayoutEngine::run() {
+    Document document = paper();
+    run([&document](Page&& page) { document.pages.push_back(std::move(page)); });
+    return document;
+}
+
+void LayoutEngine::run(const std::function<void(Page&&)>& finished) {
+    paper();
+    finished_ = finished;
     const Section* footer = report_.pageFooter();
     bodyBottom_ = paper_.height() - report_.bottomMargin - (footer && footer->visible ? footer->height : 0);
     const auto& source = report_.dataSource();
@@ -93,12 +105,11 @@ Document LayoutEngine::run() {
     if (hasRows) renderLevel(0, source);
     if (hasRows) setContext(0, source, source->rowCount() - 1);
     placeBody(report_.reportFooter(), 0);
-    if (document_.pages.empty()) {
+    if (pageCount_ == 0) {
         startPage();
         printPendingPageHeader();
     }
     finishPage();
-    return std::move(document_);
 }
 
 // ---- Data levels ---------------------------------------------------------------------------------
@@ -277,7 +288,7 @@ void LayoutEngine::placeBody(Section* section, int level) {
 
 void LayoutEngine::place(const Section& section, const Occurrence& occurrence) {
     if (breaksBefore(section) && bodyStarted_) breakPending_ = true;
-    if (document_.pages.empty() || breakPending_) startPage();
+    if (pageCount_ == 0 || breakPending_) startPage();
     if (&section != report_.reportHeader()) printPendingPageHeader();
     if (y_ + occurrence.height > bodyBottom_ && bodyStarted_) {
         startPage();
@@ -292,7 +303,7 @@ void LayoutEngine::place(const Section& section, const Occurrence& occurrence) {
 
 void LayoutEngine::startPage() {
     finishPage();
-    document_.pages.emplace_back();
+    ++pageCount_;
     y_ = report_.topMargin;
     bodyStarted_ = false;
     breakPending_ = false;
@@ -324,34 +335,36 @@ void LayoutEngine::printPendingPageHeader() {
     bodyStarted_ = false;
 }
 
+// Stamps the page footer on the page laid out now and hands the page on.
 void LayoutEngine::finishPage() {
-    if (document_.pages.empty()) return;
+    if (pageCount_ == 0) return;
     Section* footer = report_.pageFooter();
-    if (!footer || !footer->visible) return;
-    const Occurrence occurrence = build(*footer, static_cast<int>(context_.size()) - 1);
-    if (occurrence.visible) stamp(occurrence, paper_.height() - report_.bottomMargin - occurrence.height);
+    if (footer && footer->visible) {
+        const Occurrence occurrence = build(*footer, static_cast<int>(context_.size()) - 1);
+        if (occurrence.visible) stamp(occurrence, paper_.height() - report_.bottomMargin - occurrence.height);
+    }
+    finished_(std::exchange(page_, Page{}));
 }
 
 void LayoutEngine::stamp(const Occurrence& occurrence, int top) {
-    Page& page = document_.pages.back();
     const QPoint offset(report_.leftMargin, top);
     for (PageBox box : occurrence.items.boxes) {
         box.rect.translate(offset);
-        page.boxes.push_back(box);
+        page_.boxes.push_back(box);
     }
     for (PageLine line : occurrence.items.lines) {
         line.from += offset;
         line.to += offset;
-        page.lines.push_back(line);
+        page_.lines.push_back(line);
     }
-    const QString pageNumber = QString::number(document_.pages.size());
+    const QString pageNumber = QString::number(pageCount_);
     for (size_t i = 0; i < occurrence.items.texts.size(); ++i) {
         PageText text = occurrence.items.texts[i];
         text.rect.translate(offset);
         if (std::find(occurrence.pageNumberTexts.begin(), occurrence.pageNumberTexts.end(), i) !=
             occurrence.pageNumberTexts.end())
             text.text.replace(QStringLiteral("%p"), pageNumber);
-        page.texts.push_back(text);
+        page_.texts.push_back(text);
     }
 }
 

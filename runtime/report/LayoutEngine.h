@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,14 @@ class SectionFormat;
 class LayoutEngine {
 public:
     LayoutEngine(Report& report, QDate today);
+    // The paper the pages are laid out on, without pages; raises kReportWiderThanPaper for a layout
+    // wider than the paper.
+    Document paper() const;
+    // Every page, kept.
     Document run();
+    // Hands each page to `finished` as soon as it is complete, in order; none is kept. A page's
+    // number is its place in that order, so nothing laid out later changes a page handed on.
+    void run(const std::function<void(Page&&)>& finished);
 
 private:
     struct Level {
@@ -69,7 +77,9 @@ private:
     Report& report_;
     QSize paper_;
     QDate today_;
-    Document document_;
+    std::function<void(Page&&)> finished_;
+    Page page_;
+    int pageCount_ = 0;
     std::vector<Level> context_;
     std::vector<int> openGroups_;
     int y_ = 0;

@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 #include "runtime/report/Page.h"
@@ -51,17 +52,7 @@ void addReplacements(const QFont& face, const QSet<char16_t>& printed, Replaceme
     }
 }
 
-Replacements replacementsFor(const Document& document) {
-    QHash<QString, std::pair<QFont, QSet<char16_t>>> byFace;
-    for (const Page& page : document.pages) {
-        for (const PageText& text : page.texts) {
-            const QFont face = fontInTwips(text.font);
-            auto& entry = byFace[face.key()];
-            entry.first = face;
-            for (QChar c : text.text)
-                if (!c.isSurrogate()) entry.second.insert(c.unicode());
-        }
-    }
+Replacements replacementsFor(const QHash<QString, std::pair<QFont, QSet<char16_t>>>& byFace) {
     Replacements replacements;
     for (const auto& [face, printed] : byFace) addReplacements(face, printed, replacements);
     return replacements;
@@ -95,37 +86,70 @@ void patchLine(QByteArray& pdf, qsizetype from, qsizetype to, bool range, const 
         if (tokens[i].second.size() == 4) patchToken(pdf, tokens[i].first, replacements);
 }
 
-void patchSections(QByteArray& pdf, const QByteArray& kind, const Replacements& replacements) {
-    const QByteArray begin = "begin" + kind;
-    const QByteArray end = "end" + kind;
-    for (qsizetype at = pdf.indexOf(begin); at >= 0; at = pdf.indexOf(begin, at)) {
-        const qsizetype stop = pdf.indexOf(end, at);
-        if (stop < 0) return;
-        qsizetype line = pdf.indexOf('\n', at) + 1;
-        while (line > 0 && line < stop) {
-            const qsizetype next = pdf.indexOf('\n', line);
-            const qsizetype lineEnd = next < 0 || next > stop ? stop : next;
-            patchLine(pdf, line, lineEnd, kind == "bfrange", replacements);
-            line = lineEnd + 1;
-        }
-        at = stop;
+// Patches the lines of the section that begins at `at` and ends at `stop`, where its end marker is.
+void patchSection(QByteArray& pdf, qsizetype at, qsizetype stop, bool range,
+                  const Replacements& replacements) {
+    qsizetype line = pdf.indexOf('\n', at) + 1;
+    while (line > 0 && line < stop) {
+        const qsizetype next = pdf.indexOf('\n', line);
+        const qsizetype lineEnd = next < 0 || next > stop ? stop : next;
+        patchLine(pdf, line, lineEnd, range, replacements);
+        line = lineEnd + 1;
     }
+}
+
+// Patches the "bfrange" and "bfchar" sections that lie whole in the block read at `from`, each written
+// back in its place. Returns how much of the block is done: all of the file's last block; of another,
+// up to a section it cuts off, else up to a marker's length before its end, so that the next block
+// holds whole every section and marker this one does not.
+qsizetype patchBlock(QFile& file, qint64 from, QByteArray& block, bool last,
+                     const Replacements& replacements) {
+    static const QByteArray kBegin = "beginbf";
+    static const qsizetype kLongestMarker = qsizetype(sizeof("beginbfrange")) - 1;
+    const qsizetype length = block.size();
+    qsizetype done = 0;
+    for (qsizetype at = block.indexOf(kBegin); at >= 0; at = block.indexOf(kBegin, done)) {
+        const bool range = block.mid(at + kBegin.size(), 5) == "range";
+        const qsizetype stop = block.indexOf(range ? "endbfrange" : "endbfchar", at);
+        if (stop < 0) return last ? length : at;
+        patchSection(block, at, stop, range, replacements);
+        if (block.size() != length) throw vb::Error(vb::err::kInternal);
+        if (!file.seek(from + at) || file.write(block.constData() + at, stop - at) != stop - at)
+            throw vb::Error(kPathAccessError);
+        done = stop;
+    }
+    return last ? length : std::max(done, length - kLongestMarker + 1);
 }
 
 }  // namespace
 
-void repairTextMap(const QString& path, const Document& document) {
-    const Replacements replacements = replacementsFor(document);
+void PrintedCharacters::add(const Page& page) {
+    for (const PageText& text : page.texts) {
+        const QFont face = fontInTwips(text.font);
+        auto& entry = byFace_[face.key()];
+        entry.first = face;
+        for (QChar c : text.text)
+            if (!c.isSurrogate()) entry.second.insert(c.unicode());
+    }
+}
+
+void repairTextMap(const QString& path, const PrintedCharacters& printed) {
+    const Replacements replacements = replacementsFor(printed.byFace_);
     if (replacements.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) throw vb::Error(kPathAccessError);
-    QByteArray pdf = file.readAll();
-    const qsizetype size = pdf.size();
-    patchSections(pdf, "bfrange", replacements);
-    patchSections(pdf, "bfchar", replacements);
-    if (pdf.size() != size) throw vb::Error(vb::err::kInternal);
-    file.seek(0);
-    if (file.write(pdf) != size) throw vb::Error(kPathAccessError);
+    // A block at a time, so that a long document is never read whole; every code keeps its length.
+    constexpr qint64 kBlock = qint64(1) << 20;
+    const qint64 size = file.size();
+    for (qint64 from = 0; from < size;) {
+        if (!file.seek(from)) throw vb::Error(kPathAccessError);
+        QByteArray block = file.read(kBlock);
+        if (block.isEmpty()) throw vb::Error(kPathAccessError);
+        const qsizetype done = patchBlock(file, from, block, from + block.size() >= size, replacements);
+        // A section longer than a block is no text map the writer makes.
+        if (done == 0) throw vb::Error(vb::err::kInternal);
+        from += done;
+    }
 }
 
 }  // namespace report

@@ -105,28 +105,49 @@ void Report::hide() {
     if (preview_) preview_->conceal();
 }
 
+PageWalk Report::outputPages(Document& paper) {
+    if (laidOut_ || !source_ || !source_->readsForward()) {
+        const Document& kept = document();
+        paper = Document{kept.pageSize, kept.orientation, kept.paperTwips, {}};
+        return [&kept](const std::function<void(const Page&)>& page) {
+            for (const Page& each : kept.pages) page(each);
+        };
+    }
+    if (!printerGiven_) printer_ = currentPrinter();
+    auto engine = std::make_shared<LayoutEngine>(*this, vb::Clock::now().date());
+    paper = engine->paper();
+    return [engine](const std::function<void(const Page&)>& page) {
+        engine->run([&page](Page&& each) { page(each); });
+    };
+}
+
 QString Report::printReport() {
-    const Document& pages = document();
+    Document paper;
+    const PageWalk pages = outputPages(paper);
     const QString& name = printer_.プリンタ名;
     if (name.isEmpty()) return kNoPrinterText;
-    if (isPdfOutput(name)) return printPdf(pages);
+    if (isPdfOutput(name)) return printPdf(paper, pages);
     if (!printerExists(name)) {
         forms::msgBox(missingPrinterNotice(name), forms::mb::OKOnly | forms::mb::Information);
-        return printPdf(pages);
+        return printPdf(paper, pages);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::NativeFormat);
     if (const QString refusal = applyPrinterSetup(printer_, printer); !refusal.isEmpty()) return refusal;
     printer.setDocName(caption);
-    paintDocument(printer, pages);
+    paintPages(printer, pages);
     return {};
 }
 
-void Report::exportPdf(const QString& path) { writePdf(document(), path, caption); }
+void Report::exportPdf(const QString& path) {
+    Document paper;
+    const PageWalk pages = outputPages(paper);
+    writePdf(paper, pages, path, caption);
+}
 
-QString Report::printPdf(const Document& pages) {
+QString Report::printPdf(const Document& paper, const PageWalk& pages) {
     const QString path = choosePdfFile(caption);
-    if (!path.isEmpty()) writePdf(pages, path, caption);
+    if (!path.isEmpty()) writePdf(paper, pages, path, caption);
     return {};
 }
 

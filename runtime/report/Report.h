@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/report/DocumentWriter.h"
 #include "runtime/report/Group.h"
 #include "runtime/report/Page.h"
 #include "runtime/report/PrinterSetup.h"
@@ -100,6 +101,10 @@ public:
     void hide();
     PreviewWindow* previewWindow() const { return preview_; }
 
+    // The two outputs below write the pages of the last refresh, or, when there has been none since
+    // the data source was set and its rows are read forward (RowSource::readsForward), lay the pages
+    // out as they write them, keeping none; a layout wider than the paper is refused before any page.
+    //
     // Prints every page on the document's printer, without a dialog. The program's PDF output
     // (PdfOutput.h) writes them to the PDF file the operator chooses (nothing when the choice is
     // cancelled); a printer the system does not have is replaced by it, after a notice. Returns
@@ -116,7 +121,9 @@ protected:
 private:
     friend class PreviewWindow;
     Section& addSection(SectionKind kind, const QString& name, int height);
-    QString printPdf(const Document& pages);
+    // The paper of the output and its pages (see the outputs).
+    PageWalk outputPages(Document& paper);
+    QString printPdf(const Document& paper, const PageWalk& pages);
     void previewClosed();
 
     std::vector<std::unique_ptr<Section>> sections_;

@@ -19,6 +19,10 @@ public:
     virtual vb::Variant value(int row, int field) const = 0;
     // The child rows of a row in the chapter column of that name; nullptr when it is no chapter column.
     virtual std::shared_ptr<const RowSource> chapter(int row, const QString& name) const = 0;
+    // Whether the rows are read from their file as the layout reaches them rather than held: a
+    // report on such rows writes its pages as it lays them out and keeps none (Report::printReport,
+    // exportPdf), so that neither the rows nor the pages are all in memory at once.
+    virtual bool readsForward() const { return false; }
 };
 
 }  // namespace report
