@@ -180,10 +180,9 @@ void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科�
             });
 }
 
-QString sf帳面科目条件(const ado::Recordset& account, bool perSub, bool byDepartment, bool filter) {
-    const auto column = [filter](const char16_t* name) {
-        return filter ? u'[' + QString::fromUtf16(name) + u']'
-                      : u"T_帳面表示データ."_qs + QString::fromUtf16(name);
+QString sf帳面科目条件(const ado::Recordset& account, bool perSub, bool byDepartment) {
+    const auto column = [](const char16_t* name) {
+        return u"T_帳面表示データ."_qs + QString::fromUtf16(name);
     };
     const auto value = [&account](const char16_t* name) {
         return dfNullToStr(account.value(QString::fromUtf16(name)));
@@ -214,7 +213,7 @@ void sf帳面ページ割付全科目(int16_t kind, const vb::Variant& 日付Fro
     int k = 0;
     for (; !accounts->eof(); accounts->moveNext()) {
         ++k;
-        const QString where = sf帳面科目条件(*accounts, perSub, byDepartment, false);
+        const QString where = sf帳面科目条件(*accounts, perSub, byDepartment);
         if (!done.insert(where).second) continue;
         帳面ページの科目 account;
         account.部門の順番 = accounts->value(u"部門の順番"_qs);

@@ -39,6 +39,6 @@ void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科�
 void sf帳面ページ割付全科目(int16_t kind, const vb::Variant& 日付From, bool perSub,
                             const std::function<void(int, int)>& progress);
 
-// The condition on one account's rows of T_帳面表示データ, given its row of T_残高参照: as SQL on
-// the table's columns, or as a recordset filter (bracketed names).
-QString sf帳面科目条件(const ado::Recordset& account, bool perSub, bool byDepartment, bool filter);
+// The condition on one account's rows of T_帳面表示データ, given its row of T_残高参照, as SQL on
+// the table's columns.
+QString sf帳面科目条件(const ado::Recordset& account, bool perSub, bool byDepartment);

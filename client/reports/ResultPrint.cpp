@@ -9,7 +9,7 @@ QString readDocumentPrinter(const QString& 文書名, プリンタ設定DataType
     return settings.プリンタ名.isEmpty() ? report::kNoPrinterText : QString();
 }
 
-void prepareReport(report::Report& report, ado::Recordset& data, const プリンタ設定DataType& settings) {
+void applyDocumentPrinter(report::Report& report, const プリンタ設定DataType& settings) {
     report::PrinterSetup setup;
     setup.プリンタ名 = settings.プリンタ名;
     setup.サイズ = settings.サイズ;
@@ -24,6 +24,10 @@ void prepareReport(report::Report& report, ado::Recordset& data, const プリン
     report.leftMargin = settings.Leftマージン;
     report.bottomMargin = settings.Bottomマージン;
     report.rightMargin = settings.Rightマージン;
+}
+
+void prepareReport(report::Report& report, ado::Recordset& data, const プリンタ設定DataType& settings) {
+    applyDocumentPrinter(report, settings);
     report.setDataSource(data);
     report.refresh();
 }

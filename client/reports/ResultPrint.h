@@ -16,6 +16,9 @@ class Report;
 // afterwards. "プリンターがありません" when the document names no printer.
 QString readDocumentPrinter(const QString& 文書名, プリンタ設定DataType& settings);
 
+// Gives the report the document's printer and margins.
+void applyDocumentPrinter(report::Report& report, const プリンタ設定DataType& settings);
+
 // Binds the report to the print data with the document's settings and lays it out.
 void prepareReport(report::Report& report, ado::Recordset& data, const プリンタ設定DataType& settings);
 

@@ -33,7 +33,8 @@ class ControlSPOption;
 }
 namespace report {
 class Report;
-}
+class RowSource;
+}  // namespace report
 namespace sorvik {
 class ControlHizuke;
 }
@@ -75,7 +76,6 @@ public:
     forms::Label* departmentTo() const { return label4_; }
     QProgressBar* progressBar() const { return bar_; }
     CB伝票検索* business() const { return business_.get(); }
-    std::shared_ptr<ado::Recordset> printData() const { return rst帳面表示データ_; }
     std::shared_ptr<Report帳面> report() const { return report_; }
     frmプリンタの設定* printerDialog() const;
 
@@ -98,8 +98,8 @@ private:
 
     // The print run (frm帳面印刷_印刷.cpp).
     void printOrPreview(bool preview);
-    void outputAccount(ado::Recordset& account, bool byDepartment, bool preview,
-                       const プリンタ設定DataType& settings);
+    void outputAccount(ado::Recordset& account, std::shared_ptr<const report::RowSource> rows,
+                       bool byDepartment, bool preview, const プリンタ設定DataType& settings);
     void openMonthPicker();
     void openPrinterDialog();
 
@@ -117,7 +117,6 @@ private:
 
     bool activated_ = false;
     PrintJob printJob_;
-    std::shared_ptr<ado::Recordset> rst帳面表示データ_;
     std::shared_ptr<Report帳面> report_;
     QPointer<frm月選択からまで> monthPicker_;
     QPointer<frmプリンタの設定> printerDialog_;

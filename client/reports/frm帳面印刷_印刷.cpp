@@ -14,7 +14,6 @@
 #include "client/reports/frm帳面印刷.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
-#include "common/M安全なプロシージャ_SqlLiteral.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/spoption/ControlSPOption.h"
@@ -23,6 +22,7 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/report/QueryRows.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -49,6 +49,16 @@ std::shared_ptr<ado::Recordset> openDepartments() {
 std::shared_ptr<ado::Recordset> openAccounts() {
     return openLocal(
         QStringLiteral("SELECT T_残高参照.* From T_残高参照 WHERE T_残高参照.帳簿No=%1;").arg(kKind));
+}
+
+// One account's rows of the print in the order they print, read as the pages are laid out: 順番
+// alone orders them, since the page layout gave each row of the account a 順番 of its own.
+std::shared_ptr<report::QueryRows> openAccountRows(const QString& where) {
+    return std::make_shared<report::QueryRows>(
+        gLocalConnection,
+        u"SELECT T_帳面表示データ.* From T_帳面表示データ WHERE "_qs + where +
+            u" ORDER BY T_帳面表示データ.順番, T_帳面表示データ.日付, T_帳面表示データ.行タイプ, "
+            "T_帳面表示データ.ID"_qs);
 }
 
 QString text(const ado::Recordset& rst, const char16_t* field) {
@@ -102,10 +112,8 @@ QString frm帳面印刷::sfRst帳面印刷データ設定() {
         const bool perSub = !udt帳面印刷条件.主副コードFrom.isNull();
         sf帳面ページ割付全科目(kKind, udt帳面印刷条件.日付From, perSub,
                                [this](int k, int n) { bar_->setValue(10 + k / std::max(n, 1)); });
-        rst帳面表示データ_ = openLocal(
-            QStringLiteral("SELECT T_帳面表示データ.* From T_帳面表示データ ORDER BY T_帳面表示データ.日付, "
-                           "T_帳面表示データ.行タイプ, T_帳面表示データ.ID, T_帳面表示データ.順番;"));
-        if (rst帳面表示データ_->eof()) return CB伝票検索::kEmpty;
+        if (vb::CLng(gLocalConnection->execute(u"SELECT Count(*) From T_帳面表示データ;"_qs)->value(0)) == 0)
+            return CB伝票検索::kEmpty;
         bar_->setValue(11);
         return QString();
     });
@@ -135,7 +143,6 @@ void frm帳面印刷::printOrPreview(bool preview) {
             forms::mb::OKOnly | forms::mb::Exclamation);
         return;
     }
-    if (!rst帳面表示データ_ || rst帳面表示データ_->eof()) return;
     const bool perSub = !udt帳面印刷条件.主副コードFrom.isNull();
     // A failure in the walk stops it where it is: the accounts already printed are not printed again.
     const QString walked = vb::trap(QStringLiteral("ControlCmdButton1_Click "), [&] {
@@ -147,11 +154,11 @@ void frm帳面印刷::printOrPreview(bool preview) {
             if (byDepartment) accounts->setFilter(u"[部門の順番]="_qs + dfNullToStr(departments->value(0)));
             report_ = std::make_shared<Report帳面>();
             for (; !accounts->eof(); accounts->moveNext()) {
-                const QString filter = sf帳面科目条件(*accounts, perSub, byDepartment, true);
-                if (!printed.insert(filter).second) continue;
-                rst帳面表示データ_->setFilter(filter);
-                if (rst帳面表示データ_->recordCount() <= 1) continue;
-                outputAccount(*accounts, byDepartment, preview, settings);
+                const QString where = sf帳面科目条件(*accounts, perSub, byDepartment);
+                if (!printed.insert(where).second) continue;
+                const auto rows = openAccountRows(where);
+                if (rows->rowCount() <= 1) continue;
+                outputAccount(*accounts, rows, byDepartment, preview, settings);
                 if (preview) return QString();
             }
             if (!byDepartment || preview) break;
@@ -161,10 +168,10 @@ void frm帳面印刷::printOrPreview(bool preview) {
     if (!walked.isEmpty()) forms::msgBox(walked, forms::mb::OKOnly | forms::mb::Exclamation);
 }
 
-// Prints (or shows) the account's rows that rst帳面表示データ shows now on the current report.
-void frm帳面印刷::outputAccount(ado::Recordset& account, bool byDepartment, bool preview,
-                                const プリンタ設定DataType& settings) {
-    rst帳面表示データ_->setSort(QStringLiteral("順番, 日付, 行タイプ, ID"));
+// Prints (or shows) the account's rows on the current report. A print lays the pages out as it
+// prints them; a preview keeps the account's pages.
+void frm帳面印刷::outputAccount(ado::Recordset& account, std::shared_ptr<const report::RowSource> rows,
+                                bool byDepartment, bool preview, const プリンタ設定DataType& settings) {
     QString title = text(account, u"主科目の順番") + u'/' + text(account, u"主科目名") + u'/' +
                     text(account, u"副科目のコード") + u'/' + text(account, u"副科目名");
     if (byDepartment) title = text(account, u"部門の順番") + u'/' + text(account, u"部門名") + u'/' + title;
@@ -172,7 +179,8 @@ void frm帳面印刷::outputAccount(ado::Recordset& account, bool byDepartment, 
     report_->set会社名(g会社.会社名);
     report_->set税(options_[1]->Value() == 2 && g会社.業者区分 != 2 ? QStringLiteral("税込")
                                                                     : QStringLiteral("税抜"));
-    prepareReport(*report_, *rst帳面表示データ_, settings);
+    applyDocumentPrinter(*report_, settings);
+    report_->setDataSource(std::move(rows));
     if (preview) {
         report_->show();
         return;

@@ -12,6 +12,7 @@
 #include "client/reports/C部門グループツリー.h"
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/Report帳面.h"
+#include "client/reports/ResultPrint.h"
 #include "client/reports/frm帳面印刷.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -332,7 +333,7 @@ TEST_F(LedgerPrint, NoPrinterStopsBeforeTheEngineRuns) {
     EXPECT_EQ(lastPrompt(), u"プリンターがありません"_qs);
     EXPECT_EQ(kind6Accounts(), 0);
     EXPECT_TRUE(jobs.empty());
-    EXPECT_EQ(screen->printData(), nullptr);
+    EXPECT_EQ(screen->report(), nullptr);
 }
 
 TEST_F(LedgerPrint, EmptyGroupIsRefusedAsIncompleteConditions) {
@@ -379,6 +380,84 @@ TEST_F(LedgerPrint, GoldcoPrintsDepartmentByDepartment) {
         << "each department printed once";
     EXPECT_EQ(reports.size(), departments.size());
     EXPECT_EQ(screen->progressBar()->value(), 0);
+}
+
+// Each account prints what its rows give when all the run's rows are held in one recordset that is
+// filtered to the account and sorted as printed: a run over several accounts, department by
+// department, in which the accounts listed without rows (no lines: 明細が無い場合は印刷しない)
+// print nothing.
+TEST_F(LedgerPrint, EachAccountPrintsAsItsRowsHeldInOneRecordset) {
+    // Cash gets four more copies of each of its lines, so that its ledger runs over several pages.
+    const QString cashId =
+        vb::CStr(company.scalar(u"SELECT 主科目ID FROM T_主科目 WHERE 主科目名='現金'"_qs));
+    for (int copy = 1; copy <= 4; ++copy) {
+        for (const QString& sql :
+             {u"CREATE TEMP TABLE t_copy AS SELECT * FROM T_仕訳伝票明細 WHERE 削除 = 2 AND (借方主科目ID = "
+              u"%1 "
+              "OR 貸方主科目ID = %1) AND 順番 < 100;"_qs.arg(cashId),
+              u"UPDATE t_copy SET 明細ID = NULL, 順番 = 順番 + %1;"_qs.arg(100 * copy),
+              u"INSERT INTO T_仕訳伝票明細 SELECT * FROM t_copy;"_qs, u"DROP TABLE t_copy;"_qs}) {
+            jet::Query write = company.db().queryNative(sql);
+            write.next();
+        }
+    }
+    storePrinter();
+    choose(10, 2);
+    screen->department(0)->code()->Text(u"1"_qs);
+    screen->department(1)->code()->Text(u"4"_qs);
+    screen->accounts(0)->mainCode()->Text(cash);
+    screen->accounts(1)->mainCode()->Text(receivable);
+    screen->clicked(frm帳面印刷::k印刷);
+    ASSERT_TRUE(services.prompts().empty()) << lastPrompt().toStdString();
+
+    プリンタ設定DataType settings;
+    ASSERT_EQ(readDocumentPrinter(u"帳面印刷"_qs, settings), QString());
+    settings.Topマージン = 0;
+    auto all = std::make_shared<ado::Recordset>();
+    all->open(
+        u"SELECT T_帳面表示データ.* From T_帳面表示データ ORDER BY T_帳面表示データ.日付, "
+        "T_帳面表示データ.行タイプ, T_帳面表示データ.ID, T_帳面表示データ.順番;"_qs,
+        gLocalConnection, ado::adOpenDynamic, ado::adLockOptimistic);
+    auto departments = gLocalConnection->execute(
+        u"SELECT 部門の順番 From T_残高参照 WHERE 帳簿No=6 GROUP BY 部門の順番;"_qs);
+    std::set<QString> listed;
+    size_t job = 0;
+    int skipped = 0, pages = 0;
+    for (; !departments->eof(); departments->moveNext()) {
+        const QString department = vb::CStr(departments->value(0));
+        auto accounts = gLocalConnection->execute(
+            u"SELECT * From T_残高参照 WHERE 帳簿No=6 AND 部門の順番=%1;"_qs.arg(department));
+        for (; !accounts->eof(); accounts->moveNext()) {
+            const QString main = vb::CStr(accounts->value(u"主科目の順番"_qs));
+            if (!listed.insert(main + u'/' + department).second) continue;
+            all->setFilter(u"[主科目の順番]=%1 and [部門の順番]=%2"_qs.arg(main, department));
+            if (all->recordCount() <= 1) {
+                ++skipped;
+                continue;
+            }
+            all->setSort(u"順番, 日付, 行タイプ, ID"_qs);
+            const QString title = department + u'/' + vb::CStr(accounts->value(u"部門名"_qs)) + u'/' + main +
+                                  u'/' + vb::CStr(accounts->value(u"主科目名"_qs)) + u"//"_qs;
+            SCOPED_TRACE(title.toStdString());
+            ASSERT_LT(job, jobs.size());
+            EXPECT_EQ(jobs[job].title, title);
+            auto held = std::make_shared<Report帳面>();
+            held->set科目名(title);
+            held->set会社名(g会社.会社名);
+            held->set税(u"税抜"_qs);
+            prepareReport(*held, *all, settings);
+            const QString path = screenshot::folder() + u"/ledger_print_held_%1.pdf"_qs.arg(job);
+            held->exportPdf(path);
+            const PdfText expected = PdfText::read(path);
+            ASSERT_GE(expected.pageCount, 1);
+            EXPECT_EQ(jobs[job].pdf.rawPages, expected.rawPages);
+            pages += expected.pageCount;
+            ++job;
+        }
+    }
+    EXPECT_EQ(job, jobs.size());
+    EXPECT_GT(skipped, 0) << "an account listed without rows";
+    EXPECT_GT(pages, int(jobs.size())) << "an account over several pages";
 }
 
 TEST_F(LedgerPrint, SubAccountRunPrintsEachSubAccountOnce) {
