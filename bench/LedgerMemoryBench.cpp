@@ -139,6 +139,9 @@ double print(int order, const QString& folder) {
     printer.印刷の向き = 1;
     if (const QString r = sfSetFrontEndプリンタ設定(QStringLiteral("帳面印刷"), printer); !r.isEmpty())
         fail("printer", r);
+    // The period the program's input screens start from: the year.
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
     open帳面印刷();
     frm帳面印刷* screen = gfrm帳面印刷();
     QApplication::processEvents();
