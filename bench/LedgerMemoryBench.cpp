@@ -129,8 +129,10 @@ double inquiry(int order, int& shown) {
     return ms;
 }
 
-// The print span's peak up to the end of the engine's run (the peak is reset there).
+// The print span's peak up to the end of the engine's run (the peak is reset there), and the size
+// resident then.
 double gEnginePeak = 0;
+double gEngineResident = 0;
 
 double print(int order, const QString& folder) {
     プリンタ設定DataType printer;
@@ -160,6 +162,7 @@ double print(int order, const QString& folder) {
         if (value < 10 || gEnginePeak > 0) return;
         gEnginePeak = peakMb();
         resetPeak();
+        gEngineResident = peakMb();
     });
     QElapsedTimer clock;
     clock.start();
@@ -167,9 +170,9 @@ double print(int order, const QString& folder) {
     const double ms = double(clock.elapsed());
     if (jobs == 0) fail("print", QStringLiteral("no print job"));
     std::printf(
-        "%d print job(s), %.1f MB of PDF; peak resident through the engine %.0f MB, from the "
-        "pages on %.0f MB\n",
-        jobs, double(bytes) / 1e6, gEnginePeak, peakMb());
+        "%d print job(s), %.1f MB of PDF; peak resident through the engine %.0f MB (%.0f MB resident at "
+        "its end), from the pages on %.0f MB\n",
+        jobs, double(bytes) / 1e6, gEnginePeak, gEngineResident, peakMb());
     screen->unload();
     QApplication::processEvents();
     return ms;

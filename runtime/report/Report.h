@@ -101,9 +101,10 @@ public:
     void hide();
     PreviewWindow* previewWindow() const { return preview_; }
 
-    // The two outputs below write the pages of the last refresh, or, when there has been none since
-    // the data source was set and its rows are read forward (RowSource::readsForward), lay the pages
-    // out as they write them, keeping none; a layout wider than the paper is refused before any page.
+    // The two outputs below write the pages of the last refresh, or, when the pages have not been laid
+    // out since the data source or printer was set and the rows are read forward
+    // (RowSource::readsForward), lay the pages out as they write them, keeping none; a layout wider
+    // than the paper is then refused before any page.
     //
     // Prints every page on the document's printer, without a dialog. The program's PDF output
     // (PdfOutput.h) writes them to the PDF file the operator chooses (nothing when the choice is
