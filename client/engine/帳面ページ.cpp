@@ -109,7 +109,9 @@ public:
 
     // Lays out the rows that `where` (SQL on the table's columns) selects.
     void layOut(const QString& where, const 帳面ページの科目& account) {
-        std::vector<std::pair<vb::Variant, double>> orders;
+        // Each row's rowid (exact in a double) and new 順番, two numbers a row: an account may hold
+        // most of the run's rows.
+        std::vector<std::pair<double, double>> orders;
         PageBreaks pages;
         {
             jet::Query rows = db_.queryNative(
@@ -119,8 +121,9 @@ public:
                     "T_帳面表示データ.ID, T_帳面表示データ.順番, T_帳面表示データ.rowid;")
                     .arg(where));
             while (rows.next())
-                orders.emplace_back(rows.value(0), pages.add(rows.value(1), rows.value(2), rows.value(3),
-                                                             rows.value(4), rows.value(5)));
+                orders.emplace_back(
+                    vb::CDbl(rows.value(0)),
+                    pages.add(rows.value(1), rows.value(2), rows.value(3), rows.value(4), rows.value(5)));
         }
         if (pages.count() == 0) return;
         for (const auto& [rowid, order] : orders) {
