@@ -204,6 +204,16 @@ public:
         screen->option(option)->Value(value);
         screen->option(option)->Change.raise();
     }
+    // 印刷 of 現金 to 売掛金, department by department from 1 to 4, on the stored printer.
+    void printCashToReceivableOfDepartments1To4() {
+        storePrinter();
+        choose(10, 2);
+        screen->department(0)->code()->Text(u"1"_qs);
+        screen->department(1)->code()->Text(u"4"_qs);
+        screen->accounts(0)->mainCode()->Text(cash);
+        screen->accounts(1)->mainCode()->Text(receivable);
+        screen->clicked(frm帳面印刷::k印刷);
+    }
     static QString text(const vb::Variant& v) {
         return v.isNull() ? u"Null"_qs : v.isEmpty() ? u"Empty"_qs : vb::CStr(v);
     }
@@ -349,13 +359,7 @@ TEST_F(LedgerPrint, EmptyGroupIsRefusedAsIncompleteConditions) {
 }
 
 TEST_F(LedgerPrint, GoldcoPrintsDepartmentByDepartment) {
-    storePrinter();
-    choose(10, 2);
-    screen->department(0)->code()->Text(u"1"_qs);
-    screen->department(1)->code()->Text(u"4"_qs);
-    screen->accounts(0)->mainCode()->Text(cash);
-    screen->accounts(1)->mainCode()->Text(receivable);
-    screen->clicked(frm帳面印刷::k印刷);
+    printCashToReceivableOfDepartments1To4();
     ASSERT_FALSE(jobs.empty()) << lastPrompt().toStdString();
     EXPECT_TRUE(services.prompts().empty()) << lastPrompt().toStdString();
     // Titles 部門の順番/部門名/主科目の順番/主科目名// in department order, a report per department.
@@ -401,13 +405,7 @@ TEST_F(LedgerPrint, EachAccountPrintsAsItsRowsHeldInOneRecordset) {
             write.next();
         }
     }
-    storePrinter();
-    choose(10, 2);
-    screen->department(0)->code()->Text(u"1"_qs);
-    screen->department(1)->code()->Text(u"4"_qs);
-    screen->accounts(0)->mainCode()->Text(cash);
-    screen->accounts(1)->mainCode()->Text(receivable);
-    screen->clicked(frm帳面印刷::k印刷);
+    printCashToReceivableOfDepartments1To4();
     ASSERT_TRUE(services.prompts().empty()) << lastPrompt().toStdString();
 
     プリンタ設定DataType settings;
