@@ -1,5 +1,6 @@
 #include "client/engine/帳面ページ.h"
 
+#include <deque>
 #include <functional>
 #include <set>
 #include <vector>
@@ -110,8 +111,9 @@ public:
     // Lays out the rows that `where` (SQL on the table's columns) selects.
     void layOut(const QString& where, const 帳面ページの科目& account) {
         // Each row's rowid (exact in a double) and new 順番, two numbers a row: an account may hold
-        // most of the run's rows.
-        std::vector<std::pair<double, double>> orders;
+        // most of the run's rows, a million of them, collected in blocks rather than in one array
+        // copied each time it grows.
+        std::deque<std::pair<double, double>> orders;
         PageBreaks pages;
         {
             jet::Query rows = db_.queryNative(
