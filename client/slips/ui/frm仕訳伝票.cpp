@@ -207,6 +207,9 @@ void frm仕訳伝票::build() {
     buildButtons();
     buildMenus();
     applyTabOrder();
+    // The parts carry the window's colour from the start, so that its first paint is already the
+    // one that stays; a colour kept from an earlier opening is copied to them again when restored.
+    copyColourToParts();
 }
 
 // The menu bar (ファイル: 閉じる; ヘルプ: ヘルプの表示) above the fields, which stand below it, and the
@@ -571,16 +574,6 @@ void frm仕訳伝票::formLoad() {
     const QString connected = business_->sfSetDBPath(gDataBase.M_MDBorSQL_Kaimo, gDataBase.M_MDB_Dir_Kaimo);
     if (warn(connected.isEmpty() ? QString() : connected + u" | Form_Load Business.sfSetDBPath"_qs)) return;
     business_->sfSetTargetForm(this);
-    search_ = std::make_unique<frm検索>();
-    searchAdapter_ = std::make_unique<SlipSearchAdapter>(*search_);
-    search_->frm検索終了.connect([this](int32_t& ID, QString& kind) { searchEnded(ID, kind); });
-    // The picker's 登録・削除 opens the description register with this operator's rights.
-    descriptions_ = std::make_unique<frm摘要選択>([this]() -> std::unique_ptr<I摘要登録画面> {
-        auto screen = std::make_unique<Frm摘要登録>(operator_.入力権限, operator_.管理権限);
-        screen->setMdiChild(true);
-        return screen;
-    });
-    descriptions_->get摘要結果.connect([this](QString& text) { descriptionChosen(text); });
     updateStatus();
     business_->dfInspect_仕訳伝票数();
     forms::setMousePointer(forms::pointer::Default);
@@ -1487,8 +1480,31 @@ I仕訳明細Row* frm仕訳伝票::currentRow() {
     return rowAdapter_.get();
 }
 
-I検索Dialog& frm仕訳伝票::frmKensaku() { return *searchAdapter_; }
-I摘要選択Dialog& frm仕訳伝票::frmTekiyouSentaku() { return *descriptions_; }
+// The search window and the description picker are made when first asked for: most openings of the
+// window use neither.
+I検索Dialog& frm仕訳伝票::frmKensaku() {
+    if (!search_) {
+        search_ = std::make_unique<frm検索>();
+        searchAdapter_ = std::make_unique<SlipSearchAdapter>(*search_);
+        search_->frm検索終了.connect([this](int32_t& ID, QString& kind) { searchEnded(ID, kind); });
+    }
+    return *searchAdapter_;
+}
+
+frm摘要選択& frm仕訳伝票::descriptionPicker() {
+    if (!descriptions_) {
+        // The picker's 登録・削除 opens the description register with this operator's rights.
+        descriptions_ = std::make_unique<frm摘要選択>([this]() -> std::unique_ptr<I摘要登録画面> {
+            auto screen = std::make_unique<Frm摘要登録>(operator_.入力権限, operator_.管理権限);
+            screen->setMdiChild(true);
+            return screen;
+        });
+        descriptions_->get摘要結果.connect([this](QString& text) { descriptionChosen(text); });
+    }
+    return *descriptions_;
+}
+
+I摘要選択Dialog& frm仕訳伝票::frmTekiyouSentaku() { return descriptionPicker(); }
 
 // ---- Field handlers --------------------------------------------------------------------------------------
 

@@ -141,7 +141,7 @@ public:
     forms::TextBox* txt入力者() const { return operatorName_; }
     forms::Label* sbStatus() const { return status_; }
     CB仕訳伝票& business() const { return *business_; }
-    frm摘要選択* descriptionPicker() const { return descriptions_.get(); }
+    frm摘要選択& descriptionPicker();
     bool 処理中() const { return running_; }
     C伝票印刷& printing() const { return *printing_; }
     QMenuBar* menuBar() const { return menuBar_; }

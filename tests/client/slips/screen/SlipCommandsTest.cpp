@@ -793,8 +793,7 @@ TEST_F(SlipCommands, HelpSaysWhenItsDocumentIsMissing) {
 TEST_F(SlipCommands, TheDescriptionPickersRegisterButtonOpensTheDescriptionRegister) {
     frm仕訳伝票* screen = open(3);
     ASSERT_TRUE(screen);
-    frm摘要選択* picker = screen->descriptionPicker();
-    ASSERT_NE(picker, nullptr);
+    frm摘要選択* picker = &screen->descriptionPicker();
     QTest::mouseClick(picker->button(2), Qt::LeftButton);
     QApplication::processEvents();
     Frm摘要登録* registration = nullptr;
