@@ -7,6 +7,7 @@
 #include "runtime/report/Page.h"
 #include "runtime/report/PagePainter.h"
 #include "runtime/report/PdfTextMap.h"
+#include "runtime/report/ReportFont.h"
 #include "runtime/report/Units.h"
 #include "runtime/vb/Error.h"
 
@@ -24,12 +25,13 @@ void paintPages(QPagedPaintDevice& device, const PageWalk& pages) {
     const double scaleX = device.logicalDpiX() / double(kTwipsPerInch);
     const double scaleY = device.logicalDpiY() / double(kTwipsPerInch);
     bool first = true;
+    TwipsFonts fonts;
     pages([&](const Page& page) {
         if (!first) device.newPage();
         first = false;
         painter.resetTransform();
         painter.scale(scaleX, scaleY);
-        paintPage(painter, page);
+        paintPage(painter, page, fonts);
     });
     painter.end();
 }

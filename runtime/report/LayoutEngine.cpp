@@ -58,10 +58,10 @@ struct FittedText {
 // A text that needs more lines than its box holds is set smaller, step by step down to the floor,
 // until all its lines fit; what still does not fit at the floor is left out. A number needs one line
 // at any size (one wider than its box prints as "#"), so it keeps its size.
-FittedText fitInBox(const ReportFont& font, const QString& text, const TwipsRect& box) {
+FittedText fitInBox(TwipsFonts& fonts, const ReportFont& font, const QString& text, const TwipsRect& box) {
     FittedText fitted{font, {}};
     for (;;) {
-        const QFont face = fontInTwips(fitted.font);
+        const QFont& face = fonts[fitted.font];
         fitted.lines = textLines(face, displayText(fitted.font, text), box.width);
         const QStringList shown = linesInHeight(face, fitted.lines, box.height);
         if (shown.size() == fitted.lines.size()) return fitted;
@@ -406,15 +406,16 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
     int height = r.height;
     FittedText fitted{font, {}};
     if (control.canGrow) {
-        fitted.lines = textLines(fontInTwips(font), displayText(font, text), r.width);
-        height = std::max(height, linesHeight(fontInTwips(font), fitted.lines.size()));
+        const QFont& face = fonts_[font];
+        fitted.lines = textLines(face, displayText(font, text), r.width);
+        height = std::max(height, linesHeight(face, fitted.lines.size()));
         occurrence.growth = std::max(occurrence.growth, height - r.height);
     } else {
-        fitted = fitInBox(font, text, r);
+        fitted = fitInBox(fonts_, font, text, r);
     }
     if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
         occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());
-    const bool overflows = linesHeight(fontInTwips(fitted.font), fitted.lines.size()) > height;
+    const bool overflows = linesHeight(fonts_[fitted.font], fitted.lines.size()) > height;
     occurrence.items.texts.push_back({QRect(r.left, r.top, r.width, height), fitted.lines.join(u'\n'),
                                       fitted.font, control.alignment, control.color, overflows});
 }

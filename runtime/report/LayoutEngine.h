@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/report/Page.h"
+#include "runtime/report/ReportFont.h"
 #include "runtime/report/RowSource.h"
 
 namespace report {
@@ -78,6 +79,7 @@ private:
     QSize paper_;
     QDate today_;
     std::function<void(Page&&)> finished_;
+    TwipsFonts fonts_;
     Page page_;
     int pageCount_ = 0;
     std::vector<Level> context_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "runtime/report/Page.h"
+#include "runtime/report/ReportFont.h"
 
 namespace report {
 
@@ -53,8 +54,7 @@ QRectF lineArea(const QFont& face, const PageText& text) {
     return QRectF(box.left(), baseline - metrics.ascent(), box.width(), metrics.height());
 }
 
-void paintText(QPainter& painter, const PageText& text) {
-    const QFont face = fontInTwips(text.font);
+void paintText(QPainter& painter, const PageText& text, const QFont& face) {
     painter.setFont(face);
     painter.setPen(text.color);
     // The layout has broken the text into the lines that fit the box.
@@ -71,13 +71,13 @@ void paintText(QPainter& painter, const PageText& text) {
 
 }  // namespace
 
-void paintPage(QPainter& painter, const Page& page) {
+void paintPage(QPainter& painter, const Page& page, TwipsFonts& fonts) {
     for (const PageBox& box : page.boxes) paintBox(painter, box);
     for (const PageLine& line : page.lines) {
         painter.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(line.from, line.to);
     }
-    for (const PageText& text : page.texts) paintText(painter, text);
+    for (const PageText& text : page.texts) paintText(painter, text, fonts[text.font]);
 }
 
 }  // namespace report

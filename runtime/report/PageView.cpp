@@ -4,6 +4,7 @@
 
 #include "runtime/forms/Twips.h"
 #include "runtime/report/PagePainter.h"
+#include "runtime/report/ReportFont.h"
 
 namespace report {
 
@@ -30,7 +31,8 @@ void PageView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(pixelsPerTwip(), pixelsPerTwip());
-    paintPage(painter, *page_);
+    TwipsFonts fonts;
+    paintPage(painter, *page_, fonts);
 }
 
 }  // namespace report

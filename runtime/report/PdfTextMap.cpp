@@ -125,7 +125,7 @@ qsizetype patchBlock(QFile& file, qint64 from, QByteArray& block, bool last,
 
 void PrintedCharacters::add(const Page& page) {
     for (const PageText& text : page.texts) {
-        const QFont face = fontInTwips(text.font);
+        const QFont& face = fonts_[text.font];
         auto& entry = byFace_[face.key()];
         entry.first = face;
         for (QChar c : text.text)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <utility>
 
+#include "runtime/report/ReportFont.h"
+
 namespace report {
 
 struct Page;
@@ -18,6 +20,7 @@ public:
 private:
     friend void repairTextMap(const QString& path, const PrintedCharacters& printed);
     QHash<QString, std::pair<QFont, QSet<char16_t>>> byFace_;  // by QFont::key()
+    TwipsFonts fonts_;
 };
 
 // The PDF writer names each glyph in a font's text map (ToUnicode) by the lowest code point the font

@@ -10,7 +10,7 @@ QString substituteFace(const QString& face) { return forms::substituteFace(face)
 bool drawsBackslashAsYen(const QString& face) { return forms::isJapaneseSystemFace(face); }
 
 QString displayText(const ReportFont& font, const QString& text) {
-    if (!drawsBackslashAsYen(font.name) || !text.contains(u'\\')) return text;
+    if (!text.contains(u'\\') || !drawsBackslashAsYen(font.name)) return text;
     QString shown = text;
     return shown.replace(u'\\', QChar(0x00A5));
 }
@@ -25,6 +25,12 @@ QFont fontInTwips(const ReportFont& desc) {
     // lost when the text is copied or searched); the layouts' texts need no shaping.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
+}
+
+const QFont& TwipsFonts::operator[](const ReportFont& font) {
+    for (const auto& [made, face] : made_)
+        if (made == font) return face;
+    return made_.emplace_back(font, fontInTwips(font)).second;
 }
 
 }  // namespace report

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QString>
+#include <deque>
+#include <utility>
 
 namespace report {
 
@@ -30,5 +32,17 @@ QString displayText(const ReportFont& font, const QString& text);
 
 // The font to draw with on a painter whose user unit is the twip.
 QFont fontInTwips(const ReportFont& font);
+
+// The fonts in twips of one layout or output run, each made once: a font made anew for every text
+// looks its face and font engine up again, which costs more than placing or drawing the text. A
+// report names a handful of fonts.
+class TwipsFonts {
+public:
+    // fontInTwips(font), the same object for the run's every text in that font.
+    const QFont& operator[](const ReportFont& font);
+
+private:
+    std::deque<std::pair<ReportFont, QFont>> made_;
+};
 
 }  // namespace report

@@ -23,7 +23,8 @@ Ink inkOf(const report::PageText& text) {
         painter.scale(0.2, 0.2);
         report::Page page;
         page.texts.push_back(text);
-        report::paintPage(painter, page);
+        report::TwipsFonts fonts;
+        report::paintPage(painter, page, fonts);
     }
     Ink ink;
     for (int y = 0; y < image.height(); ++y)
