@@ -41,4 +41,23 @@ TEST(ReportFont, SizesTheFontInTwips) {
     EXPECT_TRUE(font.bold());
 }
 
+// A run's fonts are told apart by everything a layout can set: a text in a bold, smaller or other
+// face never prints in a font made earlier for another.
+TEST(ReportFont, ARunMakesEachFontOnceAndKeepsTheFontsApart) {
+    const report::ReportFont plain;
+    report::ReportFont bold = plain;
+    bold.bold = true;
+    report::ReportFont smaller = plain;
+    smaller.size = 8.5;
+    report::ReportFont underlined = plain;
+    underlined.underline = true;
+    const report::ReportFont other{QStringLiteral("Arial"), 9};
+    report::TwipsFonts fonts;
+    const QFont* first = &fonts[plain];
+    for (const report::ReportFont& font : {plain, bold, smaller, underlined, other, plain, bold})
+        EXPECT_EQ(fonts[font], report::fontInTwips(font)) << font.name.toStdString() << ' ' << font.size;
+    EXPECT_EQ(&fonts[plain], first);
+    EXPECT_NE(&fonts[bold], first);
+}
+
 }  // namespace
