@@ -56,8 +56,8 @@ PreviewWindow* PreviewWindow::open(std::shared_ptr<Report> report) {
         if (place.width > 0 && place.height > 0)
             sub->setGeometry(forms::twipsToPixels(place.left), forms::twipsToPixels(place.top),
                              forms::twipsToPixels(place.width), forms::twipsToPixels(place.height));
-        else
-            sub->resize(area->viewport()->size());
+        else  // placed, so that the workspace's placing of new windows beside the open ones leaves it be
+            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
     } else {
         window->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -89,6 +89,21 @@ TEST_F(PreviewWindowTest, OpensWhereTheLayoutPlacesItsWindow) {
     area_.closeAllSubWindows();
 }
 
+// The workspace puts a new window where it covers the open ones least, which for one as large as the
+// workspace is mostly beyond its edges.
+TEST_F(PreviewWindowTest, WithoutAPlaceOfItsOwnFillsTheWorkspaceOverTheOpenWindows) {
+    QMdiSubWindow* menu = area_.addSubWindow(new QWidget);
+    menu->setGeometry(0, 0, 700, 200);
+    menu->show();
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(1));
+    report->show();
+    QMdiSubWindow* preview = area_.subWindowList().back();
+    ASSERT_NE(preview, menu);
+    EXPECT_EQ(preview->geometry(), QRect(QPoint(0, 0), area_.viewport()->size()));
+    area_.closeAllSubWindows();
+}
+
 TEST_F(PreviewWindowTest, ShowsNewDataInTheSameWindow) {
     auto report = std::make_shared<CountingReport>();
     report->setDataSource(rows(3));
