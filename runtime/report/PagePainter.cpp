@@ -37,21 +37,34 @@ void paintBox(QPainter& painter, const PageBox& box) {
     painter.drawRect(box.rect);
 }
 
+// Where a text's lines are drawn, and whether their ink may reach beyond the box, so that drawing is
+// clipped to it: a clip costs the PDF a clip path and a saved graphics state for the text.
+struct TextArea {
+    QRectF lines;
+    bool clipped = false;
+};
+
 // The layouts give one line of text a box one em high, as the Japanese system faces set it; the faces
 // that stand in for them have a taller line (about 1.45 em), whose baseline would fall below such a
 // box and cut the letters. A single line taller than its box has its em box (0.88 em above the
 // baseline, 0.12 em below) centred in the box instead, raised as far as its letters' tails (the g of
 // "Page", longer than 0.12 em in these faces) need to stay inside the box.
-QRectF lineArea(const QFont& face, const PageText& text) {
+TextArea textArea(const QFont& face, const PageText& text) {
     const QRectF box(text.rect);
-    if (!text.overflows || text.text.contains(u'\n')) return box;
+    if (!text.overflows) return {box, false};
+    if (text.text.contains(u'\n')) return {box, true};
     const QFontMetricsF metrics(face);
     const qreal em = QFontInfo(face).pixelSize();
     const QRectF ink = metrics.tightBoundingRect(text.text);
     qreal baseline = box.top() + (box.height() - em) / 2 + kEmAscent * em;
     baseline = std::min(baseline, box.bottom() - ink.bottom());
     baseline = std::max(baseline, box.top() - ink.top());
-    return QRectF(box.left(), baseline - metrics.ascent(), box.width(), metrics.height());
+    // Ink between the pen's start and its advance, in a box as wide as the advance, stays inside the box
+    // whatever the alignment.
+    const qreal advance = metrics.horizontalAdvance(text.text);
+    const bool inside = baseline + ink.bottom() <= box.bottom() && ink.left() >= 0 &&
+                        ink.right() <= advance && advance <= box.width();
+    return {QRectF(box.left(), baseline - metrics.ascent(), box.width(), metrics.height()), !inside};
 }
 
 void paintText(QPainter& painter, const PageText& text, const QFont& face) {
@@ -60,13 +73,13 @@ void paintText(QPainter& painter, const PageText& text, const QFont& face) {
     // The layout has broken the text into the lines that fit the box.
     QTextOption option(qtAlignment(text.alignment) | Qt::AlignTop);
     option.setWrapMode(QTextOption::NoWrap);
-    // Clipping costs the PDF a clip path per text: only the texts that overflow their box get one.
-    if (text.overflows) {
+    const TextArea area = textArea(face, text);
+    if (area.clipped) {
         painter.save();
         painter.setClipRect(text.rect);
     }
-    painter.drawText(lineArea(face, text), text.text, option);
-    if (text.overflows) painter.restore();
+    painter.drawText(area.lines, text.text, option);
+    if (area.clipped) painter.restore();
 }
 
 }  // namespace

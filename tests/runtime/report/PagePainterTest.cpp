@@ -54,4 +54,45 @@ TEST(PagePainter, ALineTallerThanItsBoxShowsWholeInsideIt) {
     EXPECT_LT(shown.bottom, 300 / 5);
 }
 
+// Dark pixels outside the text's box, the page drawn at a fifth of a twip a pixel as above.
+int inkOutsideTheBox(const report::PageText& text) {
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(0.2, 0.2);
+        report::Page page;
+        page.texts.push_back(text);
+        report::TwipsFonts fonts;
+        report::paintPage(painter, page, fonts);
+    }
+    const QRect box(text.rect.left() / 5, text.rect.top() / 5, text.rect.width() / 5, text.rect.height() / 5);
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160 && !box.adjusted(-1, -1, 1, 1).contains(x, y)) ++outside;
+    return outside;
+}
+
+// A text whose ink would reach over its box's edges is cut there, however it overflows.
+TEST(PagePainter, WhatOverflowsTheBoxIsCutAtItsEdges) {
+    struct Case {
+        const char* name;
+        QRect rect;
+        const char* text;
+        double points;
+    };
+    for (const Case& c : {Case{"wider than its box", {100, 100, 400, 240}, "WWWWWWWWWW", 9},
+                          Case{"ink taller than its box", {100, 100, 2000, 120}, "Page", 12},
+                          Case{"two lines in a box of one", {100, 100, 2000, 240}, "Page\nPage", 9},
+                          Case{"inside its box", {100, 100, 2000, 240}, "Page : 12", 9}}) {
+        report::PageText text;
+        text.rect = c.rect;
+        text.text = QString::fromLatin1(c.text);
+        text.font.size = c.points;
+        text.overflows = true;
+        EXPECT_EQ(inkOutsideTheBox(text), 0) << c.name;
+    }
+}
+
 }  // namespace
