@@ -9,13 +9,8 @@
 
 namespace {
 
-// The rows holding ink of a page painted at one pixel per five twips.
-struct Ink {
-    int top = -1;
-    int bottom = -1;
-};
-
-Ink inkOf(const report::PageText& text) {
+// A page of the one text painted at one pixel per five twips.
+QImage pictureOf(const report::PageText& text) {
     QImage image(600, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -26,6 +21,17 @@ Ink inkOf(const report::PageText& text) {
         report::TwipsFonts fonts;
         report::paintPage(painter, page, fonts);
     }
+    return image;
+}
+
+// The rows holding ink of the text's picture.
+struct Ink {
+    int top = -1;
+    int bottom = -1;
+};
+
+Ink inkOf(const report::PageText& text) {
+    const QImage image = pictureOf(text);
     Ink ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -54,18 +60,9 @@ TEST(PagePainter, ALineTallerThanItsBoxShowsWholeInsideIt) {
     EXPECT_LT(shown.bottom, 300 / 5);
 }
 
-// Dark pixels outside the text's box, the page drawn at a fifth of a twip a pixel as above.
+// Dark pixels of the text's picture outside its box.
 int inkOutsideTheBox(const report::PageText& text) {
-    QImage image(600, 300, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.scale(0.2, 0.2);
-        report::Page page;
-        page.texts.push_back(text);
-        report::TwipsFonts fonts;
-        report::paintPage(painter, page, fonts);
-    }
+    const QImage image = pictureOf(text);
     const QRect box(text.rect.left() / 5, text.rect.top() / 5, text.rect.width() / 5, text.rect.height() / 5);
     int outside = 0;
     for (int y = 0; y < image.height(); ++y)
