@@ -7,9 +7,12 @@
 //             page layout included), each account's pages written as a PDF file through the
 //             screen's print job; besides the span's peak it prints the peak up to the end of the
 //             engine's run and the peak from there on (the pages and their output)
+//   preview   プレビュー on the ledger print screen for the account and the year, until the preview
+//             window shows the account's first page; besides the span's peak it prints the peak from
+//             the end of the engine's run on and the page count
 // It prints the span's time and the process's peak resident size (VmHWM); one span per process, so
 // that each peak is the span's own.                                           target < 150 MB
-//   ledger_memory_bench <company file> engine|inquiry|print [account]
+//   ledger_memory_bench <company file> engine|inquiry|print|preview [account]
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +46,7 @@
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/repeater/Records.h"
+#include "runtime/report/PreviewWindow.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
 
@@ -134,7 +138,8 @@ double inquiry(int order, int& shown) {
 double gEnginePeak = 0;
 double gEngineResident = 0;
 
-double print(int order, const QString& folder) {
+// The ledger print screen for the account and the year, printing as the bench's PDF printer.
+frm帳面印刷* printScreen(int order) {
     プリンタ設定DataType printer;
     printer.プリンタ名 = QStringLiteral("PDF");
     printer.サイズ = 9;
@@ -148,6 +153,18 @@ double print(int order, const QString& folder) {
     frm帳面印刷* screen = gfrm帳面印刷();
     QApplication::processEvents();
     screen->accounts(0)->mainCode()->Text(QString::number(order));
+    // The engine's run ends where the page layout takes the bar past 10 of its 11 steps.
+    QObject::connect(screen->progressBar(), &QProgressBar::valueChanged, [](int value) {
+        if (value < 10 || gEnginePeak > 0) return;
+        gEnginePeak = peakMb();
+        resetPeak();
+        gEngineResident = peakMb();
+    });
+    return screen;
+}
+
+double print(int order, const QString& folder) {
+    frm帳面印刷* screen = printScreen(order);
     int jobs = 0;
     qint64 bytes = 0;
     screen->setPrintJob([&](report::Report& report, const QString&) {
@@ -156,13 +173,6 @@ double print(int order, const QString& folder) {
         bytes += QFileInfo(path).size();
         QFile::remove(path);
         return QString();
-    });
-    // The engine's run ends where the page layout takes the bar past 10 of its 11 steps.
-    QObject::connect(screen->progressBar(), &QProgressBar::valueChanged, [](int value) {
-        if (value < 10 || gEnginePeak > 0) return;
-        gEnginePeak = peakMb();
-        resetPeak();
-        gEngineResident = peakMb();
     });
     QElapsedTimer clock;
     clock.start();
@@ -178,6 +188,30 @@ double print(int order, const QString& folder) {
     return ms;
 }
 
+double preview(int order) {
+    frm帳面印刷* screen = printScreen(order);
+    QElapsedTimer clock;
+    clock.start();
+    screen->clicked(frm帳面印刷::kプレビュー);
+    QApplication::processEvents();
+    const double ms = double(clock.elapsed());
+    const auto previews = QApplication::topLevelWidgets();
+    report::PreviewWindow* shown = nullptr;
+    for (QWidget* w : previews)
+        if (!shown) shown = w->findChild<report::PreviewWindow*>();
+    for (QWidget* w : previews)
+        if (!shown) shown = qobject_cast<report::PreviewWindow*>(w);
+    if (!shown || shown->pageCount() == 0) fail("preview", QStringLiteral("no preview"));
+    std::printf(
+        "%d page(s) previewed; peak resident through the engine %.0f MB (%.0f MB resident at its end), "
+        "from the pages on %.0f MB\n",
+        shown->pageCount(), gEnginePeak, gEngineResident, peakMb());
+    shown->close();
+    screen->unload();
+    QApplication::processEvents();
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,8 +219,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3 || argc > 4 ||
         (qstrcmp(argv[2], "engine") != 0 && qstrcmp(argv[2], "inquiry") != 0 &&
-         qstrcmp(argv[2], "print") != 0)) {
-        std::fprintf(stderr, "usage: ledger_memory_bench <company file> engine|inquiry|print [account]\n");
+         qstrcmp(argv[2], "print") != 0 && qstrcmp(argv[2], "preview") != 0)) {
+        std::fprintf(stderr,
+                     "usage: ledger_memory_bench <company file> engine|inquiry|print|preview [account]\n");
         return 2;
     }
     const QString span = QString::fromLatin1(argv[2]);
@@ -210,7 +245,8 @@ int main(int argc, char** argv) {
     int shown = 0;
     const double ms = span == u"engine"    ? engine(order)
                       : span == u"inquiry" ? inquiry(order, shown)
-                                           : print(order, dir.path());
+                      : span == u"print"   ? print(order, dir.path())
+                                           : preview(order);
     std::printf("%s, account %d%s%s: %.0f ms; peak resident %.0f MB (%.0f MB before the span)\n",
                 qPrintable(span), order, lines ? qPrintable(QStringLiteral(" (%1 lines)").arg(lines)) : "",
                 shown ? qPrintable(QStringLiteral(", %1 rows shown").arg(shown)) : "", ms,

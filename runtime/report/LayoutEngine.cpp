@@ -88,7 +88,7 @@ Document LayoutEngine::paper() const {
 
 Document LayoutEngine::run() {
     Document document = paper();
-    run([&document](Page&& page) { document.pages.push_back(std::move(page)); });
+    run([&document](Page&& page) { document.pages.push_back(page); });
     return document;
 }
 

@@ -132,7 +132,8 @@ void PreviewWindow::showPage(int index) {
     if (!report_ || index < 0 || index >= pageCount()) return;
     page_ = index;
     const Document& document = report_->document();
-    view_->setPage(&document.pages[page_], document.paperTwips);
+    shown_ = document.pages[page_];
+    view_->setPage(&shown_, document.paperTwips);
     updateControls();
 }
 

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "runtime/report/Page.h"
+
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -60,6 +62,8 @@ private:
 
     std::shared_ptr<Report> report_;
     int page_ = 0;
+    // The page shown, read from the report's pages.
+    Page shown_;
     PageView* view_;
     QScrollArea* scroll_;
     QLabel* pageLabel_;

@@ -189,7 +189,7 @@ TEST(LayoutEngine, NestsFiveGroupLevelsAndReadsFieldsOfOuterLevels) {
     }
     report->setDataSource(inner);
 
-    const QStringList printed = report->document().pages.at(0).textList();
+    const QStringList printed = report->document().pages[0].textList();
     EXPECT_EQ(printed, (QStringList{"v1", "v2", "v3", "v4", "v5", "v6", "v1", "v3", "end5", "end4", "end3",
                                     "end2", "end1"}));
 }
@@ -215,7 +215,7 @@ TEST(LayoutEngine, SumsPerGroupAndPerReportExactly) {
     groups->addRow({QStringLiteral("C")}).setChapter("rst行", third);
     report->setDataSource(groups);
 
-    const QStringList printed = report->document().pages.at(0).textList();
+    const QStringList printed = report->document().pages[0].textList();
     EXPECT_EQ(printed, (QStringList{"1.00", "A", "0.00", "B", "1,234,567.00", "C", "1,234,568.00"}));
 }
 
@@ -252,7 +252,7 @@ TEST(LayoutEngine, LetsTheBandsFormatEventHideOrFillItsControls) {
         if (amount == 4) band.setValue("txt名", QStringLiteral(u"差替"));
     };
     report->setDataSource(rows(4));
-    const QStringList printed = report->document().pages.at(0).textList();
+    const QStringList printed = report->document().pages[0].textList();
     EXPECT_EQ(printed, (QStringList{QStringLiteral(u"行1"), "1", QStringLiteral(u"行3"),
                                     QStringLiteral(u"差替"), "4"}));
     const auto third = placesOf(report->document(), QStringLiteral(u"行3"));
@@ -265,7 +265,7 @@ TEST(LayoutEngine, SkipsHiddenBandsAndControls) {
     report->pageHeader()->visible = false;
     report->detail()->addLabel("Label隠", {3000, 0, 900, 240}, QStringLiteral(u"隠")).visible = false;
     report->setDataSource(rows(1));
-    EXPECT_EQ(report->document().pages.at(0).textList(), QStringList{QStringLiteral(u"行1")});
+    EXPECT_EQ(report->document().pages[0].textList(), QStringList{QStringLiteral(u"行1")});
     EXPECT_EQ(placesOf(report->document(), QStringLiteral(u"行1"))[0].rect.top(), kTop);
 }
 
@@ -276,7 +276,7 @@ TEST(LayoutEngine, GrowsABandForATextThatNeedsMoreLines) {
     auto source = std::make_shared<TableSource>(QStringList{"名"});
     source->addRow({QStringLiteral(u"とても長い摘要の文字列です")}).addRow({QStringLiteral(u"次")});
     report->setDataSource(source);
-    const report::PageText& first = report->document().pages.at(0).texts.at(0);
+    const report::PageText first = report->document().pages[0].texts.at(0);
     EXPECT_EQ(first.text.split(u'\n').join(QString()), QStringLiteral(u"とても長い摘要の文字列です"));
     EXPECT_GT(first.text.count(u'\n'), 0);
     EXPECT_GT(first.rect.height(), 240);
@@ -314,7 +314,7 @@ TEST(LayoutEngine, ShrinksATextToFitABoxThatCannotGrowBeforeItCuts) {
         auto source = std::make_shared<TableSource>(QStringList{"名"});
         source->addRow({c.text});
         report->setDataSource(source);
-        const report::PageText& text = report->document().pages.at(0).texts.at(0);
+        const report::PageText text = report->document().pages[0].texts.at(0);
         const QString printed = QString(text.text).remove(u'\n');
         EXPECT_EQ(printed == c.text, c.whole) << c.name << " " << qPrintable(text.text);
         EXPECT_TRUE(c.text.startsWith(printed)) << c.name;
@@ -347,7 +347,7 @@ TEST(LayoutEngine, FillsTheBoxOfANumberThatDoesNotFitWithHashes) {
         auto source = std::make_shared<TableSource>(QStringList{"名", "額"});
         source->addRow({QStringLiteral(u"行"), vb::Currency::fromWhole(1400236)});
         report->setDataSource(source);
-        const report::PageText& text = report->document().pages.at(0).texts.at(1);
+        const report::PageText text = report->document().pages[0].texts.at(1);
         if (c.printed == QStringLiteral("#")) {
             EXPECT_GT(text.text.size(), 1) << c.label;
             EXPECT_EQ(text.text, QString(text.text.size(), u'#')) << c.label;
@@ -421,7 +421,7 @@ TEST(LayoutEngine, PrintsOnePageForNoRows) {
     report->addPageHeader("Section2", 300).addLabel("Label8", {0, 0, 900, 240}, "%p");
     report->setDataSource(rows(0));
     EXPECT_EQ(report->pageCount(), 1);
-    EXPECT_EQ(report->document().pages.at(0).textList(), QStringList{"1"});
+    EXPECT_EQ(report->document().pages[0].textList(), QStringList{"1"});
 }
 
 TEST(LayoutEngine, LaysOutOnTheDocumentsPaperTurnedAsSet) {

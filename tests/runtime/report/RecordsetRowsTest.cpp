@@ -41,7 +41,7 @@ TEST(RecordsetRows, PrintsTheRowsTheRecordsetShowsAndLeavesItsPosition) {
     rs->moveLast();
     auto report = listReport();
     report->setDataSource(*rs);
-    EXPECT_EQ(report->document().pages.at(0).textList(),
+    EXPECT_EQ(report->document().pages[0].textList(),
               (QStringList{"130", QStringLiteral(u"普通預金"), "120", QStringLiteral(u"当座預金"), "100",
                            QStringLiteral(u"現金")}));
     EXPECT_EQ(rs->absolutePosition(), 3);
@@ -73,7 +73,7 @@ TEST(RecordsetRows, GivesTheChildRowsOfAChapterColumn) {
         .addTextBox("txt副科目名", {3515, 0, 1695, 227}, "副科目名");
     report->setDataSource(*parent);
     EXPECT_EQ(
-        report->document().pages.at(0).textList(),
+        report->document().pages[0].textList(),
         QStringList(QString::fromUtf16(u"普通預金,普通預金A銀行,普通預金B銀行,売掛金,売掛金A銀行,売掛金B銀行")
                         .split(u',')));
 }
