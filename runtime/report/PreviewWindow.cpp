@@ -160,6 +160,9 @@ void PreviewWindow::present() {
     show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
+    // The workspace gives its activation back to the window holding its focus when it is activated
+    // again; the preview takes the focus so that it is that window.
+    scroll_->setFocus();
     window->raise();
     window->activateWindow();
 }

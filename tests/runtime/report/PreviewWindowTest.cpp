@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -101,6 +103,34 @@ TEST_F(PreviewWindowTest, WithoutAPlaceOfItsOwnFillsTheWorkspaceOverTheOpenWindo
     QMdiSubWindow* preview = area_.subWindowList().back();
     ASSERT_NE(preview, menu);
     EXPECT_EQ(preview->geometry(), QRect(QPoint(0, 0), area_.viewport()->size()));
+    area_.closeAllSubWindows();
+}
+
+// A preview asked for from a window outside the workspace (the trial balance's) while another window
+// of the workspace holds its focus: when the workspace's window is active again, the preview is still
+// the window on top, not the one whose control had the focus.
+TEST_F(PreviewWindowTest, StaysOnTopWhenItsWorkspaceIsActivatedAgain) {
+    auto* field = new QLineEdit;
+    QMdiSubWindow* inquiry = area_.addSubWindow(field);
+    inquiry->show();
+    area_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    field->setFocus();
+    QWidget result;
+    result.show();
+    result.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&result));
+
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(1));
+    report->show();
+    area_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    QApplication::processEvents();
+    QMdiSubWindow* preview = area_.subWindowList(QMdiArea::StackingOrder).back();
+    EXPECT_NE(preview, inquiry);
+    EXPECT_EQ(preview->widget(), report->previewWindow());
+    EXPECT_EQ(area_.activeSubWindow(), preview);
     area_.closeAllSubWindows();
 }
 
