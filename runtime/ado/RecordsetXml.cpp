@@ -24,7 +24,6 @@ const QString kSchemaNs = u"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882"_s;
 const QString kTypeNs = u"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"_s;
 const QString kRowsetNs = u"urn:schemas-microsoft-com:rowset"_s;
 constexpr int32_t kFileNotFound = 53;
-constexpr int32_t kFileAccess = 75;
 
 // ---- Writing --------------------------------------------------------------------------------
 
@@ -264,15 +263,15 @@ void save(const QString& path, const std::vector<FieldDef>& fields,
 
     // Written aside and renamed, so a failure never leaves half a file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw vb::Error(kFileAccess);
+    if (!file.open(QIODevice::WriteOnly)) throw vb::Error(vb::err::kPathFileAccess);
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) throw vb::Error(kFileAccess);
+    if (file.write(bytes) != bytes.size() || !file.commit()) throw vb::Error(vb::err::kPathFileAccess);
 }
 
 std::shared_ptr<RowStore> load(const QString& path) {
     QFile file(path);
     if (!file.exists()) throw vb::Error(kFileNotFound);
-    if (!file.open(QIODevice::ReadOnly)) throw vb::Error(kFileAccess);
+    if (!file.open(QIODevice::ReadOnly)) throw vb::Error(vb::err::kPathFileAccess);
     return Reader(&file).read();
 }
 

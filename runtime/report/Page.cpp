@@ -11,8 +11,6 @@ namespace report {
 
 namespace {
 
-constexpr int kPathAccessError = 75;
-
 // A page's record: its boxes, lines and texts, each list led by its length. Colours go as their
 // 32-bit values and texts as UTF-8 (the ledger's pages are mostly digits).
 void put(QDataStream& out, const QColor& color) { out << quint32(color.rgba()); }
@@ -100,7 +98,7 @@ void PageStore::push_back(const Page& page) {
     if (!file_) {
         file_ = std::make_unique<QTemporaryFile>(
             QDir(QDir::tempPath()).filePath(QStringLiteral("orvanta-pages-XXXXXX")));
-        if (!file_->open()) throw vb::Error(kPathAccessError);
+        if (!file_->open()) throw vb::Error(vb::err::kPathFileAccess);
     }
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
@@ -109,16 +107,17 @@ void PageStore::push_back(const Page& page) {
     put(out, page.texts);
     record = qCompress(record, 1);
     const qint64 start = ends_.empty() ? 0 : ends_.back();
-    if (!file_->seek(start) || file_->write(record) != record.size()) throw vb::Error(kPathAccessError);
+    if (!file_->seek(start) || file_->write(record) != record.size())
+        throw vb::Error(vb::err::kPathFileAccess);
     ends_.push_back(start + record.size());
 }
 
 Page PageStore::operator[](std::size_t index) const {
     if (index >= size()) throw vb::Error(vb::err::kSubscript);
     const qint64 start = index == 0 ? 0 : ends_[index - 1];
-    if (!file_->seek(start)) throw vb::Error(kPathAccessError);
+    if (!file_->seek(start)) throw vb::Error(vb::err::kPathFileAccess);
     const QByteArray record = file_->read(ends_[index] - start);
-    if (record.size() != ends_[index] - start) throw vb::Error(kPathAccessError);
+    if (record.size() != ends_[index] - start) throw vb::Error(vb::err::kPathFileAccess);
     QDataStream in(qUncompress(record));
     Page page;
     take(in, page.boxes);

@@ -15,7 +15,6 @@ namespace report {
 
 namespace {
 
-constexpr int kPathAccessError = 75;
 constexpr char32_t kLastBmp = 0xFFFF;
 
 using Replacements = QHash<char16_t, char16_t>;
@@ -115,7 +114,7 @@ qsizetype patchBlock(QFile& file, qint64 from, QByteArray& block, bool last,
         patchSection(block, at, stop, range, replacements);
         if (block.size() != length) throw vb::Error(vb::err::kInternal);
         if (!file.seek(from + at) || file.write(block.constData() + at, stop - at) != stop - at)
-            throw vb::Error(kPathAccessError);
+            throw vb::Error(vb::err::kPathFileAccess);
         done = stop;
     }
     return last ? length : std::max(done, length - kLongestMarker + 1);
@@ -137,14 +136,14 @@ void repairTextMap(const QString& path, const PrintedCharacters& printed) {
     const Replacements replacements = replacementsFor(printed.byFace_);
     if (replacements.isEmpty()) return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) throw vb::Error(kPathAccessError);
+    if (!file.open(QIODevice::ReadWrite)) throw vb::Error(vb::err::kPathFileAccess);
     // A block at a time, so that a long document is never read whole; every code keeps its length.
     constexpr qint64 kBlock = qint64(1) << 20;
     const qint64 size = file.size();
     for (qint64 from = 0; from < size;) {
-        if (!file.seek(from)) throw vb::Error(kPathAccessError);
+        if (!file.seek(from)) throw vb::Error(vb::err::kPathFileAccess);
         QByteArray block = file.read(kBlock);
-        if (block.isEmpty()) throw vb::Error(kPathAccessError);
+        if (block.isEmpty()) throw vb::Error(vb::err::kPathFileAccess);
         const qsizetype done = patchBlock(file, from, block, from + block.size() >= size, replacements);
         // A section longer than a block is no text map the writer makes.
         if (done == 0) throw vb::Error(vb::err::kInternal);

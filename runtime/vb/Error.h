@@ -17,6 +17,7 @@ inline constexpr int32_t kSubscript = 9;
 inline constexpr int32_t kDivisionByZero = 11;
 inline constexpr int32_t kTypeMismatch = 13;
 inline constexpr int32_t kInternal = 51;
+inline constexpr int32_t kPathFileAccess = 75;
 inline constexpr int32_t kObjectNotSet = 91;
 inline constexpr int32_t kInvalidNull = 94;
 inline constexpr int32_t kSetNotAtRunTime = 382;  // a design-time property written while the program runs
