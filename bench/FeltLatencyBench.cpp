@@ -51,6 +51,7 @@
 #include "client/journal/frm仕訳帳.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "client/reports/frm帳面問い合わせ.h"
+#include "client/shell/ProgramStart.h"
 #include "client/slips/ui/frm仕訳伝票.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -513,6 +514,7 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
+    paintFillsOnOneThread();
     QTemporaryDir dir;
     qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
     const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include "Proxy/display/DisplayFormBinding.h"
@@ -25,6 +26,10 @@ bool installQtJapanese() {
     return QCoreApplication::installTranslator(translator);
 }
 
+// Qt's raster engine hands a fill of more than 95 spans to the global thread pool in pieces and
+// waits for them; the pool serves nothing else in this program.
+void paintFillsOnOneThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+
 ProgramStart::ProgramStart() = default;
 
 ProgramStart::~ProgramStart() {
@@ -39,6 +44,7 @@ bool ProgramStart::start() {
     instance_ = std::make_unique<SingleInstance>(programFolder());
     if (!instance_->dfIsFirstInstance()) return false;
     installQtJapanese();
+    paintFillsOnOneThread();
     installToolkitMessageBox();
     installProxyFormBinding();
     installCopyWindowPlacement();

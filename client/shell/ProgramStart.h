@@ -28,3 +28,8 @@ private:
 // Installs Qt's own Japanese texts (standard buttons, the printer and file dialogs) into the
 // application; false when they are not installed on this machine.
 bool installQtJapanese();
+
+// Keeps Qt's painting of large fills on one helper thread instead of spreading each over the cores:
+// the program paints on one thread, and its fills (a scroll bar's lines, a gradient) are small
+// enough that waking the cores costs more than the fill.
+void paintFillsOnOneThread();
