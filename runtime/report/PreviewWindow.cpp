@@ -156,6 +156,7 @@ void PreviewWindow::updateControls() {
 
 void PreviewWindow::present() {
     QWidget* window = frame();
+    if (QWidget* active = QApplication::activeWindow(); active && active != this->window()) asker_ = active;
     window->show();
     show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
@@ -183,6 +184,10 @@ void PreviewWindow::print() {
 void PreviewWindow::closeEvent(QCloseEvent* event) {
     releaseReport();
     event->accept();
+    if (asker_ && asker_->isVisible()) {
+        asker_->raise();
+        asker_->activateWindow();
+    }
 }
 
 void PreviewWindow::releaseReport() {

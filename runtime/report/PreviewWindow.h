@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -72,6 +73,9 @@ private:
     QToolButton* previous_;
     QToolButton* next_;
     QToolButton* last_;
+    // The window of its own the preview was asked for from (a ledger's), active again when the
+    // preview closes: showing the preview in the workspace raised the main window over it.
+    QPointer<QWidget> asker_;
 };
 
 }  // namespace report

@@ -134,6 +134,24 @@ TEST_F(PreviewWindowTest, StaysOnTopWhenItsWorkspaceIsActivatedAgain) {
     area_.closeAllSubWindows();
 }
 
+// A preview asked for from a window of its own (a ledger's) is shown in the workspace, which raises
+// the main window over that window; closing the preview brings the window back on top, active.
+TEST_F(PreviewWindowTest, GivesTheActivationBackToTheWindowItWasAskedFromWhenClosed) {
+    area_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    QWidget ledger;
+    ledger.show();
+    ledger.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ledger));
+
+    auto report = std::make_shared<CountingReport>();
+    report->setDataSource(rows(1));
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    area_.subWindowList().front()->close();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ledger));
+}
+
 TEST_F(PreviewWindowTest, ShowsNewDataInTheSameWindow) {
     auto report = std::make_shared<CountingReport>();
     report->setDataSource(rows(3));
