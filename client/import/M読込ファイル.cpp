@@ -42,9 +42,11 @@ QList<読込行> df読込行(const QByteArray& bytes) {
 読込ファイル sf読込ファイル(const QString& path) {
     QFile file(path);
     if (!file.exists()) throw vb::Error(53, QStringLiteral("ファイルが見つかりません。"));
-    if (!file.open(QIODevice::ReadOnly)) throw vb::Error(75, QStringLiteral("ファイルを読めません。"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを読めません。"));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw vb::Error(75, QStringLiteral("ファイルを読めません。"));
+    if (file.error() != QFileDevice::NoError)
+        throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを読めません。"));
     読込ファイル result;
     result.lines = df読込行(bytes);
     result.stamp = {bytes.size(), QFileInfo(path).lastModified().toMSecsSinceEpoch(),

@@ -88,7 +88,8 @@ void moveAside(const QString& path) {
         std::filesystem::rename(
             from.toStdString(),
             (path + QStringLiteral(".") + stamp + QStringLiteral(".damaged") + suffix).toStdString(), error);
-        if (error) throw vb::Error(75, QStringLiteral("ファイルを移動できません: ") + from);
+        if (error)
+            throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを移動できません: ") + from);
     }
 }
 
@@ -99,11 +100,13 @@ void restoreSpare(const QString& folder, const QString& path) {
         throw vb::Error(53, QStringLiteral("予備のデータベースがありません: ") + spare);
     const QString work = path + QStringLiteral(".restoring");
     QFile::remove(work);
-    if (!QFile::copy(spare, work)) throw vb::Error(75, QStringLiteral("予備のデータベースを複写できません"));
+    if (!QFile::copy(spare, work))
+        throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("予備のデータベースを複写できません"));
     QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     std::error_code error;
     std::filesystem::rename(work.toStdString(), path.toStdString(), error);
-    if (error) throw vb::Error(75, QStringLiteral("予備のデータベースを複写できません"));
+    if (error)
+        throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("予備のデータベースを複写できません"));
 }
 
 // Replaces the rows of each settings table by those of its file, when the file is there.
@@ -193,7 +196,8 @@ QString saveSettingsFiles(const QString& folder) {
             std::filesystem::rename(work.toStdString(), target.toStdString(), error);
             if (error) {
                 QFile::remove(work);
-                throw vb::Error(75, QStringLiteral("設定ファイルを書き込めません: ") + target);
+                throw vb::Error(vb::err::kPathFileAccess,
+                                QStringLiteral("設定ファイルを書き込めません: ") + target);
             }
         }
         return QString();

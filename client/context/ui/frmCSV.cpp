@@ -77,7 +77,7 @@ void frmCSV::setCsvFileName(const QString& path) {
         throw vb::Error(53, QStringLiteral("ファイルが見つかりません。") + path);
     auto copy = std::make_unique<QTemporaryFile>();
     if (!copy->open() || copy->write(source.readAll()) < 0 || !copy->flush())
-        throw vb::Error(75, QStringLiteral("一時ファイルを作成できません。"));
+        throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("一時ファイルを作成できません。"));
     source.close();
     source.remove();
     file_ = std::move(copy);
@@ -150,7 +150,7 @@ void frmCSV::saveToFile() {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(encoded.bytes) != encoded.bytes.size())
-        throw vb::Error(75, QStringLiteral("ファイルに書き込めません。") + path);
+        throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルに書き込めません。") + path);
 }
 
 void frmCSV::formUnload(int16_t& cancel) { file_.reset(); }
