@@ -6,8 +6,9 @@ class MDIMain_Kaimo;
 class SingleInstance;
 
 // The program's start as main() runs it, before the event loop: the application's names, Qt's own
-// texts in Japanese, the one running copy, the services every screen uses and the program folder's
-// shipped files, then the splash, which hands over to the frame. Letting it go closes the data files.
+// texts in Japanese, the one running copy, Qt's fills on one helper thread, the services every screen
+// uses and the program folder's shipped files, then the splash, which hands over to the frame. Letting
+// it go closes the data files.
 class ProgramStart {
 public:
     ProgramStart();

@@ -52,6 +52,12 @@ protected:
         report::PreviewWindow::setWorkspace(&area_);
     }
     void TearDown() override { report::PreviewWindow::setWorkspace(nullptr); }
+    // Shows the window and makes it the active one; false when the platform never reports it active.
+    static bool activate(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
 
     QMdiArea area_;
 };
@@ -113,19 +119,15 @@ TEST_F(PreviewWindowTest, StaysOnTopWhenItsWorkspaceIsActivatedAgain) {
     auto* field = new QLineEdit;
     QMdiSubWindow* inquiry = area_.addSubWindow(field);
     inquiry->show();
-    area_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    ASSERT_TRUE(activate(area_));
     field->setFocus();
     QWidget result;
-    result.show();
-    result.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&result));
+    ASSERT_TRUE(activate(result));
 
     auto report = std::make_shared<CountingReport>();
     report->setDataSource(rows(1));
     report->show();
-    area_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    ASSERT_TRUE(activate(area_));
     QApplication::processEvents();
     QMdiSubWindow* preview = area_.subWindowList(QMdiArea::StackingOrder).back();
     EXPECT_NE(preview, inquiry);
@@ -137,12 +139,9 @@ TEST_F(PreviewWindowTest, StaysOnTopWhenItsWorkspaceIsActivatedAgain) {
 // A preview asked for from a window of its own (a ledger's) is shown in the workspace, which raises
 // the main window over that window; closing the preview brings the window back on top, active.
 TEST_F(PreviewWindowTest, GivesTheActivationBackToTheWindowItWasAskedFromWhenClosed) {
-    area_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area_));
+    ASSERT_TRUE(activate(area_));
     QWidget ledger;
-    ledger.show();
-    ledger.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ledger));
+    ASSERT_TRUE(activate(ledger));
 
     auto report = std::make_shared<CountingReport>();
     report->setDataSource(rows(1));
