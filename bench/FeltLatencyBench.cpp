@@ -8,11 +8,13 @@
 //   登録 of a ledger-entry screen with one new row (the screen opened and the row added untimed)
 // p50/p95/p99 of each against p95 <= 16 ms, p99 <= 50 ms, and the larger file within 1.5x of the
 // smallest. Then the ledger inquiry's 帳面 (F1): until the ledger window shows its first rows, for
-// a ledger of about 4,000 lines (<= 200 ms), and for the busiest account over the year whether a
-// progress display shows while a run of over 1 s goes on. slipgen's lines fall on a few busy
-// accounts (the least busy has about 23,000 lines at 100,000): the 4,000-line ledger is that of the
-// account nearest 4,000 lines among those with as many, over its last days of the year that hold
-// about 4,000 of its lines.
+// the ledger of an account of about 4,000 lines (<= 200 ms), and for the busiest account over the
+// year whether a progress display shows while a run of over 1 s goes on. slipgen's lines fall on four
+// busy accounts (the least busy has about 23,000 lines at 100,000), so before the inquiries 事務用品費
+// is given 4,200 of 消耗品費's debit lines, spread over the year: its ledger, from the day of
+// its 4,000th latest line, is the 4,000-line account's. The same stretch of the least busy of
+// slipgen's own accounts is measured beside it: there the carried balance sums the rest of a year
+// of over 20,000 lines.
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
 //                      [--files DIR (company files kept there, written when missing)]
 //                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
@@ -413,13 +415,25 @@ struct LedgerSpan {
     long long lines = 0;  // the account's live lines from that day to the year's end
 };
 
-// The account nearest 4,000 lines among those with at least as many (the busiest when none has), from
-// the day of its 4,000th latest live line.
-LedgerSpan span4000(const QString& company, const std::vector<AccountLines>& accounts) {
-    const auto enough =
-        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.lines >= 4000; });
+// 事務用品費 given 4,200 of 消耗品費's debit lines, evenly spread over the file (the credit side's
+// counter account with them): an account of a few thousand lines among slipgen's four busy ones.
+void quietAccount(const QString& company) {
+    const bench::Bare bare(company);
+    bare.exec(
+        "WITH a(from_id, to_id) AS (SELECT (SELECT 主科目ID FROM T_主科目 WHERE 主科目の順番 = 613), "
+        "(SELECT 主科目ID FROM T_主科目 WHERE 主科目の順番 = 614)), "
+        "numbered(id, n, total) AS (SELECT 明細ID, row_number() OVER (ORDER BY 明細ID), count(*) OVER () "
+        "FROM T_仕訳伝票明細 WHERE 借方主科目ID = (SELECT from_id FROM a)) "
+        "UPDATE T_仕訳伝票明細 SET 借方主科目ID = (SELECT to_id FROM a), 貸方の相手主科目ID = CASE WHEN "
+        "貸方の相手主科目ID = (SELECT from_id FROM a) THEN (SELECT to_id FROM a) ELSE 貸方の相手主科目ID END "
+        "WHERE 明細ID IN (SELECT id FROM numbered WHERE n * 4200 % total < 4200)");
+    bare.foldLog();
+}
+
+// `order`'s ledger from the day of its 4,000th latest live line.
+LedgerSpan span4000(const QString& company, int order) {
     LedgerSpan span;
-    span.order = (enough != accounts.end() ? *enough : accounts.back()).order;
+    span.order = order;
     const bench::Bare bare(company);
     const QString lines =
         u"FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN (l.借方主科目ID, "
@@ -442,8 +456,9 @@ LedgerSpan span4000(const QString& company, const std::vector<AccountLines>& acc
     return span;
 }
 
-void inquiries(const QString& company, const std::vector<AccountLines>& accounts, int runs) {
-    const LedgerSpan near = span4000(company, accounts);
+// Runs of the ledger from the day of the account's 4,000th latest line, printed under `tag`.
+void inquiries4000(const QString& company, const AccountLines& account, const char* tag, int runs) {
+    const LedgerSpan near = span4000(company, account.order);
     std::vector<double> ms;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
@@ -451,9 +466,20 @@ void inquiries(const QString& company, const std::vector<AccountLines>& accounts
         ms.push_back(run.ms);
         rows = run.rows;
     }
-    std::printf("@inquiry4000 %d %lld %d %.1f %.1f %.1f %s\n", near.order, near.lines, rows,
+    std::printf("@%s %d %lld %d %.1f %.1f %.1f %s %lld\n", tag, near.order, near.lines, rows,
                 *std::min_element(ms.begin(), ms.end()), percentile(ms, 0.5),
-                *std::max_element(ms.begin(), ms.end()), qPrintable(near.from.toString(Qt::ISODate)));
+                *std::max_element(ms.begin(), ms.end()), qPrintable(near.from.toString(Qt::ISODate)),
+                account.lines);
+}
+
+// The 4,000-line account (the one nearest 4,000 lines among those with at least as many), the next
+// busier one over as many of its lines, and the busiest account's year.
+void inquiries(const QString& company, const std::vector<AccountLines>& accounts, int runs) {
+    const auto near =
+        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.lines >= 4000; });
+    if (near == accounts.end() || near + 1 == accounts.end()) fail("inquiry", u"no 4,000-line account"_qs);
+    inquiries4000(company, *near, "inquiry4000", runs);
+    inquiries4000(company, *(near + 1), "inquiryStretch", runs);
     const AccountLines& busiest = accounts.back();
     const InquiryRun run = inquiryLedger(busiest.order, QDate(2019, 4, 1));
     std::printf("@inquiryBusiest %d %lld %d %.1f %s %s\n", busiest.order, busiest.lines, run.rows, run.ms,
@@ -527,7 +553,10 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     g入力期間終了日 = g会社.会計期間終了日;
 
     if (only != Only::Inquiry) measurePresses(company, accounts, edited, presses, only);
-    if (only != Only::Opening) inquiries(company, accounts, 5);
+    if (only != Only::Opening) {
+        quietAccount(company);
+        inquiries(company, accountsByLines(company), 5);
+    }
 
     gRstForm位置.reset();
     gRstFormControl値.reset();
@@ -545,7 +574,7 @@ struct Presses {
 struct FileResult {
     int lines = 0;
     std::map<QString, Presses> presses;
-    QStringList inquiry4000, inquiryBusiest;
+    QStringList inquiry4000, inquiryStretch, inquiryBusiest;
 };
 
 FileResult runFile(const QString& program, int lines, const QDir& files, int presses, Only only) {
@@ -571,6 +600,8 @@ FileResult runFile(const QString& program, int lines, const QDir& files, int pre
                 result.presses[f[1]] = {f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toInt()};
             else if (f.value(0) == u"@inquiry4000")
                 result.inquiry4000 = f.mid(1);
+            else if (f.value(0) == u"@inquiryStretch")
+                result.inquiryStretch = f.mid(1);
             else if (f.value(0) == u"@inquiryBusiest")
                 result.inquiryBusiest = f.mid(1);
             else
@@ -624,13 +655,19 @@ void printInquiries(const std::vector<FileResult>& files) {
     std::printf("\nledger inquiry 帳面 (F1) to the first rows on screen\n");
     for (const FileResult& f : files) {
         const QStringList& a = f.inquiry4000;
+        const QStringList& s = f.inquiryStretch;
         const QStringList& b = f.inquiryBusiest;
-        if (a.size() < 7 || b.size() < 6) fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
-        std::printf(
-            "%8d lines: account %s from %s (%s lines, %s rows): 5 runs min %s / median %s / max %s ms "
-            "(target <= 200): %s\n",
-            f.lines, qPrintable(a[0]), qPrintable(a[6]), qPrintable(a[1]), qPrintable(a[2]), qPrintable(a[3]),
-            qPrintable(a[4]), qPrintable(a[5]), verdict(a[5].toDouble() <= 200));
+        if (a.size() < 8 || s.size() < 8 || b.size() < 6)
+            fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
+        for (const QStringList* r : {&a, &s}) {
+            const QStringList& c = *r;
+            std::printf(
+                "%8d lines: account %s (%s lines) from %s (%s lines, %s rows): 5 runs min %s / median %s / "
+                "max %s ms (%s <= 200): %s\n",
+                f.lines, qPrintable(c[0]), qPrintable(c[7]), qPrintable(c[6]), qPrintable(c[1]),
+                qPrintable(c[2]), qPrintable(c[3]), qPrintable(c[4]), qPrintable(c[5]),
+                r == &a ? "target" : "beside it, against", verdict(c[5].toDouble() <= 200));
+        }
         const double ms = b[3].toDouble();
         const bool shown = b[4] != u"never" || b[5] != u"never";
         std::printf(
