@@ -41,7 +41,7 @@ QList<読込行> df読込行(const QByteArray& bytes) {
 
 読込ファイル sf読込ファイル(const QString& path) {
     QFile file(path);
-    if (!file.exists()) throw vb::Error(53, QStringLiteral("ファイルが見つかりません。"));
+    if (!file.exists()) throw vb::Error(vb::err::kFileNotFound, QStringLiteral("ファイルが見つかりません。"));
     if (!file.open(QIODevice::ReadOnly))
         throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを読めません。"));
     const QByteArray bytes = file.readAll();

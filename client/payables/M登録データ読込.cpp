@@ -91,7 +91,7 @@ QString decode(const QByteArray& bytes, QString& text) {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw vb::Error(53, QStringLiteral("ファイルが見つかりません: ") + path);
+        throw vb::Error(vb::err::kFileNotFound, QStringLiteral("ファイルが見つかりません: ") + path);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw vb::Error(57, file.errorString());
     return bytes;

@@ -97,7 +97,7 @@ void moveAside(const QString& path) {
 void restoreSpare(const QString& folder, const QString& path) {
     const QString spare = inFolder(folder, orvanta::schema::kSpareLocalFile);
     if (!QFileInfo::exists(spare))
-        throw vb::Error(53, QStringLiteral("予備のデータベースがありません: ") + spare);
+        throw vb::Error(vb::err::kFileNotFound, QStringLiteral("予備のデータベースがありません: ") + spare);
     const QString work = path + QStringLiteral(".restoring");
     QFile::remove(work);
     if (!QFile::copy(spare, work))

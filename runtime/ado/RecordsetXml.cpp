@@ -23,7 +23,6 @@ namespace {
 const QString kSchemaNs = u"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882"_s;
 const QString kTypeNs = u"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"_s;
 const QString kRowsetNs = u"urn:schemas-microsoft-com:rowset"_s;
-constexpr int32_t kFileNotFound = 53;
 
 // ---- Writing --------------------------------------------------------------------------------
 
@@ -270,7 +269,7 @@ void save(const QString& path, const std::vector<FieldDef>& fields,
 
 std::shared_ptr<RowStore> load(const QString& path) {
     QFile file(path);
-    if (!file.exists()) throw vb::Error(kFileNotFound);
+    if (!file.exists()) throw vb::Error(vb::err::kFileNotFound);
     if (!file.open(QIODevice::ReadOnly)) throw vb::Error(vb::err::kPathFileAccess);
     return Reader(&file).read();
 }

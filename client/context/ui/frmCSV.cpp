@@ -74,7 +74,7 @@ void frmCSV::build() {
 void frmCSV::setCsvFileName(const QString& path) {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
-        throw vb::Error(53, QStringLiteral("ファイルが見つかりません。") + path);
+        throw vb::Error(vb::err::kFileNotFound, QStringLiteral("ファイルが見つかりません。") + path);
     auto copy = std::make_unique<QTemporaryFile>();
     if (!copy->open() || copy->write(source.readAll()) < 0 || !copy->flush())
         throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("一時ファイルを作成できません。"));
@@ -99,7 +99,7 @@ void frmCSV::formActivate() {
 void frmCSV::reload() {
     QFile file(shownFile());
     if (!file_ || !file.open(QIODevice::ReadOnly))
-        throw vb::Error(53, QStringLiteral("ファイルが見つかりません。"));
+        throw vb::Error(vb::err::kFileNotFound, QStringLiteral("ファイルが見つかりません。"));
     text_->setPlainText(
         vb::decodeCp932(file.readAll()).text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
