@@ -58,8 +58,7 @@ void DR残高の登録明細::build() {
     rowparts::place(amount_, 3120, 0, 1715, 270);
     inUse_ = own(new forms::TextBox(this), QStringLiteral("Text1"), -1, QStringLiteral("18"));
     rowparts::place(inUse_, 4820, 0, 975, 270);
-    list_ = own(new forms::ComboBox(this), QStringLiteral("Combo1"), -1, QStringLiteral("-18.5"));
-    list_->setStyle(2);
+    list_ = own(new forms::ComboBox(this, 2), QStringLiteral("Combo1"), -1, QStringLiteral("-18.5"));
     rowparts::place(list_, 4320, 600, 975, 300);
     list_->clearItems();
     list_->setItemData(list_->addListItem(QStringLiteral("使用")), 1);

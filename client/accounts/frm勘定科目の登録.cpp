@@ -157,10 +157,9 @@ void frm勘定科目の登録::buildCombos() {
             label->setText(QString::fromUtf16(designs[i].caption));
             placeTwips(label, designs[i].left, designs[i].top, 1100, 330);
         }
-        auto* combo = new forms::ComboBox(this);
+        auto* combo = new forms::ComboBox(this, 2);
         combo->setName(QStringLiteral("Combo1"));
         combo->setIndex(int16_t(i));
-        combo->setStyle(2);
         const int captionWidth = i == 5 ? 0 : 1100;
         placeTwips(combo, designs[i].left + captionWidth, designs[i].top, designs[i].width - captionWidth,
                    330);

@@ -134,18 +134,16 @@ lumeno::SuperTB* buildBalanceBox(QWidget* parent, int captionLeft, int left, int
 }
 
 forms::ComboBox* buildUseList(QWidget* parent, int left, int top) {
-    auto* list = new forms::ComboBox(parent);
+    auto* list = new forms::ComboBox(parent, 2);
     list->setName(QStringLiteral("Combo1"));
-    list->setStyle(2);
     list->setTabIndex(19);
     placeTwips(list, left, top, 1335, 345);
     return list;
 }
 
 forms::ComboBox* buildGridUseList(QWidget* parent, int left) {
-    auto* list = new forms::ComboBox(parent);
+    auto* list = new forms::ComboBox(parent, 2);
     list->setName(QStringLiteral("ComboGrid使用"));
-    list->setStyle(2);
     placeTwips(list, left, 0, 1215, 300);
     list->hide();
     return list;

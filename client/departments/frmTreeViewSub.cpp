@@ -111,9 +111,8 @@ void frmTreeViewSub::build() {
             combo_->raise();
             sfFocus(combo_);
         });
-        combo_ = new forms::ComboBox(this);
+        combo_ = new forms::ComboBox(this, 2);
         combo_->setName(QStringLiteral("Combo1"));
-        combo_->setStyle(2);
         combo_->setTabIndex(4);
         placeTwips(combo_, 1200, 2160, 2655, 300);
         combo_->hide();

@@ -116,9 +116,8 @@ void Frm摘要登録::build() {
         boxes_[i] = box;
     }
     boxes_[0]->Change.connect([this] { numberChanged(); });
-    combo_ = new forms::ComboBox(frame_);
+    combo_ = new forms::ComboBox(frame_, 2);
     combo_->setName(QStringLiteral("Combo1"));
-    combo_->setStyle(2);
     combo_->setTabIndex(3);
     placeTwips(combo_, 5880, 600, 3375, 300);
     combo_->hide();

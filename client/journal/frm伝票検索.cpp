@@ -92,10 +92,9 @@ void frm伝票検索::build() {
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
     for (int i = 5; i <= 8; ++i) {
-        auto* list = new forms::ComboBox(this);
+        auto* list = new forms::ComboBox(this, 2);
         list->setName(QStringLiteral("Combo1"));
         list->setIndex(int16_t(i));
-        list->setStyle(2);
         list->hide();
         placeTwips(list, 0, 0, i == 8 ? 4560 : 3000, 300);
         list->KeyDown.connect([this, i](int16_t& key, int16_t& shift) { comboKeyDown(i, key, shift); });
@@ -116,10 +115,9 @@ void frm伝票検索::build() {
 void frm伝票検索::buildConditions() {
     auto* left = addFrame(this, u"Frame期間"_qs, QString(), {120, 600, 4200, 5160});
     const auto addCombo = [this](QWidget* parent, int index, int l, int t, int w) {
-        auto* list = new forms::ComboBox(parent);
+        auto* list = new forms::ComboBox(parent, 2);
         list->setName(QStringLiteral("Combo1"));
         list->setIndex(int16_t(index));
-        list->setStyle(2);
         placeTwips(list, l, t, w, 300);
         list->KeyDown.connect(
             [this, index](int16_t& key, int16_t& shift) { comboKeyDown(index, key, shift); });

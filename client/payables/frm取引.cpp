@@ -282,10 +282,9 @@ void frm取引::buildHeader() {
     placeTwips(date_, 620, 240, 2800, 330);
     methodLabel_ = label(frame1_, QStringLiteral("支払方法"), 3540, 270, 800);
     methodLabel_->setName(QStringLiteral("Label11"));
-    method_ = new forms::ComboBox(frame1_);
+    method_ = new forms::ComboBox(frame1_, 2);
     method_->setName(QStringLiteral("Combo1"));
     method_->setIndex(0);
-    method_->setStyle(2);
     placeTwips(method_, 4340, 240, 1400, 330);
     method_->Click.connect([this] { method_Click(); });
     auto makeCheck = [&](QWidget* parent, int index, const QString& caption, int left, int top, int width) {
@@ -309,9 +308,8 @@ void frm取引::buildHeader() {
     makeField(feeFrame_, 5, QStringLiteral("貸方副科目"), lumeno::数値, 60, 990, 2160, 1000);
 
     billFrame_ = frame(this, QStringLiteral("手形関係"), 120, 2220, 6840, 600);
-    print_ = new forms::ComboBox(billFrame_);
+    print_ = new forms::ComboBox(billFrame_, 2);
     print_->setName(QStringLiteral("Combo印刷"));
-    print_->setStyle(2);
     placeTwips(print_, 120, 225, 1800, 330);
     makeField(billFrame_, 7, QStringLiteral("縦位置"), lumeno::文字, 2040, 240, 1500, 700);
     makeCheck(billFrame_, 0, QStringLiteral("簡易書留"), 3720, 255, 1200);
@@ -345,12 +343,11 @@ void frm取引::buildGridAndLists() {
     QObject::connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, grid_,
                      [this] { 明細セル追従(); });
 
-    supplierList_ = new forms::ComboBox(this);
+    supplierList_ = new forms::ComboBox(this, 2);
     supplierList_->setName(QStringLiteral("cmb取引先名"));
-    methodList_ = new forms::ComboBox(this);
+    methodList_ = new forms::ComboBox(this, 2);
     methodList_->setName(QStringLiteral("cmb支払方法"));
     for (forms::ComboBox* list : {supplierList_, methodList_}) {
-        list->setStyle(2);
         list->hide();
         list->KeyDown.connect([this](int16_t& keyCode, int16_t&) {
             if (keyCode == forms::keys::Right || keyCode == forms::keys::Return) sfFocus(grid_);

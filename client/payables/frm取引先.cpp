@@ -300,10 +300,9 @@ void frm取引先::buildBank() {
     branchName_ = label(bank, QString(), 2040, 660, 3060);
     branchName_->setName(QStringLiteral("Label支店名"));
     label(bank, QStringLiteral("預金区分"), 120, 1020, 1000);
-    auto* kind = new forms::ComboBox(bank);
+    auto* kind = new forms::ComboBox(bank, 2);
     kind->setName(QStringLiteral("Combo1"));
     kind->setIndex(0);
-    kind->setStyle(2);
     placeTwips(kind, 1120, 990, 1500, 330);
     combos_[0] = kind;
     makeField(bank, 12, 2760, 990, 2340, 800);
@@ -324,10 +323,9 @@ void frm取引先::buildPrintAndRelations() {
     auto* relations = frame(this, QStringLiteral("関係"), 120, 3820, 2640, 2160);
     for (int i = 1; i <= 3; ++i) {
         label(relations, QStringLiteral("関係") + QString::number(i), 120, 300 + 360 * (i - 1), 600);
-        auto* c = new forms::ComboBox(relations);
+        auto* c = new forms::ComboBox(relations, 2);
         c->setName(QStringLiteral("Combo1"));
         c->setIndex(int16_t(i));
-        c->setStyle(2);
         placeTwips(c, 720, 270 + 360 * (i - 1), 1800, 330);
         combos_[i] = c;
     }
@@ -348,10 +346,9 @@ void frm取引先::buildPrintAndRelations() {
     for (int i = 4; i <= 5; ++i) {
         const int left = 120 + 1860 * (i - 4);
         label(printFrame_, i == 4 ? QStringLiteral("敬称") : QStringLiteral("在中"), left, 300, 500);
-        auto* c = new forms::ComboBox(printFrame_);
+        auto* c = new forms::ComboBox(printFrame_, 2);
         c->setName(QStringLiteral("Combo1"));
         c->setIndex(int16_t(i));
-        c->setStyle(2);
         placeTwips(c, left + 500, 270, 1260, 330);
         combos_[i] = c;
     }
@@ -362,9 +359,8 @@ void frm取引先::buildPrintAndRelations() {
     grid_ = new forms::DataGrid(printFrame_);
     grid_->setName(QStringLiteral("DataGrid1"));
     placeTwips(grid_, 3780, 270, 4140, 1780);
-    printCombo_ = new forms::ComboBox(this);
+    printCombo_ = new forms::ComboBox(this, 2);
     printCombo_->setName(QStringLiteral("cmb印刷"));
-    printCombo_->setStyle(2);
     printCombo_->hide();
     grid_->RowColChange.connect([this] { placePrintCombo(); });
     QObject::connect(grid_, &QAbstractItemView::doubleClicked, grid_, [this] { showPrintCombo(); });

@@ -157,10 +157,9 @@ void frm支払方法::build() {
     auto makeCombo = [&](QWidget* parent, int index, const QString& caption, int left, int top,
                          std::initializer_list<std::pair<const char16_t*, int>> entries) {
         label(parent, caption, left, top + 30, 900);
-        auto* c = new forms::ComboBox(parent);
+        auto* c = new forms::ComboBox(parent, 2);
         c->setName(QStringLiteral("Combo1"));
         c->setIndex(int16_t(index));
-        c->setStyle(2);
         for (const auto& [text, data] : entries)
             c->setItemData(c->addListItem(QString::fromUtf16(text)), data);
         c->setListIndex(-1);  // nothing chosen until a record is shown

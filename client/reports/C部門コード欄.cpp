@@ -45,10 +45,9 @@ C部門コード欄::C部門コード欄(forms::Form& form, QWidget* parent, int
     list_ = new forms::ListBox(parent);
     list_->setName(QStringLiteral("List1"));
     list_->setIndex(index);
-    picker_ = new forms::ComboBox(parent);
+    picker_ = new forms::ComboBox(parent, 2);
     picker_->setName(QStringLiteral("Combo1"));
     picker_->setIndex(index);
-    picker_->setStyle(2);
     picker_->hide();
 
     code_->Change.connect([this] { codeChanged(); });

@@ -27,9 +27,8 @@ ResultHeader buildResultHeader(QWidget* form, const QString& heading) {
                                   Qt::AlignHCenter);
     header.departmentCaption =
         addResultLabel(form, QStringLiteral("Label2"), QStringLiteral("部門選択"), {5040, 120, 855, 255});
-    header.departments = new forms::ComboBox(form);
+    header.departments = new forms::ComboBox(form, 2);
     header.departments->setName(QStringLiteral("Combo1"));
-    header.departments->setStyle(2);
     placeTwips(header.departments, 6000, 120, 2895, 300);
     addResultLabel(form, QStringLiteral("Label3"), QStringLiteral("対象期間"), {9000, 120, 855, 255});
     header.period = addResultLabel(form, QStringLiteral("Label期間"), QString(), {9840, 120, 2055, 255},

@@ -131,10 +131,9 @@ void frm帳面印刷::build() {
     options_[0]->Change.connect([this] { dateFormatChanged(); });
 
     placeLabel(this, u"Label3"_qs, u"印刷条件"_qs, {4800, 840, 2415, 240});
-    condition_ = new forms::ComboBox(this);
+    condition_ = new forms::ComboBox(this, 2);
     condition_->setName(QStringLiteral("Combo1"));
     condition_->setIndex(3);
-    condition_->setStyle(2);
     placeTwips(condition_, 4800, 1080, 2415, 300);
     // The longest condition fits the design's width in a slightly smaller face.
     QFont small = condition_->font();

@@ -250,10 +250,9 @@ void frm帳面問い合わせ::buildBasic(QWidget* page) {
 
 void frm帳面問い合わせ::buildDetail(QWidget* page) {
     const auto addCombo = [this, page](int index, QRect twips) {
-        auto* c = new forms::ComboBox(page);
+        auto* c = new forms::ComboBox(page, 2);
         c->setName(QStringLiteral("Combo1"));
         c->setIndex(int16_t(index));
-        c->setStyle(2);
         placeTwips(c, twips.x(), twips.y(), twips.width(), twips.height());
         c->KeyDown.connect([this, c](int16_t& key, int16_t&) {
             if (key == 13) CursorIdou(*this, c, key);
@@ -331,10 +330,9 @@ void frm帳面問い合わせ::buildDetail(QWidget* page) {
 
     // The picker lists that Space lays over a code field.
     for (int index : {4, 6, 7, 8}) {
-        auto* c = new forms::ComboBox(page);
+        auto* c = new forms::ComboBox(page, 2);
         c->setName(QStringLiteral("Combo1"));
         c->setIndex(int16_t(index));
-        c->setStyle(2);
         placeTwips(c, 0, 0, index == 6 ? 2535 : 3855, 300);
         c->hide();
         c->KeyDown.connect([this, index, c](int16_t& key, int16_t&) {

@@ -183,9 +183,8 @@ void frmMain::build() {
     operatorFrame_->setName(QStringLiteral("Frame入力者名"));
     operatorFrame_->setTitle(QStringLiteral("入力者名"));
     placeTwips(operatorFrame_, 120, 120, 2175, 735);
-    operators_ = new forms::ComboBox(operatorFrame_);
+    operators_ = new forms::ComboBox(operatorFrame_, 2);
     operators_->setName(QStringLiteral("cmb入力者名"));
-    operators_->setStyle(2);
     operators_->setLocked(true);
     operators_->setEnabled(false);
     placeTwips(operators_, 120, 240, 1935, 300);

@@ -69,8 +69,7 @@ ControlHizuke::~ControlHizuke() {
 
 void ControlHizuke::createParts() {
     label1_ = new forms::Label(this);
-    cmb元号_ = new forms::ComboBox(this);
-    cmb元号_->setStyle(2);
+    cmb元号_ = new forms::ComboBox(this, 2);
     cmb元号_->setFocusPolicy(Qt::ClickFocus);
     createBoxes();
     createLabels();
