@@ -7,15 +7,18 @@
 //   Enter through the fields of a slip's lines
 //   登録 of a ledger-entry screen with one new row (the screen opened and the row added untimed)
 // p50/p95/p99 of each against p95 <= 16 ms, p99 <= 50 ms, and the larger file within 1.5x of the
-// smallest. Then the ledger inquiry's 帳面 (F1): until the ledger window shows its first rows, for
-// the ledger of an account of about 4,000 lines (<= 200 ms), and for the busiest account over the
-// year whether a progress display shows while a run of over 1 s goes on. slipgen's lines fall on four
+// smallest. The host's speed drifts by half over minutes, so the sizes take turns: each round runs
+// every size once and a size's figures are taken over the presses of all rounds.
+// Then the ledger inquiry's 帳面 (F1): until the ledger window shows its first rows, for the ledger
+// of an account of about 4,000 lines (<= 200 ms), and for the busiest account over the year whether
+// a progress display shows while a run of over 1 s goes on. slipgen's lines fall on four
 // busy accounts (the least busy has about 23,000 lines at 100,000), so before the inquiries 事務用品費
 // is given 4,200 of 消耗品費's debit lines, spread over the year: its ledger, from the day of
 // its 4,000th latest line, is the 4,000-line account's. The same stretch of the least busy of
 // slipgen's own accounts is measured beside it: there the carried balance sums the rest of a year
 // of over 20,000 lines.
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
+//                      [--rounds N (default 3; the ledger inquiry is measured in the first)]
 //                      [--files DIR (company files kept there, written when missing)]
 //                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
 //                      [--open-only (only the opening of the slip window)]
@@ -149,9 +152,11 @@ double percentile(std::vector<double> values, double p) {
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
+// Every press's time: the table pools them over the rounds.
 void emitPresses(const char* name, const std::vector<double>& ms) {
-    std::printf("@press %s %.3f %.3f %.3f %zu\n", name, percentile(ms, 0.50), percentile(ms, 0.95),
-                percentile(ms, 0.99), ms.size());
+    std::printf("@press %s", name);
+    for (const double m : ms) std::printf(" %.3f", m);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -505,7 +510,7 @@ void companyCopy(const QString& source, const QString& company, int lines) {
 }
 
 // What a run measures: everything, or one part alone.
-enum class Only { Nothing, Opening, Inquiry };
+enum class Only { Nothing, Opening, Inquiry, Presses };
 
 // The slip window's and the ledger-entry screen's presses on the company (the opening alone for
 // Only::Opening).
@@ -553,7 +558,7 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     g入力期間終了日 = g会社.会計期間終了日;
 
     if (only != Only::Inquiry) measurePresses(company, accounts, edited, presses, only);
-    if (only != Only::Opening) {
+    if (only == Only::Nothing || only == Only::Inquiry) {
         quietAccount(company);
         inquiries(company, accountsByLines(company), 5);
     }
@@ -571,13 +576,19 @@ struct Presses {
     int count = 0;
 };
 
+Presses summary(const std::vector<double>& ms) {
+    return {percentile(ms, 0.50), percentile(ms, 0.95), percentile(ms, 0.99), int(ms.size())};
+}
+
 struct FileResult {
     int lines = 0;
-    std::map<QString, Presses> presses;
+    std::map<QString, std::vector<double>> presses;  // every round's
     QStringList inquiry4000, inquiryStretch, inquiryBusiest;
 };
 
-FileResult runFile(const QString& program, int lines, const QDir& files, int presses, Only only) {
+// One round on a file: its presses are added to the earlier rounds'.
+void runFile(const QString& program, const QDir& files, int presses, Only only, FileResult& result) {
+    const int lines = result.lines;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
@@ -585,9 +596,8 @@ FileResult runFile(const QString& program, int lines, const QDir& files, int pre
                              source,       u"--presses"_qs,        QString::number(presses)};
     if (only == Only::Inquiry) arguments << u"--inquiry-only"_qs;
     if (only == Only::Opening) arguments << u"--open-only"_qs;
+    if (only == Only::Presses) arguments << u"--presses-only"_qs;
     child.start(program, arguments);
-    FileResult result;
-    result.lines = lines;
     if (!child.waitForStarted()) fail("run", program);
     while (child.state() != QProcess::NotRunning || child.canReadLine()) {
         if (!child.canReadLine() && !child.waitForReadyRead(-1) && child.state() == QProcess::NotRunning &&
@@ -596,9 +606,10 @@ FileResult runFile(const QString& program, int lines, const QDir& files, int pre
         while (child.canReadLine()) {
             const QString line = QString::fromUtf8(child.readLine()).trimmed();
             const QStringList f = line.split(u' ');
-            if (f.value(0) == u"@press" && f.size() == 6)
-                result.presses[f[1]] = {f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toInt()};
-            else if (f.value(0) == u"@inquiry4000")
+            if (f.value(0) == u"@press" && f.size() > 2) {
+                std::vector<double>& pooled = result.presses[f[1]];
+                for (const QString& ms : f.mid(2)) pooled.push_back(ms.toDouble());
+            } else if (f.value(0) == u"@inquiry4000")
                 result.inquiry4000 = f.mid(1);
             else if (f.value(0) == u"@inquiryStretch")
                 result.inquiryStretch = f.mid(1);
@@ -612,7 +623,6 @@ FileResult runFile(const QString& program, int lines, const QDir& files, int pre
     child.waitForFinished(-1);
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         fail("run", u"the run on %1 lines failed"_qs.arg(lines));
-    return result;
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -632,15 +642,15 @@ void printPresses(const std::vector<FileResult>& files) {
         std::printf("%s%*s", name, int(8 - command.size() * (command.at(0).unicode() > 0x7f ? 2 : 1)), "");
         bool p95 = true, p99 = true, ratio = true;
         for (const FileResult& f : files) {
-            const Presses& p = f.presses.at(command);
+            const Presses p = summary(f.presses.at(command));
             std::printf(" | %7d: %7.2f %7.2f %7.2f", p.count, p.p50, p.p95, p.p99);
             p95 = p95 && p.p95 <= 16;
             p99 = p99 && p.p99 <= 50;
         }
-        const Presses& b = base.presses.at(command);
+        const Presses b = summary(base.presses.at(command));
         QStringList ratios;
         for (size_t i = 1; i < files.size(); ++i) {
-            const Presses& p = files[i].presses.at(command);
+            const Presses p = summary(files[i].presses.at(command));
             ratios << u"%1/%2/%3"_qs.arg(p.p50 / b.p50, 0, 'f', 2)
                           .arg(p.p95 / b.p95, 0, 'f', 2)
                           .arg(p.p99 / b.p99, 0, 'f', 2);
@@ -702,6 +712,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&events);
     const QStringList args = app.arguments().mid(1);
     int presses = 300;
+    int rounds = 3;
     Only only = Only::Nothing;
     std::optional<int> file;
     QString source, kept;
@@ -717,6 +728,10 @@ int main(int argc, char** argv) {
             only = Only::Inquiry;
         else if (args[i] == u"--open-only")
             only = Only::Opening;
+        else if (args[i] == u"--presses-only")
+            only = Only::Presses;
+        else if (args[i] == u"--rounds" && i + 1 < args.size())
+            rounds = std::max(args[++i].toInt(), 1);
         else if (args[i] == u"--files" && i + 1 < args.size())
             kept = args[++i];
         else
@@ -728,8 +743,13 @@ int main(int argc, char** argv) {
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;
-    for (const int lines : sizes)
-        files.push_back(runFile(app.applicationFilePath(), lines, folder, presses, only));
+    for (const int lines : sizes) files.push_back(FileResult{lines, {}, {}, {}, {}});
+    // The ledger inquiry, long and read from a cold process, is measured in the first round alone.
+    const int turns = only == Only::Inquiry ? 1 : rounds;
+    for (int round = 0; round < turns; ++round) {
+        const Only part = round > 0 && only == Only::Nothing ? Only::Presses : only;
+        for (FileResult& file : files) runFile(app.applicationFilePath(), folder, presses, part, file);
+    }
     printTable(files);
     return 0;
 }
