@@ -1,6 +1,8 @@
 #include "runtime/forms/ListBox.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
@@ -11,7 +13,9 @@ namespace forms {
 ListBox::ListBox(QWidget* parent) : QListWidget(parent), ListControl(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     initColors(syscolor::WindowBackground, syscolor::WindowText, true);
-    connect(this, &QListWidget::currentRowChanged, this, [this] { Click.raise(); });
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (!pressing_) Click.raise();
+    });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { DblClick.raise(); });
 }
 
@@ -64,6 +68,18 @@ const MemberTable& ListBox::memberTable() const {
                                                                    : QAbstractItemView::ExtendedSelection);
                 });
     return table;
+}
+
+// A press raises its Click once Qt has finished the press. Qt makes the pressed entry current first
+// and selects it after, by where it lies then: a handler that scrolled the list in between (a
+// TopIndex set) would have the entry that came under the pointer selected instead.
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    const int before = currentRow();
+    {
+        const QScopedValueRollback<bool> pressing(pressing_, true);
+        QListWidget::mousePressEvent(event);
+    }
+    if (currentRow() != before) Click.raise();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {

@@ -38,9 +38,11 @@ protected:
     void removeAllEntries() override { QListWidget::clear(); }
     void setItemText(int index, const QString& text) override { item(index)->setText(text); }
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int16_t multiSelect_ = 0;
+    bool pressing_ = false;
 };
 
 }  // namespace forms

@@ -261,6 +261,26 @@ TEST(ListControl, ClickIsRaisedWhenCodeChangesTheSelection) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A handler that brings the clicked entry to the top (as the account lists do) leaves it the
+// selected one: the press must not select the entry that then lies under the pointer.
+TEST(ListControl, ClickedEntryStaysSelectedWhenTheClickScrollsTheList) {
+    testApp();
+    forms::ListBox list;
+    for (int i = 0; i < 40; ++i) list.addListItem(QString::number(100 + i));
+    list.resize(120, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.Click.connect([&] { list.setTopIndex(list.listIndex()); });
+    const int clicked = 3;
+    const QRect row = list.visualItemRect(list.item(clicked));
+    ASSERT_TRUE(list.viewport()->rect().contains(row)) << "the entry must be on screen to be clicked";
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(list.listIndex(), clicked);
+    EXPECT_EQ(list.topIndex(), clicked);
+    ASSERT_EQ(list.selectedItems().size(), 1);
+    EXPECT_EQ(list.row(list.selectedItems().front()), clicked);
+}
+
 // A drop-down list made as one and a box turned into one behave alike.
 TEST(ComboBox, DropDownListTakesOnlyEntryTexts) {
     testApp();
