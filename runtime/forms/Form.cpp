@@ -142,6 +142,11 @@ void Form::showForm() {
         subWindow_->show();
         placeWithin(placementArea(), designedSize_);
         area->setActiveSubWindow(subWindow_);
+        // A form shown from a window of its own (a slip opened from a ledger) is there to be seen
+        // and typed into: the workspace's window comes to the front with it.
+        QWidget* frame = area->window();
+        frame->raise();
+        frame->activateWindow();
         // The workspace reports an activation only when it changes, and a window manager may hold it
         // back while the frame itself is not active: the form shown active is activated here.
         activateOnce();

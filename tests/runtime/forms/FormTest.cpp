@@ -214,6 +214,20 @@ TEST(Form, MdiChildOpensAtItsDesignedSizeAndRunsItsFirstActivationOnce) {
     EXPECT_EQ(slip.activations, 3);
 }
 
+// A screen opened in the workspace from a window of its own (a slip from a ledger) comes to the
+// front with the workspace's window, which takes the keyboard.
+TEST(Form, MdiChildShownFromAnotherWindowBringsTheWorkspaceToTheFront) {
+    Workspace workspace(QSize(1200, 800));
+    TestForm ledger;
+    ledger.showForm();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ledger));
+    SizedForm slip(9000, 6000);
+    slip.showForm();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&workspace.area));
+    EXPECT_EQ(workspace.area.activeSubWindow(), slip.subWindow());
+    EXPECT_EQ(slip.activations, 1);
+}
+
 TEST(Form, AFormThatSetsNoSizeOpensAroundItsControls) {
     Workspace workspace(QSize(1200, 800));
     TestForm form;
