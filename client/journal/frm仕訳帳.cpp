@@ -89,6 +89,7 @@ std::shared_ptr<ado::Recordset> openLocal(const QString& sql) {
 frm仕訳帳::frm仕訳帳(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frm仕訳帳"));
     mode_ = g仕訳帳呼出元;
+    setMdiChild(true);
     build();
 }
 

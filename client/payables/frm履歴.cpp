@@ -78,6 +78,7 @@ QString dfHistorySQL(const QString& kind, int32_t id) {
 frm履歴::frm履歴(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frm履歴"));
     setCaption(QStringLiteral("履歴"));
+    setMdiChild(true);
     build();
 }
 

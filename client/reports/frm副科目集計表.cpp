@@ -49,6 +49,7 @@ void showError(const QString& text) { forms::msgBox(text, forms::mb::OKOnly); }
 frm副科目集計表::frm副科目集計表(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frm副科目集計表"));
     setCaption(QStringLiteral("副科目集計表"));
+    setMdiChild(true);
     build();
 }
 

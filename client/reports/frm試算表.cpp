@@ -78,6 +78,7 @@ QString df試算表金額Format() {
 frm試算表::frm試算表(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frm試算表"));
     setCaption(QStringLiteral("試算表"));
+    setMdiChild(true);
     build();
 }
 

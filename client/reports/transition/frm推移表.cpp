@@ -69,6 +69,7 @@ frm推移表*& sharedScreen() {
 frm推移表::frm推移表(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frm推移表"));
     setCaption(QStringLiteral("推移表"));
+    setMdiChild(true);
     build();
 }
 
