@@ -428,6 +428,21 @@ void frm試算表::formatRows(forms::FlexGrid* g) {
 // ---- Rows and buttons
 // --------------------------------------------------------------------------------------
 
+// The rows of the account in T_試算表 (of the department in a run by department). The count is read and
+// its statement let go before the caller goes on: an unfinished statement holds the local file as it
+// stood, and the ledger the click opens reads what its run has just written there.
+int32_t frm試算表::accountRows(bool perDepartment, const vb::Variant& department, const QString& account) {
+    jet::Query count = local().query(
+        perDepartment ? QStringLiteral("SELECT Count(*) From T_試算表 WHERE (((T_試算表.部門の順番)=?) AND "
+                                       "((T_試算表.主科目の順番)=?));")
+                      : QStringLiteral("SELECT Count(*) From T_試算表 WHERE (((T_試算表.主科目の順番)=?));"));
+    int at = 1;
+    if (perDepartment) count.bind(at++, department);
+    count.bind(at, int32_t(vb::Val(account)));
+    count.next();
+    return vb::CLng(count.value(0));
+}
+
 void frm試算表::gridClicked(int index, int row) {
     forms::FlexGrid* g = grids_[size_t(index)];
     try {
@@ -439,16 +454,7 @@ void frm試算表::gridClicked(int index, int row) {
         const bool perDepartment = combo_->isVisible();
         vb::Variant department = perDepartment ? vb::Variant(chosenDepartment()) : vb::Variant::null();
         QString title = perDepartment ? combo_->text() : title_->text();
-        jet::Query count = local().query(
-            perDepartment
-                ? QStringLiteral("SELECT Count(*) From T_試算表 WHERE (((T_試算表.部門の順番)=?) AND "
-                                 "((T_試算表.主科目の順番)=?));")
-                : QStringLiteral("SELECT Count(*) From T_試算表 WHERE (((T_試算表.主科目の順番)=?));"));
-        int at = 1;
-        if (perDepartment) count.bind(at++, department);
-        count.bind(at, int32_t(vb::Val(account)));
-        count.next();
-        int16_t kind = vb::CLng(count.value(0)) <= 1 ? 1 : 2;
+        int16_t kind = accountRows(perDepartment, department, account) <= 1 ? 1 : 2;
         帳面表示.raise(account, sub, department, title, kind);
     } catch (const vb::Error& e) {
         showError(dfSemCreate(QStringLiteral("MSFlexGrid1_Click"), e.number(), e.description(), QString()));

@@ -96,6 +96,7 @@ private:
     QString sfSetTag();
     bool departmentMode() const;
     int32_t chosenDepartment() const;
+    int32_t accountRows(bool perDepartment, const vb::Variant& department, const QString& account);
     void tidy();
     void fillGrid(int index, const QString& where);
     void formatRows(forms::FlexGrid* grid);

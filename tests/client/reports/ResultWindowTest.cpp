@@ -5,14 +5,17 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "client/context/M関数_書式.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/reports/frm副科目集計表.h"
 #include "client/reports/frm試算表.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/SSTab.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/Format.h"
 #include "support/widgets/Screenshot.h"
 #include "tests/client/reports/ReportScreenFixture.h"
 #include "tests/runtime/report/PagePicture.h"
@@ -122,6 +125,29 @@ TEST_F(ResultWindow, SpacerRowsOncePerRun) {
     EXPECT_EQ(spacers(), 1);
     result->clicked(frm試算表::k再集計);
     EXPECT_EQ(spacers(), 1);
+}
+
+// The ledger a row opens is its own run's: the row's count of lines is let go before the run, so the
+// run's check for rows and the window's carried balance read the file as the run left it. (A count
+// left open made both read the table as it stood before: "対象データはありません", or an earlier run's
+// balance.)
+TEST_F(ResultWindow, ARowsLedgerShowsTheBalanceItsRunWrote) {
+    frm試算表* result = show();
+    ASSERT_NE(result, nullptr);
+    const int cash = rowOf(result->grid(0), u"現金"_qs);
+    ASSERT_GT(cash, 0);
+    gLocalConnection->database().execute(
+        u"INSERT INTO T_残高参照 (帳簿No, 主科目の順番, 主科目名, 開始残高) VALUES (3, 100, '現金', 999999);"_qs);
+    result->gridClicked(0, cash);
+    QApplication::processEvents();
+    ASSERT_NE(screen->ledger(), nullptr) << services.prompts().back().toStdString();
+    jet::Query carried = gLocalConnection->database().query(
+        u"SELECT 開始残高 FROM T_残高参照 WHERE 帳簿No = 3 AND 主科目の順番 = 100;"_qs);
+    ASSERT_TRUE(carried.next());
+    const QString written = vb::Format(carried.value(0), df金額Format());
+    EXPECT_NE(written, u"999,999"_qs);
+    EXPECT_EQ(screen->ledger()->label(u"Label繰越金額"_qs)->text(), written);
+    screen->ledger()->unload();
 }
 
 TEST_F(ResultWindow, AccountWithSubAccountsOpensTheSummaryAndItsLinesTheLedger) {
