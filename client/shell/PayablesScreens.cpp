@@ -33,12 +33,12 @@ bool passwordPasses() {
     return ok;
 }
 
-// Shows the screen's one instance, creating it when there is none.
+// Shows the screen's one instance in the workspace, creating it when there is none.
 template <class Screen>
-void showSingle(QPointer<Screen>& instance, bool mdiChild) {
+void showSingle(QPointer<Screen>& instance) {
     if (!instance) {
         instance = new Screen;
-        instance->setMdiChild(mdiChild);
+        instance->setMdiChild(true);
         instance->setDestroyOnUnload(true);
     }
     instance->showForm();
@@ -48,24 +48,24 @@ void showSingle(QPointer<Screen>& instance, bool mdiChild) {
 
 void openSupplierScreen() {
     static QPointer<frm取引先> screen;
-    if (passwordPasses()) showSingle(screen, true);
+    if (passwordPasses()) showSingle(screen);
 }
 
 void openPaymentMethodScreen() {
     static QPointer<frm支払方法> screen;
     if (!passwordPasses() || dfIsFormLoaded(QStringLiteral("支払方法"))) return;
-    showSingle(screen, true);
+    showSingle(screen);
 }
 
 void openSupplierStatement() {
     static QPointer<frm資料せん> screen;
-    showSingle(screen, true);
+    showSingle(screen);
 }
 
 void openPayablesSettings() {
     static QPointer<frm支払業務設定> screen;
     if (dfIsFormLoaded(QStringLiteral("支払業務設定"))) return;
-    showSingle(screen, false);
+    showSingle(screen);
 }
 
 void openTransactionScreen(const QString& mode, int32_t operatorID, bool mayPost) {

@@ -229,8 +229,8 @@ protected:
             problems << QStringLiteral("shows %1 instead of %2").arg(form.name(), QString::fromUtf16(c.form));
         if (QMdiSubWindow* sub = form.subWindow(); sub && workspace()->activeSubWindow() != sub)
             problems << QStringLiteral("not the active window");
-        if (!form.subWindow() && !form.screen()->availableGeometry().contains(form.frameGeometry()))
-            problems << QStringLiteral("beyond the screen");
+        // Every screen the menu opens works inside the frame's workspace.
+        if (!form.subWindow()) problems << QStringLiteral("a window of its own, outside the workspace");
         for (const Shows& s : c.ready) {
             const QString name = QString::fromUtf16(s.control);
             const QWidget* control = byName(&form, name, s.index);
