@@ -258,9 +258,10 @@ void Control::setForeColor(uint32_t ole) {
     foreColor_ = ole;
     QPalette palette = widget_->palette();
     const QColor color = oleToQColor(ole);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
+    // The colour of an enabled control: a disabled one keeps the greyed text of the style.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(group, role, color);
     widget_->setPalette(palette);
 }
 

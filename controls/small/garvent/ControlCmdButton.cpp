@@ -78,7 +78,7 @@ void ControlCmdButton::Enabled(bool enabled) {
 }
 
 void ControlCmdButton::applyCaptionColor() {
-    const uint32_t color = enabled_ ? kEnabledCaption : kDisabledCaption;
+    const uint32_t color = enabled_ && isEnabled() ? kEnabledCaption : kDisabledCaption;
     if (color != captionColor_) update();
     captionColor_ = color;
 }
@@ -146,6 +146,11 @@ void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
         showFocus(false);
         LostFocus.raise();
     });
+}
+
+void ControlCmdButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) applyCaptionColor();
 }
 
 void ControlCmdButton::showFocus(bool shown) {

@@ -26,6 +26,7 @@ enum enumSen : int16_t { Hidari = 0, Ue = 1, Sita = 2, MIgi = 3 };
 // focus and no pressed look. A mouse click or Enter raises Click, only while Enabled; the arrow keys
 // are handed to the host through KeyDown, enabled or not; every other key (Space included) does
 // nothing. Enabled does not disable the widget: a button that is not enabled still takes the focus.
+// A host that disables the widget itself gets the same disabled caption.
 //
 // Every operation traps its own errors and shows them in an OK-only message box, the description
 // followed by "In ControlCmdButton"; nothing reaches the host.
@@ -83,6 +84,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layOut();

@@ -152,8 +152,11 @@ TEST_F(AccountScreen, OpensBrowsingTheFirstAccount) {
     EXPECT_FALSE(screen->box(1)->Enabled());
     EXPECT_EQ(screen->list()->textMatrix(1, 1), u"現金"_qs);
     const QImage picture = screenshot::save(*screen, QStringLiteral("account_browsing"));
-    for (int index : {7, 9}) {
-        // The captions 中止 and 検索 show whole in their buttons.
+    for (int index : {6, 7})  // 保存 and 中止, disabled while browsing, look it
+        EXPECT_EQ(screen->button(index)->captionColor(), garvent::ControlCmdButton::kDisabledCaption)
+            << index;
+    for (int index : {8, 9}) {
+        // The captions 削除 and 検索 show whole in their buttons.
         garvent::ControlCmdButton* button = screen->button(index);
         const QRect label =
             forms::twipsToPixels(button->captionRect()).translated(button->mapTo(screen.get(), QPoint()));

@@ -199,6 +199,37 @@ TEST(Control, SetFocusIsRefusedForADisabledControl) {
     EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 0);
 }
 
+// ForeColor is the text of an enabled control; a disabled one shows the style's greyed text, so that
+// a screen's disabled boxes and buttons look it.
+TEST(Control, ForeColorIsTheColourOfTheEnabledText) {
+    testApp();
+    QWidget window;
+    auto* label = new forms::Label(&window);
+    label->setText(QStringLiteral("科目"));
+    auto* box = new forms::TextBox(&window);
+    box->setText(QStringLiteral("科目"));
+    box->move(0, 40);
+    window.resize(200, 80);
+    window.show();
+    const QColor red(255, 0, 0);
+    const auto redPixels = [&](QWidget* control) {
+        const QImage image = control->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == red;
+        return n;
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{label, box}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        forms::controlOf(control)->setMember("ForeColor", vb::Variant(int32_t{0x000000FF}));
+        EXPECT_GT(redPixels(control), 0);
+        control->setEnabled(false);
+        EXPECT_EQ(redPixels(control), 0);
+        control->setEnabled(true);
+        EXPECT_GT(redPixels(control), 0);
+    }
+}
+
 TEST(ListControl, EntriesItemDataAndSelection) {
     testApp();
     forms::ListBox list;

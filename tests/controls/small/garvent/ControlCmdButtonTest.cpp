@@ -252,6 +252,13 @@ TEST_F(CmdButton, EnabledRecoloursTheCaptionAtOnce) {
     button->Enabled(true);
     EXPECT_EQ(button->captionColor(), 0u);
     EXPECT_GT(captionPixels(Qt::black), 0);
+    // A host that disables the widget itself sees the same disabled caption.
+    button->setEnabled(false);
+    EXPECT_EQ(button->captionColor(), 0x00FFFFFFu);
+    EXPECT_EQ(captionPixels(Qt::black), 0);
+    button->setEnabled(true);
+    EXPECT_EQ(button->captionColor(), 0u);
+    EXPECT_GT(captionPixels(Qt::black), 0);
 }
 
 TEST_F(CmdButton, CaptionAndFontKeepTheLabelBox) {
