@@ -133,7 +133,6 @@ void frm年度繰越処理::runClicked() {
     yearend::NextYearResult made;
     const QString result = yearend::sf年度繰越処理({programFolder_, term_->Text()}, tax_->Value(), made);
     forms::setMousePointer(forms::pointer::Default);
-    hidden_.showAgain();
     running_ = false;
     run_->Enabled(true);
     cancel_->Enabled(true);

@@ -88,7 +88,6 @@ void frm残高を繰越す::runClicked() {
     progress_->setValue(1);
     const QString result = yearend::sf残高を繰越す(target, reset_->Value() == 1);
     forms::setMousePointer(forms::pointer::Default);
-    hidden_.showAgain();
     running_ = false;
     run_->Enabled(true);
     cancel_->Enabled(true);

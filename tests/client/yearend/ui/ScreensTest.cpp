@@ -32,6 +32,20 @@
 
 namespace {
 
+// Scripted boxes that also note, for each box, whether any other screen was shown when it came.
+class BoxesSeeingScreens : public ScriptedMessages {
+public:
+    explicit BoxesSeeingScreens(std::function<bool()> othersShown) : othersShown_(std::move(othersShown)) {}
+    int show(const forms::MessageBoxRequest& request) override {
+        othersShownAtBox << othersShown_();
+        return ScriptedMessages::show(request);
+    }
+    QList<bool> othersShownAtBox;
+
+private:
+    std::function<bool()> othersShown_;
+};
+
 class ScreensTest : public YearEndTest {
 public:
     void SetUp() override {
@@ -77,6 +91,18 @@ public:
             if (!f || !f->subWindow() || !f->subWindow()->isVisible()) return false;
         return true;
     }
+    bool anyOtherVisible() const {
+        for (const QPointer<forms::Form>& f : others)
+            if (f && f->subWindow() && f->subWindow()->isVisible()) return true;
+        return false;
+    }
+    // Boxes from here on note what the other screens showed as each came.
+    std::shared_ptr<BoxesSeeingScreens> seeBoxes() {
+        auto seeing = std::make_shared<BoxesSeeingScreens>([this] { return anyOtherVisible(); });
+        boxes.boxes = seeing;
+        forms::setMessageBoxService(seeing);
+        return seeing;
+    }
     // Replaces the text of the 決算期 box key by key.
     static void typeTerm(frm年度繰越処理& screen, const QString& text) {
         QLineEdit* box = screen.term()->Text1();
@@ -93,9 +119,11 @@ public:
 };
 
 // 実行 hides the other screens (two of the same caption among them) while it works; a second press
-// meanwhile starts nothing; on success the screens come back and the screen closes.
+// meanwhile starts nothing; on success the message comes while they are still hidden, then the screens
+// come back and the screen closes.
 TEST_F(ScreensTest, YearEndRunsOnceAndBringsTheWindowsBack) {
     makeTemplate();
+    const std::shared_ptr<BoxesSeeingScreens> seeing = seeBoxes();
     QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
     EXPECT_EQ(screen->term()->Text(), u"8"_qs);
     screenshot::save(*screen, u"yearend_idle"_qs);
@@ -111,6 +139,7 @@ TEST_F(ScreensTest, YearEndRunsOnceAndBringsTheWindowsBack) {
     click(screen->button(1));
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_EQ(boxes.boxes->prompts, QStringList{u"新年度のデータベースが作成されました"_qs});
+    EXPECT_EQ(seeing->othersShownAtBox, QList<bool>{false});
     EXPECT_EQ(registryRows(), 2);
     EXPECT_EQ(vb::CLng(localValue(u"SELECT 決算期 FROM T_Brelmar_KaimoDataBase WHERE DataBaseNo = 2"_qs)),
               12);
@@ -147,7 +176,8 @@ TEST_F(ScreensTest, YearEndShowsTheNextPeriodInTheChosenForm) {
     }
 }
 
-// A failed run shows its message, brings the screens back and stays; キャンセル closes.
+// A failed run shows its message and stays with the other screens still hidden, ready for another
+// try; キャンセル closes and brings them back.
 TEST_F(ScreensTest, YearEndFailureAndCancel) {
     QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
     typeTerm(*screen, u"x"_qs);  // a number box takes no letter
@@ -156,7 +186,7 @@ TEST_F(ScreensTest, YearEndFailureAndCancel) {
     ASSERT_EQ(boxes.boxes->prompts.size(), 1);
     EXPECT_TRUE(boxes.boxes->prompts[0].contains(u"決算期が不正です"_qs));
     EXPECT_TRUE(screen->isLoaded());
-    EXPECT_TRUE(othersVisible());
+    EXPECT_FALSE(anyOtherVisible());
     EXPECT_EQ(registryRows(), 1);
     screenshot::save(*screen, u"yearend_failed"_qs);
     click(screen->button(2));
@@ -176,7 +206,10 @@ TEST_F(ScreensTest, YearEndTitleBarCloseDuringARun) {
     EXPECT_TRUE(othersVisible());
 }
 
+// A file the check refuses is told with the other screens shown; a carry hides them until its
+// closing message has been answered.
 TEST_F(ScreensTest, CarryChecksThenCarries) {
+    const std::shared_ptr<BoxesSeeingScreens> seeing = seeBoxes();
     yearend::NextYearResult made;
     ASSERT_EQ(yearend::sf年度繰越処理({programDir.path(), u"8"_qs}, 1, made), QString());
     QPointer<frm残高を繰越す> screen = show(new frm残高を繰越す);
@@ -191,6 +224,7 @@ TEST_F(ScreensTest, CarryChecksThenCarries) {
     screenshot::save(*screen, u"carry_ready"_qs);
     click(screen->runButton());
     EXPECT_EQ(boxes.boxes->prompts.last(), u"繰り越し終了"_qs);
+    EXPECT_EQ(seeing->othersShownAtBox, (QList<bool>{true, false}));
     QApplication::processEvents();
     EXPECT_TRUE(!screen || !screen->isLoaded());
     EXPECT_TRUE(othersVisible());
