@@ -158,6 +158,9 @@ public:
         if (!answer.isEmpty()) return answer;
         s.lockTaken_ = false;  // the save released the edit mark
         if (adding) {
+            // A partner is saved from a blank row whose edit mark is Null, which no 編集 could take:
+            // the new partner starts free, as a new transaction does.
+            s.suppliers_->sf編集後処理(s.currentID());
             s.display(QStringLiteral("GoToZero"), vb::Val(s.fields_[0]->Text()), 3);
             g科目変更フラグ = true;
         }
