@@ -331,9 +331,9 @@ void Frm摘要登録::numberChanged() {
 }
 
 void Frm摘要登録::boxKey(int index, int16_t& key) {
-    if (key != forms::keys::Space) return;
+    // Space offers the descriptions in the number field; the text takes it as typed.
+    if (key != forms::keys::Space || index != 0) return;
     key = 0;
-    if (index != 0) return;
     combo_->move(boxes_[0]->pos());
     combo_->show();
     combo_->raise();

@@ -252,9 +252,9 @@ bool frm伝票検索::fillSubAccountList(int index) {
 }
 
 void frm伝票検索::fieldKeyDown(int index, int16_t& keyCode) {
-    if (keyCode != kSpace) return;
+    // Space opens the pick list of a code field; the amounts refuse it, the description text takes it.
+    if (keyCode != kSpace || index > 6) return;
     keyCode = 0;
-    if (index > 6) return;
     forms::ComboBox* list = combos_[index <= 1 ? 5 : index <= 3 ? 6 : index <= 5 ? 7 : 8];
     QWidget* frame = index == 6 ? static_cast<QWidget*>(frame3_) : frame2_;
     const QPoint at = fields_[index]->geometry().topLeft() + frame->geometry().topLeft();

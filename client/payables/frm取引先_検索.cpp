@@ -129,7 +129,9 @@ QString frm取引先::sfSet銀行支店名検索Col(vb::CollectionPtr& list, con
 }
 
 void frm取引先::SuperTB1_KeyDown(int index, int16_t& keyCode, int16_t&) {
-    if (keyCode != kSpace) return;
+    // Space is the key of a picker in the code fields only; names and addresses take it as typed.
+    const bool pickerField = index == 5 || index == 9 || index == 10 || (index >= 17 && index <= 31);
+    if (keyCode != kSpace || !pickerField) return;
     keyCode = 0;
     vb::CollectionPtr list;
     QString failed;
@@ -169,8 +171,6 @@ void frm取引先::SuperTB1_KeyDown(int index, int16_t& keyCode, int16_t&) {
                 break;
             }
         }
-    } else {
-        return;
     }
     if (!failed.isEmpty()) {
         forms::msgBox(failed + QStringLiteral(" | SuperTB1_KeyDown ") + builder,

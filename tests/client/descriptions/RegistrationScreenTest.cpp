@@ -282,6 +282,12 @@ TEST_F(RegistrationScreen, SpaceInTheNumberOffersTheDescriptions) {
     EXPECT_FALSE(screen->combo()->isVisible());
     EXPECT_EQ(screen->box(0)->Text(), u"7"_qs);
     EXPECT_EQ(screen->box(1)->Text(), u"仕入"_qs);
+    // In the text Space is a character like any other.
+    screen->box(1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), u" daikin"_qs);
+    EXPECT_EQ(screen->box(1)->Text(), u"仕入 daikin"_qs);
+    EXPECT_FALSE(screen->combo()->isVisible());
 }
 
 TEST_F(RegistrationScreen, KeepsItsWidthAndLeastHeightAndSaysWhenItCloses) {

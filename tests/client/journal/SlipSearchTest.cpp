@@ -202,11 +202,14 @@ TEST_F(SlipSearch, SpaceOpensThePickListAndTheChoiceGoesBackIntoTheField) {
     QWidget* next = form->focusWidget();
     EXPECT_TRUE(next && (next == form->field(1) || form->field(1)->isAncestorOf(next)));
 
-    // Space in an amount field opens nothing.
+    // Space in an amount field opens nothing and is refused; the description text takes it.
     type(*form, 7, QString());
     QTest::keyClick(form->field(7)->Text1(), Qt::Key_Space);
     EXPECT_FALSE(form->combo(5)->isVisible());
     EXPECT_FALSE(form->combo(8)->isVisible());
+    EXPECT_EQ(form->field(7)->Text(), QString());
+    type(*form, 11, u"uriage daikin"_qs);
+    EXPECT_EQ(form->field(11)->Text(), u"uriage daikin"_qs);
 }
 
 TEST_F(SlipSearch, SlipDisplayOpensTheFoundSlipsAndReusesTheWindowBesideASearchWindow) {

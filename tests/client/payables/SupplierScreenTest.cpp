@@ -220,6 +220,17 @@ TEST_F(SupplierScreen, TheFirstPartnerSavedIsHeldByNobody) {
     EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << prompts().toStdString();
 }
 
+// Space opens a picker only in the code fields: a name or its kana takes the space as typed.
+TEST_F(SupplierScreen, ANameTakesTheSpaceTyped) {
+    open();
+    press(New);
+    type(screen->field(2), QStringLiteral("Aoyama Shoji"));
+    type(screen->field(1), QStringLiteral("aoyama shoji"));
+    EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("Aoyama Shoji"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("AOYAMA SHOJI"));
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << prompts().toStdString();
+}
+
 TEST_F(SupplierScreen, CancellingANewPartnerOnAnEmptyTableEndsInStateSix) {
     open();
     EXPECT_EQ(screen->Form状態(), 6);
