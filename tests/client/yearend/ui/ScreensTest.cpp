@@ -177,7 +177,7 @@ TEST_F(ScreensTest, YearEndShowsTheNextPeriodInTheChosenForm) {
 }
 
 // A failed run shows its message and stays with the other screens still hidden, ready for another
-// try; キャンセル closes and brings them back.
+// try; キャンセル closes and brings back what the first try hid, after a second failed try too.
 TEST_F(ScreensTest, YearEndFailureAndCancel) {
     QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
     typeTerm(*screen, u"x"_qs);  // a number box takes no letter
@@ -189,6 +189,9 @@ TEST_F(ScreensTest, YearEndFailureAndCancel) {
     EXPECT_FALSE(anyOtherVisible());
     EXPECT_EQ(registryRows(), 1);
     screenshot::save(*screen, u"yearend_failed"_qs);
+    click(screen->button(1));
+    EXPECT_EQ(boxes.boxes->prompts.size(), 2);
+    EXPECT_FALSE(anyOtherVisible());
     click(screen->button(2));
     EXPECT_TRUE(!screen || !screen->isLoaded());
     EXPECT_TRUE(othersVisible());
