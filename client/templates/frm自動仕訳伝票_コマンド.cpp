@@ -2,6 +2,7 @@
 #include "client/slips/ui/SlipLineParts.h"
 #include "client/templates/frm自動仕訳伝票.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
+#include "common/M安全なプロシージャ_RstState.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -171,6 +172,8 @@ void frm自動仕訳伝票::newTemplate() {
     boxes_[0]->Text(vb::CStr(number));
     // A new template is live, not posted in this cycle, and periodic when made in periodic mode.
     const auto head = business_->ProxyHS->rstHeader();
+    // The company's first template has no row to blank: its row is made here.
+    if (dfIsEmptyRst(vb::Variant(head))) head->addNew();
     head->setValue(u"削除"_qs, 2);
     head->setValue(u"今月の処理"_qs, 2);
     head->setValue(u"編集中"_qs, 2);

@@ -78,6 +78,20 @@ TEST_F(TemplateEditorStates, NoTemplateLeavesOnlyNewAndClose) {
     EXPECT_EQ(mask(*e).toStdString(), "0000000000001") << "periodic mode: only 終了";
 }
 
+// The first template of a company: 新規 on the empty editor opens a new template, and 中止 goes back.
+TEST_F(TemplateEditorStates, NewOnTheEmptyEditor) {
+    frm自動仕訳伝票* e = openEditor(false);
+    ASSERT_TRUE(e);
+    services.messages.clear();
+    fkey(4);
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(e->Form状態(), 3);
+    EXPECT_EQ(mask(*e).toStdString(), "0000001111100");
+    fkey(7);
+    EXPECT_EQ(e->Form状態(), 6);
+    EXPECT_EQ(mask(*e).toStdString(), "0000100000001");
+}
+
 TEST_F(TemplateEditorStates, TheBalanceText) {
     addTemplate(10, u"売上"_qs, 1, {{87, 4, 1000}});
     file.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方入力金額 = 1500"_qs);
