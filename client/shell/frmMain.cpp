@@ -167,6 +167,8 @@ frmMain::frmMain(QWidget* parent) : forms::Form(parent) {
     setName(QStringLiteral("frmMain"));
     setCaption(QStringLiteral("カイモ"));
     setMdiChild(true);
+    // The strip keeps its size: its window has a title only, no minimise, maximise or close box.
+    setSubWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setKeyPreview(true);
     setBackColor(0x00FFFFC0u);
     build();
@@ -670,15 +672,8 @@ void frmMain::loginOut(bool accepted) {
     if (dfGetメモ表示()) showMemo();
 }
 
-// The strip keeps its size: its window has a title only, no minimise, maximise or close box. It stands
-// where restoreLook put it (the top left of the frame when nothing was kept).
-void frmMain::showMenu() {
-    showForm();
-    if (QMdiSubWindow* sub = subWindow()) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->show();
-    }
-}
+// The strip stands where restoreLook put it (the top left of the frame when nothing was kept).
+void frmMain::showMenu() { showForm(); }
 
 void frmMain::selectOperator(int32_t id) {
     for (int i = 0; i < operators_->count(); ++i)

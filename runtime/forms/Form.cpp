@@ -131,7 +131,7 @@ void Form::showForm() {
     if (mdiChild_ && area) {
         if (!subWindow_) {
             designedSize_ = designedSize();
-            subWindow_ = area->addSubWindow(this);
+            subWindow_ = area->addSubWindow(this, subWindowFlags_);
             connect(area, &QMdiArea::subWindowActivated, this,
                     [this](QMdiSubWindow* window) { subWindowActivated(window); });
             subWindow_->resize(designedSize_);

@@ -49,6 +49,9 @@ public:
     // Shown as a child of the MDI workspace (see setMdiWorkspace) rather than as a window of its own.
     bool isMdiChild() const { return mdiChild_; }
     void setMdiChild(bool on) { mdiChild_ = on; }
+    // The flags of the sub-window made when the form is first shown in the workspace (Qt's default
+    // frame when none are set): a frame given later would be drawn over the first one's buttons.
+    void setSubWindowFlags(Qt::WindowFlags flags) { subWindowFlags_ = flags; }
     QMdiSubWindow* subWindow() const { return subWindow_; }
 
     // Geometry in twips, of the MDI sub-window when the form is shown in one. QWidget's width() and
@@ -139,6 +142,7 @@ private:
 
     QString tag_;
     bool mdiChild_ = false;
+    Qt::WindowFlags subWindowFlags_;
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloadPending_ = false;

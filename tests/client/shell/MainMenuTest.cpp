@@ -63,6 +63,10 @@ protected:
 
 TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    // The menu's window has a title only, from its first showing: no minimise, maximise or close box.
+    ASSERT_NE(menu()->subWindow(), nullptr);
+    EXPECT_FALSE(menu()->subWindow()->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
     struct Case {
         const char* name;
         int page;
