@@ -635,7 +635,7 @@ void frmMain::startLogin() {
         gLoginOK && g入力者会社 == gDataBase.M_MDB_Dir_Kaimo && business_.operatorById(g入力者ID) != nullptr;
     if (verifiedHere) {
         selectOperator(g入力者ID);
-        showMenu();
+        showForm();  // where restoreLook put it
         起動完了_ = true;
         return;
     }
@@ -667,13 +667,10 @@ void frmMain::loginOut(bool accepted) {
         activated();
         return;
     }
-    showMenu();
+    showForm();  // where restoreLook put it
     selectOperator(g入力者ID);
     if (dfGetメモ表示()) showMemo();
 }
-
-// The strip stands where restoreLook put it (the top left of the frame when nothing was kept).
-void frmMain::showMenu() { showForm(); }
 
 void frmMain::selectOperator(int32_t id) {
     for (int i = 0; i < operators_->count(); ++i)

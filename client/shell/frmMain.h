@@ -92,7 +92,6 @@ private:
     bool loadCompany();
     void startLogin();
     void loginOut(bool accepted);
-    void showMenu();
     void selectOperator(int32_t id);
     void Set月ロック();
     void openCompanyChoice();

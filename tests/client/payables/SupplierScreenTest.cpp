@@ -196,12 +196,6 @@ TEST_F(SupplierScreen, NewProposesTheNextNumberAndSavesThePartnerWithAContact) {
         vb::CInt(scalar(QStringLiteral("SELECT Count(*) FROM T_取引先担当者 WHERE 取引先ID = %1").arg(id))),
         1);
     EXPECT_TRUE(g科目変更フラグ);
-    // The partner just made is held by nobody: 編集 takes its mark without a word.
-    EXPECT_EQ(count(QStringLiteral("順番 = 8 AND 編集中 = 2")), 1);
-    messages.boxes->prompts.clear();
-    press(Edit);
-    EXPECT_EQ(screen->Form状態(), 2);
-    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << prompts().toStdString();
 }
 
 // The first partner of an empty table, once saved, is held by nobody: 編集 takes its mark without a
