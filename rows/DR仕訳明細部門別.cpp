@@ -210,9 +210,9 @@ void DR仕訳明細部門別::buildParts() {
         cells_[size_t(c.index)] = cell;
     }
     for (int i : {1, 2, 7, 15, 19, 20}) cells_[size_t(i)]->setAlignment(Qt::AlignCenter);
-    rowparts::setPartStyle(this, cells_[1], u"color: rgb(255, 0, 0);"_qs);
-    rowparts::setPartStyle(this, cells_[2], u"color: rgb(0, 0, 255);"_qs);
-    for (int i : {19, 20}) rowparts::setPartStyle(this, cells_[size_t(i)], u"background: white;"_qs);
+    rowparts::setPartColors(this, cells_[1], QColor(Qt::red));
+    rowparts::setPartColors(this, cells_[2], QColor(Qt::blue));
+    for (int i : {19, 20}) rowparts::setPartColors(this, cells_[size_t(i)], std::nullopt, QColor(Qt::white));
     for (int i : {10, 18}) {
         cells_[size_t(i)]->setText(u"("_qs);
         QFont bold = cells_[size_t(i)]->font();
@@ -236,7 +236,7 @@ void DR仕訳明細部門別::buildParts() {
     banner_->setText(kBanner);
     banner_->setReadOnly(true);
     banner_->setFrame(false);
-    rowparts::setPartStyle(this, banner_, u"color: rgb(255, 0, 0);"_qs);
+    rowparts::setPartColors(this, banner_, QColor(Qt::red));
     banner_->hide();
     place(banner_, 1560, 120, 9255, 180);
     rule_ = new QFrame(this);

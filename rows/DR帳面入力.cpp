@@ -151,7 +151,7 @@ lumeno::SuperTB* DR帳面入力::makeBox(int index, const QString& tag, float le
 
 void DR帳面入力::buildParts() {
     shape_ = new QFrame(this);
-    rowparts::setPartStyle(this, shape_, u"background: rgb(255, 0, 0);"_qs);
+    rowparts::setPartColors(this, shape_, std::nullopt, QColor(Qt::red));
     shape_->hide();
     place(shape_, 0, 0, 135, 495);
     // The keyboard fields and their lists in the order of the field table, which is the order the
@@ -213,12 +213,12 @@ void DR帳面入力::buildParts() {
     cells_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cells_[0]->setFocusPolicy(Qt::ClickFocus);
     for (int i : {1, 2, 7, 19}) cells_[size_t(i)]->setAlignment(Qt::AlignCenter);
-    rowparts::setPartStyle(this, cells_[1], u"color: rgb(255, 0, 0);"_qs);
-    rowparts::setPartStyle(this, cells_[2], u"color: rgb(0, 0, 255);"_qs);
-    rowparts::setPartStyle(this, cells_[19], u"background: white; color: black;"_qs);
+    rowparts::setPartColors(this, cells_[1], QColor(Qt::red));
+    rowparts::setPartColors(this, cells_[2], QColor(Qt::blue));
+    rowparts::setPartColors(this, cells_[19], QColor(Qt::black), QColor(Qt::white));
     // The "(" marks stand inside the left edge of the tax boxes; they let a long tax show through.
     for (int i : {10, 18}) {
-        rowparts::setPartStyle(this, cells_[size_t(i)], u"background: transparent;"_qs);
+        rowparts::setPartColors(this, cells_[size_t(i)], std::nullopt, QColor(Qt::transparent));
         cells_[size_t(i)]->setText(u"("_qs);
         cells_[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         cells_[size_t(i)]->hide();

@@ -1,9 +1,11 @@
 #include "rows/RowParts.h"
 
 #include <QApplication>
+#include <QPalette>
 
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/Control.h"
 #include "runtime/forms/FontValue.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/PropertyBag.h"
@@ -32,9 +34,19 @@ QFont designFace(const QWidget* row) {
     return face;
 }
 
-void setPartStyle(const QWidget* row, QWidget* part, const QString& sheet) {
+void setPartColors(const QWidget* row, QWidget* part, const std::optional<QColor>& text,
+                   const std::optional<QColor>& background) {
     part->setFont(designFace(row));
-    part->setStyleSheet(sheet);
+    QPalette palette = part->palette();
+    if (text)
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+            palette.setColor(role, *text);
+    if (background) {
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+            palette.setColor(role, *background);
+        part->setAutoFillBackground(true);
+    }
+    forms::setPalette(*part, palette);
 }
 
 forms::PropertyBag inputBoxDesign(const QWidget* row) {

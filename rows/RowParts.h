@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <cstdint>
@@ -29,11 +30,13 @@ void place(QWidget* widget, double left, double top, double width, double height
 void setRowFont(QWidget* row, int pixels = 12);
 
 // The row's design face: the application's font at the row's size, every attribute set. The row's
-// own font follows the window that shows it; its input boxes and the parts with a style sheet of
-// their own keep the design face whatever font that window has.
+// own font follows the window that shows it; its input boxes and the parts with colours of their own
+// keep the design face whatever font that window has.
 QFont designFace(const QWidget* row);
-// Gives a part of the row its style sheet and the row's design face.
-void setPartStyle(const QWidget* row, QWidget* part, const QString& sheet);
+// Gives a part of the row the text colour and the background (filling the part) given, in every
+// state of the part, and the row's design face.
+void setPartColors(const QWidget* row, QWidget* part, const std::optional<QColor>& text,
+                   const std::optional<QColor>& background = std::nullopt);
 // The design settings an input box of a row starts from: no text, the design face for its text and
 // caption.
 forms::PropertyBag inputBoxDesign(const QWidget* row);

@@ -4,6 +4,7 @@
 #include "controls/supertb/ErrorBox.h"
 #include "controls/supertb/InnerTextBox.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/forms/Control.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/Twips.h"
@@ -22,7 +23,7 @@ QRect toPixels(const TwipsRect& r) {
 void paint(QWidget* widget, QPalette::ColorRole role, uint32_t ole) {
     QPalette palette = widget->palette();
     palette.setColor(role, forms::oleToQColor(ole));
-    widget->setPalette(palette);
+    forms::setPalette(*widget, palette);
 }
 
 }  // namespace
@@ -73,10 +74,10 @@ void SuperTB::setTextBackground(uint32_t color) {
 // A disabled box keeps its background and shows its text in the grey of disabled text.
 void SuperTB::setTextForeground(uint32_t color) {
     textFore_ = color;
-    paint(text1_, QPalette::Text, color);
     QPalette palette = text1_->palette();
+    palette.setColor(QPalette::Text, forms::oleToQColor(color));
     palette.setColor(QPalette::Disabled, QPalette::Text, forms::oleToQColor(kGrayText));
-    text1_->setPalette(palette);
+    forms::setPalette(*text1_, palette);
 }
 
 void SuperTB::setCaptionBackground(uint32_t color) {

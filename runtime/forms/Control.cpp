@@ -243,26 +243,46 @@ const MemberTable& Control::colorMembers() {
 void Control::initColors(uint32_t back, uint32_t fore, bool paintsBase) {
     paintsBase_ = paintsBase;
     if (!paintsBase) widget_->setAutoFillBackground(true);
-    setBackColor(back);
-    setForeColor(fore);
+    backColor_ = back;
+    foreColor_ = fore;
+    QPalette palette = widget_->palette();
+    paintBack(palette);
+    paintFore(palette);
+    setPalette(*widget_, palette);
 }
 
 void Control::setBackColor(uint32_t ole) {
     backColor_ = ole;
     QPalette palette = widget_->palette();
-    palette.setColor(paintsBase_ ? QPalette::Base : QPalette::Window, oleToQColor(ole));
-    widget_->setPalette(palette);
+    paintBack(palette);
+    setPalette(*widget_, palette);
 }
 
 void Control::setForeColor(uint32_t ole) {
     foreColor_ = ole;
     QPalette palette = widget_->palette();
-    const QColor color = oleToQColor(ole);
+    paintFore(palette);
+    setPalette(*widget_, palette);
+}
+
+void Control::paintBack(QPalette& palette) const {
+    palette.setColor(paintsBase_ ? QPalette::Base : QPalette::Window, oleToQColor(backColor_));
+}
+
+void Control::paintFore(QPalette& palette) const {
+    const QColor color = oleToQColor(foreColor_);
     // The colour of an enabled control: a disabled one keeps the greyed text of the style.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
             palette.setColor(group, role, color);
-    widget_->setPalette(palette);
+}
+
+void setPalette(QWidget& widget, const QPalette& palette) {
+    const QPalette& current = widget.palette();
+    if (widget.testAttribute(Qt::WA_SetPalette) && current.resolveMask() == palette.resolveMask() &&
+        current == palette)
+        return;
+    widget.setPalette(palette);
 }
 
 Control* controlOf(QWidget* widget) { return dynamic_cast<Control*>(widget); }

@@ -10,6 +10,7 @@
 #include "runtime/vb/Object.h"
 #include "runtime/vb/Variant.h"
 
+class QPalette;
 class QWidget;
 
 // The one interface through which the toolkit, the display and proxy layers and the screens reach
@@ -105,6 +106,9 @@ protected:
 
 private:
     static MemberTable commonMembers();
+    // The colour roles of BackColor and ForeColor given their values.
+    void paintBack(QPalette& palette) const;
+    void paintFore(QPalette& palette) const;
     const MemberTable::Member* findMember(const QString& name) const;
     const MemberTable::Member& member(const QString& name) const;
 
@@ -121,5 +125,10 @@ private:
 
 // The control a widget is, or nullptr.
 Control* controlOf(QWidget* widget);
+
+// Gives `widget` the palette unless it has it already: Qt would keep the palette too, but only after
+// working out the one the widget inherits, which makes up most of the cost of building a screen's
+// boxes.
+void setPalette(QWidget& widget, const QPalette& palette);
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QImage>
 #include <QMenu>
 #include <QTimer>
 #include <memory>
@@ -25,6 +26,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 vb::Variant entry(std::initializer_list<vb::Variant> values) { return vb::Array::of(values); }
+
+// Whether the widget, drawn alone, has a pixel of the colour.
+bool drawsIn(QWidget& widget, Qt::GlobalColor color) {
+    const QImage image = widget.grab().toImage();
+    const QRgb wanted = QColor(color).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == wanted) return true;
+    return false;
+}
 
 struct Company {
     bool departments = true;
@@ -307,6 +318,10 @@ TEST_F(SlipLine, DerivedDisplay) {
     set(u"付箋"_qs, u"4"_qs);
     EXPECT_EQ(cell(1), u"★"_qs);
     EXPECT_EQ(cell(2), u"★"_qs);
+    // The two marks in their colours, on the row's white.
+    EXPECT_TRUE(drawsIn(*row().Text1(1), Qt::red));
+    EXPECT_TRUE(drawsIn(*row().Text1(2), Qt::blue));
+    EXPECT_FALSE(drawsIn(*row().Text1(1), Qt::blue));
     set(u"付箋"_qs, u""_qs);
     EXPECT_EQ(holder(0), u"0"_qs);
     EXPECT_EQ(cell(1), QString());
