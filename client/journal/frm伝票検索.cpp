@@ -249,6 +249,7 @@ void frm伝票検索::buildCodeFields() {
             bag.write(QStringLiteral("OP%1Visible").arg(n), n <= 2);
             bag.write(QStringLiteral("OP%1Top").arg(n), int16_t(60));
             bag.write(QStringLiteral("OP%1Left").arg(n), int16_t(120 + 1000 * (n - 1)));
+            bag.write(QStringLiteral("OP%1LabelWidth").arg(n), int16_t(900));
         }
         group->ReadProperties(bag);
         placeTwips(group, 1860, 160, 2600, 380);

@@ -188,10 +188,10 @@ void frm支払方法::build() {
     auto* fees = new forms::Frame(this);
     fees->setTitle(QStringLiteral("手数料データ"));
     placeTwips(fees, 4800, 960, 4530, 700);
-    makeField(fees, 30, 60, 300, 1000, 400);
-    makeField(fees, 31, 1080, 300, 1150, 600);
-    makeField(fees, 32, 2250, 300, 1150, 600);
-    makeField(fees, 33, 3420, 300, 1060, 500);
+    makeField(fees, 30, 60, 300, 900, 400);
+    makeField(fees, 31, 980, 300, 1150, 600);
+    makeField(fees, 32, 2150, 300, 1150, 600);
+    makeField(fees, 33, 3320, 300, 1160, 600);
 
     bankFrame_ = new forms::Frame(this);
     bankFrame_->setTitle(QStringLiteral("会社銀行データ"));

@@ -448,6 +448,19 @@ QStringList Session::wholenessProblems(forms::Form& form) const {
             if (outer == &form) break;
         }
     }
+    // Every caption of one line whole in its label (the option groups' and the controls' own labels
+    // among them).
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!label->isVisibleTo(&form) || label->wordWrap() || text.isEmpty() || text.contains(u'\n'))
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(text);
+        if (needed > label->contentsRect().width())
+            problems << QStringLiteral("caption '%1' cut (%2 pixels wide in %3)")
+                            .arg(text)
+                            .arg(needed)
+                            .arg(label->contentsRect().width());
+    }
     return problems;
 }
 
