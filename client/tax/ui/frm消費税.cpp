@@ -127,7 +127,7 @@ void frm消費税::build() {
 
 void frm消費税::buildConditions() {
     placePeriodFrame(*this, QStringLiteral("Frame3"), 600, dates_);
-    option_ = newTwoChoiceOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs, 1100);
+    option_ = newTwoChoiceOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs, 1200);
     placeTwips(option_, 4200, 600, 2400, 620);
     option_->Change.connect([this] { showEra(*option_, dates_); });
     option_->Out.connect([this](int16_t& key) { CursorIdou(*this, option_, key); });

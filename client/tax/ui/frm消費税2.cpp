@@ -103,10 +103,10 @@ void frm消費税2::build() {
 void frm消費税2::buildPeriod() { placePeriodFrame(*this, QStringLiteral("Frame1"), 480, dates_); }
 
 void frm消費税2::buildOptions() {
-    options_[0] = newTwoChoiceOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs, 1100);
+    options_[0] = newTwoChoiceOption(this, 0, u"日付の書式"_qs, u"西暦"_qs, u"和暦"_qs, 1200);
     placeTwips(options_[0], 4200, 420, 2300, 620);
     options_[0]->Change.connect([this] { showEra(*options_[0], dates_); });
-    options_[1] = newTwoChoiceOption(this, 1, u"個別・一括対応"_qs, u"個別"_qs, u"一括"_qs, 1100);
+    options_[1] = newTwoChoiceOption(this, 1, u"個別・一括対応"_qs, u"個別"_qs, u"一括"_qs, 1200);
     placeTwips(options_[1], 4200, 1060, 2300, 620);
     for (auto* option : options_)
         option->Out.connect([this, option](int16_t& key) { CursorIdou(*this, option, key); });
