@@ -1,9 +1,11 @@
 #include "client/shell/frmMain.h"
 
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRect>
 #include <QScopeGuard>
 
 #include "client/balances/OpenBalanceScreen.h"
@@ -151,6 +153,20 @@ const std::vector<Page>& pages() {
     return list;
 }
 
+// Where a page's button stands (twips, in the design's page coordinates): the one at `index` in
+// its row at 240 + 1680 × index, 1695 × 495 at top 420, but for the buttons the design placed on
+// their own.
+QRect buttonPlace(const QString& name, int index) {
+    static const QHash<QString, QRect> own = {
+        {u"cmd定時仕訳一覧表"_qs, {6960, 420, 2055, 495}}, {u"cmd伝票検索"_qs, {9000, 420, 1695, 495}},
+        {u"cmd消費税V2"_qs, {8640, 420, 1575, 495}},       {u"cmd消費税"_qs, {10320, 540, 855, 375}},
+        {u"cmd費用事前登録"_qs, {7080, 420, 1695, 495}},   {u"cmd支払事前登録"_qs, {8760, 420, 1695, 495}},
+        {u"cmd支払設定"_qs, {10440, 420, 1695, 495}},      {u"cmd最適化"_qs, {6960, 420, 2295, 495}},
+        {u"cmd変更ロック"_qs, {9240, 420, 1695, 495}},     {u"cmdバックアップ"_qs, {10920, 420, 1455, 495}},
+    };
+    return own.value(name, QRect(240 + 1680 * index, 420, 1695, 495));
+}
+
 // The caption of a button without its key ("会社選択 F1" -> "会社選択").
 QString plainCaption(const QString& caption) {
     const int blank = caption.lastIndexOf(QLatin1Char(' '));
@@ -244,16 +260,16 @@ void frmMain::fillPage(int page) {
     if (!sheet->findChildren<garvent::ControlCmdButton*>().isEmpty()) return;
     const auto& buttons = pages()[page].buttons;
     for (size_t k = 0; k < buttons.size(); ++k) {
-        auto* button = commandButton(sheet, buttons[k].first, buttons[k].second);
-        const bool wide = buttons[k].first == QStringLiteral("cmd定時仕訳一覧表") ||
-                          buttons[k].first == QStringLiteral("cmd最適化");
-        placeTwips(button,
-                   240 + 1680 * static_cast<int>(k) +
-                       (k > 0 && buttons[k - 1].first == QStringLiteral("cmd定時仕訳一覧表") ? 360 : 0) +
-                       (k > 0 && buttons[k - 1].first == QStringLiteral("cmd最適化") ? 600 : 0) +
-                       (k > 5 && page == 6 ? 600 : 0),
-                   420 - 300, wide ? 2295 : 1695, 495);
         const QString name = buttons[k].first;
+        auto* button = commandButton(sheet, name, buttons[k].second);
+        const QRect place = buttonPlace(name, static_cast<int>(k));
+        // The page's widget starts below the tabs, which take the first 300 twips of the design's page.
+        placeTwips(button, place.x(), place.y() - 300, place.width(), place.height());
+        if (name == u"cmd消費税") {
+            QFont small = button->Font();
+            small.setPixelSize(9);
+            button->Font(small);
+        }
         button->Click.connect([this, name] { run(name); });
         button->show();
     }

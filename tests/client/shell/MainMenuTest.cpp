@@ -110,6 +110,24 @@ TEST_F(MainMenu, FKeysPressTheButtonsOfThePageShownByKeyboardAlone) {
     EXPECT_EQ(ink.size(), screenshot::uncutInkSize(operatorFrame.title(), operatorFrame.font()));
 }
 
+// On every page each button shows whole: none lies over another (the design lets 伝票検索 touch
+// the wide 定時仕訳一覧表 by a pixel).
+TEST_F(MainMenu, NoButtonOfAPageCoversAnother) {
+    logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+    for (int p = 1; p <= 7; ++p) {
+        page(p);
+        const QList<garvent::ControlCmdButton*> buttons =
+            menu()->tabs()->currentWidget()->findChildren<garvent::ControlCmdButton*>();
+        ASSERT_GE(buttons.size(), 4) << p;
+        for (const auto* a : buttons)
+            for (const auto* b : buttons) {
+                if (a == b) continue;
+                EXPECT_LE(a->geometry().intersected(b->geometry()).width(), 1)
+                    << p << ": " << a->Caption().toStdString() << " / " << b->Caption().toStdString();
+            }
+    }
+}
+
 TEST_F(MainMenu, F3OfTheLedgerPageOpensTheLedgerPrint) {
     logIn(QStringLiteral("kanri"), QStringLiteral("Pass1"));
     page(4);
