@@ -11,16 +11,23 @@
 #include "runtime/jet/Compaction.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/LogFolder.h"
 
 namespace jet {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// The pages a file's log holds before it is folded back into the file, unless set for the file.
+constexpr int kLogFoldPages = 1000;
+// A log the folder has not kept below this many times its fold point (commits coming faster than the
+// folds) is folded by the commit that finds it so, as every commit would without the folder.
+constexpr int kFoldInPlaceFactor = 4;
 // Files no connection is open on whose handles stay open for the next connection; older ones close.
 constexpr qsizetype kKeptUnusedFiles = 8;
 
 struct Registry {
+    LogFolder folder;  // outlives the files: a file lets the folder go of it as it closes
     QHash<QString, std::shared_ptr<SharedConnection>> files;
     QList<QString> order;  // least recently acquired first
     QHash<QString, int> logFoldPages;
@@ -161,9 +168,14 @@ sqlite3* openDataHandle(const QString& path, bool allowEmptyFile) {
 }
 
 SharedConnection::SharedConnection(QString path, sqlite3* common)
-    : path_(std::move(path)), common_(common), serial_(nextSerial()) {
+    : path_(std::move(path)),
+      common_(common),
+      logFoldPages_(registry().logFoldPages.value(path_, kLogFoldPages)),
+      serial_(nextSerial()),
+      folder_(registry().folder) {
     identity_ = regularFileIdentity(path_).value_or(FileIdentity{});
     sqlite3_busy_handler(common_, &onBusy, this);
+    sqlite3_wal_hook(common_, &SharedConnection::onCommitted, this);
 }
 
 std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& canonicalPath,
@@ -182,7 +194,6 @@ std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& canon
     }
     if (!file) {
         file.reset(new SharedConnection(canonicalPath, openDataHandle(canonicalPath, allowEmptyFile)));
-        file->applyLogFoldPages(file->common_);
         r.files.insert(canonicalPath, file);
         // The program opens the file: a compaction that was killed has left its work copy behind.
         removeStaleWorkCopies(QFileInfo(canonicalPath).absolutePath());
@@ -214,18 +225,23 @@ void SharedConnection::closeAllUnused() {
 void SharedConnection::setLogFoldPages(const QString& canonicalPath, int pages) {
     Registry& r = registry();
     r.logFoldPages.insert(canonicalPath, pages);
-    const std::shared_ptr<SharedConnection> file = r.files.value(canonicalPath);
-    if (!file) return;
-    file->applyLogFoldPages(file->common_);
-    if (file->transaction_) file->applyLogFoldPages(file->transaction_);
+    if (const std::shared_ptr<SharedConnection> file = r.files.value(canonicalPath))
+        file->logFoldPages_ = pages;
 }
 
-void SharedConnection::applyLogFoldPages(sqlite3* handle) const {
-    const auto it = registry().logFoldPages.constFind(path_);
-    if (it != registry().logFoldPages.cend()) sqlite3_wal_autocheckpoint(handle, *it);
+int SharedConnection::onCommitted(void* file, sqlite3* handle, const char* schema, int pages) {
+    auto* self = static_cast<SharedConnection*>(file);
+    if (pages >= kFoldInPlaceFactor * self->logFoldPages_) {
+        // The folder's fold running would keep this one from being made.
+        self->folder_.wait(self->path_);
+        sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= self->logFoldPages_)
+        self->folder_.request(self->path_);
+    return SQLITE_OK;
 }
 
 SharedConnection::~SharedConnection() {
+    folder_.letGo(path_);
     finalizeAll(commonKept_);
     finalizeAll(transactionKept_);
     sqlite3_finalize(commonVersion_);
@@ -336,6 +352,7 @@ void SharedConnection::emptyLog() {
         transaction_ = nullptr;
     }
     sqlite3_busy_handler(common_, nullptr, nullptr);
+    folder_.letGo(path_);
     sqlite3_wal_checkpoint_v2(common_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
@@ -348,7 +365,7 @@ sqlite3* SharedConnection::beginTransaction() {
     if (!transaction_) {
         transaction_ = openDataHandle(path_, true);
         sqlite3_busy_handler(transaction_, &onBusy, this);
-        applyLogFoldPages(transaction_);
+        sqlite3_wal_hook(transaction_, &SharedConnection::onCommitted, this);
     }
     runKept(transaction_, transactionBegin_, "BEGIN IMMEDIATE");
     transactionHeld_ = true;

@@ -15,6 +15,7 @@ struct sqlite3_stmt;
 namespace jet {
 
 struct CopyRowCount;
+class LogFolder;
 
 // A file as the file system knows it, whatever path names it.
 struct FileIdentity {
@@ -52,9 +53,10 @@ public:
     static void closeUnused(const QString& canonicalPath);
     // Closes the kept handles of every file no connection is open on (company switch, exit).
     static void closeAllUnused();
-    // The number of pages the file's log may hold before a commit folds it back into the file
-    // (SQLite's 1,000 unless set): for the handles open now and those opened later, also after the
-    // file's handles were closed and opened again.
+    // The number of pages the file's log may hold before it is folded back into the file (1,000 unless
+    // set): for the handles open now and those opened later, also after the file's handles were closed
+    // and opened again. The commit that finds its log past the point asks the program's log folder to
+    // fold it (LogFolder.h).
     static void setLogFoldPages(const QString& canonicalPath, int pages);
 
     ~SharedConnection();
@@ -109,8 +111,8 @@ private:
     using KeptStatements = QHash<StatementText, KeptStatement>;
     KeptStatements& keptOn(sqlite3* handle) { return handle == common_ ? commonKept_ : transactionKept_; }
     static void finalizeAll(KeptStatements& kept);
-    // Gives a handle just opened on the file the fold point set for it, if any.
-    void applyLogFoldPages(sqlite3* handle) const;
+    // SQLite's hook after every commit on one of the file's handles, `pages` the log's length.
+    static int onCommitted(void* file, sqlite3* handle, const char* schema, int pages);
     // Brings the handle's copy of the schema up to date with the file.
     void refreshSchema(sqlite3* handle);
     // The file was deleted or replaced while the handles were kept: SQLite leaves the log of a file
@@ -125,6 +127,7 @@ private:
     int transactionBeganVersion_ = -1;  // the schema version the held transaction began with
     bool commitKeepsSchema_ = false;    // the transaction being committed changed no schema
     int connections_ = 0;
+    int logFoldPages_;
     QHash<QString, TableDef> tables_;
     int tablesVersion_ = -1;
     KeptStatements commonKept_;
@@ -142,6 +145,7 @@ private:
     CopyRowCount* transactionCountedCopy_ = nullptr;
     quint64 serial_;
     FileIdentity identity_;
+    LogFolder& folder_;  // the program's one, outliving every SharedConnection
 };
 
 // Runs one statement on a handle; raises the Jet error on failure.

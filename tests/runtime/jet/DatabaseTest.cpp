@@ -418,9 +418,18 @@ TEST_F(DatabaseTest, BindsParameters) {
               QStringList{u"5|2024/03/01|1.5"_qs});
 }
 
-// A commit that leaves more than SQLite's 1,000 pages in the log folds them back into the file. A work
-// file's log holds up to 10,000: on both of its handles, and also once its handles were closed and
-// opened again.
+// The size the file reaches within `ms` milliseconds, waiting for it to pass `bytes`.
+qint64 sizeWithin(const QString& file, qint64 bytes, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(file).size() <= bytes && waited.elapsed() < ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return QFileInfo(file).size();
+}
+
+// A commit that leaves more than 1,000 pages in the log has them folded back into the file, by the
+// program's log folder after the commit has returned. A work file's log holds up to 10,000: on both of
+// its handles, and also once its handles were closed and opened again.
 TEST_F(DatabaseTest, AWorkFileFoldsItsLogBackLessOften) {
     struct Case {
         const char* name;
@@ -451,12 +460,41 @@ TEST_F(DatabaseTest, AWorkFileFoldsItsLogBackLessOften) {
         for (int i = 0; i < 11; ++i) db.execute(u"INSERT INTO t (a) SELECT a FROM t"_qs);
         if (c.inTransaction) db.commit();
         EXPECT_EQ(rows(db, u"SELECT Count(*) FROM t"_qs), QStringList{u"2048"_qs});
-        const qint64 size = QFileInfo(file).size();
+        // A fold asked for is made within milliseconds; one that is not asked for never comes.
+        const qint64 size = sizeWithin(file, 1000 * kPage, c.folded ? 5000 : 300);
         if (c.folded)
             EXPECT_GT(size, 1000 * kPage);
         else
             EXPECT_LT(size, 100 * kPage);
     }
+}
+
+// Commits that come faster than the folds fold the log themselves at four times its point, so that
+// the log keeps its length. A file let go right after the commit that asked for a fold closes whole,
+// its log folded and removed.
+TEST_F(DatabaseTest, FoldsKeepTheLogShortAndEndWithTheFile) {
+    constexpr qint64 kPage = 4096;
+    {
+        jet::Database db = createDb();
+        db.execute(u"CREATE TABLE t (n LONG, a MEMO)"_qs);
+        for (int i = 0; i < 6000; ++i)
+            db.execute(u"INSERT INTO t (n, a) VALUES ("_qs + QString::number(i) + u", '"_qs +
+                       QString(3000, u'x') + u"')"_qs);
+        EXPECT_LT(QFileInfo(path() + u"-wal"_qs).size(), 4100 * kPage);
+    }
+    for (int i = 0; i < 5; ++i) {
+        {
+            jet::Database db = jet::Database::open(path());
+            db.execute(u"UPDATE t SET a = a & 'y'"_qs);  // rewrites every page: the log past its point
+        }
+        jet::closeFile(path());
+        EXPECT_FALSE(QFile::exists(path() + u"-wal"_qs));
+    }
+    jet::Database db = jet::Database::open(path());
+    EXPECT_EQ(rows(db, u"SELECT Count(*), Min(Length(a)) FROM t"_qs), QStringList{u"6000|3005"_qs});
+    jet::Query check = db.queryNative(u"PRAGMA integrity_check"_qs);
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(vb::CStr(check.value(0)), u"ok"_qs);
 }
 
 }  // namespace
