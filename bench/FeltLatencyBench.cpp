@@ -545,7 +545,7 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
-    paintFillsOnOneThread();
+    setUpPainting();
     QTemporaryDir dir;
     qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
     const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPixmapCache>
 #include <QThreadPool>
 #include <QTranslator>
 
@@ -26,9 +27,12 @@ bool installQtJapanese() {
     return QCoreApplication::installTranslator(translator);
 }
 
-// Qt's raster engine hands a fill of more than 95 spans to the global thread pool in pieces and
-// waits for them; the pool serves nothing else in this program.
-void paintFillsOnOneThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+void setUpPainting() {
+    // Qt's raster engine hands a fill of more than 95 spans to the global thread pool in pieces and
+    // waits for them; the pool serves nothing else in this program.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QPixmapCache::setCacheLimit(kPaintedPicturesKb);
+}
 
 ProgramStart::ProgramStart() = default;
 
@@ -44,7 +48,7 @@ bool ProgramStart::start() {
     instance_ = std::make_unique<SingleInstance>(programFolder());
     if (!instance_->dfIsFirstInstance()) return false;
     installQtJapanese();
-    paintFillsOnOneThread();
+    setUpPainting();
     installToolkitMessageBox();
     installProxyFormBinding();
     installCopyWindowPlacement();
