@@ -7,6 +7,8 @@
 #include "rows/DR帳面明細.h"
 #include "rows/DR残高の登録明細.h"
 #include "rows/DR税区分.h"
+#include "rows/settings/CDRCTSetCol.h"
+#include "runtime/repeater/DrawingRows.h"
 #include "runtime/repeater/RowRegistry.h"
 
 namespace {
@@ -27,4 +29,5 @@ void registerBelmoroRows() {
     add<DR残高の登録明細>(u"DR残高の登録明細");
     add<DR仕訳明細部門別>(u"DR仕訳明細部門別");
     add<DR帳面入力>(u"DR帳面入力");
+    setRowValuesWritten(repeater::forgetDrawingRows);
 }

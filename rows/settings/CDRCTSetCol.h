@@ -41,3 +41,8 @@ public:
 private:
     CDRCTSetCol() = default;
 };
+
+// Called after every setter but SetNotTrap消費税計算 (whose value is read only while a line works out
+// its tax): rows are made from the values written. The row library drops the rows its repeaters
+// keep for drawing through it, since they were made from the old values.
+void setRowValuesWritten(void (*handler)());

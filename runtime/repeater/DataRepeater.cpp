@@ -10,6 +10,7 @@
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/repeater/DrawingRows.h"
 #include "runtime/repeater/RowRegistry.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -39,7 +40,7 @@ DataRepeater::~DataRepeater() {
     disconnect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
     if (records_) records_->Changed.disconnect(recordsConnection_);
     live_.reset();
-    painter_.reset();
+    releasePainter();
 }
 
 const forms::MemberTable& DataRepeater::memberTable() const {
@@ -101,9 +102,8 @@ void DataRepeater::setRecords(std::shared_ptr<Records> records) {
 
 void DataRepeater::setRepeatedControlName(const QString& progId) {
     std::unique_ptr<RowControl> live = createRow(progId, viewport());
-    std::unique_ptr<RowControl> painter = createRow(progId, this);
     live_.reset();
-    painter_.reset();
+    releasePainter();
     controlName_ = progId;
     bindings_.items_.clear();
     bindings_.fields_.clear();
@@ -113,14 +113,40 @@ void DataRepeater::setRepeatedControlName(const QString& progId) {
     live_ = std::move(live);
     live_->PropertyChanged.connect([this](const QString& property) { writeBack(property); });
     watchLiveRow(live_.get());
-    painter_ = std::move(painter);
-    painter_->hide();
-    pictures_.setPainter(painter_.get());
     updateScrollRange();
     placeLiveRow();
 
     RepeatedControlLoaded.raise();
+    // After the host's bindings, which are part of the key a drawing row is kept under.
+    takePainter();
     follow(false);
+}
+
+DrawingRowKey DataRepeater::painterKey() const {
+    QStringList properties;
+    for (const RepeaterBinding& binding : bindings_.items_) properties << binding.propertyName;
+    return {controlName_, properties, font(), palette(), drawingRowValues()};
+}
+
+void DataRepeater::takePainter() {
+    painterKey_ = painterKey();
+    painter_ = takeDrawingRow(painterKey_, this);
+    if (!painter_) {
+        painter_ = createRow(controlName_, this);
+        painter_->hide();
+    }
+    pictures_.setPainter(painter_.get());
+}
+
+void DataRepeater::releasePainter() {
+    pictures_.setPainter(nullptr);
+    if (!painter_) return;
+    // A row whose bindings, font, palette or library values changed since it was taken holds what
+    // was set under the old ones: it goes with its repeater.
+    if (painterKey() == painterKey_)
+        keepDrawingRow(painterKey_, std::move(painter_));
+    else
+        painter_.reset();
 }
 
 void DataRepeater::bindingAdded(int binding) {

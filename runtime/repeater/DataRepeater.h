@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/forms/Control.h"
+#include "runtime/repeater/DrawingRows.h"
 #include "runtime/repeater/Records.h"
 #include "runtime/repeater/RepeaterBindings.h"
 #include "runtime/repeater/RowControl.h"
@@ -25,7 +26,8 @@ class Recordset;
 // RepeatedControlLoaded; the host then adds its bindings (RepeaterBindings), and reaches the live
 // row through RepeatedControl. Only the current record has a live row control; the other visible
 // records are pictures drawn by a second instance of the row (RowPictures), so a recordset of any
-// length costs only the rows in view.
+// length costs only the rows in view; that instance is kept for the next repeater of the same row
+// when this one goes (DrawingRows).
 //
 // Binding: when the current record changes, every bound setter of the live row is called in binding
 // order with the field's value as its format shows it; when a bound field of the same record is
@@ -104,6 +106,11 @@ protected:
 private:
     friend class RepeaterBindings;
 
+    // The drawing row: one kept from an earlier repeater of the same key (DrawingRows), or a new one.
+    DrawingRowKey painterKey() const;
+    void takePainter();
+    void releasePainter();
+
     void bindingAdded(int binding);
     void bindingsChanged();
 
@@ -138,6 +145,7 @@ private:
     QString controlName_;
     std::unique_ptr<RowControl> live_;
     std::unique_ptr<RowControl> painter_;
+    DrawingRowKey painterKey_;
     RepeaterBindings bindings_{*this};
     RowPictures pictures_;
 

@@ -12,6 +12,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/repeater/DrawingRows.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ protected:
                     .arg(type)
                     .arg(amount));
         return id;
+    }
+    // Three slips of 5, 2 and 4 lines, the last one's lines varied (tax handling, a separator, sides
+    // swapped, a description emptied); returns the last one's ID.
+    int32_t addVariedSlips() {
+        lines = 5;
+        addSlip(u"2019/05/01"_qs, 1000);
+        lines = 2;
+        addSlip(u"2019/05/02"_qs, 30);
+        lines = 4;
+        const int32_t varied = addSlip(u"2019/05/03"_qs, 2000);
+        for (const char16_t* change :
+             {u"UPDATE T_仕訳伝票明細 SET 摘要 = NULL, 借方税処理 = 1, 借方入力金額 = 1500 WHERE 順番 = 2",
+              u"UPDATE T_仕訳伝票明細 SET 借方税処理 = 2, 借方端数計算 = 3, 仕訳区切 = 1 WHERE 順番 = 3",
+              u"UPDATE T_仕訳伝票明細 SET 貸方主科目ID = 87, 借方主科目ID = 4, 摘要 = '別の行' WHERE 順番 = "
+              u"4"})
+            file.execute(QString::fromUtf16(change) + u" AND ID = "_qs + QString::number(varied));
+        return varied;
     }
     int lines = 1;
     QString shown(frm仕訳伝票* s) const { return s->Text1()->text(); }
@@ -196,23 +214,30 @@ TEST_F(SlipCommands, SavingLeavesNothingOfTheEditOnScreen) {
 // The lines other than the current one are drawn by a second row given each line's values in turn:
 // a slip's lines look the same whichever lines that row was given before.
 TEST_F(SlipCommands, TheLinesLookTheSameWhicheverSlipWasShownBefore) {
-    lines = 5;
-    addSlip(u"2019/05/01"_qs, 1000);
-    lines = 2;
-    addSlip(u"2019/05/02"_qs, 30);
-    lines = 4;
-    const int32_t varied = addSlip(u"2019/05/03"_qs, 2000);
-    for (const char16_t* change :
-         {u"UPDATE T_仕訳伝票明細 SET 摘要 = NULL, 借方税処理 = 1, 借方入力金額 = 1500 WHERE 順番 = 2",
-          u"UPDATE T_仕訳伝票明細 SET 借方税処理 = 2, 借方端数計算 = 3, 仕訳区切 = 1 WHERE 順番 = 3",
-          u"UPDATE T_仕訳伝票明細 SET 貸方主科目ID = 87, 借方主科目ID = 4, 摘要 = '別の行' WHERE 順番 = 4"})
-        file.execute(QString::fromUtf16(change) + u" AND ID = "_qs + QString::number(varied));
+    const int32_t varied = addVariedSlips();
     frm仕訳伝票* s = open(3);
     ASSERT_EQ(shown(s), QString::number(varied));
     const QImage first = screenshot::save(*s->DataRepeater1(), u"slip_lines_first"_qs);
     for (const int key : {1, 1, 2, 2}) fkey(key);
     ASSERT_EQ(shown(s), QString::number(varied));
     EXPECT_TRUE(screenshot::save(*s->DataRepeater1(), u"slip_lines_again"_qs) == first);
+}
+
+// The window opened again draws with the row the closed one drew with (after it drew other slips),
+// and its lines look as they did in a window whose row was new.
+TEST_F(SlipCommands, AWindowOpenedAgainDrawsTheLinesAsTheFirstDid) {
+    const int32_t varied = addVariedSlips();
+    repeater::forgetDrawingRows();
+    frm仕訳伝票* s = open(3);
+    ASSERT_EQ(shown(s), QString::number(varied));
+    const QImage first = screenshot::save(*s->DataRepeater1(), u"slip_lines_before_reopening"_qs);
+    fkey(1);
+    fkey(1);
+    s->unload();
+    s = open(3);
+    ASSERT_EQ(shown(s), QString::number(varied));
+    EXPECT_TRUE(screenshot::save(*s->DataRepeater1(), u"slip_lines_reopened"_qs) == first);
+    s->unload();
 }
 
 TEST_F(SlipCommands, WithoutSlipsTheWindowWaitsForANewOne) {

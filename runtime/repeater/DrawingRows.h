@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "runtime/repeater/RowControl.h"
+
+// The hidden rows that draw a repeater's records, kept when their repeater goes so that the next
+// repeater of the same row takes one instead of making its own: a row is made of some hundred
+// widgets, most of what opening a window of lines costs.
+//
+// A row is made from its ProgID, the font and palette of its repeater and the library-wide values
+// of its row library; drawing a record sets every bound property. So a kept row is handed only to a
+// repeater with the same key (ProgID, bound properties in order, font, palette), and the row library
+// calls forgetDrawingRows whenever one of its library-wide values is written, which drops the kept
+// rows and keeps none of those in use: a row taken is then the row the repeater would have made.
+namespace repeater {
+
+struct DrawingRowKey {
+    QString progId;
+    QStringList properties;
+    QFont font;
+    QPalette palette;
+    // The row library's values the row was made from: drawingRowValues() when it was made.
+    uint64_t values = 0;
+
+    bool operator==(const DrawingRowKey& other) const;
+};
+
+// Counts the calls of forgetDrawingRows.
+uint64_t drawingRowValues();
+
+// The row kept under the key, made a hidden child of the parent; null when none is kept.
+std::unique_ptr<RowControl> takeDrawingRow(const DrawingRowKey& key, QWidget* parent);
+// Keeps the row under the key, in place of the row kept for the same ProgID; a row made from
+// values forgotten since is dropped instead.
+void keepDrawingRow(const DrawingRowKey& key, std::unique_ptr<RowControl> row);
+// Drops every kept row; the rows in use, made from the values before, are not kept either.
+void forgetDrawingRows();
+
+}  // namespace repeater
