@@ -10,8 +10,8 @@
 #include "runtime/repeater/RowControl.h"
 
 // The hidden rows that draw a repeater's records, kept when their repeater goes so that the next
-// repeater of the same row takes one instead of making its own: a row is made of some hundred
-// widgets, most of what opening a window of lines costs.
+// repeater of the same row takes one instead of making its own: a row is some hundred widgets, and
+// making one is as much of opening a window of lines as making its live row.
 //
 // A row is made from its ProgID, the font and palette of its repeater and the library-wide values
 // of its row library; drawing a record sets every bound property. So a kept row is handed only to a
