@@ -21,17 +21,12 @@ std::vector<KeptRow>& keptRows() {
 
 }  // namespace
 
-bool DrawingRowKey::operator==(const DrawingRowKey& other) const {
-    return progId == other.progId && properties == other.properties && font == other.font &&
-           palette == other.palette && values == other.values;
-}
-
 uint64_t drawingRowValues() { return g_values; }
 
 std::unique_ptr<RowControl> takeDrawingRow(const DrawingRowKey& key, QWidget* parent) {
     std::vector<KeptRow>& kept = keptRows();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (!(it->key == key)) continue;
+        if (it->key != key) continue;
         std::unique_ptr<RowControl> row = std::move(it->row);
         kept.erase(it);
         row->setParent(parent);

@@ -28,7 +28,7 @@ struct DrawingRowKey {
     // The row library's values the row was made from: drawingRowValues() when it was made.
     uint64_t values = 0;
 
-    bool operator==(const DrawingRowKey& other) const;
+    bool operator==(const DrawingRowKey& other) const = default;
 };
 
 // Counts the calls of forgetDrawingRows.
