@@ -277,13 +277,23 @@ QRect DataRepeater::recordRect(int record) const {
 }
 
 void DataRepeater::updateScrollRange() {
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    const bool barsBefore[] = {vertical->maximum() > 0, horizontal->maximum() > 0};
     const int inView = recordsInView();
-    verticalScrollBar()->setPageStep(inView);
-    verticalScrollBar()->setRange(0, std::max(recordCount() - inView, 0));
+    vertical->setPageStep(inView);
+    vertical->setRange(0, std::max(recordCount() - inView, 0));
     const int width = live_ ? live_->width() : 0;
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setRange(0, std::max(width - viewport()->width(), 0));
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setRange(0, std::max(width - viewport()->width(), 0));
     pictures_.setCapacity(std::max(kMinimumPictures, 3 * (inView + 1)));
+    // A bar that comes or goes moves the viewport's edge. The scroll area would lay that out from a
+    // queued call, after the first paint, and everything would be painted twice; laid out now, the
+    // viewport's resize comes back here and finds the bars as they stay.
+    if (barsBefore[0] != (vertical->maximum() > 0) || barsBefore[1] != (horizontal->maximum() > 0)) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+    }
 }
 
 void DataRepeater::ensureCurrentVisible() {

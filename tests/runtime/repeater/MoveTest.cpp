@@ -201,3 +201,46 @@ TEST_F(RepeaterTest, RefreshShowsTheCurrentRecordAgainThroughEverySetter) {
     repeater->callMember(u"Refresh"_s);
     EXPECT_EQ(live().log, (QStringList{u"set 摘要=摘要 0"_s, u"set コード=100"_s, u"set 金額=0"_s}));
 }
+
+namespace {
+
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+}  // namespace
+
+// A screen's first display fills its repeater and paints at once: the bars the records need are
+// there at that paint, and nothing is painted a second time when the events queued meanwhile come.
+TEST_F(RepeaterTest, RecordsThatNeedBothBarsArePaintedOnceWithTheirBars) {
+    form->hide();
+    repeater->resize(240, repeater->height());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const PaintCount sideways(repeater->horizontalScrollBar()), down(repeater->verticalScrollBar()),
+        view(repeater->viewport());
+    const int emptyHeight = repeater->viewport()->height();
+
+    rs = makeRecords(20);
+    repeater->RepeatedControlLoaded.connect([this] {
+        for (const Binding& b : defaultBindings())
+            repeater->repeaterBindings().add(b.property, b.field, repeater::DataFormat(b.format));
+    });
+    repeater->setDataSource(rs);
+    repeater->setRepeatedControlName(QString::fromUtf16(testrow::kProgId));
+    EXPECT_LT(repeater->viewport()->height(), emptyHeight) << "the sideways bar laid out";
+    form->repaint();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(repeater->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(repeater->verticalScrollBar()->isVisible());
+    EXPECT_EQ(sideways.paints, 1);
+    EXPECT_EQ(down.paints, 1);
+    EXPECT_EQ(view.paints, 1);
+    EXPECT_EQ(repeater->verticalScrollBar()->maximum(), 20 - repeater->recordsInView());
+}
