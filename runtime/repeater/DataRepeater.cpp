@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
@@ -279,7 +280,8 @@ QRect DataRepeater::recordRect(int record) const {
 void DataRepeater::updateScrollRange() {
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
-    const bool barsBefore[] = {vertical->maximum() > 0, horizontal->maximum() > 0};
+    const auto barsNeeded = [&] { return std::pair(vertical->maximum() > 0, horizontal->maximum() > 0); };
+    const auto neededBefore = barsNeeded();
     const int inView = recordsInView();
     vertical->setPageStep(inView);
     vertical->setRange(0, std::max(recordCount() - inView, 0));
@@ -288,9 +290,9 @@ void DataRepeater::updateScrollRange() {
     horizontal->setRange(0, std::max(width - viewport()->width(), 0));
     pictures_.setCapacity(std::max(kMinimumPictures, 3 * (inView + 1)));
     // A bar that comes or goes moves the viewport's edge. The scroll area would lay that out from a
-    // queued call, after the first paint, and everything would be painted twice; laid out now, the
-    // viewport's resize comes back here and finds the bars as they stay.
-    if (barsBefore[0] != (vertical->maximum() > 0) || barsBefore[1] != (horizontal->maximum() > 0)) {
+    // queued call, after the window's first paint, and the viewport and its bars would be painted
+    // again; laid out now, the viewport's resize comes back here and finds the bars as they stay.
+    if (barsNeeded() != neededBefore) {
         QEvent layout(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(this, &layout);
     }

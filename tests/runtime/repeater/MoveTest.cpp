@@ -226,13 +226,7 @@ TEST_F(RepeaterTest, RecordsThatNeedBothBarsArePaintedOnceWithTheirBars) {
         view(repeater->viewport());
     const int emptyHeight = repeater->viewport()->height();
 
-    rs = makeRecords(20);
-    repeater->RepeatedControlLoaded.connect([this] {
-        for (const Binding& b : defaultBindings())
-            repeater->repeaterBindings().add(b.property, b.field, repeater::DataFormat(b.format));
-    });
-    repeater->setDataSource(rs);
-    repeater->setRepeatedControlName(QString::fromUtf16(testrow::kProgId));
+    fill(makeRecords(20));
     EXPECT_LT(repeater->viewport()->height(), emptyHeight) << "the sideways bar laid out";
     form->repaint();
     QCoreApplication::processEvents();

@@ -56,6 +56,11 @@ std::vector<RepeaterTest::Binding> RepeaterTest::defaultBindings() {
 }
 
 void RepeaterTest::load(std::shared_ptr<ado::Recordset> records, std::vector<Binding> bindings) {
+    fill(std::move(records), std::move(bindings));
+    QCoreApplication::processEvents();
+}
+
+void RepeaterTest::fill(std::shared_ptr<ado::Recordset> records, std::vector<Binding> bindings) {
     rs = std::move(records);
     repeater->RepeatedControlLoaded.connect([this, bindings] {
         events << QStringLiteral("RepeatedControlLoaded");
@@ -84,7 +89,6 @@ void RepeaterTest::load(std::shared_ptr<ado::Recordset> records, std::vector<Bin
     repeater->LostFocus.connect([this] { events << QStringLiteral("LostFocus"); });
     repeater->setDataSource(rs);
     repeater->setRepeatedControlName(QString::fromUtf16(testrow::kProgId));
-    QCoreApplication::processEvents();
 }
 
 testrow::Row& RepeaterTest::live() const { return *static_cast<testrow::Row*>(repeater->repeatedControl()); }

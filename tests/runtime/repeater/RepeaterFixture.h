@@ -36,7 +36,10 @@ protected:
     static std::vector<Binding> defaultBindings();
 
     // Sets the data source, then the row's name; the host adds the bindings when the row is loaded.
+    // load then lets the events queued meanwhile come; fill leaves them queued, as a screen's first
+    // display does before it paints.
     void load(std::shared_ptr<ado::Recordset> records, std::vector<Binding> bindings = defaultBindings());
+    void fill(std::shared_ptr<ado::Recordset> records, std::vector<Binding> bindings = defaultBindings());
     testrow::Row& live() const;
     int position() const { return rs->absolutePosition(); }
     QString field(const QString& name) const;
