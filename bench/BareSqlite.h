@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "runtime/jet/Functions.h"
@@ -49,12 +50,20 @@ struct Bare {
         return stmt;
     }
     // The file's log folded back into it: the start and the end of a timed span of writes, so that
-    // the span pays for its own writes' checkpoint and for no one else's. A reader holding part of
-    // the log back would leave that part to the next span: the bench fails instead.
+    // the span pays for its own writes' checkpoint and for no one else's. The program folds its logs
+    // on a thread of its own, and a checkpoint cannot be made beside another: this one waits for the
+    // program's to end. A reader holding part of the log back would leave that part to the next
+    // span: the bench fails instead.
     void foldLog() const {
         int log = 0, folded = 0;
-        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded) != SQLITE_OK)
-            fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(db)));
+        QElapsedTimer waited;
+        waited.start();
+        int rc = SQLITE_BUSY;
+        while ((rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded)) ==
+                   SQLITE_BUSY &&
+               waited.elapsed() < 10000)
+            std::this_thread::yield();
+        if (rc != SQLITE_OK) fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(db)));
         if (folded != log) fail("checkpoint", QStringLiteral("a reader held the log back"));
     }
 };
