@@ -2,7 +2,8 @@
 //   F2 from slip to slip, each until the next slip's lines are bound, beside the bare SQLite select
 //   of the same header and joined lines                                              <= 50x bare
 //   F6 of an edited 5-line slip (F5, a new day typed into the date, F6 timed) beside the same
-//   writes in one bare transaction under the same journal and synchronous settings     <= 2x bare
+//   writes in one bare transaction under the same journal and synchronous settings, printed without
+//   a bound: F6 as a user feels it is felt_latency_bench's
 //   Each timed span of writes starts on a folded log and ends by folding back its own writes.
 //   slip_screen_bench [lines (default 100000)] [slips stepped (default 300)] [saves (default 100)]
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <optional>
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/BareSqlite.h"
@@ -47,10 +49,11 @@ public:
     int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
 };
 
-void report(const char* what, double ms, double bare, int count, double bound) {
+void report(const char* what, double ms, double bare, int count, std::optional<double> bound) {
     const double ratio = ms / bare;
-    std::printf("  %-44s %8.3f ms each, bare %8.3f ms: %6.2fx (bound %.0fx) %s\n", what, ms / count,
-                bare / count, ratio, bound, ratio <= bound ? "ok" : "OVER");
+    std::printf("  %-44s %8.3f ms each, bare %8.3f ms: %6.2fx", what, ms / count, bare / count, ratio);
+    if (bound) std::printf(" (bound %.0fx) %s", *bound, ratio <= *bound ? "ok" : "OVER");
+    std::printf("\n");
 }
 
 // A key where the focus is, its events handled.
@@ -259,7 +262,7 @@ int main(int argc, char** argv) {
     const double bareWrite = bareWrites(bare, edited, saves);
     std::printf("%d slips stepped, slip %d saved %d times\n", steps, edited, saves);
     report("F2 until the next slip's lines are bound", stepping, bareRead, steps, 50);
-    report("F6 of an edited 5-line slip", saving, bareWrite, saves, 2);
+    report("F6 of an edited 5-line slip", saving, bareWrite, saves, std::nullopt);
 
     screen->setForm状態(1);
     screen->unload();
