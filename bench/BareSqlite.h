@@ -58,7 +58,7 @@ struct Bare {
         int log = 0, folded = 0;
         QElapsedTimer waited;
         waited.start();
-        int rc = SQLITE_BUSY;
+        int rc;
         while ((rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded)) ==
                    SQLITE_BUSY &&
                waited.elapsed() < 10000)
