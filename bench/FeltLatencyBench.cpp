@@ -56,7 +56,6 @@
 #include "client/journal/frm仕訳帳.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "client/reports/frm帳面問い合わせ.h"
-#include "client/shell/ProgramStart.h"
 #include "client/slips/ui/frm仕訳伝票.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -68,6 +67,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
@@ -545,7 +545,7 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
-    setUpPainting();
+    forms::setUpPainting();
     QTemporaryDir dir;
     qputenv("ORVANTA_HOME", dir.path().toUtf8());  // the windows' text files
     const QString company = QDir(dir.path()).filePath(u"slipgen.mdb"_qs);

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QPixmapCache>
-#include <QThreadPool>
 #include <QTranslator>
 
 #include "Proxy/display/DisplayFormBinding.h"
@@ -16,6 +14,7 @@
 #include "common/ui/ToolkitMessageBox.h"
 #include "rows/Belmoro.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 
 bool installQtJapanese() {
@@ -25,13 +24,6 @@ bool installQtJapanese() {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
-}
-
-void setUpPainting() {
-    // Qt's raster engine hands a fill of more than 95 spans to the global thread pool in pieces and
-    // waits for them; the pool serves nothing else in this program.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QPixmapCache::setCacheLimit(kPaintedPicturesKb);
 }
 
 ProgramStart::ProgramStart() = default;
@@ -48,7 +40,7 @@ bool ProgramStart::start() {
     instance_ = std::make_unique<SingleInstance>(programFolder());
     if (!instance_->dfIsFirstInstance()) return false;
     installQtJapanese();
-    setUpPainting();
+    forms::setUpPainting();
     installToolkitMessageBox();
     installProxyFormBinding();
     installCopyWindowPlacement();

@@ -4,12 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextCursor>
-#include <cmath>
 
 #include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
@@ -81,47 +76,6 @@ void InnerTextBox::applyFrame() {
     } else {
         setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     }
-}
-
-bool InnerTextBox::event(QEvent* event) {
-    if (event->type() == QEvent::Paint && paintPlainBox(static_cast<const QPaintEvent&>(*event))) return true;
-    return QPlainTextEdit::event(event);
-}
-
-// The Fusion style paints a plain box as the outline of the frame rectangle stroked with a one-pixel
-// pen in the frame's colour, through the general stroker: several times the cost of filling the same
-// pixels, on every repaint of the box. Filled edges cover exactly those pixels when nothing can
-// blend or place them differently: an opaque colour painted over, no antialiasing and whole device
-// pixels, nothing styled by a sheet, no scroll-bar corner to paint, and the whole box to be painted
-// (a stroke cut short by the clip can leave out the pixel where two edges meet). Other styles draw
-// their own.
-bool InnerTextBox::paintPlainBox(const QPaintEvent& event) {
-    if (frameShape() != QFrame::Box || frameShadow() != QFrame::Plain || lineWidth() != 1 ||
-        verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
-        horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || style()->inherits("QStyleSheetStyle") ||
-        style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
-        return false;
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const QRect box = option.rect;
-    const QColor colour = option.palette.color(foregroundRole());
-    if (box.width() < 3 || box.height() < 3 || colour.alpha() != 255) return false;
-    const QRegion edges = QRegion(box).subtracted(QRegion(box.adjusted(1, 1, -1, -1)));
-    if (!edges.subtracted(event.region()).isEmpty()) return false;
-    QPainter painter(this);
-    const QTransform& placed = painter.deviceTransform();
-    if (painter.device()->devicePixelRatio() != 1 || placed.type() > QTransform::TxTranslate ||
-        placed.dx() != std::round(placed.dx()) || placed.dy() != std::round(placed.dy()) ||
-        painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        painter.end();
-        return false;
-    }
-    painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), colour);
-    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), colour);
-    painter.fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), colour);
-    painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), colour);
-    return true;
 }
 
 void InnerTextBox::textChangedByBox() {

@@ -49,7 +49,6 @@ public:
     vb::Event<> LostFocus;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -60,9 +59,6 @@ protected:
 
 private:
     void applyFrame();
-    // Paints the one-pixel plain box (appearance 0) by filling its four edges, on the conditions
-    // where that gives the style's pixels; false: nothing was painted.
-    bool paintPlainBox(const QPaintEvent& event);
     void textChangedByBox();
     QString filteredCommit(const QString& commit);
 

@@ -2,6 +2,7 @@
 // record, its runs and windows, the condition history and the hand-over to the ledger-style entry.
 #include <QApplication>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTest>
 
 #include "client/context/M経理定数_システム科目.h"
@@ -432,6 +433,8 @@ TEST_F(LedgerInquiry, StepBarAndCopyWindowShow) {
     QProgressBar* bar = screen->progressBar();
     bar->setMaximum(9);
     C進捗表示 progress(bar);
+    // The style fills the bar a chunk at a time, inside its frame.
+    const int chunk = bar->style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, nullptr, bar);
     QImage empty;
     for (int round = 0; round < 2; ++round) {
         int filled = -1;
@@ -447,7 +450,7 @@ TEST_F(LedgerInquiry, StepBarAndCopyWindowShow) {
             for (int x = 0; x < rendered.width(); ++x)
                 changed += rendered.pixel(x, rendered.height() / 2) != empty.pixel(x, rendered.height() / 2);
             EXPECT_GT(changed, filled) << step;
-            EXPECT_NEAR(changed, rendered.width() * step / 9, 4) << step;
+            EXPECT_NEAR(changed, rendered.width() * step / 9, chunk) << step;
             filled = changed;
         }
     }

@@ -2,10 +2,16 @@
 
 #include <QApplication>
 
+#include "runtime/forms/Painting.h"
+
 QApplication& testApp() {
     static int argc = 1;
     static char name[] = "orvanta_test";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        forms::setUpPainting();  // the screens are tested in the look the program paints them in
+        return made;
+    }();
     return *app;
 }
