@@ -1,13 +1,15 @@
 // The journal-slip class on a generated company file: loading a slip (Move0 of random slips, header
 // and lines into the proxy) beside the bare SQLite select of the same header and joined lines, and
 // saving an edited slip of 5 lines (sfDatasetSave "編集") beside the same writes in one bare
-// transaction under the same journal and synchronous settings (WAL, NORMAL). The file is the
-// seeded company of slipgen, written by the class's own save pass. The saves are timed in five rounds,
-// each followed by as many bare writes, and the median of the rounds' ratios is the figure. Every
-// timed span of writes starts on a file whose log is folded back and ends by folding back what it
-// wrote: each pays for its own writes' checkpoint, none for the generator's or the other side's.
+// transaction under the same journal and synchronous settings (WAL, NORMAL): the save leaves the
+// header as it is, deletes the stored lines by their keys and inserts the lines sent, and so do the
+// bare writes. The file is the seeded company of slipgen, written by the class's own save pass. The
+// saves are timed in five rounds, each followed by as many bare writes, and the median of the rounds'
+// ratios is the figure. Every timed span of writes starts on a file whose log is folded back and ends
+// by folding back what it wrote: each pays for its own writes' checkpoint, none for the generator's or
+// the other side's.
 // Targets: load <= 10x, save <= 1.5x.
-//   bench_slips [lines (default 100000)] [saves (default 200)]
+//   bench_slips [lines (default 100000)] [saves (default 1000, five rounds of 200)]
 
 #include <sqlite3.h>
 
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     // Saves of a 5-line slip, edited: one untimed, as the bare statements are prepared untimed.
     gen.writeSlip(5);
     const int edited = vb::CLng(cb.ProxyHS->rstHeader()->value(QStringLiteral("ID")));
-    const int saves = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int saves = argc > 2 ? std::atoi(argv[2]) : 1000;
     int saved = 0;
     auto saveEdited = [&] {
         const auto rst = cb.ProxyHS->rstSub(0);
@@ -120,22 +122,32 @@ int main(int argc, char** argv) {
     if (lines.size() != 5)
         fail("bare writes", QStringLiteral("the edited slip has %1 lines").arg(lines.size()));
     const int note = lines.parameter(QStringLiteral("摘要"));
-    sqlite3_stmt* remove = bare.prepare(QStringLiteral("DELETE FROM T_仕訳伝票明細 WHERE ID = ?1"));
+    sqlite3_stmt* keysOf = bare.prepare(QStringLiteral("SELECT 明細ID FROM T_仕訳伝票明細 WHERE ID = ?1"));
+    sqlite3_stmt* remove =
+        bare.prepare(QStringLiteral("DELETE FROM T_仕訳伝票明細 WHERE 明細ID IN (?1, ?2, ?3, ?4, ?5)"));
     sqlite3_stmt* insert = bare.prepare(lines.insertSql(QStringLiteral("T_仕訳伝票明細")));
-    sqlite3_stmt* update =
-        bare.prepare(QStringLiteral("UPDATE T_仕訳伝票 SET 入力者ID = 0, 編集中 = 2 WHERE ID = ?1"));
+    // The keys of the stored lines: read before a span of bare writes, as the saves before it
+    // replaced them, and then those of the lines each write inserts.
+    std::vector<sqlite3_int64> keys;
+    auto readKeys = [&] {
+        keys.clear();
+        sqlite3_bind_int(keysOf, 1, edited);
+        while (sqlite3_step(keysOf) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(keysOf, 0));
+        sqlite3_reset(keysOf);
+        if (keys.size() != 5)
+            fail("bare writes", QStringLiteral("the edited slip has %1 lines").arg(keys.size()));
+    };
     int written = 0;
     auto writeBare = [&] {
         bare.exec("BEGIN IMMEDIATE");
-        sqlite3_bind_int(update, 1, edited);
-        sqlite3_step(update), sqlite3_reset(update);
-        sqlite3_bind_int(remove, 1, edited);
+        for (int k = 0; k < 5; ++k) sqlite3_bind_int64(remove, k + 1, keys[size_t(k)]);
         sqlite3_step(remove), sqlite3_reset(remove);
         const QByteArray text = QStringLiteral("編集 %1").arg(written++).toUtf8();
         for (int n = 0; n < lines.size(); ++n) {
             lines.bind(insert, n);
             if (n == 0) sqlite3_bind_text(insert, note, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             sqlite3_step(insert), sqlite3_reset(insert);
+            keys[size_t(n)] = sqlite3_last_insert_rowid(bare.db);
         }
         bare.exec("COMMIT");
     };
@@ -154,11 +166,13 @@ int main(int argc, char** argv) {
     double save = 0, write = 0;
     std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
-        const double ours = span(saveEdited, perRound), theirs = span(writeBare, perRound);
+        const double ours = span(saveEdited, perRound);
+        readKeys();
+        const double theirs = span(writeBare, perRound);
         save += ours, write += theirs;
         ratios.push_back(ours / theirs);
     }
-    for (sqlite3_stmt* s : {head, body, remove, insert, update}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {head, body, keysOf, remove, insert}) sqlite3_finalize(s);
     std::sort(ratios.begin(), ratios.end());
     const int timedSaves = kRounds * perRound;
 
