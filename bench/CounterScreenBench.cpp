@@ -32,6 +32,7 @@
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
@@ -167,6 +168,7 @@ double displayEach(frm問い合わせ& screen, const QSet<int32_t>& posted, int&
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
     const QString company = QDir(dir.path()).filePath(QStringLiteral("slipgen.mdb"));

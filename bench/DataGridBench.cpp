@@ -14,6 +14,7 @@
 
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Format.h"
@@ -106,6 +107,7 @@ Times measure(View& view, const std::function<void()>& bind) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     for (int count : {10000, 100000}) {
         const std::vector<Row> rows = generate(count);
         std::shared_ptr<ado::Recordset> rs = recordsetOf(rows);

@@ -19,6 +19,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/WorkFile.h"
 #include "runtime/repeater/Records.h"
@@ -66,6 +67,7 @@ double bareRead(const QString& localPath) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
     qputenv("ORVANTA_HOME", dir.path().toUtf8());

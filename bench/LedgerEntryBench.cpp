@@ -40,6 +40,7 @@
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
@@ -327,6 +328,7 @@ void accountField(const QString& folder, const QString& localPath) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     forms::setMessageBoxService(std::make_shared<Messages>());
     installProxyFormBinding();
     registerBelmoroRows();

@@ -43,6 +43,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/repeater/Records.h"
@@ -217,6 +218,7 @@ double preview(int order) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     if (argc < 3 || argc > 4 ||
         (qstrcmp(argv[2], "engine") != 0 && qstrcmp(argv[2], "inquiry") != 0 &&
          qstrcmp(argv[2], "print") != 0 && qstrcmp(argv[2], "preview") != 0)) {

@@ -42,6 +42,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/repeater/Records.h"
@@ -309,6 +310,7 @@ void inquiryWindow(const QString& folder, sqlite3* local) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();

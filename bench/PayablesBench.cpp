@@ -43,6 +43,7 @@
 #include "runtime/forms/DataGrid.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/vb/Array.h"
@@ -364,6 +365,7 @@ void benchTenThousandLines(const QString& folder, const QString& path, int suppl
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     PayablesSize size;
     if (argc > 1) size.suppliers = std::atoi(argv[1]);
     QTemporaryDir dir;

@@ -26,6 +26,7 @@
 #include "common/M安全なプロシージャ_Recordsets.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/report/ReportFont.h"
 #include "schema/Schema.h"
@@ -213,6 +214,7 @@ void bareLabels(const QString& local, const QString& payables) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     QTemporaryDir dir;
     const QString payables = makePayables(dir.path());
     g取引先MDBPath = payables;

@@ -29,6 +29,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
@@ -181,6 +182,7 @@ int32_t fiveLineSlip(const QString& company) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 300;
     const int saves = argc > 3 ? std::atoi(argv[3]) : 100;

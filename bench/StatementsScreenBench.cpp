@@ -26,6 +26,7 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/jet/Query.h"
@@ -72,6 +73,7 @@ std::map<QString, long long> bareSums(const QString& path, double& ms) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     SlipGenOptions options;
     if (argc > 1) options.lines = std::atoi(argv[1]);
     QTemporaryDir dir;

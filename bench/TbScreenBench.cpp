@@ -27,6 +27,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Functions.h"
 #include "runtime/vb/Convert.h"
@@ -125,6 +126,7 @@ void ratio(const char* what, double ms, double against, double target) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     forms::setMessageBoxService(std::make_shared<NoMessages>());
     SlipGenOptions options;
     options.departments = 3;

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/Painting.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/repeater/RowRegistry.h"
 #include "runtime/vb/Convert.h"
@@ -236,6 +237,7 @@ Figures measureTable(int count) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    forms::setUpPainting();
     repeater::registerRow(QStringLiteral("Bench.DR明細"),
                           [](QWidget* parent) { return std::make_unique<BenchRow>(parent); });
 
