@@ -3,8 +3,7 @@
 // Qt's painting set for a program that paints on one thread and opens and closes windows all day:
 // - the Windows style, the look the screens were laid out in: it draws its frames and scroll bars
 //   in opaque colours, where Fusion strokes a tall scroll bar with translucent lines that the raster
-//   engine splits into fills handed to a helper thread and waited for (some fifty hand-offs each
-//   time a slip window opens);
+//   engine splits into fills handed to a helper thread and waited for, on every paint of the bar;
 // - the large fills that remain stay on one helper thread instead of being spread over the cores:
 //   waking the cores costs more than such a fill;
 // - Qt's cache of painted pictures is kept small (kPaintedPicturesKb).
