@@ -66,6 +66,9 @@ MDIMain_Kaimo::MDIMain_Kaimo(QWidget* parent) : QMainWindow(parent), workspace_(
     // A child bigger than the workspace is reached by scrolling it into view.
     workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A closed window hands the keyboard back to the one it was opened from (a preview to its
+    // report's window, a ledger to its inquiry), not to the first window made.
+    workspace_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     resize(kStartWidthTwips / kTwipsPerPixel, kStartHeightTwips / kTwipsPerPixel);
     forms::setMdiWorkspace(workspace_);
     theFrame = this;

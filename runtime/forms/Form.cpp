@@ -213,6 +213,9 @@ QRect Form::placementArea() const {
 // it fits, else from its top left, the rest reached by scrolling the workspace.
 void Form::placeWithin(const QRect& area, QSize designed) {
     QWidget* frame = frameWidget();
+    // A window the workspace opens maximized (the active one was) fills the workspace: given its
+    // own size it would stay marked maximized at that size, the rest of the workspace unpainted.
+    if (frame->isMaximized()) return;
     QRect placed(frame->pos(), designed);
     if (keptPlacement_ && area.contains(keptPlacement_->topLeft())) {
         placed.moveTopLeft(keptPlacement_->topLeft());

@@ -347,3 +347,20 @@ TEST(Form, KeyPreviewSeesKeysBeforeTheControls) {
 }
 
 }  // namespace
+
+// A form opened while the active one is maximized opens maximized, as the workspace makes it, and
+// fills the workspace; restored, it has its own size.
+TEST(Form, MdiChildOpenedOverAMaximizedOneFillsTheWorkspace) {
+    Workspace workspace(QSize(1200, 800));
+    SizedForm statements(6000, 4000);
+    statements.showForm();
+    statements.subWindow()->showMaximized();
+    SizedForm preview(5000, 3000);
+    preview.showForm();
+    QApplication::processEvents();
+    QMdiSubWindow* shown = preview.subWindow();
+    EXPECT_TRUE(shown->isMaximized());
+    EXPECT_EQ(shown->geometry(), QRect(QPoint(0, 0), workspace.area.viewport()->size()));
+    shown->showNormal();
+    EXPECT_EQ(shown->size(), QSize(forms::twipsToPixels(5000), forms::twipsToPixels(3000)));
+}
