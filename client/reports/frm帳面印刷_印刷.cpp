@@ -175,10 +175,8 @@ void frm帳面印刷::outputAccount(ado::Recordset& account, std::shared_ptr<con
     QString title = text(account, u"主科目の順番") + u'/' + text(account, u"主科目名") + u'/' +
                     text(account, u"副科目のコード") + u'/' + text(account, u"副科目名");
     if (byDepartment) title = text(account, u"部門の順番") + u'/' + text(account, u"部門名") + u'/' + title;
+    // Only the title: the printed ledger's company-name and tax-mode places stay blank.
     report_->set科目名(title);
-    report_->set会社名(g会社.会社名);
-    report_->set税(options_[1]->Value() == 2 && g会社.業者区分 != 2 ? QStringLiteral("税込")
-                                                                    : QStringLiteral("税抜"));
     applyDocumentPrinter(*report_, settings);
     report_->setDataSource(std::move(rows));
     if (preview) {

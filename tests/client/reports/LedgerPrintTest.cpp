@@ -359,6 +359,7 @@ TEST_F(LedgerPrint, EmptyGroupIsRefusedAsIncompleteConditions) {
 }
 
 TEST_F(LedgerPrint, GoldcoPrintsDepartmentByDepartment) {
+    g会社.会社名 = u"株式会社見本"_qs;
     printCashToReceivableOfDepartments1To4();
     ASSERT_FALSE(jobs.empty()) << lastPrompt().toStdString();
     EXPECT_TRUE(services.prompts().empty()) << lastPrompt().toStdString();
@@ -377,6 +378,9 @@ TEST_F(LedgerPrint, GoldcoPrintsDepartmentByDepartment) {
         ASSERT_GE(job.pdf.pageCount, 1);
         EXPECT_TRUE(job.pdf.pages[0].contains(PdfText::withoutBlanks(job.title))) << job.title.toStdString();
         EXPECT_TRUE(job.pdf.pages[0].contains(u"繰越"_qs));
+        // The header's company-name and tax-mode places stay blank.
+        EXPECT_FALSE(job.pdf.pages[0].contains(u"株式会社見本"_qs));
+        EXPECT_FALSE(job.pdf.pages[0].contains(u"税抜"_qs));
     }
     EXPECT_GE(departments.size(), 2u);
     EXPECT_TRUE(std::is_sorted(departments.begin(), departments.end()));
@@ -441,8 +445,6 @@ TEST_F(LedgerPrint, EachAccountPrintsAsItsRowsHeldInOneRecordset) {
             EXPECT_EQ(jobs[job].title, title);
             auto held = std::make_shared<Report帳面>();
             held->set科目名(title);
-            held->set会社名(g会社.会社名);
-            held->set税(u"税抜"_qs);
             prepareReport(*held, *all, settings);
             const QString path = screenshot::folder() + u"/ledger_print_held_%1.pdf"_qs.arg(job);
             held->exportPdf(path);
