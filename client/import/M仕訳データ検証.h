@@ -28,8 +28,10 @@ struct 仕訳検証結果 {
     bool stopped = false;   // the operator answered No
     int32_t lines = 0;      // lines read
     ファイル印 stamp;       // the file as it was checked
+    // True when the run read on to the end of the file, whether or not it reported lines.
+    bool reachedEnd() const { return failure.isEmpty() && !stopped; }
     // True when the whole file was read and nothing reported: the import may run on this file.
-    bool clean() const { return failure.isEmpty() && !reported && !stopped; }
+    bool clean() const { return reachedEnd() && !reported; }
 };
 
 // The dry run over the file: splits and checks every line as the import will, compares the debit and

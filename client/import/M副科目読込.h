@@ -32,7 +32,9 @@ struct 副科目検証結果 {
     bool reported = false;
     bool stopped = false;
     ファイル印 stamp;
-    bool clean() const { return failure.isEmpty() && !reported && !stopped; }
+    // True when the check read on to the end of the file, whether or not it reported lines.
+    bool reachedEnd() const { return failure.isEmpty() && !stopped; }
+    bool clean() const { return reachedEnd() && !reported; }
 };
 
 struct 副科目読込結果 {

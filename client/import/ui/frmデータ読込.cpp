@@ -145,6 +145,8 @@ void frmデータ読込::showLine(int32_t lineNo, const QString& text) {
     lineText_->setText(text);
 }
 
+void frmデータ読込::clearLine() { showLine(0, QString()); }
+
 void frmデータ読込::check() {
     if (const QString refused = refusal(); !refused.isEmpty()) {
         forms::msgBox(refused);
@@ -175,6 +177,7 @@ void frmデータ読込::check() {
             yearendui::warn(failure + QStringLiteral(" | sf仕訳データ検証の呼び出しでエラー"));
             return;
         }
+        if (result.reachedEnd()) clearLine();
         if (result.clean()) {
             checked_ = result.stamp;
             buttons_[3]->Enabled(true);
@@ -200,6 +203,7 @@ void frmデータ読込::check() {
             yearendui::warn(result.failure + QStringLiteral(" | sf副科目データ検証の呼び出しでエラー"));
             return;
         }
+        if (result.reachedEnd()) clearLine();
         if (result.clean()) {
             checked_ = result.stamp;
             buttons_[3]->Enabled(true);
@@ -221,22 +225,27 @@ void frmデータ読込::run() {
     const QString db = gDataBase.M_MDB_Dir_Kaimo;
     forms::setMousePointer(forms::pointer::Hourglass);
     QString message;
+    bool complete = false;  // the whole file was imported
     if (journalKind()) {
         C読込リスト lists;
         message = sf読込リスト作成(db, gDBPassword, g会社.部門設定 == 1, lists);
         if (message.isEmpty()) {
             仕訳読込環境 env{kind_->Value() == 1 ? 仕訳データ種類::仕訳データ : 仕訳データ種類::仕訳データ2,
                              g会社.部門設定 == 1, rights_.月ロック, ask, progress};
-            message = sf仕訳データ読込(path_->Text(), checked_, lists, env, db, gDBPassword, rights_.入力者ID)
-                          .message;
+            const 仕訳読込結果 result =
+                sf仕訳データ読込(path_->Text(), checked_, lists, env, db, gDBPassword, rights_.入力者ID);
+            message = result.message;
+            complete = result.ok;
         }
     } else {
-        message =
-            sf副科目データ読込(path_->Text(), checked_, {g会社.部門設定, ask, progress}, db, gDBPassword)
-                .message;
+        const 副科目読込結果 result =
+            sf副科目データ読込(path_->Text(), checked_, {g会社.部門設定, ask, progress}, db, gDBPassword);
+        message = result.message;
+        complete = result.ok;
     }
     forms::setMousePointer(forms::pointer::Default);
     progress_->setValue(0);
+    if (complete) clearLine();
     forms::msgBox(message);
     unload();
 }

@@ -60,6 +60,8 @@ private:
     // "" when the operator holds the right the chosen kind needs, else the refusal.
     QString refusal() const;
     void showLine(int32_t lineNo, const QString& text);
+    // Labels that name a line are left only by a run that stopped there.
+    void clearLine();
 
     データ読込権限 rights_;
     ravisco::ControlSPOption* kind_ = nullptr;

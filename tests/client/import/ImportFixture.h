@@ -61,7 +61,8 @@ inline QString journalLine(std::initializer_list<std::pair<int, QString>> fields
 
 // The fixture's masters (without departments) in a company file, in place of the template's.
 inline void putImportMasters(CompanyFile& company) {
-    for (const char* table : {"T_主科目", "T_副科目", "T_税区分", "T_仕訳伝票", "T_仕訳伝票明細"})
+    for (const char* table :
+         {"T_主科目", "T_副科目", "T_税区分", "T_仕訳伝票", "T_仕訳伝票明細", "T_自動仕訳伝票"})
         company.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
     company.execute(
         QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 端数計算, 事業区分, "

@@ -33,17 +33,11 @@ class ImportScreen : public ::testing::Test {
 public:
     void SetUp() override {
         testApp();
-        for (const char* table : {"T_主科目", "T_副科目", "T_仕訳伝票", "T_仕訳伝票明細"})
-            company.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
-        company.execute(
-            QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 副科目設定) VALUES (51, "
-                           "5, '普通預金', 1)"));
+        subAccountCompany();
         company.makeCurrent();
         gDataBase.DataBaseNo = 1;
         path = company.folder() + QStringLiteral("/sub.txt");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(vb::encodeCp932(QStringLiteral("5,1,東西銀行,1000")).bytes + "\r\n");
+        writeFile({QStringLiteral("5,1,東西銀行,1000")});
         area = new QMdiArea;
         area->resize(800, 500);
         forms::setMdiWorkspace(area);
@@ -69,6 +63,14 @@ public:
     static void click(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton);
         QApplication::processEvents();
+    }
+    // No slips, and main account 5 alone, without sub-accounts.
+    void subAccountCompany() {
+        for (const char* table : {"T_主科目", "T_副科目", "T_仕訳伝票", "T_仕訳伝票明細"})
+            company.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+        company.execute(
+            QStringLiteral("INSERT INTO T_主科目 (主科目ID, 主科目の順番, 主科目名, 副科目設定) VALUES (51, "
+                           "5, '普通預金', 1)"));
     }
     QLineEdit* editor(frmデータ読込& screen) { return screen.path()->findChild<QLineEdit*>(); }
     // The fixture's journal masters in the company, and the file at the screen's path with these lines.
@@ -161,7 +163,8 @@ TEST_F(ImportScreen, JournalCheckListsEachRefusalAndStaysIdle) {
     EXPECT_TRUE(prompts[3].startsWith(QStringLiteral("3番目の伝票の金額が不正です。")))
         << prompts[3].toStdString();
     EXPECT_EQ(prompts[4].toStdString(), "検証終了");
-    EXPECT_EQ(screen->lineNumber()->text().toStdString(), "3行目のデータ");
+    // The operator went on to the end of the file, so the labels no longer name a line.
+    EXPECT_EQ(screen->lineNumber()->text(), QString());
     EXPECT_FALSE(screen->ready());
     EXPECT_TRUE(screen->kind()->Enabled());
     screenshot::save(*screen, QStringLiteral("import_journal_refused"));
@@ -181,6 +184,77 @@ TEST_F(ImportScreen, RunWritesTheCheckedSlipsAndNamesHowMany) {
     EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("2枚の伝票を読込ました")});
     EXPECT_EQ(slips(), 2);
     EXPECT_TRUE(forms::loadedForms().empty());
+}
+
+TEST_F(ImportScreen, LabelsAreEmptyAtTheEndOfTheFileAndKeepTheLineOfAStop) {
+    const QString first = journalLine({});
+    const QString second = journalLine({{f1::区切り, ""}, {f1::借方主科目, "400"}, {f1::借方副科目, "1"}});
+    const QString third = journalLine({{f1::日付, "2024/06/01"}});
+    const QStringList journal{first, second, third};
+    const QStringList journalRefused{first, journalLine({{f1::借方主科目, "999"}}), third};
+    const QStringList subAccounts{QStringLiteral("5,1,東西銀行,1000"), QStringLiteral("5,2,南北銀行,0"),
+                                  QStringLiteral("5,3,中央銀行,0")};
+    const QStringList subAccountsRefused{subAccounts[0], QStringLiteral("5,2"), subAccounts[2]};
+    // Backup done and read the file, then: nothing to answer, Yes or No at the one refusal; 検証終了.
+    const QList<int> clean{forms::answer::Yes, forms::answer::Yes, forms::answer::OK};
+    const QList<int> goOn{forms::answer::Yes, forms::answer::Yes, forms::answer::Yes, forms::answer::OK};
+    const QList<int> stop{forms::answer::Yes, forms::answer::Yes, forms::answer::No, forms::answer::OK};
+    // Changes between a clean check and 読込実行 that make the import refuse line 2.
+    const char* sub41Gone = "UPDATE T_副科目 SET Enabled = 0 WHERE 副科目ID = 41";
+    const char* code2Taken =
+        "INSERT INTO T_副科目 (副科目ID, 順番, コード, 主科目ID, 副科目名) VALUES (60, 2, 2, 51, '西銀行')";
+    struct Case {
+        const char* name;
+        int kind;
+        QStringList lines;
+        QList<int> answers;     // to the check
+        const char* beforeRun;  // nullptr: no 読込実行; else run first in the company ("" nothing)
+        const char* lastBox;    // the start of the last message box
+        int keptLine;           // the line the labels show as that box is shown; 0: both empty
+    } cases[] = {
+        {"journal: clean check", 1, journal, clean, nullptr, "検証終了", 0},
+        {"journal: refusal gone on to the end", 1, journalRefused, goOn, nullptr, "検証終了", 0},
+        {"journal: check stopped", 1, journalRefused, stop, nullptr, "検証終了", 2},
+        {"journal: complete import", 1, journal, clean, "", "2枚の伝票を読込ました", 0},
+        {"journal: import stopped", 1, journal, clean, sub41Gone, "借方 2行目の副科目データが不正です。", 2},
+        {"sub-accounts: clean check", 3, subAccounts, clean, nullptr, "検証終了", 0},
+        {"sub-accounts: check stopped", 3, subAccountsRefused, stop, nullptr, "検証終了", 2},
+        {"sub-accounts: complete import", 3, subAccounts, clean, "", "3件の副科目を読込ました", 0},
+        {"sub-accounts: import stopped", 3, subAccounts, clean, code2Taken, "2行目の副科目が不正です。", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == 3) {
+            subAccountCompany();
+            writeFile(c.lines);
+        } else {
+            journalFile(c.lines);
+        }
+        frmデータ読込* screen = open({true, true, 1, {}}, c.kind);
+        forms::ScriptedServices services;
+        services.answers.assign(c.answers.begin(), c.answers.end());
+        QString number;
+        QString text;
+        services.onMessage = [&](const forms::MessageBoxRequest&) {
+            number = screen->lineNumber()->text();
+            text = screen->lineText()->text();
+        };
+        click(screen->button(1));
+        if (c.beforeRun) {
+            ASSERT_TRUE(screen->ready()) << services.prompts().back().toStdString();
+            if (*c.beforeRun) company.execute(QString::fromUtf8(c.beforeRun));
+            click(screen->button(3));
+        } else if (&c == &cases[0]) {
+            screenshot::save(*screen, QStringLiteral("import_journal_checked"));
+        }
+        ASSERT_FALSE(services.prompts().empty());
+        EXPECT_TRUE(services.prompts().back().startsWith(QString::fromUtf8(c.lastBox)))
+            << services.prompts().back().toStdString();
+        EXPECT_EQ(number.toStdString(), c.keptLine ? std::to_string(c.keptLine) + "行目のデータ" : "");
+        EXPECT_EQ(text.toStdString(), c.keptLine ? c.lines[c.keptLine - 1].toStdString() : "");
+        for (forms::Form* f : forms::loadedForms()) f->unload();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ImportScreen, RunRefusesAFileChangedSinceItsCheck) {
