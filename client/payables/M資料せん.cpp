@@ -4,11 +4,12 @@
 #include "client/context/ProgramGlobals.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/検索条件DataType.h"
-#include "client/payables/PayablesData.h"
+#include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/ado/ScopedConnection.h"
 #include "runtime/ado/Transaction.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -25,19 +26,26 @@ bool given(const vb::Variant& date) {
     return !date.isNull() && !date.isEmpty() && !dfNullToStr(date).isEmpty();
 }
 
-// The payables roster into the local T_名簿, all or nothing.
-void copyRoster() {
-    ado::Transaction transaction(*gLocalConnection);
-    gLocalConnection->execute(QStringLiteral("DELETE T_名簿.* FROM T_名簿;"));
-    auto target = std::make_shared<ado::Recordset>();
-    target->open(kRoster, gLocalConnection, ado::adOpenKeyset, ado::adLockOptimistic);
-    payables_data::eachRow(kRoster, [&](const ado::Recordset& row) {
-        target->addNew();
-        for (int c = 0; c < 4; ++c) target->setValue(c, row.value(c));
-        target->update();
+bool complete(const Conditions& c) { return given(c.from) && given(c.to) && !c.account.trimmed().isEmpty(); }
+
+// The roster of the open payables file into the local T_名簿, all or nothing: a failure leaves the
+// former copy.
+QString copyRoster(ado::Connection& payables) {
+    return vb::trap(kName, [&] {
+        ado::Transaction transaction(*gLocalConnection);
+        gLocalConnection->execute(QStringLiteral("DELETE T_名簿.* FROM T_名簿;"));
+        auto target = std::make_shared<ado::Recordset>();
+        target->open(kRoster, gLocalConnection, ado::adOpenKeyset, ado::adLockOptimistic);
+        const std::shared_ptr<ado::Recordset> roster = payables.execute(kRoster);
+        for (; !roster->eof(); roster->moveNext()) {
+            target->addNew();
+            for (int c = 0; c < 4; ++c) target->setValue(c, roster->value(c));
+            target->update();
+        }
+        target->close();
+        transaction.commit();
+        return QString();
     });
-    target->close();
-    transaction.commit();
 }
 
 void setConditions(const Conditions& c) {
@@ -58,24 +66,23 @@ void setConditions(const Conditions& c) {
 }  // namespace
 
 QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine, const std::function<void()>& copied) {
-    if (!given(conditions.from) || !given(conditions.to) || conditions.account.trimmed().isEmpty())
-        return QStringLiteral("条件設定に不備があります");
-    if (const QString failed = vb::trap(kName,
-                                        [] {
-                                            copyRoster();
-                                            return QString();
-                                        });
-        !failed.isEmpty())
-        return failed + QStringLiteral(" | ") +
-               dfSemCreate(kName, -4, QStringLiteral("sfCopyRecordset の呼び出しでエラー"), QString());
-    if (copied) copied();
-    setConditions(conditions);
-    engine.条件データ(1);
-    const QString made = engine.sfデータ作成();
-    if (made.isEmpty()) return {};
-    if (made == CB伝票検索::kEmpty || made == CB伝票検索::kCancel) return made;
-    return made + QStringLiteral(" | ") +
-           dfSemCreate(kName, -4, QStringLiteral("sfデータ作成 の呼び出しでエラー"), QString());
+    return vb::trap(kName, [&] {
+        std::shared_ptr<ado::Connection> payables;
+        if (const QString failed = sfGetConnect(payables, g取引先MDBPath, gDBPassword); !failed.isEmpty())
+            return failed;
+        ado::ScopedConnection scope(payables);
+        if (const QString failed = copyRoster(*payables); !failed.isEmpty())
+            return failed + QStringLiteral(" | ") +
+                   dfSemCreate(kName, -4, QStringLiteral("sfCopyRecordset の呼び出しでエラー"), QString());
+        if (copied) copied();
+        if (!complete(conditions)) return kIncomplete;
+        setConditions(conditions);
+        engine.条件データ(1);
+        const QString made = engine.sfデータ作成();
+        if (made.isEmpty() || made == CB伝票検索::kEmpty || made == CB伝票検索::kCancel) return made;
+        return made + QStringLiteral(" | ") +
+               dfSemCreate(kName, -4, QStringLiteral("sfデータ作成 の呼び出しでエラー"), QString());
+    });
 }
 
 QString sfRows(const Conditions& conditions, std::shared_ptr<ado::Recordset>& rows) {

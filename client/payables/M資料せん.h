@@ -25,10 +25,14 @@ struct Conditions {
     int16_t side = 1;  // 1 借方, any other value 貸方
 };
 
-// Builds the statement's data. The conditions are checked first ("条件設定に不備があります", nothing
-// copied); the roster is copied in one transaction of the local database (a failure leaves the former
-// copy); then the engine runs. Result string: "" done, the engine's "RecordSet is Empty" or "Cancel",
-// or a failure chain. `copied` is told when the roster copy is done.
+// The answer of a build whose period or account is missing; the screen says it as its own message.
+inline const QString kIncomplete = QStringLiteral("条件設定に不備があります");
+
+// Builds the statement's data: opens the payables file (its failure is the answer as it stands),
+// copies the roster in one transaction of the local database (a failure leaves the former copy),
+// then checks the conditions (kIncomplete, the copy made) and runs the engine. Result string: ""
+// done, kIncomplete, the engine's "RecordSet is Empty" or "Cancel", or a failure chain. `copied` is
+// told when the roster copy is done.
 QString sfデータ作成(const Conditions& conditions, CB伝票検索& engine,
                      const std::function<void()>& copied = {});
 

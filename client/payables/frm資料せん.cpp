@@ -183,7 +183,7 @@ QString frm資料せん::sfデータ作成() {
     progress_->setValue(1);
     const QString result =
         statement::sfデータ作成(conditions(), *business_, [this] { progress_->setValue(2); });
-    if (result == u"条件設定に不備があります") {
+    if (result == statement::kIncomplete) {
         forms::msgBox(result, forms::mb::OKOnly);
         return {};
     }

@@ -66,6 +66,38 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     }
 
+    // The period of the year; the account typed into its box.
+    void conditions(const QString& account) {
+        screen->date(0)->MyDate(QStringLiteral("2024/04/01"));
+        screen->date(1)->MyDate(QStringLiteral("2025/03/31"));
+        typeInto(screen->field(0), account);
+    }
+    // A click into the box, its text selected and typed over (deleted for an empty text).
+    static void typeInto(lumeno::SuperTB* box, const QString& text) {
+        QTest::mouseClick(box->Text1(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(box->Text1(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(box->Text1(), Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(box->Text1(), text);
+        }
+    }
+    // Clicks 実行 and gives the values the bar took during the build.
+    std::vector<int> run() {
+        std::vector<int> steps;
+        const QMetaObject::Connection watching = QObject::connect(
+            screen->progressBar(), &QProgressBar::valueChanged, [&](int v) { steps.push_back(v); });
+        QTest::mouseClick(screen->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+        QObject::disconnect(watching);
+        return steps;
+    }
+    std::vector<int32_t> localRoster() {
+        std::vector<int32_t> numbers;
+        for (const Row& row : local(QStringLiteral("SELECT 順番 FROM T_名簿 ORDER BY 順番")))
+            numbers.push_back(vb::CLng(row.at(0)));
+        return numbers;
+    }
+
     InstalledMessages messages;
     std::unique_ptr<frm資料せん> screen;
 };
@@ -98,6 +130,44 @@ TEST_F(StatementScreen, MissingConditionsAreSaidAndTheListStays) {
     QTest::mouseClick(screen->button(0), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("条件設定に不備があります")});
     EXPECT_EQ(screen->grid()->rows(), 1);
+}
+
+// Without a payables file the build ends at its first step, in the words of the connection.
+TEST_F(StatementScreen, RunWithoutAPayablesFileSaysSoInTheConnectionsWords) {
+    g取引先MDBPath.clear();
+    open();
+    conditions(QStringLiteral("9002"));
+    EXPECT_EQ(run(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(messages.boxes->prompts,
+              QStringList{QStringLiteral("sfGetConnect Pathが空です | sfデータ作成 の呼び出しでエラー")});
+    EXPECT_EQ(screen->grid()->rows(), 1);
+}
+
+// A condition left out is said once the roster has been copied; the list shown stays.
+TEST_F(StatementScreen, AConditionLeftOutIsSaidAfterTheRosterCopyAndTheListStays) {
+    const struct {
+        const char* name;
+        std::function<lumeno::SuperTB*(frm資料せん&)> box;  // the box emptied
+    } cases[] = {
+        {"no account", [](frm資料せん& s) { return s.field(0); }},
+        {"no first date", [](frm資料せん& s) { return s.date(0)->年(); }},
+        {"no last date", [](frm資料せん& s) { return s.date(1)->年(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        conditions(QStringLiteral("9002"));
+        run();
+        ASSERT_EQ(screen->grid()->rows(), 3);
+        gLocalConnection->execute(QStringLiteral("INSERT INTO T_名簿 (順番, 取引先名) VALUES (99, '前回')"));
+        typeInto(c.box(*screen), QString());
+        messages.boxes->prompts.clear();
+        EXPECT_EQ(run(), (std::vector<int>{1, 2, 0}));
+        EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("条件設定に不備があります")});
+        EXPECT_EQ(localRoster(), std::vector<int32_t>{7}) << "the roster copied afresh";
+        EXPECT_EQ(screen->grid()->rows(), 3);
+        screen.reset();
+    }
 }
 
 }  // namespace

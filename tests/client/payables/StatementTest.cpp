@@ -3,6 +3,7 @@
 #include "client/engine/EngineFixture.h"
 #include "client/payables/M資料せん.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Recordset.h"
 
 namespace {
@@ -55,14 +56,68 @@ TEST_F(Statement, DebitLinesOfTheAccountByDateWithTheSupplierOfTheirCode) {
     EXPECT_EQ(listed(year(QStringLiteral("9001"), 2)).size(), 2);
 }
 
-TEST_F(Statement, MissingConditionsCopyNothing) {
+// The conditions are looked at only once the roster is copied: the copy is refreshed, the engine
+// does not run.
+TEST_F(Statement, MissingConditionsAreSaidOnceTheRosterIsCopied) {
+    const struct {
+        const char* name;
+        Conditions conditions;
+    } cases[] = {
+        {"no account", year(QString(), 1)},
+        {"no first date", {vb::Variant(), vb::Variant::date(QDate(2025, 3, 31)), u"9002"_qs, QString(), 1}},
+        {"no last date", {vb::Variant::date(QDate(2024, 4, 1)), vb::Variant(), u"9002"_qs, QString(), 1}},
+    };
+    CB伝票検索 engine;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gLocalConnection->execute(QStringLiteral("DELETE FROM T_名簿"));
+        gLocalConnection->execute(QStringLiteral("INSERT INTO T_名簿 (順番, 取引先名) VALUES (99, '前回')"));
+        gLocalConnection->execute(QStringLiteral("DELETE FROM T_仕訳データ"));
+        bool copied = false;
+        EXPECT_EQ(statement::sfデータ作成(c.conditions, engine, [&] { copied = true; }),
+                  QStringLiteral("条件設定に不備があります"));
+        EXPECT_TRUE(copied);
+        const std::vector<Row> roster = local(QStringLiteral("SELECT 順番, 取引先名 FROM T_名簿"));
+        ASSERT_EQ(roster.size(), 1u) << "the copy of the payables roster replaces the former one";
+        EXPECT_EQ(vb::CLng(roster[0][0]), 7);
+        EXPECT_EQ(count(QStringLiteral("T_仕訳データ")), 0) << "the engine did not run";
+    }
+}
+
+// A payables file that cannot be reached ends the build with the connection's own text.
+TEST_F(Statement, APayablesFileThatCannotBeOpenedGivesTheConnectionsText) {
+    const struct {
+        const char* name;
+        QString path;
+        QString result;
+    } cases[] = {
+        {"no payables file set up", QString(), u"sfGetConnect Pathが空です"_qs},
+        {"no file at the path", QDir(company.folder()).filePath(u"missing/payables.mdb"_qs),
+         dfSemCreate(u"sfOpenLocal "_qs, -1, u"データベースが開けません"_qs, QString())},
+    };
     gLocalConnection->execute(QStringLiteral("INSERT INTO T_名簿 (順番, 取引先名) VALUES (99, '前回')"));
     CB伝票検索 engine;
-    Conditions noAccount = year(QString(), 1);
-    EXPECT_EQ(statement::sfデータ作成(noAccount, engine), QStringLiteral("条件設定に不備があります"));
-    Conditions noDate = year(QStringLiteral("9002"), 1);
-    noDate.to = vb::Variant();
-    EXPECT_EQ(statement::sfデータ作成(noDate, engine), QStringLiteral("条件設定に不備があります"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g取引先MDBPath = c.path;
+        bool copied = false;
+        EXPECT_EQ(statement::sfデータ作成(year(u"9002"_qs, 1), engine, [&] { copied = true; }), c.result);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(local(QStringLiteral("SELECT 順番 FROM T_名簿")).size(), 1u) << "nothing copied";
+    }
+}
+
+TEST_F(Statement, AFailedRosterCopyKeepsTheFormerCopyAndSaysWhichStepFailed) {
+    gLocalConnection->execute(QStringLiteral("INSERT INTO T_名簿 (順番, 取引先名) VALUES (99, '前回')"));
+    jet::Database::open(payablesPath).execute(QStringLiteral("DROP TABLE T_名簿"));
+    CB伝票検索 engine;
+    bool copied = false;
+    const QString result = statement::sfデータ作成(year(u"9002"_qs, 1), engine, [&] { copied = true; });
+    EXPECT_TRUE(result.startsWith(u"sfデータ作成\t"_qs)) << result.toStdString();
+    EXPECT_TRUE(result.endsWith(u" | "_qs + dfSemCreate(u"sfデータ作成 "_qs, -4,
+                                                        u"sfCopyRecordset の呼び出しでエラー"_qs, QString())))
+        << result.toStdString();
+    EXPECT_FALSE(copied);
     EXPECT_EQ(local(QStringLiteral("SELECT 順番 FROM T_名簿")).size(), 1u) << "the former copy stays";
 }
 
