@@ -181,17 +181,18 @@ void frm支払方法::build() {
 
     auto* accounts = new forms::Frame(this);
     accounts->setTitle(QStringLiteral("経理データ"));
-    placeTwips(accounts, 120, 960, 4560, 700);
-    makeField(accounts, 26, 120, 300, 1300, 500);
-    makeField(accounts, 27, 1500, 300, 1400, 600);
-    makeField(accounts, 28, 3000, 300, 1400, 600);
+    placeTwips(accounts, 120, 960, 4000, 700);
+    makeField(accounts, 26, 120, 300, 1000, 500);
+    makeField(accounts, 27, 1200, 300, 1300, 600);
+    makeField(accounts, 28, 2580, 300, 1300, 600);
+    // The fixed fee takes a grouped amount with decimals whole.
     auto* fees = new forms::Frame(this);
     fees->setTitle(QStringLiteral("手数料データ"));
-    placeTwips(fees, 4800, 960, 4530, 700);
+    placeTwips(fees, 4200, 960, 5130, 700);
     makeField(fees, 30, 60, 300, 900, 400);
     makeField(fees, 31, 980, 300, 1150, 600);
     makeField(fees, 32, 2150, 300, 1150, 600);
-    makeField(fees, 33, 3320, 300, 1160, 600);
+    makeField(fees, 33, 3320, 300, 1700, 600);
 
     bankFrame_ = new forms::Frame(this);
     bankFrame_->setTitle(QStringLiteral("会社銀行データ"));

@@ -70,6 +70,24 @@ protected:
     std::unique_ptr<frm支払方法> screen;
 };
 
+// The accounts and the fixed fee at their widest show whole in their boxes, not cut at the left.
+TEST_F(PaymentMethodScreen, TheWidestAccountsAndFixedFeeShowWhole) {
+    db.execute(QStringLiteral(
+        "INSERT INTO T_支払方法 (順番, 名称, 支払区分, 部門順番, 主科目順番, 副科目コード, 手数料部門, "
+        "手数料主科目, 手数料副科目, 手数料金額) VALUES (1, '現金払い', 1, 999, 9999, 9999, 999, 9999, 9999, "
+        "99999)"));
+    open();
+    const QImage picture = screenshot::save(*screen, QStringLiteral("payment_method_widest"));
+    for (int index : {26, 27, 28, 30, 31, 32, 33}) {
+        const QLineEdit* box = screen->field(index)->Text1();
+        SCOPED_TRACE(testing::Message() << "field " << index << " " << box->text().toStdString());
+        const QRect inside = screenshot::areaOf(*box, *screen).adjusted(2, 2, -2, -2);
+        const QRect ink = screenshot::inkBounds(picture, inside, picture.pixelColor(inside.topLeft()));
+        // A pixel either way for the faint edges of the glyphs; a cut text lacks a whole character.
+        EXPECT_NEAR(ink.width(), screenshot::uncutInkSize(box->text(), box->font()).width(), 2);
+    }
+}
+
 TEST_F(PaymentMethodScreen, ATransferShowsTheBankAndFeeFramesOtherKindsTheFixedFee) {
     add(1, QStringLiteral("現金"), 1);
     add(2, QStringLiteral("振込"), 3);
