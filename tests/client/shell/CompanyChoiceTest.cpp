@@ -4,13 +4,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "FrameFixture.h"
 #include "client/company/frm会社選択.h"
+#include "client/shell/frmメモ.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
@@ -60,6 +63,33 @@ protected:
     QString companyLabel() const {
         return menu()->findChild<forms::Label*>(QStringLiteral("Label会社名"))->text();
     }
+    // The first run's way to the main menu: the frame's login as kanri, the wizard's first company
+    // (テスト商事, with kanri and Pass1 as its administrator), 選択 and the company's own login.
+    void toMainMenuOfANewCompany() {
+        frame->MDIForm_Load();
+        logInByKeyboard(QStringLiteral("kanri"), QString());
+        frm会社選択* screen = choiceScreen();
+        ASSERT_NE(screen, nullptr);
+        click(screen->button(1));
+        typeInto(screen->wizardBox(0), QStringLiteral("テスト商事"));
+        answerPromptWith(QStringLiteral("Pass1"));
+        click(screen->button(1));
+        click(screen->button(1));
+        ASSERT_EQ(screen->新規作成状態(), 0);
+        answerPromptWith(QStringLiteral("Pass1"));
+        click(screen->button(0));
+        logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+        ASSERT_TRUE(menu() && menu()->isVisible());
+        services.messages.clear();
+    }
+    // The main menu's 会社選択 (F1 of page 1), as the operator presses it.
+    frm会社選択* chooseFromTheMainMenu() {
+        menu()->operatorBox()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        return choiceScreen();
+    }
+    void companyExecute(const QString& sql) { jet::Database::open(gDataBase.M_MDB_Dir_Kaimo).execute(sql); }
 
     QString promptName;
 };
@@ -140,4 +170,31 @@ TEST_F(CompanyChoice, CancelWithNoCompanyEndsTheProgram) {
     click(screen->button(3));
     QTest::qWait(50);
     EXPECT_FALSE(frame->isVisible());
+}
+
+// The company in use chosen again: its login carries over without a new one, and the memo opens
+// all the same when the company asks for it.
+TEST_F(CompanyChoice, OpeningACompanyShowsItsMemoWhenItsFlagIsSet) {
+    toMainMenuOfANewCompany();
+    const struct {
+        int flag;
+        bool shown;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        companyExecute(
+            QStringLiteral("UPDATE T_会社情報 SET メモ = '月末に請求書', メモ表示 = %1;").arg(c.flag));
+        frm会社選択* screen = chooseFromTheMainMenu();
+        ASSERT_NE(screen, nullptr) << c.flag;
+        answerPromptWith(QStringLiteral("Pass1"));
+        click(screen->button(0));
+        ASSERT_TRUE(menu() && menu()->isVisible()) << c.flag;
+        frmメモ* memo = openMemo();
+        EXPECT_EQ(memo && memo->isVisible(), c.shown) << c.flag;
+        if (c.shown && memo) {
+            EXPECT_EQ(memo->memoBox()->toPlainText(), QStringLiteral("月末に請求書"));
+            screenshot::save(*frame, QStringLiteral("choice_memo"));
+            memo->unload();
+        }
+    }
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().prompt.toStdString();
 }
