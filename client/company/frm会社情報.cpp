@@ -26,6 +26,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
@@ -96,6 +97,21 @@ forms::Label* label(QWidget* parent, const QString& text, int left, int top, int
     return l;
 }
 
+// A group loaded from its stored design, as every group of the screen is: only a group read from a
+// design has the tags by which Up and Down leave it (each option keeps the stored default 上下).
+ravisco::ControlSPOption* optionGroup(QWidget* parent, const OptionDesign& d) {
+    forms::PropertyBag design;
+    design.write(QStringLiteral("Caption"), QString::fromUtf16(d.caption));
+    design.write(QStringLiteral("OP1Caption"), QString::fromUtf16(d.first));
+    design.write(QStringLiteral("OP2Caption"), QString::fromUtf16(d.second));
+    for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n)
+        design.write(QStringLiteral("OP%1Caption").arg(n), QString());
+    for (int n = 1; n <= 2; ++n) design.write(QStringLiteral("OP%1LabelWidth").arg(n), int16_t{1200});
+    auto* group = new ravisco::ControlSPOption(parent);
+    group->ReadProperties(design);
+    return group;
+}
+
 }  // namespace
 
 frm会社情報::frm会社情報(QWidget* parent) : forms::Form(parent) {
@@ -148,16 +164,10 @@ void frm会社情報::build() {
 
     for (int i = 0; i < 7; ++i) {
         const OptionDesign& d = kOptions[i];
-        auto* group = new ravisco::ControlSPOption(this);
-        group->InitProperties();
+        auto* group = optionGroup(this, d);
         group->setName(QStringLiteral("ControlSPOption1"));
         group->setIndex(int16_t(i));
         group->setTabIndex(tab++);
-        group->Caption(QString::fromUtf16(d.caption));
-        group->OPCaption(1, QString::fromUtf16(d.first));
-        group->OPCaption(2, QString::fromUtf16(d.second));
-        for (int n = 3; n <= 6; ++n) group->OPCaption(n, QString());
-        for (int n = 1; n <= 2; ++n) group->OPLabelWidth(n, 1200);
         placeTwips(group, d.left, d.top, 3400, 660);
         group->Out.connect([this, group](int16_t& key) { CursorIdou(*this, group, key); });
         options_[i] = group;

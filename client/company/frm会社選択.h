@@ -37,8 +37,9 @@ struct CompanyChoiceHost {
     // gLoginCancel: true while no company can be used (the list is empty, a login was cancelled, or
     // the company in use was deleted); キャンセル then ends the program.
     bool* loginCancel = nullptr;
-    // The operator's name and password for a check against a company file; false when the operator
-    // gave none (the shell asks through its login dialog or answers from the login in force).
+    // The name and password of the operator logged in, for a check against a company file; false
+    // when the operator gave none (the shell asks for the password, or answers from the new login
+    // that ログイン要求 made).
     std::function<bool(QString& name, QString& password)> credentials;
 };
 

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -17,15 +18,10 @@
 
 namespace {
 
-struct Credentials {
-    QString name;
-    QString password;
-};
-
 // What one showing of the choice screen has learnt by the time it closes.
 struct ChoiceState {
     bool opened = false;
-    std::optional<Credentials> pending;  // given through ログイン要求, used by the next check
+    std::optional<QString> pendingPassword;  // typed at the new login (ログイン要求), used by the next check
 };
 
 MDIMain_Kaimo* frame() { return MDIMain_Kaimo::instance(); }
@@ -46,15 +42,22 @@ void carryOn(const ChoiceState& state, bool quitting) {
     forms::msgBox(QStringLiteral("プログラムを終了して下さい"));
 }
 
-}  // namespace
-
-bool askCredentials(QString& name, QString& password, QWidget* parent) {
+// The name-and-password prompt, starting with the operator logged in. With `nameFixed` the name is
+// shown and cannot be changed. False when the operator cancelled or gave no name.
+bool prompt(QString& name, QString& password, bool nameFixed, QWidget* parent) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("CredentialsPrompt"));
     dialog.setWindowTitle(QStringLiteral("ログイン"));
     auto* layout = new QFormLayout(&dialog);
     auto* nameBox = new QLineEdit(g入力者名, &dialog);
     nameBox->setObjectName(QStringLiteral("名前"));
+    if (nameFixed) {
+        // Drawn as the system draws a read-only box, on the window colour, so that it reads as shown.
+        nameBox->setReadOnly(true);
+        QPalette shown = nameBox->palette();
+        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+        nameBox->setPalette(shown);
+    }
     auto* passwordBox = new QLineEdit(&dialog);
     passwordBox->setObjectName(QStringLiteral("パスワード"));
     passwordBox->setEchoMode(QLineEdit::Password);
@@ -65,12 +68,38 @@ bool askCredentials(QString& name, QString& password, QWidget* parent) {
     layout->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    (g入力者名.isEmpty() ? nameBox : passwordBox)->setFocus();
+    if (nameFixed) {
+        passwordBox->setFocus();
+    } else {
+        nameBox->selectAll();
+        nameBox->setFocus();
+    }
     if (dialog.exec() != QDialog::Accepted || nameBox->text().isEmpty()) return false;
     name = nameBox->text();
     password = passwordBox->text();
     return true;
 }
+
+// The check is of the operator logged in (the login keeps no password, so it is asked for here).
+bool askPassword(QString& name, QString& password, QWidget* parent) {
+    return prompt(name, password, true, parent);
+}
+
+// The login offered after a refused check: the name typed becomes the operator logged in. Another
+// name than before has been verified by no operator list, so the earlier login's rights do not carry
+// over to it: the main menu logs that operator in with the company's own operators.
+bool askNewLogin(QString& password, QWidget* parent) {
+    QString name;
+    if (!prompt(name, password, false, parent)) return false;
+    if (name != g入力者名) {
+        g入力者名 = name;
+        g入力者ID = 0;
+        g入力者会社.clear();
+    }
+    return true;
+}
+
+}  // namespace
 
 void openCompanyChoiceScreen() {
     auto state = std::make_shared<ChoiceState>();
@@ -78,13 +107,13 @@ void openCompanyChoiceScreen() {
     host.programFolder = gAppPath;
     host.loginCancel = &gLoginCancel;
     host.credentials = [state](QString& name, QString& password) {
-        if (state->pending) {
-            name = state->pending->name;
-            password = state->pending->password;
-            state->pending.reset();
+        if (state->pendingPassword) {
+            name = g入力者名;
+            password = *state->pendingPassword;
+            state->pendingPassword.reset();
             return true;
         }
-        return askCredentials(name, password, frame());
+        return askPassword(name, password, frame());
     };
     auto* screen = new frm会社選択(std::move(host));
     screen->setDBType(QStringLiteral("経理"));
@@ -95,8 +124,8 @@ void openCompanyChoiceScreen() {
         if (MDIMain_Kaimo* main = frame()) main->showDataSourceDialog();
     });
     screen->ログイン要求.connect([state, screen] {
-        QString name, password;
-        if (askCredentials(name, password, screen)) state->pending = Credentials{name, password};
+        QString password;
+        if (askNewLogin(password, screen)) state->pendingPassword = password;
     });
     screen->プログラム終了.connect([] {
         if (MDIMain_Kaimo* main = frame()) QTimer::singleShot(0, main, &QWidget::close);

@@ -650,9 +650,8 @@ void frmMain::startLogin() {
     const bool verifiedHere =
         gLoginOK && g入力者会社 == gDataBase.M_MDB_Dir_Kaimo && business_.operatorById(g入力者ID) != nullptr;
     if (verifiedHere) {
-        selectOperator(g入力者ID);
-        showForm();  // where restoreLook put it
         起動完了_ = true;
+        enterLoggedIn();
         return;
     }
     if (business_.operators().empty()) {
@@ -683,6 +682,13 @@ void frmMain::loginOut(bool accepted) {
         activated();
         return;
     }
+    enterLoggedIn();
+}
+
+// The operator is logged in to this company, by the login just made or by the one carried over
+// from an earlier opening of it (a company opened again through the company choice): the menu
+// shows with that operator's rights, and the memo opens by itself when the company asks for it.
+void frmMain::enterLoggedIn() {
     showForm();  // where restoreLook put it
     selectOperator(g入力者ID);
     if (dfGetメモ表示()) showMemo();

@@ -92,6 +92,7 @@ private:
     bool loadCompany();
     void startLogin();
     void loginOut(bool accepted);
+    void enterLoggedIn();
     void selectOperator(int32_t id);
     void Set月ロック();
     void openCompanyChoice();

@@ -146,6 +146,71 @@ TEST_F(CompanyInformation, TheBusinessCategoryReachesTheAccountsOnlyWhenItChange
     EXPECT_EQ(vb::CLng(file.scalar(QStringLiteral("SELECT Min(事業区分) FROM T_主科目"))), 5);
 }
 
+// Whether the focus is on the control or inside it (the boxes focus their inner text box).
+bool hasFocus(QWidget* control) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == control || control->isAncestorOf(focused));
+}
+
+// The group gets the focus as the operator gives it: a click on its chosen option, which changes
+// nothing.
+void clickChosenOption(ravisco::ControlSPOption* group) {
+    QTest::mouseClick(group->Label1(group->Value() - 1), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+TEST_F(CompanyInformation, UpAndDownLeaveAnOptionGroupByTheFocusOrder) {
+    open();
+    const struct {
+        int group;
+        Qt::Key key;
+        QWidget* target;
+        const char* what;
+    } cases[] = {
+        {0, Qt::Key_Down, screen->date(0), "日付の書式 → 会計期間開始日"},
+        {0, Qt::Key_Up, screen->box(5), "日付の書式 → 住所2"},
+        {1, Qt::Key_Down, screen->option(2), "業種区分 → 事業者区分"},
+        {1, Qt::Key_Up, screen->box(9), "業種区分 → FAX番号"},
+        {2, Qt::Key_Down, screen->option(3), "事業者区分 → 部門設定"},
+        {2, Qt::Key_Up, screen->option(1), "事業者区分 → 業種区分"},
+        {3, Qt::Key_Down, screen->option(5), "部門設定 → 中間決算 (the first of the two 181s)"},
+        {3, Qt::Key_Up, screen->option(2), "部門設定 → 事業者区分"},
+        {5, Qt::Key_Down, screen->button(3), "中間決算 → 消費税"},
+        {5, Qt::Key_Up, screen->option(3), "中間決算 → 部門設定"},
+        {6, Qt::Key_Down, screen->button(3), "通貨 → 消費税"},
+        {6, Qt::Key_Up, screen->option(3), "通貨 → 部門設定"},
+    };
+    for (const auto& c : cases) {
+        ravisco::ControlSPOption* group = screen->option(c.group);
+        clickChosenOption(group);
+        ASSERT_TRUE(hasFocus(group)) << c.what;
+        const int16_t chosen = group->Value();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        QApplication::processEvents();
+        EXPECT_TRUE(hasFocus(c.target)) << c.what;
+        EXPECT_EQ(group->Value(), chosen) << c.what << ": Up and Down never move the choice";
+    }
+}
+
+// The operator's path: 非製造業 clicked, Down to the next group, Enter there. Enter moves the choice
+// of the group it is pressed in, so it must reach 事業者区分 and leave 業種区分 as clicked.
+TEST_F(CompanyInformation, EnterAfterDownActsOnTheNextGroup) {
+    open();
+    ravisco::ControlSPOption* industry = screen->option(1);
+    ravisco::ControlSPOption* taxPayer = screen->option(2);
+    QTest::mouseClick(industry->Label1(1), Qt::LeftButton);
+    ASSERT_EQ(industry->Value(), 2) << "非製造業";
+    ASSERT_TRUE(hasFocus(industry));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_TRUE(hasFocus(taxPayer));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(industry->Value(), 2) << "業種区分 keeps 非製造業";
+    EXPECT_EQ(taxPayer->Value(), 2) << "Enter chose 免税事業者";
+    EXPECT_TRUE(hasFocus(taxPayer));
+    screenshot::save(*screen, QStringLiteral("company_information_after_down_enter"));
+}
+
 TEST_F(CompanyInformation, TaxSettingsAreRefusedForATaxExemptCompany) {
     open();
     int requests = 0;

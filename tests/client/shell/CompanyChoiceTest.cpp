@@ -4,13 +4,18 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "FrameFixture.h"
 #include "client/company/frm会社選択.h"
+#include "client/shell/frmメモ.h"
+#include "common/PasswordHash.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
@@ -60,8 +65,75 @@ protected:
     QString companyLabel() const {
         return menu()->findChild<forms::Label*>(QStringLiteral("Label会社名"))->text();
     }
+    // Answers the name-and-password prompts that the next click opens, one answer each in turn: the
+    // name typed into the name box when the answer has one, then the password, OK clicked. What
+    // each name box held then is kept in promptNames; the first prompt answered is pictured under
+    // promptPicture when that is set.
+    struct PromptAnswer {
+        QString password;
+        QString name;
+    };
+    void answerPrompts(std::vector<PromptAnswer> answers) {
+        promptAnswers = std::move(answers);
+        promptNames.clear();
+        answerNextPrompt(100);
+    }
+    void answerNextPrompt(int tries) {
+        QTimer::singleShot(0, [this, tries] {
+            auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!prompt) {
+                ASSERT_GT(tries, 0) << "no prompt came";
+                answerNextPrompt(tries - 1);
+                return;
+            }
+            const PromptAnswer answer = promptAnswers.front();
+            promptAnswers.erase(promptAnswers.begin());
+            auto* nameBox = prompt->findChild<QLineEdit*>(QStringLiteral("名前"));
+            if (!answer.name.isEmpty()) {
+                QTest::mouseClick(nameBox, Qt::LeftButton);
+                QTest::keyClick(nameBox, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(nameBox, answer.name);
+            }
+            promptNames.push_back(nameBox->text());
+            QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("パスワード")), answer.password);
+            if (!promptPicture.isEmpty()) screenshot::save(*prompt, std::exchange(promptPicture, QString()));
+            QTest::mouseClick(prompt->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            if (!promptAnswers.empty()) answerNextPrompt(100);
+        });
+    }
+    // The first run's way to the main menu: the frame's login as kanri, the wizard's first company
+    // (テスト商事, with kanri and Pass1 as its administrator), 選択 and the company's own login.
+    void toMainMenuOfANewCompany() {
+        frame->MDIForm_Load();
+        logInByKeyboard(QStringLiteral("kanri"), QString());
+        frm会社選択* screen = choiceScreen();
+        ASSERT_NE(screen, nullptr);
+        click(screen->button(1));
+        typeInto(screen->wizardBox(0), QStringLiteral("テスト商事"));
+        answerPromptWith(QStringLiteral("Pass1"));
+        click(screen->button(1));
+        click(screen->button(1));
+        ASSERT_EQ(screen->新規作成状態(), 0);
+        answerPromptWith(QStringLiteral("Pass1"));
+        click(screen->button(0));
+        logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
+        ASSERT_TRUE(menu() && menu()->isVisible());
+        services.messages.clear();
+    }
+    // The main menu's 会社選択 (F1 of page 1), as the operator presses it.
+    frm会社選択* chooseFromTheMainMenu() {
+        menu()->operatorBox()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        return choiceScreen();
+    }
+    void companyExecute(const QString& sql) { jet::Database::open(gDataBase.M_MDB_Dir_Kaimo).execute(sql); }
 
     QString promptName;
+    std::vector<PromptAnswer> promptAnswers;
+    std::vector<QString> promptNames;
+    QString promptPicture;
 };
 
 TEST_F(CompanyChoice, ANewUsersPathThroughTheWizardToTheMainMenuAndBackAfterARestart) {
@@ -140,4 +212,90 @@ TEST_F(CompanyChoice, CancelWithNoCompanyEndsTheProgram) {
     click(screen->button(3));
     QTest::qWait(50);
     EXPECT_FALSE(frame->isVisible());
+}
+
+// The company in use chosen again: its login carries over without a new one, and the memo opens
+// all the same when the company asks for it.
+TEST_F(CompanyChoice, OpeningACompanyShowsItsMemoWhenItsFlagIsSet) {
+    toMainMenuOfANewCompany();
+    const struct {
+        int flag;
+        bool shown;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        companyExecute(
+            QStringLiteral("UPDATE T_会社情報 SET メモ = '月末に請求書', メモ表示 = %1;").arg(c.flag));
+        frm会社選択* screen = chooseFromTheMainMenu();
+        ASSERT_NE(screen, nullptr) << c.flag;
+        answerPromptWith(QStringLiteral("Pass1"));
+        click(screen->button(0));
+        ASSERT_TRUE(menu() && menu()->isVisible()) << c.flag;
+        frmメモ* memo = openMemo();
+        EXPECT_EQ(memo && memo->isVisible(), c.shown) << c.flag;
+        if (c.shown && memo) {
+            EXPECT_EQ(memo->memoBox()->toPlainText(), QStringLiteral("月末に請求書"));
+            screenshot::save(*frame, QStringLiteral("choice_memo"));
+            memo->unload();
+        }
+    }
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().prompt.toStdString();
+}
+
+// The prompt checks the operator logged in: another operator's name cannot be typed into it, so
+// that operator's password opens nothing under the session's operator and rights.
+TEST_F(CompanyChoice, ThePromptChecksTheOperatorLoggedIn) {
+    toMainMenuOfANewCompany();
+    companyExecute(
+        QStringLiteral("INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限入力, 権限資料, 権限管理, "
+                       "削除) VALUES (2, 2, 'tanto', '%1', 1, 0, 0, 2);")
+            .arg(password::hash(QStringLiteral("Pass2"))));
+    frm会社選択* screen = chooseFromTheMainMenu();
+    ASSERT_NE(screen, nullptr);
+    services.answers = {forms::answer::OK, forms::answer::No};  // 認証がとれません, ログインを表示しますか
+    promptPicture = QStringLiteral("choice_prompt_other_name_typed");
+    answerPrompts({{QStringLiteral("Pass2"), QStringLiteral("tanto")}});
+    click(screen->button(0));
+    EXPECT_EQ(promptNames, std::vector<QString>{QStringLiteral("kanri")})
+        << "the name shown cannot be changed";
+    EXPECT_EQ(services.prompts(), (std::vector<QString>{QStringLiteral("認証がとれません"),
+                                                        QStringLiteral("ログインを表示しますか")}));
+    ASSERT_EQ(choiceScreen(), screen) << "nothing opened";
+    EXPECT_EQ(g入力者名, QStringLiteral("kanri"));
+
+    services.messages.clear();
+    answerPrompts({{QStringLiteral("Pass1"), QString()}});
+    click(screen->button(0));
+    EXPECT_EQ(choiceScreen(), nullptr);
+    ASSERT_TRUE(menu() && menu()->isVisible());
+    EXPECT_EQ(menu()->氏名(), QStringLiteral("kanri"));
+    EXPECT_EQ(menu()->入力者権限管理(), 1);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+// The login offered after a refused check takes another operator: that operator then works under
+// the rights of its own login, never under those of the operator logged in before.
+TEST_F(CompanyChoice, TheLoginOfferedAfterARefusalMakesTheOtherOperatorTheSessions) {
+    toMainMenuOfANewCompany();
+    companyExecute(
+        QStringLiteral("INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限入力, 権限資料, 権限管理, "
+                       "削除) VALUES (2, 2, 'tanto', '%1', 1, 0, 0, 2);")
+            .arg(password::hash(QStringLiteral("Pass2"))));
+    frm会社選択* screen = chooseFromTheMainMenu();
+    ASSERT_NE(screen, nullptr);
+    services.answers = {forms::answer::OK, forms::answer::Yes};  // 認証がとれません, ログインを表示しますか
+    answerPrompts({{QStringLiteral("wrong"), QString()}, {QStringLiteral("Pass2"), QStringLiteral("tanto")}});
+    click(screen->button(0));
+    EXPECT_EQ(promptNames, (std::vector<QString>{QStringLiteral("kanri"), QStringLiteral("tanto")}))
+        << "the new login takes a name";
+    EXPECT_EQ(g入力者名, QStringLiteral("tanto"));
+    ASSERT_EQ(choiceScreen(), screen);
+
+    click(screen->button(0));  // 選択 again, under the new login
+    EXPECT_EQ(choiceScreen(), nullptr);
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_NE(menu()->loginDialog(), nullptr) << "kanri's rights do not carry over to tanto";
+    logInByKeyboard(QStringLiteral("tanto"), QStringLiteral("Pass2"));
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(menu()->氏名(), QStringLiteral("tanto"));
+    EXPECT_EQ(menu()->入力者権限管理(), 0);
 }
