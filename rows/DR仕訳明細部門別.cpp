@@ -1066,7 +1066,10 @@ void DR仕訳明細部門別::descriptionOut(int16_t& keyCode, int16_t shift) {
             return;
         }
         if (keyCode == 13 || keyCode == 39) {
-            focusBox(gDR部門設定 ? 0 : 1);
+            // The next line starts in its first code box. Without departments that is the debit
+            // account, except on a receipt slip, where it is the locked cash box: there the line
+            // starts where the slip type enters it, at the credit account.
+            focusBox(gDR部門設定 ? 0 : entryBox_);
             gate(u"MoveNext"_qs);
             return;
         }

@@ -37,21 +37,7 @@ QString storedLines(CompanyFile& file) {
     return rows.join(u" | "_qs);
 }
 
-class KeyboardEntry : public SlipScreen, public ::testing::WithParamInterface<Script> {
-protected:
-    // Each text typed and ended by Enter; "←" presses Left instead.
-    void enter(const std::vector<const char16_t*>& keys) {
-        for (const char16_t* key : keys) {
-            const QString text = QString::fromUtf16(key);
-            if (text == u"←") {
-                press(Qt::Key_Left);
-                continue;
-            }
-            type(text);
-            press(Qt::Key_Return);
-        }
-    }
-};
+class KeyboardEntry : public SlipScreen, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(KeyboardEntry, StoresTheSlipTypedByKeyboardAlone) {
     const Script& s = GetParam();
