@@ -110,6 +110,7 @@ TEST_P(ChoosingInALinePicker, TheChosenEntryGoesIntoTheLine) {
     press(c.opener);
     ASSERT_TRUE(list->isVisible() && list->view()->isVisible());
     ASSERT_EQ(QApplication::focusWidget(), list->view());
+    const QImage cellBefore = line.Text1(6)->grab().toImage();
     const int chosen = list->findText(QString::fromUtf16(c.shown));
     const int downs = chosen - list->currentIndex();
     ASSERT_GT(downs, 0);
@@ -136,6 +137,8 @@ TEST_P(ChoosingInALinePicker, TheChosenEntryGoesIntoTheLine) {
         EXPECT_EQ(line.SuperTB1(c.box)->Text(), written);
     } else {
         EXPECT_EQ(line.Text1(6)->text(), written);
+        // A name longer than the cell still looks unlike the one before it: the cell shows its start.
+        EXPECT_NE(line.Text1(6)->grab().toImage(), cellBefore);
         EXPECT_EQ(line.Label1(4)->text(),
                   vb::CStr(scalar(u"SELECT ID FROM T_税区分 WHERE 税区分名 = '"_qs + written + u"'"_qs)));
     }
