@@ -207,6 +207,11 @@ void DR仕訳明細部門別::buildParts() {
                          c.tag ? QString::fromLatin1(c.tag) : QString());
         place(cell, c.left, c.top, c.width, c.height);
         cell->setFrame(false);
+        // A name longer than its cell shows its beginning, the part that tells names apart. Writing a
+        // text puts the caret at its end, even when the text stays the same.
+        connect(cell, &QLineEdit::cursorPositionChanged, cell, [cell] {
+            if (!cell->hasFocus()) cell->home(false);
+        });
         cells_[size_t(c.index)] = cell;
     }
     for (int i : {1, 2, 7, 15, 19, 20}) cells_[size_t(i)]->setAlignment(Qt::AlignCenter);
@@ -1066,7 +1071,10 @@ void DR仕訳明細部門別::descriptionOut(int16_t& keyCode, int16_t shift) {
             return;
         }
         if (keyCode == 13 || keyCode == 39) {
-            focusBox(gDR部門設定 ? 0 : 1);
+            // The next line starts in its first code box. Without departments that is the debit
+            // account, except on a receipt slip, where it is the locked cash box: there the line
+            // starts where the slip type enters it, at the credit account.
+            focusBox(gDR部門設定 ? 0 : entryBox_);
             gate(u"MoveNext"_qs);
             return;
         }

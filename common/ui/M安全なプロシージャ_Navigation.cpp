@@ -37,14 +37,15 @@ bool readsAs(double number, double candidate) {
     return vb::CStr(vb::Variant(number)) == vb::CStr(vb::Variant(candidate));
 }
 
-// Whether the control can take the focus: enabled, and shown whenever its form is. A hidden or
-// disabled control is passed over, so that it never ends a walk the operator cannot go on from.
+// Whether the control can take the focus: enabled where the focus lands (the inner text box of a
+// composite input box), and shown whenever its form is. A hidden or disabled control is passed over,
+// so that it never ends a walk the operator cannot go on from.
 bool takesFocus(const forms::Control& control) {
     const QWidget* widget = control.widget();
     if (!widget) return true;
     const QWidget* form = widget->parentWidget();
     while (form && !qobject_cast<const forms::Form*>(form) && !form->isWindow()) form = form->parentWidget();
-    return widget->isEnabled() && (!form || widget->isVisibleTo(form));
+    return control.focusTaker()->isEnabled() && (!form || widget->isVisibleTo(form));
 }
 
 // The first control that can take the focus and whose (non-negative) Tag number reads as the

@@ -36,6 +36,12 @@ QString Control::name() const { return widget_->objectName(); }
 
 void Control::setName(const QString& name) { widget_->setObjectName(name); }
 
+QWidget* Control::focusTaker() const {
+    QWidget* taker = widget_;
+    while (taker->focusProxy()) taker = taker->focusProxy();
+    return taker;
+}
+
 const MemberTable::Member* MemberTable::find(const QString& name) const {
     const auto it = members_.constFind(keyOf(name));
     return it == members_.cend() ? nullptr : &*it;
@@ -192,7 +198,9 @@ MemberTable Control::commonMembers() {
         .method("SetFocus",
                 [](C& c, Args&) {
                     // Focus cannot go to a disabled or hidden control; callers get the error to report.
-                    if (!c.widget_->isEnabled() || !c.widget_->isVisible())
+                    // Qt hands the focus on to a disabled inner part without asking, so its state is
+                    // what counts.
+                    if (!c.focusTaker()->isEnabled() || !c.widget_->isVisible())
                         throw vb::Error(vb::err::kInvalidCall);
                     c.widget_->setFocus(Qt::OtherFocusReason);
                     return V();

@@ -42,6 +42,10 @@ public:
     Control& operator=(const Control&) = delete;
 
     QWidget* widget() const { return widget_; }
+    // The widget the focus lands on when the control takes it: its own, or the inner part it hands the
+    // focus on to (the text box of a composite input box). The control can be entered only when that
+    // part is enabled.
+    QWidget* focusTaker() const;
 
     // The control's name on its form (shared by the members of a control array).
     QString name() const;

@@ -389,6 +389,9 @@ bool DataRepeater::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DataRepeater::contains(const QWidget* widget) const {
+    // A pop-up opened from a field (a combo box's list, a context menu) is a window of its own; the
+    // focus in it has not left the field that opened it.
+    while (widget && widget->window()->windowType() == Qt::Popup) widget = widget->window()->parentWidget();
     return widget && (widget == this || isAncestorOf(widget));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "runtime/forms/ComboBox.h"
@@ -147,6 +148,26 @@ TEST_F(NavigationForm, FirstOfTwoEqualNumbersWinsAndHiddenOrDisabledOnesArePasse
     box("35")->setEnabled(false);
     box("31")->hide();
     EXPECT_EQ(press("23", Down), std::make_pair(QStringLiteral("下"), QStringLiteral("23")));
+}
+
+// An input box built of parts is entered through its text box: with that part disabled the walk
+// passes the box over, though the box's own widget is enabled.
+TEST_F(NavigationForm, ABoxWhoseTextPartIsDisabledIsPassedOver) {
+    struct Composite : QWidget, forms::Control {
+        explicit Composite(QWidget* parent) : QWidget(parent), Control(this), text(new QLineEdit(this)) {
+            setFocusProxy(text);
+        }
+        QString typeName() const override { return QStringLiteral("SuperTB"); }
+        QLineEdit* text;
+    };
+    box("13")->setTag(QStringLiteral("-13"));
+    auto* composite = new Composite(&form);
+    composite->setTag(QStringLiteral("13"));
+    composite->show();
+    press("12", Return);
+    EXPECT_EQ(QApplication::focusWidget(), composite->text);
+    composite->text->setEnabled(false);
+    EXPECT_EQ(press("12", Return), std::make_pair(QString(), QStringLiteral("21")));
 }
 
 TEST_F(NavigationForm, WalksAGivenCollectionToo) {

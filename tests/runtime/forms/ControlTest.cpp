@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -197,6 +198,29 @@ TEST(Control, SetFocusIsRefusedForADisabledControl) {
     EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 5);
     box->setEnabled(true);
     EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 0);
+}
+
+// A control built of parts (an input box with its caption) hands the focus on to its text box; with
+// that part disabled the control cannot be entered, though its own widget stays enabled.
+TEST(Control, SetFocusIsRefusedWhenThePartTakingTheFocusIsDisabled) {
+    testApp();
+    struct Composite : QWidget, forms::Control {
+        explicit Composite(QWidget* parent) : QWidget(parent), Control(this), text(new QLineEdit(this)) {
+            setFocusProxy(text);
+        }
+        QString typeName() const override { return QStringLiteral("Composite"); }
+        QLineEdit* text;
+    };
+    QWidget window;
+    auto* box = new Composite(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->text->setEnabled(false);
+    EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 5);
+    EXPECT_NE(QApplication::focusWidget(), box->text);
+    box->text->setEnabled(true);
+    EXPECT_EQ(errorNumberOf([&] { box->callMember("SetFocus"); }), 0);
+    EXPECT_EQ(QApplication::focusWidget(), box->text);
 }
 
 // ForeColor is the text of an enabled control; a disabled one shows the style's greyed text, so that

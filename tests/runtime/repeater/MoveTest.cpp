@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QScrollBar>
 
 #include "RepeaterFixture.h"
@@ -123,6 +125,36 @@ TEST_F(RepeaterTest, FocusEnteringAndLeavingTheRepeaterIsAnnounced) {
     live().amount()->setFocus();
     outside->setFocus();
     EXPECT_EQ(events, (QStringList{u"GotFocus"_s, u"LostFocus"_s}));
+}
+
+// A list dropped down from a field of the row is a window of its own; choosing in it, by keys or by
+// a click, keeps the focus in the repeater: the host hears of no leaving and no entering, which
+// would make it prepare the row's fields again under the open list.
+TEST_F(RepeaterTest, AListDroppedDownFromTheRowKeepsTheFocusInTheRepeater) {
+    load(makeRecords(3));
+    auto* list = new QComboBox(&live());
+    list->addItems({u"一"_s, u"二"_s, u"三"_s});
+    list->show();
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "click" : "keys");
+        list->setFocus();
+        list->setCurrentIndex(0);
+        events.clear();
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        if (byClick) {
+            const QModelIndex third = view->model()->index(2, 0);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+        } else {
+            QTest::keyClick(view, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(list->currentIndex(), 2);
+        EXPECT_EQ(events, QStringList());
+    }
 }
 
 TEST_F(RepeaterTest, ScrollingAwayKeepsTheFocusAndAKeyBringsTheRowBack) {

@@ -108,6 +108,19 @@ protected:
         }
         QApplication::processEvents();
     }
+    // Each text typed where the focus is and ended by Enter, as an operator fills a line field after
+    // field; "←" presses Left instead.
+    static void enter(const std::vector<const char16_t*>& keys) {
+        for (const char16_t* key : keys) {
+            const QString text = QString::fromUtf16(key);
+            if (text == u"←") {
+                press(Qt::Key_Left);
+                continue;
+            }
+            type(text);
+            press(Qt::Key_Return);
+        }
+    }
     static void fkey(int n, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         press(Qt::Key(Qt::Key_F1 + n - 1), modifiers);
     }

@@ -37,21 +37,7 @@ QString storedLines(CompanyFile& file) {
     return rows.join(u" | "_qs);
 }
 
-class KeyboardEntry : public SlipScreen, public ::testing::WithParamInterface<Script> {
-protected:
-    // Each text typed and ended by Enter; "←" presses Left instead.
-    void enter(const std::vector<const char16_t*>& keys) {
-        for (const char16_t* key : keys) {
-            const QString text = QString::fromUtf16(key);
-            if (text == u"←") {
-                press(Qt::Key_Left);
-                continue;
-            }
-            type(text);
-            press(Qt::Key_Return);
-        }
-    }
-};
+class KeyboardEntry : public SlipScreen, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(KeyboardEntry, StoresTheSlipTypedByKeyboardAlone) {
     const Script& s = GetParam();
@@ -158,7 +144,8 @@ TEST_F(SlipScreen, EachListOfALineDropsDownWithItsEntries) {
         QString chosen;
     } cases[] = {
         {"main account by Space", Qt::Key_Space, 1, entriesOf(gDRCol主科目, 3), u"613 消耗品費"_qs},
-        {"tax category by F1", Qt::Key_F1, 3, entriesOf(gDRCol税区分, 2), u"対象外"_qs},
+        // The account picker left unchanged keeps 613, with its debit tax category.
+        {"tax category by F1", Qt::Key_F1, 3, entriesOf(gDRCol税区分, 2), u"課税売上対応仕入"_qs},
         {"tax treatment by F2",
          Qt::Key_F2,
          4,
@@ -181,6 +168,7 @@ TEST_F(SlipScreen, EachListOfALineDropsDownWithItsEntries) {
         EXPECT_FALSE(list->view()->isVisible());
         press(Qt::Key_Return);
         EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(line.SuperTB1(1)->Text(), u"613"_qs) << "a list closed by Escape changes nothing";
     }
 }
 
