@@ -251,4 +251,45 @@ TEST_F(SlipsByKeyboard, ThreeSlipsFromTheKeyboardAreFiledWithTheirTaxesAndMakeTh
             << "the journal prints " << QString::fromUtf16(expected).toStdString();
 }
 
+// A command that ends with its message, shown for real over the window, leaves the keyboard where
+// every command leaves it: the same F-key runs it again, and after a refused save typed digits reach
+// the date.
+TEST_F(SlipsByKeyboard, AnFKeyRunsItsCommandAgainAfterTheMessageItShowed) {
+    firstStartToMainMenu();
+    enter(slips()[0]);
+    forms::Form* window = openFromMenu(3, 1);
+    ASSERT_NE(window, nullptr) << "the transfer slip window";
+    const auto pressTwice = [&](int key, const QString& message) {
+        for (int press = 1; press <= 2; ++press) {
+            answerRealBox(message, QStringLiteral("OK"));
+            this->key(key);
+            // The window manager gives back the activation the box took; offscreen the case does.
+            if (displayKind() == QStringLiteral("offscreen")) window->window()->activateWindow();
+            EXPECT_TRUE(waitFor([&] { return window->isActiveWindow(); }, 3000));
+            EXPECT_EQ(services->takeUnmet(), QStringList())
+                << "press " << press << " of " << message.toStdString();
+        }
+    };
+    pressTwice(Qt::Key_F1, QStringLiteral("前のデータはありません"));
+    pressTwice(Qt::Key_F2, QStringLiteral("次のデータはありません"));
+    // A new slip whose line has a debit only: its totals differ.
+    key(Qt::Key_F4);
+    type(QStringLiteral("15"));
+    for (int field = 0; field < 4; ++field) key(Qt::Key_Return);
+    for (const char* typed : {"121", "110000"}) {
+        type(QString::fromLatin1(typed));
+        key(Qt::Key_Return);
+    }
+    pressTwice(Qt::Key_F6, QStringLiteral("貸借金額が不正です"));
+    ASSERT_TRUE(placeOf(focus()).contains(QStringLiteral("ControlHizuke1")))
+        << placeOf(focus()).toStdString();
+    screenshot(QStringLiteral("refused-save"));
+    type(QStringLiteral("20"));
+    const QString day = company.periodStart.addDays(19).toString(QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(valueOf(byName(window, QStringLiteral("ControlHizuke1"))).toStdString(), day.toStdString());
+    key(Qt::Key_F7);
+    expectNoUnexpectedBoxes(QStringLiteral("the refused commands"));
+    EXPECT_TRUE(closeWindow(window));
+}
+
 }  // namespace e2e

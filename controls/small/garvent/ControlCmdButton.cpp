@@ -1,5 +1,6 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@ bool isArrowKey(int16_t keyCode) { return keyCode >= forms::keys::Left && keyCod
 ControlCmdButton::ControlCmdButton(QWidget* parent)
     : QWidget(parent), Control(this), caption_(QStringLiteral("Label1")), captionFont_(font()) {
     setFocusPolicy(Qt::StrongFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusLanded(now); });
     captionRect_ = QRectF(0, 0, 0, captionHeight_);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
     layOut();
@@ -141,6 +143,18 @@ void ControlCmdButton::focusInEvent(QFocusEvent* event) {
 void ControlCmdButton::focusOutEvent(QFocusEvent* event) {
     if (!entered_ || forms::isWindowFocusChange(*event)) return;
     QWidget::focusOutEvent(event);
+    leave();
+}
+
+// The focus that leaves with the window (a message box of the button's own command) may come back
+// to another control of it, where the command put it while the box was up. No focus-out tells the
+// button so, yet it has been left: still counted as entered, it would take its next focus for no
+// entry and raise no GotFocus.
+void ControlCmdButton::focusLanded(QWidget* now) {
+    if (entered_ && now && now != this && now->window() == window()) leave();
+}
+
+void ControlCmdButton::leave() {
     entered_ = false;
     trap([&] {
         showFocus(false);

@@ -90,6 +90,8 @@ private:
     void layOut();
     void press();
     void keyDown(int16_t keyCode, int16_t& shift);
+    void focusLanded(QWidget* now);
+    void leave();
     void showFocus(bool shown);
     QList<QTextLine> wrappedCaption(QTextLayout& layout, const QRect& label) const;
     void paintCaption(QPainter& painter) const;

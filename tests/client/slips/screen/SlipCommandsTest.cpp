@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <functional>
 
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
@@ -356,6 +357,68 @@ TEST_F(SlipCommands, F11OnlyInATransferWindowAndAnFKeyRunsItsButtonOnce) {
     EXPECT_EQ(receipt->Form状態(), 1);
     fkey(12);
     EXPECT_FALSE(receipt->isLoaded()) << "once the command has ended, F12 closes";
+}
+
+// A command that ends early with its message leaves the focus where every command leaves it: its
+// F-key runs it again, and after a refused save typed digits reach the date. The message box takes
+// the window's activation; the window gets it back only after the command has ended.
+TEST_F(SlipCommands, AnFKeyRunsItsCommandAgainAfterTheCommandsMessage) {
+    addSlip(u"2019/05/01"_qs);
+    addSlip(u"2019/05/02"_qs);
+    const struct {
+        const char* name;
+        std::function<void(frm仕訳伝票&)> before;  // brings the window to where the command ends early
+        int key;
+        const char16_t* message;
+        bool atTheDate;  // left in state 2 or 3, where the focus goes to the date
+    } cases[] = {
+        {"前 before the first slip", [](frm仕訳伝票&) { fkey(1); }, 1, u"前のデータはありません", false},
+        {"次 past the last slip", [](frm仕訳伝票&) {}, 2, u"次のデータはありません", false},
+        {"保存 of a new slip dated after the period",
+         [](frm仕訳伝票& s) {
+             fkey(4);
+             s.ControlHizuke1()->MyDate(u"2020/04/01"_qs);
+         },
+         6, u"日付が不正です", true},
+        {"保存 with unequal totals",
+         [](frm仕訳伝票& s) {
+             fkey(5);
+             s.txt貸方合計()->setText(u"1,001"_qs);
+         },
+         6, u"貸借金額が不正です", true},
+        {"編集 in a locked month", [this](frm仕訳伝票&) { locks[5] = 1; }, 5, u"この月は、ロックされています",
+         false},
+        {"削除 of a slip held elsewhere",
+         [this](frm仕訳伝票&) { file.execute(u"UPDATE T_仕訳伝票 SET 編集中 = 1"_qs); }, 8, u"他で編集中です",
+         false},
+    };
+    boxesTakeTheActivation();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm仕訳伝票* s = open(3);
+        c.before(*s);
+        services.messages.clear();
+        for (int press = 1; press <= 2; ++press) {
+            fkey(c.key);
+            windowBack(s);
+            EXPECT_EQ(services.prompts(), std::vector<QString>(size_t(press), QString::fromUtf16(c.message)))
+                << "press " << press;
+        }
+        EXPECT_FALSE(s->cmdButton(c.key)->focusRectShown());
+        if (c.atTheDate) {
+            ASSERT_TRUE(s->ControlHizuke1()->isAncestorOf(QApplication::focusWidget()));
+            screenshot::save(*s, u"slip_focus_after_refused_save"_qs);
+            type(u"10"_qs);
+            EXPECT_TRUE(s->ControlHizuke1()->MyDate().endsWith(u"/10"))
+                << "the digits reach the date's day: " << s->ControlHizuke1()->MyDate().toStdString();
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), s->findChild<QWidget*>(u"Picture1"_qs));
+        }
+        locks = {};
+        file.execute(u"UPDATE T_仕訳伝票 SET 編集中 = 2"_qs);
+        s->setForm状態(1);
+        s->unload();
+    }
 }
 
 // ---- Save checks, in order ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "Proxy/display/DisplayFormBinding.h"
@@ -124,6 +125,23 @@ protected:
     static void fkey(int n, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         press(Qt::Key(Qt::Key_F1 + n - 1), modifiers);
     }
+    // From now on each message box takes the activation from the window while it shows, its OK button
+    // the focus, as a box shown for real does. The window gets the activation back only after the
+    // command has ended, when the window manager gives it back (windowBack).
+    void boxesTakeTheActivation() {
+        box = std::make_unique<QPushButton>(u"OK"_qs);
+        services.onMessage = [this](const forms::MessageBoxRequest&) {
+            box->show();
+            QApplication::setActiveWindow(box.get());
+            box->setFocus();
+            QApplication::processEvents();
+            box->hide();
+        };
+    }
+    static void windowBack(QWidget* window) {
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+    }
     QString enabledButtons(const frm仕訳伝票& s) const {
         QString mask;
         for (int i = 0; i < 13; ++i) mask += s.cmdButton(i)->isEnabled() ? u'1' : u'0';
@@ -139,5 +157,6 @@ protected:
     LocalDatabase local;
     CurrentCompanyFile file;
     forms::ScriptedServices services;
+    std::unique_ptr<QPushButton> box;  // the stand-in of a message box shown for real
     std::array<int16_t, 15> locks{};
 };

@@ -68,6 +68,30 @@ TEST_F(FoundSlips, StepsThroughTheFoundSlipsAndClosesWithTheLast) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 1);
 }
 
+// Past either end of the found slips the key says so each time it is pressed: its message box, which
+// takes the window's activation, leaves the focus where the command leaves it.
+TEST_F(FoundSlips, PastTheEndsTheKeySaysSoAgainAtEveryPress) {
+    addSlip(u"2019/05/01"_qs);
+    addSlip(u"2019/05/02"_qs);
+    found({1, 2});
+    frm仕訳伝票* s = openFound();
+    boxesTakeTheActivation();
+    const auto twice = [&](int key) {
+        for (int press = 0; press < 2; ++press) {
+            fkey(key);
+            windowBack(s);
+        }
+    };
+    twice(1);
+    EXPECT_EQ(s->Text1()->text(), u"1"_qs);
+    fkey(2);
+    twice(2);
+    EXPECT_EQ(s->Text1()->text(), u"2"_qs);
+    const QString before = u"前のデータはありません"_qs, after = u"次のデータはありません"_qs;
+    EXPECT_EQ(services.prompts(), (std::vector<QString>{before, before, after, after}));
+    EXPECT_EQ(QApplication::focusWidget(), s->findChild<QWidget*>(u"Picture1"_qs));
+}
+
 TEST_F(FoundSlips, AnEmptyListClosesTheWindowWithoutAMessage) {
     addSlip(u"2019/05/01"_qs);
     found({});

@@ -100,6 +100,43 @@ TEST_F(CmdButton, AnotherWindowTakingTheActivationLeavesTheFocusedButtonAsItIsPa
     EXPECT_NE(button->grab().toImage(), focused);
 }
 
+// The focus that leaves with the window and comes back to the button keeps it entered; come back to
+// another control (moved there while the window was inactive, as a command does behind its message
+// box), it has left the button, and the button's next focus is an entry again.
+TEST_F(CmdButton, TheFocusComingBackWithTheWindowToAnotherControlHasLeftTheButton) {
+    int entries = 0;
+    int exits = 0;
+    button->GotFocus.connect([&] { ++entries; });
+    button->LostFocus.connect([&] { ++exits; });
+    auto* field = new forms::TextBox(&form);
+    field->show();
+    button->setFocus();
+    form.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    QWidget other;
+    other.show();
+    const auto awayAndBack = [&](QWidget* focusedMeanwhile) {
+        other.activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(form.isActiveWindow());
+        if (focusedMeanwhile) focusedMeanwhile->setFocus();
+        form.activateWindow();
+        QApplication::processEvents();
+    };
+    awayAndBack(nullptr);
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(exits, 0);
+    awayAndBack(field);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(button->focusRectShown());
+    button->setFocus();
+    EXPECT_EQ(entries, 2);
+    EXPECT_TRUE(button->focusRectShown());
+}
+
 TEST_F(CmdButton, GeometryTable) {
     struct Case {
         int w;
