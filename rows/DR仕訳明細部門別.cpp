@@ -573,7 +573,9 @@ void DR仕訳明細部門別::boxGotFocus(int index) {
         return;
     }
     if (index == 1 || index == 2 || index == 6 || index == 7) fillAccountList(index);
-    if (index == 10) boxes_[10]->raise();
+    // In front of the description only while the cursor is in it: a line shown again with this box
+    // last used (another current line, the slip saved) shows its description.
+    if (index == 10 && boxes_[10]->Text1()->hasFocus()) boxes_[10]->raise();
     if (holders_[13]->text() == u"1") boxes_[size_t(index)]->Locked(true);
     lowerSetFlags();
 }
@@ -592,9 +594,11 @@ void DR仕訳明細部門別::boxLostFocus(int index) {
         } else if (index == 8 || index == 9) {
             total(1);
             if (slipType_ == 1) total(0);
-        } else if (index == 10 && !boxes_[10]->Text().isEmpty()) {
-            relay_->Event摘要直接選択実行(boxes_[10]->Text());
-            boxes_[10]->Text(QString());
+        } else if (index == 10) {
+            if (!boxes_[10]->Text().isEmpty()) {
+                relay_->Event摘要直接選択実行(boxes_[10]->Text());
+                boxes_[10]->Text(QString());
+            }
             boxes_[10]->lower();
         }
         boxes_[size_t(index)]->IMEMode(lumeno::オフ);

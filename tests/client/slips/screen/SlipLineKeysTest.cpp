@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 
 #include "SlipScreenFixture.h"
+#include "controls/small/pallumo/MultiLineTB.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/repeater/DataRepeater.h"
 
@@ -171,3 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PickerChoice>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The description-number box is in front of the description only while it is typed into: a slip saved
+// with the cursor in that box shows the descriptions of its lines, not the empty box over them.
+TEST_F(SlipLineKeys, TheDescriptionShowsAgainOnceItsNumberBoxIsLeft) {
+    frm仕訳伝票* screen = newSlip(3);
+    ASSERT_TRUE(screen);
+    enter({u"613", u"1100", u"121", u"1100", u"", u"文房具", u"613", u"2200", u"121", u"2200"});
+    DR仕訳明細部門別& line = lineOf(*screen);
+    ASSERT_EQ(QApplication::focusWidget(), line.SuperTB1(10)->Text1()) << "the cursor in the number box";
+    fkey(6);
+    ASSERT_EQ(screen->Form状態(), 1) << lastPrompt().toStdString();
+    const QWidget* description = line.MLTB摘要();
+    const QWidget* number = line.SuperTB1(10);
+    const QObjectList stack = description->parentWidget()->children();
+    EXPECT_GT(stack.indexOf(description), stack.indexOf(number)) << "the description in front";
+    screenshot::save(*screen->DataRepeater1(), u"line_description_after_save"_qs);
+}
