@@ -102,24 +102,41 @@ protected:
             if (!promptAnswers.empty()) answerNextPrompt(100);
         });
     }
-    // The first run's way to the main menu: the frame's login as kanri, the wizard's first company
-    // (テスト商事, with kanri and Pass1 as its administrator), 選択 and the company's own login.
-    void toMainMenuOfANewCompany() {
+    // The first run up to the company list: the frame's login as kanri and the wizard's first company
+    // (テスト商事, with kanri and Pass1 as its administrator), made and listed.
+    frm会社選択* firstCompanyListed() {
         frame->MDIForm_Load();
         logInByKeyboard(QStringLiteral("kanri"), QString());
         frm会社選択* screen = choiceScreen();
-        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen, nullptr);
+        if (!screen) return nullptr;
         click(screen->button(1));
         typeInto(screen->wizardBox(0), QStringLiteral("テスト商事"));
         answerPromptWith(QStringLiteral("Pass1"));
         click(screen->button(1));
         click(screen->button(1));
-        ASSERT_EQ(screen->新規作成状態(), 0);
+        EXPECT_EQ(screen->新規作成状態(), 0);
+        return screen;
+    }
+    // The first run's way to the main menu: the first company listed, 選択 and the company's own login.
+    void toMainMenuOfANewCompany() {
+        frm会社選択* const screen = firstCompanyListed();
+        ASSERT_NE(screen, nullptr);
         answerPromptWith(QStringLiteral("Pass1"));
         click(screen->button(0));
         logInByKeyboard(QStringLiteral("kanri"), QStringLiteral("Pass1"));
         ASSERT_TRUE(menu() && menu()->isVisible());
         services.messages.clear();
+    }
+    // A new company with a second operator, tanto (Pass2, no administration right), beside kanri, and
+    // its company choice opened from the main menu.
+    frm会社選択* choiceWithASecondOperator() {
+        toMainMenuOfANewCompany();
+        companyExecute(
+            QStringLiteral("INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限入力, 権限資料, 権限管理, "
+                           "削除) VALUES (2, 2, 'tanto', '%1', 1, 0, 0, 2);")
+                .arg(password::hash(QStringLiteral("Pass2"))));
+        return chooseFromTheMainMenu();
     }
     // The main menu's 会社選択 (F1 of page 1), as the operator presses it.
     frm会社選択* chooseFromTheMainMenu() {
@@ -183,16 +200,8 @@ TEST_F(CompanyChoice, ANewUsersPathThroughTheWizardToTheMainMenuAndBackAfterARes
 }
 
 TEST_F(CompanyChoice, AWrongPasswordOpensNothing) {
-    frame->MDIForm_Load();
-    logInByKeyboard(QStringLiteral("kanri"), QString());
-    frm会社選択* screen = choiceScreen();
+    frm会社選択* const screen = firstCompanyListed();
     ASSERT_NE(screen, nullptr);
-    click(screen->button(1));
-    typeInto(screen->wizardBox(0), QStringLiteral("テスト商事"));
-    answerPromptWith(QStringLiteral("Pass1"));
-    click(screen->button(1));
-    click(screen->button(1));
-    ASSERT_EQ(screen->新規作成状態(), 0);
     services.messages.clear();
     services.answers = {forms::answer::OK, forms::answer::No};  // 認証がとれません, ログインを表示しますか
     answerPromptWith(QStringLiteral("wrong"));
@@ -244,12 +253,7 @@ TEST_F(CompanyChoice, OpeningACompanyShowsItsMemoWhenItsFlagIsSet) {
 // The prompt checks the operator logged in: another operator's name cannot be typed into it, so
 // that operator's password opens nothing under the session's operator and rights.
 TEST_F(CompanyChoice, ThePromptChecksTheOperatorLoggedIn) {
-    toMainMenuOfANewCompany();
-    companyExecute(
-        QStringLiteral("INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限入力, 権限資料, 権限管理, "
-                       "削除) VALUES (2, 2, 'tanto', '%1', 1, 0, 0, 2);")
-            .arg(password::hash(QStringLiteral("Pass2"))));
-    frm会社選択* screen = chooseFromTheMainMenu();
+    frm会社選択* const screen = choiceWithASecondOperator();
     ASSERT_NE(screen, nullptr);
     services.answers = {forms::answer::OK, forms::answer::No};  // 認証がとれません, ログインを表示しますか
     promptPicture = QStringLiteral("choice_prompt_other_name_typed");
@@ -275,12 +279,7 @@ TEST_F(CompanyChoice, ThePromptChecksTheOperatorLoggedIn) {
 // The login offered after a refused check takes another operator: that operator then works under
 // the rights of its own login, never under those of the operator logged in before.
 TEST_F(CompanyChoice, TheLoginOfferedAfterARefusalMakesTheOtherOperatorTheSessions) {
-    toMainMenuOfANewCompany();
-    companyExecute(
-        QStringLiteral("INSERT INTO T_社員 (ID, 順番, 氏名, パスワード, 権限入力, 権限資料, 権限管理, "
-                       "削除) VALUES (2, 2, 'tanto', '%1', 1, 0, 0, 2);")
-            .arg(password::hash(QStringLiteral("Pass2"))));
-    frm会社選択* screen = chooseFromTheMainMenu();
+    frm会社選択* const screen = choiceWithASecondOperator();
     ASSERT_NE(screen, nullptr);
     services.answers = {forms::answer::OK, forms::answer::Yes};  // 認証がとれません, ログインを表示しますか
     answerPrompts({{QStringLiteral("wrong"), QString()}, {QStringLiteral("Pass2"), QStringLiteral("tanto")}});
