@@ -32,15 +32,16 @@ Control::Control(QWidget* self) : widget_(self), creationOrder_(nextCreationOrde
 
 Control::~Control() = default;
 
+QWidget* focusTaker(QWidget* widget) {
+    while (widget->focusProxy()) widget = widget->focusProxy();
+    return widget;
+}
+
+QWidget* Control::focusTaker() const { return forms::focusTaker(widget_); }
+
 QString Control::name() const { return widget_->objectName(); }
 
 void Control::setName(const QString& name) { widget_->setObjectName(name); }
-
-QWidget* Control::focusTaker() const {
-    QWidget* taker = widget_;
-    while (taker->focusProxy()) taker = taker->focusProxy();
-    return taker;
-}
 
 const MemberTable::Member* MemberTable::find(const QString& name) const {
     const auto it = members_.constFind(keyOf(name));

@@ -42,9 +42,7 @@ public:
     Control& operator=(const Control&) = delete;
 
     QWidget* widget() const { return widget_; }
-    // The widget the focus lands on when the control takes it: its own, or the inner part it hands the
-    // focus on to (the text box of a composite input box). The control can be entered only when that
-    // part is enabled.
+    // The widget the focus lands on when the control takes it (see forms::focusTaker).
     QWidget* focusTaker() const;
 
     // The control's name on its form (shared by the members of a control array).
@@ -134,5 +132,9 @@ Control* controlOf(QWidget* widget);
 // working out the one the widget inherits, which makes up most of the cost of building a screen's
 // boxes.
 void setPalette(QWidget& widget, const QPalette& palette);
+
+// The widget the focus lands on when the widget takes it: itself, or the inner part it hands the focus
+// on to (the text box of a composite input box). It can be entered only when that part is enabled.
+QWidget* focusTaker(QWidget* widget);
 
 }  // namespace forms

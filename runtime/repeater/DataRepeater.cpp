@@ -10,6 +10,7 @@
 
 #include "runtime/ado/Errors.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/Control.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/repeater/DrawingRows.h"
 #include "runtime/repeater/RowRegistry.h"
@@ -414,9 +415,8 @@ void DataRepeater::focusRow() {
     if (!live_ || !live_->isVisible()) return;
     // A field can be entered when the widget that takes its focus (its focus proxy) can.
     const auto enterable = [this](QWidget* w) {
-        QWidget* target = w;
-        while (target->focusProxy()) target = target->focusProxy();
-        return (w->focusPolicy() & Qt::TabFocus) && target->isEnabled() && w->isVisibleTo(live_.get());
+        return (w->focusPolicy() & Qt::TabFocus) && forms::focusTaker(w)->isEnabled() &&
+               w->isVisibleTo(live_.get());
     };
     // The field used last, unless it can no longer be entered.
     QWidget* field =
