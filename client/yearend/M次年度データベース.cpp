@@ -90,6 +90,7 @@ void removeLeftoverWorkFiles(const QString& folder) {
 // The statement table's rows carried into the new file's opening balances.
 void carryOpeningBalances(FileHandle& h, const QString& t, bool departments, int 前期ID, int 当期ID) {
     const QString tt = QStringLiteral("closing.") + quoted(t);
+    const QString balance = carriedBalance(QStringLiteral("t"));
     for (const char* table : {"T_主科目", "T_副科目", "T_主科目残高", "T_副科目残高"})
         h.exec(QStringLiteral("UPDATE %1 SET 期首残高 = 0, 期末残高 = 0").arg(QString::fromUtf8(table)));
     const QString mainRows = QStringLiteral(" t.主科目の順番 < 10000 AND t.Type = 2 AND t.小科目分類 < 30 ");
@@ -97,18 +98,16 @@ void carryOpeningBalances(FileHandle& h, const QString& t, bool departments, int
         " t.主科目の順番 < 10000 AND t.小科目分類 < 30 AND (t.Type = 1 OR (t.Type = 2 AND t.副科目名 <> '小  "
         "計')) ");
     if (departments) {
-        h.exec(
-            QStringLiteral(
-                "UPDATE T_主科目残高 SET 期首残高 = COALESCE((SELECT Sum(t.残高) FROM %1 t JOIN T_部門 d ON "
-                "t.部門の順番 = d.順番 JOIN T_主科目 m ON t.主科目の順番 = m.主科目の順番 WHERE d.ID = "
-                "T_主科目残高.部門ID AND m.主科目ID = T_主科目残高.主科目ID AND %2), 0)")
-                .arg(tt, mainRows));
-        h.exec(
-            QStringLiteral(
-                "UPDATE T_副科目残高 SET 期首残高 = COALESCE((SELECT Sum(t.残高) FROM %1 t JOIN T_部門 d ON "
-                "t.部門の順番 = d.順番 JOIN T_副科目 s ON t.主副コード = s.主副コード WHERE d.ID = "
-                "T_副科目残高.部門ID AND s.副科目ID = T_副科目残高.副科目ID AND %2), 0)")
-                .arg(tt, subRows));
+        h.exec(QStringLiteral(
+                   "UPDATE T_主科目残高 SET 期首残高 = COALESCE((SELECT Sum(%3) FROM %1 t JOIN T_部門 d ON "
+                   "t.部門の順番 = d.順番 JOIN T_主科目 m ON t.主科目の順番 = m.主科目の順番 WHERE d.ID = "
+                   "T_主科目残高.部門ID AND m.主科目ID = T_主科目残高.主科目ID AND %2), 0)")
+                   .arg(tt, mainRows, balance));
+        h.exec(QStringLiteral(
+                   "UPDATE T_副科目残高 SET 期首残高 = COALESCE((SELECT Sum(%3) FROM %1 t JOIN T_部門 d ON "
+                   "t.部門の順番 = d.順番 JOIN T_副科目 s ON t.主副コード = s.主副コード WHERE d.ID = "
+                   "T_副科目残高.部門ID AND s.副科目ID = T_副科目残高.副科目ID AND %2), 0)")
+                   .arg(tt, subRows, balance));
         h.exec(
             QStringLiteral(
                 "UPDATE T_主科目残高 SET 期首残高 = COALESCE((SELECT u.期首残高 FROM T_主科目残高 u "
@@ -117,13 +116,13 @@ void carryOpeningBalances(FileHandle& h, const QString& t, bool departments, int
         h.exec(QStringLiteral("UPDATE T_主科目残高 SET 期首残高 = 0 WHERE 主科目ID = ?1"), {当期ID});
         return;
     }
-    h.exec(QStringLiteral("UPDATE T_主科目 SET 期首残高 = COALESCE((SELECT Sum(t.残高) FROM %1 t WHERE "
+    h.exec(QStringLiteral("UPDATE T_主科目 SET 期首残高 = COALESCE((SELECT Sum(%3) FROM %1 t WHERE "
                           "t.主科目の順番 = T_主科目.主科目の順番 AND %2), 0) WHERE 主科目ID <> ?1")
-               .arg(tt, mainRows),
+               .arg(tt, mainRows, balance),
            {当期ID});
-    h.exec(QStringLiteral("UPDATE T_副科目 SET 期首残高 = COALESCE((SELECT Sum(t.残高) FROM %1 t WHERE "
+    h.exec(QStringLiteral("UPDATE T_副科目 SET 期首残高 = COALESCE((SELECT Sum(%3) FROM %1 t WHERE "
                           "t.主副コード = T_副科目.主副コード AND %2), 0)")
-               .arg(tt, subRows));
+               .arg(tt, subRows, balance));
     const QVariant unappropriated =
         h.value(QStringLiteral("SELECT t.残高 FROM %1 t JOIN T_主科目 m ON t.主科目の順番 = m.主科目の順番 "
                                "WHERE m.主科目ID = ?1 "
@@ -422,6 +421,11 @@ QString sf年度繰越処理(const NextYearRequest& request, int16_t taxExcluded
     const QString statements = runStatements(taxExcluded);
     if (!statements.isEmpty()) return statements;
     return sf次年度データベース作成2(request, result);
+}
+
+QString carriedBalance(const QString& alias) {
+    return QStringLiteral("(CASE WHEN substr(%1.貸借区分, -1) = '-' THEN -%1.残高 ELSE %1.残高 END)")
+        .arg(alias);
 }
 
 void dropStatementTables(const QString& file) {

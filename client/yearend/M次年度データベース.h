@@ -53,6 +53,10 @@ QString refuseSidesWithoutDepartment();
 // sf次年度データベース作成2; nothing is written when the first refuses.
 QString sf年度繰越処理(const NextYearRequest& request, int16_t taxExcluded, NextYearResult& result);
 
+// The closing balance of the statement row `alias` in the meaning its account's opening balance has:
+// the statements show a '借-' or '貸-' account's balances negated, so its carry turns the sign back.
+QString carriedBalance(const QString& alias);
+
 // Drops the statement run's work tables from the file and clears their names.
 void dropStatementTables(const QString& file);
 

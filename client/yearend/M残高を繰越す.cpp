@@ -25,27 +25,29 @@ QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePat
 
 QString mainRowsBy(const QString& t, bool departments) {
     const QString tt = QStringLiteral("closing.") + quoted(t);
+    const QString balance = carriedBalance(QStringLiteral("t"));
     if (departments)
         return QStringLiteral(
                    "INSERT INTO T_Kurikosi_Shu (部門の順番, 名, 主科目の順番, 主科目名, 残高の合計) SELECT "
                    "t.部門の順番, "
-                   "d.名, t.主科目の順番, m.主科目名, Sum(t.残高) FROM %1 t JOIN closing.T_部門 d ON "
+                   "d.名, t.主科目の順番, m.主科目名, Sum(%2) FROM %1 t JOIN closing.T_部門 d ON "
                    "t.部門の順番 = d.順番 "
                    "JOIN closing.T_主科目 m ON t.主科目の順番 = m.主科目の順番 WHERE t.主科目の順番 < 10000 "
                    "AND t.Type = 2 "
                    "AND m.小科目分類 < 30 GROUP BY t.部門の順番, d.名, t.主科目の順番, m.主科目名")
-            .arg(tt);
+            .arg(tt, balance);
     return QStringLiteral(
                "INSERT INTO T_Kurikosi_Shu (主科目の順番, 主科目名, 残高の合計) SELECT t.主科目の順番, "
                "m.主科目名, "
-               "Sum(t.残高) FROM %1 t JOIN closing.T_主科目 m ON t.主科目の順番 = m.主科目の順番 WHERE "
+               "Sum(%2) FROM %1 t JOIN closing.T_主科目 m ON t.主科目の順番 = m.主科目の順番 WHERE "
                "t.主科目の順番 < "
                "10000 AND t.Type = 2 AND m.小科目分類 < 30 GROUP BY t.主科目の順番, m.主科目名")
-        .arg(tt);
+        .arg(tt, balance);
 }
 
 QString subRowsBy(const QString& t, bool departments) {
     const QString tt = QStringLiteral("closing.") + quoted(t);
+    const QString balance = carriedBalance(QStringLiteral("t"));
     const QString where = QStringLiteral(
         " WHERE t.主科目の順番 < 10000 AND m.小科目分類 < 30 AND (t.Type = 1 OR (t.Type = 2 AND t.副科目名 "
         "<> '小  計'))");
@@ -55,21 +57,21 @@ QString subRowsBy(const QString& t, bool departments) {
                    "副科目ID, 副科目のコード, "
                    "副科目名, 残高) SELECT d.ID, t.部門の順番, d.名, m.主科目ID, t.主科目の順番, m.主科目名, "
                    "s.副科目ID, "
-                   "s.コード, s.副科目名, t.残高 FROM %1 t JOIN closing.T_部門 d ON t.部門の順番 = d.順番 "
+                   "s.コード, s.副科目名, %2 FROM %1 t JOIN closing.T_部門 d ON t.部門の順番 = d.順番 "
                    "JOIN "
                    "closing.T_主科目 m ON t.主科目の順番 = m.主科目の順番 JOIN closing.T_副科目 s ON "
                    "t.主副コード = "
                    "s.主副コード")
-                   .arg(tt) +
+                   .arg(tt, balance) +
                where;
     return QStringLiteral(
                "INSERT INTO T_Kurikosi_Fuku (主科目ID, 主科目の順番, 主科目名, 副科目ID, 副科目のコード, "
                "副科目名, 残高) "
-               "SELECT m.主科目ID, t.主科目の順番, m.主科目名, s.副科目ID, s.コード, s.副科目名, t.残高 FROM "
+               "SELECT m.主科目ID, t.主科目の順番, m.主科目名, s.副科目ID, s.コード, s.副科目名, %2 FROM "
                "%1 t JOIN "
                "closing.T_主科目 m ON t.主科目の順番 = m.主科目の順番 JOIN closing.T_副科目 s ON "
                "t.主副コード = s.主副コード")
-               .arg(tt) +
+               .arg(tt, balance) +
            where;
 }
 

@@ -6,6 +6,7 @@
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/yearend/M次年度データベース.h"
+#include "client/yearend/M残高を繰越す.h"
 #include "tests/client/yearend/YearEndFixture.h"
 
 namespace {
@@ -276,5 +277,99 @@ TEST_F(NextYearTest, ALongCompanyNameIsCutForTheNextYearsFile) {
     EXPECT_EQ(result.path, made);
     EXPECT_EQ(vb::CLng(localValue(u"SELECT Count(*) FROM T_Brelmar_KaimoDataBase"_qs)), 2);
 }
+
+// Contra accounts ('借-' 貸倒引当金, '貸-' 自己株式) keep the meaning of their opening balance over
+// three year-ends and a re-carry, in both modes: 200,000 allowance, 11,000 more credited in the
+// second year, 211,000 from the third on; each next year's opening balance sheet balances.
+class ContraCarryTest : public NextYearTest, public ::testing::WithParamInterface<bool> {
+public:
+    enum : int { 貸倒引当金 = 22, 自己株式 = 66, 貸倒引当金繰入額 = 101 };
+    void SetUp() override {
+        NextYearTest::SetUp();
+        const bool departments = GetParam();
+        company.execute(QStringLiteral("UPDATE T_会社情報 SET 部門設定 = %1").arg(departments ? 1 : 0));
+        for (const auto& [account, amount] :
+             {std::pair<int, int>{貸倒引当金, 200000}, {自己株式, 50000}, {現金, 150000}}) {
+            company.execute(
+                QStringLiteral(
+                    "UPDATE T_主科目残高 SET 期首残高 = 期首残高 + %1 WHERE 部門ID = 1 AND 主科目ID = %2")
+                    .arg(amount)
+                    .arg(account));
+            company.execute(QStringLiteral("UPDATE T_主科目 SET 期首残高 = 期首残高 + %1 WHERE 主科目ID = %2")
+                                .arg(amount)
+                                .arg(account));
+        }
+        open();
+    }
+    // The year-end of the open company; the new file becomes the open company.
+    QString yearEnd(int term) {
+        result = {};
+        EXPECT_EQ(makeNextYear(QString::number(term)), QString());
+        gDataBase.DataBaseNo = result.number;
+        gDataBase.M_MDB_Dir_Kaimo = result.path;
+        open();
+        return result.path;
+    }
+    // The file's opening balance of the account, summed over its departments in department mode.
+    double opening(const QString& file, int account) {
+        const QString sql = GetParam() ? u"SELECT TOTAL(期首残高) FROM T_主科目残高 WHERE 主科目ID = %1"_qs
+                                       : u"SELECT 期首残高 FROM T_主科目 WHERE 主科目ID = %1"_qs;
+        return number(file, sql.arg(account));
+    }
+    // Debit-natured ('借+', '貸-') minus credit-natured opening balances of the file.
+    double imbalance(const QString& file) {
+        const QString table = GetParam() ? u"T_主科目残高"_qs : u"T_主科目"_qs;
+        return number(file,
+                      QStringLiteral("SELECT TOTAL(CASE WHEN m.貸借区分 IN ('借+', '貸-') THEN b.期首残高 "
+                                     "ELSE -b.期首残高 END) FROM %1 b JOIN T_主科目 m ON m.主科目ID = "
+                                     "b.主科目ID")
+                          .arg(table));
+    }
+};
+
+TEST_P(ContraCarryTest, SignsSurviveEveryYearEnd) {
+    makeTemplate();
+    const QString second = yearEnd(8);
+    EXPECT_EQ(opening(second, 貸倒引当金), 200000);
+    EXPECT_EQ(opening(second, 自己株式), 50000);
+    EXPECT_EQ(imbalance(second), 0);
+    {
+        jet::Database db = jet::Database::open(second);
+        db.execute(
+            u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (1, 3, 6, #2026/03/31#, 2)"_qs);
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO T_仕訳伝票明細 (ID, 順番, 伝票タイプ, 仕訳タイプ, 日付, 借方部門ID, "
+                "借方主科目ID, 借方税区分ID, 借方入力金額, 借方税抜金額, 借方税込金額, 借方税金額, "
+                "貸方部門ID, 貸方主科目ID, 貸方税区分ID, 貸方入力金額, 貸方税抜金額, 貸方税込金額, "
+                "貸方税金額, 削除) VALUES (1, 1, 3, 6, #2026/03/31#, 1, %1, 1, 11000, 11000, 11000, 0, "
+                "1, %2, 1, 11000, 11000, 11000, 0, 2)")
+                .arg(貸倒引当金繰入額)
+                .arg(貸倒引当金));
+    }
+    const QString third = yearEnd(9);
+    EXPECT_EQ(opening(third, 貸倒引当金), 211000);
+    EXPECT_EQ(opening(third, 自己株式), 50000);
+    EXPECT_EQ(imbalance(third), 0);
+
+    // The second year carried again into the third: the same figures.
+    gDataBase.DataBaseNo = 2;
+    gDataBase.M_MDB_Dir_Kaimo = second;
+    open();
+    ASSERT_EQ(yearend::sf残高を繰越す(third, true), QString());
+    EXPECT_EQ(opening(third, 貸倒引当金), 211000);
+    EXPECT_EQ(imbalance(third), 0);
+
+    gDataBase.DataBaseNo = 3;
+    gDataBase.M_MDB_Dir_Kaimo = third;
+    open();
+    const QString fourth = yearEnd(10);
+    EXPECT_EQ(opening(fourth, 貸倒引当金), 211000);
+    EXPECT_EQ(opening(fourth, 自己株式), 50000);
+    EXPECT_EQ(imbalance(fourth), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ContraCarryTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Departments" : "CompanyWide"; });
 
 }  // namespace
