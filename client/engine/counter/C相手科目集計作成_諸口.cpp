@@ -66,11 +66,13 @@ QString groupsTable(const Pass& p, const QString& where, bool departments) {
 const QString kOnQ =
     QStringLiteral("ON (T_仕訳伝票明細.ID = Q.ID) AND (T_仕訳伝票明細.グループ順番 = Q.グループ順番) ");
 
-// Per entry group, the number of its live lines with an S side.
+// Per entry group, the number of its live lines with an S side and their S amounts.
 QString countStatement(const Pass& p, const QString& where, bool departments) {
     return QStringLiteral(
-               "SELECT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, Count(*) AS 行数 "
-               "FROM T_仕訳伝票明細 INNER JOIN ") +
+               "SELECT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, Count(*) AS 行数, "
+               "Sum(T_仕訳伝票明細.%1税込金額) AS 税込, Sum(T_仕訳伝票明細.%1税抜金額) AS 税抜 "
+               "FROM T_仕訳伝票明細 INNER JOIN ")
+               .arg(p.S) +
            groupsTable(p, where, departments) + QStringLiteral(" ") + kOnQ +
            QStringLiteral(
                "WHERE T_仕訳伝票明細.%1主科目ID<>0 AND T_仕訳伝票明細.削除=2 "
@@ -99,6 +101,42 @@ struct Sum {
     vb::Currency 税込, 税抜;
 };
 
+// The live S lines of an entry group: how many, and their amounts.
+struct SLines {
+    int32_t count = 0;
+    vb::Currency 税込, 税抜;
+};
+
+// amount × part / whole in whole yen, half away from zero; whole is not 0.
+vb::Currency shareOf(vb::Currency amount, vb::Currency part, vb::Currency whole) {
+    using Wide = __int128;
+    Wide n = Wide(amount.raw()) * part.raw();
+    Wide d = Wide(whole.raw()) * vb::Currency::kScale;
+    if (d < 0) n = -n, d = -d;
+    return vb::Currency::fromWhole(int64_t((n >= 0 ? n + d / 2 : n - d / 2) / d));
+}
+
+// The S line's own amounts shared among the O accounts of its group in proportion to their
+// tax-included amounts; the last account takes what the rounding leaves, so the shares add up to the
+// line's amounts exactly. Empty when the O amounts add up to 0 (no proportion to go by).
+std::vector<Sum> shares(const std::vector<Sum>& counters, const SLines& line) {
+    vb::Currency whole;
+    for (const Sum& c : counters) whole += c.税込;
+    if (whole == vb::Currency()) return {};
+    std::vector<Sum> out;
+    vb::Currency taxedLeft = line.税込, untaxedLeft = line.税抜;
+    for (size_t i = 0; i < counters.size(); ++i) {
+        Sum share = counters[i];
+        const bool last = i + 1 == counters.size();
+        share.税込 = last ? taxedLeft : shareOf(line.税込, share.税込, whole);
+        share.税抜 = last ? untaxedLeft : shareOf(line.税抜, counters[i].税込, whole);
+        taxedLeft -= share.税込;
+        untaxedLeft -= share.税抜;
+        out.push_back(share);
+    }
+    return out;
+}
+
 vb::Currency& taxed(C相手科目集計行& r, const Pass& p) {
     return p.S == QStringLiteral("借方") ? r.借方税込 : r.貸方税込;
 }
@@ -111,8 +149,10 @@ void takeFrom(vb::Currency& amount, vb::Currency moved) {
     if (amount < vb::Currency()) amount = vb::Currency();
 }
 
-// One pass: the groups of the side's 諸口 lines; a group whose live S side is that one line moves its O
-// amounts from the 諸口 row to the rows of its O accounts, of the 諸口 line's department.
+// One pass: the groups of the side's 諸口 lines; a group whose live S side is that one line moves the
+// line's own amounts from the 諸口 row to the rows of its O accounts (of the 諸口 line's department),
+// shared in proportion to the O accounts' tax-included amounts: the rows keep adding up to the chosen
+// accounts' own totals, tax included and excluded.
 std::vector<Entry> attributePass(jet::Database& company, C相手科目集計表& table, const Pass& p,
                                  const QString& where, bool departments) {
     std::vector<Entry> entries;
@@ -124,9 +164,11 @@ std::vector<Entry> attributePass(jet::Database& company, C相手科目集計表&
     }
     if (entries.empty()) return entries;
 
-    std::map<Group, int32_t> lines;
+    std::map<Group, SLines> lines;
     jet::Query c = company.query(countStatement(p, where, departments));
-    while (c.next()) lines[{vb::CLng(c.value(0)), vb::CLng(c.value(1))}] = vb::CLng(c.value(2));
+    while (c.next())
+        lines[{vb::CLng(c.value(0)), vb::CLng(c.value(1))}] = {
+            vb::CLng(c.value(2)), C相手科目集計行::amount(c.value(3)), C相手科目集計行::amount(c.value(4))};
 
     std::map<Group, std::vector<Sum>> sums;
     jet::Query s = company.query(sumsStatement(p, where, departments));
@@ -138,9 +180,12 @@ std::vector<Entry> attributePass(jet::Database& company, C相手科目集計表&
     for (Entry& entry : entries) {
         // A group with several S lines (in any department) cannot say which of them the O amounts
         // belong to: its amounts stay on 諸口.
-        if (lines[entry.group] != 1) continue;
+        const SLines& line = lines[entry.group];
+        if (line.count != 1) continue;
+        const std::vector<Sum> moved = shares(sums[entry.group], line);
+        if (moved.empty()) continue;
         entry.resolved = true;
-        for (const Sum& sum : sums[entry.group]) {
+        for (const Sum& sum : moved) {
             C相手科目集計行* counter = table.find(sum.主科目の順番, entry.部門の順番);
             if (!counter)
                 counter = &table.add(sum.主科目の順番, sum.主科目名, entry.部門の順番, entry.部門名);

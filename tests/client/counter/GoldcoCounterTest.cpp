@@ -19,7 +19,7 @@ struct Line {
     int deleted = 2;
 };
 
-constexpr int 現金 = 1, 普通預金 = 4, 売上高 = 67, 雑収入 = 106;
+constexpr int 現金 = 1, 普通預金 = 4, 売掛金 = 8, 売上高 = 67, 雑収入 = 106;
 
 class GoldcoCounterTest : public CounterTest {
 public:
@@ -121,14 +121,13 @@ TEST_F(GoldcoCounterTest, Refusals) {
 
 TEST_F(GoldcoCounterTest, CashForTheYearCompanyWide) {
     ASSERT_EQ(run(), QString());
-    // The 諸口 slip of August: its one credit line of 現金 (44,000) moves to the two debit accounts; the
-    // 諸口 row then has 0 in both taxed columns and keeps the 4,000 untaxed (the debit lines' tax),
-    // so the 税抜 columns still add up to 現金's own credits.
+    // The 諸口 slip of August: its one credit line of 現金 (44,000, no tax) is shared between the two
+    // debit accounts as 33,000 : 11,000 (their tax-included amounts), 税込 and 税抜 alike: the columns
+    // add up to 現金's own credits and no 諸口 row is left.
     EXPECT_EQ(table(), (Rows{{{u"売上高"_qs, 0}, {88000, 88000, 0, 0}},
                              {{u"雑収入"_qs, 0}, {6000, 6000, 0, 0}},
-                             {{u"仕入高"_qs, 0}, {0, 0, 33000, 30000}},
-                             {{u"消耗品費"_qs, 0}, {0, 0, 38500, 37500}},
-                             {{u"諸口"_qs, 0}, {0, 0, 0, 4000}}}));
+                             {{u"仕入高"_qs, 0}, {0, 0, 33000, 33000}},
+                             {{u"消耗品費"_qs, 0}, {0, 0, 38500, 38500}}}));
     EXPECT_TRUE(engine.Arry諸口伝票ID.empty());
     EXPECT_FALSE(engine.部門あり);
     EXPECT_EQ(screen.max, 3);
@@ -143,10 +142,9 @@ TEST_F(GoldcoCounterTest, CashPerDepartment) {
     EXPECT_EQ(table(), (Rows{{{u"売上高"_qs, 4}, {88000, 88000, 0, 0}},
                              {{u"雑収入"_qs, 4}, {1000, 1000, 0, 0}},
                              {{u"消耗品費"_qs, 1}, {0, 0, 22000, 22000}},
-                             {{u"仕入高"_qs, 3}, {0, 0, 33000, 30000}},
-                             {{u"消耗品費"_qs, 3}, {0, 0, 11000, 10000}},
-                             {{u"消耗品費"_qs, 4}, {0, 0, 5500, 5500}},
-                             {{u"諸口"_qs, 3}, {0, 0, 0, 4000}}}));
+                             {{u"仕入高"_qs, 3}, {0, 0, 33000, 33000}},
+                             {{u"消耗品費"_qs, 3}, {0, 0, 11000, 11000}},
+                             {{u"消耗品費"_qs, 4}, {0, 0, 5500, 5500}}}));
     EXPECT_TRUE(engine.部門あり);
     EXPECT_TRUE(engine.col部門.empty());
     {
@@ -160,7 +158,7 @@ TEST_F(GoldcoCounterTest, CashPerDepartment) {
     screen.集計対象_ = 3;
     screen.部門IDリスト_ = std::vector<int32_t>{Goldco::k東店, Goldco::k西店};
     ASSERT_EQ(run(), QString());
-    EXPECT_EQ(table().size(), 6u) << qPrintable(engine.Where句);
+    EXPECT_EQ(table().size(), 5u) << qPrintable(engine.Where句);
     EXPECT_FALSE(table().contains({u"消耗品費"_qs, 1}));
     EXPECT_EQ(engine.col部門,
               (std::vector<std::pair<QString, int32_t>>{{u"3 東店"_qs, 3}, {u"4 西店"_qs, 4}}));
@@ -219,8 +217,8 @@ TEST_F(GoldcoCounterTest, CompoundGroups) {
     const Rows rows = table();
     EXPECT_EQ(rows.at({u"売上高"_qs, 0}), (Amounts{88000 + 300 + 150, 88000 + 300 + 150, 0, 0}));
     EXPECT_EQ(rows.at({u"雑収入"_qs, 0}), (Amounts{6000 + 700 + 50, 6000 + 700 + 50, 0, 0}));
-    // The 2 × 2 group stays; August's slip leaves 4,000 untaxed on the credit side.
-    EXPECT_EQ(rows.at({u"諸口"_qs, 0}), (Amounts{400, 400, 0, 4000}));
+    // The 2 × 2 group stays; August's slip leaves nothing on the credit side.
+    EXPECT_EQ(rows.at({u"諸口"_qs, 0}), (Amounts{400, 400, 0, 0}));
     EXPECT_EQ(engine.Arry諸口伝票ID, std::vector<int32_t>{101});
     jet::Query q = gLocalConnection->database().query(
         u"SELECT 主科目の順番 FROM T_相手科目集計 WHERE 主科目名 = '諸口'"_qs);
@@ -228,8 +226,9 @@ TEST_F(GoldcoCounterTest, CompoundGroups) {
     EXPECT_TRUE(q.value(0).isNull()) << "the 諸口 row has no account order";
 }
 
-TEST_F(GoldcoCounterTest, MovedMoreThanLeftClampsAtZero) {
-    // An unbalanced group: 1,500 on the credit side against the 諸口 line of 1,000.
+TEST_F(GoldcoCounterTest, UnbalancedGroupSharesTheCompoundLinesOwnAmount) {
+    // An unbalanced group: 1,500 on the credit side against the 諸口 line of 1,000, which is shared
+    // 800 : 700: 533 (1,000 × 800 / 1,500 = 533.3) and the rest, 467.
     addSlip(100, u"2024/05/01"_qs,
             {{{現金, 1, 1000, 1000, -1}, {}},
              {{}, {売上高, 1, 800, 800, 現金}},
@@ -242,9 +241,37 @@ TEST_F(GoldcoCounterTest, MovedMoreThanLeftClampsAtZero) {
              {{雑収入, 1, 500, 500, -1}, {}}});
     ASSERT_EQ(run(), QString());
     const Rows rows = table();
-    EXPECT_EQ(rows.at({u"諸口"_qs, 0}), (Amounts{0, 0, 400, 4400})) << "1,000 less 1,500 ends at 0";
-    EXPECT_EQ(rows.at({u"売上高"_qs, 0}).借方税込, 88800);
+    EXPECT_EQ(rows.at({u"諸口"_qs, 0}), (Amounts{0, 0, 400, 400}));
+    EXPECT_EQ(rows.at({u"売上高"_qs, 0}), (Amounts{88000 + 533, 88000 + 533, 0, 0}));
+    EXPECT_EQ(rows.at({u"雑収入"_qs, 0}), (Amounts{6000 + 467, 6000 + 467, 0, 0}));
     EXPECT_EQ(engine.Arry諸口伝票ID, std::vector<int32_t>{101});
+}
+
+// A compound sale, 現金 50,000 + 売掛金 60,000 against 売上高 110,000 (100,000 net): 売上高's own
+// 110,000 / 100,000 is shared 50 : 60, net 100,000 × 50 / 110 = 45,454.5 → 45,455 and the rest 54,545.
+TEST_F(GoldcoCounterTest, CompoundSaleKeepsTheSalesOwnNetAmount) {
+    addSlip(100, u"2024/05/01"_qs,
+            {{{現金, 1, 50000, 50000, 売上高}, {}},
+             {{売掛金, 1, 60000, 60000, 売上高}, {}},
+             {{}, {売上高, 1, 110000, 100000, -1}}});
+    screen.主科目_ = {order(u"売上高"_qs)};
+    screen.from = screen.to = QDate(2024, 5, 1);
+    ASSERT_EQ(run(), QString());
+    EXPECT_EQ(table(),
+              (Rows{{{u"現金"_qs, 0}, {0, 0, 50000, 45455}}, {{u"売掛金"_qs, 0}, {0, 0, 60000, 54545}}}));
+    EXPECT_TRUE(engine.Arry諸口伝票ID.empty());
+}
+
+// A group whose other side adds up to 0 gives no proportion: it stays on 諸口, listed.
+TEST_F(GoldcoCounterTest, CompoundGroupWithoutProportionStays) {
+    addSlip(100, u"2024/05/01"_qs,
+            {{{}, {現金, 1, 100, 100, -1}},
+             {{売上高, 1, 500, 500, 現金}, {}},
+             {{雑収入, 1, -500, -500, 現金}, {}}});
+    screen.from = screen.to = QDate(2024, 5, 1);
+    ASSERT_EQ(run(), QString());
+    EXPECT_EQ(table(), (Rows{{{u"諸口"_qs, 0}, {0, 0, 100, 100}}}));
+    EXPECT_EQ(engine.Arry諸口伝票ID, std::vector<int32_t>{100});
 }
 
 TEST_F(GoldcoCounterTest, SlipWithTwoCompoundGroupsStaysListed) {
@@ -278,7 +305,7 @@ TEST_F(GoldcoCounterTest, DepartmentModeKeysByTheCompoundLinesDepartment) {
     const Rows rows = table();
     EXPECT_EQ(rows.at({u"売上高"_qs, 3}), (Amounts{300, 300, 0, 0}));
     EXPECT_EQ(rows.at({u"雑収入"_qs, 3}), (Amounts{700, 700, 0, 0}));
-    EXPECT_EQ(rows.at({u"諸口"_qs, 3}), (Amounts{0, 0, 0, 4000})) << "August's untaxed rest alone";
+    EXPECT_FALSE(rows.contains({u"諸口"_qs, 3})) << "August's 現金 line is shared out whole";
     EXPECT_EQ(rows.at({u"諸口"_qs, 1}), (Amounts{400, 400, 0, 0}));
     EXPECT_EQ(rows.at({u"諸口"_qs, 4}), (Amounts{600, 600, 0, 0}));
     EXPECT_EQ(engine.Arry諸口伝票ID, (std::vector<int32_t>{101, 101}));
