@@ -188,7 +188,7 @@ std::optional<付表分類> scheduleClassOf(int32_t code) {
         case 10:
             return 付表分類{{9}, false, true};
         case 11:
-            return 付表分類{{10}, false, true};
+            return 付表分類{{10}, true, true};
         default:
             return std::nullopt;
     }
@@ -316,6 +316,7 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
 QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows) {
     std::set<QString> fives, others;
     for (const 消費税集計行& r : rows) {
+        if (r.課税区分 == 0) continue;  // exempt and non-taxable lines carry no tax at any rate
         if (r.税率.rate == 5) fives.insert(r.税率.name());
         if (r.税率.rate == 8 || r.税率.rate == 10) others.insert(r.税率.name());
     }

@@ -19,6 +19,14 @@ const QString kName = QStringLiteral("sfGet各売上 ");
     return line;
 }
 
+// An exempt or non-taxable sale carries no tax: its whole amount is the consideration, also where a
+// line stores a tax (older or imported data).
+課税売上割合行 untaxedLineOf(const 消費税集計行& r, const QString& kind) {
+    課税売上割合行 line = lineOf(r, kind);
+    line.売上金額 = line.対価の額 = r.貸方税抜 + r.貸方税 - r.借方税抜 - r.借方税;
+    return line;
+}
+
 // A sum of whole yen as a currency value, which holds amounts beyond the range of Long.
 vb::Variant money(int64_t yen) { return vb::Variant(vb::Currency::fromWhole(yen)); }
 
@@ -42,20 +50,20 @@ QString computeSalesRatio(課税売上割合& out, const std::vector<消費税�
     }
     for (const 消費税集計行& r : rows) {
         if (r.属性 != 3 || r.課税区分 != 0) continue;
-        課税売上割合行 line = lineOf(r, QStringLiteral("免税売上"));
+        課税売上割合行 line = untaxedLineOf(r, QStringLiteral("免税売上"));
         line.消費税額 = r.貸方税 - r.借方税;
         out.各売上[3] += line.売上金額, out.各売上[5] += line.売上金額;
         out.lines.push_back(line);
     }
     for (const 消費税集計行& r : rows) {
         if (r.属性 != 2 || r.課税区分 != 0) continue;
-        課税売上割合行 line = lineOf(r, QStringLiteral("非課税売上"));
+        課税売上割合行 line = untaxedLineOf(r, QStringLiteral("非課税売上"));
         out.各売上[6] += line.売上金額, out.各売上[8] += line.売上金額;
         out.lines.push_back(line);
     }
     for (const 消費税集計行& r : rows) {
         if (r.属性 != 1 || r.課税区分 != 0) continue;
-        課税売上割合行 line = lineOf(r, QStringLiteral("非課税売上"));
+        課税売上割合行 line = untaxedLineOf(r, QStringLiteral("非課税売上"));
         line.消費税額 =
             static_cast<int64_t>(std::floor(static_cast<double>(line.売上金額) * r.区分税率 / 100));
         out.各売上[7] += *line.消費税額;

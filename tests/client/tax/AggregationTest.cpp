@@ -274,13 +274,18 @@ TEST(TaxSums, SalesOfOneYen) {
 }
 
 TEST(TaxSums, MixedLocalSharesAreRefused) {
-    const auto refusal = refuseMixedLocalShares(
-        {row(2, "貸", {5, false}, 0, 1), row(2, "貸", {8, false}, 0, 1), row(2, "貸", {8, true}, 0, 1)});
+    const auto sale = [](税率区分 rate) {
+        消費税集計行 r = row(2, "貸", rate, 0, 1);
+        r.課税区分 = 2;
+        return r;
+    };
+    const auto refusal = refuseMixedLocalShares({sale({5, false}), sale({8, false}), sale({8, true})});
     EXPECT_EQ(refusal, u"税率 5%・8%・8%(軽減) の取引が混在しています。消費税V2 で計算してください"_qs);
-    EXPECT_EQ(refuseMixedLocalShares({row(2, "貸", {8, true}, 0, 1), row(2, "貸", {10, false}, 0, 1)}),
-              QString());
-    EXPECT_EQ(refuseMixedLocalShares({row(2, "貸", {5, false}, 0, 1), row(2, "貸", {0, false}, 0, 1)}),
-              QString());
+    EXPECT_EQ(refuseMixedLocalShares({sale({8, true}), sale({10, false})}), QString());
+    EXPECT_EQ(refuseMixedLocalShares({sale({5, false}), sale({0, false})}), QString());
+    // A securities sale (属性 1, 課税区分 0) stored at its category's 5 % carries no tax: no mix.
+    消費税集計行 securities = row(1, "貸", {5, false}, 0, 400000);
+    EXPECT_EQ(refuseMixedLocalShares({sale({10, false}), securities, sale({8, true})}), QString());
 }
 
 // The work table is replaced as a whole, in one transaction.

@@ -17,7 +17,7 @@ namespace {
 constexpr int 売上高 = 67, 仕入高 = 70;
 // Tax-category IDs of the template, by code.
 constexpr int k課税仕入 = 3, k非課税売上対応仕入 = 4, k共通仕入 = 5, k課税売上 = 7, k貸倒損失 = 9,
-              k非課税売上 = 12, k軽減売上 = 17, k軽減仕入 = 19;
+              k貸倒回収 = 10, k非課税売上 = 12, k軽減売上 = 17, k軽減仕入 = 19;
 
 struct Cell {
     int group, slot;
@@ -365,6 +365,18 @@ TEST_F(TaxSchedulesRun, IndividualMethodBelowTheThreshold) {
     EXPECT_EQ(f2[16], (付表値{0, 0, 12600, 12600}));
     EXPECT_EQ(f2[17], (付表値{0, 12000, 40950, 52950}));
     EXPECT_EQ(table(u"T_消費税付表1"_qs)[6], (付表値{0, 4, 0, 4}));
+}
+
+// A recovered bad debt (貸倒回収, on the credit side) adds its tax: 5,400 at 8 % holds 5,400 × 6.3 / 108
+// = 315, on ㉓ and on 付表1 ③, and raises the tax due ⑨ by as much.
+TEST_F(TaxSchedulesRun, RecoveredBadDebtsAddTheirTax) {
+    addSlip("2014/06/01", false, 売上高, k貸倒回収, 8, 5400);
+    消費税V2計算 computation(*screen);
+    ASSERT_EQ(computation.消費税V2(), QString());
+    EXPECT_EQ(table(u"T_消費税付表2"_qs)[23], (付表値{0, 0, 315, 315}));
+    auto f1 = table(u"T_消費税付表1"_qs);
+    EXPECT_EQ(f1[3], (付表値{0, 0, 315, 315}));
+    EXPECT_EQ(f1[9], (付表値{0, 28000, 94500 + 315, 122500 + 315}));
 }
 
 TEST_F(TaxSchedulesRun, ListingsByRateCategoryAndAccount) {
