@@ -67,6 +67,14 @@ bool named(const vb::Variant& held, const QString& name) {
     return !held.isNull() && vb::CStr(held) == name;
 }
 
+// The first category row of the name; null when none has it.
+const vb::Variant* categoryNamed(const QString& name, const vb::CollectionPtr& categories) {
+    if (categories)
+        for (const vb::Variant& row : *categories)
+            if (named(row(2), name)) return &row;
+    return nullptr;
+}
+
 vb::Variant groupOf(const QString& name, const vb::CollectionPtr& categories) {
     if (categories)
         for (const vb::Variant& row : *categories)
@@ -117,9 +125,16 @@ const vb::Variant* rateInForce(const QString& 税区分名, const vb::Variant& d
 
 bool dfNoRate(const vb::Variant& rate) { return rate.isNull() || rate.isEmpty() || isZero(rate); }
 
+bool df非課税区分(const QString& 税区分名, const vb::CollectionPtr& categories) {
+    const vb::Variant* row = categoryNamed(税区分名, categories);
+    if (!row) return false;
+    const auto kind = vb::integerHeld((*row)(4)), attribute = vb::integerHeld((*row)(5));
+    return kind && *kind == 0 && attribute && *attribute >= 1 && *attribute <= 3;
+}
+
 QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                       const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
-    if (dfNoRate(rate)) return QStringLiteral("0");
+    if (dfNoRate(rate) || df非課税区分(税区分名, categories)) return QStringLiteral("0");
     const QString own = vb::CStr(rate);
     const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
     return inForce ? vb::CStr(*inForce) : own;
@@ -127,7 +142,7 @@ QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, co
 
 double df税率InForceValue(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                           const vb::CollectionPtr& categories, const vb::CollectionPtr& rates) {
-    if (dfNoRate(rate)) return 0.0;
+    if (dfNoRate(rate) || df非課税区分(税区分名, categories)) return 0.0;
     // A given rate whose text cannot be written fails here whichever rate is taken, as in the text.
     if (!rate.isNumber()) (void)vb::CStr(rate);
     const vb::Variant* inForce = rateInForce(税区分名, date, categories, rates);
@@ -138,7 +153,7 @@ RatesInForce::RatesInForce(vb::CollectionPtr categories, vb::CollectionPtr rates
     : categories_(std::move(categories)), rates_(std::move(rates)) {}
 
 double RatesInForce::value(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date) {
-    if (dfNoRate(rate)) return 0.0;
+    if (dfNoRate(rate) || df非課税区分(税区分名, categories_)) return 0.0;
     if (!rate.isNumber()) (void)vb::CStr(rate);
     // An object date is asked again each time: what it holds may have changed.
     if (date.isObject() || !date.identical(date_)) {

@@ -38,13 +38,20 @@ std::optional<vb::Currency> df消費税額(vb::Currency amount, double rate, int
 // Whether a given rate stands for no rate: Null, Empty or equal to 0 (as rate = 0 compares it).
 bool dfNoRate(const vb::Variant& rate);
 
+// Whether the category is one the tax computation counts as exempt or non-taxable sales (課税区分 0
+// with 属性 1, 2 or 3: 有価証券譲渡, 非課税売上, 輸出売上 …): its first entry of `categories` by name
+// (element 4 課税区分, element 5 属性). Its own rate (有価証券譲渡's 5) is a share for the taxable sales
+// ratio, never a tax rate.
+bool df非課税区分(const QString& 税区分名, const vb::CollectionPtr& categories);
+
 // The rate (as text) in force for a tax category at a date. "0" when the given rate is Null, Empty
-// or 0. The category's rate group is that of the first entry of `categories` (rows of T_税区分 in
-// コード order: element 2 税区分名, element 8 グループ) with that name, 1 when none has it. The row
-// taken is the first entry of `rates` (rows of T_税率, newest 日付 first: element 1 日付, 2 新税率,
-// 3 旧税率, 4 グループ) of that group whose 日付 is on or before the date; with an empty or Null date
-// the group's newest row. Its 新税率, its 旧税率 for a name containing "旧税", the given rate for a name
-// containing "過去"; the given rate when no row applies. A date that is no date raises vb::Error 13.
+// or 0, or the category is exempt or non-taxable (df非課税区分): such a line carries no tax. The category's
+// rate group is that of the first entry of `categories` (rows of T_税区分 in コード order: element 2
+// 税区分名, element 8 グループ) with that name, 1 when none has it. The row taken is the first entry of
+// `rates` (rows of T_税率, newest 日付 first: element 1 日付, 2 新税率, 3 旧税率, 4 グループ) of that group
+// whose 日付 is on or before the date; with an empty or Null date the group's newest row. Its 新税率, its
+// 旧税率 for a name containing "旧税", the given rate for a name containing "過去"; the given rate when no
+// row applies. A date that is no date raises vb::Error 13.
 QString df税率InForce(const vb::Variant& rate, const QString& 税区分名, const vb::Variant& date,
                       const vb::CollectionPtr& categories, const vb::CollectionPtr& rates);
 // The number Val reads from the text df税率InForce gives, without making the text where the value

@@ -94,6 +94,11 @@ vb::CollectionPtr categories() {
     // The same name twice: the lower コード (listed first) decides the group.
     c->add(row({6, 6, u"同名", 8, 1, 1, 0, u"借", 2}));
     c->add(row({7, 7, u"同名", 8, 1, 1, 0, u"借", 1}));
+    // Sales the computation counts as exempt or non-taxable (課税区分 0, 属性 1-3), and a taxable one.
+    c->add(row({8, 16, u"輸出売上", 0, 0, 3, 0, u"貸", 1}));
+    c->add(row({9, 17, u"非課税売上", 0, 0, 2, 0, u"貸", 1}));
+    c->add(row({10, 18, u"有価証券譲渡", 5, 0, 1, 0, u"貸", 1}));
+    c->add(row({11, 8, u"課税売上", 10, 2, 2, 0, u"貸", 1}));
     return c;
 }
 
@@ -134,6 +139,12 @@ TEST(RateInForce, ByGroupDateAndName) {
         {8, u"課税仕入", vb::Variant(), u"10"},
         {8, u"軽減課税仕入", vb::Variant::null(), u"8"},
         {8, u"課税仕入", vb::Variant(u""_s), u"10"},
+        // Exempt and non-taxable categories carry no tax whatever rate a line holds.
+        {5, u"有価証券譲渡", day(u"2019/10/01"), u"0"},
+        {5, u"有価証券譲渡", vb::Variant(), u"0"},
+        {10, u"非課税売上", day(u"2019/10/01"), u"0"},
+        {10, u"輸出売上", day(u"2019/10/01"), u"0"},
+        {8, u"課税売上", day(u"2019/10/01"), u"10"},
         // No rate: "0".
         {0, u"課税仕入", day(u"2019/10/01"), u"0"},
         {vb::Variant::null(), u"課税仕入", day(u"2019/10/01"), u"0"},
@@ -256,6 +267,7 @@ TEST(RateInForce, KeptLookupsGiveWhatEachAskGives) {
         {8.0f, u"課税仕入", day(u"2019/10/01")},
         {u"x"_s, u"課税仕入", day(u"2019/10/01")},
         {8.0f, u"同名", day(u"2019/10/01")},
+        {5.0f, u"有価証券譲渡", day(u"2019/10/01")},
     };
     for (const vb::CollectionPtr& table : {rates(), badRows, vb::CollectionPtr()}) {
         RatesInForce kept(categories(), table);
@@ -268,6 +280,14 @@ TEST(RateInForce, KeptLookupsGiveWhatEachAskGives) {
                 << "ask " << i;
         }
     }
+}
+
+// The slip save's rates: a securities sale carries no tax, so 400,000 on 有価証券譲渡 has none.
+TEST(RateInForce, SecuritiesSaleCarriesNoTax) {
+    RatesInForce kept(categories(), rates());
+    const double rate = kept.value(5.0f, u"有価証券譲渡"_s, vb::CDate(u"2019/10/01"_s));
+    EXPECT_EQ(rate, 0.0);
+    EXPECT_EQ(taxText(df消費税額(money("400000"), rate, 3, 1, u"有価証券譲渡"_s)), u"0"_s);
 }
 
 TEST(RateInForce, NoRateAndGroupsByTheVariantComparison) {
