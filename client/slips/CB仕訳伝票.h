@@ -244,6 +244,7 @@ private:
     QString taxSide(SlipPassLine& line, const SlipLineFields& at, int side, LineStamp& stamp, bool& refused);
     QString removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal);
     static QString refusalMessage(const SaveRefusal& refusal);
+    QString refusedTemplateLine(const ado::Recordset& source);
     // Whether the lines already stand in 順番 order, each numbered above the one before (as a slip's
     // lines are written): a view sorted by 順番 would show them in the same order. Reads the lines
     // shown in place, without moving.

@@ -85,7 +85,7 @@ void put(const std::shared_ptr<ado::Recordset>& line, const Copied& c, const vb:
 }
 
 // A template line field of the line's own that is not copied as it stands.
-enum class Own { Copy, PostingDate, LineNumber, JournalType };
+enum class Own { Copy, PostingDate, LineNumber, JournalType, TemplateID };
 
 // A template field read for every line: its place, or -1 when the template lacks it (it is then
 // asked of the template by its name, which reports it).
@@ -108,7 +108,7 @@ struct PostingPlan {
     };
     std::vector<std::pair<Copied, Own>> own;
     std::array<Side, 2> sides;
-    Copied month;
+    Copied month, yearMonth;
 
     PostingPlan(const ado::Fields& from, const ado::Fields& to) {
         const auto copied = [&](int at, const QString& name) { return Copied{at, to.indexOf(name), name}; };
@@ -122,6 +122,7 @@ struct PostingPlan {
             const Own role = field == u"日付"         ? Own::PostingDate
                              : field == u"順番"       ? Own::LineNumber
                              : field == u"仕訳タイプ" ? Own::JournalType
+                             : field == u"ID"         ? Own::TemplateID
                                                       : Own::Copy;
             own.emplace_back(copied(f, field == u"ID" ? u"定時仕訳ID"_qs : field), role);
         }
@@ -135,6 +136,7 @@ struct PostingPlan {
             sides[s].rounding = read(side + u"端数計算"_qs);
         }
         month = copied(-1, u"定時仕訳月"_qs);
+        yearMonth = copied(-1, u"月度"_qs);
     }
 };
 
@@ -199,6 +201,40 @@ QString CB仕訳伝票::saveWithPostingFlag(const QString& 新規編集) {
     return QString();
 }
 
+// The template's lines checked as a saved slip's are (departments, accounts, sub-accounts, an
+// amount without account), the lines without amount left out as the posting leaves them: the
+// refusal names the template and the line, and nothing is written.
+QString CB仕訳伝票::refusedTemplateLine(const ado::Recordset& source) {
+    const auto read = [&](int32_t row, const QString& name) {
+        const int at = source.fields().position(name);
+        return at < 0 ? vb::Variant() : source.valueAt(row, at);
+    };
+    auto ordered = source.clone();
+    ordered->setSort(u"順番"_qs);
+    int16_t shown = 0;
+    for (int32_t row = 0; row < ordered->recordCount(); ++row) {
+        const auto value = [&](const QString& name) { return read(row, name); };
+        if (money(value(kAmounts[0])) == vb::Currency(0) && money(value(kAmounts[1])) == vb::Currency(0))
+            continue;
+        ++shown;
+        for (const QString& side : kSides) {
+            vb::Variant dept = value(side + u"部門ID"_qs), main = value(side + u"主科目ID"_qs),
+                        sub = value(side + u"副科目ID"_qs), amount = value(side + u"入力金額"_qs);
+            int16_t code = 0;
+            const QString r =
+                sfInspect_保存Sub(dept, main, sub, amount, value(side + u"部門の順番"_qs),
+                                  value(side + u"主科目の順番"_qs), value(side + u"副科目のコード"_qs), code);
+            if (!r.isEmpty()) return r;
+            if (code != 0)
+                return QStringLiteral("自動仕訳 %1 %2 は記帳できません。")
+                           .arg(dfNullToStr(header()->value(u"順番"_qs)),
+                                dfNullToStr(header()->value(u"コメント"_qs))) +
+                       refusalMessage({code, shown, side});
+        }
+    }
+    return QString();
+}
+
 QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& 新規編集,
                                    const vb::Variant& postingDate) {
     return vb::trap(QStringLiteral("sf定時仕訳Save"), [&]() -> QString {
@@ -218,6 +254,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             }
             // A refusal, not a success: nothing is written and the caller shows it once.
             if (!any) return QStringLiteral("有効な仕訳がありません");
+            if (QString refused = refusedTemplateLine(*source); !refused.isEmpty()) return refused;
             const auto head = ProxyTarget->rstHeader();
             if (新規編集 != u"新規" && !dfIsEmptyRst(vb::Variant(head)) &&
                 dfNullToLong(head->value(u"編集中"_qs)) == 1)
@@ -246,6 +283,11 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
             if (reuse) slipLines->moveFirst();
             int32_t i = 1;
             const vb::Variant month = double(vb::Month(date.asDateSerial()));
+            const vb::Variant yearMonth =
+                double(vb::Year(date.asDateSerial()) * 100 + vb::Month(date.asDateSerial()));
+            // The template's own ID, which the key begins with: a template saved as new just now has
+            // its ID in the header, not yet in the lines read before the save.
+            const vb::Variant templateID = double(key.section(u'-', 0, 0).toLongLong());
             const vb::Variant journalType = dfNullToZero(head->value(u"仕訳タイプ"_qs));
             source->setSort(u"順番"_qs);
             const auto amountOf = [&](const std::vector<vb::Variant>& line, size_t side) {
@@ -269,6 +311,9 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                             break;
                         case Own::JournalType:
                             put(slipLines, c, journalType);
+                            break;
+                        case Own::TemplateID:
+                            put(slipLines, c, templateID);
                             break;
                         case Own::Copy:
                             put(slipLines, c, line[size_t(c.from)]);
@@ -297,6 +342,7 @@ QString CB仕訳伝票::sf定時仕訳Save(const QString& key, const QString& �
                     slipLines->setValue(side + QStringLiteral("税金額"), *tax);
                 }
                 put(slipLines, plan.month, month);
+                put(slipLines, plan.yearMonth, yearMonth);
                 slipLines->update();
                 ++i;
             }

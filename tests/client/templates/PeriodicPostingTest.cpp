@@ -173,3 +173,46 @@ TEST_F(PeriodicPosting, AFailedResetOfTheMonthMarksSaysSoAndOpensNothing) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_自動仕訳伝票 WHERE 今月の処理 = 1"_qs), 2)
         << "every mark unchanged";
 }
+
+// Every posted line carries 月度 (the posting date's year × 100 + month) and the template's ID, also
+// for a template posted straight after it was saved as new.
+TEST_F(PeriodicPosting, LinesCarryTheirMonthAndTemplate) {
+    frm自動仕訳伝票* e = openPeriodic(forms::answer::No);
+    ASSERT_TRUE(e);
+    services.messages.clear();
+    postInto(*e, 2);  // June 2019
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 月度 = 201906 AND 定時仕訳ID = 110"_qs), 1);
+
+    fkey(9);  // copy the lines, then a new template with them
+    fkey(4);
+    fkey(8);
+    e->SuperTB1(2)->setFocus();
+    type(u"新"_qs);
+    fkey(6);
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    const int id = count(u"SELECT ID FROM T_自動仕訳伝票 WHERE コメント = '新'"_qs);
+    ASSERT_EQ(id, 112);
+    postInto(*e, 9);  // January 2020
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(
+        vb::CStr(scalar(u"SELECT Max(定時仕訳IDTuki) FROM T_仕訳伝票 WHERE 定時仕訳IDTuki LIKE '112-%'"_qs)),
+        u"112-1"_qs);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 月度 = 202001 AND 定時仕訳ID = 112"_qs), 1);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 月度 IS NULL OR 定時仕訳ID IS NULL"_qs), 0);
+}
+
+// A template whose account was deleted since is refused as a saved slip would be, by its name and
+// line; nothing is written, not even the month's flag.
+TEST_F(PeriodicPosting, AnAccountDeletedSinceRefusesTheTemplate) {
+    file.execute(u"DELETE FROM T_主科目 WHERE 主科目ID = 87"_qs);
+    file.execute(u"DELETE FROM T_主科目残高 WHERE 主科目ID = 87"_qs);
+    reload();
+    frm自動仕訳伝票* e = openPeriodic(forms::answer::No);
+    ASSERT_TRUE(e);
+    services.messages.clear();
+    postInto(*e, 2);
+    EXPECT_EQ(lastPrompt(), u"自動仕訳 10 家賃 は記帳できません。1 行目の借方主科目がが不正です"_qs);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 0);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 0);
+    EXPECT_EQ(count(u"SELECT 今月の処理 FROM T_自動仕訳伝票 WHERE ID = 110"_qs), 2);
+}
