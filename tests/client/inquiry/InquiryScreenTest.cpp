@@ -88,7 +88,7 @@ TEST_F(InquiryScreenTest, CounterRunOpensTheResultScreen) {
     ASSERT_TRUE(result->isVisible());
     EXPECT_FALSE(result->combo()->isVisibleTo(result)) << "company-wide: no department choice";
     forms::FlexGrid* grid = result->grid();
-    ASSERT_EQ(grid->rows(), 6);  // the heading, four accounts and 諸口 with the net not attributed
+    ASSERT_EQ(grid->rows(), 5);  // the heading and four accounts: the 諸口 slip is shared out whole
     EXPECT_EQ(grid->textMatrix(0, 3), u"主科目名"_qs);
     EXPECT_EQ(result->Where句(), screen->counterRun().Where句);
     EXPECT_TRUE(result->Arry諸口伝票ID().empty());

@@ -76,10 +76,10 @@ TEST_F(ResultScreenTest, DepartmentsAndTheirChoice) {
         EXPECT_NEAR(grid->colWidth(c), widths[c], 15) << "twips through whole pixels";
     }
     // 東店 (仕入高, 消耗品費 from the 諸口 slip) and 西店 (売上高, 雑収入, 消耗品費) interleave by account;
-    // 東店's 諸口 row keeps the 4,000 of net amount the cash paid that no account takes (the tax).
-    EXPECT_EQ(column(grid, 3), QStringList({u"諸口"_qs, u"売上高"_qs, u"仕入高"_qs, u"消耗品費"_qs,
-                                            u"消耗品費"_qs, u"雑収入"_qs}));
-    EXPECT_EQ(grid->textMatrix(1, 7), u"4,000"_qs);
+    // the cash of the 諸口 slip (44,000, no tax) is shared 33,000 : 11,000, net as gross.
+    EXPECT_EQ(column(grid, 3),
+              QStringList({u"売上高"_qs, u"仕入高"_qs, u"消耗品費"_qs, u"消耗品費"_qs, u"雑収入"_qs}));
+    EXPECT_EQ(grid->textMatrix(2, 7), u"33,000"_qs);
     screenshot::save(*result, u"counter_result_departments"_qs);
     // One department.
     result->combo()->setCurrentIndex(2);
@@ -88,7 +88,7 @@ TEST_F(ResultScreenTest, DepartmentsAndTheirChoice) {
     // A second run rebuilds the choice and the grid.
     runCash(2, {3});
     EXPECT_EQ(result->combo()->count(), 2);
-    EXPECT_EQ(column(grid, 0), QStringList({u"3"_qs, u"3"_qs, u"3"_qs}));
+    EXPECT_EQ(column(grid, 0), QStringList({u"3"_qs, u"3"_qs}));
 }
 
 TEST_F(ResultScreenTest, AmountsRedZeroAndBlank) {
