@@ -25,6 +25,7 @@
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/forms/OpenedForm.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
@@ -263,4 +264,38 @@ QString frm自動仕訳実行::sfGet自動仕訳明細Data(int32_t 番号) {
     return result;
 }
 
-std::unique_ptr<I自動仕訳実行> new自動仕訳実行() { return std::make_unique<frm自動仕訳実行>(); }
+namespace {
+
+// A slip's hold on its template dialog. The dialog is a window of the workspace that closes itself,
+// and the forms runtime then deletes it; the slip owns this hold, which reaches the dialog only
+// while it is open and hands its events on. A slip that goes closes the dialog it opened.
+class TemplateDialogHold : public I自動仕訳実行 {
+public:
+    ~TemplateDialogHold() override {
+        if (!dialog_) return;
+        dialog_->RstCopyDone.disconnectAll();
+        dialog_->Unload.disconnectAll();
+        dialog_.close();
+    }
+
+    void show(int16_t 伝票タイプ) override {
+        frm自動仕訳実行& dialog = dialog_.open([] { return new frm自動仕訳実行; });
+        dialog.RstCopyDone.disconnectAll();
+        dialog.Unload.disconnectAll();
+        dialog.RstCopyDone.connect(
+            [this](const std::shared_ptr<ado::Recordset>& rows) { RstCopyDone.raise(rows); });
+        dialog.Unload.connect([this] { Unload.raise(); });
+        dialog.show(伝票タイプ);
+    }
+
+    void bringToFront() override {
+        if (dialog_) dialog_->bringToFront();
+    }
+
+private:
+    forms::OpenedForm<frm自動仕訳実行> dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<I自動仕訳実行> new自動仕訳実行() { return std::make_unique<TemplateDialogHold>(); }

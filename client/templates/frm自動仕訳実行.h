@@ -78,5 +78,6 @@ private:
     std::array<garvent::ControlCmdButton*, 2> buttons_{};
 };
 
-// A new template dialog, as the slip windows create one for their 仕訳 command.
+// The template picker the slip windows create for their 仕訳 command: its show() opens a new template
+// dialog, which it reaches only while the dialog is open.
 std::unique_ptr<I自動仕訳実行> new自動仕訳実行();

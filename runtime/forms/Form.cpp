@@ -150,6 +150,7 @@ void Form::showForm() {
         // The workspace reports an activation only when it changes, and a window manager may hold it
         // back while the frame itself is not active: the form shown active is activated here.
         activateOnce();
+        bringForwardWhenDone(subWindow_);
         return;
     }
     show();

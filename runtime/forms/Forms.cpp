@@ -1,7 +1,9 @@
 #include "runtime/forms/Forms.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 #include "runtime/forms/Form.h"
@@ -38,6 +40,16 @@ bool unloadAll(int16_t mode) {
 void setMdiWorkspace(QMdiArea* area) { workspace() = area; }
 
 QMdiArea* mdiWorkspace() { return workspace(); }
+
+void bringForwardWhenDone(QMdiSubWindow* window) {
+    // Queued with the window as its context: a window deleted meanwhile takes the call with it.
+    QTimer::singleShot(0, window, [window] {
+        QMdiArea* area = window->mdiArea();
+        if (!area || !window->isVisible()) return;
+        if (area->activeSubWindow() != window) area->setActiveSubWindow(window);
+        window->raise();
+    });
+}
 
 namespace detail {
 

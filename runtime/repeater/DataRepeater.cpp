@@ -430,11 +430,13 @@ void DataRepeater::focusRow() {
 }
 
 void DataRepeater::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    // A press on the live row reaches the repeater only when the row's control left it unhandled
-    // (also the press the repeater itself hands on): handing it back to that control would loop.
-    if (live_ && live_->isVisible() && live_->geometry().contains(at)) return;
+    // A press the repeater hands on comes back here when the field leaves it unhandled.
+    if (forwarding_) return;
     clickTarget_ = nullptr;
+    const QPoint at = event->position().toPoint();
+    // A press on the live row reaches the repeater only when the row's control left it unhandled:
+    // handing it back to that control would loop.
+    if (live_ && live_->isVisible() && live_->geometry().contains(at)) return;
     if (event->button() != Qt::LeftButton || !live_) return;
     const int record = topRecord() + at.y() / rowHeight();
     if (record >= recordCount()) return;
@@ -463,8 +465,11 @@ void DataRepeater::clickRecord(const QPoint& inRow) {
     clickTarget_ = target;
 }
 
+// Mouse events the field leaves unhandled go up to its parents, the repeater's viewport among them:
+// while one is handed on, the repeater lets it pass.
 void DataRepeater::forwardMouse(QMouseEvent* event) {
     if (!clickTarget_) return;
+    const QScopedValueRollback<bool> handingOn(forwarding_, true);
     const QPointF global = event->globalPosition();
     QMouseEvent forwarded(event->type(), clickTarget_->mapFromGlobal(global), event->scenePosition(), global,
                           event->button(), event->buttons(), event->modifiers());
@@ -472,7 +477,7 @@ void DataRepeater::forwardMouse(QMouseEvent* event) {
 }
 
 void DataRepeater::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    if (forwarding_ || event->button() != Qt::LeftButton) return;
     forwardMouse(event);
     clickTarget_ = nullptr;
     Click.raise();

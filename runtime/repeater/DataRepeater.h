@@ -155,6 +155,7 @@ private:
     bool showing_ = false;
     bool writing_ = false;
     QPointer<QWidget> clickTarget_;
+    bool forwarding_ = false;  // a mouse event is being handed on to clickTarget_
     QPointer<QWidget> lastField_;
 };
 

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "runtime/forms/Forms.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/report/PageView.h"
@@ -166,6 +167,7 @@ void PreviewWindow::present() {
     scroll_->setFocus();
     window->raise();
     window->activateWindow();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) forms::bringForwardWhenDone(sub);
 }
 
 void PreviewWindow::conceal() { frame()->hide(); }

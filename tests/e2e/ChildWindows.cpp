@@ -1,0 +1,191 @@
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+#include "E2E.h"
+#include "client/shell/frmMain.h"
+#include "runtime/forms/Control.h"
+#include "runtime/forms/Form.h"
+#include "runtime/repeater/DataRepeater.h"
+#include "runtime/vb/Convert.h"
+
+// The windows a screen opens from its own commands, used as their users use them: a dialog closed and
+// opened again, a click into another line of a slip being edited.
+namespace e2e {
+
+namespace {
+
+// The control of the name (and index) inside the widget, or the widget itself when it is one.
+QString controlName(QWidget* widget) {
+    forms::Control* c = forms::controlOf(widget);
+    return c ? c->name() + (c->index() >= 0 ? QStringLiteral("(%1)").arg(c->index()) : QString()) : QString();
+}
+
+// The controls a widget lies in, innermost first, up to its form.
+QString placeOf(QWidget* widget) {
+    QStringList names;
+    for (QWidget* w = widget; w && !qobject_cast<forms::Form*>(w); w = w->parentWidget())
+        if (const QString name = controlName(w); !name.isEmpty()) names << name;
+    return names.join(u'<');
+}
+
+}  // namespace
+
+class ChildWindows : public Session {
+protected:
+    // A new transfer slip of lines 121 / 500 of the amount each, the description typed last, saved.
+    forms::Form* slipOfLines(int lines) {
+        forms::Form* window = openFromMenu(3, 1);
+        if (!window) return nullptr;
+        key(Qt::Key_F4);
+        type(QStringLiteral("15"));
+        for (int field = 0; field < 4; ++field) key(Qt::Key_Return);
+        for (int line = 1; line <= lines; ++line) {
+            EXPECT_TRUE(placeOf(focus()).startsWith(QStringLiteral("SuperTB1(1)<")))
+                << "line " << line << " starts at its debit account, not " << placeOf(focus()).toStdString();
+            for (const QString& text :
+                 {QStringLiteral("121"), QString::number(1000 * line), QStringLiteral("500"),
+                  QString::number(1000 * line), QString(), QStringLiteral("行%1").arg(line)}) {
+                type(text);
+                key(Qt::Key_Return);
+            }
+        }
+        key(Qt::Key_F6);
+        EXPECT_EQ(valueOf(byName(window, QStringLiteral("sbStatus"))).toStdString(), "編集中ではない")
+            << "saved";
+        return window;
+    }
+
+    // A click where a line's field is drawn in the slip's repeater: on the live row for the current
+    // line, on the picture of the line for another.
+    void clickLineField(forms::Form* window, int line, const QString& field) {
+        auto* lines = qobject_cast<repeater::DataRepeater*>(byName(window, QStringLiteral("DataRepeater1")));
+        ASSERT_NE(lines, nullptr);
+        ASSERT_NE(lines->repeatedControl(), nullptr);
+        QWidget* box = byName(lines->repeatedControl(), field);
+        ASSERT_NE(box, nullptr) << field.toStdString();
+        const QPoint inRow = box->mapTo(lines->repeatedControl(), box->rect().center());
+        const QPoint at = lines->recordRect(line - 1).topLeft() + inRow;
+        ASSERT_TRUE(lines->viewport()->rect().contains(at)) << "line " << line << " is in view";
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        settle(200);
+    }
+
+    // Whether the window is the workspace's active one and stands in front of every other.
+    QString notInFront(QWidget* window) {
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* w = window; w && !sub; w = w->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(w);
+        if (!sub) return QStringLiteral("not in the workspace");
+        QStringList problems;
+        if (workspace()->activeSubWindow() != sub)
+            problems << QStringLiteral("not active (the active one is %1)")
+                            .arg(workspace()->activeSubWindow()
+                                     ? workspace()->activeSubWindow()->windowTitle()
+                                     : QStringLiteral("none"));
+        const QList<QMdiSubWindow*> stack = workspace()->subWindowList(QMdiArea::StackingOrder);
+        if (stack.isEmpty() || stack.last() != sub)
+            problems
+                << QStringLiteral("behind %1").arg(stack.isEmpty() ? QString() : stack.last()->windowTitle());
+        if (QApplication::focusWidget() && !sub->isAncestorOf(QApplication::focusWidget()))
+            problems << QStringLiteral("the keyboard is elsewhere");
+        return problems.join(QStringLiteral("; "));
+    }
+};
+
+// The template dialog of a slip closed by its キャンセル and opened again by the slip's 仕訳: each
+// press shows a dialog, and the slip goes on.
+TEST_F(ChildWindows, TheTemplateDialogOpensAgainAfterItWasClosed) {
+    firstStartToMainMenu();
+    forms::Form* window = openFromMenu(3, 1);
+    ASSERT_NE(window, nullptr) << "振替伝票";
+    key(Qt::Key_F4);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        services->expect(QStringLiteral("自動仕訳が１件も登録されていません"));
+        const auto before = shownForms();
+        click(byCaption(window, QStringLiteral("仕訳")));
+        QPointer<forms::Form> dialog = waitForNewForm(before, 3000);
+        ASSERT_NE(dialog, nullptr) << "仕訳 shows the template dialog";
+        EXPECT_EQ(dialog->name().toStdString(), "frm自動仕訳実行");
+        if (press == 1) screenshot(QStringLiteral("template-dialog"));
+        click(byCaption(dialog, QStringLiteral("キャンセル")));
+        EXPECT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }, 3000)) << "キャンセル closes it";
+        settle(100);
+    }
+    EXPECT_EQ(valueOf(byName(window, QStringLiteral("sbStatus"))).toStdString(), "新規レコードの追加中");
+    key(Qt::Key_F7);
+    expectNoUnexpectedBoxes(QStringLiteral("the template dialog"));
+    EXPECT_TRUE(closeWindow(window));
+}
+
+// While a slip of four lines is edited, a click into the description of its second line puts the
+// cursor there, and what is typed goes into that line.
+TEST_F(ChildWindows, AClickIntoAnotherLinesDescriptionWhileEditingTakesTheCursorThere) {
+    firstStartToMainMenu();
+    forms::Form* window = slipOfLines(4);
+    ASSERT_NE(window, nullptr) << "振替伝票";
+    key(Qt::Key_F5);
+    ASSERT_EQ(valueOf(byName(window, QStringLiteral("sbStatus"))).toStdString(), "編集中");
+    for (const int line : {2, 1, 4}) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        clickLineField(window, line, QStringLiteral("MLTB摘要"));
+        ASSERT_TRUE(running());
+        EXPECT_TRUE(placeOf(focus()).contains(QStringLiteral("MLTB摘要"))) << placeOf(focus()).toStdString();
+        auto* lines = qobject_cast<repeater::DataRepeater*>(byName(window, QStringLiteral("DataRepeater1")));
+        const QString text = QStringLiteral("行%1").arg(line);
+        forms::Control* description =
+            forms::controlOf(byName(lines->repeatedControl(), QStringLiteral("MLTB摘要")));
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(vb::CStr(description->getMember(QStringLiteral("Text"))).toStdString(), text.toStdString())
+            << "the live row stands on the clicked line";
+    }
+    type(QStringLiteral("追記"));
+    screenshot(QStringLiteral("fourth-line-description"));
+    key(Qt::Key_F6);
+    EXPECT_EQ(valueOf(byName(window, QStringLiteral("sbStatus"))).toStdString(), "編集中ではない") << "saved";
+    expectNoUnexpectedBoxes(QStringLiteral("the edited slip"));
+    EXPECT_TRUE(closeWindow(window));
+}
+
+// The window a command opens comes to the front, active, with the keyboard: the account list that
+// 勘定科目登録's 印刷 opens, and the slip print's preview.
+TEST_F(ChildWindows, AWindowACommandOpensComesToTheFrontActive) {
+    firstStartToMainMenu();
+    forms::Form* accounts = openFromMenu(2, 2);
+    ASSERT_NE(accounts, nullptr) << "勘定科目登録";
+    auto before = shownForms();
+    click(byCaption(accounts, QStringLiteral("印刷")));
+    forms::Form* list = waitForNewForm(before, 3000);
+    ASSERT_NE(list, nullptr) << "印刷 opens the account list";
+    settle(300);
+    screenshot(QStringLiteral("account-list"));
+    EXPECT_EQ(notInFront(list).toStdString(), "") << list->name().toStdString();
+    EXPECT_TRUE(closeWindow(list));
+    EXPECT_TRUE(closeWindow(accounts));
+
+    forms::Form* slip = slipOfLines(1);
+    ASSERT_NE(slip, nullptr) << "振替伝票";
+    services->expect(QStringLiteral("紙1枚に1伝票づつ印刷しますか"), forms::answer::Yes);
+    const QList<QMdiSubWindow*> windows = workspace()->subWindowList();
+    click(byCaption(slip, QStringLiteral("印刷")));
+    QMdiSubWindow* preview = nullptr;
+    waitFor(
+        [&] {
+            for (QMdiSubWindow* sub : workspace()->subWindowList())
+                if (!windows.contains(sub) && sub->isVisible()) preview = sub;
+            return preview != nullptr;
+        },
+        3000);
+    ASSERT_NE(preview, nullptr) << "印刷 opens the preview";
+    settle(300);
+    screenshot(QStringLiteral("slip-preview"));
+    EXPECT_EQ(notInFront(preview).toStdString(), "") << "the preview";
+    preview->close();
+    settle(100);
+    expectNoUnexpectedBoxes(QStringLiteral("the commands' windows"));
+    EXPECT_TRUE(closeWindow(slip));
+}
+
+}  // namespace e2e
