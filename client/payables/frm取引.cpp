@@ -610,8 +610,7 @@ void frm取引::formUnload(int16_t&) {
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));
     if (const QString r = business_->sfSet連番(); !r.isEmpty())
         warn(r + QStringLiteral(" | Form_Unload sfSet連番 の呼び出しでエラー"));
-    if (履歴表示中 && history_) history_->終了();
-    history_ = nullptr;
+    if (history_) history_->終了();
     closePicker();
 }
 
@@ -979,7 +978,7 @@ void frm取引::明細セル追従() {
             return;
         }
     }
-    if (!履歴表示中 || !history_ || busy()) return;
+    if (!history_ || busy()) return;
     const std::shared_ptr<ado::Recordset>& lines = grid_->dataSource();
     if (!lines || lines->eof() || lines->bof()) return;
     const vb::Variant id = dfNullToZero(lines->value(QStringLiteral("取引先ID")));
@@ -987,12 +986,6 @@ void frm取引::明細セル追従() {
     history_->set取引先ID(id);
     history_->set取引先名(dfNullToStr(lines->value(QStringLiteral("コード"))) + QStringLiteral("  ") +
                           dfNullToStr(lines->value(QStringLiteral("取引先名"))));
-}
-
-void frm取引::attachHistory(frm履歴* history) {
-    history_ = history;
-    履歴表示中 = history != nullptr;
-    if (history) history->Out.connect([this] { 履歴表示中 = false; });
 }
 
 void frm取引::placeList(forms::ComboBox* list, int extraTwips) {

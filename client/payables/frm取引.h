@@ -8,6 +8,7 @@
 
 #include "client/payables/CB取引.h"
 #include "client/payables/CRecordForm.h"
+#include "runtime/forms/OpenedForm.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Currency.h"
 #include "runtime/vb/Event.h"
@@ -46,8 +47,9 @@ class frm履歴;
 //
 // The toolbar's buttons are raised through ToolbarClick, which runs ControlCmdButton1_Click: posting,
 // reading lines from a file, payments from an expense or the transfer file of a payment, the printer
-// settings of the document, the history of the current line's supplier (attached with attachHistory,
-// it follows the grid's line until it closes), the lines as text, and the lists read again.
+// settings of the document, the history of the current line's supplier (it follows the grid's line
+// until it closes), the lines as text, and the lists read again. The settings and history windows
+// close themselves; the screen holds each only while it is open.
 class frm取引 : public CRecordForm, private I取引画面 {
 public:
     explicit frm取引(QWidget* parent = nullptr);
@@ -70,7 +72,6 @@ public:
     void 取引先名確定(bool commit);
     void 支払方法確定(bool commit);
     QString sfInspect_保存();
-    void attachHistory(frm履歴* history);
     // The operator who posts, and whether the operator holds the entry or administration right.
     void setOperator(int32_t id, bool mayPost);
     // The toolbar command of the button; nothing while the title label is empty (no mode set).
@@ -100,8 +101,9 @@ public:
     forms::Label* methodLabel() const { return methodLabel_; }
     garvent::ControlCmdButton* toolbarButton(int index) const { return toolbar_[index]; }
     frm事前登録選択* picker() const { return picker_.get(); }
-    frmプリンタの設定* printerSettings() const { return printerSettings_.get(); }
-    frm履歴* historyWindow() const { return historyWindow_.get(); }
+    // The settings and history windows while they are open, else nullptr.
+    frmプリンタの設定* printerSettings() const;
+    frm履歴* historyWindow() const;
     frmCSV* textViewer() const;
 
 protected:
@@ -185,20 +187,17 @@ private:
     vb::CollectionPtr suppliers_;
     CB取引::RowIndex supplierNumbers_;  // by 順番
     std::unique_ptr<frm事前登録選択> picker_;
-    frm履歴* history_ = nullptr;
-    bool 履歴表示中 = false;
     bool 設定中 = false;
     bool 保存エラー = false;
     QString 編集前順番;
     bool lockTaken_ = false;
     bool activated_ = false;
-    bool プリンタ設定中 = false;
     std::function<void()> printCommand_;
     int32_t operatorID_ = 0;
     bool mayPost_ = false;
-    std::unique_ptr<frmプリンタの設定> printerSettings_;
-    std::unique_ptr<frm履歴> historyWindow_;  // the last history window the toolbar opened
-    QPointer<frmCSV> viewer_;                 // the last text viewer, which lives on by itself
+    forms::OpenedForm<frmプリンタの設定> printerSettings_;
+    forms::OpenedForm<frm履歴> history_;
+    QPointer<frmCSV> viewer_;  // the last text viewer, which lives on by itself
     std::array<lumeno::SuperTB*, 8> fields_{};
     std::array<forms::TextBox*, 2> keys_{};
     std::array<fennick::ControlSPCheck*, 3> checks_{};

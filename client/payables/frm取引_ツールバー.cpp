@@ -66,6 +66,8 @@ public:
 }  // namespace
 
 frmCSV* frm取引::textViewer() const { return viewer_.data(); }
+frmプリンタの設定* frm取引::printerSettings() const { return printerSettings_.get(); }
+frm履歴* frm取引::historyWindow() const { return history_.get(); }
 
 void frm取引::setOperator(int32_t id, bool mayPost) {
     operatorID_ = id;
@@ -245,33 +247,30 @@ void frm取引::toolbarPayments() {
 
 // One settings window at a time: a press while it is open does nothing.
 void frm取引::toolbarPrinterSettings() {
-    if (プリンタ設定中 || (!isExpense() && !isPayment())) return;
+    if (printerSettings_ || (!isExpense() && !isPayment())) return;
     const QString document = isPayment() ? print_->text() : QStringLiteral("取引費用印刷");
-    printerSettings_ = std::make_unique<frmプリンタの設定>();
-    printerSettings_->setCaption(document + QStringLiteral("設定"));
-    printerSettings_->set伝票名(document);
-    printerSettings_->Out.connect([this] { プリンタ設定中 = false; });
-    プリンタ設定中 = true;
-    printerSettings_->showForm();
+    frmプリンタの設定& settings = printerSettings_.open([] { return new frmプリンタの設定; });
+    settings.setCaption(document + QStringLiteral("設定"));
+    settings.set伝票名(document);
+    settings.showForm();
 }
 
 // ---- 履歴表示 ------------------------------------------------------------------------------------------
 
 void frm取引::toolbarHistory() {
-    if (履歴表示中 || (!isExpense() && !isPayment())) return;
+    if (history_ || (!isExpense() && !isPayment())) return;
     const std::shared_ptr<ado::Recordset>& lines = grid_->dataSource();
     if (!lines || !lines->isOpen() || lines->eof() || lines->bof()) return;
     const vb::Variant id = dfNullToZero(lines->value(QStringLiteral("取引先ID")));
     if (vb::CDbl(id) <= 0) return;
     const QString kind = isPayment() ? QStringLiteral("支払履歴") : QStringLiteral("費用履歴");
     if (dfIsFormLoaded(kind)) return;
-    historyWindow_ = std::make_unique<frm履歴>();
-    historyWindow_->setキャプション(kind);
-    historyWindow_->set取引先ID(id);
-    historyWindow_->set取引先名(dfNullToStr(lines->value(QStringLiteral("コード"))) + QStringLiteral("  ") +
-                                dfNullToStr(lines->value(QStringLiteral("取引先名"))));
-    historyWindow_->showForm();
-    attachHistory(historyWindow_.get());
+    frm履歴& history = history_.open([] { return new frm履歴; });
+    history.setキャプション(kind);
+    history.set取引先ID(id);
+    history.set取引先名(dfNullToStr(lines->value(QStringLiteral("コード"))) + QStringLiteral("  ") +
+                        dfNullToStr(lines->value(QStringLiteral("取引先名"))));
+    history.showForm();
 }
 
 // ---- データ ----------------------------------------------------------------------------------------------

@@ -536,10 +536,8 @@ void frm取引先::formUnload(int16_t&) {
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     if (const QString r = sfSaveForm値(this); !r.isEmpty())
         warn(r + QStringLiteral(" | Form_Unload sfSaveForm値の呼び出しでエラー"));
-    for (frm履歴*& history : histories_) {
+    for (forms::OpenedForm<frm履歴>& history : histories_)
         if (history) history->終了();
-        history = nullptr;
-    }
     if (postal_ && postal_->isLoaded()) postal_->unload();
     if (search_ && search_->isLoaded()) search_->unload();
 }
@@ -667,15 +665,14 @@ void frm取引先::search() {
 void frm取引先::openHistory(int index) {
     const QString kind = index == 0 ? QStringLiteral("費用履歴") : QStringLiteral("支払履歴");
     if (dfIsFormLoaded(kind)) return;
-    auto* history = new frm履歴;
-    history->setDestroyOnUnload(true);
-    history->setキャプション(kind);
-    history->set取引先ID(dfNullToZero(id_->text()));
-    history->set取引先名(fields_[0]->Text() + QStringLiteral("  ") + fields_[2]->Text());
-    history->Out.connect([this, index] { histories_[index] = nullptr; });
-    histories_[index] = history;
-    history->showForm();
+    frm履歴& history = histories_[index].open([] { return new frm履歴; });
+    history.setキャプション(kind);
+    history.set取引先ID(dfNullToZero(id_->text()));
+    history.set取引先名(fields_[0]->Text() + QStringLiteral("  ") + fields_[2]->Text());
+    history.showForm();
 }
+
+frm履歴* frm取引先::history(int index) const { return histories_[index].get(); }
 
 void frm取引先::fieldGotFocus(int index) {
     if (Form状態() != 2 && Form状態() != 3) return;

@@ -5,6 +5,7 @@
 
 #include "client/payables/CB取引先.h"
 #include "client/payables/CRecordForm.h"
+#include "runtime/forms/OpenedForm.h"
 #include "runtime/vb/Collection.h"
 
 namespace forms {
@@ -65,7 +66,8 @@ public:
     garvent::ControlCmdButton* historyButton(int index) const { return historyButtons_[index]; }
     frm検索* picker() const { return search_.get(); }
     frm郵便番号検索* postalSearch() const { return postal_.get(); }
-    frm履歴* history(int index) const { return histories_[index]; }
+    // The expense (0) or payment (1) history window while it is open, else nullptr.
+    frm履歴* history(int index) const;
     CB取引先& suppliers() { return *suppliers_; }
 
 protected:
@@ -117,7 +119,7 @@ private:
     std::unique_ptr<Grid> gridAdapter_;
     std::unique_ptr<frm検索> search_;
     std::unique_ptr<frm郵便番号検索> postal_;
-    std::array<frm履歴*, 2> histories_{};
+    std::array<forms::OpenedForm<frm履歴>, 2> histories_;
     std::array<lumeno::SuperTB*, 33> fields_{};
     std::array<forms::ComboBox*, 6> combos_{};
     std::array<fennick::ControlSPCheck*, 12> checks_{};

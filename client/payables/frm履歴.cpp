@@ -177,10 +177,13 @@ void frm履歴::showData() {
         QFile::remove(path);
         return;
     }
-    viewer_ = std::make_unique<frmCSV>();
-    viewer_->setCsvFileName(path);
-    viewer_->showForm();
+    auto* viewer = new frmCSV;
+    viewer_.hold(viewer);
+    viewer->setCsvFileName(path);
+    viewer->showForm();
 }
+
+frmCSV* frm履歴::viewer() const { return viewer_.get(); }
 
 void frm履歴::formActivate() {
     if (activated_) return;

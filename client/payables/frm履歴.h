@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/forms/Form.h"
+#include "runtime/forms/OpenedForm.h"
 #include "runtime/vb/Event.h"
 #include "runtime/vb/Variant.h"
 
@@ -37,7 +38,8 @@ public:
 
     forms::DataGrid* grid() const { return grid_; }
     garvent::ControlCmdButton* dataButton() const { return button_; }
-    frmCSV* viewer() const { return viewer_.get(); }
+    // The viewer of the last データ while it is open, else nullptr.
+    frmCSV* viewer() const;
 
     vb::Event<> Out;
 
@@ -62,7 +64,7 @@ private:
     forms::Label* supplier_ = nullptr;
     forms::DataGrid* grid_ = nullptr;
     garvent::ControlCmdButton* button_ = nullptr;
-    std::unique_ptr<frmCSV> viewer_;
+    forms::OpenedForm<frmCSV> viewer_;  // each データ opens a viewer of its own
 };
 
 // The history query of the kind for the supplier ID ("" for an unknown kind).

@@ -232,10 +232,13 @@ void frm資料せん::exportList() {
         forms::msgBox(failed, forms::mb::OKOnly);
         return;
     }
-    viewer_ = std::make_unique<frmCSV>();
-    viewer_->setCsvFileName(path);
-    viewer_->showForm();
+    auto* viewer = new frmCSV;
+    viewer_.hold(viewer);
+    viewer->setCsvFileName(path);
+    viewer->showForm();
 }
+
+frmCSV* frm資料せん::viewer() const { return viewer_.get(); }
 
 void frm資料せん::formResize() {
     try {

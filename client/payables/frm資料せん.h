@@ -5,6 +5,7 @@
 
 #include "client/payables/M資料せん.h"
 #include "runtime/forms/Form.h"
+#include "runtime/forms/OpenedForm.h"
 
 class CB伝票検索;
 class QProgressBar;
@@ -43,7 +44,8 @@ public:
     garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
     forms::FlexGrid* grid() const { return grid_; }
     QProgressBar* progressBar() const { return progress_; }
-    frmCSV* viewer() const { return viewer_.get(); }
+    // The viewer of the last データ while it is open, else nullptr.
+    frmCSV* viewer() const;
 
 protected:
     void formLoad() override;
@@ -62,5 +64,5 @@ private:
     forms::FlexGrid* grid_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::unique_ptr<CB伝票検索> business_;
-    std::unique_ptr<frmCSV> viewer_;
+    forms::OpenedForm<frmCSV> viewer_;  // each データ opens a viewer of its own
 };
