@@ -19,6 +19,14 @@ double number(const QSettings& settings, const char* key) {
     return ok ? value : 0;
 }
 
+// The window within the screen: no bigger than it, and moved in (left and up) where it stands out.
+QRect fittedInto(QRect window, const QRect& screen) {
+    window.setSize(window.size().boundedTo(screen.size()));
+    window.moveLeft(std::clamp(window.left(), screen.left(), screen.right() + 1 - window.width()));
+    window.moveTop(std::clamp(window.top(), screen.top(), screen.bottom() + 1 - window.height()));
+    return window;
+}
+
 }  // namespace
 
 WindowPlacement WindowPlacement::stored() {
@@ -50,8 +58,10 @@ QRect restoredGeometry(const WindowPlacement& p, const QList<QRect>& screens) {
     QRect rect(forms::twipsToPixels(std::max(p.left, 0.0)), forms::twipsToPixels(std::max(p.top, 0.0)),
                forms::twipsToPixels(std::max(p.width, kMinWidth)),
                forms::twipsToPixels(std::max(p.height, kMinHeight)));
-    const bool visible =
-        std::any_of(screens.begin(), screens.end(), [&](const QRect& s) { return s.intersects(rect); });
-    if (!visible && !screens.isEmpty()) rect.moveTopLeft(screens.first().topLeft());
-    return rect;
+    if (screens.isEmpty()) return rect;
+    const auto on =
+        std::find_if(screens.begin(), screens.end(), [&](const QRect& s) { return s.intersects(rect); });
+    if (on != screens.end()) return fittedInto(rect, *on);
+    rect.moveTopLeft(screens.first().topLeft());
+    return fittedInto(rect, screens.first());
 }

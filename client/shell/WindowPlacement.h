@@ -15,7 +15,8 @@ struct WindowPlacement {
 };
 
 // The normal window's place in pixels: top and left at least 0, height at least 1230 and width
-// at least 2610 twips; a window that would lie outside every screen is brought to the top left of
-// the first one. A first start (nothing stored) fills the first screen's available area (without a
+// at least 2610 twips, and whole on the screen it stands on (on the first one when it would lie
+// outside every screen): a placement kept from a bigger screen is made to fit, so that the
+// workspace is all in view. A first start (nothing stored) fills the first screen's available area (without a
 // screen, the frame's start size 16725 x 11000) rather than shrinking it to the minimums.
 QRect restoredGeometry(const WindowPlacement& placement, const QList<QRect>& screens);

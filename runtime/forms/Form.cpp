@@ -200,10 +200,18 @@ void Form::placeBottomBars() {
         if (bar) bar->setGeometry(0, QWidget::height() - bar->height(), QWidget::width(), bar->height());
 }
 
-// Where the form's window must lie: the workspace for an MDI child, else the screen.
+// Where the form's window must lie: the part of the workspace the screen shows for an MDI child (a
+// frame larger than its screen, or moved partly off it, hides the rest), else the screen.
 QRect Form::placementArea() const {
-    if (subWindow_ && subWindow_->mdiArea())
-        return QRect(QPoint(0, 0), subWindow_->mdiArea()->viewport()->size());
+    if (subWindow_ && subWindow_->mdiArea()) {
+        const QWidget* viewport = subWindow_->mdiArea()->viewport();
+        const QRect whole(QPoint(0, 0), viewport->size());
+        const QScreen* screen = viewport->screen();
+        if (!screen) return whole;
+        const QRect available = screen->availableGeometry();
+        const QRect shown = whole & QRect(viewport->mapFromGlobal(available.topLeft()), available.size());
+        return shown.isEmpty() ? whole : shown;
+    }
     const QScreen* screen = frameWidget()->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -220,8 +228,9 @@ void Form::placeWithin(const QRect& area, QSize designed) {
     QRect placed(frame->pos(), designed);
     if (keptPlacement_ && area.contains(keptPlacement_->topLeft())) {
         placed.moveTopLeft(keptPlacement_->topLeft());
+        // A size kept from a bigger screen is cut to the area, never below the designed size.
         if (keptPlacement_->width() >= designed.width() && keptPlacement_->height() >= designed.height())
-            placed.setSize(keptPlacement_->size());
+            placed.setSize(keptPlacement_->size().boundedTo(area.size()).expandedTo(designed));
     }
     if (!area.isEmpty()) {
         placed.moveLeft(

@@ -2,9 +2,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include "E2E.h"
+#include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/frmMain.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
@@ -186,6 +188,41 @@ TEST_F(ChildWindows, AWindowACommandOpensComesToTheFrontActive) {
     settle(100);
     expectNoUnexpectedBoxes(QStringLiteral("the commands' windows"));
     EXPECT_TRUE(closeWindow(slip));
+}
+
+// A frame larger than its screen (as one kept from a bigger screen, or dragged partly off it) shows
+// only part of its workspace: a window opens whole in the part the user sees, also where it was kept
+// beyond it.
+TEST_F(ChildWindows, AWindowOpensWholeInThePartOfTheWorkspaceOnTheScreen) {
+    firstStartToMainMenu();
+    frame().showNormal();
+    settle(300);
+    const QRect screen = frame().screen()->availableGeometry();
+    frame().setGeometry(QRect(screen.topLeft(), screen.size() + QSize(320, 200)));
+    settle(500);
+    const QRect shown(workspace()->viewport()->mapFromGlobal(screen.topLeft()), screen.size());
+    ASSERT_GT(workspace()->viewport()->width(), shown.right()) << "the workspace reaches beyond the screen";
+    struct Window {
+        int page, key;
+    };
+    for (const Window w : {Window{2, 6}, Window{7, 6}, Window{7, 5}}) {
+        SCOPED_TRACE(std::to_string(w.page) + "-F" + std::to_string(w.key));
+        forms::Form* form = openFromMenu(w.page, w.key);
+        ASSERT_NE(form, nullptr);
+        // Moved by its user to the screen's right edge, where half of it is out of sight, and closed:
+        // the place is kept for the next opening.
+        QMdiSubWindow* sub = form->subWindow();
+        sub->move(shown.right() - sub->width() / 2, std::max(shown.top(), 0) + 40);
+        ASSERT_TRUE(closeWindow(form));
+        form = openFromMenu(w.page, w.key);
+        ASSERT_NE(form, nullptr);
+        settle(200);
+        screenshot(QStringLiteral("reopened-%1-F%2").arg(w.page).arg(w.key));
+        EXPECT_EQ(wholenessProblems(*form).join(QStringLiteral("; ")).toStdString(), "")
+            << form->name().toStdString();
+        EXPECT_TRUE(closeWindow(form));
+    }
+    expectNoUnexpectedBoxes(QStringLiteral("the windows opened again"));
 }
 
 }  // namespace e2e

@@ -10,7 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 
 #include "client/shell/MDIMain_Kaimo.h"
@@ -399,31 +399,40 @@ forms::Form* Session::waitForNewForm(const std::vector<forms::Form*>& before, in
     return found;
 }
 
+QRect Session::workspaceInView() const {
+    const QWidget* viewport = workspace()->viewport();
+    const QRect whole(QPoint(0, 0), viewport->size());
+    const QScreen* screen = viewport->screen();
+    if (!screen) return whole;
+    const QRect available = screen->availableGeometry();
+    return whole & QRect(viewport->mapFromGlobal(available.topLeft()), available.size());
+}
+
 QStringList Session::wholenessProblems(forms::Form& form) const {
     QStringList problems;
-    QMdiArea* area = workspace();
     QMdiSubWindow* sub = form.subWindow();
     if (form.isMdiChild() && !sub) problems << QStringLiteral("not shown in the workspace");
     if (sub) {
         if (sub->isMinimized()) problems << QStringLiteral("shown minimised");
-        const QRect inside = sub->geometry();
-        const QWidget* viewport = area->viewport();
-        // What the workspace lets a user reach: its viewport, widened by what its scroll bars scroll.
-        QRect reach(QPoint(0, 0), viewport->size());
-        const QScrollBar* h = area->horizontalScrollBar();
-        const QScrollBar* v = area->verticalScrollBar();
-        if (h->isVisible()) reach.adjust(-h->value(), 0, h->maximum() - h->value(), 0);
-        if (v->isVisible()) reach.adjust(0, -v->value(), 0, v->maximum() - v->value());
-        if (!reach.contains(inside))
-            problems << QStringLiteral("window at %1,%2 %3×%4 beyond the workspace's reach %5,%6 %7×%8")
-                            .arg(inside.x())
-                            .arg(inside.y())
-                            .arg(inside.width())
-                            .arg(inside.height())
-                            .arg(reach.x())
-                            .arg(reach.y())
-                            .arg(reach.width())
-                            .arg(reach.height());
+        const QRect frame = sub->geometry();
+        const QRect seen = workspaceInView();
+        // Where the window fits, its whole frame lies in the part of the workspace the user sees;
+        // where it does not, it starts at that part's top left edge, the rest reached by scrolling.
+        const auto placed = [](int start, int length, int seenStart, int seenLength) {
+            return length <= seenLength ? start >= seenStart && start + length <= seenStart + seenLength
+                                        : start == seenStart;
+        };
+        if (!placed(frame.x(), frame.width(), seen.x(), seen.width()) ||
+            !placed(frame.y(), frame.height(), seen.y(), seen.height()))
+            problems << QStringLiteral("window at %1,%2 %3×%4 outside the workspace in view %5,%6 %7×%8")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(seen.x())
+                            .arg(seen.y())
+                            .arg(seen.width())
+                            .arg(seen.height());
     }
     for (forms::Control* control : form.controls()) {
         QWidget* widget = control->widget();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -188,8 +189,10 @@ protected:
     std::vector<forms::Form*> shownForms() const;
     // The form shown since `before` was taken (the latest one), waiting for it.
     forms::Form* waitForNewForm(const std::vector<forms::Form*>& before, int timeoutMs = 5000);
-    // What keeps a user from using a window whole: placed outside the workspace, a control or a
-    // caption cut off, covered, or out of reach.
+    // The part of the workspace's viewport the screen shows (all of it unless the frame stands out).
+    QRect workspaceInView() const;
+    // What keeps a user from using a window whole: placed outside the workspace in view, a control
+    // or a caption cut off, covered, or out of reach.
     QStringList wholenessProblems(forms::Form& form) const;
     // A picture of the frame as shown, under the build folder, named for the case and the moment.
     // A window of its own is pictured alone.

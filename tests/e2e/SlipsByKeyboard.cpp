@@ -264,7 +264,7 @@ TEST_F(SlipsByKeyboard, AnFKeyRunsItsCommandAgainAfterTheMessageItShowed) {
             answerRealBox(message, QStringLiteral("OK"));
             this->key(key);
             // The window manager gives back the activation the box took; offscreen the case does.
-            if (displayKind() == QStringLiteral("offscreen")) window->window()->activateWindow();
+            if (displayKind().startsWith(QStringLiteral("offscreen"))) window->window()->activateWindow();
             EXPECT_TRUE(waitFor([&] { return window->isActiveWindow(); }, 3000));
             EXPECT_EQ(services->takeUnmet(), QStringList())
                 << "press " << press << " of " << message.toStdString();

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -49,14 +51,24 @@ bool exited(pid_t pid) {
     return waitpid(pid, &status, WNOHANG) == pid;
 }
 
-// The offscreen platform's screen: the size of a common desktop, at the screens' design resolution.
-QString offscreenConfig(const QString& scratch) {
+// The offscreen platform's screen of the size, at the screens' design resolution.
+QString offscreenConfig(const QString& scratch, QSize size) {
     const QString path = QDir(scratch).filePath(QStringLiteral("offscreen.json"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"screens":[{"name":"e2e","x":0,"y":0,"width":1600,"height":1000,)"
-                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        file.write(QStringLiteral(R"({"screens":[{"name":"e2e","x":0,"y":0,"width":%1,"height":%2,)"
+                                  R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toLatin1());
     return path;
+}
+
+// The offscreen kinds: "offscreen" (a common desktop, 1600×1000) and "offscreen-1280x800" (a small one).
+std::optional<QSize> offscreenSize(const QString& kind) {
+    if (kind == QStringLiteral("offscreen")) return QSize(1600, 1000);
+    if (kind == QStringLiteral("offscreen-1280x800")) return QSize(1280, 800);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -64,9 +76,9 @@ QString offscreenConfig(const QString& scratch) {
 std::unique_ptr<TestDisplay> TestDisplay::open(const QString& scratch, QString& failure) {
     std::unique_ptr<TestDisplay> display(new TestDisplay);
     const QString wanted = qEnvironmentVariable("ORVANTA_E2E_DISPLAY", QStringLiteral("offscreen"));
-    if (wanted == QStringLiteral("offscreen")) {
+    if (const std::optional<QSize> size = offscreenSize(wanted)) {
         display->kind_ = wanted;
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + offscreenConfig(scratch)).toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + offscreenConfig(scratch, *size)).toLocal8Bit());
         return display;
     }
     display->kind_ = QStringLiteral("x11");
@@ -75,7 +87,8 @@ std::unique_ptr<TestDisplay> TestDisplay::open(const QString& scratch, QString& 
         return display;
     }
     if (wanted != QStringLiteral("x11")) {
-        failure = QStringLiteral("ORVANTA_E2E_DISPLAY is neither offscreen nor x11: ") + wanted;
+        failure =
+            QStringLiteral("ORVANTA_E2E_DISPLAY is neither offscreen, offscreen-1280x800 nor x11: ") + wanted;
         return nullptr;
     }
     if (!display->startX(scratch, failure) || !display->startWindowManager(scratch, failure)) return nullptr;

@@ -6,9 +6,9 @@
 #include <memory>
 
 // Where the suite's program shows its windows. "offscreen": Qt's offscreen platform with one
-// 1600×1000 screen. "x11": an X server of the suite's own (Xvfb, 1280×800) with a window manager
-// (openbox), started before the application and stopped after it. "inherit": the X display and
-// window manager a parent run of the suite started (its next start of the program).
+// 1600×1000 screen ("offscreen-1280x800": with a small one). "x11": an X server of the suite's own (Xvfb,
+// 1280×800) with a window manager (openbox), started before the application and stopped after it. "inherit":
+// the X display and window manager a parent run of the suite started (its next start of the program).
 class TestDisplay {
 public:
     ~TestDisplay();
@@ -20,7 +20,7 @@ public:
     // or window manager is a failure, never a reason to skip.
     static std::unique_ptr<TestDisplay> open(const QString& scratch, QString& failure);
 
-    // "offscreen" or "x11"; the screenshots' folder is named by it.
+    // "offscreen", "offscreen-1280x800" or "x11"; the screenshots' folder is named by it.
     QString kind() const { return kind_; }
 
 private:

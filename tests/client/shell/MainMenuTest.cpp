@@ -191,8 +191,8 @@ TEST_F(MainMenu, F12EndsTheProgramUnlessAScreenIsOpen) {
     other->setMdiChild(true);
     other->setDestroyOnUnload(true);
     other->showForm();
+    QApplication::processEvents();  // the window comes forward; the user goes back to the menu
     menu()->operatorBox()->setFocus();
-    QApplication::processEvents();
     press(Qt::Key_F12);
     EXPECT_EQ(services.prompts(), std::vector<QString>{QStringLiteral("すべての作業を終えて下さい")});
     EXPECT_TRUE(frame->isVisible());

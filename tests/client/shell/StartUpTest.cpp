@@ -178,6 +178,11 @@ TEST_F(StartUp, WindowPlacementTable) {
         {"negative place raised to 0", {0, -200, -3000, 500, 3000, true}, QRect(0, 0, 200, 82)},
         {"kept as stored", {1, 1500, 3000, 6000, 9000, true}, QRect(200, 100, 600, 400)},
         {"off every screen: brought back", {0, 90000, 90000, 6000, 9000, true}, QRect(0, 0, 600, 400)},
+        // Kept from a bigger screen: 2400 x 1300 pixels, and 600 pixels wide at 1500.
+        {"bigger than the screen: fitted into it", {0, 0, 0, 19500, 36000, true}, QRect(0, 0, 1920, 1080)},
+        {"standing out to the right and below: moved in",
+         {0, 15000, 22500, 6000, 9000, true},
+         QRect(1320, 680, 600, 400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

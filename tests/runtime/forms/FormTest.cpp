@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -274,7 +275,7 @@ TEST(Form, KeptPlacementIsTakenOnlyWhereItIsSane) {
         QRect kept;      // twips: left, top, width, height
         QRect expected;  // pixels
     };
-    // The form designs itself 600 x 400 pixels; the workspace is 1000 x 700.
+    // The form designs itself 600 x 400 pixels; the workspace is 750 x 550, whole on the screen.
     const Case cases[] = {
         {"kept and sane: taken whole", QRect(1500, 750, 9750, 6750), QRect(100, 50, 650, 450)},
         {"smaller than designed: its place, the designed size", QRect(1500, 750, 1500, 450),
@@ -282,16 +283,34 @@ TEST(Form, KeptPlacementIsTakenOnlyWhereItIsSane) {
         {"kept as a title bar only: the designed size", QRect(0, 0, 0, 0), QRect(0, 0, 600, 400)},
         {"off the workspace: the designed size inside it", QRect(90000, 90000, 9000, 6000),
          QRect(0, 0, 600, 400)},
-        {"partly out: moved in", QRect(9000, 6000, 9000, 6000), QRect(400, 300, 600, 400)},
+        {"partly out: moved in", QRect(9000, 6000, 9000, 6000), QRect(150, 150, 600, 400)},
+        {"kept bigger than the workspace: cut to it", QRect(0, 0, 15000, 12000), QRect(0, 0, 750, 550)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Workspace workspace(QSize(1000, 700));
+        Workspace workspace(QSize(750, 550));
         SizedForm form(9000, 6000);
         form.load();
         form.restorePlacement(c.kept.top(), c.kept.left(), c.kept.height(), c.kept.width());
         form.showForm();
         EXPECT_EQ(form.subWindow()->geometry(), c.expected);
+    }
+}
+
+// A workspace larger than its screen (a frame standing out of it) shows only part of itself: a
+// window, also one kept beyond that part, opens whole in it, moved left and up.
+TEST(Form, AWindowOpensInThePartOfTheWorkspaceTheScreenShows) {
+    Workspace workspace(QSize(1600, 1200));
+    const QRect screen = workspace.area.screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1600);
+    for (const QRect kept : {QRect(), QRect(15000, 9000, 9000, 6000)}) {
+        SizedForm form(9000, 6000);
+        form.load();
+        if (!kept.isNull()) form.restorePlacement(kept.top(), kept.left(), kept.height(), kept.width());
+        form.showForm();
+        const QRect shown(form.subWindow()->mapToGlobal(QPoint(0, 0)), form.subWindow()->size());
+        EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y();
+        EXPECT_EQ(shown.size(), QSize(600, 400));
     }
 }
 
