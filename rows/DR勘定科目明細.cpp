@@ -140,9 +140,11 @@ void DR勘定科目明細::connectBoxes() {
             if (isEditing()) box->IMEMode(i == 0 ? lumeno::オフ : lumeno::全角ひらがな);
         });
     }
+    // A code is asked about when the operator leaves it, not when the host hides the rows (its
+    // command has already run, and a save asks again).
     boxes_[0]->LostFocus.connect([this] {
         boxes_[0]->IMEMode(lumeno::オフ);
-        codeAccepted();
+        if (isVisible()) codeAccepted();
     });
     boxes_[1]->LostFocus.connect([this] { boxes_[1]->IMEMode(lumeno::オフ); });
     boxes_[0]->Out.connect([this](int16_t& keyCode, int16_t& shift) { codeOut(keyCode, shift); });

@@ -170,6 +170,24 @@ TEST_F(JournalList, DataWritesTheLinesAsShiftJisTabTextWithCrLf) {
     EXPECT_FALSE(QFile::exists(form->dataFileName()));
 }
 
+// A description holding a tab is written with a blank in its place: the operator is told so, naming
+// the description's column, and the viewer opens on the file.
+TEST_F(JournalList, DataWithATabInADescriptionTellsItsColumnAndOpensTheViewer) {
+    journalLines();
+    gLocalConnection->execute(u"UPDATE T_仕訳データ SET 摘要 = '六月\t売上' WHERE 摘要 = '六月 売上';"_qs);
+    auto form = open(1, 1);
+    QTest::keyClick(form->button(1), Qt::Key_Return);
+    EXPECT_EQ(
+        services.prompts(),
+        std::vector<QString>{
+            u"書き出せない文字を置き換えました（1件）: 1行目 26列目: タブ・改行を空白に置き換えました"_qs});
+    ASSERT_NE(form->viewer(), nullptr);
+    QFile file(form->viewer()->shownFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QByteArray::fromHex("985a8c8e2094848fe3")));  // 六月 売上
+    form->viewer()->unload();
+}
+
 TEST_F(JournalList, ReloadAsksTheOpenerAndClosesWhenNothingIsLeft) {
     journalLines();
     auto form = open(1, 1);
