@@ -103,6 +103,7 @@ void DR勘定科目明細::build() {
         rowparts::place(lists_[size_t(i)], kTexts[i][0], 0, kTexts[i][1], 300);
     }
     setFixedSize(forms::twipsToPixels(kTexts[4][0] + kTexts[4][1]), forms::twipsToPixels(kHeight));
+    rowparts::centreTextInk(this);
 }
 
 void DR勘定科目明細::addProperties() {

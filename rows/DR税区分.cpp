@@ -47,4 +47,5 @@ DR税区分::DR税区分(QWidget* parent) : EditableRow(std::make_shared<CEvent�
         box->Change.connect([this, name] { propertyChanged(name); });
     }
     setFixedSize(forms::twipsToPixels(6375), forms::twipsToPixels(kHeight));
+    rowparts::centreTextInk(this);
 }

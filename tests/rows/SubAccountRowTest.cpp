@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "RowHost.h"
 #include "controls/supertb/SuperTB.h"
@@ -254,6 +255,24 @@ TEST_F(SubAccountRow, ATaxCategoryWithoutANameFailsTheListFilling) {
     EXPECT_EQ(row().sfSetRstCombo(makeRecords({{QStringLiteral("ID"), ado::adInteger, {}}}, {})), QString());
     EXPECT_EQ(row().Combo1(0)->listCount(), 1);  // an empty recordset keeps the tax-category items
     EXPECT_EQ(row().Combo1(4)->listCount(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the line stand clear of their boxes' borders: a name's ink keeps a margin above and
+// below it inside its box.
+TEST_F(SubAccountRow, TheTextsStandClearOfTheBoxBorders) {
+    loadLines();
+    QLineEdit* boxes[] = {nameBox(), row().Text1(1)};
+    for (QLineEdit* box : boxes) {
+        SCOPED_TRACE(box->text().toStdString());
+        const auto [above, below] = inkMargins(box);
+        EXPECT_GE(above, 3);
+        EXPECT_GE(below, 3);
+        EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
+    }
 }
 
 }  // namespace
