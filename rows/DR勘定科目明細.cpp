@@ -1,5 +1,7 @@
 #include "rows/DR勘定科目明細.h"
 
+#include <algorithm>
+
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -53,12 +55,20 @@ int16_t shortNumber(const QString& text) {
     return vb::CInt(value);
 }
 
+// Fills a list of fixed entries and makes it wide enough to show the longest of them whole while it
+// is open over its column; a list that would then pass the row's right edge grows to the left.
 void fillFixed(forms::ComboBox* list, const char16_t* const* items, int count) {
     list->clearItems();
     for (int i = 0; i < count; ++i) {
         const int at = list->addListItem(QString::fromUtf16(items[i]));
         list->setItemData(at, i + 1);
     }
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QRect place = list->geometry();
+    place.setWidth(std::max(place.width(), list->sizeHint().width()));
+    const int rowRight = list->parentWidget()->width();
+    if (place.right() >= rowRight) place.moveRight(rowRight - 1);
+    list->setGeometry(place);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 #include <cstdlib>
 
 #include "RowHost.h"
@@ -273,6 +276,32 @@ TEST_F(SubAccountRow, TheTextsStandClearOfTheBoxBorders) {
         EXPECT_GE(below, 3);
         EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The lists of fixed entries show each entry whole while they are open over their column.
+TEST_F(SubAccountRow, TheFixedListsShowTheirEntriesWhole) {
+    loadLines();
+    for (int index : {2, 3, 4}) {
+        forms::ComboBox* list = row().Combo1(index);
+        const QFontMetrics metrics(list->font());
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = list->isEditable();
+        const QRect field = static_cast<QWidget*>(list)->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->listCount(); ++i)
+            EXPECT_GE(field.width(), metrics.horizontalAdvance(list->itemText(i)))
+                << list->itemText(i).toStdString();
+        EXPECT_LE(list->geometry().right(), row().width() - 1) << index;
+    }
+    rs->moveNext();  // 四捨五入
+    QTest::mouseClick(row().Text1(4), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    savePng(QStringLiteral("DR勘定科目明細_端数計算"));
 }
 
 }  // namespace
