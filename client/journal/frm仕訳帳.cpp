@@ -146,8 +146,9 @@ void frm仕訳帳::build() {
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
         buttons_[i] = button;
     }
-    // Printing goes through the preview.
+    // Printing goes through the preview: 印刷 is out of reach of the mouse and of the focus.
     buttons_[0]->Enabled(false);
+    buttons_[0]->setEnabled(false);
     const int order[6] = {0, 5, 4, 1, 2, 3};
     rows_->setTabIndex(0);
     for (int i = 0; i < 6; ++i) buttons_[order[i]]->setTabIndex(int16_t(i + 1));
