@@ -84,6 +84,8 @@ void frm消費税基本登録::build() {
             group->OPCaption(n, text ? QString::fromUtf16(text) : QString());
             if (text) {
                 group->OPLabelWidth(n, int16_t(240 * QString::fromUtf16(text).size() + 120));
+                // Three options a row, a row every 360 twips: the frame below is made to hold them.
+                group->OPTop(n, int16_t(360 + 360 * ((n - 1) / 3)));
                 ++count;
             }
         }

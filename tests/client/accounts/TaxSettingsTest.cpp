@@ -12,6 +12,7 @@
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -97,6 +98,22 @@ TEST_F(TaxSettings, ShowsAndHandsBackTheSettingsKeepingAnUnsettledBusinessKind) 
     EXPECT_EQ(company.settings.消費税率, 8);
     EXPECT_EQ(company.settings.税処理, 3);
     EXPECT_FALSE(screen->isLoaded());
+}
+
+// Every option of every group, the second row of 主たる業務 too, stands inside its frame, clear of
+// its bottom line.
+TEST_F(TaxSettings, EveryOptionStandsInsideItsFrame) {
+    open();
+    screenshot::save(*screen, QStringLiteral("tax_settings_groups"));
+    for (int i = 0; i < 7; ++i) {
+        ravisco::ControlSPOption* group = screen->option(i);
+        for (int n = 0; n < 6; ++n) {
+            QWidget* option = group->Label2(n);
+            if (!option->isVisible()) continue;
+            EXPECT_LT(option->geometry().bottom(), group->height() - 4)
+                << group->Caption().toStdString() << " " << group->OPCaption(n + 1).toStdString();
+        }
+    }
 }
 
 TEST_F(TaxSettings, HistoryRefusals) {
