@@ -98,6 +98,7 @@ void DR勘定科目明細::build() {
     boxes_[0]->Max(QStringLiteral("9998"));
     boxes_[1] =
         own(rowparts::inputBox(this, lumeno::文字, 0), QStringLiteral("SuperTB1"), 1, QStringLiteral("12"));
+    boxes_[1]->MaxLength(255);  // the characters 副科目名 holds
     for (int i = 0; i < 2; ++i) rowparts::place(boxes_[size_t(i)], kBoxes[i][0], 0, kBoxes[i][1], kHeight);
     for (int i = 1; i <= 5; ++i) {
         texts_[size_t(i)] = own(rowparts::readOnlyBox(this), QStringLiteral("Text1"), int16_t(i),

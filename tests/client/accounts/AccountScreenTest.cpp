@@ -513,6 +513,28 @@ TEST_F(AccountScreen, ADuplicateSubAccountCodeIsToldOnceWhenTheEditIsCancelled) 
     EXPECT_EQ(stored(u"SELECT コード FROM T_副科目 WHERE 副科目ID = 11"_qs), 11);
 }
 
+// A sub-account's name takes no more characters than 副科目名 holds (255), and the save meets no
+// name its column would refuse.
+TEST_F(AccountScreen, ASubAccountNameTakesNoMoreThanItsColumnHolds) {
+    file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
+    file.sub(10, 2, 1, 10, u"A社"_qs);
+    open();
+    fkey(3);
+    fkey(5);
+    auto* row = dynamic_cast<DR勘定科目明細*>(screen->rows()->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    QLineEdit* name = row->SuperTB1(1)->Text1();
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QString(260, u'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(row->SuperTB1(1)->Text().size(), 255);
+    messages->prompts.clear();
+    fkey(6);
+    EXPECT_EQ(messages->prompts.join(u"\n"_qs).toStdString(), "");
+    EXPECT_EQ(stored(u"SELECT Len(副科目名) FROM T_副科目 WHERE 副科目ID = 10"_qs), 255);
+}
+
 TEST_F(AccountScreen, AFieldOfASubAccountRowTheFocusReachesIsScrolledIntoView) {
     file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
     file.sub(10, 2, 1, 1, u"A社"_qs);
