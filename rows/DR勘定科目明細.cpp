@@ -56,7 +56,7 @@ int16_t shortNumber(const QString& text) {
 }
 
 // Fills a list of fixed entries and makes it wide enough to show the longest of them whole while it
-// is open over its column; a list that would then pass the row's right edge grows to the left.
+// is open over its column.
 void fillFixed(forms::ComboBox* list, const char16_t* const* items, int count) {
     list->clearItems();
     for (int i = 0; i < count; ++i) {
@@ -64,11 +64,7 @@ void fillFixed(forms::ComboBox* list, const char16_t* const* items, int count) {
         list->setItemData(at, i + 1);
     }
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QRect place = list->geometry();
-    place.setWidth(std::max(place.width(), list->sizeHint().width()));
-    const int rowRight = list->parentWidget()->width();
-    if (place.right() >= rowRight) place.moveRight(rowRight - 1);
-    list->setGeometry(place);
+    list->resize(std::max(list->width(), list->sizeHint().width()), list->height());
 }
 
 }  // namespace

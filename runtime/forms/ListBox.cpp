@@ -88,9 +88,10 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
 void ListBox::focusInEvent(QFocusEvent* event) {
     const bool noneChosen = currentRow() < 0;
     QListWidget::focusInEvent(event);
-    if (!noneChosen || currentRow() < 0) return;
+    // Qt's own choice is current without being selected; a handler's choice is selected too.
+    if (!noneChosen || !currentItem() || currentItem()->isSelected()) return;
     const QSignalBlocker quiet(this);
-    setCurrentRow(-1);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {

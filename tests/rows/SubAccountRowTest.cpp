@@ -296,9 +296,15 @@ TEST_F(SubAccountRow, TheFixedListsShowTheirEntriesWhole) {
         for (int i = 0; i < list->listCount(); ++i)
             EXPECT_GE(field.width(), metrics.horizontalAdvance(list->itemText(i)))
                 << list->itemText(i).toStdString();
-        EXPECT_LE(list->geometry().right(), row().width() - 1) << index;
     }
-    rs->moveNext();  // 四捨五入
+    rs->moveNext();  // 四捨五入, 小売業
+    // Opened over their texts, the last list ending at the row's edge.
+    for (int index : {3, 4}) {
+        QTest::mouseClick(row().Text1(index + 1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(row().Combo1(index)->isVisible()) << index;
+        EXPECT_LE(row().Combo1(index)->geometry().right(), row().width() - 1) << index;
+    }
     QTest::mouseClick(row().Text1(4), Qt::LeftButton);
     QCoreApplication::processEvents();
     savePng(QStringLiteral("DR勘定科目明細_端数計算"));
