@@ -47,7 +47,6 @@ TabTextFile::TabTextFile(const QString& path) : file_(path) {
 }
 
 void TabTextFile::writeValue(const QString& text) {
-    ++field_;
     bool flattenedAny = false;
     const QString value = vb::trimBlanks(flattened(text, flattenedAny));
     if (flattenedAny) note(QStringLiteral("タブ・改行を空白に置き換えました"));
@@ -57,12 +56,15 @@ void TabTextFile::writeValue(const QString& text) {
     write(encoded.bytes);
 }
 
-void TabTextFile::writeTab() { write(QByteArrayLiteral("\t")); }
+void TabTextFile::writeTab() {
+    write(QByteArrayLiteral("\t"));
+    ++tabs_;
+}
 
 void TabTextFile::endLine() {
     write(QByteArrayLiteral("\r\n"));
     ++line_;
-    field_ = 0;
+    tabs_ = 0;
 }
 
 void TabTextFile::close() {
@@ -79,7 +81,7 @@ void TabTextFile::write(const QByteArray& bytes) {
 }
 
 void TabTextFile::note(const QString& what) {
-    replacements_ << QStringLiteral("%1行目 %2列目: %3").arg(line_).arg(field_).arg(what);
+    replacements_ << QStringLiteral("%1行目 %2列目: %3").arg(line_).arg(tabs_ + 1).arg(what);
 }
 
 QString tabTextReplacementsResult(const QString& procedureName, const QStringList& notes,
@@ -89,8 +91,13 @@ QString tabTextReplacementsResult(const QString& procedureName, const QStringLis
         return {};
     }
     if (notes.isEmpty()) return {};
-    QString description = QStringLiteral("書き出せない文字を置き換えました（%1件）: ").arg(notes.size()) +
-                          notes.mid(0, kNotesShown).join(QStringLiteral(" / "));
-    if (notes.size() > kNotesShown) description += QStringLiteral(" / ほか");
-    return dfSemCreate(procedureName, -2, description, QString());
+    return dfSemCreate(procedureName, -2, tabTextReplacementsNotice(notes), QString());
+}
+
+QString tabTextReplacementsNotice(const QStringList& notes) {
+    if (notes.isEmpty()) return {};
+    QString notice = QStringLiteral("書き出せない文字を置き換えました（%1件）: ").arg(notes.size()) +
+                     notes.mid(0, kNotesShown).join(QStringLiteral(" / "));
+    if (notes.size() > kNotesShown) notice += QStringLiteral(" / ほか");
+    return notice;
 }

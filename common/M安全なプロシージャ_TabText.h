@@ -35,8 +35,13 @@ private:
     QFile file_;
     QStringList replacements_;
     int line_ = 1;
-    int field_ = 0;
+    // The tabs written on the current line: a value stands in the column after them, whether or not
+    // the columns before it had a value.
+    int tabs_ = 0;
 };
+
+// The notice of the replacements made ("" for none): their count and the first of them.
+QString tabTextReplacementsNotice(const QStringList& notes);
 
 // What a writer of a tab-separated file answers for its replacements: with a list to receive them
 // the notes go there and the answer is ""; without one the answer is the procedure's line (step -2)

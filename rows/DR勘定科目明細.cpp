@@ -1,5 +1,7 @@
 #include "rows/DR勘定科目明細.h"
 
+#include <algorithm>
+
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_RstState.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
@@ -53,12 +55,16 @@ int16_t shortNumber(const QString& text) {
     return vb::CInt(value);
 }
 
+// Fills a list of fixed entries and makes it wide enough to show the longest of them whole while it
+// is open over its column.
 void fillFixed(forms::ComboBox* list, const char16_t* const* items, int count) {
     list->clearItems();
     for (int i = 0; i < count; ++i) {
         const int at = list->addListItem(QString::fromUtf16(items[i]));
         list->setItemData(at, i + 1);
     }
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->resize(std::max(list->width(), list->sizeHint().width()), list->height());
 }
 
 }  // namespace
@@ -88,6 +94,7 @@ void DR勘定科目明細::build() {
     boxes_[0]->Max(QStringLiteral("9998"));
     boxes_[1] =
         own(rowparts::inputBox(this, lumeno::文字, 0), QStringLiteral("SuperTB1"), 1, QStringLiteral("12"));
+    boxes_[1]->MaxLength(255);  // the characters 副科目名 holds
     for (int i = 0; i < 2; ++i) rowparts::place(boxes_[size_t(i)], kBoxes[i][0], 0, kBoxes[i][1], kHeight);
     for (int i = 1; i <= 5; ++i) {
         texts_[size_t(i)] = own(rowparts::readOnlyBox(this), QStringLiteral("Text1"), int16_t(i),
@@ -103,6 +110,7 @@ void DR勘定科目明細::build() {
         rowparts::place(lists_[size_t(i)], kTexts[i][0], 0, kTexts[i][1], 300);
     }
     setFixedSize(forms::twipsToPixels(kTexts[4][0] + kTexts[4][1]), forms::twipsToPixels(kHeight));
+    rowparts::centreTextInk(this);
 }
 
 void DR勘定科目明細::addProperties() {
@@ -140,9 +148,11 @@ void DR勘定科目明細::connectBoxes() {
             if (isEditing()) box->IMEMode(i == 0 ? lumeno::オフ : lumeno::全角ひらがな);
         });
     }
+    // A code is asked about when the operator leaves it, not when the host hides the rows (its
+    // command has already run, and a save asks again).
     boxes_[0]->LostFocus.connect([this] {
         boxes_[0]->IMEMode(lumeno::オフ);
-        codeAccepted();
+        if (isVisible()) codeAccepted();
     });
     boxes_[1]->LostFocus.connect([this] { boxes_[1]->IMEMode(lumeno::オフ); });
     boxes_[0]->Out.connect([this](int16_t& keyCode, int16_t& shift) { codeOut(keyCode, shift); });

@@ -14,14 +14,19 @@ struct Field {
     bool limited;  // largest value 9998
     int left;
     int width;
+    int32_t maxLength = 0;  // the characters a text column holds; 0 for a number
 };
 
 constexpr int kHeight = 285;
 const Field kFields[8] = {
-    {u"コード", lumeno::数値, 2, true, 480, 615},        {u"税区分名", lumeno::文字, 0, false, 1080, 1935},
-    {u"税率", lumeno::浮動小数点型, 2, true, 3000, 735}, {u"課税区分", lumeno::数値, 2, true, 3720, 615},
-    {u"貸借", lumeno::文字, 2, false, 4320, 495},        {u"属性", lumeno::数値, 2, true, 4800, 495},
-    {u"削除", lumeno::数値, 2, true, 5280, 495},         {u"グループ", lumeno::数値, 2, true, 5760, 615},
+    {u"コード", lumeno::数値, 2, true, 480, 615},
+    {u"税区分名", lumeno::文字, 0, false, 1080, 1935, 50},
+    {u"税率", lumeno::浮動小数点型, 2, true, 3000, 735},
+    {u"課税区分", lumeno::数値, 2, true, 3720, 615},
+    {u"貸借", lumeno::文字, 2, false, 4320, 495, 2},
+    {u"属性", lumeno::数値, 2, true, 4800, 495},
+    {u"削除", lumeno::数値, 2, true, 5280, 495},
+    {u"グループ", lumeno::数値, 2, true, 5760, 615},
 };
 
 }  // namespace
@@ -38,6 +43,7 @@ DR税区分::DR税区分(QWidget* parent) : EditableRow(std::make_shared<CEvent�
         lumeno::SuperTB* box = own(rowparts::inputBox(this, f.fieldType, f.alignment),
                                    QStringLiteral("SuperTB1"), int16_t(i), QString::number(11 + i));
         if (f.limited) box->Max(QStringLiteral("9998"));
+        if (f.maxLength > 0) box->MaxLength(f.maxLength);
         box->TrimZeroes(false);
         rowparts::place(box, f.left, 0, f.width, kHeight);
         boxes_[size_t(i)] = box;
@@ -47,4 +53,5 @@ DR税区分::DR税区分(QWidget* parent) : EditableRow(std::make_shared<CEvent�
         box->Change.connect([this, name] { propertyChanged(name); });
     }
     setFixedSize(forms::twipsToPixels(6375), forms::twipsToPixels(kHeight));
+    rowparts::centreTextInk(this);
 }

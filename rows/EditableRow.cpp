@@ -1,6 +1,7 @@
 #include "rows/EditableRow.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -105,7 +106,9 @@ QString EditableRow::cursor(forms::Control* from, int16_t keyCode) {
 }
 
 void EditableRow::openList(const HiddenList& l) {
-    l.list->move(l.text->pos());
+    // Over its text, or ending at the row's right edge when it is wider than the room left there.
+    const int rowRight = l.list->parentWidget()->width();
+    l.list->move(std::max(0, std::min(l.text->x(), rowRight - l.list->width())), l.text->y());
     l.list->show();
     l.list->raise();
     sfSelectListFromData(l.list, l.code->text());

@@ -1,7 +1,11 @@
 #include "rows/RowParts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
@@ -94,6 +98,20 @@ forms::TextBox* readOnlyBox(QWidget* row) {
     auto* box = new forms::TextBox(row);
     box->setReadOnly(true);
     return box;
+}
+
+void centreTextInk(QWidget* row) {
+    for (QLineEdit* line : row->findChildren<QLineEdit*>()) {
+        const QFontMetrics metrics(line->font());
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("国"));
+        // Heights above the baseline of the middle of the line box and of the ink.
+        const double lineMiddle = (metrics.ascent() - metrics.descent()) / 2.0;
+        const double inkMiddle = -(ink.top() + ink.bottom()) / 2.0;
+        // A top margin added moves the centred line down by half its height.
+        QMargins margins = line->textMargins();
+        margins.setTop(margins.top() + std::max(0, int(std::lround(2 * (inkMiddle - lineMiddle)))));
+        line->setTextMargins(margins);
+    }
 }
 
 forms::ComboBox* hiddenList(QWidget* row) {

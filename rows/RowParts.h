@@ -49,6 +49,10 @@ forms::Label* borderedLabel(QWidget* row, int16_t alignment, uint32_t foreColor 
 forms::Label* hiddenLabel(QWidget* row);
 // A read-only text box.
 forms::TextBox* readOnlyBox(QWidget* row);
+// Puts the text lines of a row's boxes where the ink of Japanese text stands in the middle of the
+// box: the line is centred by the font's own line box, which the ideographs of the Japanese face
+// fill only in its upper part. Called once, when the row's boxes are built.
+void centreTextInk(QWidget* row);
 // A drop-down list without free typing, hidden until the row opens it.
 forms::ComboBox* hiddenList(QWidget* row);
 

@@ -560,8 +560,6 @@ void frm勘定科目の登録::buttonClicked(int index) {
 }
 
 void frm勘定科目の登録::runCommand(int index) {
-    // Each command starts with the cash account's restricted edit ended: only 編集 sets it again.
-    if (index != 10) 部分編集中_ = false;
     switch (index) {
         case 0:
             navigate(QStringLiteral("先頭"));
@@ -617,6 +615,7 @@ void frm勘定科目の登録::navigate(const QString& kind) {
 }
 
 void frm勘定科目の登録::newAccount() {
+    部分編集中_ = false;
     const int32_t previous = state_;
     state_ = 3;
     m戻り先順番 = boxes_[0]->Text();
@@ -665,6 +664,7 @@ QString frm勘定科目の登録::FormControlInitUDTData() {
 }
 
 void frm勘定科目の登録::editAccount() {
+    部分編集中_ = false;
     const int32_t id = shownId();
     if (ISシステム科目(id)) {
         mシステム科目編集 = true;
@@ -764,6 +764,8 @@ void frm勘定科目の登録::afterSave() {
     const bool adding = state_ == 3;
     refreshListAndIndex();
     state_ = 1;
+    // The cash account's restricted edit ends with its edit; the next 編集 decides again.
+    部分編集中_ = false;
     if (adding) business_->sf勘定科目表示(QStringLiteral("GoToZero"), typedNumber());
     updateButtons(true);
     m科目変更あり = true;
@@ -791,6 +793,7 @@ void frm勘定科目の登録::restorePage() {
 }
 
 void frm勘定科目の登録::cancelEdit() {
+    部分編集中_ = false;
     if (state_ == 2) {
         rows_->hide();
         state_ = 1;

@@ -28,6 +28,17 @@ constexpr int kHeight = 7000;
 constexpr int kMaxHeight = 10155;
 const QString kListSQL = QStringLiteral("SELECT T_税率.* From T_税率 ORDER BY T_税率.日付 DESC;");
 
+// A typed cell of the rate history the field cannot take, refused with its own message ("" when it
+// can). A blank cell is left to the save's check.
+QString cellRefusal(const QString& field, const QString& text) {
+    if (text.trimmed().isEmpty()) return {};
+    const vb::Variant typed(text);
+    if (field == u"日付") return vb::IsDate(typed) ? QString() : QStringLiteral("日付がエラーです");
+    const bool fits = vb::IsNumeric(typed) && std::abs(vb::CDbl(typed)) <= 2147483647.0;
+    if (fits) return {};
+    return field == u"グループ" ? QStringLiteral("グループがエラーです") : QStringLiteral("税率がエラーです");
+}
+
 struct Group {
     const char16_t* caption;
     std::array<const char16_t*, 5> options;
@@ -73,6 +84,8 @@ void frm消費税基本登録::build() {
             group->OPCaption(n, text ? QString::fromUtf16(text) : QString());
             if (text) {
                 group->OPLabelWidth(n, int16_t(240 * QString::fromUtf16(text).size() + 120));
+                // Three options a row, a row every 360 twips: the frame below is made to hold them.
+                group->OPTop(n, int16_t(360 + 360 * ((n - 1) / 3)));
                 ++count;
             }
         }
@@ -99,6 +112,12 @@ void frm消費税基本登録::build() {
     grid_ = new forms::DataGrid(this);
     grid_->setName(QStringLiteral("DataGrid1"));
     placeTwips(grid_, 5880, 1620, 3720, 2400);
+    grid_->BeforeColUpdate.connect([this](int16_t column, const vb::Variant&, int16_t& cancel) {
+        const QString refusal = cellRefusal(grid_->column(column).dataField, grid_->text());
+        if (refusal.isEmpty()) return;
+        forms::msgBox(refusal);
+        cancel = 1;
+    });
     saveRates_ = new garvent::ControlCmdButton(this);
     saveRates_->setName(QStringLiteral("cmd税率表の保存"));
     saveRates_->Caption(QStringLiteral("税率表の保存"));

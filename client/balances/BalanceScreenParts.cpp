@@ -229,6 +229,11 @@ double amountOf(const QString& text) {
     return ok ? value : 0.0;
 }
 
+QString shownAmount(const QString& text) {
+    if (text.trimmed().isEmpty()) return {};
+    return vb::Format(vb::Variant(amountOf(text)), df金額Format());
+}
+
 void TotalsView::show(double debitTotal, double creditTotal) const {
     // The totals are currency: compared in ten-thousandths, so that sums of decimals compare exactly.
     debitTotal = double(std::llround(debitTotal * 10000)) / 10000;

@@ -104,6 +104,8 @@ private:
 
 // The amount a box shows ("1,234", "-5.50"): its number without the grouping commas; 0 for none.
 double amountOf(const QString& text);
+// The amount of a box as an amount is shown ("1,234"); "" for an empty box.
+QString shownAmount(const QString& text);
 
 // Totals shown as text boxes and a sign: ">" and the debit's lead, "<" and the credit's lead, or
 // "=" and "0" (not formatted) when they are equal.

@@ -76,7 +76,7 @@ void frm残高の登録無部門::build() {
 
     buildDataLabels(this, labels_, 960, 5520, 3240);
     balance_ = buildBalanceBox(this, 4200, 5520, 3240);
-    balance_->Change.connect([this] { labels_[3]->setText(balance_->Text()); });
+    balance_->Change.connect([this] { labels_[3]->setText(shownAmount(balance_->Text())); });
     balance_->Out.connect([this](int16_t& key, int16_t&) { CursorIdou(*this, balance_, key); });
     use_ = buildUseList(this, 7440, 3240);
     use_->KeyDown.connect([this](int16_t& key, int16_t& shift) { comboKey(key, shift); });

@@ -135,7 +135,7 @@ void frm残高の登録部門別::build() {
 void frm残高の登録部門別::buildAccountArea() {
     buildDataLabels(this, labels_, 3120, 7440, 3120);
     balance_ = buildBalanceBox(this, 6240, 7440, 3120);
-    balance_->Change.connect([this] { labels_[3]->setText(balance_->Text()); });
+    balance_->Change.connect([this] { labels_[3]->setText(shownAmount(balance_->Text())); });
     balance_->GotFocus.connect([this] { gridUse_->hide(); });
     balance_->Out.connect([this](int16_t& key, int16_t&) { CursorIdou(*this, balance_, key); });
     use_ = buildUseList(this, 9840, 3120);

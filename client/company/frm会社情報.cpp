@@ -140,7 +140,13 @@ void frm会社情報::build() {
         box->Out.connect([this, box](int16_t& key, int16_t&) { CursorIdou(*this, box, key); });
         boxes_[d.index] = box;
     }
+    // Each box takes no more characters than its column holds.
+    for (int i : {0, 3, 4, 5, 7, 10, 11}) boxes_[i]->MaxLength(255);
     boxes_[1]->MaxLength(8);
+    boxes_[2]->MaxLength(50);
+    boxes_[6]->MaxLength(2);
+    boxes_[8]->MaxLength(30);
+    boxes_[9]->MaxLength(30);
     boxes_[13]->MaxLength(50);
     boxes_[12]->PasswordChar(QStringLiteral("*"));
     label(this, QStringLiteral("期"), 2700, 4560, 400);

@@ -79,6 +79,7 @@ void frmTreeViewSub::build() {
     if (!pulas_) boxes_[0]->Max(QStringLiteral("998"));
     placeTwips(boxes_[0], 720, 1680, 1335, pulas_ ? 255 : 375);
     boxes_[1]->FieldType(lumeno::文字);
+    boxes_[1]->MaxLength(255);  // the characters 名 holds
     if (pulas_) {
         boxes_[1]->Caption(QString());
         boxes_[1]->CaptionWidth(0);

@@ -106,6 +106,8 @@ void Frm摘要登録::build() {
             box->MaxLength(4);
             box->Min(QStringLiteral("1"));
             box->Max(QStringLiteral("9999"));
+        } else {
+            box->MaxLength(255);  // the characters 摘要文 holds
         }
         box->ChangeColorOk(true);
         placeTwips(box, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height);

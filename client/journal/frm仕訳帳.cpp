@@ -14,6 +14,7 @@
 #include "client/journal/Report仕訳検索.h"
 #include "client/reports/Report帳面.h"
 #include "common/M安全なプロシージャ_Result.h"
+#include "common/M安全なプロシージャ_TabText.h"
 #include "common/ProgramFolder.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Navigation.h"
@@ -145,8 +146,9 @@ void frm仕訳帳::build() {
         button->KeyDown.connect([this, button](int16_t& key, int16_t&) { CursorIdou(*this, button, key); });
         buttons_[i] = button;
     }
-    // Printing goes through the preview.
+    // Printing goes through the preview: 印刷 is out of reach of the mouse and of the focus.
     buttons_[0]->Enabled(false);
+    buttons_[0]->setEnabled(false);
     const int order[6] = {0, 5, 4, 1, 2, 3};
     rows_->setTabIndex(0);
     for (int i = 0; i < 6; ++i) buttons_[order[i]]->setTabIndex(int16_t(i + 1));
@@ -412,11 +414,12 @@ void frm仕訳帳::preview() {
 
 void frm仕訳帳::writeData() {
     const QString path = dataFileName();
+    QStringList replaced;
     const QString r = vb::trap(QStringLiteral("ControlCmdButton1_Click "), [&]() -> QString {
         auto rst = openLocal(journalMode() ? kJournalData : kLedgerData);
         // Nothing to write: no file, and the viewer is not opened on an old one.
         if (rst->eof()) return kEmpty;
-        const QString written = sfMakeTabFile(rst, path);
+        const QString written = sfMakeTabFile(rst, path, &replaced);
         rst->close();
         return written;
     });
@@ -428,6 +431,9 @@ void frm仕訳帳::writeData() {
         forms::msgBox(r, forms::mb::OKOnly);
         return;
     }
+    // The file is written whole, with what it could not hold replaced: the operator is told which
+    // values changed, then reads it.
+    if (!replaced.isEmpty()) forms::msgBox(tabTextReplacementsNotice(replaced), forms::mb::OKOnly);
     if (viewer_) viewer_->unload();
     viewer_ = new frmCSV;
     viewer_->setDestroyOnUnload(true);

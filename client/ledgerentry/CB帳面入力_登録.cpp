@@ -521,6 +521,10 @@ QString CB帳面入力::checkRow(const RowValues& r, 仕訳行DataType& record, 
     refusal = sideWords(df副科目検証(record, pass.lists), QStringLiteral("行目の副科目データが不正です。"),
                         QStringLiteral("行目の副科目データ検証中にエラー発生。"));
     if (!refusal.isEmpty()) return refusal;
+    // The ledger's own account as the counter account would debit and credit it alike.
+    if (record.借方.部門 == record.貸方.部門 && record.借方.主科目 == record.貸方.主科目 &&
+        record.借方.副科目 == record.貸方.副科目)
+        return N() + QStringLiteral("行目の相手科目が帳面の科目と同じです。");
     return sideWords(df税処理検証(record), QStringLiteral("行目の税処理データが不正です。"),
                      QStringLiteral("行目の税処理データ検証中にエラー発生。"));
 }

@@ -50,7 +50,8 @@ void askDeletion(CBMain& business, frmTreeView& editor, const vb::Variant& id) {
     }
 }
 
-// The department tree was saved: the lists and the balance rows follow it.
+// The department tree was saved: the balance rows and the lists follow it. The per-department lists
+// read the balance rows, so those are made first.
 void departmentsSaved() {
     forms::setMousePointer(forms::pointer::Hourglass);
     try {
@@ -61,6 +62,7 @@ void departmentsSaved() {
                           forms::mb::OKOnly | forms::mb::Exclamation);
             return;
         }
+        if (g会社.部門設定 == 1) CB残高の登録部門別().sfMake残高テーブル();
         result = sfSetCol();
         if (!result.isEmpty()) {
             forms::setMousePointer(forms::pointer::Default);
@@ -68,7 +70,6 @@ void departmentsSaved() {
                 dfSemCreate(QStringLiteral("FormControlInit "), -1, QStringLiteral("sfGetCol Err"), {}));
             return;
         }
-        if (g会社.部門設定 == 1) CB残高の登録部門別().sfMake残高テーブル();
         g部門変更フラグ = true;
     } catch (const vb::Error& e) {
         forms::msgBox(e.description());

@@ -81,7 +81,8 @@ void Connection::open(const QString& connectionString, const QString&, const QSt
     ConnectionString cs = ConnectionString::parse(connectionString_);
     if (cs.provider.isEmpty()) cs.provider = provider_;
     if (!cs.isJet())
-        err::raise(kProviderNotFound, u"Provider cannot be found. It may not be properly installed."_s);
+        err::raise(kProviderNotFound,
+                   u"プロバイダが見つかりません。正しくインストールされていない可能性があります。"_s);
     provider_ = cs.provider;
     if (cs.hasPassword) password_ = cs.password;
     guarded([&] { impl_->db = jet::Database::open(cs.dataSource, password_); });

@@ -6,44 +6,43 @@ using namespace Qt::StringLiterals;
 
 namespace ado::err {
 
+// The texts are the ones a Japanese user of the platform reads for the same numbers.
 QString description(int32_t number) {
     switch (number) {
         case kBadArgument:
-            return u"Arguments are of the wrong type, are out of acceptable range, or are in conflict with "
-                   u"one "
-                   u"another."_s;
+            return u"引数が間違った型、許容範囲外、または競合しています。"_s;
         case kNoCurrentRecord:
-            return u"Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                   u"requires a current record."_s;
+            return u"BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
+                   u"要求された操作には、現在のレコードが必要です。"_s;
         case kNotAllowedInContext:
-            return u"Operation is not allowed in this context."_s;
+            return u"この操作は、このコンテキストでは許可されていません。"_s;
         case kNotSupported:
-            return u"Current Recordset does not support this operation. This may be a limitation of the "
-                   u"provider, or of the selected locktype."_s;
+            return u"現在の Recordset はこの操作をサポートしていません。"
+                   u"プロバイダ、または選択されたロックの種類の制限の可能性があります。"_s;
         case kItemNotFound:
-            return u"Item cannot be found in the collection corresponding to the requested name or ordinal."_s;
+            return u"要求された名前、または序数に対応する項目がコレクションで見つかりません。"_s;
         case kNameExists:
-            return u"Cannot append. An object with that name already exists in the collection."_s;
+            return u"追加できません。同じ名前のオブジェクトが既にコレクションに存在します。"_s;
         case kObjectClosed:
-            return u"Operation is not allowed when the object is closed."_s;
+            return u"オブジェクトが閉じている場合は、操作は許可されません。"_s;
         case kObjectOpen:
-            return u"Operation is not allowed when the object is open."_s;
+            return u"オブジェクトが開いている場合は、操作は許可されません。"_s;
         case kConnectionUnusable:
-            return u"The connection cannot be used to perform this operation. It is either closed or invalid "
-                   u"in this context."_s;
+            return u"接続を、この操作を実行するために使用することはできません。"
+                   u"このコンテキストで閉じられているか無効です。"_s;
         case kMultipleStep:
-            return u"Multiple-step operation generated errors. Check each status value."_s;
+            return u"複数ステップの操作でエラーが発生しました。各状態の値を確認してください。"_s;
         case kRowChanged:
-            return u"Row cannot be located for updating. Some values may have been changed since it was last "
-                   u"read."_s;
+            return u"行の更新場所が見つかりません。"
+                   u"最後に読み込まれたときから、いくつかの値が変更された可能性があります。"_s;
         case kDeletedRow:
-            return u"Row handle referred to a deleted row or a row marked for deletion."_s;
+            return u"行ハンドルが、削除された行または削除のマークが付いた行を参照しました。"_s;
         case kFetchBackward:
-            return u"Rowset does not support fetching backward."_s;
+            return u"行セットは逆方向のフェッチをサポートしていません。"_s;
         case kNoTransaction:
-            return u"No transaction is active."_s;
+            return u"アクティブなトランザクションはありません。"_s;
         case kTransactionExists:
-            return u"Only one transaction can be active on this session."_s;
+            return u"このセッションでアクティブにできるトランザクションは 1 つだけです。"_s;
         default:
             return {};
     }

@@ -205,7 +205,7 @@ void Recordset::save(const QString& path, int32_t persistFormat) {
     requireOpen();
     if (persistFormat != adPersistXML) err::raise(err::kNotSupported);
     commitPending();
-    if (QFileInfo::exists(path)) err::raise(kFileExists, QStringLiteral("File already exists."));
+    if (QFileInfo::exists(path)) err::raise(kFileExists, QStringLiteral("ファイルは既に存在します。"));
     std::vector<std::shared_ptr<Row>> rows;
     for (int i = 0; i < view_.count(); ++i) rows.push_back(view_.at(i));
     RecordsetXml::save(path, store_->fields(), rows);

@@ -141,7 +141,7 @@ QString attributeType(const FieldDef& f, int number, const QString& xmlName) {
 // ---- Reading --------------------------------------------------------------------------------
 
 [[noreturn]] void invalidFile() {
-    err::raise(err::kProviderFailure, u"Recordset cannot be created. Source XML is incomplete or invalid."_s);
+    err::raise(err::kProviderFailure, u"Recordset を作成できません。ソース XML が不完全か無効です。"_s);
 }
 
 bool isTrue(QStringView v) { return v.compare(u"true", Qt::CaseInsensitive) == 0 || v == u"1"; }

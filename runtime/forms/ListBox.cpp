@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
@@ -80,6 +81,17 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         QListWidget::mousePressEvent(event);
     }
     if (currentRow() != before) Click.raise();
+}
+
+// The focus arriving chooses nothing: a list without a chosen entry keeps none (Qt would make its
+// first entry current), until a key or a click chooses one.
+void ListBox::focusInEvent(QFocusEvent* event) {
+    const bool noneChosen = currentRow() < 0;
+    QListWidget::focusInEvent(event);
+    // Qt's own choice is current without being selected; a handler's choice is selected too.
+    if (!noneChosen || !currentItem() || currentItem()->isSelected()) return;
+    const QSignalBlocker quiet(this);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {

@@ -38,6 +38,7 @@ protected:
     void removeAllEntries() override { QListWidget::clear(); }
     void setItemText(int index, const QString& text) override { item(index)->setText(text); }
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -1,7 +1,11 @@
 #include "runtime/forms/MessageBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "runtime/forms/Yield.h"
 
@@ -43,10 +47,23 @@ QMessageBox::StandardButton buttonOf(int answerCode) {
     }
 }
 
+// A box is at least as wide as its title bar needs to show the title whole, beside the window
+// manager's buttons: a short prompt would otherwise leave the title cut.
+void fitTitle(QMessageBox& box) {
+    constexpr int kTitleBarButtons = 120;
+    const int wanted =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle()) +
+        kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
 class QtMessageBox : public MessageBoxService {
 public:
     int show(const MessageBoxRequest& request) override {
         QMessageBox box(iconOf(request.icon()), request.title, request.prompt);
+        fitTitle(box);
         const auto answers = request.answers();
         for (int code : answers) box.addButton(buttonOf(code));
         box.setDefaultButton(buttonOf(request.defaultAnswer()));

@@ -47,6 +47,20 @@ TEST(TabTextFile, ReplacesWhatWouldBreakTheFileAndNotesIt) {
                            u"2行目 1列目: Shift-JIS にない文字 U+1F600 を ? に置き換えました"_s}));
 }
 
+// A replacement is noted in the column the value stands in, empty columns before it counted.
+TEST(TabTextFile, TheColumnOfANoteCountsTheEmptyColumnsBeforeIt) {
+    QTemporaryDir dir;
+    TabTextFile file(dir.filePath(u"out.csv"_s));
+    file.writeValue(u"a"_s);
+    file.writeTab();
+    file.writeTab();
+    file.writeTab();
+    file.writeValue(u"b\tc"_s);
+    file.endLine();
+    file.close();
+    EXPECT_EQ(file.replacements(), QStringList{u"1行目 4列目: タブ・改行を空白に置き換えました"_s});
+}
+
 TEST(TabTextFile, ReplacesAnExistingFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.csv"_s);

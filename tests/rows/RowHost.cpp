@@ -117,6 +117,20 @@ std::pair<int, int> RowHost::inkColumns(QWidget* widget) {
     return span;
 }
 
+std::pair<int, int> RowHost::inkMargins(QLineEdit* box) {
+    const QImage written = box->grab().toImage();
+    const QString text = box->text();
+    box->setText(QString());
+    const QImage empty = box->grab().toImage();
+    box->setText(text);
+    QRect ink;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            if (written.pixel(x, y) != empty.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    if (ink.isEmpty()) return {-1, -1};
+    return {ink.top(), written.height() - 1 - ink.bottom()};
+}
+
 QString RowHost::savePng(const QString& name, QWidget* widget) const {
     QDir dir(QCoreApplication::applicationDirPath());
     dir.mkpath(QStringLiteral("png"));

@@ -51,6 +51,8 @@ protected:
     // The first and last column of a widget's picture holding text-dark pixels (its border of one
     // pixel left out); {-1, -1} when there are none.
     static std::pair<int, int> inkColumns(QWidget* widget);
+    // The clear pixels above and below a box's text: its ink is what the text adds to the empty box.
+    static std::pair<int, int> inkMargins(QLineEdit* box);
     // Writes the screen as a PNG under the build folder and returns its path.
     QString savePng(const QString& name, QWidget* widget = nullptr) const;
 

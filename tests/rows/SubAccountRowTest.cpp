@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <cstdlib>
 
 #include "RowHost.h"
 #include "controls/supertb/SuperTB.h"
@@ -254,6 +258,56 @@ TEST_F(SubAccountRow, ATaxCategoryWithoutANameFailsTheListFilling) {
     EXPECT_EQ(row().sfSetRstCombo(makeRecords({{QStringLiteral("ID"), ado::adInteger, {}}}, {})), QString());
     EXPECT_EQ(row().Combo1(0)->listCount(), 1);  // an empty recordset keeps the tax-category items
     EXPECT_EQ(row().Combo1(4)->listCount(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the line stand clear of their boxes' borders: a name's ink keeps a margin above and
+// below it inside its box.
+TEST_F(SubAccountRow, TheTextsStandClearOfTheBoxBorders) {
+    loadLines();
+    QLineEdit* boxes[] = {nameBox(), row().Text1(1)};
+    for (QLineEdit* box : boxes) {
+        SCOPED_TRACE(box->text().toStdString());
+        const auto [above, below] = inkMargins(box);
+        EXPECT_GE(above, 3);
+        EXPECT_GE(below, 3);
+        EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The lists of fixed entries show each entry whole while they are open over their column.
+TEST_F(SubAccountRow, TheFixedListsShowTheirEntriesWhole) {
+    loadLines();
+    for (int index : {2, 3, 4}) {
+        forms::ComboBox* list = row().Combo1(index);
+        const QFontMetrics metrics(list->font());
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = list->isEditable();
+        const QRect field = static_cast<QWidget*>(list)->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->listCount(); ++i)
+            EXPECT_GE(field.width(), metrics.horizontalAdvance(list->itemText(i)))
+                << list->itemText(i).toStdString();
+    }
+    rs->moveNext();  // 四捨五入, 小売業
+    // Opened over their texts, the last list ending at the row's edge.
+    for (int index : {3, 4}) {
+        QTest::mouseClick(row().Text1(index + 1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(row().Combo1(index)->isVisible()) << index;
+        EXPECT_LE(row().Combo1(index)->geometry().right(), row().width() - 1) << index;
+    }
+    QTest::mouseClick(row().Text1(4), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    savePng(QStringLiteral("DR勘定科目明細_端数計算"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "RowHost.h"
 #include "controls/supertb/SuperTB.h"
@@ -76,6 +77,18 @@ TEST_F(TaxCategoryRow, AValueAbove9998KeepsTheFocus) {
     outside->setFocus();
     QTest::qWait(50);
     EXPECT_EQ(focused(), outside);
+}
+
+}  // namespace
+
+namespace {
+
+// The category's name stands clear of its box's borders, as much room above it as below.
+TEST_F(TaxCategoryRow, TheNameStandsClearOfTheBoxBorders) {
+    const auto [above, below] = inkMargins(row().SuperTB1(1)->Text1());
+    EXPECT_GE(above, 3);
+    EXPECT_GE(below, 3);
+    EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
 }
 
 }  // namespace

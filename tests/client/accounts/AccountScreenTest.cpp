@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
+#include "runtime/jet/Query.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -249,6 +251,64 @@ TEST_F(AccountScreen, EditingTheCashAccountOpensOnlyItsKindAndSubAccounts) {
     EXPECT_TRUE(messages->prompts.contains(u"科目名　未定 は、システム予約語です"_qs));
 }
 
+// The cash account edited under its own name is saved: its business kind, and its cash boxes.
+TEST_F(AccountScreen, TheCashAccountIsSavedAfterItsEdit) {
+    open();
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    // The business kind picked in its list: a click opens it, a key moves to the entry before and
+    // Enter takes it.
+    QTest::mouseClick(screen->combo(4), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(screen->combo(4)->view(), Qt::Key_Up);
+    QTest::keyClick(screen->combo(4)->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    const int32_t chosen = screen->combo(4)->itemData(screen->combo(4)->listIndex());
+    ASSERT_NE(chosen, 5) << "the business kind changed";
+    fkey(6);
+    EXPECT_EQ(messages->prompts.join(u"\n"_qs).toStdString(), "");
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT 事業区分 FROM T_主科目 WHERE 主科目ID = 1"_qs), chosen);
+
+    fkey(5);
+    QTest::mouseClick(screen->check(0), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* row = dynamic_cast<DR勘定科目明細*>(screen->rows()->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->SuperTB1(1)->Text1(), Qt::LeftButton);
+    QInputMethodEvent typed;  // the name as the input method commits it
+    typed.setCommitString(u"金庫"_qs);
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    fkey(6);
+    EXPECT_EQ(messages->prompts.join(u"\n"_qs).toStdString(), "");
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT 副科目設定 FROM T_主科目 WHERE 主科目ID = 1"_qs), 1);
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_副科目 WHERE 主科目ID = 1 AND 副科目名 = '金庫'"_qs), 1);
+}
+
+// Every other system account's name is refused for a new account, and its account stays closed to
+// editing.
+TEST_F(AccountScreen, TheOtherSystemAccountsNamesAreRefusedForANewAccount) {
+    jet::Query names = file.db().query(u"SELECT 勘定科目 FROM T_システム科目 WHERE 勘定科目 <> '現金'"_qs);
+    QStringList systemNames;
+    while (names.next()) systemNames << vb::CStr(names.value(0));
+    ASSERT_FALSE(systemNames.isEmpty());
+    open();
+    fkey(4);
+    screen->box(0)->Text(u"160"_qs);
+    for (const QString& name : systemNames) {
+        SCOPED_TRACE(name.toStdString());
+        messages->prompts.clear();
+        screen->box(1)->Text(name);
+        press(6);
+        ASSERT_FALSE(messages->prompts.isEmpty());
+        EXPECT_EQ(messages->prompts.first(), u"この科目名は、システム科目と重複します"_qs);
+    }
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目 WHERE 主科目の順番 = 160"_qs), 0);
+}
+
 TEST_F(AccountScreen, OtherSystemAccountsCannotBeEdited) {
     open();
     fkey(3);
@@ -428,6 +488,53 @@ TEST_F(AccountScreen, ShiftF11RefusesAUsedSubAccountAndRemovesAnUnusedOne) {
 
 // The sub-account row is wider than its repeater: Enter and Left walking the row's fields bring each
 // field the focus reaches into view, the last columns included.
+// A code another sub-account has, then 中止: the duplicate is told once, and the edit is undone.
+TEST_F(AccountScreen, ADuplicateSubAccountCodeIsToldOnceWhenTheEditIsCancelled) {
+    file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
+    file.sub(10, 2, 1, 10, u"A社"_qs);
+    file.sub(11, 2, 2, 11, u"B社"_qs);
+    open();
+    fkey(3);
+    fkey(5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    const auto rows = screen->business().rows();
+    rows->moveLast();
+    auto* row = dynamic_cast<DR勘定科目明細*>(screen->rows()->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    QLineEdit* code = row->SuperTB1(0)->Text1();
+    QTest::mouseClick(code, Qt::LeftButton);
+    code->selectAll();
+    QTest::keyClicks(code, u"10"_qs);
+    QApplication::processEvents();
+    messages->prompts.clear();
+    press(7);
+    EXPECT_EQ(messages->prompts, QStringList{u"コード10 が重複しています"_qs});
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT コード FROM T_副科目 WHERE 副科目ID = 11"_qs), 11);
+}
+
+// A sub-account's name takes no more characters than 副科目名 holds (255), and the save meets no
+// name its column would refuse.
+TEST_F(AccountScreen, ASubAccountNameTakesNoMoreThanItsColumnHolds) {
+    file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
+    file.sub(10, 2, 1, 10, u"A社"_qs);
+    open();
+    fkey(3);
+    fkey(5);
+    auto* row = dynamic_cast<DR勘定科目明細*>(screen->rows()->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    QLineEdit* name = row->SuperTB1(1)->Text1();
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QString(260, u'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(row->SuperTB1(1)->Text().size(), 255);
+    messages->prompts.clear();
+    fkey(6);
+    EXPECT_EQ(messages->prompts.join(u"\n"_qs).toStdString(), "");
+    EXPECT_EQ(stored(u"SELECT Len(副科目名) FROM T_副科目 WHERE 副科目ID = 10"_qs), 255);
+}
+
 TEST_F(AccountScreen, AFieldOfASubAccountRowTheFocusReachesIsScrolledIntoView) {
     file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
     file.sub(10, 2, 1, 1, u"A社"_qs);

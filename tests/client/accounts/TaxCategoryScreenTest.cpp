@@ -88,3 +88,29 @@ TEST_F(TaxCategoryScreen, AnUnnamedRowStopsTheSaveAndANamedOneIsSavedAndListed) 
 }
 
 }  // namespace
+
+namespace {
+
+// A text field of a category row takes no more characters than its column holds: the typing stops
+// at the field, and nothing reaches the rows that the column would refuse.
+TEST_F(TaxCategoryScreen, ATextFieldTakesNoMoreThanItsColumnHolds) {
+    press(1);
+    ASSERT_NE(row(), nullptr);
+    const struct {
+        int box;
+        const char16_t* field;
+        int size;
+    } cases[] = {{1, u"税区分名", 50}, {4, u"貸借", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        messages->prompts.clear();
+        row()->SuperTB1(c.box)->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QString(c.size + 5, u'x'));
+        QApplication::processEvents();
+        EXPECT_EQ(messages->prompts, QStringList());
+        EXPECT_EQ(row()->SuperTB1(c.box)->Text().size(), c.size);
+        EXPECT_EQ(vb::CStr(screen->business()->rows()->value(QString::fromUtf16(c.field))).size(), c.size);
+    }
+}
+
+}  // namespace

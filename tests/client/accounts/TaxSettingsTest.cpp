@@ -12,6 +12,7 @@
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/vb/Convert.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -99,6 +100,22 @@ TEST_F(TaxSettings, ShowsAndHandsBackTheSettingsKeepingAnUnsettledBusinessKind) 
     EXPECT_FALSE(screen->isLoaded());
 }
 
+// Every option of every group, the second row of 主たる業務 too, stands inside its frame, clear of
+// its bottom line.
+TEST_F(TaxSettings, EveryOptionStandsInsideItsFrame) {
+    open();
+    screenshot::save(*screen, QStringLiteral("tax_settings_groups"));
+    for (int i = 0; i < 7; ++i) {
+        ravisco::ControlSPOption* group = screen->option(i);
+        for (int n = 0; n < 6; ++n) {
+            QWidget* option = group->Label2(n);
+            if (!option->isVisible()) continue;
+            EXPECT_LT(option->geometry().bottom(), group->height() - 4)
+                << group->Caption().toStdString() << " " << group->OPCaption(n + 1).toStdString();
+        }
+    }
+}
+
 TEST_F(TaxSettings, HistoryRefusals) {
     struct Case {
         const char* label;
@@ -125,6 +142,45 @@ TEST_F(TaxSettings, HistoryRefusals) {
         EXPECT_EQ(count(u"SELECT 新税率 FROM T_税率 WHERE ID = 1"_qs), 5);
         TearDown();
         previous = forms::setMessageBoxService(messages);
+    }
+}
+
+// A cell of the history given text its field cannot take is refused at the cell, with the field's
+// own message, and keeps its value; a text it can take is written.
+TEST_F(TaxSettings, ACellTypedWithWhatItsFieldCannotTakeIsRefusedWithItsMessage) {
+    file.execute(u"DELETE FROM T_税率"_qs);
+    file.execute(
+        u"INSERT INTO T_税率 (ID, 日付, 新税率, 旧税率, グループ) VALUES (1, #1997/04/01#, 5, 3, 1)"_qs);
+    open();
+    ASSERT_TRUE(history());
+    const struct {
+        int column;
+        QString typed;
+        QString message;
+        QString field;
+        QString stored;
+    } cases[] = {
+        {1, u"abc"_qs, u"日付がエラーです"_qs, u"日付"_qs, u"1997/04/01"_qs},
+        {2, u"abc"_qs, u"税率がエラーです"_qs, u"新税率"_qs, u"5"_qs},
+        {3, u"99999999999"_qs, u"税率がエラーです"_qs, u"旧税率"_qs, u"3"_qs},
+        {4, u"x1"_qs, u"グループがエラーです"_qs, u"グループ"_qs, u"1"_qs},
+        {2, u"8"_qs, QString(), u"新税率"_qs, u"8"_qs},
+        {1, u"2030/04/01"_qs, QString(), u"日付"_qs, u"2030/04/01"_qs},
+    };
+    forms::DataGrid* grid = screen->grid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages->prompts.clear();
+        const QRect cell = grid->visualRect(grid->model()->index(0, c.column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        // The first key opens the cell's editor, which takes the rest.
+        QTest::keyClicks(grid, c.typed.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), c.typed.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(messages->prompts, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        history()->moveFirst();
+        EXPECT_EQ(vb::CStr(history()->value(c.field)), c.stored);
     }
 }
 

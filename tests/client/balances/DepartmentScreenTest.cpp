@@ -127,6 +127,32 @@ TEST_F(DepartmentScreen, TheFirstOpeningShowsTheWholeCompanyReadOnly) {
     screenshot::save(*screen, QStringLiteral("balance_department_company"));
 }
 
+// The whole company's and a group's sums of an account with sub-accounts show as amounts, as the
+// departments' rows do.
+TEST_F(DepartmentScreen, TheSubAccountSumsOfTheCompanyAndOfAGroupAreFormatted) {
+    for (const auto& [department, amount] : {std::pair{1, 400000}, std::pair{2, 50000}, std::pair{5, 7000}})
+        company.execute(
+            QStringLiteral("UPDATE T_副科目残高 SET 期首残高 = %2 WHERE 部門ID = %1 AND 副科目ID = 11")
+                .arg(department)
+                .arg(amount));
+    open();
+    ASSERT_EQ(shownNumber(), QStringLiteral("10"));
+    const auto subSum = [this] {
+        forms::DataGrid* grid = screen->groupSubGrid();
+        return grid->model()->index(0, grid->columnIndex(QStringLiteral("期首残高"))).data().toString();
+    };
+    EXPECT_TRUE(screen->groupSubGrid()->isVisible());
+    // The account's sum beside 期首残高 and its sub-account's row.
+    EXPECT_EQ(screen->LabelData(3)->text(), QStringLiteral("457,000"));  // 400,000 + 50,000 + 7,000
+    EXPECT_EQ(subSum(), QStringLiteral("457,000"));
+    clickNode(QStringLiteral("3番"));
+    EXPECT_EQ(screen->LabelData(3)->text(), QStringLiteral("7,000"));
+    EXPECT_EQ(subSum(), QStringLiteral("7,000"));
+    clickNode(QStringLiteral("0 ID"));
+    EXPECT_EQ(screen->LabelData(3)->text(), QStringLiteral("457,000"));
+    screenshot::save(*screen, QStringLiteral("balance_department_company_sub_accounts"));
+}
+
 TEST_F(DepartmentScreen, ADepartmentClickKeepsTheAccountAndOpensItsRowsForEditing) {
     open();
     fkey(*screen, 2);  // 次

@@ -225,3 +225,37 @@ TEST_F(CompanyInformation, TaxSettingsAreRefusedForATaxExemptCompany) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box takes no more characters than its column holds: what is typed past that stops at the box,
+// and the save meets no value its column would refuse.
+TEST_F(CompanyInformation, ABoxTakesNoMoreThanItsColumnHolds) {
+    open();
+    const struct {
+        int box;
+        char typed;
+        int size;
+        const char* column;
+    } cases[] = {{2, 'x', 50, "都道府県"},
+                 {6, '1', 2, "決算期"},
+                 {8, '0', 30, "電話番号"},
+                 {9, '0', 30, "ＦＡＸ番号"},
+                 {3, 'x', 255, "市区町村"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        lumeno::SuperTB* box = screen->box(c.box);
+        box->Text1()->setFocus();
+        box->Text1()->selectAll();
+        QTest::keyClicks(box->Text1(), QString(c.size + 5, QLatin1Char(c.typed)));
+        QApplication::processEvents();
+        EXPECT_EQ(box->Text().size(), c.size);
+    }
+    screen->box(6)->Text(QStringLiteral("11"));
+    press(0);
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty()) << messages.boxes->prompts.join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(stored(QStringLiteral("電話番号"))).size(), 30);
+    EXPECT_EQ(vb::CStr(stored(QStringLiteral("都道府県"))).size(), 50);
+}
+
+}  // namespace

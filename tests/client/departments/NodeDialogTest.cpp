@@ -239,3 +239,18 @@ TEST_F(NodeDialog, EditingAGroupItemKeepsItsDepartment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name takes no more characters than the table's 名 holds (255): typing stops at the box.
+TEST_F(NodeDialog, TheNameTakesNoMoreThanItsColumnHolds) {
+    open(false, 1, QStringLiteral("部門の登録"));
+    show(*dialog);
+    type(dialog->numberBox(), QStringLiteral("7"));
+    type(dialog->nameBox(), QString(260, u'x'));
+    EXPECT_EQ(dialog->nameBox()->Text().size(), 255);
+    ok();
+    EXPECT_EQ(answers.名前.size(), 255);
+}
+
+}  // namespace

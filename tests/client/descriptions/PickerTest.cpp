@@ -97,6 +97,25 @@ TEST_F(Picker, TheTextHandedBack) {
     }
 }
 
+// A pick made with the keys alone hands the text back once: Down in the debit list, Enter through
+// the lists to OK, Enter there.
+TEST_F(Picker, AKeyboardPickHandsTheTextBackOnce) {
+    open(candidates({{5, u"売上"_qs}}), candidates({{7, u"値引"_qs}}), candidates({{5, u"売上"_qs}}));
+    picker->list(0)->setFocus();
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_Down);
+    for (int step = 0; step < 3; ++step) key(Qt::Key_Return);
+    ASSERT_TRUE(picker->isLoaded());
+    EXPECT_TRUE(QApplication::focusWidget() == picker->button(0) ||
+                picker->button(0)->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Return);
+    EXPECT_EQ(results, QStringList{u"売上"_qs});
+    EXPECT_FALSE(picker->isLoaded());
+}
+
 TEST_F(Picker, AfterRegistrationTheListsFollowThePickersOwnRuleAndEmptyListsAreCleared) {
     open(candidates({{5, u"売上"_qs}}), candidates({{7, u"値引"_qs}}), candidates({{5, u"売上"_qs}}));
     click(picker->button(2));

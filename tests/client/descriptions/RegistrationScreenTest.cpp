@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "Proxy/display/DisplayFormBinding.h"
@@ -300,6 +301,25 @@ TEST_F(RegistrationScreen, KeepsItsWidthAndLeastHeightAndSaysWhenItCloses) {
     press(kClose);
     EXPECT_FALSE(screen->isLoaded());
     EXPECT_EQ(outs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The description takes no more characters than 摘要文 holds (255): typing stops at the box, and the
+// registration meets no text its column would refuse.
+TEST_F(RegistrationScreen, TheDescriptionTakesNoMoreThanItsColumnHolds) {
+    open();
+    QLineEdit* text = screen->box(1)->Text1();
+    text->setFocus();
+    QTest::keyClicks(text, QString(260, u'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(screen->box(1)->Text().size(), 255);
+    messages.boxes->answers = {kYes};
+    press(kRegister);
+    EXPECT_EQ(messages.boxes->prompts, (QStringList{u"摘要を登録しますか"_qs}));
+    EXPECT_EQ(stored(u"SELECT Count(*) FROM T_摘要 WHERE Len(摘要文) = 255"_qs), 1);
 }
 
 }  // namespace

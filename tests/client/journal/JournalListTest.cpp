@@ -1,5 +1,6 @@
 // The journal list in its two modes: rows, opening slips, tick totals, the text output and the
 // ledger print rewrite; driven by keys and mouse offscreen.
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QScrollBar>
@@ -168,6 +169,46 @@ TEST_F(JournalList, DataWritesTheLinesAsShiftJisTabTextWithCrLf) {
     ASSERT_EQ(services.prompts().size(), 1u);
     EXPECT_EQ(services.prompts()[0], u"データがありません"_qs);
     EXPECT_FALSE(QFile::exists(form->dataFileName()));
+}
+
+// A description holding a tab is written with a blank in its place: the operator is told so, naming
+// the description's column, and the viewer opens on the file.
+TEST_F(JournalList, DataWithATabInADescriptionTellsItsColumnAndOpensTheViewer) {
+    journalLines();
+    gLocalConnection->execute(u"UPDATE T_仕訳データ SET 摘要 = '六月\t売上' WHERE 摘要 = '六月 売上';"_qs);
+    auto form = open(1, 1);
+    QTest::keyClick(form->button(1), Qt::Key_Return);
+    EXPECT_EQ(
+        services.prompts(),
+        std::vector<QString>{
+            u"書き出せない文字を置き換えました（1件）: 1行目 26列目: タブ・改行を空白に置き換えました"_qs});
+    ASSERT_NE(form->viewer(), nullptr);
+    QFile file(form->viewer()->shownFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QByteArray::fromHex("985a8c8e2094848fe3")));  // 六月 売上
+    form->viewer()->unload();
+}
+
+// 印刷 is disabled (printing goes through the preview): neither Tab from the list nor the arrows
+// between the buttons leave the focus on it.
+TEST_F(JournalList, TheDisabledPrintButtonNeverTakesTheFocus) {
+    journalLines();
+    auto form = open(1, 1);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->rows()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->button(5)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == form->button(5))
+        << "Tab from the list reaches プレビュー";
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up}) {
+        form->button(5)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused == form->button(0) || form->button(0)->isAncestorOf(focused)) << key;
+    }
 }
 
 TEST_F(JournalList, ReloadAsksTheOpenerAndClosesWhenNothingIsLeft) {

@@ -154,6 +154,23 @@ TEST_F(LedgerEntryKeys, EntersTwoLinesOnADepartmentsBankAccount) {
     EXPECT_EQ(vb::CStr(line(u"摘要"_qs)), u"文具"_qs);
 }
 
+// A line whose counter account is the ledger's own account would debit and credit it alike: it is
+// refused by its number, and nothing is registered.
+TEST_F(LedgerEntryKeys, TheLedgersOwnAccountIsRefusedAsTheCounterAccount) {
+    frm帳面入力* s = openLedger(u"普通預金"_qs, 1);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(focusOn(*s, 11));
+    for (int line = 1; line <= 3; ++line) press(Qt::Key_Down);
+    ASSERT_EQ(rows(*s)->recordCount(), 4);
+    typeLine(*s, u"1"_qs, u"121"_qs, {}, u"5000"_qs, {}, {}, u"振替"_qs);
+    const int before = count(u"SELECT Count(*) FROM T_仕訳伝票"_qs);
+    registerByKeys(*s);
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_EQ(prompts().front(), u"4行目の相手科目が帳面の科目と同じです。 4行目"_qs);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票"_qs), before);
+    EXPECT_TRUE(s->isLoaded()) << "the screen stays open for the line to be mended";
+}
+
 // 現金 of 東店 in cash-book mode: its one loaded line is the 諸口 line; a debit line becomes an
 // 入金伝票 and a credit line an 出金伝票; a counter account with sub-accounts takes its code.
 TEST_F(LedgerEntryKeys, CashBookLinesBecomeReceiptsAndPayments) {

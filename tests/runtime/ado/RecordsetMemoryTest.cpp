@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AdoTestSupport.h"
+#include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
 
 using namespace ado;
@@ -54,6 +55,44 @@ TEST(RecordsetMemory, RefusesWhatItCannotDo) {
     Recordset closed;
     EXPECT_EQ(VB_ERROR_OF(closed.moveNext()), err::kObjectClosed);
     EXPECT_EQ(VB_ERROR_OF(closed.open()), err::kBadArgument) << "no fields";
+}
+
+// What a failed operation says is what a Japanese user of the platform reads for it, word for word.
+TEST(RecordsetMemory, FailuresAreDescribedInJapanese) {
+    const auto descriptionOf = [](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const vb::Error& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    Recordset rs;
+    rs.fields().append(u"n"_s, adInteger);
+    rs.open();
+    Recordset closed;
+    Connection connection;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString text;
+    } cases[] = {
+        {"a number field given letters", [&] { rs.addNew(), rs.setValue(u"n"_s, u"abc"_s); },
+         u"複数ステップの操作でエラーが発生しました。各状態の値を確認してください。"_s},
+        {"MoveNext at EOF", [&] { rs.cancelUpdate(), rs.moveNext(); },
+         u"BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
+         u"要求された操作には、現在のレコードが必要です。"_s},
+        {"a field that does not exist", [&] { rs.value(u"nope"_s); },
+         u"要求された名前、または序数に対応する項目がコレクションで見つかりません。"_s},
+        {"a closed recordset", [&] { closed.moveNext(); },
+         u"オブジェクトが閉じている場合は、操作は許可されません。"_s},
+        {"a connection never opened", [&] { connection.execute(u"SELECT 1"_s); },
+         u"接続を、この操作を実行するために使用することはできません。"
+         u"このコンテキストで閉じられているか無効です。"_s},
+        {"a connection to another provider", [&] { connection.open(u"Provider=SQLOLEDB;Data Source=x"_s); },
+         u"プロバイダが見つかりません。正しくインストールされていない可能性があります。"_s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(descriptionOf(c.act), c.text) << c.what;
 }
 
 TEST(RecordsetMemory, WritingConvertsToTheFieldType) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
 
 #include "runtime/forms/Clipboard.h"
 #include "runtime/forms/MousePointer.h"
@@ -68,6 +72,27 @@ TEST(MousePointer, OneHourglassNotAStack) {
     forms::setMousePointer(forms::pointer::Default);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(forms::mousePointer(), forms::pointer::Default);
+}
+
+}  // namespace
+
+namespace {
+
+// The system's own box is wide enough to show its title whole, however short its prompt.
+TEST(MessageBox, TheBoxIsWideEnoughForItsTitle) {
+    testApp();
+    const QString title = QStringLiteral("振替伝票　入力(部門)　貸借のチェック");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    forms::msgBox(QStringLiteral("不正です"), forms::mb::OKOnly, title);
+    // The title bar holds the window icon and three buttons beside the title: about 100 pixels.
+    EXPECT_GE(width,
+              QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 100);
 }
 
 }  // namespace
