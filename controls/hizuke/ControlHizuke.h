@@ -160,6 +160,8 @@ private:
     // The boxes, the keys and the focus.
     void boxOut(lumeno::SuperTB* box, int16_t& keyCode, int16_t& shift);
     void boxChanged();
+    // A digit typed behind a lone zero takes its place: "05" is 5.
+    void typeOverLeadingZero(lumeno::SuperTB* box, int16_t keyCode, int16_t shift);
     void boxPressed(lumeno::SuperTB* box);
     void focusBox(lumeno::SuperTB* box);
     void focusChanged(QWidget* old, QWidget* now);

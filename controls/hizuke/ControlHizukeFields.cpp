@@ -10,10 +10,19 @@
 
 namespace sorvik {
 
+namespace {
+
+constexpr int16_t kKeypad0 = 96;
+constexpr int16_t kKeypad9 = 105;
+
+}  // namespace
+
 void ControlHizuke::connectBoxes() {
     for (lumeno::SuperTB* box : {年_, 月_, 日_}) {
         box->Out.connect([this, box](int16_t& keyCode, int16_t& shift) { boxOut(box, keyCode, shift); });
         box->Change.connect([this] { boxChanged(); });
+        box->KeyDown.connect(
+            [this, box](int16_t& keyCode, int16_t& shift) { typeOverLeadingZero(box, keyCode, shift); });
     }
     年_->LostFocus.connect([this] { yearLostFocus(); });
     年_->MouseDown.connect([this](int16_t&, int16_t&, float&, float&) { boxPressed(年_); });
@@ -72,6 +81,16 @@ void ControlHizuke::boxChanged() {
         SetYoubi();
         Change.raise();
     });
+}
+
+// The boxes' number rule takes no digit behind a lone zero; selecting the zero lets the digit replace it.
+void ControlHizuke::typeOverLeadingZero(lumeno::SuperTB* box, int16_t keyCode, int16_t shift) {
+    const bool digitKey =
+        (keyCode >= '0' && keyCode <= '9' && shift == 0) || (keyCode >= kKeypad0 && keyCode <= kKeypad9);
+    QLineEdit* text = box->Text1();
+    if (digitKey && text->text() == QLatin1String("0") && !text->hasSelectedText() &&
+        text->cursorPosition() == 1)
+        text->setSelection(0, 1);
 }
 
 void ControlHizuke::Set白紙() {

@@ -194,3 +194,43 @@ TEST_F(HizukeFields, FocusColourOfTheBoxes) {
     EXPECT_TRUE(ctl->BackColorChange().isEmpty());
     EXPECT_EQ(ctl->年()->BackColor(), 0x80000005u);
 }
+
+// A bookkeeper types dates with leading zeros: "05" is 5 in each box, in both modes, and the date
+// they form is read on Enter.
+TEST_F(HizukeFields, ALeadingZeroIsTypedOver) {
+    struct Case {
+        int32_t reki;
+        Box box;
+        QString year, month, day;  // the boxes before typing; the typed box starts empty
+        QString typed;
+        QString shown;
+        QString date;  // MyDate after Enter in the day box
+    };
+    const Case cases[] = {
+        {0, 日, "2024", "2", "", "05", "5", "2024/02/05"},
+        {0, 日, "2024", "2", "", "01", "1", "2024/02/01"},
+        {0, 日, "2024", "2", "", "010", "10", "2024/02/10"},
+        {0, 月, "2024", "", "3", "07", "7", "2024/07/03"},
+        {0, 年, "", "4", "3", "05", "5", "2005/04/03"},
+        {1, 日, "6", "5", "", "09", "9", "2024/05/09"},
+        {1, 年, "", "5", "9", "06", "6", "2024/05/09"},
+    };
+    for (const Case& c : cases) {
+        load({{"Reki", c.reki}});
+        if (c.reki != 0) ctl->MyDate("2024/05/01");
+        setBoxes(c.year, c.month, c.day);
+        lumeno::SuperTB* boxes[] = {ctl->年(), ctl->月(), ctl->日()};
+        lumeno::SuperTB* box = boxes[c.box];
+        focusInto(box);
+        QTest::keyClicks(box->Text1(), c.typed);
+        const std::string what = std::to_string(c.box) + " " + c.typed.toStdString();
+        EXPECT_EQ(box->Text(), c.shown) << what;
+        for (lumeno::SuperTB* next = box; next != ctl->日();) {
+            key(next, Qt::Key_Return);
+            next = next == ctl->年() ? ctl->月() : ctl->日();
+        }
+        key(ctl->日(), Qt::Key_Return);
+        EXPECT_EQ(ctl->MyDate(), c.date) << what;
+        EXPECT_TRUE(errors.empty()) << what;
+    }
+}
