@@ -15,6 +15,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Painting.h"
+#include "runtime/forms/TextInput.h"
 #include "runtime/jet/Database.h"
 
 bool installQtJapanese() {
@@ -41,6 +42,7 @@ bool ProgramStart::start() {
     if (!instance_->dfIsFirstInstance()) return false;
     installQtJapanese();
     forms::setUpPainting();
+    forms::setUpTextInput();
     installToolkitMessageBox();
     installProxyFormBinding();
     installCopyWindowPlacement();

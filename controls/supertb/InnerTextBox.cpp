@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
+#include "runtime/forms/TextInput.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Error.h"
 
@@ -161,7 +161,7 @@ int InnerTextBox::room() const {
 }
 
 void InnerTextBox::insertLimited(const QString& text) {
-    const QString fitting = text.left(room());
+    const QString fitting = forms::enterableText(text).left(room());
     if (!fitting.isEmpty()) insert(fitting);
 }
 
@@ -172,9 +172,7 @@ bool InnerTextBox::pasteAccepted() {
 }
 
 void InnerTextBox::pasteLimited(const QString& text) {
-    if (isReadOnly()) return;
-    // A single-line box takes the first line.
-    insertLimited(text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0));
+    if (!isReadOnly()) insertLimited(text);
 }
 
 void InnerTextBox::keyPressEvent(QKeyEvent* event) {
@@ -221,8 +219,8 @@ void InnerTextBox::inputMethodEvent(QInputMethodEvent* event) {
         accepted += ascii == code ? QString(ch) : forms::textOfAnsiCode(ascii);
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(isReadOnly() ? QString() : accepted.left(room()), event->replacementStart(),
-                             event->replacementLength());
+    filtered.setCommitString(isReadOnly() ? QString() : forms::enterableText(accepted).left(room()),
+                             event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
 }
 

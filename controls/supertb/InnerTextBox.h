@@ -75,7 +75,7 @@ private:
     void insertLimited(const QString& text);
     // The KeyPress phase of the paste key: whether the paste may go on.
     bool pasteAccepted();
-    // Inserts the first line of the text, as far as the length limit allows.
+    // Inserts the text as a one-line box takes it, as far as the length limit allows.
     void pasteLimited(const QString& text);
     void relayMouse(const vb::Event<int16_t&, int16_t&, float&, float&>& event, QMouseEvent* mouse);
     void leave();

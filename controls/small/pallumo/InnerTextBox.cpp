@@ -3,18 +3,23 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCursor>
 
 #include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
+#include "runtime/forms/TextInput.h"
 
 namespace pallumo {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The box holds its line breaks as single line feeds.
+QString plainLines(QString text) { return text.replace(kCrLf, QStringLiteral("\n")); }
 
 }  // namespace
 
@@ -118,7 +123,11 @@ QString InnerTextBox::filteredCommit(const QString& commit) {
         if (code == 0) continue;
         kept += code == original ? QString(ch) : forms::textOfAnsiCode(code);
     }
-    return kept;
+    return plainLines(forms::enterableText(kept, true));
+}
+
+void InnerTextBox::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText()) insertPlainText(plainLines(forms::enterableText(source->text(), true)));
 }
 
 void InnerTextBox::inputMethodEvent(QInputMethodEvent* event) {

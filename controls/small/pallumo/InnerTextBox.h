@@ -56,6 +56,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Every paste and drop: the text as a box of several lines takes it.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void applyFrame();

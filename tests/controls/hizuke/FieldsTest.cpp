@@ -234,3 +234,13 @@ TEST_F(HizukeFields, ALeadingZeroIsTypedOver) {
         EXPECT_TRUE(errors.empty()) << what;
     }
 }
+
+// Alt+digit types nothing into the boxes of the date.
+TEST_F(HizukeFields, AltDigitTypesNothing) {
+    load();
+    setBoxes("2024", "2", "");
+    focusInto(ctl->日());
+    QTest::keyClicks(ctl->日()->Text1(), "5");
+    QTest::keyClick(ctl->日()->Text1(), Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(ctl->日()->Text(), QStringLiteral("5"));
+}

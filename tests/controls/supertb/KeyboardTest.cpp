@@ -255,3 +255,23 @@ TEST_F(Keyboard, SelectOnEntryLetsLeftLeaveAtOnceAndRightAfterReachingTheEnd) {
 }
 
 }  // namespace
+
+// Alt+digit is a window's page key and Ctrl+digit no character: neither adds a digit to an amount or
+// to text, while the digit alone still does.
+TEST_F(Keyboard, KeysWithAltOrCtrlAddNoCharacter) {
+    for (const int32_t fieldType : {int32_t{通貨}, int32_t{カンマ付数値}, int32_t{文字}}) {
+        SCOPED_TRACE(fieldType);
+        SuperTB* box = makeBox({{"FieldType", fieldType}});
+        enter(box);
+        type(box, u"1000"_qs);
+        const QString before = shown(box);
+        key(box, Qt::Key_2, Qt::AltModifier);
+        key(box, Qt::Key_3, Qt::AltModifier | Qt::ShiftModifier);
+        key(box, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+        key(box, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(shown(box), before);
+        type(box, u"5"_qs);
+        EXPECT_NE(shown(box), before);
+        delete box;
+    }
+}

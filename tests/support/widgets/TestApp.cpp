@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "runtime/forms/Painting.h"
+#include "runtime/forms/TextInput.h"
 
 QApplication& testApp() {
     static int argc = 1;
@@ -11,6 +12,7 @@ QApplication& testApp() {
     static QApplication* app = [] {
         auto* made = new QApplication(argc, argv);
         forms::setUpPainting();  // the screens are tested in the look the program paints them in
+        forms::setUpTextInput();
         return made;
     }();
     return *app;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTextCursor>
@@ -210,3 +211,19 @@ TEST_F(MultiLineTBKeys, KeyUpIsRelayed) {
 }
 
 }  // namespace
+
+// A paste keeps its line breaks but no other control character: a tab becomes a space, the rest
+// (SOH, BEL, ESC, NUL) are dropped; an input method's text the same.
+TEST_F(MultiLineTBKeys, PastedAndCommittedTextTakesNoControlCharacters) {
+    const QString dirty = QStringLiteral("a\tb") + QChar(1) + QChar(7) + QStringLiteral("c\r\nd") +
+                          QChar(27) + QChar(0) + QStringLiteral("e");
+    QGuiApplication::clipboard()->setText(dirty);
+    place("", 0, 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), QStringLiteral("a bc\r\nde"));
+    place("", 0, 0);
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("x\ty") + QChar(7));
+    QApplication::sendEvent(box.Text1(), &event);
+    EXPECT_EQ(box.Text(), QStringLiteral("x y"));
+}
