@@ -4,6 +4,7 @@
 
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
+#include "runtime/forms/TextInput.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -33,6 +34,7 @@ int16_t alignmentValue(Qt::Alignment alignment) {
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
     setMaxLength(kUnlimited);
     initColors(syscolor::WindowBackground, syscolor::WindowText, true);
+    setValidator(new EnterableTextValidator(this));
     connect(this, &QLineEdit::textChanged, this, [this] { Change.raise(); });
 }
 

@@ -67,6 +67,16 @@ QString enterableText(const QString& text, bool multiLine) {
     return kept;
 }
 
+QValidator::State EnterableTextValidator::validate(QString& input, int& pos) const {
+    const QString before = input.left(pos);
+    const QString kept = enterableText(input);
+    if (kept != input) {
+        pos = static_cast<int>(enterableText(before).size());
+        input = kept;
+    }
+    return Acceptable;
+}
+
 void setUpTextInput() {
     static ModifiedKeyFilter* const filter = [] {
         auto* made = new ModifiedKeyFilter(qApp);

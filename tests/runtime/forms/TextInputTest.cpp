@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -108,6 +110,30 @@ TEST(TextInput, TheKeyStillActs) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_9);
     EXPECT_EQ(box->text(), QStringLiteral("9"));
+}
+
+// The program's text box takes no control character by any route: typing, a paste, an input method.
+TEST(TextInput, TheTextBoxTakesNoControlCharacter) {
+    testApp();
+    QWidget window;
+    auto* box = new forms::TextBox(&window);
+    window.show();
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc") + QChar(1) + QChar(0) +
+                                          QStringLiteral("d"));
+    QTest::keyClicks(box, "x");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(box, "y");
+    EXPECT_EQ(box->text(), QStringLiteral("xa b cdy"));
+    EXPECT_EQ(box->cursorPosition(), 8);
+    box->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("名\t前") + QChar(7));
+    QApplication::sendEvent(box, &commit);
+    EXPECT_EQ(box->text(), QStringLiteral("名 前"));
+    QKeyEvent bell(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(7)));
+    QApplication::sendEvent(box, &bell);
+    EXPECT_EQ(box->text(), QStringLiteral("名 前"));
 }
 
 TEST(TextInput, EnterableText) {
