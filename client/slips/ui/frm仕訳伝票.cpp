@@ -1136,9 +1136,19 @@ frm仕訳伝票::StoredSlip frm仕訳伝票::storedSlip(int32_t number) const {
     return slip;
 }
 
+// Another program may have saved the slip since it was shown: the edit starts from the slip as stored,
+// shown again first, never from the screen's older copy, whose save would undo that change.
+void frm仕訳伝票::showTheSlipAsStored(int32_t number) {
+    const StoredSlip stored = storedSlip(number);
+    if (stored.rows.empty() || stored == shownSnapshot_) return;
+    const QString r = sfRefresh(number);
+    if (!r.isEmpty()) warn(r);
+}
+
 void frm仕訳伝票::editSlip() {
-    if (monthLocked() || changeLocked()) return;
     const int32_t number = valOf(number_->text());
+    showTheSlipAsStored(number);
+    if (monthLocked() || changeLocked()) return;
     if (operator_.管理権限 >= 1) {
         if (!business_->sf編集前処理(number)) forms::msgBox(u"他でも編集中です"_qs, forms::mb::OKOnly);
     } else {
@@ -1468,6 +1478,7 @@ QString frm仕訳伝票::sfDatasetShow(const std::shared_ptr<ado::Recordset>& he
     QString r = display_->sfSetrstHeader(vb::Variant(header));
     if (r.isEmpty()) r = display_->sfDatasetShow(dataset);
     deleted_->setVisible(true);
+    if (!header->eof() && !header->bof()) shownSnapshot_ = storedSlip(dfNullToLong(header->value(u"ID"_qs)));
     return r;
 }
 

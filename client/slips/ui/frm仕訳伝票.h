@@ -210,6 +210,7 @@ private:
     };
     StoredSlip storedSlip(int32_t number) const;
     bool storedSlipUnchanged();
+    void showTheSlipAsStored(int32_t number);
     void sf貸借一致表示();
     void dateChanged();
     void journalTypeClicked();
@@ -272,6 +273,7 @@ private:
     bool 明細入力あり_ = false;
     bool frm検索表示中_ = false;
     bool frm摘要選択表示中_ = false;
+    StoredSlip shownSnapshot_;   // the stored slip as it was when it was shown
     StoredSlip editedSnapshot_;  // the stored slip as it was when editing began
 };
 
