@@ -31,7 +31,7 @@ namespace {
 const QString kSides[] = {QStringLiteral("借方"), QStringLiteral("貸方")};
 
 // Refusal codes of the save-time pass beyond those of one side's check.
-constexpr int16_t kBlankOnly = 5;
+constexpr int16_t kNoAccounts = 5;  // a line without an account on either side, or a slip of one blank line
 constexpr int16_t kUnbalanced = 6;
 constexpr int16_t kBadRounding = 7;
 
@@ -110,7 +110,7 @@ struct SlipLineFields {
             税区分名, 税処理, 端数計算, 税金額, 税抜金額, 税込金額;
     };
     std::array<Side, 2> sides;
-    int 削除, 日付, 月度, 伝票タイプ, 仕訳タイプ;
+    int 削除, 日付, 月度, 伝票タイプ, 仕訳タイプ, 摘要;
 
     explicit SlipLineFields(const ado::Recordset& lines) {
         auto at = [&](const QString& name) { return lines.fields().indexOf(name); };
@@ -128,6 +128,7 @@ struct SlipLineFields {
         月度 = at(u"月度"_qs);
         伝票タイプ = at(u"伝票タイプ"_qs);
         仕訳タイプ = at(u"仕訳タイプ"_qs);
+        摘要 = at(u"摘要"_qs);
     }
 };
 
@@ -200,16 +201,33 @@ private:
     const std::shared_ptr<ado::Recordset>& rs_;
 };
 
-// A line nobody filled: no main account on either side; on a receipt (1) or payment (2) slip also a
-// line that holds nothing but the cash side that every new line starts with.
+// Whether the operator typed into a side: an account, a code that found none, or an amount. The
+// department does not count: a new line may start with the header's.
+template <class Line>
+bool sideTyped(const Line& line, const SlipLineFields::Side& at) {
+    return !noAccount(line.value(at.主科目ID)) || dfNullToLong(line.value(at.主科目の順番)) != 0 ||
+           money(line.value(at.入力金額)) != vb::Currency(0);
+}
+
+// A line nobody typed into: no account, code or amount on either side and no description. On a
+// receipt (1) or payment (2) slip the cash side every new line starts with does not count unless it
+// holds an amount.
 template <class Line>
 bool blankLine(const Line& line, const SlipLineFields& at, int16_t slipType) {
-    const bool debit = noAccount(line.value(at.sides[0].主科目ID));
-    const bool credit = noAccount(line.value(at.sides[1].主科目ID));
-    if (debit && credit) return true;
-    const bool noAmounts = vb::CDbl(dfNullToZero(line.value(at.sides[0].入力金額))) == 0 &&
-                           vb::CDbl(dfNullToZero(line.value(at.sides[1].入力金額))) == 0;
-    return noAmounts && ((slipType == 1 && credit) || (slipType == 2 && debit));
+    if (!dfNullToStr(line.value(at.摘要)).trimmed().isEmpty()) return false;
+    const SlipLineFields::Side &debit = at.sides[0], &credit = at.sides[1];
+    const auto amountOnly = [&](const SlipLineFields::Side& side) {
+        return money(line.value(side.入力金額)) != vb::Currency(0);
+    };
+    const bool debitTyped = slipType == 1 ? amountOnly(debit) : sideTyped(line, debit);
+    const bool creditTyped = slipType == 2 ? amountOnly(credit) : sideTyped(line, credit);
+    return !debitTyped && !creditTyped;
+}
+
+// A line typed into that names no account on either side.
+template <class Line>
+bool noAccounts(const Line& line, const SlipLineFields& at) {
+    return noAccount(line.value(at.sides[0].主科目ID)) && noAccount(line.value(at.sides[1].主科目ID));
 }
 
 // The amount a side weighs in the balance: a tax entered apart or computed on top is added.
@@ -430,7 +448,7 @@ QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& f
     // A line nobody filled is removed after the pass: its sides are not checked.
     blank = blankLine(line, fields, m伝票タイプ);
     if (blank) {
-        if (lines()->recordCount() < 2) refusal.code = kBlankOnly;
+        if (lines()->recordCount() < 2) refusal.code = kNoAccounts;
         return QString();
     }
     for (size_t s = 0; s < fields.sides.size(); ++s) {
@@ -457,6 +475,10 @@ QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& f
             line.setValue(at.部門の順番, 0);
             line.setValue(at.部門名, u""_qs);
         }
+    }
+    if (noAccounts(line, fields)) {
+        refusal.code = kNoAccounts;
+        return QString();
     }
     for (size_t s = 0; s < fields.sides.size(); ++s) {
         bool refused = false;
@@ -490,7 +512,7 @@ QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& 
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
             if (!blankLine(ShownLine(rst), at, m伝票タイプ)) continue;
             if (rst->recordCount() < 2) {
-                refusal = {kBlankOnly, 1, QString()};
+                refusal = {kNoAccounts, 1, QString()};
                 return QString();
             }
             int16_t gridRow = 1;
