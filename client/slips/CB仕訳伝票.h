@@ -134,6 +134,8 @@ public:
     bool sf編集後処理(const vb::Variant& ID);
     QString sfSetFocusDR明細(const vb::Variant& field);
     void 合計計算実行();
+    // A line counts in the totals and in the save's balance unless it is marked deleted (削除 1).
+    static bool liveLine(const vb::Variant& 削除);
     void Send状態ToDR振伝明細(const vb::Variant& state);
 
     // ---- Entries, cash account, slip count, template numbers -----------------------------------

@@ -241,7 +241,7 @@ vb::Currency grossOf(const Line& line, const SlipLineFields::Side& at) {
 
 template <class Line>
 bool isLive(const Line& line, const SlipLineFields& at) {
-    return dfNullToLong(line.value(at.削除)) != 1;
+    return CB仕訳伝票::liveLine(line.value(at.削除));
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ QString CB仕訳伝票::sf行削除文() {
         const auto rst = lines();
         rst->setValue(u"削除"_qs, dfNullToLong(rst->value(u"削除"_qs)) == 2 ? 1 : 2);
         rst->update();
+        合計計算実行();
         return QString();
     });
 }
@@ -159,13 +160,15 @@ QString CB仕訳伝票::sfInspect明細入力の有無(bool& 入力あり) {
 
 // ---- Totals, edit mark, focus, state ---------------------------------------------------------
 
+bool CB仕訳伝票::liveLine(const vb::Variant& 削除) { return dfNullToLong(削除) != 1; }
+
 void CB仕訳伝票::合計計算実行() {
     try {
         if (!mHost || dfIsEmptyRst(vb::Variant(lines()))) return;
         vb::Currency totals[2];
         auto clone = lines()->clone();
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            if (dfNullToLong(clone->value(u"削除"_qs)) != 2) continue;
+            if (!liveLine(clone->value(u"削除"_qs))) continue;
             for (int s = 0; s < 2; ++s) {
                 totals[s] += money(clone->value(kSides[s] + QStringLiteral("入力金額")));
                 const int mode = dfNullToLong(clone->value(kSides[s] + QStringLiteral("税処理")));

@@ -130,7 +130,7 @@ void CB仕訳伝票::sideTotal(const QString& side, const QString& 金額, const
         vb::Currency total;
         auto clone = lines()->clone();
         for (clone->moveFirst(); !clone->eof(); clone->moveNext()) {
-            if (dfNullToLong(clone->value(u"削除"_qs)) != 2) continue;
+            if (!liveLine(clone->value(u"削除"_qs))) continue;
             if (!(clone->value(u"順番"_qs) == current)) {
                 total += vb::CCur(dfNullToZero(clone->value(side + QStringLiteral("入力金額"))));
                 const int mode = dfNullToLong(clone->value(side + QStringLiteral("税処理")));

@@ -61,4 +61,60 @@ TEST_F(SlipTypedWork, ALineNobodyTypedIntoIsLeftOut) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 1);
 }
 
+// A line marked deleted by an operator without the administrator's right weighs in neither the totals
+// shown nor the save's balance: both count the same lines, the marked line's amounts left out.
+TEST_F(SlipTypedWork, AMarkedLineIsLeftOutOfTheTotalsAndOfTheBalance) {
+    const struct {
+        const char* name;
+        int debit[3], credit[3];  // the lines' amounts, 87 消耗品費 against 4 普通預金 (0: no account)
+        const char16_t *debitTotal, *creditTotal;  // with line 1 marked: lines 2 and 3 summed by hand
+        bool saves;
+    } cases[] = {
+        {"each line balanced", {1000, 2000, 600}, {1000, 2000, 600}, u"2,600", u"2,600", true},
+        {"the marked line held the debit", {3600, 0, 0}, {0, 1800, 1800}, u"0", u"3,600", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        file.execute(u"DELETE FROM T_仕訳伝票明細"_qs);
+        file.execute(u"DELETE FROM T_仕訳伝票"_qs);
+        file.execute(
+            u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 削除, 変更ロック, 編集中) "
+            "VALUES (1, 3, 8, #2019/05/01#, 1, 2, 2, 2)"_qs);
+        for (int n = 0; n < 3; ++n)
+            file.execute(
+                u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
+                "借方入力金額, 借方税区分ID, 借方税処理, 借方端数計算, 貸方主科目ID, 貸方入力金額, "
+                "貸方税区分ID, "
+                "貸方税処理, 貸方端数計算) VALUES (1, %1, #2019/05/01#, 3, 8, 2, %2, %3, 1, 3, 1, %4, %5, 1, "
+                "3, "
+                "1)"_qs.arg(n + 1)
+                    .arg(c.debit[n] ? u"87"_qs : u"Null"_qs)
+                    .arg(c.debit[n])
+                    .arg(c.credit[n] ? u"4"_qs : u"Null"_qs)
+                    .arg(c.credit[n]));
+        frm仕訳伝票* s = open(3, op(1, 0));
+        ASSERT_TRUE(s);
+        fkey(5);
+        ASSERT_EQ(s->Form状態(), 2);
+        s->DataRepeater1()->focusRow();
+        fkey(10, Qt::ShiftModifier);
+        ASSERT_EQ(vb::CStr(s->business().ProxyHS->rstSub(0)->value(u"削除"_qs)), u"1"_qs);
+        EXPECT_EQ(s->txt借方合計()->text(), QString::fromUtf16(c.debitTotal));
+        EXPECT_EQ(s->txt貸方合計()->text(), QString::fromUtf16(c.creditTotal));
+        screenshot::save(*s, u"slip_line_marked_"_qs + QString::fromLatin1(c.name).replace(u' ', u'_'));
+        services.messages.clear();
+        fkey(6);
+        if (c.saves) {
+            EXPECT_EQ(lastPrompt(), QString());
+            EXPECT_EQ(s->Form状態(), 1);
+            EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 削除 = 1 AND 順番 = 1"_qs), 1);
+        } else {
+            EXPECT_EQ(lastPrompt(), u"貸借金額が不正です"_qs);
+            EXPECT_EQ(s->Form状態(), 2);
+            fkey(7);
+        }
+        s->unload();
+    }
+}
+
 }  // namespace
