@@ -62,6 +62,8 @@ public:
     void setAutoNumberIsMyAutoNumber(int16_t value) { mAutoNumber = value; }
     int32_t 入力者ID() const { return m入力者ID; }
     void set入力者ID(int32_t value) { m入力者ID = value; }
+    // The operator's name, which a saved slip shows as its 入力者 (the header's 氏名).
+    void set入力者名(const QString& name) { m入力者名 = name; }
     int16_t 伝票タイプ() const { return m伝票タイプ; }
     void set伝票タイプ(int16_t value);  // stores, then error 91 when there is no line row
     int32_t 設定部門() const { return m設定部門; }
@@ -263,6 +265,7 @@ private:
     int16_t m自動仕訳 = 0;
     int16_t mAutoNumber = 0;
     int32_t m入力者ID = 0;
+    QString m入力者名;
     int16_t m伝票タイプ = 0;
     int32_t m設定部門 = 0;
     QString m設定部門名;

@@ -668,7 +668,11 @@ QString CB仕訳伝票::sfDatasetSave(QString& 新規編集) {
         if (!r.isEmpty())
             return chainError(r, name, -1, QStringLiteral("Proxy.sfSetAutoFieldNameの呼び出しでエラー"));
         head->setValue(u"伝票タイプ"_qs, m伝票タイプ);
-        if (!templates()) head->setValue(u"入力者ID"_qs, m入力者ID);
+        // The slip is the saving operator's now; its name goes with it, shown now and again after an undo.
+        if (!templates()) {
+            head->setValue(u"入力者ID"_qs, m入力者ID);
+            head->setValue(u"氏名"_qs, m入力者名);
+        }
         head->update();
         r = ProxyHS->sfDataSetSave(headerTable(), vb::Array::of({lineTable()}), firstTableList(), 新規編集,
                                    u""_qs);

@@ -567,6 +567,7 @@ void frm仕訳伝票::formLoad() {
     checks_[1]->Value(2);
     business_ = std::make_unique<CB仕訳伝票>();
     business_->set入力者ID(operator_.id);
+    business_->set入力者名(operator_.name);
     business_->setWhere句(where_);
     sfSetTag();
     fillTheLists();
@@ -1215,7 +1216,6 @@ void frm仕訳伝票::saveSlip() {
         lines_->show();
         return;
     }
-    operatorName_->setText(operator_.name);
     state_ = 1;
     updateButtons(true);
     buttons_[8]->Caption(u"削除"_qs);

@@ -117,4 +117,34 @@ TEST_F(SlipTypedWork, AMarkedLineIsLeftOutOfTheTotalsAndOfTheBalance) {
     }
 }
 
+// 入力者 shows the slip's operator when the slip is shown, and again after an edit is cancelled by 中止,
+// with or without changes made, also for a slip saved in this window.
+TEST_F(SlipTypedWork, TheOperatorStaysShownAfterCancel) {
+    file.execute(u"INSERT INTO T_社員 (ID, 順番, 氏名) VALUES (1, 1, '管理者')"_qs);
+    frm仕訳伝票* s = newSlip(3);
+    ASSERT_TRUE(s);
+    auto* shown = s->findChild<forms::TextBox*>(u"txt入力者"_qs);
+    ASSERT_TRUE(shown);
+    enter({u"613", u"1000", u"100", u"1000", u"", u"文房具"});
+    fkey(6);
+    ASSERT_EQ(s->Form状態(), 1) << lastPrompt().toStdString();
+    EXPECT_EQ(shown->text(), u"管理者"_qs);
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "after a change" : "unchanged");
+        fkey(5);
+        ASSERT_EQ(s->Form状態(), 2);
+        if (change) {
+            s->ControlHizuke1()->setFocus();
+            type(u"15"_qs);
+        }
+        services.answers = {forms::answer::Yes, forms::answer::Yes};
+        fkey(7);
+        ASSERT_EQ(s->Form状態(), 1) << lastPrompt().toStdString();
+        EXPECT_EQ(shown->text(), u"管理者"_qs);
+        screenshot::save(*s, change ? u"slip_cancelled_after_change"_qs : u"slip_cancelled"_qs);
+    }
+    fkey(1);  // to the slip before: none, the same one stays
+    EXPECT_EQ(shown->text(), u"管理者"_qs);
+}
+
 }  // namespace
