@@ -169,6 +169,7 @@ lumeno::SuperTB* DR仕訳明細部門別::makeBox(int index, const QString& tag,
     box->CaptionWidth(0);
     box->CaptionHeight(0);
     box->FieldType(amount ? lumeno::カンマ付数値 : lumeno::数値);
+    if (amount) box->setAmountDigits(lumeno::kAmountDigits);
     box->Alignment(alignment);
     box->Appearance(0);
     box->BackColor(rowparts::kWindow);

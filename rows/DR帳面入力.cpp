@@ -137,6 +137,7 @@ lumeno::SuperTB* DR帳面入力::makeBox(int index, const QString& tag, float le
     else
         box->FieldType(tax && gDRドル表示 ? lumeno::浮動小数点型 : lumeno::数値);
     box->Alignment(amount || tax ? 1 : 2);
+    if (amount || tax) box->setAmountDigits(lumeno::kAmountDigits);
     box->UpDownOrRightLeft(0);
     box->Appearance(0);
     box->BackColor(rowparts::kWindow);

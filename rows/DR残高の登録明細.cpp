@@ -53,6 +53,7 @@ void DR残高の登録明細::build() {
         own(rowparts::inputBox(this, gDRドル表示 ? lumeno::カンマ付浮動小数点型 : lumeno::カンマ付数値, 1),
             QStringLiteral("SuperTB1"), -1, QStringLiteral("11"));
     amount_->MainasuOK(true);
+    amount_->setAmountDigits(lumeno::kAmountDigits);
     amount_->ChangeColorOk(true);
     amount_->TrimZeroes(false);
     rowparts::place(amount_, 3120, 0, 1715, 270);

@@ -125,6 +125,7 @@ lumeno::SuperTB* buildBalanceBox(QWidget* parent, int captionLeft, int left, int
     box->setTabIndex(11);
     box->Alignment(1);
     box->MainasuOK(true);
+    box->setAmountDigits(lumeno::kAmountDigits);
     box->Caption(QString());
     box->CaptionWidth(0);
     box->CaptionHeight(0);
@@ -234,19 +235,42 @@ QString shownAmount(const QString& text) {
     return vb::Format(vb::Variant(amountOf(text)), df金額Format());
 }
 
+namespace {
+
+// A total of currency amounts rounded to ten-thousandths, so that sums of decimals compare exactly. A
+// total past what a double holds at that scale is whole already and stays as it is: rounding it
+// through a 64-bit integer would wrap it round.
+double inTenThousandths(double total) {
+    constexpr double kExactInDouble = 9007199254740992.0;  // 2^53
+    const double scaled = total * 10000;
+    return std::abs(scaled) < kExactInDouble ? std::round(scaled) / 10000 : total;
+}
+
+// A total as the amount format shows it. The format keeps 15 significant digits, as a double's format
+// does; a whole total longer than that is grouped from its exact digits instead, which a double holds
+// up to 2^53.
+QString totalText(double total, const QString& format) {
+    constexpr double kFormatExact = 1e15;
+    if (std::abs(total) < kFormatExact || total != std::trunc(total)) return vb::Format(total, format);
+    QString digits = QString::number(static_cast<qint64>(std::abs(total)));
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return total < 0 ? u'-' + digits : digits;
+}
+
+}  // namespace
+
 void TotalsView::show(double debitTotal, double creditTotal) const {
-    // The totals are currency: compared in ten-thousandths, so that sums of decimals compare exactly.
-    debitTotal = double(std::llround(debitTotal * 10000)) / 10000;
-    creditTotal = double(std::llround(creditTotal * 10000)) / 10000;
+    debitTotal = inTenThousandths(debitTotal);
+    creditTotal = inTenThousandths(creditTotal);
     const QString format = df金額Format();
-    debit->setText(vb::Format(debitTotal, format));
-    credit->setText(vb::Format(creditTotal, format));
+    debit->setText(totalText(debitTotal, format));
+    credit->setText(totalText(creditTotal, format));
     if (debitTotal > creditTotal) {
         sign->setText(QStringLiteral(">"));
-        difference->setText(vb::Format(debitTotal - creditTotal, format));
+        difference->setText(totalText(debitTotal - creditTotal, format));
     } else if (debitTotal < creditTotal) {
         sign->setText(QStringLiteral("<"));
-        difference->setText(vb::Format(creditTotal - debitTotal, format));
+        difference->setText(totalText(creditTotal - debitTotal, format));
     } else {
         sign->setText(QStringLiteral("="));
         difference->setText(QStringLiteral("0"));

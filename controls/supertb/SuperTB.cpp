@@ -164,6 +164,9 @@ void SuperTB::text1KeyPress(int16_t& keyAscii) {
         if (keyAscii == '+') Enzan.raise(keyAscii);
         if (!keyFilterAccepts(fieldType_, keyAscii, text1_->text(), text1_->selStart(), mainasuOK_))
             keyAscii = 0;
+        if (amountDigits_ > 0 && keyAscii >= '0' && keyAscii <= '9' &&
+            !withinDigits(text1_->text(), text1_->selStart(), text1_->selLength(), amountDigits_))
+            keyAscii = 0;
         KeyPress.raise(keyAscii);
     });
 }

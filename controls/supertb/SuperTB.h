@@ -23,6 +23,10 @@ class Label;
 
 namespace lumeno {
 
+// The digits an amount box takes: the tax of such an amount, a slip's totals and the books' columns
+// hold what amounts of this size add up to, far beyond a small business's figures.
+inline constexpr int32_t kAmountDigits = 11;
+
 class InnerTextBox;
 
 // The captioned single-line input box of nearly every entry field: a text box (Text1) with a caption
@@ -150,6 +154,11 @@ public:
     vb::Variant AfterDecimal();
     void AfterDecimal(const vb::Variant& decimals);
 
+    // The most digits the whole part of a typed number may have (0: no limit); a longer number is refused
+    // as it is typed. The program's own writes are not limited.
+    int32_t amountDigits() const { return amountDigits_; }
+    void setAmountDigits(int32_t digits) { amountDigits_ = digits; }
+
     // ---- Events, in interface order; every argument by reference ----
     vb::Event<int16_t&> Enzan;  // KeyAscii
     vb::Event<bool&> ValidateError;
@@ -253,6 +262,7 @@ private:
     int16_t captionTop_ = 0;
     bool zeroToNull_ = false;
     bool mainasuOK_ = false;
+    int32_t amountDigits_ = 0;
     vb::Variant afterDecimal_;
     int32_t lastSelStart_ = 0;
     int32_t lastSelLength_ = 0;

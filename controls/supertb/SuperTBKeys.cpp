@@ -1,5 +1,7 @@
 #include "controls/supertb/SuperTBKeys.h"
 
+#include <algorithm>
+
 #include "controls/supertb/SuperTBEnums.h"
 #include "runtime/forms/KeyTranslation.h"
 
@@ -78,6 +80,17 @@ bool keyFilterAccepts(int32_t fieldType, int16_t keyAscii, const QString& text, 
         default:
             return acceptsNumberChar(fieldType, code, text, selStart, mainasuOK);
     }
+}
+
+bool withinDigits(const QString& text, int selStart, int selLength, int digits) {
+    QString kept = text;
+    kept.remove(selStart, selLength);
+    const qsizetype point = kept.indexOf(u'.');
+    if (point >= 0 && selStart > point) return true;
+    const QString whole = point < 0 ? kept : kept.left(point);
+    const auto typed =
+        std::count_if(whole.begin(), whole.end(), [](QChar ch) { return isDigit(ch.unicode()); });
+    return typed < digits;
 }
 
 QString FilterChars(const QString& text, const QString& allowed) {

@@ -14,6 +14,10 @@ bool isLeavingKey(int16_t keyCode, int selStart, int textLength, bool dispOnly);
 // before the key. Returns whether the character may reach the text box.
 bool keyFilterAccepts(int32_t fieldType, int16_t keyAscii, const QString& text, int selStart, bool mainasuOK);
 
+// Whether a digit typed at selStart (replacing selLength characters) keeps the whole part of the number
+// within `digits` digits; a digit of the decimals always does.
+bool withinDigits(const QString& text, int selStart, int selLength, int digits);
+
 // The characters of text that occur in allowed, in their order.
 QString FilterChars(const QString& text, const QString& allowed);
 

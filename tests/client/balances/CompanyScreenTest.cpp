@@ -173,3 +173,39 @@ TEST_F(CompanyScreen, RefusalsRightsAndAFailedUndoKeepTheEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opening balance longer than the books can hold is refused as it is typed; the balance kept
+// saves without a message and the totals come out as worked by hand.
+TEST_F(CompanyScreen, ABalanceTooLongIsRefusedAsItIsTyped) {
+    settings(2);
+    open();
+    fkey(*screen, 2);
+    fkey(*screen, 5);
+    ASSERT_EQ(screen->Form状態(), 2);
+    typeBalance(QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(screen->balanceBox()->Text(), QStringLiteral("99999999999"));
+    fkey(*screen, 6);
+    EXPECT_TRUE(messages->prompts.isEmpty()) << messages->prompts.join(u'\n').toStdString();
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT 期首残高 FROM T_主科目 WHERE 主科目ID = 2")),
+              vb::Variant(vb::Currency::fromWhole(99999999999LL)));
+    EXPECT_EQ(totals(), QStringLiteral("99,999,999,999 > 400 99,999,999,599"));
+}
+
+// Balances stored at the largest amount the file holds add up beyond what one amount holds: the
+// totals are right, never wrapped round to a negative figure.
+TEST_F(CompanyScreen, TotalsOfTheLargestBalancesAreRight) {
+    company.execute(
+        QStringLiteral("UPDATE T_主科目 SET 期首残高 = 922337203685477 WHERE 主科目ID IN (2, 4)"));
+    company.execute(QStringLiteral("UPDATE T_主科目 SET 期首残高 = 922337203685477 WHERE 主科目ID = 3"));
+    settings(2);
+    open();
+    screenshot::save(*screen, QStringLiteral("balance_company_largest_totals"));
+    EXPECT_TRUE(messages->prompts.isEmpty()) << messages->prompts.join(u'\n').toStdString();
+    // Debit 2 and 3, credit 4: 2 × 922,337,203,685,477 = 1,844,674,407,370,954.
+    EXPECT_EQ(totals(), QStringLiteral("1,844,674,407,370,954 > 922,337,203,685,477 922,337,203,685,477"));
+}
+
+}  // namespace

@@ -275,3 +275,38 @@ TEST_F(Keyboard, KeysWithAltOrCtrlAddNoCharacter) {
         delete box;
     }
 }
+
+// An amount box takes as many digits as its amount digits allow, whatever the sign, separators,
+// decimals or selection; a longer number is refused as it is typed, the program's writes are not.
+TEST_F(Keyboard, AnAmountBoxRefusesMoreDigitsThanItsLimit) {
+    struct Case {
+        const char* name;
+        int32_t fieldType;
+        const char16_t* before;
+        int selStart, selLength;
+        const char16_t* typed;
+        const char16_t* after;
+    };
+    const Case cases[] = {
+        {"twenty nines", カンマ付数値, u"", 0, 0, u"99999999999999999999", u"99,999,999,999"},
+        {"negative", カンマ付数値, u"", 0, 0, u"-999999999999", u"-99,999,999,999"},
+        {"a digit over a selected one", カンマ付数値, u"99,999,999,999", 0, 1, u"1", u"19,999,999,999"},
+        {"a digit in front when full", カンマ付数値, u"99,999,999,999", 0, 0, u"1", u"99,999,999,999"},
+        {"decimals beyond the whole part", カンマ付浮動小数点型, u"", 0, 0, u"99999999999999.25",
+         u"99,999,999,999.25"},
+        {"a plain number box", 数値, u"", 0, 0, u"1234567890123", u"12345678901"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SuperTB* box = makeBox({{"FieldType", c.fieldType}, {"MainasuOK", true}, {"AfterDecimal", 2}});
+        box->setAmountDigits(kAmountDigits);
+        enter(box);
+        box->Text1()->setText(QString::fromUtf16(c.before));
+        box->Text1()->setSelection(c.selStart, c.selLength);
+        type(box, QString::fromUtf16(c.typed));
+        EXPECT_EQ(shown(box), QString::fromUtf16(c.after));
+        box->Text(u"123456789012345"_qs);
+        EXPECT_EQ(box->Text(), u"123456789012345"_qs);
+        delete box;
+    }
+}

@@ -147,4 +147,27 @@ TEST_F(SlipTypedWork, TheOperatorStaysShownAfterCancel) {
     EXPECT_EQ(shown->text(), u"管理者"_qs);
 }
 
+// An amount longer than the line can hold is refused as it is typed: the box keeps 11 digits, their tax
+// and the totals come out right (figures worked by hand) and the slip saves without a message.
+TEST_F(SlipTypedWork, AnAmountTooLongIsRefusedAsItIsTyped) {
+    frm仕訳伝票* s = newSlip(3);
+    ASSERT_TRUE(s);
+    enter({u"613"});
+    type(u"99999999999999999999"_qs);
+    EXPECT_EQ(QApplication::focusWidget()->property("text").toString(), u"99,999,999,999"_qs);
+    press(Qt::Key_Return);
+    enter({u"100", u"99999999999999999999", u"", u"大口"});
+    screenshot::save(*s, u"slip_amount_at_its_limit"_qs);
+    EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(s->txt借方合計()->text(), u"99,999,999,999"_qs);
+    EXPECT_EQ(s->txt貸方合計()->text(), u"99,999,999,999"_qs);
+    fkey(6);
+    EXPECT_EQ(lastPrompt(), QString());
+    ASSERT_EQ(s->Form状態(), 1);
+    // 課税売上対応仕入 at 8 %, tax included, cut: 99,999,999,999 × 8 / 108 = 7,407,407,407.33…
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 借方入力金額 = 99999999999 AND 借方税金額 = "
+                    u"7407407407 AND 貸方入力金額 = 99999999999"_qs),
+              1);
+}
+
 }  // namespace
