@@ -104,7 +104,7 @@ TEST_F(PostalScreen, APercentSignIsSearchedForItself) {
     screenshot::save(*screen, QStringLiteral("postal_free_search"));
 }
 
-// A NUL pasted into the search text is refused in the system's words; nothing is searched.
+// A NUL pasted into the search text never reaches it: the rest is searched, without a word.
 TEST_F(PostalScreen, ANulInTheSearchTextIsRefused) {
     open();
     screen->prefecture()->setListIndex(0);
@@ -112,14 +112,9 @@ TEST_F(PostalScreen, ANulInTheSearchTextIsRefused) {
     screen->searchText()->setFocus();
     QApplication::clipboard()->setText(u"本"_qs + QChar(0) + u"町"_qs);
     QTest::keyClick(screen->searchText(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(screen->searchText()->text().contains(QChar(0)));
-    EXPECT_EQ(messages.boxes->prompts, QStringList{u"地名の検索語に使えない文字（NUL）があります"_qs});
-    EXPECT_EQ(screen->list(2)->listCount(), 0);
-    QTest::keyClick(screen->searchText(), Qt::Key_A, Qt::ControlModifier);
-    QApplication::clipboard()->setText(u"本町"_qs);
-    QTest::keyClick(screen->searchText(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(screen->searchText()->text(), u"本町"_qs);
+    EXPECT_TRUE(messages.boxes->prompts.isEmpty());
     EXPECT_EQ(screen->list(2)->listCount(), 2);
-    EXPECT_EQ(messages.boxes->prompts.size(), 1);
 }
 
 TEST_F(PostalScreen, OKWithoutAPostcodeAndTheCloseBoxAnswerMinusOne) {

@@ -307,17 +307,19 @@ TEST_F(ScreensTest, BackupAsksAndStoresOnlyACopy) {
     EXPECT_TRUE(!screen || !screen->isLoaded());
 }
 
-// A path the backup cannot use (a pasted NUL, a name longer than the file system takes) is refused in
-// the system's words before any question, and nothing is written.
+// A path the backup cannot use (a name longer than the file system takes) is refused in the system's
+// words before any question, and nothing is written; a NUL pasted into the name never reaches it.
 TEST_F(ScreensTest, BackupRefusesAPathItCannotUse) {
     QPointer<frmバックアップ> screen = show(new frmバックアップ);
     const QStringList files = filesInFolder();
+    screen->fileName()->setFocus();
+    QApplication::clipboard()->setText(u"/copy.mdb"_qs + QChar(0) + u".txt"_qs);
+    QTest::keyClick(screen->fileName(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(screen->fileName()->text().contains(QChar(0)));
     const struct {
         QString path;
         QString refusal;
     } cases[] = {
-        {company.folder() + u"/copy.mdb"_qs + QChar(0) + u".txt"_qs,
-         u"ファイル名に使えない文字（NUL）があります"_qs},
         {company.folder() + u'/' + QString(86, u'東') + u".mdb"_qs,
          u"ファイル名が長すぎます（231バイトまで）"_qs},
     };
