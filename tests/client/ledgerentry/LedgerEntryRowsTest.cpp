@@ -171,6 +171,28 @@ TEST_F(LedgerEntryRows, InsertDeleteAndAmountsKeepTheBalance) {
     EXPECT_EQ(balances(*s), (std::vector<double>{10000, 13000, 12000, 12500}));
 }
 
+// An amount longer than the books hold is refused as it is typed: the box keeps 11 digits and the
+// running balance takes them without a message.
+TEST_F(LedgerEntryRows, AnAmountTooLongIsRefusedAsItIsTyped) {
+    frm帳面入力* s = openOn(example(), u"借+"_qs);
+    ASSERT_TRUE(s);
+    press(Qt::Key_Down);
+    command(*s, 3);
+    ASSERT_TRUE(focusOn(*s, 11));
+    enter();
+    type(u"1"_qs);
+    enter();
+    type(u"500"_qs);
+    enter();
+    ASSERT_TRUE(focusOn(*s, 15));
+    type(u"99999999999999999999"_qs);
+    EXPECT_EQ(focused()->property("text").toString(), u"99,999,999,999"_qs);
+    enter();
+    EXPECT_TRUE(prompts().empty()) << prompts().front().toStdString();
+    // 13,000 brought to the new row, then 99,999,999,999 more.
+    EXPECT_EQ(balances(*s), (std::vector<double>{13000, 100000012999.0, 100000011999.0, 100000012499.0}));
+}
+
 // A company that keeps cents: the balance brought forward and the balances keep them on screen.
 TEST_F(LedgerEntryRows, CentsAreShown) {
     gドル表示 = true;
