@@ -10,6 +10,7 @@
 #include "controls/supertb/SuperTB.h"
 #include "rows/AccountKeys.h"
 #include "rows/RowParts.h"
+#include "rows/TextCell.h"
 #include "rows/settings/MDRCTKaimo定数.h"
 #include "rows/tax/M消費税計算.h"
 #include "runtime/forms/ComboBox.h"
@@ -204,10 +205,9 @@ void DR仕訳明細部門別::buildParts() {
     makeBox(7, u"27"_qs, 6600, 260, 495);
     makeBox(9, u"-28.4"_qs, 10320, 260, 855);
     for (const Cell& c : kCells) {
-        auto* cell = own(new forms::TextBox(this), u"Text1"_qs, int16_t(c.index),
+        auto* cell = own(new TextCell(this), u"Text1"_qs, int16_t(c.index),
                          c.tag ? QString::fromLatin1(c.tag) : QString());
         place(cell, c.left, c.top, c.width, c.height);
-        cell->setFrame(false);
         // A name longer than its cell shows its beginning, the part that tells names apart. Writing a
         // text puts the caret at its end, even when the text stays the same.
         connect(cell, &QLineEdit::cursorPositionChanged, cell, [cell] {

@@ -11,6 +11,7 @@
 #include "controls/supertb/SuperTB.h"
 #include "rows/RowParts.h"
 #include "rows/StickyNoteMenu.h"
+#include "rows/TextCell.h"
 #include "rows/settings/MDRCTKaimo定数.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
@@ -177,9 +178,8 @@ void DR帳面入力::buildParts() {
     auto cell = [this](int index) {
         for (const CellPlace& c : kCells) {
             if (c.index != index) continue;
-            auto* box =
-                own(rowparts::readOnlyBox(this), u"Text1"_qs, int16_t(index), QString::fromLatin1(c.tag));
-            box->setFrame(false);
+            auto* box = own(new TextCell(this), u"Text1"_qs, int16_t(index), QString::fromLatin1(c.tag));
+            box->setReadOnly(true);
             box->setContextMenuPolicy(Qt::NoContextMenu);
             box->installEventFilter(this);
             place(box, c.left, c.top, c.width, c.height);

@@ -1,5 +1,6 @@
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
+#include "rows/TextCell.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/repeater/DataRepeater.h"
@@ -168,6 +169,41 @@ TEST_F(SlipTypedWork, AnAmountTooLongIsRefusedAsItIsTyped) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 借方入力金額 = 99999999999 AND 借方税金額 = "
                     u"7407407407 AND 貸方入力金額 = 99999999999"_qs),
               1);
+}
+
+// A tax category's name wider than its cell shows its start and "…", and the whole name is the cell's
+// tip; a name that fits shows whole, without a tip. Lines drawn beside the live one look the same.
+TEST_F(SlipTypedWork, ATaxCategoryNameTooWideShowsThatItGoesOn) {
+    file.execute(
+        u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 入力者ID, 削除, 変更ロック, 編集中) "
+        "VALUES (1, 3, 8, #2019/05/01#, 1, 2, 2, 2)"_qs);
+    for (int n = 1; n <= 2; ++n)
+        file.execute(
+            u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
+            u"借方入力金額, "
+            "借方税区分ID, 借方税率, 借方税処理, 借方端数計算, 貸方主科目ID, 貸方入力金額, 貸方税区分ID, "
+            "貸方税処理, "
+            "貸方端数計算) VALUES (1, %1, #2019/05/01#, 3, 8, 2, 87, 1080, 15, 8, 3, 1, 4, 1080, 1, 3, 1)"_qs
+                .arg(n));
+    frm仕訳伝票* s = open(3);
+    ASSERT_TRUE(s);
+    auto& row = *static_cast<DR仕訳明細部門別*>(s->DataRepeater1()->repeatedControl());
+    TextCell* category = nullptr;
+    TextCell* counterCategory = nullptr;
+    for (forms::TextBox* box : row.findChildren<forms::TextBox*>()) {
+        auto* cell = dynamic_cast<TextCell*>(box);
+        if (!cell) continue;
+        if (cell->text() == u"課税売上対応仕入(旧税)") category = cell;
+        if (cell->text() == u"対象外") counterCategory = cell;
+    }
+    ASSERT_TRUE(category);
+    ASSERT_TRUE(counterCategory);
+    EXPECT_TRUE(category->shownText().endsWith(u'…')) << category->shownText().toStdString();
+    EXPECT_TRUE(u"課税売上対応仕入(旧税)"_qs.startsWith(category->shownText().chopped(1)));
+    EXPECT_EQ(category->toolTip(), u"課税売上対応仕入(旧税)"_qs);
+    EXPECT_EQ(counterCategory->shownText(), u"対象外"_qs);
+    EXPECT_EQ(counterCategory->toolTip(), QString());
+    screenshot::save(*s->DataRepeater1(), u"slip_long_tax_category"_qs);
 }
 
 }  // namespace
