@@ -90,14 +90,15 @@ void SqlTable::insertRow(Row& row, const std::vector<FieldDef>& fields, const st
         for (int i : baseFields(fields)) {
             if (assigned[size_t(i)]) columns.push_back(i);
         }
-        const QString into = u"INSERT INTO "_s + jet::quoteName(table_);
-        // Written as Jet SQL, the values are checked as every INSERT's are, and a field left Null
-        // takes its column's declared default.
-        QStringList marks;
-        for (size_t k = 0; k < columns.size(); ++k) marks << u"?"_s;
-        jet::Query insert = columns.empty() ? db.queryNative(into + u" DEFAULT VALUES"_s)
-                                            : db.query(into + u" ("_s + columnList(fields, columns) +
-                                                       u") VALUES ("_s + marks.join(u", "_s) + u')');
+        QString sql = u"INSERT INTO "_s + jet::quoteName(table_);
+        if (columns.empty()) {
+            sql += u" DEFAULT VALUES"_s;
+        } else {
+            QStringList marks;
+            for (size_t k = 0; k < columns.size(); ++k) marks << u"?"_s;
+            sql += u" ("_s + columnList(fields, columns) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+        }
+        jet::Query insert = db.queryNative(sql);
         for (size_t k = 0; k < columns.size(); ++k) insert.bind(int(k) + 1, row.values[size_t(columns[k])]);
         insert.next();
         reread(row, fields, db.lastInsertRowId());

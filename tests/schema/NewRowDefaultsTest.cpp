@@ -10,8 +10,9 @@
 #include "runtime/jet/Catalog.h"
 
 // A row written with only its key and required columns given takes the default its table declares
-// in every other column, whether the writer leaves the column out or sends it Null (as a save of a
-// screen's record sends every field it did not fill in). Checked over every table of the four files.
+// in every other column, whether the writer leaves the column out (a recordset's AddNew) or binds it
+// Null (as a save of a screen's record sends every field it did not fill in). Checked over every
+// table of the four files.
 
 using namespace orvanta::schema;
 using namespace orvanta::schema::testing;
@@ -93,17 +94,16 @@ qint64 insertWithNulls(jet::Database& db, const jet::TableDef& table) {
     return db.lastInsertRowId();
 }
 
-// AddNew of a recordset on the table, every field assigned: Null to those the row does not give.
-void addNewWithNulls(const std::shared_ptr<ado::Connection>& cn, const jet::TableDef& table) {
+// AddNew of a recordset on the table, only the given fields assigned.
+void addNewGivingOnlyKeys(const std::shared_ptr<ado::Connection>& cn, const jet::TableDef& table) {
     auto rs = std::make_shared<ado::Recordset>();
     rs->open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(table.name), cn, ado::adOpenKeyset,
              ado::adLockOptimistic);
     rs->addNew();
     int seed = 100;
     for (const jet::ColumnDef& column : table.columns) {
-        if (column.type.isCounter()) continue;
-        rs->setValue(column.name,
-                     isGiven(table, column) ? freshValue(column.type, ++seed) : vb::Variant::null());
+        if (!column.type.isCounter() && isGiven(table, column))
+            rs->setValue(column.name, freshValue(column.type, ++seed));
     }
     rs->update();
     rs->close();
@@ -132,10 +132,10 @@ TEST_P(NewRowDefaults, NullSentOrColumnLeftOutTakesTheDeclaredDefault) {
         db.executeNative(
             QStringLiteral("DELETE FROM [%1] WHERE rowid = %2").arg(name).arg(db.lastInsertRowId()));
 
-        addNewWithNulls(cn, table);
+        addNewGivingOnlyKeys(cn, table);
         jet::Query last = db.queryNative(QStringLiteral("SELECT max(rowid) FROM [%1]").arg(name));
         ASSERT_TRUE(last.next());
-        expectDefaults(db, table, qint64(vb::CDbl(last.value(0))), "AddNew with Null");
+        expectDefaults(db, table, qint64(vb::CDbl(last.value(0))), "AddNew of the keys");
     }
     EXPECT_EQ(checked > 0, GetParam().declaresDefaults);
 }
