@@ -200,6 +200,8 @@ void CB取引先::dropUnnamedContacts() {
     while (!walk->eof()) {
         if (dfNullToTrimStr(walk->value(QStringLiteral("担当者名"))).isEmpty()) {
             walk->deleteRecord();
+            // The last one gone leaves no row to move on from.
+            if (walk->recordCount() == 0) return;
         }
         walk->moveNext();
     }

@@ -444,3 +444,44 @@ TEST_F(SupplierLookups, APostcodeFillsOnlyTheEmptyAddressFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// With partners in the table, the first 保存 of a new or edited one stores it, whatever contacts
+// it was given (none, one left without a name, a named one).
+TEST_F(SupplierScreen, TheFirstSaveStoresThePartnerWithPartnersInTheTable) {
+    add(1, QStringLiteral("青山商事"));
+    struct Case {
+        const char* label;
+        bool edit;
+        int unnamedContacts;
+    };
+    const Case cases[] = {{"new", false, 0},
+                          {"new, a contact without a name", false, 1},
+                          {"edit", true, 0},
+                          {"edit, two contacts without a name", true, 2}};
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        messages.boxes->prompts.clear();
+        press(c.edit ? Edit : New);
+        ASSERT_EQ(screen->Form状態(), c.edit ? 2 : 3);
+        box(screen->field(2))->setFocus();
+        QTest::keyClick(box(screen->field(2)), Qt::Key_A, Qt::ControlModifier);
+        type(screen->field(2),
+             QString::fromUtf8(c.label).section(u',', 0, 0) == u"new" ? u"Shinki"_qs : u"Henshu"_qs);
+        for (int i = 0; i < c.unnamedContacts; ++i) {
+            screen->contacts()->setFocus();
+            QTest::keyClick(screen->contacts(), Qt::Key_Insert);
+        }
+        press(Save);
+        EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+        EXPECT_EQ(prompts(), QString());
+    }
+    // Two new partners, the second of them then renamed twice.
+    EXPECT_EQ(count(QStringLiteral("取引先名 = 'Shinki'")), 1);
+    EXPECT_EQ(count(QStringLiteral("取引先名 = 'Henshu'")), 1);
+    EXPECT_EQ(count(), 3);
+}
+
+}  // namespace
