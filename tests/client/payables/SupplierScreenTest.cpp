@@ -79,6 +79,24 @@ protected:
         box(field)->setFocus();
         QTest::keyClicks(box(field), text);
     }
+    // Text committed by the input method into the field's box.
+    void commit(lumeno::SuperTB* field, const QString& text) {
+        box(field)->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+    // Key presses that carry each character, as the window system delivers them without an input
+    // method.
+    void keys(lumeno::SuperTB* field, const QString& text) {
+        box(field)->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+    }
     void space(lumeno::SuperTB* field) {
         box(field)->setFocus();
         QTest::keyClick(box(field), Qt::Key_Space);
@@ -482,6 +500,48 @@ TEST_F(SupplierScreen, TheFirstSaveStoresThePartnerWithPartnersInTheTable) {
     EXPECT_EQ(count(QStringLiteral("取引先名 = 'Shinki'")), 1);
     EXPECT_EQ(count(QStringLiteral("取引先名 = 'Henshu'")), 1);
     EXPECT_EQ(count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A kana field keeps what a transfer record can carry: hiragana typed become half-width kana, and a
+// character it cannot carry (a kanji) is refused with a word naming it, not dropped unseen.
+TEST_F(SupplierScreen, AKanaFieldSaysWhyItRefusesACharacter) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    box(screen->field(1))->setFocus();
+    QTest::keyClick(box(screen->field(1)), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(screen->field(1)), Qt::Key_Delete);
+    // As the input method commits them, and as keys that carry the character (a keyboard or a
+    // tool typing without an input method).
+    commit(screen->field(1), QStringLiteral("あお"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("ｱｵ"));
+    keys(screen->field(1), QStringLiteral("やま"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("ｱｵﾔﾏ"));
+    EXPECT_EQ(prompts(), QString());
+    commit(screen->field(1), QStringLiteral("山"));
+    keys(screen->field(1), QStringLiteral("田"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("ｱｵﾔﾏ"));
+    EXPECT_EQ(prompts(),
+              QStringLiteral("「山」は振込データに使えない文字です|「田」は振込データに使えない文字です"));
+    press(Cancel);
+}
+
+// The account number holds 7 digits: the field takes no 8th as it is typed, and saving says nothing.
+TEST_F(SupplierScreen, TheAccountNumberFieldTakesSevenDigits) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    type(screen->field(12), QStringLiteral("12345678"));
+    EXPECT_EQ(screen->field(12)->Text(), QStringLiteral("1234567"));
+    type(screen->field(9), QStringLiteral("00051"));
+    EXPECT_EQ(screen->field(9)->Text(), QStringLiteral("0005"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("口座番号 = '1234567'")), 1);
 }
 
 }  // namespace
