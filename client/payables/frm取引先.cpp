@@ -50,7 +50,7 @@ constexpr int16_t kInsert = 45;
 struct FieldDesign {
     const char16_t* column;
     const char16_t* caption;
-    int32_t type;       // -1: the fee threshold, typed by the company's decimals
+    int32_t type;        // -1: the fee threshold, typed by the company's decimals
     int32_t length = 0;  // a text column's size: the field takes no more as it is typed
 };
 
