@@ -702,3 +702,26 @@ TEST_F(PaymentsTyped, APickedTemplateShowsAllItsLinesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Maximising the screen, with records or on an empty table, lays it out without a box.
+TEST_F(TransactionScreen, MaximisingTheScreenShowsNoBox) {
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty table" : "records");
+        if (empty) {
+            db.execute(QStringLiteral("DELETE FROM T_支払明細"));
+            db.execute(QStringLiteral("DELETE FROM T_支払"));
+        }
+        open(QStringLiteral("支払"));
+        screen->showMaximized();
+        QApplication::processEvents();
+        screen->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts(), QString()) << prompts().toStdString();
+        screen->unload();
+        messages.boxes->prompts.clear();
+    }
+}
+
+}  // namespace
