@@ -2,7 +2,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include "E2E.h"
@@ -92,6 +95,18 @@ TransferFile readTransferFile(const QString& path) {
         file.records << text;
     }
     return file;
+}
+
+// The maximise button of an inner window's title bar, where its style draws it.
+QRect maximiseButton(const QMdiSubWindow& window) {
+    QStyleOptionTitleBar title;
+    title.initFrom(&window);
+    title.titleBarFlags = window.windowFlags();
+    title.titleBarState = int(window.windowState());
+    title.subControls = QStyle::SC_All;
+    title.rect =
+        QRect(0, 0, window.width(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &window));
+    return window.style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarMaxButton, &window);
 }
 
 // A field of a record: the text and blanks after it up to the width.
@@ -328,6 +343,19 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
     forms::Form* payments = openFromMenu(6, 4);
     ASSERT_NE(payments, nullptr) << "支払登録";
     screenshot(QStringLiteral("16-payments"));
+    // Maximised by its title bar's button, the empty window lays itself out without a box.
+    auto* frameOfPayments = qobject_cast<QMdiSubWindow*>(payments->parentWidget());
+    ASSERT_NE(frameOfPayments, nullptr);
+    const QPoint button = maximiseButton(*frameOfPayments).center();
+    QTest::mouseMove(frameOfPayments, button);  // the title bar answers a press on the button it hovers
+    settle(100);
+    QTest::mouseClick(frameOfPayments, Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_TRUE(waitFor([&] { return frameOfPayments->isMaximized(); }, 2000)) << "maximised";
+    settle(200);
+    screenshot(QStringLiteral("16-payments-maximised"));
+    checkBoxes(QStringLiteral("支払登録 maximised"));
+    frameOfPayments->showNormal();
+    settle(200);
     expectWhole(*payments);
     typePayment(payments, kPayments[0]);
     screenshot(QStringLiteral("17-payment-typed"));
