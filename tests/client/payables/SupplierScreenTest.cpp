@@ -545,3 +545,29 @@ TEST_F(SupplierScreen, TheAccountNumberFieldTakesSevenDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bank or branch code the codes database does not hold is said so where its name would stand;
+// the clerk may still save it.
+TEST_F(SupplierLookups, ACodeTheCodesDatabaseDoesNotHoldIsSaidSo) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    type(screen->field(9), QStringLiteral("9999"));
+    EXPECT_EQ(screen->bankName()->text(), QStringLiteral("「9999」は登録されていません"));
+    box(screen->field(9))->setFocus();
+    QTest::keyClick(box(screen->field(9)), Qt::Key_A, Qt::ControlModifier);
+    type(screen->field(9), QStringLiteral("0005"));
+    EXPECT_EQ(screen->bankName()->text(), QStringLiteral("三菱ＵＦＪ"));
+    type(screen->field(10), QStringLiteral("999"));
+    EXPECT_EQ(screen->branchName()->text(), QStringLiteral("「999」は登録されていません"));
+    screenshot::save(*screen, QStringLiteral("supplier_unknown_branch"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("銀行NO = '0005' AND 支店NO = '999'")), 1);
+    EXPECT_EQ(screen->branchName()->text(), QStringLiteral("「999」は登録されていません"))
+        << "also as the saved partner is shown";
+}
+
+}  // namespace
