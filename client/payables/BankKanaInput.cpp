@@ -41,9 +41,17 @@ bool BankKanaInput::eventFilter(QObject* target, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (text.size() != 1 || text[0] < u'a' || text[0] > u'z') return false;
-        QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, text.toUpper());
-        QCoreApplication::sendEvent(target, &upper);
+        // Keys with Ctrl or Alt and keys of no character (arrows, Delete, Enter) go on as they are.
+        if (text.isEmpty() || !text[0].isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QString converted = dfToBankKana(text);
+        if (refused(converted)) return true;
+        if (converted == text) return false;
+        const bool letter = text.size() == 1 && text[0] >= u'a' && text[0] <= u'z';
+        QKeyEvent replaced(QEvent::KeyPress, key->key(),
+                           key->modifiers() | (letter ? Qt::ShiftModifier : Qt::NoModifier), converted);
+        QCoreApplication::sendEvent(target, &replaced);
         return true;
     }
     return false;

@@ -6,9 +6,9 @@ namespace lumeno {
 class SuperTB;
 }
 
-// Bank-kana input of a field: what the input method commits and lower-case letters are turned into
-// the characters of a transfer record as they arrive; a character that stays outside is refused,
-// named in a message.
+// Bank-kana input of a field: what the input method commits and the characters keys carry are turned
+// into the characters of a transfer record as they arrive; a character that stays outside is
+// refused, named in a message.
 class BankKanaInput : public QObject {
 public:
     using QObject::QObject;

@@ -320,7 +320,8 @@ bool CB取引::sf編集前処理(const vb::Variant& key) {
         return proxy_->sf編集処理(QStringLiteral("SELECT ") + h + u'.' + mode_.key + QStringLiteral(", ") +
                                       h + QStringLiteral(".編集中 From ") + h + QStringLiteral(" WHERE (((") +
                                       h + u'.' + mode_.key + QStringLiteral(")=") + numberLiteral(key) +
-                                      QStringLiteral(") AND ((") + h + QStringLiteral(".編集中)<>1));"),
+                                      QStringLiteral(") AND ((Nz(") + h +
+                                      QStringLiteral(".編集中, 2))<>1));"),
                                   1) == u"OK";
     });
 }
@@ -341,15 +342,58 @@ QString CB取引::check() {
     return vb::trap(QStringLiteral("sfInspect_保存 "), [&]() -> QString {
         const std::shared_ptr<ado::Recordset> lines = proxy_->rstSub(0);
         if (!dfIsEmptyRst(vb::Variant(lines))) {
+            // Walked in the grid's order, so that a refusal names the line as the clerk sees it.
             const std::shared_ptr<ado::Recordset> walk = lines->clone();
+            walk->setSort(lines->sort());
+            int number = 0;
             for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
+                ++number;
                 if (supplierIndex_.find(suppliers_, walk->value(QStringLiteral("取引先ID"))).isEmpty())
-                    return QStringLiteral("取引先エラー");
+                    return QStringLiteral("取引先エラー  ") + lineName(*walk, number) + supplierFault(*walk);
+                if (!mode_.expenses && amountOf(walk->value(QStringLiteral("手数料"))) >
+                                           amountOf(walk->value(QStringLiteral("支払金額"))))
+                    return lineName(*walk, number) + QStringLiteral("手数料が支払金額を超えています");
             }
         }
         linePass(false);
         return QString();
     });
+}
+
+// "2行目（コード 3 取引先3）: ", the line as a refusal names it.
+QString CB取引::lineName(const ado::Recordset& line, int number) {
+    QString name = QString::number(number) + QStringLiteral("行目（コード ") +
+                   dfNullToTrimStr(line.value(QStringLiteral("コード")));
+    const QString supplier = dfNullToTrimStr(line.value(QStringLiteral("取引先名")));
+    if (!supplier.isEmpty()) name += u' ' + supplier;
+    return name + QStringLiteral("）: ");
+}
+
+// Why the line's supplier is not among those the mode admits: none of its ID, deleted, or one of
+// the accounts the mode posts to not set in its registration.
+QString CB取引::supplierFault(const ado::Recordset& line) const {
+    const QStringList accounts = mode_.expenses ? QStringList{QStringLiteral("費用発生時借方主科目"),
+                                                              QStringLiteral("費用発生時貸方主科目")}
+                                                : QStringList{QStringLiteral("支払時借方主科目")};
+    QString sql = QStringLiteral("SELECT T_名簿.削除");
+    for (const QString& account : accounts) sql += QStringLiteral(", T_名簿.") + account;
+    // A code typed for a supplier the list leaves out gives the line no ID: found by its number.
+    const vb::Variant id = dfNullToZero(line.value(QStringLiteral("取引先ID")));
+    sql += vb::CDbl(id) > 0 ? QStringLiteral(" FROM T_名簿 WHERE T_名簿.取引先ID = ") + numberLiteral(id)
+                            : QStringLiteral(" FROM T_名簿 WHERE T_名簿.順番 = ") +
+                                  numberLiteral(vb::Val(dfNullToStr(line.value(QStringLiteral("コード")))));
+    QString fault = QStringLiteral("取引先が登録されていません");
+    payables_data::eachRow(sql, [&](const ado::Recordset& row) {
+        if (vb::CLng(dfNullToZero(row.value(0))) != 2) {
+            fault = QStringLiteral("削除された取引先です");
+            return;
+        }
+        QStringList missing;
+        for (int i = 0; i < accounts.size(); ++i)
+            if (vb::CLng(dfNullToZero(row.value(i + 1))) == 0) missing << accounts[i];
+        fault = QStringLiteral("取引先登録の") + missing.join(u'、') + QStringLiteral("が設定されていません");
+    });
+    return fault;
 }
 
 // A line without supplier, name and amount (the blank line a new record starts with) is no line:
@@ -511,14 +555,17 @@ QString CB取引::sfSet連番() {
         if (mode_.templates || mode_.header.isEmpty()) return QString();
         const QString h = mode_.header;
         const QString k = mode_.key;
+        // A file written before new rows kept their defaults may hold a Null edit mark: read as 2.
         payables_data::inTransaction([&](jet::Database& db) {
             if (heldCount(db, QStringLiteral("SELECT Count(*) FROM ") + h +
                                   QStringLiteral(" WHERE 編集中 = 1")) > 0)
                 return false;
-            db.executeNative(QStringLiteral("UPDATE %1 SET 順番 = -%2 WHERE 編集中 = 2").arg(h, k));
+            db.executeNative(
+                QStringLiteral("UPDATE %1 SET 順番 = -%2 WHERE coalesce(編集中, 2) = 2").arg(h, k));
             db.executeNative(
                 QStringLiteral("UPDATE %1 SET 順番 = r.n FROM (SELECT %2 AS id, ROW_NUMBER() OVER "
-                               "(ORDER BY 日付, %2) AS n FROM %1 WHERE 編集中 = 2) AS r WHERE %1.%2 = r.id")
+                               "(ORDER BY 日付, %2) AS n FROM %1 WHERE coalesce(編集中, 2) = 2) "
+                               "AS r WHERE %1.%2 = r.id")
                     .arg(h, k));
             return true;
         });

@@ -34,7 +34,8 @@ public:
 //
 // Every sf operation but the two lock operations returns a result string ("Recordset is Empty" when
 // a load finds no row). A save refuses, with nothing written: a line whose supplier is not in the
-// supplier list ("保存できません  /取引先エラー"), a number another record holds ("番号が重複しています"),
+// supplier list ("保存できません  /取引先エラー" with the line and why), a payment line whose fee is
+// above its amount, a number another record holds ("番号が重複しています"),
 // and a record changed or deleted elsewhere since it was shown. A blank line (no supplier, name or
 // amount) is not stored. Deleting a record and its lines is
 // one transaction, refused while another operator holds the record. The renumbering is one
@@ -91,6 +92,8 @@ private:
     void linePass(bool methodNames);
     void dropBlankLines();
     QString check();
+    static QString lineName(const ado::Recordset& line, int number);
+    QString supplierFault(const ado::Recordset& line) const;
     void layOutGrid();
     void remember();
     QString refusal(const QString& 新規編集);

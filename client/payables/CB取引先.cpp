@@ -200,6 +200,8 @@ void CB取引先::dropUnnamedContacts() {
     while (!walk->eof()) {
         if (dfNullToTrimStr(walk->value(QStringLiteral("担当者名"))).isEmpty()) {
             walk->deleteRecord();
+            // The last one gone leaves no row to move on from.
+            if (walk->recordCount() == 0) return;
         }
         walk->moveNext();
     }
@@ -257,7 +259,8 @@ bool CB取引先::sf編集前処理(const vb::Variant& ID) {
     return vb::trapValue(false, [&] {
         return proxy_->sf編集処理(QStringLiteral("SELECT T_名簿.取引先ID, T_名簿.編集中 From T_名簿 WHERE "
                                                  "(((T_名簿.取引先ID)=") +
-                                      numberLiteral(ID) + QStringLiteral(") AND ((T_名簿.編集中)<>1));"),
+                                      numberLiteral(ID) +
+                                      QStringLiteral(") AND ((Nz(T_名簿.編集中, 2))<>1));"),
                                   1) == u"OK";
     });
 }

@@ -152,11 +152,23 @@ void frm事前登録選択::run() {
         return;
     }
     const auto number = int32_t(value);
+    if (number > 0 && !listed(number)) {
+        forms::msgBox(QStringLiteral("番号%1の%2事前登録は登録されていません").arg(number).arg(kind_),
+                      forms::mb::OKOnly | forms::mb::Exclamation);
+        sfFocus(number_);
+        return;
+    }
     if (number > 0) {
         (kind_ == u"費用" ? g事前登録No費用 : g事前登録No支払) = number;
         Done.raise();
     }
     unload();
+}
+
+bool frm事前登録選択::listed(int32_t number) const {
+    for (int i = 0; i < list_->listCount(); ++i)
+        if (list_->itemData(i) == number) return true;
+    return false;
 }
 
 void frm事前登録選択::listClicked() {

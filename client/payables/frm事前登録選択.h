@@ -52,7 +52,10 @@ protected:
 
 private:
     void build();
+    // Takes the typed number and closes; a positive number that no listed template has is refused
+    // with a word, the window staying open.
     void run();
+    bool listed(int32_t number) const;
     void listClicked();
     void numberChanged();
     void listKeyDown(int16_t& keyCode);

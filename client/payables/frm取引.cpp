@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QScrollBar>
+#include <cmath>
 
 #include "Proxy/IProxy.h"
 #include "Proxy/display/CDisplay.h"
@@ -99,6 +100,12 @@ void warn(const QString& text, const QString& title = QString()) {
 // An amount as typed in a cell: digit grouping ignored, the leading number, 0 when there is none.
 vb::Currency amountOfText(const QString& text) {
     return vb::CCur(vb::Val(QString(text).remove(u',').trimmed()));
+}
+
+// The transfer file holds an amount in 10 digits: a cell takes no amount beyond them.
+const QString kAmountTooLong = QStringLiteral("金額は10桁（9,999,999,999）までです");
+bool amountFits(const QString& typed) {
+    return std::abs(vb::Val(QString(typed).remove(u',').trimmed())) <= 9999999999.0;
 }
 
 // A stored amount: numbers as they are, Null as 0, text as typed.
@@ -797,7 +804,8 @@ void frm取引::templateChosen() {
         fields_[1]->Text(QString());
         fields_[2]->Text(QString());
     }
-    grid_->viewport()->update();
+    // The template's lines were added beside the grid's recordset: moving it shows them all.
+    if (target.lines && target.lines->recordCount() > 0) target.lines->moveFirst();
 }
 
 void frm取引::closePicker() {
@@ -912,6 +920,11 @@ void frm取引::beforeColUpdate(int16_t column, int16_t& cancel) {
     const QString failed = vb::trap(QStringLiteral("DataGrid1_BeforeColUpdate "), [&] {
         const std::shared_ptr<ado::Recordset>& lines = grid_->dataSource();
         const QString typed = grid_->text();
+        if ((column == 3 || column == 4) && !amountFits(typed)) {
+            cancel = 1;
+            warn(kAmountTooLong);
+            return QString();
+        }
         if (column == 1) {
             const vb::Variant row = supplierByCode(typed);
             if (!row.isEmpty()) {
@@ -937,13 +950,15 @@ void frm取引::sfRst取引明細合計(const std::optional<QString>& typed) {
         vb::Currency total;
         const bool current = lines && lines->isOpen() && !lines->eof() && !lines->bof();
         if (!dfIsEmptyRst(vb::Variant(lines))) {
-            const int here = current ? lines->absolutePosition() : -1;
+            // The edited line is found by its bookmark: the clone walks the rows unsorted, the grid
+            // shows them sorted by code.
+            const vb::Variant here = current ? lines->bookmark() : vb::Variant();
             const std::shared_ptr<ado::Recordset> walk = lines->clone();
             const int amountField = walk->fields().indexOf(QStringLiteral("支払金額"));
             for (walk->moveFirst(); !walk->eof(); walk->moveNext()) {
                 ++count;
-                total +=
-                    typed && count == here ? amountOfText(*typed) : storedAmount(walk->value(amountField));
+                const bool edited = typed && current && walk->bookmark().identical(here);
+                total += edited ? amountOfText(*typed) : storedAmount(walk->value(amountField));
             }
         }
         set合計金額(total);

@@ -42,16 +42,25 @@ void exclaim(const QString& text) {
 }
 
 // The transfer file's questions as message boxes.
+// The transfer file's questions as message boxes; remembers an answer that stopped the file.
 class TransferQuestions : public I振込データ確認 {
 public:
     void notice(const QString& text) override { forms::msgBox(text); }
     bool confirm(const QString& text) override {
-        return forms::msgBox(text, forms::mb::OKCancel | forms::mb::Question) == forms::answer::OK;
+        return agreed(forms::msgBox(text, forms::mb::OKCancel | forms::mb::Question) == forms::answer::OK);
     }
     bool yesNo(const QString& question) override {
-        return forms::msgBox(question, forms::mb::YesNo | forms::mb::Question | forms::mb::DefaultButton2) ==
-               forms::answer::Yes;
+        return agreed(forms::msgBox(question, forms::mb::YesNo | forms::mb::Question |
+                                                  forms::mb::DefaultButton2) == forms::answer::Yes);
     }
+    bool declined() const { return declined_; }
+
+private:
+    bool agreed(bool yes) {
+        declined_ = declined_ || !yes;
+        return yes;
+    }
+    bool declined_ = false;
 };
 
 // The payment creation's questions as message and input boxes.
@@ -233,6 +242,10 @@ void frm取引::toolbarPayments() {
     if (const QString r = payables_transfer::sf振込データ作成(currentID(), date_->MyDate(), ask);
         !r.isEmpty()) {
         exclaim(r + QStringLiteral(" | sf振込データ作成の呼び出しでエラー"));
+        return;
+    }
+    if (ask.declined()) {
+        forms::msgBox(QStringLiteral("振込データは作成しませんでした"));
         return;
     }
     // The record is shown again as stored, so that the change lock the file set is seen (and kept

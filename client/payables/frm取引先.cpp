@@ -46,31 +46,32 @@ constexpr int16_t kEnter = 13;
 constexpr int16_t kRight = 39;
 constexpr int16_t kInsert = 45;
 
-// Column, caption and kind of each SuperTB1 field.
+// Column, caption and kind of each SuperTB1 field, and the characters its text column holds.
 struct FieldDesign {
     const char16_t* column;
     const char16_t* caption;
-    int32_t type;  // -1: the fee threshold, typed by the company's decimals
+    int32_t type;        // -1: the fee threshold, typed by the company's decimals
+    int32_t length = 0;  // a text column's size: the field takes no more as it is typed
 };
 
 const FieldDesign kFields[33] = {
     {u"順番", u"番号", lumeno::数値},
-    {u"取引先名ｶﾅ", u"カナ", lumeno::銀行フリガナ},
-    {u"取引先名", u"名称", lumeno::文字},
-    {u"振込先表示名ｶﾅ", u"表示カナ", lumeno::銀行フリガナ},
-    {u"取引先名2", u"名称2", lumeno::文字},
-    {u"郵便番号", u"郵便番号", lumeno::郵便番号},
-    {u"住所1", u"住所1", lumeno::文字},
-    {u"住所2", u"住所2", lumeno::文字},
-    {u"電話番号", u"電話番号", lumeno::電話番号},
-    {u"銀行NO", u"銀行コード", lumeno::文字},
-    {u"支店NO", u"支店コード", lumeno::文字},
-    {u"代表者役職名", u"代表者役職名", lumeno::文字},
-    {u"口座番号", u"口座番号", lumeno::文字},
-    {u"FAX番号", u"FAX番号", lumeno::電話番号},
-    {u"代表者名", u"代表者名", lumeno::文字},
-    {u"部課名1", u"部課名1", lumeno::文字},
-    {u"部課名2", u"部課名2", lumeno::文字},
+    {u"取引先名ｶﾅ", u"カナ", lumeno::銀行フリガナ, 255},
+    {u"取引先名", u"名称", lumeno::文字, 255},
+    {u"振込先表示名ｶﾅ", u"表示カナ", lumeno::銀行フリガナ, 255},
+    {u"取引先名2", u"名称2", lumeno::文字, 255},
+    {u"郵便番号", u"郵便番号", lumeno::郵便番号, 10},
+    {u"住所1", u"住所1", lumeno::文字, 255},
+    {u"住所2", u"住所2", lumeno::文字, 255},
+    {u"電話番号", u"電話番号", lumeno::電話番号, 30},
+    {u"銀行NO", u"銀行コード", lumeno::文字, 4},
+    {u"支店NO", u"支店コード", lumeno::文字, 3},
+    {u"代表者役職名", u"代表者役職名", lumeno::文字, 255},
+    {u"口座番号", u"口座番号", lumeno::文字, 7},
+    {u"FAX番号", u"FAX番号", lumeno::電話番号, 30},
+    {u"代表者名", u"代表者名", lumeno::文字, 255},
+    {u"部課名1", u"部課名1", lumeno::文字, 255},
+    {u"部課名2", u"部課名2", lumeno::文字, 255},
     {u"支払時借方部門", u"借方部門", lumeno::数値},
     {u"支払時借方主科目", u"借方主科目", lumeno::数値},
     {u"支払時借方副科目", u"借方副科目", lumeno::数値},
@@ -242,6 +243,7 @@ lumeno::SuperTB* frm取引先::makeField(QWidget* parent, int index, int left, i
                  {QStringLiteral("CaptionWidth"), int16_t(captionWidth)},
                  {QStringLiteral("Alignment"), int16_t(isAccountField(index) || index == 32 ? 1 : 0)},
                  {QStringLiteral("ZeroToNull"), isAccountField(index)}});
+    if (d.length > 0) f->MaxLength(d.length);
     f->setName(QStringLiteral("SuperTB1"));
     f->setIndex(int16_t(index));
     f->Text(QString());

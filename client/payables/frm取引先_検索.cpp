@@ -23,6 +23,14 @@
 
 namespace {
 
+// The name the codes database gives a bank or branch code (`looked`: the look-up ran); a code it does
+// not hold is said so in the name's place (the code may still be saved).
+QString nameOfCode(const QString& code, bool looked, const QStringList& fields) {
+    if (!looked || code.trimmed().isEmpty()) return QString();
+    if (!fields.value(0).isEmpty()) return fields.value(0);
+    return QStringLiteral("「") + code + QStringLiteral("」は登録されていません");
+}
+
 constexpr int16_t kSpace = 32;
 
 // The kind text of the picker of each account field, from 17 to 31.
@@ -232,11 +240,12 @@ void frm取引先::fieldChanged(int index) {
             if (fields_[7]->Text().isEmpty()) fields_[7]->Text(place.value(3));
         } else if (index == 9) {
             QStringList bank;
-            bankName_->setText(sf銀行名検索(fields_[9]->Text(), bank) ? bank.value(0) : QString());
+            const bool found = sf銀行名検索(fields_[9]->Text(), bank);
+            bankName_->setText(nameOfCode(fields_[9]->Text(), found, bank));
         } else if (index == 10) {
             QStringList branch;
-            branchName_->setText(
-                sf支店名検索(fields_[9]->Text(), fields_[10]->Text(), branch) ? branch.value(0) : QString());
+            const bool found = sf支店名検索(fields_[9]->Text(), fields_[10]->Text(), branch);
+            branchName_->setText(nameOfCode(fields_[10]->Text(), found, branch));
         }
         return true;
     });

@@ -36,6 +36,13 @@ QStringList textsOf(const QList<postal::Place>& places) {
     for (const postal::Place& place : places) texts << place.text;
     return texts;
 }
+
+// The hits of a search with their postcodes: one address may have many (a town's and its offices').
+QStringList hitTexts(const QList<postal::Place>& places) {
+    QStringList texts;
+    for (const postal::Place& place : places) texts << place.postcode + QStringLiteral("  ") + place.text;
+    return texts;
+}
 }  // namespace
 
 frm郵便番号検索::frm郵便番号検索(QWidget* parent) : forms::Form(parent) {
@@ -196,7 +203,7 @@ void frm郵便番号検索::textChanged() {
         }
     }
     showFailure(postal::sfSetCol地名検索(prefecture_->text(), text_->text(), hits_), "sfSetCol地名検索");
-    fill(lists_[2], textsOf(hits_));
+    fill(lists_[2], hitTexts(hits_));
 }
 
 void frm郵便番号検索::formUnload(int16_t& cancel) {

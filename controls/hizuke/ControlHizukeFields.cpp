@@ -133,7 +133,8 @@ void ControlHizuke::focusChanged(QWidget*, QWidget* now) {
     }
 }
 
-// A press in the year or month box keeps the focus where it went; otherwise an empty year takes it.
+// A press in the year or month box keeps the focus where it went; otherwise an empty year takes it
+// (when it is shown).
 void ControlHizuke::enterFocus(QWidget* now) {
     errorbox::guard([&] {
         const bool pressedIn年 = now == 年_->Text1();
@@ -148,7 +149,9 @@ void ControlHizuke::enterFocus(QWidget* now) {
             mouseNen_ = false;
             return;
         }
-        if (年_->Text().isEmpty()) focusBox(年_);
+        // A window being maximised or restored hands the focus on while its controls are hidden:
+        // the year box cannot take it then.
+        if (年_->Text().isEmpty() && 年_->isVisible()) focusBox(年_);
     });
 }
 

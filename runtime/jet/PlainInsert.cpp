@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/jet/FunctionRegistry.h"
+#include "runtime/jet/SqliteValue.h"
 
 namespace jet {
 
@@ -84,10 +85,49 @@ bool checkedParameters(InsertReader& in, const Target& target) {
     return in.take(u")") && in.atEnd();
 }
 
+// The value of a SQLite expression, read as a column of the type reads it; Empty when it fails.
+vb::Variant valueOf(sqlite3* db, const QString& expression, const JetType& type) {
+    const QByteArray sql = (u"SELECT ("_qs + expression + u')').toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    vb::Variant value;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        value = columnVariant(stmt, 0, &type);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The declared default of each column, as a value of its type; Empty for a column without one.
+std::vector<vb::Variant> declaredDefaults(sqlite3* db, const Target& target,
+                                          const std::vector<JetType>& types) {
+    std::vector<vb::Variant> defaults(target.columns.size());
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT name, dflt_value FROM pragma_table_info(?1) WHERE dflt_value IS NOT NULL";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return defaults;
+    }
+    const QByteArray table = target.table.toUtf8();
+    sqlite3_bind_text(stmt, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const QString expression =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        for (size_t i = 0; i < target.columns.size(); ++i) {
+            // SQLite found the columns by these names, which it compares without regard to ASCII case.
+            if (target.columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                defaults[i] = valueOf(db, expression, types[i]);
+        }
+    }
+    sqlite3_finalize(stmt);
+    return defaults;
+}
+
 }  // namespace
 
-PlainInsert::PlainInsert(sqlite3_stmt* stmt, std::vector<JetType> types, int schemaVersion)
-    : stmt_(stmt), types_(std::move(types)), schemaVersion_(schemaVersion) {}
+PlainInsert::PlainInsert(sqlite3_stmt* stmt, std::vector<JetType> types, std::vector<vb::Variant> defaults,
+                         int schemaVersion)
+    : stmt_(stmt), types_(std::move(types)), defaults_(std::move(defaults)), schemaVersion_(schemaVersion) {}
 
 PlainInsert::~PlainInsert() { sqlite3_finalize(stmt_); }
 
@@ -112,7 +152,9 @@ std::shared_ptr<PlainInsert> PlainInsert::of(sqlite3* db, const QString& sqliteS
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    return std::shared_ptr<PlainInsert>(new PlainInsert(stmt, std::move(types), schemaVersion));
+    std::vector<vb::Variant> defaults = declaredDefaults(db, *target, types);
+    return std::shared_ptr<PlainInsert>(
+        new PlainInsert(stmt, std::move(types), std::move(defaults), schemaVersion));
 }
 
 }  // namespace jet

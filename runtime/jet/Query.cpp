@@ -146,8 +146,12 @@ void Query::bind(int index, const vb::Variant& value) {
     bindAt(index, value);
 }
 
-void Query::bindAt(int index, const vb::Variant& value) {
-    if (!plain_) return bindVariant(stmt_, index, value);
+void Query::bindAt(int index, const vb::Variant& given) {
+    if (!plain_) return bindVariant(stmt_, index, given);
+    // A new row's column left unset (Null or Empty) takes the default its table declares.
+    const bool unset = given.isNull() || given.isEmpty();
+    const vb::Variant& value =
+        unset && !plain_->defaultValue(index).isEmpty() ? plain_->defaultValue(index) : given;
     const bool kept = bindStored(boundStatement(), index, plain_->type(index), value);
     uint8_t& wasKept = keptAsBound_[size_t(index - 1)];
     if (kept && !wasKept) --unkept_;

@@ -69,7 +69,8 @@ public:
     // The Jet type of the source column (an AutoNumber key as Counter), nullopt for an expression.
     std::optional<JetType> columnType(int column) const;
 
-    // Binds a parameter (? or @name, 1-based) before the first next().
+    // Binds a parameter (? or @name, 1-based) before the first next(). Into a column of a new row
+    // (an INSERT of checked parameters), Null and Empty bind as the column's declared default.
     void bind(int index, const vb::Variant& value);
     // Moves to the next row: false after the last (the statement has then run to its end).
     bool next();
@@ -106,7 +107,7 @@ private:
     void checkColumn(int column) const;
     QueryColumns& columns() const;
     // Binds a parameter known to be there: for a statement with a plain form, as its column's check
-    // would have it (bindStored).
+    // would have it (bindStored), a Null or Empty bound as the column's declared default.
     void bindAt(int index, const vb::Variant& value);
     // Binds the parameter of that name, looked for at the expected place (1-based) first.
     void bindNamed(const char* name, const vb::Variant& value, int expected = 0);

@@ -25,6 +25,17 @@ protected:
         while (lines.next()) read << vb::CStr(lines.value(0));
         return read;
     }
+    // The lines of a slip as "順番|部門ID" (Null as "Null").
+    QStringList storedDepartments(int id) {
+        jet::Database db = jet::Database::open(path_);
+        jet::Query lines = db.queryNative(
+            QStringLiteral(
+                "SELECT 順番 || '|' || coalesce(部門ID, 'Null') FROM T_明細 WHERE ID = %1 ORDER BY 順番")
+                .arg(id));
+        QStringList read;
+        while (lines.next()) read << vb::CStr(lines.value(0));
+        return read;
+    }
 };
 
 TEST_F(SaveTest, HeaderWithTwoDetailsRoundTripsAndReleasesTheLock) {
@@ -461,4 +472,28 @@ TEST_F(SaveTest, ASaveInsideASeriesIsOneOfItsSteps) {
             << "the series' other step goes with the save";
         exec(QStringLiteral("UPDATE T_伝票 SET 摘要 = '', 確定 = False"));
     }
+}
+
+// A new slip whose header and lines send Null for fields the screen did not fill in: the columns
+// that declare a default take it, as if the fields had not been sent; the others stay Null.
+TEST_F(SaveTest, FieldsSentNullInANewRecordTakeTheirColumnsDefaults) {
+    exec(QStringLiteral("ALTER TABLE T_伝票 ADD COLUMN 認証 SHORT DEFAULT 2"));
+    exec(QStringLiteral("ALTER TABLE T_明細 ADD COLUMN 部門ID LONG DEFAULT 0"));
+    ServerDataType data = loadedSlip(1);
+    const vb::Variant null = vb::Variant::null();
+    data.Header = header({{-1, "Key", "ID", null},
+                          {2, "", "日付", vb::Variant("2024/04/03")},
+                          {1, "", "摘要", vb::Variant("備品")},
+                          {0, "", "金額", null},
+                          {0, "", "確定", null},
+                          {0, "", "順番", 3},
+                          {0, "", "認証", null}});
+    std::vector<DetailField> fields = kLineFields;
+    fields.push_back({0, "", "部門ID"});
+    setLines(*meisai(data, 0), fields,
+             {{null, null, 1, vb::Variant("備品"), 500, null}, {null, null, 2, vb::Variant("雑費"), 700, 5}});
+    ASSERT_EQ(save(data, QStringLiteral("新規")), QStringLiteral("ID3"));
+    EXPECT_EQ(count(QStringLiteral("SELECT 認証 FROM T_伝票 WHERE ID = 3")), 2);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT 金額 FROM T_伝票 WHERE ID = 3")).isNull());
+    EXPECT_EQ(storedDepartments(3), QStringList({"1|0", "2|5"}));
 }

@@ -2,23 +2,33 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include "E2E.h"
+#include "client/context/M関数_会社.h"
 #include "client/shell/frmMain.h"
+#include "controls/spoption/ControlSPOption.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/MessageBox.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
+#include "runtime/vb/Convert.h"
 
 // The payables work on a fresh company, from the settings to the bank's transfer file: 支払設定 makes
 // the payables file, 会社情報 names the transfer folder, 支払方法 gets a bank transfer from the
-// company's account, 取引先登録 a supplier with its account, and 支払登録 a payment to it, whose
-// 振込データ作成 writes the file the bank reads.
+// company's account with its fee table, 取引先登録 two suppliers with their accounts, each bearing the
+// fee, and 支払登録 three payments to them, one above the fee table's band, whose 振込データ作成 writes
+// the file the bank reads; 支払登録 opened again and closed numbers the payments by date, without a
+// box.
 namespace e2e {
 
 namespace {
 
-// The company's paying account and the supplier's account, as typed into the screens.
+// The company's paying account and the suppliers' accounts, as typed into the screens.
 struct Account {
     QString bank, bankKana, branch, branchKana, holderKana, number;
 };
@@ -30,7 +40,28 @@ const Account kSupplierAccount{QStringLiteral("0005"),      QString(),
                                QStringLiteral("012"),       QString(),
                                QStringLiteral("ｶﾝﾀﾞｼﾖｳｶｲ"), QStringLiteral("7654321")};
 const QString kSupplierName = QStringLiteral("神田商会");
-const QString kAmount = QStringLiteral("50000");
+const Account kSecondAccount{QStringLiteral("0001"),       QString(),
+                             QStringLiteral("001"),        QString(),
+                             QStringLiteral("ｱｵﾊﾞｺｳｷﾞﾖｳ"), QStringLiteral("1112223")};
+const QString kSecondName = QStringLiteral("青葉工業");
+
+// The method's fee table for another bank: 440 below 30,000, 660 from it.
+const QString kBand = QStringLiteral("30000");
+const QString kFeeBelow = QStringLiteral("440");
+const QString kFeeFrom = QStringLiteral("660");
+
+// The payments typed: the day after the period's start, the supplier's code, the amount, and the fee
+// and net amount worked out by hand from the table above.
+struct Payment {
+    int day;
+    QString code, amount;
+    int fee, net;
+};
+const Payment kPayments[] = {
+    {24, QStringLiteral("1"), QStringLiteral("50000"), 660, 49340},  // above the band
+    {10, QStringLiteral("2"), QStringLiteral("20000"), 440, 19560},
+    {17, QStringLiteral("2"), QStringLiteral("8000"), 440, 7560},
+};
 const QString kPayablesPassword = QStringLiteral("Shiharai-1");
 
 // The transfer file as the bank reads it: its records, each 120 bytes of Shift-JIS followed by CR LF,
@@ -64,6 +95,18 @@ TransferFile readTransferFile(const QString& path) {
         file.records << text;
     }
     return file;
+}
+
+// The maximise button of an inner window's title bar, where its style draws it.
+QRect maximiseButton(const QMdiSubWindow& window) {
+    QStyleOptionTitleBar title;
+    title.initFrom(&window);
+    title.titleBarFlags = window.windowFlags();
+    title.titleBarState = int(window.windowState());
+    title.subControls = QStyle::SC_All;
+    title.rect =
+        QRect(0, 0, window.width(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &window));
+    return window.style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarMaxButton, &window);
 }
 
 // A field of a record: the text and blanks after it up to the width.
@@ -131,6 +174,80 @@ protected:
         expectNoUnexpectedBoxes(when);
     }
 
+    // A new supplier: number, name, kana, bank, branch, deposit kind, account, the fee borne by the
+    // supplier (先方負担, the second option, reached by the arrow key), and the account a payment to
+    // it is debited to (the payment screen lists only suppliers that have one).
+    void typeSupplier(forms::Form* suppliers, const QString& number, const QString& name,
+                      const Account& account, const QString& kind) {
+        SCOPED_TRACE(name.toStdString());
+        press(suppliers, QStringLiteral("新規"));
+        EXPECT_EQ(status(suppliers), "新規レコードの追加中");
+        EXPECT_EQ(valueOf(byName(suppliers, QStringLiteral("SuperTB1"), 0)).toStdString(),
+                  number.toStdString());
+        fill(suppliers, 2, name);
+        fill(suppliers, 1, account.holderKana);
+        fill(suppliers, 9, account.bank);
+        fill(suppliers, 10, account.branch);
+        choose(suppliers, QStringLiteral("Combo1"), 0, kind);
+        fill(suppliers, 12, account.number);
+        auto* fee =
+            dynamic_cast<ravisco::ControlSPOption*>(byName(suppliers, QStringLiteral("ControlSPOption1")));
+        ASSERT_NE(fee, nullptr);
+        click(fee);
+        for (int step = 0; step < 2 && fee->Value() != 2; ++step) key(Qt::Key_Right);
+        EXPECT_EQ(fee->Value(), 2) << "先方負担";
+        fill(suppliers, 18, QStringLiteral("301"));  // 買掛金
+        press(suppliers, QStringLiteral("保存"));
+        EXPECT_EQ(status(suppliers), "編集中ではない") << "saved at the first 保存";
+    }
+
+    // A new payment by the transfer: its date, one line, and 保存; the line's fee and net amount as
+    // the grid shows them.
+    void typePayment(forms::Form* payments, const Payment& payment) {
+        SCOPED_TRACE("payment of " + payment.amount.toStdString());
+        press(payments, QStringLiteral("新規"));
+        EXPECT_EQ(status(payments), "新規レコードの追加中");
+        const QDate day = company.periodStart.addDays(payment.day);
+        QWidget* dateControl = byName(payments, QStringLiteral("ControlHizuke1"));
+        for (const auto& [box, part] :
+             {std::pair{u"年", day.year()}, {u"月", day.month()}, {u"日", day.day()}}) {
+            click(byName(dateControl, QString::fromUtf16(box)));
+            type(QString::number(part));
+        }
+        EXPECT_EQ(valueOf(dateControl).toStdString(),
+                  day.toString(QStringLiteral("yyyy/MM/dd")).toStdString());
+        choose(payments, QStringLiteral("Combo1"), 0, QStringLiteral("銀行振込"));
+        auto* grid = qobject_cast<QAbstractItemView*>(byName(payments, QStringLiteral("DataGrid1")));
+        ASSERT_NE(grid, nullptr);
+        typeInCell(grid, 0, 1, payment.code);
+        EXPECT_EQ(grid->model()->index(0, 2).data().toString().toStdString(),
+                  (payment.code == u"1" ? kSupplierName : kSecondName).toStdString())
+            << "the code names the supplier";
+        typeInCell(grid, 0, 3, payment.amount);
+        EXPECT_EQ(grid->model()->index(0, 4).data().toString().toStdString(),
+                  QString::number(payment.fee).toStdString())
+            << "手数料";
+        EXPECT_EQ(grid->model()->index(0, 5).data().toString().remove(u',').toStdString(),
+                  QString::number(payment.net).toStdString())
+            << "差引金額";
+        press(payments, QStringLiteral("保存"));
+        EXPECT_EQ(status(payments), "編集中ではない") << "saved";
+    }
+
+    // Rows of the payables file, each row's columns joined by '|'.
+    static QStringList payablesRows(const QString& sql) {
+        jet::Database db = jet::Database::open(g取引先MDBPath);
+        jet::Query q = db.query(sql);
+        QStringList rows;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("Null") : vb::CStr(q.value(i)));
+            rows << row.join(u'|');
+        }
+        return rows;
+    }
+
     void expectWhole(forms::Form& window) {
         const QStringList problems = wholenessProblems(window);
         EXPECT_TRUE(problems.isEmpty())
@@ -193,6 +310,9 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
     EXPECT_EQ(valueOf(byName(methods, QStringLiteral("Combo1"), 0)).toStdString(), "普通預金");
     EXPECT_EQ(valueOf(byName(methods, QStringLiteral("Combo1"), 1)).toStdString(), "総合振込");
     click(byCaption(methods, QStringLiteral("全銀コードを作成する")));
+    fill(methods, 11, kBand);                  // 以上1
+    fill(methods, 20, kFeeBelow);              // 他行
+    fill(methods, 21, kFeeFrom);               // 他行以上1
     fill(methods, 27, QStringLiteral("121"));  // 普通預金
     fill(methods, 31, QStringLiteral("600"));  // 販売費及び一般管理費
     fill(methods, 32, QStringLiteral("20"));   // 支払手数料
@@ -208,53 +328,43 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
     ASSERT_NE(suppliers, nullptr) << "取引先登録";
     screenshot(QStringLiteral("14-suppliers"));
     expectWhole(*suppliers);
-    press(suppliers, QStringLiteral("新規"));
-    EXPECT_EQ(status(suppliers), "新規レコードの追加中");
-    EXPECT_EQ(valueOf(byName(suppliers, QStringLiteral("SuperTB1"), 0)).toStdString(), "1");
-    fill(suppliers, 2, kSupplierName);
-    fill(suppliers, 1, kSupplierAccount.holderKana);
-    fill(suppliers, 9, kSupplierAccount.bank);
-    fill(suppliers, 10, kSupplierAccount.branch);
-    choose(suppliers, QStringLiteral("Combo1"), 0, QStringLiteral("当座預金"));
-    fill(suppliers, 12, kSupplierAccount.number);
-    // The account a payment to the supplier is debited to; the payment screen lists only suppliers
-    // that have one.
-    fill(suppliers, 18, QStringLiteral("301"));  // 買掛金
+    typeSupplier(suppliers, QStringLiteral("1"), kSupplierName, kSupplierAccount, QStringLiteral("当座預金"));
     screenshot(QStringLiteral("15-supplier-typed"));
-    press(suppliers, QStringLiteral("保存"));
-    EXPECT_EQ(status(suppliers), "編集中ではない") << "saved";
+    typeSupplier(suppliers, QStringLiteral("2"), kSecondName, kSecondAccount, QStringLiteral("普通預金"));
     checkBoxes(QStringLiteral("取引先登録"));
+    EXPECT_EQ(
+        payablesRows(
+            QStringLiteral("SELECT 順番, 取引先名, 銀行NO, 支店NO, 預金区分, 口座番号, 手数料負担, 編集中 "
+                           "FROM T_名簿 ORDER BY 順番")),
+        QStringList({u"1|神田商会|0005|012|2|7654321|2|2"_qs, u"2|青葉工業|0001|001|1|1112223|2|2"_qs}));
     EXPECT_TRUE(closeWindow(suppliers));
 
     // 支払登録: one payment to the supplier by the transfer, saved, and its transfer file.
     forms::Form* payments = openFromMenu(6, 4);
     ASSERT_NE(payments, nullptr) << "支払登録";
     screenshot(QStringLiteral("16-payments"));
+    // Maximised by its title bar's button, the empty window lays itself out without a box.
+    auto* frameOfPayments = qobject_cast<QMdiSubWindow*>(payments->parentWidget());
+    ASSERT_NE(frameOfPayments, nullptr);
+    const QPoint button = maximiseButton(*frameOfPayments).center();
+    QTest::mouseMove(frameOfPayments, button);  // the title bar answers a press on the button it hovers
+    settle(100);
+    QTest::mouseClick(frameOfPayments, Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_TRUE(waitFor([&] { return frameOfPayments->isMaximized(); }, 2000)) << "maximised";
+    settle(200);
+    screenshot(QStringLiteral("16-payments-maximised"));
+    checkBoxes(QStringLiteral("支払登録 maximised"));
+    frameOfPayments->showNormal();
+    settle(200);
     expectWhole(*payments);
-    press(payments, QStringLiteral("新規"));
-    EXPECT_EQ(status(payments), "新規レコードの追加中");
-    const QDate day = company.periodStart.addDays(24);
-    QWidget* dateControl = byName(payments, QStringLiteral("ControlHizuke1"));
-    for (const auto& [box, part] : {std::pair{u"年", day.year()}, {u"月", day.month()}, {u"日", day.day()}}) {
-        click(byName(dateControl, QString::fromUtf16(box)));
-        type(QString::number(part));
-    }
-    EXPECT_EQ(valueOf(dateControl).toStdString(), day.toString(QStringLiteral("yyyy/MM/dd")).toStdString());
-    choose(payments, QStringLiteral("Combo1"), 0, QStringLiteral("銀行振込"));
-    auto* grid = qobject_cast<QAbstractItemView*>(byName(payments, QStringLiteral("DataGrid1")));
-    ASSERT_NE(grid, nullptr);
-    typeInCell(grid, 0, 1, QStringLiteral("1"));
-    EXPECT_EQ(grid->model()->index(0, 2).data().toString().toStdString(), kSupplierName.toStdString())
-        << "the code names the supplier";
-    typeInCell(grid, 0, 3, kAmount);
+    typePayment(payments, kPayments[0]);
     screenshot(QStringLiteral("17-payment-typed"));
-    press(payments, QStringLiteral("保存"));
-    EXPECT_EQ(status(payments), "編集中ではない") << "saved";
     checkBoxes(QStringLiteral("支払登録"));
 
+    const QDate day = company.periodStart.addDays(kPayments[0].day);
     const QString date = day.toString(QStringLiteral("yyyy/MM/dd"));
     services->expect(date + QStringLiteral("で処理します"), forms::answer::OK);
-    services->expect(QStringLiteral("振込データを作成しました(1件 50,000円)"));
+    services->expect(QStringLiteral("振込データを作成しました(1件 49,340円)"));
     services->expect(QStringLiteral("振込データ作成終了"));
     press(payments, QStringLiteral("振込データ作成"));
     screenshot(QStringLiteral("18-transfer-written"));
@@ -270,8 +380,8 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
             blanks(17),
         u'2' + kSupplierAccount.bank + blanks(15) + kSupplierAccount.branch + blanks(15) +
             QStringLiteral("0000") + u'2' + kSupplierAccount.number + field(kSupplierAccount.holderKana, 30) +
-            kAmount.rightJustified(10, u'0') + u'0' + blanks(20) + u'7' + blanks(8),
-        QStringLiteral("8000001") + kAmount.rightJustified(12, u'0') + blanks(101),
+            QString::number(kPayments[0].net).rightJustified(10, u'0') + u'0' + blanks(20) + u'7' + blanks(8),
+        QStringLiteral("8000001") + QString::number(kPayments[0].net).rightJustified(12, u'0') + blanks(101),
         u'9' + blanks(119),
     };
     ASSERT_EQ(file.records.size(), expected.size()) << file.records.join(u'|').toStdString();
@@ -280,7 +390,28 @@ TEST_F(Payables, SettingsThenSuppliersThenPaymentsWithTheirTransferData) {
         EXPECT_EQ(file.records[i].size(), 120) << kinds[i];
         EXPECT_EQ(file.records[i].toStdString(), expected[i].toStdString()) << kinds[i];
     }
+
+    // Two more payments, earlier in the period; closing the screen numbers the three by date.
+    typePayment(payments, kPayments[1]);
+    typePayment(payments, kPayments[2]);
+    checkBoxes(QStringLiteral("支払登録, three payments"));
     EXPECT_TRUE(closeWindow(payments));
+    checkBoxes(QStringLiteral("支払登録 closed"));
+    EXPECT_EQ(payablesRows(QStringLiteral(
+                  "SELECT T_支払.順番, T_支払明細.支払金額, T_支払明細.手数料, T_支払明細.差引金額, "
+                  "T_支払.合計金額, T_支払.編集中 FROM T_支払 INNER JOIN T_支払明細 ON "
+                  "T_支払明細.支払ID = T_支払.支払ID ORDER BY T_支払.順番")),
+              QStringList({u"1|20000|440|19560|20000|2"_qs, u"2|8000|440|7560|8000|2"_qs,
+                           u"3|50000|660|49340|50000|2"_qs}))
+        << "numbered by date, each keeping its edit mark";
+
+    // Opened again and closed: no box either way.
+    forms::Form* again = openFromMenu(6, 4);
+    ASSERT_NE(again, nullptr) << "支払登録 again";
+    screenshot(QStringLiteral("19-payments-again"));
+    checkBoxes(QStringLiteral("支払登録 opened again"));
+    EXPECT_TRUE(closeWindow(again));
+    checkBoxes(QStringLiteral("支払登録 closed again"));
     expectNoUnexpectedBoxes(QStringLiteral("the payables"));
 }
 

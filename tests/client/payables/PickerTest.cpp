@@ -20,7 +20,7 @@ vb::CollectionPtr templates(std::initializer_list<std::pair<int, const char*>> r
     auto col = std::make_shared<vb::Collection>();
     for (const auto& [number, memo] : rows) {
         vb::Array item({{0, 1}});
-        item(0) = int16_t(number);
+        item(0) = int32_t(number);
         item(1) = QString::fromUtf8(memo);
         col->add(vb::Variant(item));
     }
@@ -34,9 +34,10 @@ protected:
         g事前登録No費用 = 0;
         g事前登録No支払 = 0;
     }
-    void open(const QString& kind) {
+    void open(const QString& kind,
+              const vb::CollectionPtr& list = templates({{1, "家賃"}, {2, "電気代"}, {3, "通信費"}})) {
         picker = std::make_unique<frm事前登録選択>();
-        picker->setCol(templates({{1, "家賃"}, {2, "電気代"}, {3, "通信費"}}));
+        picker->setCol(list);
         picker->setキャプション(kind);
         picker->Done.connect([this] { events << QStringLiteral("Done"); });
         picker->Unload.connect([this] { events << QStringLiteral("Unload"); });
@@ -106,11 +107,28 @@ TEST_F(Picker, RunWithoutANumberStaysZeroClosesWithoutDoneAndTooLargeIsRefused) 
     EXPECT_EQ(g事前登録No支払, 0);
 }
 
-TEST_F(Picker, ANumberNotListedIsStoredForTheCaller) {
-    open(QStringLiteral("支払"));
+TEST_F(Picker, ANumberBeyondSixteenBitsIsStoredForTheCaller) {
+    open(QStringLiteral("支払"), templates({{1, "家賃"}, {40007, "年払い"}}));
     type(QStringLiteral("40007"));
     click(picker->button(0));
     EXPECT_EQ(g事前登録No支払, 40007) << "template numbers are 32-bit";
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Done"), QStringLiteral("Unload")}));
+}
+
+// A number no listed template has is told in the picker's own way; the picker stays open for
+// another number.
+TEST_F(Picker, ANumberNotListedIsToldAndThePickerStaysOpen) {
+    open(QStringLiteral("支払"));
+    type(QStringLiteral("5"));
+    click(picker->button(0));
+    EXPECT_EQ(messages.boxes->prompts,
+              QStringList{QStringLiteral("番号5の支払事前登録は登録されていません")});
+    EXPECT_TRUE(picker->isLoaded());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(g事前登録No支払, 0);
+    type(QStringLiteral("2"));
+    click(picker->button(0));
+    EXPECT_EQ(g事前登録No支払, 2);
     EXPECT_EQ(events, (QStringList{QStringLiteral("Done"), QStringLiteral("Unload")}));
 }
 

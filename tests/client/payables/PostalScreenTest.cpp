@@ -100,8 +100,24 @@ TEST_F(PostalScreen, APercentSignIsSearchedForItself) {
     screen->searchText()->setFocus();
     QTest::keyClick(screen->searchText(), Qt::Key_Percent, Qt::ShiftModifier, 0);
     ASSERT_EQ(screen->list(2)->listCount(), 1);
-    EXPECT_EQ(screen->list(2)->itemText(0), QStringLiteral("立川市五割%通"));
+    EXPECT_EQ(screen->list(2)->itemText(0), QStringLiteral("190-0003  立川市五割%通"));
     screenshot::save(*screen, QStringLiteral("postal_free_search"));
+}
+
+// Hits of one address are told apart by the postcode each shows, and each hands back its own.
+TEST_F(PostalScreen, SearchHitsShowTheirPostcodes) {
+    open();
+    screen->prefecture()->setListIndex(0);
+    screen->tabs()->setCurrentIndex(1);
+    screen->searchText()->setFocus();
+    QApplication::clipboard()->setText(u"本町"_qs);
+    QTest::keyClick(screen->searchText(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(screen->list(2)->listCount(), 2);
+    EXPECT_EQ(screen->list(2)->itemText(0), QStringLiteral("190-0001  立川市本町"));
+    EXPECT_EQ(screen->list(2)->itemText(1), QStringLiteral("190-0002  立川市本町"));
+    choose(screen->list(2), 1);
+    EXPECT_EQ(screen->postcode()->text(), QStringLiteral("190-0002"));
+    screenshot::save(*screen, QStringLiteral("postal_hits_with_postcodes"));
 }
 
 // A NUL pasted into the search text never reaches it: the rest is searched, without a word.

@@ -79,6 +79,24 @@ protected:
         box(field)->setFocus();
         QTest::keyClicks(box(field), text);
     }
+    // Text committed by the input method into the field's box.
+    void commit(lumeno::SuperTB* field, const QString& text) {
+        box(field)->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+    // Key presses that carry each character, as the window system delivers them without an input
+    // method.
+    void keys(lumeno::SuperTB* field, const QString& text) {
+        box(field)->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+    }
     void space(lumeno::SuperTB* field) {
         box(field)->setFocus();
         QTest::keyClick(box(field), Qt::Key_Space);
@@ -441,6 +459,115 @@ TEST_F(SupplierLookups, APostcodeFillsOnlyTheEmptyAddressFields) {
     type(screen->field(5), QStringLiteral("1000001"));
     EXPECT_EQ(screen->field(6)->Text(), QStringLiteral("大阪市北区"));
     EXPECT_EQ(screen->field(7)->Text(), QStringLiteral("3階"));
+}
+
+}  // namespace
+
+namespace {
+
+// With partners in the table, the first 保存 of a new or edited one stores it, whatever contacts
+// it was given (none, one left without a name, a named one).
+TEST_F(SupplierScreen, TheFirstSaveStoresThePartnerWithPartnersInTheTable) {
+    add(1, QStringLiteral("青山商事"));
+    struct Case {
+        const char* label;
+        bool edit;
+        int unnamedContacts;
+    };
+    const Case cases[] = {{"new", false, 0},
+                          {"new, a contact without a name", false, 1},
+                          {"edit", true, 0},
+                          {"edit, two contacts without a name", true, 2}};
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        messages.boxes->prompts.clear();
+        press(c.edit ? Edit : New);
+        ASSERT_EQ(screen->Form状態(), c.edit ? 2 : 3);
+        box(screen->field(2))->setFocus();
+        QTest::keyClick(box(screen->field(2)), Qt::Key_A, Qt::ControlModifier);
+        type(screen->field(2),
+             QString::fromUtf8(c.label).section(u',', 0, 0) == u"new" ? u"Shinki"_qs : u"Henshu"_qs);
+        for (int i = 0; i < c.unnamedContacts; ++i) {
+            screen->contacts()->setFocus();
+            QTest::keyClick(screen->contacts(), Qt::Key_Insert);
+        }
+        press(Save);
+        EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+        EXPECT_EQ(prompts(), QString());
+    }
+    // Two new partners, the second of them then renamed twice.
+    EXPECT_EQ(count(QStringLiteral("取引先名 = 'Shinki'")), 1);
+    EXPECT_EQ(count(QStringLiteral("取引先名 = 'Henshu'")), 1);
+    EXPECT_EQ(count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A kana field keeps what a transfer record can carry: hiragana typed become half-width kana, and a
+// character it cannot carry (a kanji) is refused with a word naming it, not dropped unseen.
+TEST_F(SupplierScreen, AKanaFieldSaysWhyItRefusesACharacter) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    box(screen->field(1))->setFocus();
+    QTest::keyClick(box(screen->field(1)), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(screen->field(1)), Qt::Key_Delete);
+    // As the input method commits them, and as keys that carry the character (a keyboard or a
+    // tool typing without an input method).
+    commit(screen->field(1), QStringLiteral("あお"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("ｱｵ"));
+    keys(screen->field(1), QStringLiteral("やま"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("ｱｵﾔﾏ"));
+    EXPECT_EQ(prompts(), QString());
+    commit(screen->field(1), QStringLiteral("山"));
+    keys(screen->field(1), QStringLiteral("田"));
+    EXPECT_EQ(screen->field(1)->Text(), QStringLiteral("ｱｵﾔﾏ"));
+    EXPECT_EQ(prompts(),
+              QStringLiteral("「山」は振込データに使えない文字です|「田」は振込データに使えない文字です"));
+    press(Cancel);
+}
+
+// The account number holds 7 digits: the field takes no 8th as it is typed, and saving says nothing.
+TEST_F(SupplierScreen, TheAccountNumberFieldTakesSevenDigits) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    type(screen->field(12), QStringLiteral("12345678"));
+    EXPECT_EQ(screen->field(12)->Text(), QStringLiteral("1234567"));
+    type(screen->field(9), QStringLiteral("00051"));
+    EXPECT_EQ(screen->field(9)->Text(), QStringLiteral("0005"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("口座番号 = '1234567'")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A bank or branch code the codes database does not hold is said so where its name would stand;
+// the clerk may still save it.
+TEST_F(SupplierLookups, ACodeTheCodesDatabaseDoesNotHoldIsSaidSo) {
+    add(1, QStringLiteral("青山商事"));
+    open();
+    press(Edit);
+    type(screen->field(9), QStringLiteral("9999"));
+    EXPECT_EQ(screen->bankName()->text(), QStringLiteral("「9999」は登録されていません"));
+    box(screen->field(9))->setFocus();
+    QTest::keyClick(box(screen->field(9)), Qt::Key_A, Qt::ControlModifier);
+    type(screen->field(9), QStringLiteral("0005"));
+    EXPECT_EQ(screen->bankName()->text(), QStringLiteral("三菱ＵＦＪ"));
+    type(screen->field(10), QStringLiteral("999"));
+    EXPECT_EQ(screen->branchName()->text(), QStringLiteral("「999」は登録されていません"));
+    screenshot::save(*screen, QStringLiteral("supplier_unknown_branch"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(count(QStringLiteral("銀行NO = '0005' AND 支店NO = '999'")), 1);
+    EXPECT_EQ(screen->branchName()->text(), QStringLiteral("「999」は登録されていません"))
+        << "also as the saved partner is shown";
 }
 
 }  // namespace

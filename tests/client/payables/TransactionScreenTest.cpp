@@ -521,3 +521,207 @@ TEST_F(TransactionScreen, TheLatestDataButtonReadsTheListsAgainKeepingTheChosenM
 }
 
 }  // namespace
+
+namespace {
+
+// A payment typed on the screen: its date and one line per (code, amount), then 保存.
+class PaymentsTyped : public TransactionScreen {
+protected:
+    void typePayment(const QString& date, const std::vector<std::pair<QString, QString>>& lines) {
+        press(New);
+        ASSERT_EQ(screen->Form状態(), 3);
+        typeDate(date);
+        bool first = true;
+        for (const auto& [code, amount] : lines) {
+            if (!first) QTest::keyClick(grid(), Qt::Key_Down);
+            first = false;
+            typeCell(1, code);
+            typeCell(3, amount);
+        }
+    }
+    void chooseMethod(int id) {
+        forms::ComboBox* combo = screen->methodCombo();
+        combo->setFocus();
+        for (int step = 0; step < 8 && combo->itemData(combo->listIndex()) != id; ++step)
+            QTest::keyClick(combo, combo->itemData(combo->listIndex()) > id ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(combo->itemData(combo->listIndex()), id);
+    }
+    QStringList stored(const QString& sql) {
+        QStringList out;
+        jet::Query q = db.query(sql);
+        while (q.next()) out << (q.value(0).isNull() ? QStringLiteral("Null") : vb::CStr(q.value(0)));
+        return out;
+    }
+};
+
+// The first payments of an empty table keep their edit mark 2, so closing the screen numbers them
+// by date and neither closing nor opening it again shows a box.
+TEST_F(PaymentsTyped, NewPaymentsKeepTheirEditMarkAndAreNumberedByDateWithoutABox) {
+    db.execute(QStringLiteral("DELETE FROM T_支払明細"));
+    db.execute(QStringLiteral("DELETE FROM T_支払"));
+    open(QStringLiteral("支払"));
+    typePayment(QStringLiteral("2024/06/20"), {{QStringLiteral("5"), QStringLiteral("8000")}});
+    press(Save);
+    ASSERT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    typePayment(QStringLiteral("2024/06/10"), {{QStringLiteral("6"), QStringLiteral("3000")}});
+    press(Save);
+    ASSERT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT 編集中 FROM T_支払 ORDER BY 支払ID")), QStringList({"2", "2"}));
+    EXPECT_TRUE(screen->unload());
+    EXPECT_EQ(prompts(), QString());
+    EXPECT_EQ(stored(QStringLiteral("SELECT 合計金額 FROM T_支払 ORDER BY 順番")),
+              QStringList({"3000", "8000"}))
+        << "numbered by date";
+    open(QStringLiteral("支払"));
+    EXPECT_TRUE(screen->unload());
+    EXPECT_EQ(prompts(), QString());
+}
+
+// A file written before new rows kept their defaults holds a payment whose edit mark is Null: it
+// is edited as any other, and numbered by date with the others.
+TEST_F(PaymentsTyped, APaymentStoredWithANullEditMarkIsEditedAndNumberedAsTheOthers) {
+    db.executeNative(QStringLiteral("UPDATE T_支払 SET 編集中 = NULL WHERE 支払ID = 10"));
+    db.executeNative(QStringLiteral("UPDATE T_支払 SET 日付 = '2000-01-01' WHERE 支払ID = 10"));
+    open(QStringLiteral("支払"));
+    press(Last);
+    ASSERT_EQ(screen->field(0)->Text(), QStringLiteral("10"));
+    messages.boxes->prompts.clear();
+    press(Edit);
+    EXPECT_EQ(screen->Form状態(), 2) << prompts().toStdString();
+    EXPECT_FALSE(prompts().contains(QStringLiteral("他でも編集中です"))) << prompts().toStdString();
+    press(Cancel);
+    messages.boxes->prompts.clear();  // the date's own warning (過日データです)
+    EXPECT_TRUE(screen->unload());
+    EXPECT_EQ(prompts(), QString()) << prompts().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT 順番 FROM T_支払 WHERE 支払ID = 10")), QStringList({"1"}));
+}
+
+// Typed lines re-sort by code: the header's totals count each line once, the edited one as typed.
+TEST_F(PaymentsTyped, TotalsFollowTheLinesWhileTheyReSortByCode) {
+    open(QStringLiteral("支払"));
+    typePayment(QStringLiteral("2024/06/10"), {{QStringLiteral("3"), QStringLiteral("1,000")},
+                                               {QStringLiteral("1"), QStringLiteral("2,000")}});
+    EXPECT_EQ(screen->件数(), 2);
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(3000));
+    press(Cancel);
+}
+
+// A fee above the line's amount would pay a negative net: the save is refused, naming the line.
+TEST_F(PaymentsTyped, AFeeAboveTheAmountIsRefusedNamingTheLine) {
+    db.execute(QStringLiteral("UPDATE T_支払方法 SET 手数料金額 = 500 WHERE ID = 1"));
+    db.execute(QStringLiteral("DELETE FROM T_支払明細"));
+    db.execute(QStringLiteral("DELETE FROM T_支払"));
+    open(QStringLiteral("支払"));
+    press(New);
+    chooseMethod(1);
+    typeDate(QStringLiteral("2024/06/10"));
+    typeCell(1, QStringLiteral("5"));
+    typeCell(3, QStringLiteral("300"));
+    ASSERT_EQ(vb::CCur(line(QStringLiteral("手数料"))), vb::Currency::fromWhole(500));
+    press(Save);
+    EXPECT_TRUE(
+        prompts().contains(QStringLiteral("1行目（コード 5 取引先5）: 手数料が支払金額を超えています")))
+        << prompts().toStdString();
+    EXPECT_EQ(screen->Form状態(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_支払")), 0);
+    typeCell(3, QStringLiteral("500"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << "a fee equal to the amount pays nothing, and is taken";
+}
+
+// A line whose supplier the mode does not admit is refused with the line and what is missing.
+TEST_F(PaymentsTyped, ASupplierRefusalNamesTheLineAndTheMissingSetting) {
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 支払時借方主科目 = 0 WHERE 順番 = 3"));
+    db.execute(QStringLiteral("UPDATE T_名簿 SET 削除 = 1 WHERE 順番 = 4"));
+    struct Case {
+        QString code, said;
+    };
+    const Case cases[] = {
+        {u"3"_qs, u"2行目（コード 3）: 取引先登録の支払時借方主科目が設定されていません"_qs},
+        {u"4"_qs, u"2行目（コード 4）: 削除された取引先です"_qs},
+        {u"999"_qs, u"2行目（コード 999）: 取引先が登録されていません"_qs},
+    };
+    open(QStringLiteral("支払"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        messages.boxes->prompts.clear();
+        typePayment(QStringLiteral("2024/06/10"),
+                    {{QStringLiteral("1"), QStringLiteral("1000")}, {c.code, QStringLiteral("2000")}});
+        press(Save);
+        EXPECT_TRUE(prompts().contains(QStringLiteral("保存できません  /取引先エラー  ") + c.said))
+            << prompts().toStdString();
+        EXPECT_EQ(screen->Form状態(), 3);
+        press(Cancel);
+    }
+}
+
+// The transfer file holds 10 digits: an amount of 11 is refused in its cell, and the cell keeps
+// what it held.
+TEST_F(PaymentsTyped, AnAmountOfElevenDigitsIsRefusedInItsCell) {
+    open(QStringLiteral("支払"));
+    typePayment(QStringLiteral("2024/06/10"), {{QStringLiteral("5"), QStringLiteral("1000")}});
+    typeCell(3, QStringLiteral("12,345,678,901"));
+    EXPECT_TRUE(prompts().contains(QStringLiteral("金額は10桁（9,999,999,999）までです")))
+        << prompts().toStdString();
+    if (QApplication::focusWidget() && editing())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("支払金額"))), vb::Currency::fromWhole(1000));
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(1000));
+    messages.boxes->prompts.clear();
+    typeCell(3, QStringLiteral("9,999,999,999"));
+    EXPECT_EQ(prompts(), QString());
+    EXPECT_EQ(vb::CCur(line(QStringLiteral("支払金額"))), vb::Currency::fromWhole(9999999999LL));
+    press(Cancel);
+}
+
+// A picked template shows all its lines in the grid at once, beside the totals.
+TEST_F(PaymentsTyped, APickedTemplateShowsAllItsLinesAtOnce) {
+    db.execute(QStringLiteral("INSERT INTO T_登録支払 (登録支払ID, 順番, メモ) VALUES (1, 1, '月末')"));
+    for (int i = 1; i <= 3; ++i)
+        db.execute(QStringLiteral("INSERT INTO T_登録支払明細 (登録支払ID, 順番, コード, 取引先ID, 取引先名, "
+                                  "支払金額) VALUES (1, %1, %2, %2, '取引先%2', %3)")
+                       .arg(i)
+                       .arg(i + 4)
+                       .arg(i == 1 ? 40000 : 20000));
+    open(QStringLiteral("支払"));
+    press(New);
+    chooseMethod(3);  // a transfer: the template's fees are worked out and its totals shown
+    press(Template);
+    frm事前登録選択* picker = screen->picker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    QWidget* box =
+        picker->numberBox()->focusProxy() ? picker->numberBox()->focusProxy() : picker->numberBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("1"));
+    QTest::mouseClick(picker->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(screen->件数(), 3);
+    EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(80000));
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    screenshot::save(*screen, QStringLiteral("transaction_payment_template_lines"));
+    press(Cancel);
+}
+
+}  // namespace
+
+namespace {
+
+// Maximising the screen, with records or on an empty table, lays it out without a box.
+TEST_F(TransactionScreen, MaximisingTheScreenShowsNoBox) {
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty table" : "records");
+        if (empty) {
+            db.execute(QStringLiteral("DELETE FROM T_支払明細"));
+            db.execute(QStringLiteral("DELETE FROM T_支払"));
+        }
+        open(QStringLiteral("支払"));
+        screen->showMaximized();
+        QApplication::processEvents();
+        screen->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts(), QString()) << prompts().toStdString();
+        screen->unload();
+        messages.boxes->prompts.clear();
+    }
+}
+
+}  // namespace

@@ -159,7 +159,10 @@ TEST_F(Transactions, ALineOfAnUnknownSupplierRefusesTheSave) {
     auto t = open();
     ASSERT_EQ(t->sf取引表示(QStringLiteral("先頭"), vb::Variant()), QString());
     screen.totalBox->setText(QStringLiteral("1"));
-    EXPECT_EQ(t->sfDatasetSave(QStringLiteral("編集")), QStringLiteral("保存できません  /取引先エラー"));
+    const QString refused = t->sfDatasetSave(QStringLiteral("編集"));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("保存できません  /取引先エラー  2行目（コード ")) &&
+                refused.endsWith(QStringLiteral("）: 取引先が登録されていません")))
+        << refused.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用明細 WHERE 費用ID = 1")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用 WHERE 合計金額 = 1")), 0)
         << "nothing written";

@@ -284,7 +284,8 @@ TEST_F(TransactionToolbar, TheTransferFileLocksThePaymentOnScreenAndAsksBeforeWr
     EXPECT_EQ(again.prompt, QStringLiteral("この支払は振込データを作成済みです。もう一度作成しますか"));
     EXPECT_EQ(again.buttonSet(), forms::mb::YesNo);
     EXPECT_EQ(again.defaultAnswer(), forms::answer::No);
-    EXPECT_EQ(services.messages[1].prompt, QStringLiteral("振込データ作成終了"));
+    EXPECT_EQ(services.messages[1].prompt, QStringLiteral("振込データは作成しませんでした"))
+        << "nothing was made";
     EXPECT_FALSE(QFile::exists(file));
 
     services.messages.clear();

@@ -182,3 +182,42 @@ TEST_F(PlainInsertForm, EveryValueIsStoredOrRefusedAsTheCheckedInsertDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new row's column bound Null or Empty takes the default its table declares, in either form; a
+// column without a default keeps the Null, and a literal NULL in the text says Null on purpose.
+class NewRowDefaults : public jettest::TempFile {};
+
+TEST_F(NewRowDefaults, NullOrEmptyBoundIntoADefaultedColumnTakesTheDefaultInEitherForm) {
+    jet::Database db = createDb();
+    db.execute(
+        u"CREATE TABLE D (ID COUNTER PRIMARY KEY, Mark SHORT DEFAULT 2, Done YESNO DEFAULT True, "
+        "Note TEXT(10) DEFAULT 'なし', Amount CURRENCY DEFAULT 0, Free LONG)"_qs);
+    auto write = [&](bool inTransaction, const vb::Variant& unset) {
+        db.execute(u"DELETE FROM D"_qs);
+        jet::Transaction transaction(db);
+        if (!inTransaction) transaction.commit();
+        jet::Query insert =
+            db.query(u"INSERT INTO D (Mark, Done, Note, Amount, Free) VALUES (?, ?, ?, ?, ?)"_qs);
+        for (int i = 1; i <= 5; ++i) insert.bind(i, unset);
+        insert.next();
+        insert.reset();
+        insert.bind(1, 1);  // a value given stays, the others still take their defaults
+        insert.next();
+        if (inTransaction) transaction.commit();
+        db.execute(u"INSERT INTO D (Mark, Free) VALUES (NULL, NULL)"_qs);
+        return jettest::rows(db, u"SELECT Mark, Done, Note, Amount, typeof(Free) FROM D ORDER BY ID"_qs);
+    };
+    const QStringList expected = {u"2|True|なし|0|null"_qs, u"1|True|なし|0|null"_qs,
+                                  u"Null|True|なし|0|null"_qs};
+    for (bool inTransaction : {false, true}) {
+        for (const vb::Variant& unset : {vb::Variant::null(), vb::Variant()}) {
+            SCOPED_TRACE(std::string(inTransaction ? "plain form" : "checked form") +
+                         (unset.isNull() ? ", Null" : ", Empty"));
+            EXPECT_EQ(write(inTransaction, unset), expected);
+        }
+    }
+}
+
+}  // namespace
