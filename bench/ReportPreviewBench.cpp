@@ -4,7 +4,10 @@
 // (VmHWM, set back before each span), the resident size once the preview and its screen are closed
 // (beside the size before the span), and whether the progress and cancel window was shown. The
 // 1M/100k ratio of the whole preview should stay within 12 (linear growth with some slack).
-//   journal   仕訳帳印刷, the month of the most lines, プレビュー
+//   journal     仕訳帳印刷, the month of the most lines, プレビュー
+//   slipsearch  the journal list's print of a slip search of that month (the search run before)
+//   ledger      帳面印刷 of the account of the most lines over the year, プレビュー (its engine run
+//               included)
 //   report_preview_bench <small company> <large company>
 
 #include <QApplication>
@@ -22,10 +25,16 @@
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/ProgramCompany.h"
 #include "client/context/ui/LayoutProgressWindow.h"
+#include "client/engine/CB伝票検索.h"
+#include "client/engine/検索条件DataType.h"
 #include "client/journal/Report仕訳日記帳.h"
+#include "client/journal/Report仕訳検索.h"
 #include "client/journal/frm仕訳帳印刷.h"
+#include "client/reports/C科目コード欄.h"
+#include "client/reports/frm帳面印刷.h"
 #include "common/ui/frmキャンセル.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Painting.h"
@@ -114,9 +123,13 @@ Figures measure(const std::function<report::PreviewWindow*(Figures&)>& open,
     dropClosedWindows();
     f.beforeMb = statusMb("VmRSS");
     resetPeak();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { f.progress |= progressShown(); });
+    watch.start(100);
     QElapsedTimer clock;
     clock.start();
     report::PreviewWindow* window = open(f);
+    watch.stop();
     QApplication::processEvents();
     f.wholeMs = msSince(clock);
     if (f.firstMs == 0) f.firstMs = f.wholeMs;
@@ -157,12 +170,84 @@ Figures journal(const QString& path) {
             screen->showForm();
             QApplication::processEvents();
             QTest::mouseClick(screen->monthButton(button), Qt::LeftButton);
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] { figures.progress |= progressShown(); });
-            watch.start(100);
             screen->sfプレビュー();
             figures.report = screen->report();
             return figures.report ? figures.report->previewWindow() : nullptr;
+        },
+        [&] { screen->unload(); });
+}
+
+// The preview window open now, wherever it was placed.
+report::PreviewWindow* openPreview() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<report::PreviewWindow*>(widget); preview && preview->isVisible())
+            return preview;
+        if (auto* preview = widget->findChild<report::PreviewWindow*>(); preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
+// The slip search of the month of the most lines (the engine's run, before the span) printed from
+// the journal list: the month's lines grouped by month and slip, laid out and shown.
+Figures slipSearch(const QString& path) {
+    const QDate month = busiestMonth(path);
+    udt伝票検索条件 = {};
+    udt伝票検索条件.出力種別 = 1;
+    udt伝票検索条件.貸借選択 = 1;
+    udt伝票検索条件.日付From = vb::Variant::date(QDate(month.year(), month.month(), 1));
+    udt伝票検索条件.日付To = vb::Variant::date(QDate(month.year(), month.month(), month.daysInMonth()));
+    CB伝票検索 engine;
+    engine.条件データ(1);
+    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("slip search", r);
+    return measure(
+        [](Figures& figures) -> report::PreviewWindow* {
+            std::shared_ptr<ado::Recordset> rows;
+            if (const QString r = Report仕訳検索::sf仕訳検索データ(rows); !r.isEmpty()) fail("print data", r);
+            auto report = std::make_shared<Report仕訳検索>();
+            // The list's own margins, as its printer settings give them (the layout is 9,195 wide).
+            report->topMargin = report->bottomMargin = 567;
+            report->leftMargin = report->rightMargin = 850;
+            report->setDataSource(*rows);
+            report->refresh();
+            report->show();
+            figures.report = report.get();
+            return report->previewWindow();
+        },
+        [] {});
+}
+
+// The main account with the most live lines of live slips.
+int busiestAccount(const QString& path) {
+    bench::Bare bare(path, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(
+        bare.db,
+        "SELECT a.主科目の順番 FROM T_主科目 a ORDER BY (SELECT count(*) FROM T_仕訳伝票明細 l "
+        "WHERE l.削除 = 2 AND (l.借方主科目ID = a.主科目ID OR l.貸方主科目ID = a.主科目ID)) DESC "
+        "LIMIT 1",
+        -1, &q, nullptr);
+    if (sqlite3_step(q) != SQLITE_ROW) fail("account", QString::fromUtf8(sqlite3_errmsg(bare.db)));
+    const int order = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    return order;
+}
+
+// The ledger print screen's プレビュー for the busiest account over the year: the engine's run and
+// the page layout of the account.
+Figures ledger(const QString& path) {
+    const int order = busiestAccount(path);
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
+    frm帳面印刷* screen = nullptr;
+    return measure(
+        [&](Figures&) -> report::PreviewWindow* {
+            open帳面印刷();
+            screen = gfrm帳面印刷();
+            QApplication::processEvents();
+            screen->accounts(0)->mainCode()->Text(QString::number(order));
+            screen->clicked(frm帳面印刷::kプレビュー);
+            return openPreview();
         },
         [&] { screen->unload(); });
 }
@@ -174,6 +259,8 @@ struct Case {
 
 const Case kCases[] = {
     {"journal", journal},
+    {"slipsearch", slipSearch},
+    {"ledger", ledger},
 };
 
 void openCompany(const QString& path) {
