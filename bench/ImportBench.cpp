@@ -1,7 +1,9 @@
 // The journal import against bare SQLite: slipgen's company of 100,000 lines written as a layout-2
 // file and imported into a copy of the company without slips (its masters kept). The same header
 // and line rows written by prepared INSERTs in one transaction are the reference. Targets: dry run
-// at most 3×, import at most 10×.
+// at most 3×, import at most 10×. Each step's peak resident size is printed beside it: an import
+// streams its lines, so its memory should not grow with the file's length.
+//   bench_import [lines (default 100000) | a slipgen company file to copy]
 #include <sqlite3.h>
 
 #include <QDir>
@@ -85,12 +87,35 @@ double bareSeconds(const QString& source, const QString& target) {
     return seconds;
 }
 
+double statusMb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// Sets the peak resident size back to the size resident now.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString company = QDir(dir.path()).filePath(QStringLiteral("slips.mdb"));
-    generateSlips(company, SlipGenOptions{});
+    const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    bool isCount = false;
+    SlipGenOptions options;
+    if (const int lines = given.toInt(&isCount); isCount) options.lines = lines;
+    if (given.isEmpty() || isCount)
+        generateSlips(company, options);
+    else if (!QFile::copy(given, company))
+        return 1;
     const QString journal = QDir(dir.path()).filePath(QStringLiteral("journal.txt"));
     {
         jet::Database db = jet::Database::open(company);
@@ -104,6 +129,8 @@ int main() {
     gDataBase.M_MDB_Dir_Kaimo = target;
     if (!sfSetUDT().isEmpty()) return 1;
 
+    resetPeak();
+    const double before = statusMb("VmRSS");
     QElapsedTimer t;
     t.start();
     C読込リスト lists;
@@ -118,14 +145,19 @@ int main() {
     };
     const 仕訳検証結果 checked = sf仕訳データ検証(journal, lists, env);
     const double dryRun = double(t.nsecsElapsed()) / 1e9;
+    const double dryRunPeak = statusMb("VmHWM");
+    resetPeak();
     t.restart();
     const 仕訳読込結果 result = sf仕訳データ読込(journal, checked.stamp, lists, env, target, QString(), 1);
     const double import = double(t.nsecsElapsed()) / 1e9;
+    const double importPeak = statusMb("VmHWM");
     const double reference = bareSeconds(company, bare);
 
     std::printf("lines %d, %s\n", checked.lines, result.message.toUtf8().constData());
     std::printf("bare SQLite prepared INSERTs, one transaction: %.3f s\n", reference);
-    std::printf("dry run %.3f s: %.1f× (target ≤ 3×)\n", dryRun, dryRun / reference);
-    std::printf("import  %.3f s: %.1f× (target ≤ 10×)\n", import, import / reference);
+    std::printf("dry run %.3f s: %.1f× (target ≤ 3×), peak resident %.0f MB (%.0f MB before)\n", dryRun,
+                dryRun / reference, dryRunPeak, before);
+    std::printf("import  %.3f s: %.1f× (target ≤ 10×), peak resident %.0f MB\n", import, import / reference,
+                importPeak);
     return result.ok ? 0 : 1;
 }

@@ -37,12 +37,14 @@ public:
     DryRun(const C読込リスト& lists, const 仕訳読込環境& env) : lists_(lists), env_(env) {}
 
     仕訳検証結果 run(const QString& path) {
-        const 読込ファイル file = sf読込ファイル(path);
-        result_.stamp = file.stamp;
-        for (const 読込行& line : file.lines) {
+        // The lines are read as they come: a file of any length is never held whole.
+        bool stopped = false;
+        result_.stamp = sf読込ファイル各行(path, [&](const 読込行& line) {
             ++lineNo_;
-            if (!readLine(line)) return result_;
-        }
+            stopped = !readLine(line);
+            return !stopped;
+        });
+        if (stopped) return result_;
         result_.lines = lineNo_;
         endSlip();
         return result_;

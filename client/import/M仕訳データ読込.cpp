@@ -22,6 +22,8 @@
 
 namespace {
 
+const QString kChangedFile = QStringLiteral("ファイルが検証の後に変更されています。もう一度検証して下さい。");
+
 int64_t whole(const vb::Variant& v) {
     return v.isNull() || v.isEmpty() ? 0 : static_cast<int64_t>(vb::CDbl(v));
 }
@@ -250,13 +252,19 @@ public:
     ImportRun(const C読込リスト& lists, const 仕訳読込環境& env, SlipWriter& writer)
         : lists_(lists), env_(env), writer_(writer) {}
 
-    // "" when the whole file was written, else the reason of the stop.
-    QString run(const 読込ファイル& file) {
-        for (const 読込行& line : file.lines) {
+    // "" when the whole file was written, else the reason of the stop. The lines are read as they
+    // come, so that a file of any length is never held whole; one whose bytes are no longer those
+    // checked (changed while it was read) is refused.
+    QString run(const QString& path, const ファイル印& checked) {
+        QString failed;
+        const ファイル印 read = sf読込ファイル各行(path, [&](const 読込行& line) {
             ++lineNo_;
             if (env_.progress) env_.progress(lineNo_, line.text);
-            if (const QString failed = readLine(line); !failed.isEmpty()) return failed;
-        }
+            failed = readLine(line);
+            return failed.isEmpty();
+        });
+        if (!failed.isEmpty()) return failed;
+        if (!(read == checked)) return kChangedFile;
         return flush();
     }
 
@@ -337,10 +345,10 @@ QString sf読込リスト作成(const QString& dbPath, const QString& password, 
     仕訳読込結果 result;
     if (path.isEmpty()) return result;
     result.message = vb::trap(QStringLiteral("sf仕訳データ読込 "), [&]() -> QString {
-        const 読込ファイル file = sf読込ファイル(path);
-        if (!(file.stamp == checked))
-            return stopMessage(
-                QStringLiteral("ファイルが検証の後に変更されています。もう一度検証して下さい。"));
+        const ファイル印 now = df読込ファイル印(path);
+        // A file that cannot be read is told so, as reading it tells (errors 53 and 75).
+        if (now.size < 0) sf読込ファイル各行(path, [](const 読込行&) { return false; });
+        if (!(now == checked)) return stopMessage(kChangedFile);
         std::shared_ptr<ado::Connection> connection;
         if (const QString failed = sfGetConnect(connection, dbPath, password); !failed.isEmpty())
             return failed;
@@ -348,7 +356,7 @@ QString sf読込リスト作成(const QString& dbPath, const QString& password, 
         jet::Transaction transaction(connection->database());
         SlipWriter writer(connection, 入力者ID);
         ImportRun run(lists, env, writer);
-        if (const QString failed = run.run(file); !failed.isEmpty()) return stopMessage(failed);
+        if (const QString failed = run.run(path, checked); !failed.isEmpty()) return stopMessage(failed);
         transaction.commit();
         result.written = run.written();
         result.ok = true;

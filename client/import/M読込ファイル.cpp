@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <utility>
 
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Cp932.h"
@@ -23,44 +24,81 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 }  // namespace
 
-QList<読込行> df読込行(const QByteArray& bytes) {
-    QList<読込行> lines;
-    const bool utf8Marked = bytes.startsWith(kUtf8Bom);
+void C読込行分割::put(QByteArrayView bytes) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
+        const char c = bytes[i];
+        if (std::exchange(afterCr_, false) && c == '\n') {
+            start = i + 1;
+            continue;
+        }
         if (c != '\r' && c != '\n') continue;
-        lines.append(decodeLine(bytes.mid(start, i - start)));
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') ++i;
+        end(bytes.sliced(start, i - start));
+        afterCr_ = c == '\r';
         start = i + 1;
     }
-    if (start < bytes.size()) lines.append(decodeLine(bytes.mid(start)));
-    if (utf8Marked) lines.first() = {QString(), false};
+    pending_.append(bytes.sliced(start));
+}
+
+void C読込行分割::finish() {
+    if (!pending_.isEmpty()) end({});
+    afterCr_ = false;
+}
+
+void C読込行分割::end(QByteArrayView rest) {
+    pending_.append(rest);
+    const bool utf8Marked = std::exchange(firstLine_, false) && pending_.startsWith(kUtf8Bom);
+    line_(utf8Marked ? 読込行{QString(), false} : decodeLine(pending_));
+    pending_.clear();
+}
+
+QList<読込行> df読込行(const QByteArray& bytes) {
+    QList<読込行> lines;
+    C読込行分割 split([&lines](const 読込行& line) { lines.append(line); });
+    split.put(bytes);
+    split.finish();
     return lines;
 }
 
 読込ファイル sf読込ファイル(const QString& path) {
+    読込ファイル result;
+    result.stamp = sf読込ファイル各行(path, [&result](const 読込行& line) {
+        result.lines.append(line);
+        return true;
+    });
+    return result;
+}
+
+ファイル印 sf読込ファイル各行(const QString& path, const std::function<bool(const 読込行&)>& visit) {
     QFile file(path);
     if (!file.exists()) throw vb::Error(vb::err::kFileNotFound, QStringLiteral("ファイルが見つかりません。"));
     if (!file.open(QIODevice::ReadOnly))
         throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを読めません。"));
-    const QByteArray bytes = file.readAll();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool visiting = true;
+    C読込行分割 split([&](const 読込行& line) { visiting = visiting && visit(line); });
+    qint64 size = 0;
+    constexpr qint64 kPiece = 1 << 20;
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(kPiece);
+        if (file.error() != QFileDevice::NoError)
+            throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを読めません。"));
+        hash.addData(piece);
+        size += piece.size();
+        if (visiting) split.put(piece);
+    }
     if (file.error() != QFileDevice::NoError)
         throw vb::Error(vb::err::kPathFileAccess, QStringLiteral("ファイルを読めません。"));
-    読込ファイル result;
-    result.lines = df読込行(bytes);
-    result.stamp = {bytes.size(), QFileInfo(path).lastModified().toMSecsSinceEpoch(),
-                    QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
-    return result;
+    if (visiting) split.finish();
+    return {size, QFileInfo(path).lastModified().toMSecsSinceEpoch(), hash.result()};
 }
 
 ファイル印 df読込ファイル印(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {};
-    return {bytes.size(), QFileInfo(path).lastModified().toMSecsSinceEpoch(),
-            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError) return {};
+    return {file.size(), QFileInfo(path).lastModified().toMSecsSinceEpoch(), hash.result()};
 }
 
 std::optional<int64_t> df読込コード(const QString& text) {

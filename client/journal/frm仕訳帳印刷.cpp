@@ -55,7 +55,7 @@ frm仕訳帳印刷::frm仕訳帳印刷(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳印刷::~frm仕訳帳印刷() {
-    if (report_) report_->hide();
+    if (const auto report = report_.lock()) report->hide();
 }
 
 frmプリンタの設定* frm仕訳帳印刷::printerDialog() const { return printerDialog_; }
@@ -180,7 +180,8 @@ void frm仕訳帳印刷::sfプレビュー() {
     }
     if (vb::CDbl(to) > vb::CDbl(g会社.会計期間終了日)) to = g会社.会計期間終了日;
     forms::setMousePointer(forms::pointer::Hourglass);
-    const QString result = Report仕訳日記帳::sfRst印刷データ設定(from, to, rst_);
+    std::shared_ptr<ado::Recordset> rst;
+    const QString result = Report仕訳日記帳::sfRst印刷データ設定(from, to, rst);
     forms::setMousePointer(forms::pointer::Default);
     if (result == QStringLiteral("RecordSet is Empty")) {
         forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
@@ -191,10 +192,13 @@ void frm仕訳帳印刷::sfプレビュー() {
                   QStringLiteral(" | ControlCmdButton1_Click sfRst印刷データ設定の呼び出しでエラー"));
         return;
     }
-    if (!report_) report_ = std::make_shared<Report仕訳日記帳>();
-    report_->hide();
-    if (const auto printer = documentPrinter()) report_->setPrinterSetup(*printer);
-    report_->setDataSource(*rst_);
-    report_->refresh();
-    report_->show();
+    // The report lives as long as its preview: closing the preview lets its rows and pages go.
+    std::shared_ptr<Report仕訳日記帳> report = report_.lock();
+    if (!report) report = std::make_shared<Report仕訳日記帳>();
+    report_ = report;
+    report->hide();
+    if (const auto printer = documentPrinter()) report->setPrinterSetup(*printer);
+    report->setDataSource(*rst);
+    report->refresh();
+    report->show();
 }

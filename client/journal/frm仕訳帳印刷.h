@@ -16,9 +16,6 @@ class ControlCmdButton;
 namespace ravisco {
 class ControlSPOption;
 }
-namespace ado {
-class Recordset;
-}
 class Report仕訳日記帳;
 class frmプリンタの設定;
 
@@ -38,7 +35,8 @@ public:
     garvent::ControlCmdButton* monthButton(int i) const { return months_[i]; }
     garvent::ControlCmdButton* commandButton(int i) const { return commands_[i]; }
     forms::Label* selectedLabel() const { return selected_; }
-    Report仕訳日記帳* report() const { return report_.get(); }
+    // The report of the preview open now; nullptr when none is open.
+    Report仕訳日記帳* report() const { return report_.lock().get(); }
     frmプリンタの設定* printerDialog() const;
 
 protected:
@@ -59,7 +57,6 @@ private:
     ravisco::ControlSPOption* option_ = nullptr;
     forms::Label* title_ = nullptr;
     forms::Label* selected_ = nullptr;
-    std::shared_ptr<ado::Recordset> rst_;
-    std::shared_ptr<Report仕訳日記帳> report_;
+    std::weak_ptr<Report仕訳日記帳> report_;
     QPointer<frmプリンタの設定> printerDialog_;
 };

@@ -1,5 +1,8 @@
 #include "client/reports/frm試算表.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
 #include "client/context/M関数_書式.h"
@@ -58,6 +61,13 @@ const Column kColumns[11] = {{u"主科目の順番", 720}, {u"主科目名", 225
                              {u"前月残高", 1200},    {u"借方", 1200},       {u"貸方", 1200},
                              {u"当月残高", 1200},    {u"残高", 1200},       {u"Type", 0},
                              {u"貸借区分", 0},       {u"副科目のコード", 0}};
+
+// The columns of the amounts: 前月残高, 借方, 貸方, 当月残高, 残高.
+constexpr int kFirstAmount = 3;
+constexpr int kLastAmount = 7;
+
+// A grid not filled yet has no columns.
+bool hasAmountColumns(const forms::FlexGrid& grid) { return grid.cols() > kLastAmount; }
 
 // The statement range of each grid as a condition on 集計No.
 const char16_t* const kStatement[3] = {
@@ -229,11 +239,8 @@ void frm試算表::layout() {
             extra = e / 5;
         }
         const int tabsWidth = forms::pixelsToTwips(tabs_->width());
-        for (int i = 0; i < 3; ++i) {
-            if (i == 2 && g会社.業種区分 == 2) continue;
-            forms::FlexGrid* g = grids_[size_t(i)];
-            for (int c = 3; c <= 7; ++c) g->setColWidth(c, 1200 + extra);
-        }
+        spreadAmountTwips_ = kColumns[kFirstAmount].width + extra;
+        applyAmountWidths();
         const int inner = forms::pixelsToTwips(QWidget::height());
         const int frameTop = inner - 855 - 100;
         const int tabsHeight = std::max(frameTop - 720 - 100, 1000);
@@ -348,6 +355,7 @@ void frm試算表::SetMSFlexGrid() {
                 fillGrid(i, where);
             }
         }
+        fitAmountColumns();
     } catch (const vb::Error& e) {
         showError(e.description() + QStringLiteral("  in SetMSFlexGrid of frm試算表 ") + step);
         if (current >= 0) {
@@ -402,6 +410,34 @@ void frm試算表::fillGrid(int index, const QString& where) {
     g->setTextMatrix(0, 0, QStringLiteral("No"));
     g->setRedraw(true);
     g->show();
+}
+
+// The amount columns are as wide as the widest figure of the run needs, the same in every grid: a
+// company's large balances are shown whole.
+void frm試算表::fitAmountColumns() {
+    int widest = 0;
+    for (forms::FlexGrid* g : grids_) {
+        if (!hasAmountColumns(*g)) continue;
+        const QFontMetrics metrics(g->font());
+        for (int r = 1; r < g->rows(); ++r)
+            for (int c = kFirstAmount; c <= kLastAmount; ++c)
+                widest = std::max(widest, metrics.horizontalAdvance(g->textMatrix(r, c)));
+    }
+    // The cell's own margins and the grid line beside it.
+    constexpr int kCellPadding = 12;
+    fittedAmountTwips_ = forms::pixelsToTwips(widest + kCellPadding);
+    applyAmountWidths();
+}
+
+// The amount columns share what a window wider than its design gives, and never fall below the
+// widest figure.
+void frm試算表::applyAmountWidths() {
+    const int twips = std::max({kColumns[kFirstAmount].width, spreadAmountTwips_, fittedAmountTwips_});
+    for (int i = 0; i < 3; ++i) {
+        forms::FlexGrid& g = *grids_[size_t(i)];
+        if ((i == 2 && g会社.業種区分 == 2) || !hasAmountColumns(g)) continue;
+        for (int c = kFirstAmount; c <= kLastAmount; ++c) g.setColWidth(c, twips);
+    }
 }
 
 void frm試算表::formatRows(forms::FlexGrid* g) {

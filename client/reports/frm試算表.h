@@ -100,6 +100,8 @@ private:
     void tidy();
     void fillGrid(int index, const QString& where);
     void formatRows(forms::FlexGrid* grid);
+    void fitAmountColumns();
+    void applyAmountWidths();
     void layout();
     bool preparePrint();
     // Shows the printed trial balance, or prints it on the document's printer.
@@ -126,6 +128,9 @@ private:
     forms::SSTab* tabs_ = nullptr;
     forms::Frame* frame_ = nullptr;
     std::array<forms::FlexGrid*, 3> grids_{};
+    // The amount columns' widths in twips: the design's share of the window, and the widest figure's.
+    int spreadAmountTwips_ = 0;
+    int fittedAmountTwips_ = 0;
     std::array<garvent::ControlCmdButton*, 6> buttons_{};
     QPointer<frmCSV> viewer_;
     QPointer<frmプリンタの設定> printerDialog_;

@@ -6,6 +6,7 @@
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/context/ui/CopyWindowPlacement.h"
+#include "client/context/ui/LayoutProgressWindow.h"
 #include "client/reports/試算表の推移表.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
@@ -46,6 +47,7 @@ bool ProgramStart::start() {
     installToolkitMessageBox();
     installProxyFormBinding();
     installCopyWindowPlacement();
+    installLayoutProgress();
     registerBelmoroRows();
     install試算表の推移表();
     const QString problem = prepareProgramFolder(programFolder());

@@ -21,11 +21,26 @@ void RowView::setFilter(std::optional<Criteria> criteria) {
         members_ = base_;
     } else {
         members_.emplace();
-        for (const auto& row : store_->rows()) {
-            if ((!base_ || base_->count(row->id)) && criteria->matches(*row)) members_->insert(row->id);
-        }
+        forEachCandidate(base_, [&](const std::shared_ptr<Row>& row) {
+            if (criteria->matches(*row)) members_->insert(row->id);
+        });
     }
     built_ = 0;
+}
+
+template <class Visit>
+void RowView::forEachCandidate(const std::optional<std::unordered_set<uint64_t>>& ids, Visit&& visit) const {
+    if (!ids) {
+        for (const auto& row : store_->rows()) visit(row);
+        return;
+    }
+    // A chapter's or a filter's few rows are found by their ids, in the store's order (ids ascend in
+    // it), without reading every row of the store: a report reads one chapter for each of many
+    // parent rows.
+    std::vector<uint64_t> sorted(ids->begin(), ids->end());
+    std::sort(sorted.begin(), sorted.end());
+    for (const uint64_t id : sorted)
+        if (const std::shared_ptr<Row> row = store_->find(id)) visit(row);
 }
 
 void RowView::setSort(SortOrder order) {
@@ -121,12 +136,12 @@ void RowView::apply(const RowStore::Change& change) {
 void RowView::rebuild() {
     order_.clear();
     keysById_.clear();
-    const std::vector<std::shared_ptr<Row>>& rows = store_->rows();
-    order_.reserve(members_ ? std::min(members_->size(), rows.size()) : rows.size());
+    const size_t stored = store_->rows().size();
+    order_.reserve(members_ ? std::min(members_->size(), stored) : stored);
     const bool sorted = !sort_.isEmpty();
-    for (const auto& row : rows) {
-        if (visible(row->id)) order_.push_back({row, sorted ? sort_.keysOf(*row) : SortOrder::Keys()});
-    }
+    forEachCandidate(members_, [&](const std::shared_ptr<Row>& row) {
+        order_.push_back({row, sorted ? sort_.keysOf(*row) : SortOrder::Keys()});
+    });
     if (sorted) {
         // Rows read in the order asked for (a statement's ORDER BY) are already in place.
         const auto less = [this](const Entry& a, const Entry& b) { return before(a, b); };

@@ -75,6 +75,10 @@ private:
     }
     void catchUp();
     void rebuild();
+    // Calls visit(row) for every stored row among the ids (every stored row when there are none), in
+    // the store's order.
+    template <class Visit>
+    void forEachCandidate(const std::optional<std::unordered_set<uint64_t>>& ids, Visit&& visit) const;
     void apply(const RowStore::Change& change);
     bool visible(uint64_t id) const { return !members_ || members_->count(id) > 0; }
     bool before(const Entry& a, const Entry& b) const;

@@ -1,6 +1,7 @@
 #include "runtime/ado/ShapeRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <unordered_set>
 
 #include "runtime/ado/ChapterSource.h"
@@ -31,11 +32,15 @@ bool appendKey(QString& key, const vb::Variant& v) {
     return true;
 }
 
-bool keyOf(const Row& row, const std::vector<int>& columns, QString& key) {
+bool keyOf(const std::vector<vb::Variant>& values, const std::vector<int>& columns, QString& key) {
     for (int c : columns) {
-        if (!appendKey(key, row.values[size_t(c)])) return false;
+        if (!appendKey(key, values[size_t(c)])) return false;
     }
     return true;
+}
+
+bool keyOf(const Row& row, const std::vector<int>& columns, QString& key) {
+    return keyOf(row.values, columns, key);
 }
 
 class RelatedRows : public ChapterSource {
@@ -78,17 +83,39 @@ int columnOf(const RowStore& store, const QString& name) {
     return index;
 }
 
-std::shared_ptr<RowStore> build(const std::shared_ptr<Connection>& connection, const ShapeCommand& cmd) {
-    std::shared_ptr<RowStore> store =
-        cmd.nested ? build(connection, *cmd.nested) : readSqlRows(connection, cmd.sql);
+// The child rows a parent level can reach: those whose related columns give the key of a parent
+// row. The rest are dropped as they are read, so that a child statement over a whole table (the
+// lines of every slip for the slips of a month) holds only the parents' rows.
+RowFilter relatedTo(const RowStore& parents, const std::vector<int>& parentColumns,
+                    const ShapeCommand::Append& append) {
+    auto keys = std::make_shared<QSet<QString>>();
+    for (const auto& row : parents.rows()) {
+        QString key;
+        if (keyOf(*row, parentColumns, key)) keys->insert(key);
+    }
+    RowFilter filter;
+    for (const auto& relation : append.relations) filter.columns << relation.second;
+    filter.keeps = [keys](const std::vector<vb::Variant>& row, const std::vector<int>& columns) {
+        QString key;
+        return keyOf(row, columns, key) && keys->contains(key);
+    };
+    return filter;
+}
+
+std::shared_ptr<RowStore> build(const std::shared_ptr<Connection>& connection, const ShapeCommand& cmd,
+                                const RowFilter* filter = nullptr) {
+    std::shared_ptr<RowStore> store = cmd.nested ? build(connection, *cmd.nested, filter)
+                                      : filter   ? readSqlRows(connection, cmd.sql, *filter)
+                                                 : readSqlRows(connection, cmd.sql);
     store->setSource(nullptr);  // the levels of a shape are read, not written
     for (const ShapeCommand::Append& append : cmd.appends) {
-        std::shared_ptr<RowStore> child = build(connection, *append.child);
         std::vector<int> parentColumns, childColumns;
-        for (const auto& [parentName, childName] : append.relations) {
-            parentColumns.push_back(columnOf(*store, parentName));
-            childColumns.push_back(columnOf(*child, childName));
-        }
+        for (const auto& relation : append.relations)
+            parentColumns.push_back(columnOf(*store, relation.first));
+        const RowFilter related = relatedTo(*store, parentColumns, append);
+        std::shared_ptr<RowStore> child = build(connection, *append.child, &related);
+        for (const auto& relation : append.relations)
+            childColumns.push_back(columnOf(*child, relation.second));
         FieldDef chapter;
         chapter.name = append.chapterName;
         chapter.type = adChapter;

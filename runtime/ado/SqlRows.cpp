@@ -244,7 +244,8 @@ std::vector<Column> columnsOf(const jet::Query& query) {
 
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
                                        std::vector<std::vector<vb::Variant>>& rows,
-                                       std::optional<jet::DataStamp>* stampRead = nullptr);
+                                       std::optional<jet::DataStamp>* stampRead = nullptr,
+                                       const RowFilter* filter = nullptr);
 
 // A crosstab from its two grouped statements: the SELECT list's columns as the headings statement
 // types them, then one column per pivot heading typed as the cells statement types its aggregate.
@@ -343,26 +344,65 @@ KeptRows& keptRows() {
     return kept;
 }
 
-// The columns of the statement and all its rows, every computed column typed; stampRead (when
-// given) receives the file's stamp taken before the rows were read.
+// The indexes of the filter's columns; a name no column has raises 3265.
+std::vector<int> filteredColumns(const std::vector<Column>& columns, const RowFilter& filter) {
+    std::vector<int> indexes;
+    for (const QString& name : filter.columns) {
+        const auto found = std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
+            return c.def.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == columns.end()) err::raise(err::kItemNotFound);
+        indexes.push_back(int(found - columns.begin()));
+    }
+    return indexes;
+}
+
+void dropFiltered(const std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
+                  const RowFilter& filter) {
+    const std::vector<int> tested = filteredColumns(columns, filter);
+    std::erase_if(rows, [&](const std::vector<vb::Variant>& row) { return !filter.keeps(row, tested); });
+}
+
+// The columns of the statement and all its rows (those the filter keeps, when there is one), every
+// computed column typed; stampRead (when given) receives the file's stamp taken before the rows were
+// read.
 std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
                                        std::vector<std::vector<vb::Variant>>& rows,
-                                       std::optional<jet::DataStamp>* stampRead) {
+                                       std::optional<jet::DataStamp>* stampRead, const RowFilter* filter) {
     const auto crosstab = jet::readCrosstab(jetSql);
     if (stampRead) *stampRead = db.dataStamp();
-    if (crosstab) return readCrosstab(db, *crosstab, rows);
+    if (crosstab) {
+        std::vector<Column> columns = readCrosstab(db, *crosstab, rows);
+        if (filter) dropFiltered(columns, rows, *filter);
+        return columns;
+    }
     const std::optional<jet::DataStamp> stamp = stampRead ? *stampRead : db.dataStamp();
-    if (std::optional<std::vector<Column>> kept = keptRows().take(jetSql, stamp, rows))
+    if (std::optional<std::vector<Column>> kept = keptRows().take(jetSql, stamp, rows)) {
+        if (filter) dropFiltered(*kept, rows, *filter);
         return std::move(*kept);
+    }
     // Translated once for the rows and the types of computed columns. The shape is held as a copy
     // (its lists are shared, not copied): the translations kept may move while the rows are read.
     const jet::ParameterizedTranslation translated = jet::translateWithoutLiterals(jetSql);
     const jet::SelectShape shape = translated.translation->shape;
     jet::Query query = db.query(translated);
     std::vector<Column> columns = columnsOf(query);
-    while (query.next()) query.readRow(rows.emplace_back(columns.size()));
+    const std::vector<int> tested = filter ? filteredColumns(columns, *filter) : std::vector<int>();
+    const bool testWhileReading = filter && std::none_of(tested.begin(), tested.end(),
+                                                         [&](int c) { return columns[size_t(c)].computed; });
+    // A row the filter drops has only its tested columns read.
+    std::vector<vb::Variant> probe(testWhileReading ? columns.size() : 0);
+    while (query.next()) {
+        if (testWhileReading) {
+            for (const int c : tested) probe[size_t(c)] = query.value(c);
+            if (!filter->keeps(probe, tested)) continue;
+        }
+        query.readRow(rows.emplace_back(columns.size()));
+    }
     typeComputedColumns(columns, rows, db, shape);
-    if (stamp) keptColumns().keep(jetSql, *stamp, columns);
+    if (filter && !testWhileReading) dropFiltered(columns, rows, *filter);
+    // The columns of a filtered read are typed by the rows kept only: not the statement's own.
+    if (stamp && !filter) keptColumns().keep(jetSql, *stamp, columns);
     return columns;
 }
 
@@ -403,10 +443,13 @@ std::vector<FieldDef> readSqlFields(const std::shared_ptr<Connection>& connectio
     return fields;
 }
 
-std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
+namespace {
+
+std::shared_ptr<RowStore> storeOfRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
+                                      const RowFilter* filter) {
     jet::Database& db = connection->database();
     std::vector<std::vector<vb::Variant>> rows;
-    std::vector<Column> columns = readColumnsAndRows(db, jetSql, rows);
+    std::vector<Column> columns = readColumnsAndRows(db, jetSql, rows, nullptr, filter);
 
     const QString table = singleTable(columns);
     std::vector<int> keyFields;
@@ -421,6 +464,17 @@ std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connect
     if (!table.isEmpty())
         store->setSource(std::make_shared<SqlTable>(connection, table, std::move(keyFields)));
     return store;
+}
+
+}  // namespace
+
+std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql) {
+    return storeOfRows(connection, jetSql, nullptr);
+}
+
+std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
+                                      const RowFilter& filter) {
+    return storeOfRows(connection, jetSql, &filter);
 }
 
 }  // namespace ado

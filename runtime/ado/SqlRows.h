@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +20,17 @@ class Connection;
 // that reads a table reads the same one, that table's columns are updatable and the store writes
 // changes through to it (SqlTable).
 std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql);
+
+// Which rows of a read are kept: those whose values pass the test, given the indexes of the named
+// columns in the row (in the order of the names). Rows of table columns are tested as they are read,
+// so that the rows dropped are never all held; a computed column is tested once it is typed. A name
+// no column has raises 3265.
+struct RowFilter {
+    QStringList columns;
+    std::function<bool(const std::vector<vb::Variant>& row, const std::vector<int>& columns)> keeps;
+};
+std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
+                                      const RowFilter& filter);
 
 // The fields and all rows of a Jet SELECT, typed as readSqlRows types them, for a reader that only
 // reads them: nothing is bound to a table.

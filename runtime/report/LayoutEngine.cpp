@@ -199,9 +199,22 @@ vb::Variant LayoutEngine::sumRows(const std::shared_ptr<const RowSource>& source
 
 // ---- Walking the data ----------------------------------------------------------------------------
 
+double LayoutEngine::doneFraction() const {
+    double done = 0;
+    double share = 1;
+    for (const Level& at : context_) {
+        const int count = at.source->rowCount();
+        if (count == 0) break;
+        share /= count;
+        done += share * at.row;
+    }
+    return done;
+}
+
 void LayoutEngine::renderLevel(int level, const std::shared_ptr<const RowSource>& source) {
     for (int row = 0; row < source->rowCount(); ++row) {
         setContext(level, source, row);
+        if (progress_ && !progress_(doneFraction())) throw LayoutCancelled{};
         if (level < detailLevel())
             renderGroupRow(level, source, row);
         else

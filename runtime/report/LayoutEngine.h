@@ -12,6 +12,9 @@
 
 namespace report {
 
+// Thrown out of a layout whose progress asked it to stop.
+struct LayoutCancelled {};
+
 class Control;
 class Report;
 class Section;
@@ -29,6 +32,8 @@ public:
     // Hands each page to `finished` as soon as it is complete, in order; none is kept. A page's
     // number is its place in that order, so nothing laid out later changes a page handed on.
     void run(const std::function<void(Page&&)>& finished);
+    // Told the share laid out before each row; answering false stops the layout (LayoutCancelled).
+    void setProgress(std::function<bool(double fraction)> progress) { progress_ = std::move(progress); }
 
 private:
     struct Level {
@@ -46,6 +51,8 @@ private:
     };
 
     void renderLevel(int level, const std::shared_ptr<const RowSource>& source);
+    // The share of the rows laid out before the current row of every level.
+    double doneFraction() const;
     void renderGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row);
     int measureLevel(int level, const std::shared_ptr<const RowSource>& source);
     int measureGroupRow(int level, const std::shared_ptr<const RowSource>& source, int row);
@@ -79,6 +86,7 @@ private:
     QSize paper_;
     QDate today_;
     std::function<void(Page&&)> finished_;
+    std::function<bool(double)> progress_;
     TwipsFonts fonts_;
     Page page_;
     int pageCount_ = 0;

@@ -13,6 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Twips.h"
@@ -25,6 +29,14 @@ namespace report {
 namespace {
 
 QPointer<QMdiArea> g_workspace;
+
+// What a closed preview let go (its pages, and the rows of a report that ends with it) goes back to
+// the system, not only to the heap: a preview of thousands of pages held hundreds of megabytes.
+void giveMemoryBack() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 constexpr int kZooms[] = {50, 75, 100, 150, 200};
 constexpr int kDefaultZoom = 100;
@@ -194,10 +206,14 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
 
 void PreviewWindow::releaseReport() {
     if (!report_) return;
-    // The report may end with the last reference, which this window can hold.
-    std::shared_ptr<Report> report = std::move(report_);
-    view_->setPage(nullptr, {});
-    report->previewClosed();
+    {
+        // The report may end with the last reference, which this window can hold.
+        std::shared_ptr<Report> report = std::move(report_);
+        view_->setPage(nullptr, {});
+        shown_ = Page{};
+        report->previewClosed();
+    }
+    giveMemoryBack();
 }
 
 }  // namespace report

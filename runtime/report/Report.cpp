@@ -1,11 +1,13 @@
 #include "runtime/report/Report.h"
 
 #include <QPrinter>
+#include <utility>
 
 #include "runtime/forms/MessageBox.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "runtime/report/DocumentWriter.h"
 #include "runtime/report/LayoutEngine.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PdfOutput.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/report/RecordsetRows.h"
@@ -70,6 +72,7 @@ Section& Report::section(const QString& name) {
 void Report::setDataSource(std::shared_ptr<const RowSource> source) {
     source_ = std::move(source);
     laidOut_ = false;
+    cancelled_ = false;
 }
 
 void Report::setDataSource(ado::Recordset& recordset) {
@@ -80,22 +83,37 @@ void Report::setPrinterSetup(const PrinterSetup& setup) {
     printer_ = setup;
     printerGiven_ = true;
     laidOut_ = false;
+    cancelled_ = false;
 }
 
 void Report::refresh() {
     if (!printerGiven_) printer_ = currentPrinter();
-    document_ = LayoutEngine(*this, vb::Clock::now().date()).run();
+    LayoutEngine engine(*this, vb::Clock::now().date());
+    auto watch = std::make_shared<LongLayoutWatch>(caption);
+    engine.setProgress([watch](double fraction) { return (*watch)(fraction); });
+    try {
+        document_ = engine.run();
+    } catch (const LayoutCancelled&) {
+        // Stopped by the operator: no pages, and the preview of earlier ones is put away.
+        document_ = engine.paper();
+        laidOut_ = false;
+        cancelled_ = true;
+        hide();
+        return;
+    }
     laidOut_ = true;
+    cancelled_ = false;
     if (preview_) preview_->showDocument();
 }
 
 const Document& Report::document() {
-    if (!laidOut_) refresh();
+    if (!laidOut_ && !cancelled_) refresh();
     return document_;
 }
 
 void Report::show() {
     document();
+    if (std::exchange(cancelled_, false)) return;
     if (!preview_) preview_ = PreviewWindow::open(shared_from_this());
     preview_->showDocument();
     preview_->present();
@@ -122,6 +140,7 @@ PageWalk Report::outputPages(Document& paper) {
 }
 
 QString Report::printReport() {
+    if (std::exchange(cancelled_, false)) return {};
     Document paper;
     const PageWalk pages = outputPages(paper);
     const QString& name = printer_.プリンタ名;
@@ -153,6 +172,9 @@ QString Report::printPdf(const Document& paper, const PageWalk& pages) {
 
 void Report::previewClosed() {
     preview_ = nullptr;
+    // The pages are laid out again when they are asked for.
+    document_ = Document{};
+    laidOut_ = false;
     if (terminated_) return;
     terminated_ = true;
     Terminate();

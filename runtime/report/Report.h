@@ -89,14 +89,18 @@ public:
     // ---- Output
     // Lays the pages out again from the data source; binding errors (a column no level has, a chapter
     // that is missing) and a layout wider than the paper (kReportWiderThanPaper) are raised here as
-    // run-time errors.
+    // run-time errors. A layout that runs past a second shows the program's progress and cancel
+    // window (LayoutProgress.h); cancelled, it leaves no pages, and the show() or printReport() that
+    // follows does nothing.
     void refresh();
+    bool cancelled() const { return cancelled_; }
     // The pages of the last refresh (refreshing first when there has been none).
     const Document& document();
     int pageCount() { return static_cast<int>(document().pages.size()); }
 
     // Shows the pages in a preview window that is not modal (in the program's MDI workspace when it
-    // has one); a report already shown shows its new pages in the same window.
+    // has one); a report already shown shows its new pages in the same window. Closing the window lets
+    // its pages go: they are laid out again when they are asked for.
     void show();
     void hide();
     PreviewWindow* previewWindow() const { return preview_; }
@@ -141,6 +145,7 @@ private:
     bool printerGiven_ = false;
     Document document_;
     bool laidOut_ = false;
+    bool cancelled_ = false;  // the last layout was stopped by the operator
     PreviewWindow* preview_ = nullptr;
     bool terminated_ = false;
 };

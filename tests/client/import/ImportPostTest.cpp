@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 
 #include "ImportFixture.h"
@@ -126,6 +127,27 @@ TEST_F(ImportPost, AChangedFileOrAnUnbalancedSlipIsRefused) {
     result = sf仕訳データ読込(path, df読込ファイル印(path), lists, env, company.path(), QString(), 7);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("1番目の伝票の金額が不正です。")))
+        << result.message.toStdString();
+    EXPECT_EQ(count("T_仕訳伝票"), 0);
+}
+
+// The lines are read while the slips are written: a file changed after its check and while it is
+// read is refused as a whole, nothing written.
+TEST_F(ImportPost, AFileChangedWhileItIsReadIsRefused) {
+    const QString path = write({journalLine({}), journalLine({})});
+    const 仕訳検証結果 checked = sf仕訳データ検証(path, lists, env);
+    ASSERT_TRUE(checked.clean());
+    仕訳読込環境 changing = env;
+    changing.progress = [&](int32_t lineNo, const QString&) {
+        if (lineNo != 1) return;
+        write({journalLine({}), journalLine({}), journalLine({})});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    };
+    const auto result = sf仕訳データ読込(path, checked.stamp, lists, changing, company.path(), QString(), 7);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("ファイルが検証の後に変更されています。")))
         << result.message.toStdString();
     EXPECT_EQ(count("T_仕訳伝票"), 0);
 }

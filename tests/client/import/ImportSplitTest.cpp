@@ -124,6 +124,31 @@ TEST(ImportLines, StrictlyCodePage932) {
     }
 }
 
+// Bytes put a few at a time (a CR LF split between two pieces among them) give the lines the bytes
+// give at once.
+TEST(ImportLines, PiecesOfAnySizeGiveTheSameLines) {
+    const QByteArray bytes("\xEF\xBB\xBF*,1\r\n*,2\r\r\n\x81\x60\n\n*,3\r*,4");
+    const QList<読込行> whole = df読込行(bytes);
+    ASSERT_EQ(whole.size(), 7);
+    for (const qsizetype piece : {1, 2, 3, 5}) {
+        QList<読込行> lines;
+        C読込行分割 split([&lines](const 読込行& line) { lines.append(line); });
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            split.put(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        split.finish();
+        ASSERT_EQ(lines.size(), whole.size()) << piece;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].ok, whole[i].ok) << piece << ' ' << i;
+            EXPECT_EQ(lines[i].text, whole[i].text) << piece << ' ' << i;
+        }
+    }
+    EXPECT_FALSE(whole[0].ok) << "the byte-order mark";
+    EXPECT_EQ(whole[1].text, QStringLiteral("*,2"));
+    EXPECT_EQ(whole[2].text, QString()) << "CR, then CR LF: one empty line between";
+    EXPECT_EQ(whole[3].text, QString(QChar(0xFF5E)));
+    EXPECT_EQ(whole[6].text, QStringLiteral("*,4"));
+}
+
 TEST(ImportLines, AUtf8ByteOrderMarkRefusesTheFirstLine) {
     const auto lines = df読込行(QByteArray("\xEF\xBB\xBF*,2\r\n*,3\r\n"));
     ASSERT_EQ(lines.size(), 2);

@@ -76,4 +76,27 @@ TEST_F(DaybookScreenTest, MonthsFromTheFiscalStartTodaysChosenAndPreviewByKeyboa
     dialog->unload();
 }
 
+// The daybook's rows live as long as its preview: closing the preview lets them go.
+TEST_F(DaybookScreenTest, ClosingThePreviewLetsItsReportAndRowsGo) {
+    frm仕訳帳印刷 form;
+    form.showForm();
+    QApplication::processEvents();
+    QTest::keyClick(form.commandButton(0), Qt::Key_Return);
+    ASSERT_NE(form.report(), nullptr);
+    const std::weak_ptr<const report::RowSource> rows = form.report()->dataSource();
+    report::PreviewWindow* preview = form.report()->previewWindow();
+    ASSERT_NE(preview, nullptr);
+    preview->window()->close();
+    if (QWidget* frame = preview->parentWidget()) frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.report(), nullptr);
+    EXPECT_TRUE(rows.expired()) << "the slips and their lines are let go";
+
+    // プレビュー again shows the month anew.
+    QTest::keyClick(form.commandButton(0), Qt::Key_Return);
+    ASSERT_NE(form.report(), nullptr);
+    EXPECT_EQ(form.report()->pageCount(), 1);
+    form.report()->hide();
+}
+
 }  // namespace

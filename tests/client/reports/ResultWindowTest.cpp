@@ -110,6 +110,29 @@ TEST_F(ResultWindow, GridsRowsAndColours) {
     screenshot::save(*result, u"result_profit"_qs);
 }
 
+// A company's large balances are shown whole: the amount columns of every sheet fit the widest
+// figure of the run.
+TEST_F(ResultWindow, AmountColumnsFitTheWidestFigureOfTheRun) {
+    frm試算表* result = show();
+    ASSERT_NE(result, nullptr);
+    gLocalConnection->database().execute(
+        u"UPDATE T_試算表 SET 前月残高 = 58222840000, 残高 = 58222840000 WHERE 主科目名 = '現金';"_qs);
+    result->SetMSFlexGrid();
+    forms::FlexGrid* balance = result->grid(0);
+    const int cash = rowOf(balance, u"現金"_qs);
+    ASSERT_GT(cash, 0);
+    ASSERT_EQ(balance->textMatrix(cash, 3), u"58,222,840,000"_qs);
+    const int needed = balance->fontMetrics().horizontalAdvance(balance->textMatrix(cash, 3));
+    for (int g = 0; g < 2; ++g)
+        for (int c = 3; c <= 7; ++c)
+            EXPECT_GT(result->grid(g)->columnWidth(c), needed + 6) << "sheet " << g << ", column " << c;
+    result->tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_GT(balance->horizontalScrollBar()->maximum(), 0)
+        << "the columns past the window's edge are reached by scrolling";
+    screenshot::save(*result, u"result_wide_amounts"_qs);
+}
+
 // The spacer rows are inserted once per run: a refill does not add them again, 再集計 replaces them.
 TEST_F(ResultWindow, SpacerRowsOncePerRun) {
     frm試算表* result = show();

@@ -126,6 +126,31 @@ TEST_F(ShapeTest, StoredRowsHoldTheirChaptersAndNeedAClonableRecordset) {
               err::kNotSupported);
 }
 
+// The child statement reads the lines of every slip; each parent of a part of the slips still gets
+// exactly its own, whether the child's related column reads the table or is computed.
+TEST_F(ShapeTest, APartOfTheParentsGetTheirOwnChildrenOfAStatementOverAllOfThem) {
+    const struct {
+        const char16_t* child;
+        const char16_t* related;
+    } cases[] = {
+        {u"SELECT T_明細.* From T_明細 ORDER BY T_明細.順番", u"ID"},
+        {u"SELECT ID * 1 AS 伝票ID, 順番, 金額 From T_明細 ORDER BY 順番", u"伝票ID"},
+    };
+    for (const auto& c : cases) {
+        auto rs = open(u"SHAPE {SELECT * From T_伝票 WHERE ID <> 2 ORDER BY ID DESC} AS rst伝票 APPEND ({"_s +
+                           QString::fromUtf16(c.child) + u"} AS rst明細 RELATE 'ID' TO '"_s +
+                           QString::fromUtf16(c.related) + u"') AS rst明細"_s,
+                       adOpenStatic, adLockReadOnly);
+        QStringList read;
+        for (; !rs->eof(); rs->moveNext()) {
+            auto lines = chapter(*rs, u"rst明細"_s);
+            read << vb::CStr(rs->value(u"ID"_s)) + u':' +
+                        (lines->recordCount() == 0 ? QString() : amounts(*lines));
+        }
+        EXPECT_EQ(read.join(u' '), u"3:300 1:100,200,999"_s) << QString::fromUtf16(c.related).toStdString();
+    }
+}
+
 TEST_F(ShapeTest, MalformedCommandsAndUnknownRelateColumns) {
     Recordset rs;
     EXPECT_EQ(VB_ERROR_OF(rs.open(u"SHAPE {SELECT * FROM T_伝票} APPEND ({SELECT * FROM T_明細} RELATE 'ID' "
@@ -138,4 +163,11 @@ TEST_F(ShapeTest, MalformedCommandsAndUnknownRelateColumns) {
                             cn_)),
         err::kItemNotFound);
     EXPECT_EQ(rs.state(), adStateClosed);
+    // A child column that is missing is told whether or not the child statement gives rows.
+    for (const char16_t* child : {u"SELECT * FROM T_明細", u"SELECT * FROM T_明細 WHERE ID = 0"})
+        EXPECT_EQ(VB_ERROR_OF(rs.open(u"SHAPE {SELECT * FROM T_伝票} APPEND ({"_s +
+                                          QString::fromUtf16(child) + u"} RELATE 'ID' TO '無い') AS x"_s,
+                                      cn_)),
+                  err::kItemNotFound)
+            << QString::fromUtf16(child).toStdString();
 }
