@@ -298,7 +298,7 @@ void LayoutEngine::place(const Section& section, const Occurrence& occurrence) {
     y_ += occurrence.height;
     // A band of no height (the layouts' empty report headers) leaves the page as empty as it was.
     if (occurrence.height > 0) bodyStarted_ = true;
-    if (breaksAfter(section)) breakPending_ = true;
+    if (breaksAfter(section) || occurrence.endsPage) breakPending_ = true;
 }
 
 void LayoutEngine::startPage() {
@@ -375,6 +375,7 @@ LayoutEngine::Occurrence LayoutEngine::build(Section& section, int level) {
     if (section.format) section.format(format);
     Occurrence occurrence;
     occurrence.visible = format.visible;
+    occurrence.endsPage = format.endsPage;
     occurrence.height = section.height;
     if (!occurrence.visible) return occurrence;
     for (const auto& control : section.controls())

@@ -242,7 +242,7 @@ TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
         int64_t net = 0;
         std::map<std::pair<int, int>, int64_t> carried;
         while (q.next()) {
-            const int64_t amount = vb::CLng(q.value(2));
+            const auto amount = int64_t(vb::CDbl(q.value(2)));
             net += BooksGen::debitSign(vb::CStr(q.value(3))) * amount;
             if (amount != 0) carried[{vb::CLng(q.value(0)), vb::CLng(q.value(1))}] = amount;
         }
