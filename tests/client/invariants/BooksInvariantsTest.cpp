@@ -256,6 +256,62 @@ TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
     }
 }
 
+// The year's ledger of every account (company-wide): its reference row closes at the balance worked
+// out from the opening balance and the lines, in the meaning of the account's 貸借区分, and so does
+// the running balance of its last line.
+TEST_P(BooksInvariants, EveryLedgerEndsAtTheClosingBalance) {
+    std::map<int, int64_t> closing;  // by 主科目の順番
+    std::map<int, QString> kinds;
+    const std::map<int, int> orders = accountOrders(path);
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分, 期首残高 FROM T_主科目"_qs);
+        while (q.next()) {
+            kinds[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
+            int64_t opening = 0;
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                opening += BooksGen::openingBalance(vb::CLng(q.value(0)), d);
+            closing[orders.at(vb::CLng(q.value(0)))] = opening;
+        }
+    }
+    for (const BooksSide& s : sides)
+        closing[orders.at(s.account)] +=
+            BooksGen::debitSign(kinds.at(s.account)) * (s.debit ? s.gross : -s.gross);
+    検索条件DataType r;
+    r.出力種別 = 3;
+    r.日付From = vb::Variant::date(kStart);
+    r.日付To = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    r.貸借選択 = 1;
+    r.主科目From = vb::Variant(100);
+    r.主科目To = vb::Variant(9999);
+    r.税抜税込 = 2;
+    udt帳面条件 = r;
+    CB伝票検索 engine;
+    engine.条件データ(2);
+    engine.帳面表示条件 = 3;
+    ASSERT_EQ(engine.sfデータ作成(), QString());
+    jet::Query q = gLocalConnection->database().query(
+        u"SELECT 主科目の順番, 残高 FROM T_残高参照 WHERE 帳簿No = 3 AND 主科目の順番 < 10000"_qs);
+    int compared = 0;
+    while (q.next()) {
+        const int order = vb::CLng(q.value(0));
+        // Computed rows: 当期未処分利益, 当期製品製造原価, and the statement's 前期繰越利益 (432's balance).
+        if (order == 433 || order == 514 || order == 750) continue;
+        SCOPED_TRACE(order);
+        EXPECT_EQ(int64_t(vb::CDbl(q.value(1))), closing[order]);
+        jet::Query last = gLocalConnection->database().query(
+            QStringLiteral(
+                "SELECT 残高 FROM T_帳面表示データ WHERE 主科目の順番 = %1 AND ID Is Not Null AND 残高 Is "
+                "Not Null ORDER BY 日付 DESC, ID DESC, 順番 DESC")
+                .arg(order));
+        if (last.next()) {
+            EXPECT_EQ(int64_t(vb::CDbl(last.value(0))), closing[order]) << "the last line's running balance";
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksInvariants, ::testing::ValuesIn(kSeeds),
                          [](const auto& info) { return std::string(info.param.name); });
 
