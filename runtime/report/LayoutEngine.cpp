@@ -314,6 +314,7 @@ void LayoutEngine::place(const Section& section, const Occurrence& occurrence) {
         startPage();
         printPendingPageHeader();
     }
+    if (occurrence.spacer && !bodyStarted_) return;
     stamp(occurrence, y_);
     y_ += occurrence.height;
     // A band of no height (the layouts' empty report headers) leaves the page as empty as it was.
@@ -396,6 +397,7 @@ LayoutEngine::Occurrence LayoutEngine::build(Section& section, int level) {
     Occurrence occurrence;
     occurrence.visible = format.visible;
     occurrence.endsPage = format.endsPage;
+    occurrence.spacer = format.spacer;
     occurrence.height = section.height;
     if (!occurrence.visible) return occurrence;
     for (const auto& control : section.controls())

@@ -39,6 +39,7 @@ private:
     struct Occurrence {
         bool visible = true;
         bool endsPage = false;
+        bool spacer = false;
         int height = 0;
         // How far the tallest growing control outgrew its place.
         int growth = 0;

@@ -243,6 +243,19 @@ TEST_F(ResultWindow, LongLabelsWrapInTheirRowInsteadOfBeingCut) {
                 }
         EXPECT_TRUE(found);
     }
+    // The code heading stays inside its column's rule.
+    const int left = result->shownReport()->leftMargin;
+    for (const report::PageText& text : document.pages[0].texts)
+        if (text.text == u"コード"_qs) {
+            EXPECT_LE(text.rect.right(), left + 567);
+        }
+    // Page 2 opens with its first row of accounts, not with the blank row before it: no rule above it.
+    int first = -1;
+    for (const report::PageText& text : document.pages[1].texts)
+        if (text.text == u"資産の部合計"_qs) first = text.rect.top() - 10;
+    ASSERT_GT(first, 0);
+    for (const report::PageLine& line : document.pages[1].lines)
+        EXPECT_GE(std::min(line.from.y(), line.to.y()), first);
     savePagePicture(document, 0, u"trialbalance_long_labels_page1"_qs);
     savePagePicture(document, 1, u"trialbalance_long_labels_page2"_qs);
     savePagePicture(document, 2, u"trialbalance_long_labels_page3"_qs);
