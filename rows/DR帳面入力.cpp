@@ -275,7 +275,13 @@ void DR帳面入力::bindProperties() {
     holder(3, false);
     box(u"借方副科目のコード", 2);
     cell(u"借方副科目名", 5);
-    holder(4, true);
+    // A shown record brings its own tax category, which this row did not choose.
+    addBound(
+        QString::fromUtf16(kHolderNames[4]), [this] { return holders_[4]->text(); },
+        [this](const QString& v) {
+            categoryByHand_ = false;
+            setHolder(4, v.isEmpty() ? u"0"_qs : v);
+        });
     cell(u"借方税区分名", 6);
     cell(u"借方税率", 7);
     holder(5, false);

@@ -30,7 +30,8 @@ class ControlHizuke;
 // their names), that account's tax category, rate, 税処理, 端数計算 and business kind, the amount and
 // tax on the ledger's debit side and on its credit side, the description, a sticky-note mark and the
 // running balance the host computes. Every column carries the prefix 借方 whatever side the amount
-// stands on: the line has one counter account and one tax category.
+// stands on: the line has one counter account and one tax category, the account's category of the
+// side it stands on (credited for an amount in the ledger's debit column) unless chosen by hand.
 //
 // Keyboard fields carry their focus-order numbers in their Tags; places are kept in twips exactly as
 // laid out, once for the company (departments, tax exemption). Typed codes are looked up in the
@@ -146,7 +147,14 @@ private:
     void subAccountChanged();
     void amountChanged(int index);
     void emptyAccountFrom(int first);
-    void writeTaxDefaults(const vb::Variant& entry, int category, int treatment, int kind);
+    // The keys of the line's main account and sub-account in the account lists.
+    QString mainKey() const;
+    QString subKey() const;
+    // The counter account is credited: the amount stands in the ledger's debit column.
+    bool counterCredited() const;
+    void writeTaxDefaults(const vb::Variant& entry, bool sub);
+    void writeCategory(const vb::Variant& entry, int element);
+    void followCounterSide(bool credited);
     void setCode(int box, const QString& value);
     void lowerSetFlags() { setFlags_.fill(false); }
     QString rateOnDate(const vb::Variant& rate, const vb::Variant& name) const;
@@ -245,4 +253,5 @@ private:
     int16_t typingIndex_ = 0;         // 入力中Index: the box a key was last pressed in
     int16_t taxIndex_ = 0;            // 税計算Index: the box whose tax is pending
     int16_t calculatorIndex_ = 0;     // 電卓Index
+    bool categoryByHand_ = false;     // the tax category was chosen from its list
 };

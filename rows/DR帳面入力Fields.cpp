@@ -60,6 +60,12 @@ const char16_t* const kBoxNames[11] = {u"借方部門の順番",
 
 QString numberText(double value) { return QString::number(qint64(value)); }
 
+// The first element of the tax category (ID, name, rate) an account entry gives the counter
+// account on its side: the credit side's while the amount stands in the ledger's debit column (the
+// counter account is credited), else the debit side's. Sub-account entries hold two more columns
+// before them.
+int categoryElement(bool sub, bool credited) { return (credited ? 8 : 5) + (sub ? 2 : 0); }
+
 }  // namespace
 
 const std::vector<DR帳面入力::ListedAccount>& DR帳面入力::AccountsByDepartment::of(double department) {
@@ -121,6 +127,7 @@ void DR帳面入力::emptyAccountFrom(int first) {
     cells_[txt::端数計算名]->setText(QString());
     setHolder(lbl::事業区分, QString());
     cells_[txt::事業]->setText(QString());
+    categoryByHand_ = false;
 }
 
 void DR帳面入力::departmentChanged() {
@@ -140,18 +147,56 @@ void DR帳面入力::departmentChanged() {
     if (!setFlags_[1]) emptyAccountFrom(0);
 }
 
-// The tax defaults of an account entry: the tax category from element `category` (ID, name, rate),
-// 税処理 and its name from `treatment`, 端数計算 and its name from `treatment` + 2, the business kind
-// from `kind`. A Null element (a tax category deleted since) is written empty.
-void DR帳面入力::writeTaxDefaults(const vb::Variant& entry, int category, int treatment, int kind) {
-    setHolder(lbl::税区分ID, entryText(entry, category));
-    cells_[txt::税区分名]->setText(entryText(entry, category + 1));
-    cells_[txt::税率]->setText(rateOnDate(entry(category + 2), entry(category + 1)));
+QString DR帳面入力::mainKey() const {
+    const QString code = boxes_[1]->Text();
+    return gDR部門設定 && !holders_[lbl::部門ID]->text().isEmpty()
+               ? numberText(vb::Val(boxes_[0]->Text()) * 10000 + vb::Val(code))
+               : code;
+}
+
+QString DR帳面入力::subKey() const {
+    const QString codes = format0000(boxes_[1]->Text()) + format0000(boxes_[2]->Text());
+    const bool byDepartment =
+        gDR部門設定 && !holders_[lbl::部門ID]->text().isEmpty() && !holders_[lbl::主科目ID]->text().isEmpty();
+    return byDepartment ? numberText(vb::Val(boxes_[0]->Text() + codes)) : codes;
+}
+
+bool DR帳面入力::counterCredited() const { return dfAmountOf(boxes_[3]->Text()) != vb::Currency(0); }
+
+// The tax defaults of an account entry (a sub-account's when `sub`): the tax category of the side
+// the counter account stands on, 税処理 and 端数計算 with their names, the business kind (per
+// department or not). A Null element (a tax category deleted since) is written empty.
+void DR帳面入力::writeTaxDefaults(const vb::Variant& entry, bool sub) {
+    categoryByHand_ = false;
+    writeCategory(entry, categoryElement(sub, counterCredited()));
+    const int treatment = sub ? 13 : 11;
     setHolder(lbl::税処理, entryText(entry, treatment));
     cells_[txt::税処理名]->setText(entryText(entry, treatment + 1));
     setHolder(lbl::端数計算, entryText(entry, treatment + 2));
     cells_[txt::端数計算名]->setText(entryText(entry, treatment + 3));
-    setHolder(lbl::事業区分, entryText(entry, kind));
+    setHolder(lbl::事業区分, entryText(entry, gDR部門設定 ? (sub ? 20 : 18) : (sub ? 17 : 16)));
+}
+
+void DR帳面入力::writeCategory(const vb::Variant& entry, int element) {
+    setHolder(lbl::税区分ID, entryText(entry, element));
+    cells_[txt::税区分名]->setText(entryText(entry, element + 1));
+    cells_[txt::税率]->setText(rateOnDate(entry(element + 2), entry(element + 1)));
+}
+
+// A typed amount puts the counter account on the debit or credit side: the line takes the tax
+// category of that side from the account, unless it was chosen by hand or is not the account's
+// category of the other side (a category the shown record brought).
+void DR帳面入力::followCounterSide(bool credited) {
+    if (categoryByHand_ || holders_[lbl::主科目ID]->text().isEmpty()) return;
+    const bool sub = !holders_[lbl::副科目ID]->text().isEmpty();
+    vb::Variant entry;
+    if (!(sub ? dfGetCollectionItem(gDRCol副科目, subKey(), entry)
+              : dfGetCollectionItem(gDRCol主科目, mainKey(), entry)))
+        return;
+    const QString shown = holders_[lbl::税区分ID]->text();
+    if (shown == entryText(entry, categoryElement(sub, credited))) return;
+    if (shown != entryText(entry, categoryElement(sub, !credited))) return;
+    writeCategory(entry, categoryElement(sub, credited));
 }
 
 void DR帳面入力::mainAccountChanged() {
@@ -160,15 +205,11 @@ void DR帳面入力::mainAccountChanged() {
         return;
     }
     emptyAccountFrom(1);
-    const QString code = boxes_[1]->Text();
-    const QString key = gDR部門設定 && !holders_[lbl::部門ID]->text().isEmpty()
-                            ? numberText(vb::Val(boxes_[0]->Text()) * 10000 + vb::Val(code))
-                            : code;
     vb::Variant entry;
-    if (dfGetCollectionItem(gDRCol主科目, key, entry)) {
+    if (dfGetCollectionItem(gDRCol主科目, mainKey(), entry)) {
         cells_[txt::主科目名]->setText(entryText(entry, 2));
         setHolder(lbl::主科目ID, entryText(entry, 0));
-        writeTaxDefaults(entry, 5, 11, gDR部門設定 ? 18 : 16);
+        writeTaxDefaults(entry, false);
         setHolder(lbl::副科目ID, QString());
         boxes_[2]->Text(QString());
         cells_[txt::副科目名]->setText(QString());
@@ -184,15 +225,11 @@ void DR帳面入力::subAccountChanged() {
     }
     cells_[txt::副科目名]->setText(QString());
     setHolder(lbl::副科目ID, QString());
-    const QString codes = format0000(boxes_[1]->Text()) + format0000(boxes_[2]->Text());
-    const bool byDepartment =
-        gDR部門設定 && !holders_[lbl::部門ID]->text().isEmpty() && !holders_[lbl::主科目ID]->text().isEmpty();
-    const QString key = byDepartment ? numberText(vb::Val(boxes_[0]->Text() + codes)) : codes;
     vb::Variant entry;
-    if (dfGetCollectionItem(gDRCol副科目, key, entry)) {
+    if (dfGetCollectionItem(gDRCol副科目, subKey(), entry)) {
         cells_[txt::副科目名]->setText(entryText(entry, 1));
         setHolder(lbl::副科目ID, entryText(entry, 0));
-        writeTaxDefaults(entry, 7, 13, gDR部門設定 ? 20 : 17);
+        writeTaxDefaults(entry, true);
     }
     propertyChanged(QString::fromUtf16(kBoxNames[2]));
     refreshTax();
@@ -205,6 +242,7 @@ void DR帳面入力::amountChanged(int index) {
     if ((index == 3 || index == 8) && typingIndex_ == index) {
         const int other = index == 3 ? 8 : 3;
         propertyChanged(name);
+        followCounterSide(index == 3);
         lineTax(index == 3);
         boxes_[size_t(other)]->Text(u"0"_qs);
         boxes_[size_t(other) + 1]->Text(u"0"_qs);
@@ -233,8 +271,8 @@ void DR帳面入力::refreshTax() {
     }
 }
 
-// The tax of the debit (box 3 into 4) or credit amount (8 into 9) while its edit is pending; the
-// line's one tax category, rate, 税処理 and 端数計算 serve both. True when a new tax text was written.
+// The tax of the debit (box 3 into 4) or credit amount (8 into 9) while its edit is pending, by the
+// line's tax category, rate, 税処理 and 端数計算. True when a new tax text was written.
 bool DR帳面入力::lineTax(bool debit) {
     const bool pending = debit ? taxIndex_ >= 1 && taxIndex_ <= 3 : taxIndex_ == 8;
     if (!pending) return false;
@@ -465,6 +503,7 @@ void DR帳面入力::chooseFromList(int index) {
                 cells_[txt::税区分名]->setText(list->itemText(list->listIndex()));
                 setHolder(lbl::税区分ID, entryText(entry, 0));
                 cells_[txt::税率]->setText(rateOnDate(entry(3), entry(2)));
+                categoryByHand_ = true;
             } else {
                 cells_[txt::税区分名]->setText(QString());
                 setHolder(lbl::税区分ID, QString());

@@ -30,9 +30,12 @@ struct Carried {
     vb::Currency credit;
 };
 
-// Follows an account's rows in ledger order: each row's new 順番, and the page ends to carry.
+// Follows an account's rows in ledger order: each row's new 順番, and the page ends to carry. A
+// page end carries the running balance of the last row before it that has one (a month total has
+// none), the opening balance while none has.
 class PageBreaks {
 public:
+    explicit PageBreaks(const vb::Variant& opening) : balance_(amount(opening)) {}
     // The next row's 順番 (its position + 1); its values then count from that row on.
     double add(const vb::Variant& debit, const vb::Variant& credit, const vb::Variant& text,
                const vb::Variant& date, const vb::Variant& balance) {
@@ -40,11 +43,12 @@ public:
         const double order = n_ + 1;
         debit_ = debit_ + amount(debit);
         credit_ = credit_ + amount(credit);
+        if (!balance.isNull() && !balance.isEmpty()) balance_ = vb::CCur(balance);
         if (dfNullToStr(text).contains(u"月 計"_qs)) {
             debit_ = vb::Currency();
             credit_ = vb::Currency();
         }
-        if ((n_ % kLinesPerPage) == 0) breaks_.push_back({order, date, amount(balance), debit_, credit_});
+        if ((n_ % kLinesPerPage) == 0) breaks_.push_back({order, date, balance_, debit_, credit_});
         return order;
     }
     int count() const { return n_; }
@@ -58,7 +62,7 @@ public:
 
 private:
     std::vector<Carried> breaks_;
-    vb::Currency debit_, credit_;
+    vb::Currency balance_, debit_, credit_;
     int n_ = 0;
 };
 
@@ -114,7 +118,7 @@ public:
         // most of the run's rows, a million of them, collected in blocks rather than in one array
         // copied each time it grows.
         std::deque<std::pair<double, double>> orders;
-        PageBreaks pages;
+        PageBreaks pages(account.開始残高);
         {
             jet::Query rows = db_.queryNative(
                 QStringLiteral(
@@ -171,7 +175,7 @@ private:
 
 void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科目& account) {
     if (rows.bof() && rows.eof()) return;
-    PageBreaks pages;
+    PageBreaks pages(account.開始残高);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         rows.setValue(u"順番"_qs, pages.add(rows.value(u"借方金額"_qs), rows.value(u"貸方金額"_qs),
                                             rows.value(u"相手主科目"_qs), rows.value(u"日付"_qs),

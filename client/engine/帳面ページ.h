@@ -26,8 +26,9 @@ struct 帳面ページの科目 {
 // of T_帳面表示データ, opened for update in the order 日付, 行タイプ, ID, 順番. Each row gets its
 // position + 1 as 順番, an opening row "繰越" goes first (順番 1), and every page whose 27th row is
 // not the account's last gets a pair "次項へ繰越" (順番 27p + 1.5) and "前項より繰越" (27p + 1.6)
-// that carries the page's last balance and the debit and credit sums since the last month total
-// (a row whose 相手主科目 holds "月 計" sets them back to 0). Without rows nothing is added. Raises
+// that carries the running balance of the page's last row that has one (a month total has none;
+// the opening balance while no row has) and the debit and credit sums since the last month total (a
+// row whose 相手主科目 holds "月 計" sets them back to 0). Without rows nothing is added. Raises
 // vb::Error where the recordset does; the caller keeps the transaction.
 void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科目& account);
 

@@ -400,7 +400,7 @@ void frm仕訳帳::preview() {
             report = ledgerReport_.get();
         }
         report->hide();
-        report->topMargin = printer_.Topマージン;
+        report->topMargin = journalMode() ? printer_.Topマージン : Report帳面::kTopMargin;
         report->leftMargin = printer_.Leftマージン;
         report->bottomMargin = printer_.Bottomマージン;
         report->rightMargin = printer_.Rightマージン;

@@ -1,7 +1,9 @@
 #include "client/reports/Report帳面.h"
 
 #include "client/context/M関数_書式.h"
+#include "common/M安全なプロシージャ_Convert.h"
 #include "runtime/report/Section.h"
+#include "runtime/report/SectionFormat.h"
 #include "runtime/vb/Format.h"
 
 using report::Alignment;
@@ -54,6 +56,10 @@ Report帳面::Report帳面() {
         page.addLine(QStringLiteral("Line縦%1").arg(x), x, 509, 0, 510);
 
     auto& row = addDetail(QStringLiteral("Section明細"), 510);
+    // A page holds one block of rows: the carried-out row ends it.
+    row.format = [](report::SectionFormat& f) {
+        f.endsPage = dfNullToStr(f.field(QStringLiteral("相手主科目"))) == u"次項へ繰越";
+    };
     row.addShape(QStringLiteral("Shape枠"), {0, 0, 9921, 510});
     for (const int x : {0, 850, 3402, 5953, 6519, 7653, 8787})
         row.addLine(QStringLiteral("Line明細%1").arg(x), x, 0, 0, 510);

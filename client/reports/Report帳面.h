@@ -11,6 +11,10 @@
 // with the company's amount format and dates as "yy/mm/dd" (Null prints empty).
 class Report帳面 : public report::Report {
 public:
+    // The page header starts at the top of the paper, whatever the document's stored top margin:
+    // a page then holds one block of 29 rows (the carried-in row, 27 lines, the carried-out row).
+    static constexpr int kTopMargin = 0;
+
     Report帳面();
 
     void set会社名(const QString& name);

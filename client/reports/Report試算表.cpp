@@ -1,7 +1,9 @@
 #include "client/reports/Report試算表.h"
 
 #include "client/reports/frm試算表.h"
+#include "common/M安全なプロシージャ_Convert.h"
 #include "runtime/report/Section.h"
+#include "runtime/report/SectionFormat.h"
 #include "runtime/vb/Format.h"
 
 using report::Alignment;
@@ -47,8 +49,10 @@ Report試算表::Report試算表(bool subAccounts) {
     struct Heading {
         const char16_t* text;
         int left, width;
+        Alignment alignment = Alignment::Left;
     };
-    std::vector<Heading> headings = {{u"コード", 57, 570},
+    // The code heading is centred in its column, inside its rule at 567.
+    std::vector<Heading> headings = {{u"コード", 0, 567, Alignment::Center},
                                      {u"借方", 5500, 510},
                                      {u"貸方", 6918, 405},
                                      {u"当月残高", 8166, 851},
@@ -64,7 +68,7 @@ Report試算表::Report試算表(bool subAccounts) {
     int n = 0;
     for (const Heading& h : headings)
         head.addLabel(QStringLiteral("Label見出し%1").arg(++n), {h.left, 250, h.width, 200},
-                      QString::fromUtf16(h.text));
+                      QString::fromUtf16(h.text), h.alignment);
     std::vector<int> rules = {567, 3685, 5046, 6464, 7825, 9243};
     if (subAccounts) rules.push_back(2154);
     head.addLine(QStringLiteral("Line見出し上"), 0, 228, 10635, 0);
@@ -74,6 +78,11 @@ Report試算表::Report試算表(bool subAccounts) {
     head.addLine(QStringLiteral("Line見出し下"), 0, 452, 10635, 0);
 
     auto& line = addDetail(QStringLiteral("Section明細"), 225, QStringLiteral("rst試算表Sub2"));
+    // The blank row between two blocks of accounts (no name, no balance) never opens a page.
+    line.format = [](report::SectionFormat& f) {
+        f.spacer = f.field(QStringLiteral("残高")).isNull() &&
+                   dfNullToStr(f.field(QStringLiteral("主科目名"))).isEmpty();
+    };
     line.addTextBox(QStringLiteral("txtコード"), {0, 10, 570, 195}, QStringLiteral("コード"),
                     Alignment::Center);
     line.addTextBox(QStringLiteral("txt主科目名"), {624, 10, subAccounts ? 1470 : 3009, 195},

@@ -129,8 +129,7 @@ void frm帳面印刷::printOrPreview(bool preview) {
         forms::msgBox(r, forms::mb::OKOnly);
         return;
     }
-    // The ledger's header starts at the top of the paper.
-    settings.Topマージン = 0;
+    settings.Topマージン = Report帳面::kTopMargin;
     const QString r = sfRst帳面印刷データ設定();
     if (r == CB伝票検索::kCancel) return;
     if (r == kNone) {

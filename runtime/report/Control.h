@@ -56,8 +56,8 @@ public:
     QColor color = Qt::black;
     bool visible = true;
     // A label or text box whose text needs more lines than its height grows its section. One that
-    // cannot grow sets such a text smaller (down to a floor of 6 points) until it fits, and only then
-    // leaves out the lines that do not fit.
+    // cannot grow sets such a text smaller (down to a floor of 6 points) until it fits; what does not
+    // fit even there wraps on at the floor and grows its section too, so that nothing is cut.
     bool canGrow = false;
     // Shapes only: a filled bar instead of an outline.
     bool filled = false;

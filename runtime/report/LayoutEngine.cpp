@@ -53,11 +53,13 @@ constexpr double kShrinkStepPoints = 0.5;
 struct FittedText {
     ReportFont font;
     QStringList lines;
+    bool wraps = false;  // more lines than its box holds, at the floor
 };
 
 // A text that needs more lines than its box holds is set smaller, step by step down to the floor,
-// until all its lines fit; what still does not fit at the floor is left out. A number needs one line
-// at any size (one wider than its box prints as "#"), so it keeps its size.
+// until all its lines fit; one that does not fit even at the floor keeps all its lines there, for its
+// band to grow (`wraps`). A number needs one line at any size (one wider than its box prints as "#"),
+// so it keeps its size.
 FittedText fitInBox(TwipsFonts& fonts, const ReportFont& font, const QString& text, const TwipsRect& box) {
     FittedText fitted{font, {}};
     for (;;) {
@@ -66,11 +68,29 @@ FittedText fitInBox(TwipsFonts& fonts, const ReportFont& font, const QString& te
         const QStringList shown = linesInHeight(face, fitted.lines, box.height);
         if (shown.size() == fitted.lines.size()) return fitted;
         if (fitted.font.size - kShrinkStepPoints < kShrinkFloorPoints) {
-            fitted.lines = shown;
+            fitted.wraps = true;
             return fitted;
         }
         fitted.font.size -= kShrinkStepPoints;
     }
+}
+
+// A band that grew by `growth` twips: the rules and frames that span its whole height stretch with
+// it, and the rules along its bottom edge move down with it.
+void stretchRules(Page& items, int height, int growth) {
+    if (growth <= 0) return;
+    for (PageLine& line : items.lines) {
+        const bool vertical = line.from.x() == line.to.x();
+        if (vertical && std::min(line.from.y(), line.to.y()) == 0 &&
+            std::max(line.from.y(), line.to.y()) == height) {
+            (line.from.y() > line.to.y() ? line.from : line.to).ry() += growth;
+        } else if (!vertical && line.from.y() == height && line.to.y() == height) {
+            line.from.ry() += growth;
+            line.to.ry() += growth;
+        }
+    }
+    for (PageBox& box : items.boxes)
+        if (box.rect.top() == 0 && box.rect.height() == height) box.rect.setHeight(height + growth);
 }
 
 }  // namespace
@@ -307,11 +327,12 @@ void LayoutEngine::place(const Section& section, const Occurrence& occurrence) {
         startPage();
         printPendingPageHeader();
     }
+    if (occurrence.spacer && !bodyStarted_) return;
     stamp(occurrence, y_);
     y_ += occurrence.height;
     // A band of no height (the layouts' empty report headers) leaves the page as empty as it was.
     if (occurrence.height > 0) bodyStarted_ = true;
-    if (breaksAfter(section)) breakPending_ = true;
+    if (breaksAfter(section) || occurrence.endsPage) breakPending_ = true;
 }
 
 void LayoutEngine::startPage() {
@@ -388,10 +409,13 @@ LayoutEngine::Occurrence LayoutEngine::build(Section& section, int level) {
     if (section.format) section.format(format);
     Occurrence occurrence;
     occurrence.visible = format.visible;
+    occurrence.endsPage = format.endsPage;
+    occurrence.spacer = format.spacer;
     occurrence.height = section.height;
     if (!occurrence.visible) return occurrence;
     for (const auto& control : section.controls())
         if (control->visible && !format.isHidden(*control)) addControl(occurrence, *control, level, format);
+    stretchRules(occurrence.items, occurrence.height, occurrence.growth);
     occurrence.height += occurrence.growth;
     return occurrence;
 }
@@ -425,6 +449,11 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
         occurrence.growth = std::max(occurrence.growth, height - r.height);
     } else {
         fitted = fitInBox(fonts_, font, text, r);
+        // What does not fit at the floor wraps on there, and its band grows, before anything is cut.
+        if (fitted.wraps) {
+            height = std::max(height, linesHeight(fonts_[fitted.font], fitted.lines.size()));
+            occurrence.growth = std::max(occurrence.growth, height - r.height);
+        }
     }
     if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
         occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());

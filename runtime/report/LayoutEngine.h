@@ -43,6 +43,8 @@ private:
     // One printing of a band, built before it is placed: its items relative to the band's top left.
     struct Occurrence {
         bool visible = true;
+        bool endsPage = false;
+        bool spacer = false;
         int height = 0;
         // How far the tallest growing control outgrew its place.
         int growth = 0;

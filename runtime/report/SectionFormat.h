@@ -27,6 +27,10 @@ public:
 
     // The whole band.
     bool visible = true;
+    // This printing ends its page: whatever follows starts the next one.
+    bool endsPage = false;
+    // A spacer between rows: left out where it would be the first band on a page.
+    bool spacer = false;
     void hide(const QString& control);
     // The value the control prints instead of its field or caption (its format handler still runs).
     void setValue(const QString& control, const vb::Variant& value);

@@ -108,6 +108,52 @@ TEST_F(LedgerLine, TaxReadsTheAmountsValue) {
     EXPECT_EQ(text(4), u"-110.00"_qs);
 }
 
+// The counter account stands on the other side of the ledger's column: credited for a debit amount,
+// debited for a credit amount; the line takes the account's tax category of that side and is taxed
+// again (仕入高 and its sub-account 仕入A have 対象外, ID 0, on their credit side). A category chosen
+// from the list, or brought by the record, stays.
+TEST_F(LedgerLine, TheCounterAccountTakesTheCategoryOfItsSide) {
+    open({.departments = false}, {{}});
+    typeInto(1, u"5"_qs);
+    EXPECT_EQ(holder(4), u"31"_qs);
+    typeInto(3, u"1100"_qs);
+    EXPECT_EQ(holder(4), u"0"_qs);
+    EXPECT_EQ(cell(6), u"対象外"_qs);
+    EXPECT_EQ(text(4), QString());
+    EXPECT_EQ(field(u"借方税区分ID"_qs), u"0"_qs);
+    typeInto(8, u"1100"_qs);
+    EXPECT_EQ(holder(4), u"31"_qs);
+    EXPECT_EQ(cell(6), u"課税仕入"_qs);
+    EXPECT_EQ(cell(7), u"10"_qs);   // the rate in force on the line's date
+    EXPECT_EQ(text(9), u"100"_qs);  // 1,100 税込 at 10 %, 切捨
+    // The sub-account's credit side, with the main account's amount already in the debit column.
+    typeInto(3, u"2000"_qs);
+    typeInto(2, u"1"_qs);
+    EXPECT_EQ(holder(3), u"9001"_qs);
+    EXPECT_EQ(holder(4), u"0"_qs);
+    typeInto(8, u"1000"_qs);
+    EXPECT_EQ(holder(4), u"32"_qs);
+    EXPECT_EQ(text(9), u"100"_qs);  // 税別自動 at 10 %
+
+    // Chosen by hand: the list's 課税仕入10 stays when the amount changes columns.
+    open({.departments = false}, {{}});
+    typeInto(1, u"5"_qs);
+    row().sfSetFocus(vb::Variant(-14));
+    row().Combo1(3)->setListIndex(1);
+    row().Combo1(3)->hidePopup();
+    press(Qt::Key_Return);
+    EXPECT_EQ(holder(4), u"32"_qs);
+    typeInto(3, u"1100"_qs);
+    EXPECT_EQ(holder(4), u"32"_qs);
+    EXPECT_EQ(text(4), u"100"_qs);  // 1,100 税込 at 10 %
+
+    // A record's own category, none of the account's: it stays.
+    open({.departments = false}, {{.mainAccount = u"5"}});
+    row().setMember(u"借方税区分ID"_qs, vb::Variant(u"35"_qs));
+    typeInto(3, u"1100"_qs);
+    EXPECT_EQ(holder(4), u"35"_qs);
+}
+
 // ---- Relay --------------------------------------------------------------------------------------
 
 TEST_F(LedgerLine, RelayRaisesOnlyItsExactWordsAndTheSidesTotals) {

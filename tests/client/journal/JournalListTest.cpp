@@ -13,6 +13,7 @@
 #include "client/journal/JournalScreenFixture.h"
 #include "client/journal/Report仕訳検索.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/reports/Report帳面.h"
 #include "common/ProgramFolder.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -25,6 +26,7 @@
 #include "runtime/repeater/Records.h"
 #include "runtime/report/CurrentPrinter.h"
 #include "support/widgets/Screenshot.h"
+#include "tests/runtime/report/PdfText.h"
 
 namespace {
 
@@ -378,6 +380,58 @@ TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
     EXPECT_EQ(form->journalReport()->leftMargin, 500);
     EXPECT_EQ(form->journalReport()->topMargin, 360);
     EXPECT_EQ(form->journalReport()->pageCount(), 2);  // June and July
+    form->unload();
+    setPrinterCatalog(nullptr);
+    report::setCurrentPrinter({});
+}
+
+// The ledger printed from 帳面, on a document stored with a top margin of 1 inch: every page holds one
+// block (the carried-in row first from page 2, the carried-out row last but on the last page), and
+// each carried row carries the running balance of the last line before it that has one: the month
+// total (no balance) ending page 1 leaves the 26th line's 5,000 + 2,600.
+TEST_F(JournalList, LedgerPrintPagesHoldOneBlockAndCarryTheRunningBalance) {
+    ledgerRows(60, 27);
+    gLocalConnection->execute(u"UPDATE T_帳面表示データ SET 残高 = Null WHERE 相手主科目 = '5月 計';"_qs);
+    setPrinterCatalog(std::make_shared<OnePrinter>());
+    プリンタ設定DataType stored;
+    stored.プリンタ名 = u"Kaimo's Printer"_qs;
+    stored.サイズ = 9;
+    stored.印刷の向き = 1;
+    stored.給紙方法 = 7;
+    stored.Topマージン = 1440;
+    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
+    auto form = open(2, 2);
+    QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
+    EXPECT_TRUE(services.prompts().empty());
+    ASSERT_NE(form->ledgerReport(), nullptr);
+    const QString path = screenshot::folder() + u"/journal_ledger_print.pdf"_qs;
+    form->ledgerReport()->exportPdf(path);
+    const PdfText pdf = PdfText::read(path);
+    ASSERT_EQ(pdf.pageCount, 3);  // 1 + 60 + 2 × 2 carried rows, 29 a page
+    // The rows of a page, top to bottom, by the first words of their upper lines: 繰越, 売上, 5月 計
+    // and the carried rows.
+    for (int p = 0; p < pdf.pageCount; ++p) {
+        SCOPED_TRACE(p);
+        std::vector<QString> lines;
+        for (const QString& text : pdf.rawPages[p].split(u'\n')) {
+            const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+            for (const QString& kind :
+                 {u"前項より繰越"_qs, u"次項へ繰越"_qs, u"繰越"_qs, u"売上"_qs, u"5月"_qs})
+                if (words.contains(kind) || (kind == u"5月"_qs && text.contains(u"5月 計"_qs))) {
+                    lines.push_back(kind);
+                    break;
+                }
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), p == 0 ? u"繰越"_qs : u"前項より繰越"_qs);
+        if (p + 1 < pdf.pageCount) {
+            EXPECT_EQ(lines.back(), u"次項へ繰越"_qs);
+            EXPECT_EQ(lines.size(), 29u);
+        }
+    }
+    // The carried rows: debit and credit 0 since the month total, the balance 7,600.
+    EXPECT_TRUE(pdf.pages[0].contains(u"次項へ繰越007,600"_qs)) << pdf.rawPages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[1].contains(u"前項より繰越007,600"_qs)) << pdf.rawPages[1].toStdString();
     form->unload();
     setPrinterCatalog(nullptr);
     report::setCurrentPrinter({});

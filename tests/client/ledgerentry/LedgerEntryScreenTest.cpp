@@ -1,6 +1,8 @@
 // The ledger-entry screen driven by keys, on the golden company and a copy without departments:
 // opened as the ledger inquiry's 入力 opens it, rows walked and typed, then registered.
 #include "LedgerEntryFixture.h"
+#include "client/tax/消費税出力.h"
+#include "tests/client/tax/TaxFixture.h"
 
 namespace {
 
@@ -242,6 +244,38 @@ TEST_F(LedgerEntryKeys, WithoutDepartmentsNoDepartmentIsAskedOrSaved) {
     EXPECT_EQ(number(u"貸方部門ID"_qs), 0);
     EXPECT_EQ(number(u"貸方主科目ID"_qs), 67);
     EXPECT_EQ(number(u"貸方税金額"_qs), 100);
+}
+
+// The counter account takes the tax category of the side it stands on: 売上高 credited for an
+// amount in the ledger's debit column (課税売上), debited for one in its credit column (売上返還).
+// The return over the two lines' months then counts, by hand at 7.8 % of the net amounts:
+// 課税標準額 220,000 / 1.1 = 200,000 with 15,600 of tax; the return of 11,000 is 10,000 net, 780.
+TEST_F(LedgerEntryKeys, CounterAccountTakesTheTaxCategoryOfItsSide) {
+    frm帳面入力* s = openLedger(u"普通預金"_qs, 1);
+    ASSERT_TRUE(s);
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
+    typeLine(*s, u"1"_qs, u"500"_qs, {}, u"220000"_qs, {}, {}, u"売上"_qs);
+    enter();
+    typeLine(*s, u"1"_qs, u"500"_qs, {}, {}, u"11000"_qs, {}, u"返品"_qs);
+    registerByKeys(*s);
+    EXPECT_TRUE(prompts().empty()) << prompts().front().toStdString();
+    EXPECT_EQ(number(u"貸方主科目ID"_qs, 1), 67);
+    EXPECT_EQ(number(u"貸方税区分ID"_qs, 1), 7) << "課税売上";
+    EXPECT_EQ(number(u"貸方税率"_qs, 1), 10);
+    EXPECT_EQ(number(u"貸方税金額"_qs, 1), 20000);
+    EXPECT_EQ(number(u"借方税区分ID"_qs, 1), 1) << "the bank side keeps its own category";
+    EXPECT_EQ(number(u"借方主科目ID"_qs), 67);
+    EXPECT_EQ(number(u"借方税区分ID"_qs), 8) << "売上返還";
+    EXPECT_EQ(number(u"借方税金額"_qs), 1000);
+
+    QTemporaryDir dir;
+    const auto work = openWorkTables(dir);
+    FakeTaxScreen screen(goldco.db(), *work, QDate(2025, 2, 1), QDate(2025, 3, 31), 控除設定{2, 2});
+    消費税計算 tax(screen);
+    ASSERT_EQ(tax.sf消費税計算書(), QString());
+    EXPECT_EQ(tax.totals().課税標準額合計.toDouble(), 200000);
+    EXPECT_EQ(tax.totals().消費税額合計.toDouble(), 15600);
+    EXPECT_EQ(tax.totals().返還等対価に係る税額.toDouble(), 780);
 }
 
 }  // namespace

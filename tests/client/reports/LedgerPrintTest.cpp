@@ -140,11 +140,14 @@ TEST_F(LedgerPages, SumsRestartAtAMonthTotalAndForEachAccount) {
     // Rows 11 … 27 after the month total.
     EXPECT_EQ(first[28].text, u"次項へ繰越"_qs);
     EXPECT_EQ(vb::CCur(first[28].debit), vb::Currency(1700));
-    // The second account starts from 0; its 27th row is a month total: sums and balance 0.
+    // The second account starts from 0; its 27th row is a month total: sums 0, and the balance of
+    // the 26th row (100 × 26), the last before the pair that has one, carried on both rows.
     const std::vector<Row> second = rowsOf(20);
     ASSERT_EQ(second[28].text, u"次項へ繰越"_qs);
     EXPECT_EQ(vb::CCur(second[28].debit), vb::Currency());
-    EXPECT_EQ(vb::CCur(second[28].balance), vb::Currency());
+    EXPECT_EQ(vb::CCur(second[28].balance), vb::Currency(2600));
+    ASSERT_EQ(second[29].text, u"前項より繰越"_qs);
+    EXPECT_EQ(vb::CCur(second[29].balance), vb::Currency(2600));
     // A main-account ledger's added rows carry an empty sub-account code.
     auto codes = gLocalConnection->execute(
         u"SELECT Count(*) From T_帳面表示データ WHERE 主科目の順番=20 AND 主副コード=''"_qs);

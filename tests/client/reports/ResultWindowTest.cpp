@@ -241,6 +241,51 @@ TEST_F(ResultWindow, PrintedTrialBalance) {
     }
 }
 
+// Labels too long for the account name's cell at the smallest size wrap to a second line and the row
+// grows: a 45-character account name, the subtotal of 法人税、住民税及び事業税 and the capital
+// subtotal print whole, each in one text of its row, and the next row starts below it.
+TEST_F(ResultWindow, LongLabelsWrapInTheirRowInsteadOfBeingCut) {
+    const QString longName =
+        u"通信費及び情報システム関連費用クラウド利用料通信回線使用料保守料及び機器賃借料を含むもの等"_qs;
+    ASSERT_EQ(longName.size(), 45);
+    company.execute(u"UPDATE T_主科目 SET 主科目名 = '%1' WHERE 主科目ID = 87"_qs.arg(longName));
+    frm試算表* result = show(1);
+    ASSERT_NE(result, nullptr);
+    result->clicked(frm試算表::kプレビュー);
+    ASSERT_NE(result->shownReport(), nullptr);
+    const report::Document& document = result->shownReport()->document();
+    for (const QString& label :
+         {longName, u"法人税、住民税及び事業税合計"_qs, u"【新株式払込金又は新株式申込証拠金】合計"_qs}) {
+        SCOPED_TRACE(label.toStdString());
+        bool found = false;
+        for (const report::Page& page : document.pages)
+            for (const report::PageText& text : page.texts)
+                if (QString(text.text).remove(u'\n') == label) {
+                    found = true;
+                    EXPECT_FALSE(text.overflows);
+                }
+        EXPECT_TRUE(found);
+    }
+    // The code heading stays inside its column's rule.
+    const int left = result->shownReport()->leftMargin;
+    for (const report::PageText& text : document.pages[0].texts)
+        if (text.text == u"コード"_qs) {
+            EXPECT_LE(text.rect.right(), left + 567);
+        }
+    // Page 2 opens with its first row of accounts, not with the blank row before it: no rule above it.
+    int first = -1;
+    for (const report::PageText& text : document.pages[1].texts)
+        if (text.text == u"資産の部合計"_qs) first = text.rect.top() - 10;
+    ASSERT_GT(first, 0);
+    for (const report::PageLine& line : document.pages[1].lines)
+        EXPECT_GE(std::min(line.from.y(), line.to.y()), first);
+    savePagePicture(document, 0, u"trialbalance_long_labels_page1"_qs);
+    savePagePicture(document, 1, u"trialbalance_long_labels_page2"_qs);
+    savePagePicture(document, 2, u"trialbalance_long_labels_page3"_qs);
+    result->unload();
+    QApplication::processEvents();
+}
+
 TEST_F(ResultWindow, TextFile) {
     frm試算表* result = show();
     ASSERT_NE(result, nullptr);

@@ -152,4 +152,33 @@ TEST_F(PrintTest, Pdf) {
     EXPECT_TRUE(income.contains(u"法人税、住民税及び事業税合計-30,000"_qs)) << "the longest label whole";
 }
 
+// A statement longer than a page: every page it continues on starts with its heading (name, date,
+// company, unit), as every page of the report carries its header.
+TEST_F(PrintTest, EveryPageOfALongStatementCarriesItsHeading) {
+    laidOut();
+    const QString columns =
+        u"Type, 部門の順番, 部門名, 主科目ID, 主科目の順番, 主科目名, 小科目分類, 科目分類, 部番号, "
+        u"集計No, 貸借区分, 決算の部No, 金額1, 残高, 日付"_qs;
+    for (int n = 1; n <= 80; ++n)
+        gLocalConnection->execute(
+            u"INSERT INTO T_決算書 (%1, 摘要1) SELECT %1, '明細%2' FROM T_決算書 WHERE "
+            u"主科目の順番 = 150 AND Left(Nz(摘要1, ''), 2) <> '明細'"_qs.arg(columns)
+                .arg(n));
+    std::shared_ptr<ado::Recordset> rst;
+    ASSERT_EQ(sfRst決算書印刷データ設定(rst), QString());
+    const PdfText pdf = print(*rst, u"statements_long_page"_qs);
+    ASSERT_GE(pdf.pageCount, 4) << "the cover, the balance sheet on two pages at least, the income statement";
+    int sheetPages = 0;
+    for (int p = 1; p < pdf.pageCount; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(pdf.pages[p].contains(u"単位:円"_qs)) << qPrintable(pdf.pages[p]);
+        EXPECT_TRUE(pdf.pages[p].contains(u"黄金商事株式会社"_qs));
+        if (pdf.pages[p].contains(u"明細"_qs)) {
+            ++sheetPages;
+            EXPECT_TRUE(pdf.pages[p].contains(u"貸借対照表"_qs));
+        }
+    }
+    EXPECT_GE(sheetPages, 2);
+}
+
 }  // namespace

@@ -285,9 +285,9 @@ TEST(LayoutEngine, GrowsABandForATextThatNeedsMoreLines) {
 }
 
 // A box that cannot grow sets a text too long for it smaller, down to the floor of 6 points, until the
-// whole text fits; a text that does not fit even there prints the lines that fit, and its text is only
-// those lines. A text that fits keeps its size.
-TEST(LayoutEngine, ShrinksATextToFitABoxThatCannotGrowBeforeItCuts) {
+// whole text fits; a text that does not fit even there wraps on at the floor and its box grows: nothing
+// is cut. A text that fits keeps its size.
+TEST(LayoutEngine, ShrinksATextToFitABoxThatCannotGrowThenWrapsIt) {
     const QString label = QStringLiteral(u"負債・資本の部 計合計");
     const QFont nine = report::fontInTwips(report::ReportFont{});
     const int wide = int(QFontMetricsF(nine).horizontalAdvance(label));
@@ -300,13 +300,15 @@ TEST(LayoutEngine, ShrinksATextToFitABoxThatCannotGrowBeforeItCuts) {
         qsizetype lines;
         double largest;  // the size it prints at is at most this
         double smallest;
+        bool grows = false;
     };
     const Case cases[] = {
         {"fits", label, wide + 20, 240, true, 1, 9, 9},
         {"fits a size smaller", label, wide * 8 / 10, 240, true, 1, 7.5, 6},
         {"fits at the floor", label, wide * 2 / 3 + 20, 240, true, 1, 6, 6},
         {"fits in two lines", label, wide * 6 / 10, 480, true, 2, 9, 6},
-        {"too long at the floor", QStringLiteral(u"とても長い摘要の文字列です"), 600, 240, false, 1, 6, 6},
+        {"too long at the floor", QStringLiteral(u"とても長い摘要の文字列です"), 600, 240, true, 3, 6, 6,
+         true},
     };
     for (const Case& c : cases) {
         auto report = flatReport(c.height);
@@ -321,8 +323,34 @@ TEST(LayoutEngine, ShrinksATextToFitABoxThatCannotGrowBeforeItCuts) {
         EXPECT_LE(text.font.size, c.largest) << c.name;
         EXPECT_GE(text.font.size, c.smallest) << c.name;
         EXPECT_EQ(text.text.split(u'\n').size(), c.lines) << c.name;
-        EXPECT_EQ(text.rect.height(), c.height) << c.name;
+        if (c.grows)
+            EXPECT_GT(text.rect.height(), c.height) << c.name;
+        else
+            EXPECT_EQ(text.rect.height(), c.height) << c.name;
     }
+}
+
+// A band that grows for a wrapped text stretches the rules and the frame over its whole height and
+// moves the rule along its bottom: the next row's rules join on.
+TEST(LayoutEngine, ABandThatGrowsStretchesItsRulesAndFrame) {
+    auto report = flatReport(240);
+    report->detail()->control("txt名").rect = {0, 0, 600, 240};
+    report->detail()->addLine("Line縦", 700, 0, 0, 240);
+    report->detail()->addLine("Line下", 0, 240, 2000, 0);
+    report->detail()->addShape("Shape枠", {0, 0, 2000, 240});
+    auto source = std::make_shared<TableSource>(QStringList{"名"});
+    source->addRow({QStringLiteral(u"とても長い摘要の文字列です")});
+    source->addRow({QStringLiteral(u"短")});
+    report->setDataSource(source);
+    const report::Page& page = report->document().pages[0];
+    const int grown = placesOf(report->document(), QStringLiteral(u"短"))[0].rect.top() - kTop;
+    EXPECT_GT(grown, 240);
+    ASSERT_EQ(page.lines.size(), 4u);
+    EXPECT_EQ(page.lines[0].to.y() - kTop, grown) << "the vertical rule spans the grown row";
+    EXPECT_EQ(page.lines[1].from.y() - kTop, grown) << "the bottom rule moves down";
+    EXPECT_EQ(page.lines[2].from.y() - kTop, grown) << "the next row's rule starts there";
+    ASSERT_EQ(page.boxes.size(), 2u);
+    EXPECT_EQ(page.boxes[0].rect.height(), grown);
 }
 
 // A spreadsheet's way: a number that does not fit shows "#" across its box, never a part of it.

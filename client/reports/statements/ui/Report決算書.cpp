@@ -107,6 +107,8 @@ Report決算書::Report決算書() {
         addGroup(kStatementHeader, 1100, QStringLiteral("Section9"), 320, QStringLiteral("rst決算書sub1"));
     buildStatementHeader(*statement.header);
     buildStatementFooter(*statement.footer);
+    // A statement that goes on to another page starts it with its heading.
+    statement.header->repeatOnEachPage = true;
 
     auto& block = addGroup(QStringLiteral("Section10"), 300, QStringLiteral("Section表フッター"), 0,
                            QStringLiteral("rst決算書sub2"));

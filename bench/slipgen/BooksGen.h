@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The seeded companies of the accounting invariants: departments under a group folder, balanced
+// opening balances in every department with '借-' and '貸-' accounts among them, and slips written by
+// the slip class's own save pass: simple lines on every kind of tax category (10 % and the old 8 %
+// by date, 8 % reduced, non-taxable, exempt, securities, sales and purchase returns, bad debts and
+// their recovery), lines taxed on both sides, compound slips with the 諸口 side on the debit or the
+// credit, whole slips and single lines deleted, and an account put out of use in one department.
+// Every side that counts is kept with its amounts worked out here by the tax rule of a line
+// (税込自動: the tax inside the amount at the date's rate, rounded as the line says), apart from the
+// program's figures, so that a test can sum them by hand.
+struct BooksGenOptions {
+    int lines = 400;
+    uint32_t seed = 1;
+    int departments = 3;  // under the folder 店舗 from the second one; 0: a company without departments
+};
+
+// One side of a live line of a live slip, as the generator worked it out.
+struct BooksSide {
+    QDate date;
+    bool debit = true;
+    int account = 0;     // 主科目ID
+    int department = 0;  // 部門ID, 0 without departments
+    int category = 1;    // 税区分ID
+    int rate = 0;        // the tax rate the line carries, 0 for an untaxed one
+    int64_t gross = 0, net = 0, tax = 0;
+};
+
+class BooksGen {
+public:
+    // Makes the company file at the path (which must not exist): fiscal year from `start`, the
+    // departments and their group folder, the opening balances.
+    static void makeCompany(const QString& path, const BooksGenOptions& options, const QDate& start);
+    // Opens the slip class on the company file (made above or carried into a new year).
+    BooksGen(const QString& path, const BooksGenOptions& options);
+    ~BooksGen();
+    BooksGen(const BooksGen&) = delete;
+    BooksGen& operator=(const BooksGen&) = delete;
+
+    // Writes slips over the company's fiscal year until `lines` lines stand in it, then deletes
+    // some whole slips.
+    void writeYear(int lines);
+
+    const std::vector<BooksSide>& sides() const;
+    int slipCount() const;
+
+    // The opening balance makeCompany gives the account in department d (1-based; 0 without
+    // departments), in the meaning of its 貸借区分, and that meaning: +1 when a debit raises it
+    // ('借+' and '貸-'), -1 when a credit does.
+    static int64_t openingBalance(int accountId, int department);
+    static int debitSign(const QString& side);
+    // 部門の順番 of a department ID.
+    static int departmentOrder(int departmentId);
+    // 順番 of the group folder that holds departments 2 and on.
+    static constexpr int kGroupOrder = 2;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
