@@ -264,7 +264,7 @@ public:
 
 private:
     QString readLine(const 読込行& line) {
-        if (!line.ok) return df文字コードメッセージ(lineNo_);
+        if (const QString refused = df読込行メッセージ(line, lineNo_); !refused.isEmpty()) return refused;
         仕訳読込DataType r;
         if (!sf仕訳行分解(line.text, env_.kind, r)) return df分解メッセージ(lineNo_);
         if (r.区切り == u"**") return QString();
