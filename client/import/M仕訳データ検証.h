@@ -20,6 +20,8 @@ struct 仕訳読込環境 {
     std::function<bool(const QString& question)> ask;
     // Told the number and text of the line being read (the screen's two labels).
     std::function<void(int32_t lineNo, const QString& text)> progress;
+    // Asked by the import after each line: true stops it, and nothing is written.
+    std::function<bool()> cancelled;
 };
 
 struct 仕訳検証結果 {

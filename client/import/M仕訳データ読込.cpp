@@ -255,6 +255,7 @@ public:
         for (const 読込行& line : file.lines) {
             ++lineNo_;
             if (env_.progress) env_.progress(lineNo_, line.text);
+            if (env_.cancelled && env_.cancelled()) return QStringLiteral("読込はキャンセルされました。");
             if (const QString failed = readLine(line); !failed.isEmpty()) return failed;
         }
         return flush();
