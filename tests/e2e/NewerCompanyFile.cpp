@@ -123,6 +123,9 @@ TEST_F(NewerCompanyFile, TheRefusalLeadsToTheCompanyChoiceInThisRunAndAtTheNextS
     choice = waitForChoice();
     ASSERT_NE(choice, nullptr) << "after the refusal the company choice is shown again";
     screenshot(QStringLiteral("newer-refused-choice"));
+    for (const Box& box : services->takeBoxes())
+        EXPECT_EQ(box.title, frame().windowTitle())
+            << "one name on the frame and the box: " << box.prompt.toStdString();
     expectNoUnexpectedBoxes(QStringLiteral("the refused file"));
     EXPECT_TRUE(services->takeUnmet().isEmpty()) << "the refusal was said";
 
