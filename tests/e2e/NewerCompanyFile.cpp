@@ -149,16 +149,17 @@ TEST_F(NewerCompanyFile, TheRefusalLeadsToTheCompanyChoiceInThisRunAndAtTheNextS
 
     QProcess next;
     next.setProcessChannelMode(QProcess::ForwardedChannels);
-    next.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=NextStart.TheRefusedNewerFileLeadsToTheCompanyChoice")});
+    next.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=NextStartAfterRefusal.TheRefusedNewerFileLeadsToTheCompanyChoice")});
     ASSERT_TRUE(next.waitForFinished(120000));
     EXPECT_EQ(next.exitCode(), 0) << "the next start (its output is above)";
 }
 
 // Run by the case above: the start finds the refused file in use.
-class NextStart : public NewerCompanyFile {};
+class NextStartAfterRefusal : public NewerCompanyFile {};
 
-TEST_F(NextStart, TheRefusedNewerFileLeadsToTheCompanyChoice) {
+TEST_F(NextStartAfterRefusal, TheRefusedNewerFileLeadsToTheCompanyChoice) {
     services->expect(kNewerBox);
     startProgram();
     ASSERT_TRUE(waitFor([this] { return frame().ownLogin() && frame().ownLogin()->isVisible(); }))
