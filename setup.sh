@@ -13,6 +13,7 @@ packages=(
   fonts-noto-cjk poppler-utils ccache libsodium-dev
   qt6-translations-l10n
   xvfb openbox
+  libcups2-dev cups cups-client printer-driver-cups-pdf
 )
 # npm fetches the public code lists below; Debian's nodejs brings npm on some releases, so the
 # npm package is added only when the command is missing.

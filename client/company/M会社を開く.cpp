@@ -58,6 +58,8 @@ DataBaseData rowAsDataSource(ado::Recordset& row, const DataBaseData& base) {
     ORVANTA_SYSTEM(Navelo)
     ORVANTA_SYSTEM(Trivan)
 #undef ORVANTA_SYSTEM
+    // The compaction choice belongs to the company: another company's choice never carries over.
+    d.CompactDatabase = number(row, "CompactDatabase", 0);
     return d;
 }
 

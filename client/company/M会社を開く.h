@@ -27,8 +27,9 @@ Check checkOperator(int16_t mdbOrSql, const QString& path, const QString& name, 
                     bool administrator = false);
 
 // The registry row's connection columns (DataBaseNo, DataBaseType, the four systems' switches,
-// paths, server settings and connection strings) as a data-source record; the columns the row lacks
-// and CompactDatabase keep the values of `base`. The copy is made whole before it is used.
+// paths, server settings and connection strings) and its CompactDatabase (0 when the row has none)
+// as a data-source record; the other columns the row lacks keep the values of `base`. The copy is
+// made whole before it is used.
 DataBaseData rowAsDataSource(ado::Recordset& row, const DataBaseData& base);
 
 }  // namespace opencompany

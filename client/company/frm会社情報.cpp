@@ -31,6 +31,7 @@
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
+#include "runtime/vb/Format.h"
 
 namespace {
 
@@ -403,7 +404,14 @@ QString frm会社情報::inspect() {
         return QStringLiteral(
             "会計期間が空白でしたので、今月が入りました。正しい日付を入れなおし、保存して下さい。");
     }
-    if (boxes_[6]->Text().trimmed().isEmpty()) return QStringLiteral("決算期が空白です");
+    const QString period = boxes_[6]->Text().trimmed();
+    if (period.isEmpty()) return QStringLiteral("決算期が空白です");
+    if (vb::Val(period) < 1 || vb::Val(period) > 9999)
+        return QStringLiteral("決算期は1から9999までの数字で入力して下さい");
+    const QDate start = QDate::fromString(dates_[0]->MyDate(), QStringLiteral("yyyy/MM/dd"));
+    const QDate end = QDate::fromString(dates_[1]->MyDate(), QStringLiteral("yyyy/MM/dd"));
+    if (!end.isValid() || end <= start)
+        return QStringLiteral("会計期間終了日は会計期間開始日より後の日付を入力して下さい");
     return {};
 }
 
@@ -418,6 +426,11 @@ bool frm会社情報::interimSlipsExist() {
 // A typed payables password must be the one of the payables file named in the box beside it; the
 // file's stored value (the same hash) is then written to the company row.
 bool frm会社情報::payablesPassword(QString& stored) {
+    if (boxes_[10]->Text().trimmed().isEmpty()) {
+        forms::msgBox(QStringLiteral(
+            "支払業務データファイルが設定されていません。会社情報フォームの取引先MDBPathを設定して下さい。"));
+        return false;
+    }
     vb::CollectionPtr rows;
     const QString r =
         sfCreateCollectionBySQL(QStringLiteral("SELECT T_パスワード.パスワード FROM T_パスワード;"), 0,
@@ -454,7 +467,15 @@ void frm会社情報::save() {
         if (!spread.isEmpty()) warnBox(spread);
     }
     gDataBase.CompactDatabase = options_[4]->Value() == 1 ? 1 : 2;
+    const QString start = vb::Format(g会社.会計期間開始日, QStringLiteral("yyyy/mm/dd"));
+    const QString end = vb::Format(g会社.会計期間終了日, QStringLiteral("yyyy/mm/dd"));
+    const bool periodChanged = dates_[0]->MyDate() != start || dates_[1]->MyDate() != end;
     unload();
+    // The screens offer the input period first: a changed fiscal period replaces it at once.
+    if (periodChanged) {
+        g入力期間開始日 = g会社.会計期間開始日;
+        g入力期間終了日 = g会社.会計期間終了日;
+    }
     メニュー更新.raise();
 }
 

@@ -14,6 +14,7 @@
 #include "common/M安全なプロシージャ_Tables.h"
 #include "common/PasswordHash.h"
 #include "common/ui/M安全なプロシージャ_Forms.h"
+#include "common/ui/M安全なプロシージャ_Navigation.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
@@ -26,6 +27,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Collection.h"
@@ -95,15 +97,19 @@ void frm会社選択::build() {
         frame->hide();
         frames_[i] = frame;
     }
+    // Each group is loaded from its design, as the stored forms are: only a group read from a design
+    // has the tags by which Up and Down leave it.
     auto option = [](QWidget* parent, const QString& caption, const QString& first, const QString& second) {
+        forms::PropertyBag design;
+        design.write(QStringLiteral("Caption"), caption);
+        design.write(QStringLiteral("OP1Caption"), first);
+        design.write(QStringLiteral("OP2Caption"), second);
+        for (int n = 3; n <= ravisco::ControlSPOption::kOptions; ++n)
+            design.write(QStringLiteral("OP%1Caption").arg(n), QString());
+        for (int n = 1; n <= 2; ++n) design.write(QStringLiteral("OP%1LabelWidth").arg(n), int16_t{1900});
+        design.write(QStringLiteral("OP2Left"), int16_t{2900});
         auto* group = new ravisco::ControlSPOption(parent);
-        group->InitProperties();
-        group->Caption(caption);
-        group->OPCaption(1, first);
-        group->OPCaption(2, second);
-        for (int n = 3; n <= 6; ++n) group->OPCaption(n, QString());
-        for (int n = 1; n <= 2; ++n) group->OPLabelWidth(n, 1900);
-        group->OPLeft(2, 2900);
+        group->ReadProperties(design);
         return group;
     };
     wizardOptions_[0] = option(frames_[0], QStringLiteral("作成するもの"), QStringLiteral("新規データベース"),
@@ -164,7 +170,38 @@ void frm会社選択::build() {
     newFile_->setName(QStringLiteral("Label新規ファイル"));
     newFile_->setWordWrap(true);
     placeTwips(newFile_, 240, 960, 5800, 1500);
+    connectKeys();
     applyTabOrder();
+    // Tab enters the date at its day box, its one tab stop, between the name and 決算期: the chain is
+    // tied between the boxes themselves, which the date's own inner boxes do not displace.
+    QWidget::setTabOrder(wizardBoxes_[0]->Text1(), wizardDate_->日()->Text1());
+    QWidget::setTabOrder(wizardDate_->日()->Text1(), wizardBoxes_[1]->Text1());
+}
+
+// Enter and the arrows walk the wizard's company step by the Tags 11, 21, 31, 41, and the buttons by
+// theirs; the list keeps its own keys but Left and Right. Tab follows the same order.
+void frm会社選択::connectKeys() {
+    grid_->setTag(QStringLiteral(";ALL会社リスト;"));
+    const std::pair<forms::Control*, const char*> steps[] = {
+        {wizardOptions_[1], "11"}, {wizardBoxes_[0], "21"}, {wizardDate_, "31"}, {wizardBoxes_[1], "41"}};
+    int16_t tab = 5;
+    for (const auto& [control, tag] : steps) {
+        control->setTag(QString::fromLatin1(tag));
+        control->setTabIndex(tab++);
+    }
+    const auto walk = [this](forms::Control* control) {
+        return [this, control](int16_t& key, auto&&...) { CursorIdou(*this, control, key); };
+    };
+    for (auto* box : wizardBoxes_) box->Out.connect(walk(box));
+    wizardOptions_[1]->Out.connect(walk(wizardOptions_[1]));
+    wizardDate_->Out.connect(walk(wizardDate_));
+    wizardDate_->エラー.connect([this](int16_t& code) {
+        if (code >= 1) sfFocus(wizardDate_);
+    });
+    for (auto* button : buttons_) button->KeyDown.connect(walk(button));
+    grid_->KeyDown.connect([this](int16_t& key, int16_t&) {
+        if (key == 37 || key == 39) CursorIdou(*this, grid_, key);
+    });
 }
 
 // ---- The list -------------------------------------------------------------------------------------------

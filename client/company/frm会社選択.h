@@ -84,6 +84,7 @@ protected:
 
 private:
     void build();
+    void connectKeys();
     bool refreshList();
     void selectCurrentRow();
     void choose();

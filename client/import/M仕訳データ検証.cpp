@@ -1,5 +1,9 @@
 #include "client/import/M仕訳データ検証.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "client/context/M経理定数_期間.h"
 #include "client/context/M関数_会社.h"
 #include "client/import/M仕訳行分解.h"
@@ -10,6 +14,8 @@
 namespace {
 
 const QString kGoOn = QStringLiteral(" このデータを、読み飛ばして先を続けますか");
+// The width of T_仕訳伝票明細.摘要.
+constexpr qsizetype k摘要Length = 255;
 
 QString n(int64_t value) { return QString::number(value); }
 
@@ -56,7 +62,8 @@ private:
     // False when the operator stopped the run.
     bool readLine(const 読込行& line) {
         if (env_.progress) env_.progress(lineNo_, line.text);
-        if (!line.ok) return report(df文字コードメッセージ(lineNo_));
+        if (const QString refused = df読込行メッセージ(line, lineNo_); !refused.isEmpty())
+            return report(refused);
         仕訳読込DataType r;
         if (!sf仕訳行分解(line.text, env_.kind, r)) return report(df分解メッセージ(lineNo_));
         if (r.区切り == u"**") return true;
@@ -109,6 +116,15 @@ QString df分解メッセージ(int32_t lineNo) {
 }
 QString df文字コードメッセージ(int32_t lineNo) {
     return n(lineNo) + QStringLiteral("行目の文字コードが不正です。シフトJISのテキストではありません。");
+}
+QString df制御文字メッセージ(int32_t lineNo) {
+    return n(lineNo) + QStringLiteral("行目に制御文字が含まれています。");
+}
+QString df読込行メッセージ(const 読込行& line, int32_t lineNo) {
+    if (!line.ok) return df文字コードメッセージ(lineNo);
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::any_of(line.text.begin(), line.text.end(), control)) return df制御文字メッセージ(lineNo);
+    return QString();
 }
 QString df伝票開始メッセージ(int32_t lineNo) {
     return n(lineNo) + QStringLiteral("行目の仕訳データが伝票の始まり（*）の前にあります。");
@@ -184,6 +200,15 @@ QStringList df仕訳行検査(const C読込リスト& lists, 仕訳読込DataTyp
     if (const int16_t code = dfInspect_税区分(lists, r)) messages << df税区分メッセージ(code, lineNo);
     if (dfInspect_定時仕訳(lists, r) != 0)
         messages << n(lineNo) + QStringLiteral("行目の定時仕訳のデータが不正です") + kGoOn;
+    // What the line table cannot hold is refused here, never left to the write.
+    for (const auto& [side, code] : {std::pair{&r.借方, int16_t(1)}, {&r.貸方, int16_t(2)}}) {
+        const double rate = vb::Val(side->税率);
+        if (!std::isfinite(rate) || std::fabs(rate) > std::numeric_limits<float>::max())
+            messages << sideText(code, 1) + n(lineNo) + QStringLiteral("行目の税率データが不正です。");
+    }
+    if (r.摘要.size() > k摘要Length)
+        messages << n(lineNo) + QStringLiteral("行目の摘要が長すぎます。") + n(k摘要Length) +
+                        QStringLiteral("文字までです。");
     return messages;
 }
 

@@ -20,6 +20,8 @@ struct 仕訳読込環境 {
     std::function<bool(const QString& question)> ask;
     // Told the number and text of the line being read (the screen's two labels).
     std::function<void(int32_t lineNo, const QString& text)> progress;
+    // Asked by the import after each line: true stops it, and nothing is written.
+    std::function<bool()> cancelled;
 };
 
 struct 仕訳検証結果 {
@@ -50,11 +52,17 @@ QString df主科目メッセージ(int16_t code, int32_t lineNo);
 QString df副科目メッセージ(int16_t code, int32_t lineNo);
 QString df税区分メッセージ(int16_t code, int32_t lineNo);
 
-// Runs the five checks in their order; the messages of the failing ones (none when all pass).
+// Runs the five checks in their order, then refuses what the line table cannot hold (a rate no
+// number field keeps, a description longer than the column); the messages of the failing ones (none
+// when all pass).
 QStringList df仕訳行検査(const C読込リスト& lists, 仕訳読込DataType& r, int32_t lineNo);
 
 // The texts of the messages the runs share.
 QString df分解メッセージ(int32_t lineNo);
 QString df文字コードメッセージ(int32_t lineNo);
+QString df制御文字メッセージ(int32_t lineNo);
+// The refusal of a line as read, before it is split: not code page 932 text, or holding a control
+// character (a tab, a NUL, an escape ...); "" for a readable line.
+QString df読込行メッセージ(const 読込行& line, int32_t lineNo);
 QString df伝票開始メッセージ(int32_t lineNo);
 QString df伝票金額メッセージ(int32_t slipNo, vb::Currency debit, vb::Currency credit);

@@ -260,6 +260,10 @@ public:
         const ファイル印 read = sf読込ファイル各行(path, [&](const 読込行& line) {
             ++lineNo_;
             if (env_.progress) env_.progress(lineNo_, line.text);
+            if (env_.cancelled && env_.cancelled()) {
+                failed = QStringLiteral("読込はキャンセルされました。");
+                return false;
+            }
             failed = readLine(line);
             return failed.isEmpty();
         });
@@ -272,7 +276,7 @@ public:
 
 private:
     QString readLine(const 読込行& line) {
-        if (!line.ok) return df文字コードメッセージ(lineNo_);
+        if (const QString refused = df読込行メッセージ(line, lineNo_); !refused.isEmpty()) return refused;
         仕訳読込DataType r;
         if (!sf仕訳行分解(line.text, env_.kind, r)) return df分解メッセージ(lineNo_);
         if (r.区切り == u"**") return QString();

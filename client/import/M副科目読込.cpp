@@ -160,6 +160,7 @@ QString sf副科目リスト作成(const QString& dbPath, const QString& passwor
     result.failure = vb::trap(QStringLiteral("sf副科目データ検証 "), [&]() -> QString {
         const 読込ファイル file = sf読込ファイル(path);
         result.stamp = file.stamp;
+        result.lines = int32_t(file.lines.size());
         QSet<QString> keys;
         int32_t lineNo = 0;
         for (const 読込行& line : file.lines) {
@@ -206,6 +207,8 @@ QString sf副科目リスト作成(const QString& dbPath, const QString& passwor
         for (const 読込行& line : file.lines) {
             ++lineNo;
             if (env.progress) env.progress(lineNo, line.text);
+            if (env.cancelled && env.cancelled())
+                return QStringLiteral("読込はキャンセルされました。") + nothing;
             QStringList parts;
             if (!line.ok || !df副科目行分解(line.text, parts))
                 return n(lineNo) + QStringLiteral("行目のカンマ数が不正です。") + nothing;

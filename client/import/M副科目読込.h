@@ -25,6 +25,7 @@ struct 副科目読込環境 {
     int16_t 部門設定 = 2;  // g会社.部門設定: the opening balance is stored only with 2 (no departments)
     std::function<bool(const QString& question)> ask;  // false (No) stops the check
     std::function<void(int32_t lineNo, const QString& text)> progress;
+    std::function<bool()> cancelled;  // asked by the import after each line: true stops it, nothing written
 };
 
 struct 副科目検証結果 {
@@ -32,6 +33,7 @@ struct 副科目検証結果 {
     bool reported = false;
     bool stopped = false;
     ファイル印 stamp;
+    int32_t lines = 0;  // lines of the file checked
     // True when the check read on to the end of the file, whether or not it reported lines.
     bool reachedEnd() const { return failure.isEmpty() && !stopped; }
     bool clean() const { return reachedEnd() && !reported; }

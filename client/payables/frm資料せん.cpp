@@ -67,6 +67,8 @@ void frm資料せん::build() {
         d->ReadProperties(bag);
         d->CheckMin(true);
         d->CheckMax(true);
+        // A period box, as on the other condition screens: the today button has no room beside it.
+        d->Kyou(false);
         placeTwips(d, 120 + 2100 * i, 280, 1800, 330);
         dates_[i] = d;
     }

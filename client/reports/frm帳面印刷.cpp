@@ -146,7 +146,8 @@ void frm帳面印刷::build() {
     auto* period = newLedgerFrame(this, u"Frame3"_qs, u"対象期間"_qs, {7320, 120, 4335, 1335});
     for (int i = 0; i < 2; ++i) {
         auto* d = newPeriodDate(period, int16_t(i));
-        placeTwips(d, i == 0 ? 240 : 840, i == 0 ? 360 : 720, 2295, 255 + 60);
+        // Wide enough for the era row (era list and two-digit year) as for the western one.
+        placeTwips(d, i == 0 ? 240 : 840, i == 0 ? 360 : 720, 2460, 255 + 60);
         d->Out.connect([this, d](int16_t& key, int16_t&) { CursorIdou(*this, d, key); });
         refuseOutsidePeriod(d);
         dates_[size_t(i)] = d;

@@ -160,13 +160,15 @@ void MDIMain_Kaimo::showDataSourceDialog() {
 bool MDIMain_Kaimo::prepareCompany() {
     const QString version = sfSetUDT_FileVersion(openCompany());
     if (!version.isEmpty()) {
-        if (g会社.FileVersion > kNewestVersion)
+        if (g会社.FileVersion > kNewestVersion) {
             forms::msgBox(QStringLiteral("この会計データは、このプログラムより新しいバージョンのものです。開"
                                          "くことはできません。\n") +
                               version,
                           forms::mb::Exclamation);
-        else
+            leaveRefusedCompany();
+        } else {
             warn(version, " | Form_Activate Business.sfSetUDT_FileVersion");
+        }
         return false;
     }
     if (!sfVersion適合(openCompany()).isEmpty()) {
@@ -185,6 +187,21 @@ bool MDIMain_Kaimo::prepareCompany() {
     }
     dfDeleteTable(gLocalDBPath, QStringLiteral("T_推移表"), gDBPassword);
     return true;
+}
+
+// A refused company is not in use: the user chooses another one, after the frame's own login when
+// no one has logged in yet in this run. Until a company opens, the choice's キャンセル ends the
+// program, as when there is no company to offer.
+void MDIMain_Kaimo::leaveRefusedCompany() {
+    gConnectOK.clear();
+    // The record still holds the company open before: its name is not written into the refused row.
+    g会社.OK = false;
+    if (!gLoginOK) {
+        openOwnLogin();
+        return;
+    }
+    gLoginCancel = true;
+    companyScreens().openCompanyChoice();
 }
 
 void MDIMain_Kaimo::openOwnLogin() {

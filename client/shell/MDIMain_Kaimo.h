@@ -40,6 +40,7 @@ protected:
 private:
     void buildMenus();
     bool prepareCompany();
+    void leaveRefusedCompany();
     void ownLoginOut();
     bool workingScreenOpen() const;
     void shutDown();

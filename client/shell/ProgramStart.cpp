@@ -10,6 +10,7 @@
 #include "client/reports/試算表の推移表.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramFolder.h"
+#include "client/shell/ProgramVersion.h"
 #include "client/shell/SingleInstance.h"
 #include "client/shell/frmSplash_Kaimo.h"
 #include "common/ui/ToolkitMessageBox.h"
@@ -38,6 +39,9 @@ ProgramStart::~ProgramStart() {
 bool ProgramStart::start() {
     QApplication::setOrganizationName(QStringLiteral("Brelmar"));
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
+    // The settings keep the name above; the user meets the product's own name, on the frame and as the
+    // title of every box shown without one.
+    QApplication::setApplicationDisplayName(program_version::kProductName);
     // A second copy ends here, before it has touched any file of the running one.
     instance_ = std::make_unique<SingleInstance>(programFolder());
     if (!instance_->dfIsFirstInstance()) return false;

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include "runtime/report/Page.h"
 #include "runtime/report/PagePainter.h"
 #include "runtime/report/PdfTextMap.h"
+#include "runtime/report/PrinterSetup.h"
 #include "runtime/report/ReportFont.h"
 #include "runtime/report/Units.h"
 #include "runtime/vb/Error.h"
@@ -16,6 +18,16 @@ namespace report {
 namespace {
 
 constexpr int kPathAccessError = 75;
+
+// The walk, noting each page's characters on its way.
+PageWalk noting(const PageWalk& pages, PrintedCharacters& printed) {
+    return [&pages, &printed](const std::function<void(const Page&)>& page) {
+        pages([&](const Page& each) {
+            printed.add(each);
+            page(each);
+        });
+    };
+}
 
 }  // namespace
 
@@ -46,14 +58,24 @@ void writePdf(const Document& paper, const PageWalk& pages, const QString& path,
         writer.setTitle(title);
         writer.setResolution(kTwipsPerInch);
         writer.setPageLayout(QPageLayout(paper.pageSize, paper.orientation, QMarginsF()));
-        paintPages(writer, [&](const std::function<void(const Page&)>& page) {
-            pages([&](const Page& each) {
-                printed.add(each);
-                page(each);
-            });
-        });
+        paintPages(writer, noting(pages, printed));
     }
     repairTextMap(path, printed);
+}
+
+QString writePrintJob(const PrinterSetup& setup, const PageWalk& pages, const QString& path,
+                      const QString& title) {
+    PrintedCharacters printed;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        if (const QString refusal = applyPrinterSetup(setup, printer); !refusal.isEmpty()) return refusal;
+        printer.setDocName(title);
+        paintPages(printer, noting(pages, printed));
+    }
+    repairTextMap(path, printed);
+    return {};
 }
 
 }  // namespace report

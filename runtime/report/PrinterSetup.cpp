@@ -1,10 +1,10 @@
 #include "runtime/report/PrinterSetup.h"
 
 #include <QMarginsF>
-#include <QPrinterInfo>
 #include <array>
 #include <utility>
 
+#include "runtime/report/PrintSystem.h"
 #include "runtime/report/Units.h"
 #include "runtime/vb/Error.h"
 
@@ -54,7 +54,7 @@ int codeOfPaperSource(QPrinter::PaperSource source) {
     return 0;
 }
 
-bool printerExists(const QString& name) { return QPrinterInfo::availablePrinterNames().contains(name); }
+bool printerExists(const QString& name) { return printSystem().knows(name); }
 
 QString applyPrinterSetup(const PrinterSetup& setup, QPrinter& printer) {
     if (setup.プリンタ名.isEmpty()) return kNoPrinterText;

@@ -1,6 +1,8 @@
 #include "runtime/report/Report.h"
 
+#include <QFile>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <utility>
 
 #include "runtime/forms/MessageBox.h"
@@ -10,11 +12,28 @@
 #include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PdfOutput.h"
 #include "runtime/report/PreviewWindow.h"
+#include "runtime/report/PrintSystem.h"
 #include "runtime/report/RecordsetRows.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Error.h"
 
 namespace report {
+
+namespace {
+
+constexpr int kPathAccessError = 75;
+
+QString refusedJobQuestion(const QString& printer) {
+    return QStringLiteral("プリンター「%1」は印刷を受け付けませんでした。PDFファイルに出力しますか。")
+        .arg(printer);
+}
+
+QString waitingJobNotice(const QString& printer) {
+    return QStringLiteral("プリンター「%1」は一時停止中です。印刷はプリンターが再開されるまで待機します。")
+        .arg(printer);
+}
+
+}  // namespace
 
 Report::Report() = default;
 
@@ -150,11 +169,30 @@ QString Report::printReport() {
         forms::msgBox(missingPrinterNotice(name), forms::mb::OKOnly | forms::mb::Information);
         return printPdf(paper, pages);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    if (const QString refusal = applyPrinterSetup(printer_, printer); !refusal.isEmpty()) return refusal;
-    printer.setDocName(caption);
-    paintPages(printer, pages);
+    return printOnPrinter(pages);
+}
+
+// The job is written as the printer would print it (the document's paper, orientation and margins)
+// and handed to the print service, whose answer the operator hears: a refused job can go to a PDF
+// file instead, a job held by a paused printer is said to wait.
+QString Report::printOnPrinter(const PageWalk& pages) {
+    const QTemporaryDir folder;
+    if (!folder.isValid()) throw vb::Error(kPathAccessError);
+    const QString job = folder.filePath(QStringLiteral("job.pdf"));
+    if (const QString refusal = writePrintJob(printer_, pages, job, caption); !refusal.isEmpty())
+        return refusal;
+    const QString& name = printer_.プリンタ名;
+    const PrintJobOutcome outcome = printSystem().submit(name, job, caption, pageSizeOfCode(printer_.サイズ));
+    if (outcome.kind == PrintJobOutcome::Kind::Waiting)
+        forms::msgBox(waitingJobNotice(name), forms::mb::OKOnly | forms::mb::Information);
+    if (outcome.kind != PrintJobOutcome::Kind::Refused) return {};
+    if (forms::msgBox(refusedJobQuestion(name), forms::mb::YesNo | forms::mb::Exclamation) !=
+        forms::answer::Yes)
+        return {};
+    const QString path = choosePdfFile(caption);
+    if (path.isEmpty()) return {};
+    QFile::remove(path);
+    if (!QFile::copy(job, path)) throw vb::Error(kPathAccessError);
     return {};
 }
 

@@ -112,7 +112,9 @@ public:
     //
     // Prints every page on the document's printer, without a dialog. The program's PDF output
     // (PdfOutput.h) writes them to the PDF file the operator chooses (nothing when the choice is
-    // cancelled); a printer the system does not have is replaced by it, after a notice. Returns
+    // cancelled); a printer the system does not have is replaced by it, after a notice. A job the
+    // print service refuses is said, with the offer of the PDF output; a job a paused printer holds is
+    // said to wait. Returns
     // kNoPrinterText when the document has no printer; raises error 75 when the file cannot be written.
     QString printReport();
     // Writes every page to a PDF file on the document's paper, titled with the caption; raises error 75
@@ -129,6 +131,7 @@ private:
     // The paper of the output and its pages (see the outputs).
     PageWalk outputPages(Document& paper);
     QString printPdf(const Document& paper, const PageWalk& pages);
+    QString printOnPrinter(const PageWalk& pages);
     void previewClosed();
 
     std::vector<std::unique_ptr<Section>> sections_;

@@ -16,6 +16,7 @@
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ProgramStart.h"
 #include "client/shell/frmMain.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
@@ -469,6 +470,38 @@ QStringList Session::wholenessProblems(forms::Form& form) const {
                             .arg(text)
                             .arg(needed)
                             .arg(label->contentsRect().width());
+    }
+    return problems;
+}
+
+QStringList Session::dateRowProblems(forms::Form& form) const {
+    QStringList problems;
+    for (forms::Control* control : form.controls()) {
+        const auto* date = dynamic_cast<const sorvik::ControlHizuke*>(control);
+        if (!date || !date->isVisibleTo(&form)) continue;
+        const QString name =
+            control->name() +
+            (control->index() >= 0 ? QStringLiteral("(%1)").arg(control->index()) : QString());
+        for (const QWidget* part : date->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!part->isVisibleTo(date) || part->width() <= 0) continue;
+            // A caption label left empty takes no room.
+            if (const auto* label = qobject_cast<const QLabel*>(part); label && label->text().isEmpty())
+                continue;
+            const QString what = name + u' ' +
+                                 (part->objectName().isEmpty()
+                                      ? captionOf(part) + QStringLiteral(" (") +
+                                            QString::fromLatin1(part->metaObject()->className()) + u')'
+                                      : part->objectName());
+            if (!date->rect().contains(part->geometry()))
+                problems << what + QStringLiteral(" cut off by its date control");
+            else if (form.isVisible() && part->isVisible()) {
+                const QWidget* hit = screenshot::widgetAtCentreOf(*part);
+                if (hit && hit != part && !part->isAncestorOf(hit))
+                    problems << what + QStringLiteral(" covered by ") +
+                                    QString::fromLatin1(hit->metaObject()->className()) + u' ' +
+                                    hit->objectName();
+            }
+        }
     }
     return problems;
 }

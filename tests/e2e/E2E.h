@@ -194,6 +194,9 @@ protected:
     // What keeps a user from using a window whole: placed outside the workspace in view, a control
     // or a caption cut off, covered, or out of reach.
     QStringList wholenessProblems(forms::Form& form) const;
+    // What keeps a date control's row from being read whole: a part (box, unit label, weekday, era
+    // list, today button) outside the control or covered by another control.
+    QStringList dateRowProblems(forms::Form& form) const;
     // A picture of the frame as shown, under the build folder, named for the case and the moment.
     // A window of its own is pictured alone.
     QString screenshot(const QString& name, QWidget* window = nullptr);

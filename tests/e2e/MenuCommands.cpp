@@ -248,7 +248,7 @@ protected:
 
     // The further windows of the command, each from the one before, pictured and checked whole; then
     // closed, the last first.
-    void openFurther(const Command& c, forms::Form& form) {
+    void openFurther(const Command& c, forms::Form& form, bool eraDates) {
         std::vector<forms::Form*> opened;
         forms::Form* from = &form;
         QString path = QString::fromUtf16(c.caption);
@@ -264,7 +264,8 @@ protected:
             expectNoUnexpectedBoxes(path);
             if (!further) break;
             screenshot(QStringLiteral("%1-F%2-%3").arg(c.page).arg(c.key).arg(path), further);
-            const QStringList problems = wholenessProblems(*further);
+            QStringList problems = wholenessProblems(*further);
+            if (eraDates) problems += dateRowProblems(*further);
             EXPECT_TRUE(problems.isEmpty())
                 << path.toStdString() << ": " << problems.join(QStringLiteral("; ")).toStdString();
             opened.push_back(further);
@@ -284,40 +285,65 @@ protected:
                                      << unmet.join(QStringLiteral(" / ")).toStdString();
         expectNoUnexpectedBoxes(QString::fromUtf16(c.caption));
     }
+
+    // 日付の書式 set to 和暦 in 会社情報 and saved, by clicks.
+    void chooseEraDates() {
+        forms::Form* information = openFromMenu(1, 3);
+        ASSERT_NE(information, nullptr) << "会社情報";
+        QWidget* format = byName(information, QStringLiteral("ControlSPOption1"), 0);
+        ASSERT_NE(format, nullptr);
+        click(byCaption(format, QStringLiteral("和暦")));
+        click(byCaption(information, QStringLiteral("登録")));
+        ASSERT_TRUE(waitForMenu());
+        expectNoUnexpectedBoxes(QStringLiteral("和暦 chosen"));
+    }
+
+    void everyCommandOfThePage(const QString& shot, bool eraDates) {
+        for (const Command& c : commands()) {
+            if (c.page != GetParam()) continue;
+            const QString caption = QString::fromUtf16(c.caption);
+            SCOPED_TRACE(caption.toStdString());
+            forms::Form* form = open(c);
+            checkBoxes(c);
+            if (!c.form) {
+                EXPECT_EQ(form, nullptr) << "no window";
+                if (form) closeWindow(form);
+                continue;
+            }
+            if (!form) {
+                ADD_FAILURE() << "no window shown";
+                continue;
+            }
+            screenshot(shot + QStringLiteral("%1-F%2-%3").arg(c.page).arg(c.key).arg(caption));
+            QStringList problems = notReady(c, *form);
+            if (eraDates) problems += dateRowProblems(*form);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+            openFurther(c, *form, eraDates);
+            // The company choice and the data-source dialog replace the main menu, which comes back once
+            // they are left.
+            if (c.page == 1 && c.key >= 1 && c.key <= 2) {
+                click(byCaption(form, QStringLiteral("キャンセル")));
+                EXPECT_TRUE(waitForMenu()) << "the main menu comes back";
+            } else {
+                EXPECT_TRUE(closeWindow(form)) << "closed";
+            }
+            checkBoxes(c);
+        }
+    }
 };
 
 TEST_P(MenuCommands, EveryCommandOfThePageOpensItsWindowWholeAndReady) {
     firstStartToMainMenu();
     expectNoUnexpectedBoxes(QStringLiteral("first start"));
-    for (const Command& c : commands()) {
-        if (c.page != GetParam()) continue;
-        const QString caption = QString::fromUtf16(c.caption);
-        SCOPED_TRACE(caption.toStdString());
-        forms::Form* form = open(c);
-        checkBoxes(c);
-        if (!c.form) {
-            EXPECT_EQ(form, nullptr) << "no window";
-            if (form) closeWindow(form);
-            continue;
-        }
-        if (!form) {
-            ADD_FAILURE() << "no window shown";
-            continue;
-        }
-        screenshot(QStringLiteral("%1-F%2-%3").arg(c.page).arg(c.key).arg(caption));
-        const QStringList problems = notReady(c, *form);
-        EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
-        openFurther(c, *form);
-        // The company choice and the data-source dialog replace the main menu, which comes back once
-        // they are left.
-        if (c.page == 1 && c.key >= 1 && c.key <= 2) {
-            click(byCaption(form, QStringLiteral("キャンセル")));
-            EXPECT_TRUE(waitForMenu()) << "the main menu comes back";
-        } else {
-            EXPECT_TRUE(closeWindow(form)) << "closed";
-        }
-        checkBoxes(c);
-    }
+    everyCommandOfThePage(QString(), false);
+}
+
+// With era dates every date control shows its era row whole and uncovered.
+TEST_P(MenuCommands, EveryCommandOfThePageIsWholeWithEraDates) {
+    firstStartToMainMenu();
+    expectNoUnexpectedBoxes(QStringLiteral("first start"));
+    chooseEraDates();
+    everyCommandOfThePage(QStringLiteral("era-"), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuCommands, ::testing::Range(1, 8),

@@ -163,17 +163,24 @@ void frmプリンタの設定::formActivate() {
     forms::setMousePointer(forms::pointer::Default);
 }
 
-// The printer the dialog starts from: the current one; before anything has been printed in this run
-// there is none, and the document's own printer stands in (the PDF output when the system lacks it).
+// The printer the dialog starts from. The system's printer is never changed for a document, so the
+// document's printer is its own stored row; a document without one starts from the current printer.
+// A printer the system no longer has is named, and the PDF output stands in with its papers and bins.
 report::PrinterSetup frmプリンタの設定::shownPrinter() const {
-    report::PrinterSetup current = report::currentPrinter();
-    if (!current.プリンタ名.isEmpty()) return current;
-    const QStringList names = printerCatalog().printerNames();
-    current.プリンタ名 = names.contains(settings_.プリンタ名) ? settings_.プリンタ名 : report::kPdfPrinter;
-    current.サイズ = settings_.サイズ;
-    current.印刷の向き = settings_.印刷の向き;
-    current.給紙方法 = settings_.給紙方法;
-    return current;
+    report::PrinterSetup shown = report::currentPrinter();
+    if (!settings_.プリンタ名.isEmpty()) {
+        shown.プリンタ名 = settings_.プリンタ名;
+        shown.サイズ = settings_.サイズ;
+        shown.印刷の向き = settings_.印刷の向き;
+        shown.給紙方法 = settings_.給紙方法;
+    }
+    if (!printerCatalog().printerNames().contains(shown.プリンタ名)) {
+        if (!shown.プリンタ名.isEmpty())
+            forms::msgBox(report::missingPrinterNotice(shown.プリンタ名),
+                          forms::mb::OKOnly | forms::mb::Information);
+        shown.プリンタ名 = report::kPdfPrinter;
+    }
+    return shown;
 }
 
 QString frmプリンタの設定::fillControls() {
@@ -183,6 +190,7 @@ QString frmプリンタの設定::fillControls() {
             return {};
         }
         const report::PrinterSetup current = shownPrinter();
+        shown_ = current;
         printers_->clearItems();
         for (const QString& name : printerCatalog().printerNames()) printers_->addListItem(name);
         sfSelectListFromStrData(printers_, current.プリンタ名);
@@ -208,9 +216,8 @@ void frmプリンタの設定::printerClicked() {
 void frmプリンタの設定::refillPaperAndBin(const vb::Variant& device) {
     if (!sf用紙サイズリスト(papers_, device)) return;
     sf給紙方法リスト(bins_, device);
-    const report::PrinterSetup current = report::currentPrinter();
-    sfSelectListFromData(papers_, current.サイズ);
-    sfSelectListFromData(bins_, current.給紙方法);
+    sfSelectListFromData(papers_, shown_.サイズ);
+    sfSelectListFromData(bins_, shown_.給紙方法);
 }
 
 void frmプリンタの設定::accept() {

@@ -59,6 +59,7 @@ private:
 
     QString document_;
     プリンタ設定DataType settings_;
+    report::PrinterSetup shown_;  // the printer, paper and bin the dialog opened with
     bool loaded_ = false;
     forms::ListBox* printers_ = nullptr;
     forms::ComboBox* papers_ = nullptr;

@@ -10,6 +10,7 @@
 #include "client/import/M仕訳データ読込.h"
 #include "client/import/M副科目読込.h"
 #include "client/yearend/ui/ScreenParts.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
@@ -18,10 +19,13 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/PropertyBag.h"
+#include "runtime/forms/Yield.h"
 
 namespace {
 constexpr int kWidth = 6510;
 constexpr int kHeight = 4770;
+// The progress window is brought up to date (and a click on キャンセル taken) every so many lines.
+constexpr int32_t kLinesPerUpdate = 100;
 
 bool yes(const QString& question) { return forms::msgBox(question, forms::mb::YesNo) == forms::answer::Yes; }
 
@@ -84,7 +88,12 @@ void frmデータ読込::build() {
     placeTwips(progress_, 120, 3540, 6120, 300);
     buttons_[0]->Click.connect([this] { browse(); });
     buttons_[1]->Click.connect([this] { check(); });
-    buttons_[2]->Click.connect([this] { unload(); });
+    buttons_[2]->Click.connect([this] {
+        if (running_)
+            cancelRequested_ = true;
+        else
+            unload();
+    });
     buttons_[3]->Click.connect([this] { run(); });
     path_->Change.connect([this] { setIdle(); });
     setIdle();
@@ -118,7 +127,13 @@ void frmデータ読込::formResize() {
     if (widthTwips() > kWidth) setWidth(kWidth);
 }
 
-void frmデータ読込::formUnload(int16_t&) {
+void frmデータ読込::formUnload(int16_t& cancel) {
+    if (running_) {
+        // The screen closes once the import has stopped.
+        cancelRequested_ = true;
+        cancel = 1;
+        return;
+    }
     yearendui::storePosition(this);
     const QString saved = sfSaveForm値(this);
     if (!saved.isEmpty())
@@ -168,7 +183,11 @@ void frmデータ読込::check() {
         仕訳検証結果 result;
         if (failure.isEmpty()) {
             仕訳読込環境 env{kind_->Value() == 1 ? 仕訳データ種類::仕訳データ : 仕訳データ種類::仕訳データ2,
-                             g会社.部門設定 == 1, rights_.月ロック, ask, progress};
+                             g会社.部門設定 == 1,
+                             rights_.月ロック,
+                             ask,
+                             progress,
+                             {}};
             result = sf仕訳データ検証(path_->Text(), lists, env);
             failure = result.failure;
         }
@@ -180,6 +199,7 @@ void frmデータ読込::check() {
         if (result.reachedEnd()) clearLine();
         if (result.clean()) {
             checked_ = result.stamp;
+            checkedLines_ = result.lines;
             buttons_[3]->Enabled(true);
             kind_->Enabled(false);
         }
@@ -197,7 +217,7 @@ void frmデータ読込::check() {
         if (!yes(QStringLiteral("副科目設定データの読込をします"))) return;
         forms::setMousePointer(forms::pointer::Hourglass);
         const 副科目検証結果 result =
-            sf副科目データ検証(path_->Text(), lists, {g会社.部門設定, ask, progress});
+            sf副科目データ検証(path_->Text(), lists, {g会社.部門設定, ask, progress, {}});
         forms::setMousePointer(forms::pointer::Default);
         if (!result.failure.isEmpty()) {
             yearendui::warn(result.failure + QStringLiteral(" | sf副科目データ検証の呼び出しでエラー"));
@@ -206,6 +226,7 @@ void frmデータ読込::check() {
         if (result.reachedEnd()) clearLine();
         if (result.clean()) {
             checked_ = result.stamp;
+            checkedLines_ = result.lines;
             buttons_[3]->Enabled(true);
             kind_->Enabled(false);
         }
@@ -213,15 +234,49 @@ void frmデータ読込::check() {
     forms::msgBox(QStringLiteral("検証終了"));
 }
 
+void frmデータ読込::showProgress(int32_t lineNo) {
+    progress_->setValue(std::min(lineNo, progress_->maximum()));
+    if (lineNo % kLinesPerUpdate != 0 && lineNo != checkedLines_) return;
+    if (!cancelWindow_) {
+        forms::doEvents();
+        return;
+    }
+    const double fraction = std::min(1.0, double(lineNo) / progress_->maximum());
+    cancelWindow_->setLabel経過Caption(QString::number(qRound(fraction * 100)) + QStringLiteral("%"));
+    cancelWindow_->setProgressBar値(float(fraction));
+}
+
+void frmデータ読込::openCancelWindow() {
+    cancelWindow_ = new frmキャンセル;
+    cancelWindow_->setDestroyOnUnload(true);
+    cancelWindow_->キャンセルボタンクリック.connect([this] { cancelRequested_ = true; });
+    cancelWindow_->setCaption(QStringLiteral("データ読込中"));
+    cancelWindow_->showForm();
+    cancelWindow_->setLabel経過Caption(QStringLiteral("0%"));
+}
+
+void frmデータ読込::closeCancelWindow() {
+    if (!cancelWindow_) return;
+    cancelWindow_->キャンセルボタンクリック.disconnectAll();
+    cancelWindow_->unload();
+}
+
 void frmデータ読込::run() {
     if (!ready()) return;
+    // The check counted the lines: the bar fills as the import reaches the last of them.
+    progress_->setRange(0, std::max(checkedLines_, 1));
     progress_->setValue(0);
     const auto ask = [](const QString& question) { return yes(question); };
     const auto progress = [this](int32_t lineNo, const QString& text) {
         showLine(lineNo, text);
-        progress_->setMaximum(std::max(progress_->maximum(), lineNo));
-        progress_->setValue(lineNo);
+        showProgress(lineNo);
     };
+    const auto cancelled = [this] { return cancelRequested_; };
+    cancelRequested_ = false;
+    running_ = true;
+    for (auto* button : buttons_)
+        if (button != buttons_[2]) button->Enabled(false);
+    openCancelWindow();
     const QString db = gDataBase.M_MDB_Dir_Kaimo;
     forms::setMousePointer(forms::pointer::Hourglass);
     QString message;
@@ -231,19 +286,25 @@ void frmデータ読込::run() {
         message = sf読込リスト作成(db, gDBPassword, g会社.部門設定 == 1, lists);
         if (message.isEmpty()) {
             仕訳読込環境 env{kind_->Value() == 1 ? 仕訳データ種類::仕訳データ : 仕訳データ種類::仕訳データ2,
-                             g会社.部門設定 == 1, rights_.月ロック, ask, progress};
+                             g会社.部門設定 == 1,
+                             rights_.月ロック,
+                             ask,
+                             progress,
+                             cancelled};
             const 仕訳読込結果 result =
                 sf仕訳データ読込(path_->Text(), checked_, lists, env, db, gDBPassword, rights_.入力者ID);
             message = result.message;
             complete = result.ok;
         }
     } else {
-        const 副科目読込結果 result =
-            sf副科目データ読込(path_->Text(), checked_, {g会社.部門設定, ask, progress}, db, gDBPassword);
+        const 副科目読込結果 result = sf副科目データ読込(
+            path_->Text(), checked_, {g会社.部門設定, ask, progress, cancelled}, db, gDBPassword);
         message = result.message;
         complete = result.ok;
     }
     forms::setMousePointer(forms::pointer::Default);
+    closeCancelWindow();
+    running_ = false;
     progress_->setValue(0);
     if (complete) clearLine();
     forms::msgBox(message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "runtime/forms/Form.h"
 
 class QProgressBar;
+class frmキャンセル;
 namespace forms {
 class Label;
 }
@@ -31,7 +33,9 @@ struct データ読込権限 {
 
 // Reads a journal file (two layouts) or a sub-account file into the open company in two steps: a check
 // that writes nothing, then, only after a clean check of the same kind and file, the import, after
-// which the screen closes. Any change of the path returns to the idle state.
+// which the screen closes. Any change of the path returns to the idle state. A running import shows
+// the progress window with キャンセル; キャンセル, 閉じる or closing the screen stop it after the line
+// being read, and nothing is written.
 class frmデータ読込 : public forms::Form {
 public:
     explicit frmデータ読込(const データ読込権限& rights, QWidget* parent = nullptr);
@@ -62,6 +66,9 @@ private:
     void showLine(int32_t lineNo, const QString& text);
     // Labels that name a line are left only by a run that stopped there.
     void clearLine();
+    void showProgress(int32_t lineNo);
+    void openCancelWindow();
+    void closeCancelWindow();
 
     データ読込権限 rights_;
     ravisco::ControlSPOption* kind_ = nullptr;
@@ -70,6 +77,10 @@ private:
     forms::Label* lineNo_ = nullptr;
     forms::Label* lineText_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    ファイル印 checked_;  // the file as its clean check saw it
+    ファイル印 checked_;        // the file as its clean check saw it
+    int32_t checkedLines_ = 0;  // its lines: the progress bar's maximum
+    QPointer<frmキャンセル> cancelWindow_;
+    bool running_ = false;
+    bool cancelRequested_ = false;
     bool activated_ = false;
 };

@@ -356,14 +356,15 @@ void frm仕訳伝票::buildHeader() {
     combos_[0]->hide();
     auto* typeCaption = new forms::Label(this);
     typeCaption->setText(u"仕訳タイプ"_qs);
-    placeTwips(typeCaption, 6720, 840, 1000, 300);
-    placeTwips(combos_[1], 7680, 780, 1560, 330);
+    placeTwips(typeCaption, 7170, 840, 960, 300);
+    placeTwips(combos_[1], 8130, 780, 1560, 330);
 
     date_ = new sorvik::ControlHizuke(this);
     date_->InitProperties();
     date_->setName(u"ControlHizuke1"_qs);
     date_->Caption(u"日付"_qs);
-    placeTwips(date_, 3720, 420, 2900, 720);
+    // Wide enough for the era row (era list, two-digit year, weekday and 今日) as for the western one.
+    placeTwips(date_, 3720, 420, 3400, 720);
     date_->Change.connect([this] { dateChanged(); });
     date_->Out.connect([this](int16_t& keyCode, int16_t&) { walk(date_, keyCode); });
 
@@ -375,7 +376,7 @@ void frm仕訳伝票::buildHeader() {
         check->setIndex(int16_t(i));
         check->Caption(QString::fromUtf16(checkCaptions[i]));
         check->CaptionWidth(1100);
-        placeTwips(check, 9300 + 1500 * i, 780, 1440, 330);
+        placeTwips(check, 9750 + 1500 * i, 780, 1440, 330);
         check->Out.connect([this, check](int16_t& keyCode) { walk(check, keyCode); });
         check->DblClick.connect([this, i] { changeLockDblClick(i); });
         checks_[size_t(i)] = check;
@@ -383,10 +384,10 @@ void frm仕訳伝票::buildHeader() {
     periodicLabel_ = new forms::Label(this);
     periodicLabel_->setName(u"Label定時仕訳印"_qs);
     periodicLabel_->setText(u"定時仕訳印"_qs);
-    placeTwips(periodicLabel_, 12240, 540, 900, 300);
+    placeTwips(periodicLabel_, 12240, 480, 900, 300);
     periodicMark_ = new forms::ComboBox(this, 2);
     periodicMark_->setName(u"Combo定時仕訳印"_qs);
-    placeTwips(periodicMark_, 13140, 510, 1200, 330);
+    placeTwips(periodicMark_, 13140, 450, 1200, 330);
 
     lines_ = new repeater::DataRepeater(this);
     lines_->setName(u"DataRepeater1"_qs);

@@ -139,6 +139,20 @@ TEST_F(CompanyChoice, OpeningChecksTheOperatorAgainstTheChosenFile) {
     EXPECT_FALSE(screen->isLoaded());
 }
 
+// The compaction choice is the opened company's own: the one of the company open before goes.
+TEST_F(CompanyChoice, OpeningTakesTheChosenCompanysCompactionChoice) {
+    make(QStringLiteral("東西商事"), QStringLiteral("1"));
+    const std::pair<const char*, int> cases[] = {{"2", 2}, {"Null", 0}, {"1", 1}};
+    for (const auto& [stored, expected] : cases) {
+        gLocalConnection->execute(QStringLiteral("UPDATE T_Brelmar_KaimoDataBase SET CompactDatabase = ") +
+                                  QString::fromLatin1(stored));
+        gDataBase.CompactDatabase = expected == 1 ? 2 : 1;
+        open();
+        press(0);
+        EXPECT_EQ(gDataBase.CompactDatabase, expected) << stored;
+    }
+}
+
 TEST_F(CompanyChoice, AMarkedDeletedOperatorCannotOpenAndAMissingFileIsReported) {
     const QString path = make(QStringLiteral("東西商事"), QStringLiteral("1"));
     {

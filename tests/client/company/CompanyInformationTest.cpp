@@ -16,6 +16,7 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Label.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/Format.h"
 #include "tests/support/CompanyFile.h"
 #include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/ScriptedMessages.h"
@@ -111,6 +112,58 @@ TEST_F(CompanyInformation, ChecksComeInTheirOrderAndNothingIsStored) {
     EXPECT_EQ(messages.boxes->prompts.value(2), QStringLiteral("決算期が空白です"));
     EXPECT_EQ(vb::CStr(stored(QStringLiteral("会社名"))), QStringLiteral("東西商事"));
     EXPECT_TRUE(screen->isLoaded());
+}
+
+// What the wizard refuses as a 決算期, and a period that does not run forward, are refused with a
+// message before anything is written.
+TEST_F(CompanyInformation, APeriodNotRunningForwardAndA決算期OutOfRangeAreRefused) {
+    const QString endBeforeStart =
+        QStringLiteral("会計期間終了日は会計期間開始日より後の日付を入力して下さい");
+    const QString periodRange = QStringLiteral("決算期は1から9999までの数字で入力して下さい");
+    const struct {
+        const char* start;
+        const char* end;
+        const char* 決算期;
+        const QString& message;
+    } cases[] = {
+        {"2024/07/01", "2023/06/30", "5", endBeforeStart},
+        {"2024/07/01", "2024/07/01", "5", endBeforeStart},
+        {"2024/07/01", "2025/06/30", "0", periodRange},
+        {"2024/07/01", "2025/06/30", "10000", periodRange},
+    };
+    for (const auto& c : cases) {
+        open();
+        screen->date(0)->MyDate(QString::fromLatin1(c.start));
+        screen->date(1)->MyDate(QString::fromLatin1(c.end));
+        screen->box(6)->Text(QString::fromLatin1(c.決算期));
+        messages.boxes->prompts.clear();
+        press(0);
+        EXPECT_EQ(messages.boxes->prompts.value(0), c.message) << c.end << " " << c.決算期;
+        EXPECT_TRUE(screen->isLoaded());
+        EXPECT_EQ(
+            vb::CStr(vb::Format(stored(QStringLiteral("会計期間終了日")), QStringLiteral("yyyy/mm/dd"))),
+            QStringLiteral("2026/03/31"));
+        EXPECT_EQ(vb::CLng(stored(QStringLiteral("決算期"))), 5);
+        EXPECT_EQ(vb::CLng(registry(QStringLiteral("決算期"))), 1) << "the registry row is not touched";
+        screen.reset();
+    }
+}
+
+// A payables password can only be checked against a payables file: without one the box says so.
+TEST_F(CompanyInformation, APayablesPasswordWithoutAPayablesFileSaysThatNoneIsSet) {
+    open();
+    screen->box(10)->Text(QString());
+    screen->box(12)->Text(QStringLiteral("secret"));
+    press(0);
+    EXPECT_EQ(
+        messages.boxes->prompts.value(0),
+        QStringLiteral(
+            "支払業務データファイルが設定されていません。会社情報フォームの取引先MDBPathを設定して下さい。"));
+    EXPECT_TRUE(screen->isLoaded());
+    screen->box(10)->Text(QStringLiteral("/nonexistent/取引先.mdb"));
+    press(0);
+    EXPECT_EQ(messages.boxes->prompts.value(1),
+              QStringLiteral("取引先データファイルのパスワードと一致しません"));
 }
 
 TEST_F(CompanyInformation, InterimSettlementCannotBeDroppedWhileInterimSlipsExist) {

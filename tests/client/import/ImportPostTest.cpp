@@ -152,6 +152,72 @@ TEST_F(ImportPost, AFileChangedWhileItIsReadIsRefused) {
     EXPECT_EQ(count("T_仕訳伝票"), 0);
 }
 
+// A line the import could not post is refused by the check already, by its number and with the
+// field named; the import refuses it the same way and writes nothing.
+TEST_F(ImportPost, ALineTheTableCannotHoldIsRefusedByTheCheckByItsNumber) {
+    const QString longest(255, QChar(u'あ'));
+    QStringList layout2(22);
+    for (const auto& [at, value] : {std::pair{0, "*"},
+                                    {1, "2"},
+                                    {2, "2024/05/10"},
+                                    {4, "100"},
+                                    {6, "1000"},
+                                    {10, "1e39"},
+                                    {13, "200"},
+                                    {15, "1000"}})
+        layout2[at] = QString::fromLatin1(value);
+    const struct {
+        const char* what;
+        QString line;
+        仕訳データ種類 kind;
+        QString message;
+    } cases[] = {
+        {"a description of 256", journalLine({{f1::摘要, longest + u'い'}}), 仕訳データ種類::仕訳データ,
+         QStringLiteral("3行目の摘要が長すぎます。255文字までです。")},
+        {"SOH", journalLine({{f1::摘要, QStringLiteral("売上\x01")}}), 仕訳データ種類::仕訳データ,
+         QStringLiteral("3行目に制御文字が含まれています。")},
+        {"BEL", journalLine({{f1::摘要, QStringLiteral("\x07")}}), 仕訳データ種類::仕訳データ,
+         QStringLiteral("3行目に制御文字が含まれています。")},
+        {"TAB", journalLine({{f1::摘要, QStringLiteral("売\t上")}}), 仕訳データ種類::仕訳データ,
+         QStringLiteral("3行目に制御文字が含まれています。")},
+        {"ESC", journalLine({{f1::摘要, QStringLiteral("\x1b[0m")}}), 仕訳データ種類::仕訳データ,
+         QStringLiteral("3行目に制御文字が含まれています。")},
+        {"NUL", journalLine({{f1::摘要, QString(QChar(0)) + u'売'}}), 仕訳データ種類::仕訳データ,
+         QStringLiteral("3行目に制御文字が含まれています。")},
+        {"DEL in a skipped line", journalLine({{f1::区切り, "**"}, {f1::摘要, QStringLiteral("\x7f")}}),
+         仕訳データ種類::仕訳データ, QStringLiteral("3行目に制御文字が含まれています。")},
+        {"a rate no number field keeps", layout2.join(u','), 仕訳データ種類::仕訳データ2,
+         QStringLiteral("借方 3行目の税率データが不正です。")},
+    };
+    for (const auto& c : cases) {
+        env.kind = c.kind;
+        QStringList lines;
+        for (int i = 0; i < 2; ++i)
+            lines << (c.kind == 仕訳データ種類::仕訳データ
+                          ? journalLine({{f1::摘要, longest}})
+                          : QString(layout2.join(u',')).replace(u"1e39"_qs, u"8"_qs));
+        lines << c.line;
+        const QString path = write(lines);
+        QStringList questions;
+        env.ask = [&](const QString& question) {
+            questions << question;
+            return true;
+        };
+        const 仕訳検証結果 checked = sf仕訳データ検証(path, lists, env);
+        EXPECT_FALSE(checked.clean()) << c.what;
+        ASSERT_EQ(questions.size(), 1) << c.what << ": " << questions.join(u'|').toStdString();
+        EXPECT_TRUE(questions[0].startsWith(c.message)) << c.what << ": " << questions[0].toStdString();
+        const auto result = sf仕訳データ読込(path, checked.stamp, lists, env, company.path(), QString(), 7);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(result.message.startsWith(c.message)) << c.what << ": " << result.message.toStdString();
+        EXPECT_EQ(count("T_仕訳伝票"), 0) << c.what;
+        EXPECT_EQ(count("T_仕訳伝票明細"), 0) << c.what;
+    }
+    env.kind = 仕訳データ種類::仕訳データ;
+    const auto longestPosts = import(write({journalLine({{f1::摘要, longest}})}));
+    EXPECT_TRUE(longestPosts.ok) << "255 characters fit: " << longestPosts.message.toStdString();
+}
+
 TEST_F(ImportPost, EmptyPathDoesNothing) {
     const auto result = sf仕訳データ読込(QString(), {}, lists, env, company.path(), QString(), 7);
     EXPECT_TRUE(result.message.isEmpty());

@@ -253,14 +253,15 @@ protected:
     int outs = 0;
 };
 
-TEST_F(PrinterDialog, ShowsTheCurrentPrinterAndTheDocumentsMargins) {
+// The document's own row is shown, not the printer a document printed last left current.
+TEST_F(PrinterDialog, ShowsTheDocumentsOwnRow) {
     ASSERT_EQ(sfSetFrontEndプリンタ設定(u"試算表印刷"_qs, document(kKaimo, 1, 2, 7)), QString());
     open();
     EXPECT_EQ(dialog->printerList()->listCount(), 3);  // the PDF output first
-    EXPECT_EQ(dialog->printerList()->listIndex(), 1);  // the current printer
-    EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
-    EXPECT_EQ(dialog->binList()->currentText(), u"上段"_qs);
-    EXPECT_EQ(dialog->orientation()->Value(), 1);
+    EXPECT_EQ(dialog->printerList()->listIndex(), 2) << "the document's printer, not the current one";
+    EXPECT_EQ(dialog->paperList()->currentText(), u"Letter"_qs);
+    EXPECT_EQ(dialog->binList()->currentText(), u"自動選択"_qs);
+    EXPECT_EQ(dialog->orientation()->Value(), 2);
     EXPECT_EQ(dialog->margin(0)->Text(), u"360"_qs);
     EXPECT_EQ(dialog->margin(1)->Text(), u"720"_qs);
     EXPECT_EQ(dialog->margin(2)->Text(), u"100"_qs);
@@ -269,6 +270,38 @@ TEST_F(PrinterDialog, ShowsTheCurrentPrinterAndTheDocumentsMargins) {
     click(dialog->cancelButton());
     EXPECT_TRUE(closed(dialog));
     EXPECT_EQ(outs, 1);
+}
+
+// A document without a row of its own starts from the current printer.
+TEST_F(PrinterDialog, WithoutARowTheCurrentPrinterIsShown) {
+    open(u"未登録の帳票"_qs);
+    EXPECT_EQ(dialog->printerList()->listIndex(), 1);
+    EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
+    EXPECT_EQ(dialog->binList()->currentText(), u"上段"_qs);
+    EXPECT_TRUE(services.prompts().empty());
+}
+
+// A stored printer the system no longer has is named; the PDF output stands in, its papers and bins
+// listed and the document's paper, bin and margins chosen.
+TEST_F(PrinterDialog, AStoredPrinterThatIsGoneIsNamedAndThePdfOutputsListsAreFilled) {
+    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"試算表印刷"_qs, document(u"Removed Printer"_qs, 9, 1, 1)),
+              QString());
+    report::PrinterSetup gone;
+    gone.プリンタ名 = u"Removed Printer"_qs;
+    report::setCurrentPrinter(gone);
+    open();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(
+        services.prompts(),
+        std::vector<QString>{u"プリンター「Removed Printer」が見つかりません。PDFファイルに出力します。"_qs});
+    EXPECT_EQ(dialog->printerList()->listIndex(), 0);
+    EXPECT_EQ(dialog->printerList()->itemText(0), report::kPdfPrinter);
+    EXPECT_GE(dialog->paperList()->listCount(), 5);
+    EXPECT_EQ(dialog->paperList()->currentText(), u"A4"_qs);
+    EXPECT_GE(dialog->binList()->listCount(), 1);
+    EXPECT_EQ(dialog->binList()->currentText(), u"上段"_qs);
+    EXPECT_EQ(dialog->margin(1)->Text(), u"720"_qs);
+    renderPng(dialog, u"printer-settings-gone"_qs);
 }
 
 TEST_F(PrinterDialog, OkAppliesAndStoresTheChoice) {

@@ -6,13 +6,18 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "client/context/ProgramGlobals.h"
 #include "client/import/ui/frmデータ読込.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/forms/CommandButton.h"
 #include "runtime/forms/Forms.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
@@ -184,6 +189,54 @@ TEST_F(ImportScreen, RunWritesTheCheckedSlipsAndNamesHowMany) {
     EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("2枚の伝票を読込ました")});
     EXPECT_EQ(slips(), 2);
     EXPECT_TRUE(forms::loadedForms().empty());
+}
+
+// A long import: its bar runs up to the lines the check counted, and the progress window's キャンセル or
+// the screen's 閉じる stops it with nothing written.
+TEST_F(ImportScreen, ARunningImportShowsItsShareOfTheCheckedLinesAndCanBeCancelled) {
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i) lines << journalLine({});
+    journalFile(lines);
+    const struct {
+        const char* what;
+        std::function<QWidget*(frmデータ読込&, frmキャンセル&)> stop;
+    } cases[] = {
+        {"キャンセル", [](frmデータ読込&, frmキャンセル& window) -> QWidget* { return window.Command1; }},
+        {"閉じる", [](frmデータ読込& screen, frmキャンセル&) -> QWidget* { return screen.button(2); }},
+    };
+    for (const auto& c : cases) {
+        frmデータ読込* screen = open(kEntry, 1);
+        messages.boxes->answers = kJournalCheck;
+        click(screen->button(1));
+        ASSERT_TRUE(screen->ready()) << messages.boxes->prompts.join(u'\n').toStdString();
+        messages.boxes->prompts.clear();
+        auto* bar = screen->findChild<QProgressBar*>();
+        int maximum = 0, value = 0;
+        bool windowShown = false;
+        QTimer::singleShot(0, [&] {
+            maximum = bar->maximum();
+            value = bar->value();
+            frmキャンセル* window = nullptr;
+            for (forms::Form* form : forms::loadedForms())
+                if (form->name() == QStringLiteral("frmキャンセル"))
+                    window = static_cast<frmキャンセル*>(form);
+            windowShown = window && window->isVisible();
+            if (windowShown) {
+                screenshot::save(*window, QStringLiteral("import_cancel_window"));
+                QTest::mouseClick(c.stop(*screen, *window), Qt::LeftButton);
+            }
+        });
+        click(screen->button(3));
+        EXPECT_TRUE(windowShown) << c.what << ": the progress window with キャンセル";
+        EXPECT_EQ(maximum, 1000) << c.what << ": the checked lines";
+        EXPECT_EQ(value, 100) << c.what << ": the first update";
+        ASSERT_EQ(messages.boxes->prompts.size(), 1) << c.what;
+        EXPECT_TRUE(messages.boxes->prompts[0].startsWith(QStringLiteral("読込はキャンセルされました。")))
+            << messages.boxes->prompts[0].toStdString();
+        EXPECT_TRUE(messages.boxes->prompts[0].contains(QStringLiteral("伝票は1枚も読込まれていません")));
+        EXPECT_EQ(slips(), 0) << c.what << ": all or nothing";
+        EXPECT_TRUE(forms::loadedForms().empty()) << c.what;
+    }
 }
 
 TEST_F(ImportScreen, LabelsAreEmptyAtTheEndOfTheFileAndKeepTheLineOfAStop) {
