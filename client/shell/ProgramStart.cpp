@@ -39,9 +39,9 @@ ProgramStart::~ProgramStart() {
 bool ProgramStart::start() {
     QApplication::setOrganizationName(QStringLiteral("Brelmar"));
     QApplication::setApplicationName(QStringLiteral("Kaimo"));
-    // The settings keep the name above; the user meets the product's own name, on the frame and as the
-    // title of every box shown without one.
-    QApplication::setApplicationDisplayName(program_version::kProductName);
+    // The settings keep the name above; the user meets the product's own name as the title of every
+    // box shown without one, as on the frame.
+    forms::setProgramTitle(program_version::kProductName);
     // A second copy ends here, before it has touched any file of the running one.
     instance_ = std::make_unique<SingleInstance>(programFolder());
     if (!instance_->dfIsFirstInstance()) return false;

@@ -1,8 +1,8 @@
 #include "runtime/forms/InputBox.h"
 
-#include <QGuiApplication>
 #include <QInputDialog>
 
+#include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Yield.h"
 
 namespace forms {
@@ -37,12 +37,12 @@ std::shared_ptr<InputBoxService> setInputBoxService(std::shared_ptr<InputBoxServ
 }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    const QString shownTitle = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
     return inputBoxService().show({prompt, shownTitle, defaultText});
 }
 
 QString passwordBox(const QString& prompt, const QString& title) {
-    const QString shownTitle = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
     return inputBoxService().show({prompt, shownTitle, QString(), true});
 }
 

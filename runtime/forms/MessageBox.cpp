@@ -113,8 +113,22 @@ std::shared_ptr<MessageBoxService> setMessageBoxService(std::shared_ptr<MessageB
     return previous;
 }
 
+namespace {
+QString& programTitleSetting() {
+    static QString title;
+    return title;
+}
+}  // namespace
+
+void setProgramTitle(const QString& title) { programTitleSetting() = title; }
+
+QString programTitle() {
+    const QString& title = programTitleSetting();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
 int msgBox(const QString& prompt, int buttons, const QString& title) {
-    const QString shownTitle = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
     return messageBoxService().show({prompt, buttons, shownTitle});
 }
 

@@ -63,7 +63,13 @@ MessageBoxService& messageBoxService();
 // Installs a service; nullptr brings back the Qt message box. Returns the one it replaces.
 std::shared_ptr<MessageBoxService> setMessageBoxService(std::shared_ptr<MessageBoxService> service);
 
-// Shows a message box; an empty title gives the application's display name.
+// The title of a box shown without one: the program's own name, set once at start-up (the
+// application's name until then). Kept apart from Qt's display name, which Qt would append to the
+// title of every window.
+void setProgramTitle(const QString& title);
+QString programTitle();
+
+// Shows a message box; an empty title gives the program's title.
 int msgBox(const QString& prompt, int buttons = mb::OKOnly, const QString& title = {});
 
 }  // namespace forms

@@ -21,7 +21,7 @@ TEST(installToolkitMessageBox, TheToolkitsMessagesBecomeMessageBoxes) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].prompt, u"strKeyが重複しています ID 2 売掛金"_s);
     EXPECT_EQ(services.messages[0].buttons, 0);
-    EXPECT_EQ(services.messages[0].title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(services.messages[0].title, forms::programTitle());
 }
 
 }  // namespace

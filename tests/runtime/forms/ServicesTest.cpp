@@ -29,7 +29,7 @@ TEST(ScriptedServices, RecordsMessageBoxesAndAnswersThem) {
     EXPECT_EQ(scripted.messages[0].title, QStringLiteral("ご確認下さい"));
     EXPECT_EQ(scripted.messages[0].icon(), forms::mb::Question);
     EXPECT_EQ(scripted.messages[0].buttonSet(), forms::mb::YesNo);
-    EXPECT_EQ(scripted.messages[1].title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(scripted.messages[1].title, forms::programTitle());
     EXPECT_EQ(scripted.prompts()[2], QStringLiteral("終了"));
 }
 
