@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "e2e/E2E.h"
+
+namespace forms {
+class Form;
+class ScriptedServices;
+struct MessageBoxRequest;
+}  // namespace forms
+
+namespace walk {
+
+class CrashLog;
+class ModalGuard;
+
+// A command of the main menu: its page and F-key (0: the メモ button, clicked).
+struct MenuCommand {
+    int page;
+    int key;
+    QString caption;
+};
+
+// What the walk found: the kind of fault, where, and what it saw.
+struct Finding {
+    QString kind;  // "box", "english", "placement", "alt-key", "date-zero"
+    QString window;
+    long step = 0;
+    QString text;
+};
+
+// A control of a window that opened a further window when clicked, found again by its place.
+struct Opener {
+    QPointer<forms::Form> window;
+    QString name;
+    int index = -1;
+    QString caption;
+};
+
+// The random walk through the program: every main-menu window opened in turn and given random keys
+// and clicks from one seed, its further windows opened and closed twice, then closed; some opened
+// again. The run is the same for the same seed.
+class RandomWalk : public e2e::Session {
+protected:
+    RandomWalk();
+    ~RandomWalk() override;
+
+    // The company the walk runs on: slips in three departments, templates, payables, logged into.
+    void prepareCompany();
+    // The walk itself, `events` random keys and clicks spread over the windows.
+    void walk(uint32_t seed, int events);
+    const std::vector<Finding>& findings() const { return findings_; }
+
+private:
+    void walkWindow(const MenuCommand& command, int events);
+    forms::Form* openCommand(const MenuCommand& command);
+    void randomEvents(QPointer<forms::Form>& window, const MenuCommand& command, int events);
+    void oneEvent();
+    void randomKey(QWidget* target);
+    void randomClick();
+    void reopenFurtherWindows();
+    void closeFurtherWindows(forms::Form* window);
+    bool closeBy(forms::Form* window, bool closeBox);
+    void lookAtNewWindows();
+    void checkPlacement(forms::Form& form);
+    void onBox(const forms::MessageBoxRequest& request);
+    void note(const QString& kind, const QString& text);
+    void step(const QString& what);
+    bool backAtMenu();
+
+    // The windows the walk may reach now: the window under test and the ones it opened.
+    std::vector<QWidget*> reachable() const;
+    QWidget* keyTarget() const;
+    QString where() const;
+
+    std::mt19937 rng_;
+    std::mt19937 boxRng_;
+    std::unique_ptr<forms::ScriptedServices> boxes_;
+    std::unique_ptr<CrashLog> log_;
+    std::unique_ptr<ModalGuard> guard_;
+    std::vector<Finding> findings_;
+    QPointer<forms::Form> window_;
+    QString windowCaption_;
+    std::vector<QPointer<forms::Form>> known_;
+    std::vector<Opener> openers_;
+    Opener lastClicked_;
+    long steps_ = 0;
+    QString scratch_;
+};
+
+// Whether a box reports a fault of the program rather than telling its user something: an error
+// line (a procedure, its error number and the description, tab-separated), a chain of procedures
+// (" | "), or English text.
+bool isInternalErrorText(const QString& text);
+bool hasEnglishText(const QString& text);
+
+}  // namespace walk
