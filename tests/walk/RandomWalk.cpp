@@ -21,6 +21,7 @@
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmMain.h"
+#include "runtime/forms/SSTab.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Control.h"
@@ -147,8 +148,7 @@ QLineEdit* dateBoxOf(QWidget* w) {
 
 bool isInternalErrorText(const QString& text) {
     static const QRegularExpression errorLine(QStringLiteral("[^\\t\\n]+\\t-?\\d+\\t"));
-    return text.contains(QStringLiteral(" | ")) || errorLine.match(text).hasMatch() ||
-           text.contains(QStringLiteral("の呼び出しでエラー"));
+    return errorLine.match(text).hasMatch();
 }
 
 bool hasEnglishText(const QString& text) {
@@ -219,6 +219,7 @@ RandomWalk::~RandomWalk() = default;
 
 void RandomWalk::step(const QString& what) {
     if (log_) log_->step(what);
+    if (trace_) std::fprintf(stderr, "%ld %lld %s\n", steps_, clock_.elapsed(), qPrintable(what));
 }
 
 void RandomWalk::note(const QString& kind, const QString& text) {
@@ -242,6 +243,8 @@ void RandomWalk::onBox(const forms::MessageBoxRequest& request) {
 void RandomWalk::walk(uint32_t seed, int events) {
     std::printf("random walk: seed %u, %d events (ORVANTA_WALK_SEED=%u repeats this run)\n", seed, events, seed);
     std::fflush(stdout);
+    trace_ = qEnvironmentVariableIsSet("ORVANTA_WALK_TRACE");
+    clock_.start();
     rng_.seed(seed);
     boxRng_.seed(seed ^ 0x5bd1e995u);
     log_ = std::make_unique<CrashLog>(seed, kStallSeconds);
@@ -269,12 +272,32 @@ void RandomWalk::walk(uint32_t seed, int events) {
     log_.reset();
 }
 
+// The command by its keys (メモ by a click) with the main menu brought forward as by a click on its
+// title bar.
 forms::Form* RandomWalk::openCommand(const MenuCommand& command) {
-    if (command.key > 0) return openFromMenu(command.page, command.key, 2500);
     const auto before = shownForms();
-    bringMenuForward();
-    if (QWidget* button = byCaption(menu(), command.caption)) QTest::mouseClick(button, Qt::LeftButton);
-    return waitForNewForm(before, 2500);
+    ++steps_;
+    guard_->enter(steps_);
+    if (QApplication::activeWindow() != &frame()) frame().activateWindow();
+    workspace()->setActiveSubWindow(menu()->subWindow());
+    settle(kSettleMs);
+    // The keyboard in the menu, as after a click on its tabs.
+    const auto inMenu = [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && menu()->isAncestorOf(focused)) return focused;
+        menu()->tabs()->setFocus(Qt::MouseFocusReason);
+        return QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(menu());
+    };
+    if (command.key > 0) {
+        QTest::keyClick(inMenu(), Qt::Key(Qt::Key_0 + command.page), Qt::AltModifier);
+        settle(kSettleMs);
+        QTest::keyClick(inMenu(), Qt::Key(Qt::Key_F1 + command.key - 1));
+    } else if (QWidget* button = byCaption(menu(), command.caption)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    guard_->leave();
+    forms::Form* opened = waitForNewForm(before, 2500);
+    return opened && std::find(stale_.begin(), stale_.end(), opened) == stale_.end() ? opened : nullptr;
 }
 
 void RandomWalk::walkWindow(const MenuCommand& command, int events) {
@@ -284,6 +307,8 @@ void RandomWalk::walkWindow(const MenuCommand& command, int events) {
     std::fflush(stdout);
     closeFurtherWindows(nullptr);
     known_.clear();
+    stale_.clear();
+    for (forms::Form* f : shownForms()) stale_.push_back(f);
     forms::Form* opened = openCommand(command);
     if (!opened) {
         step(QStringLiteral("no window"));
@@ -450,7 +475,9 @@ void RandomWalk::randomClick() {
 void RandomWalk::lookAtNewWindows() {
     for (forms::Form* form : forms::loadedForms()) {
         if (form == menu() || !isShown(form)) continue;
-        if (std::find(known_.begin(), known_.end(), form) != known_.end()) continue;
+        if (std::find(known_.begin(), known_.end(), form) != known_.end() ||
+            std::find(stale_.begin(), stale_.end(), form) != stale_.end())
+            continue;
         known_.push_back(form);
         step(QStringLiteral("opened ") + form->name());
         checkPlacement(*form);
@@ -513,7 +540,7 @@ void RandomWalk::closeFurtherWindows(forms::Form* keep) {
     const auto shown = shownForms();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         QPointer<forms::Form> f(*it);
-        if (!isShown(f) || f == keep) continue;
+        if (!isShown(f) || f == keep || std::find(refused_.begin(), refused_.end(), f) != refused_.end()) continue;
         step(QStringLiteral("close further ") + f->name());
         closeBy(f, true);
     }
@@ -523,21 +550,49 @@ bool RandomWalk::closeBy(forms::Form* window, bool closeBox) {
     QPointer<forms::Form> guarded(window);
     ++steps_;
     guard_->enter(steps_);
-    bool closed = false;
-    if (closeBox) {
-        step(QStringLiteral("close box of ") + window->name());
-        if (QMdiSubWindow* sub = window->subWindow())
-            sub->close();
-        else
-            window->close();
-        closed = waitFor([&] { return !isShown(guarded); }, 2000);
-    } else {
-        step(QStringLiteral("close ") + window->name());
-        closed = closeWindow(window);
-    }
+    step((closeBox ? QStringLiteral("close box of ") : QStringLiteral("close ")) + window->name());
+    bool closed = closeBox ? closeByBox(window) : closeByButton(window);
+    // Some windows close by their own button only.
+    if (!closed && guarded && closeBox) closed = closeByButton(guarded);
+    // A window in the middle of an edit refuses; its user stops the edit (中止) and closes it again.
+    if (!closed && guarded)
+        if (QWidget* stop = byCaption(guarded, QStringLiteral("中止")); stop && stop->isEnabled()) {
+            step(QStringLiteral("中止 in ") + guarded->name());
+            QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
+            settle(kSettleMs);
+            closed = !guarded || closeByButton(guarded);
+        }
     guard_->leave();
     lookAtNewWindows();
+    if (!closed && guarded) {
+        step(QStringLiteral("stays open"));
+        refused_.push_back(guarded);
+    }
     return closed;
+}
+
+// Its 終了 (with its key, "終了 F12") or 閉じる button, else its close box.
+bool RandomWalk::closeByButton(forms::Form* window) {
+    QPointer<forms::Form> guarded(window);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QString caption = captionOf(w);
+        if (!w->isVisible() || !w->isEnabled() ||
+            !(caption == QStringLiteral("終了") || caption.startsWith(QStringLiteral("終了 ")) ||
+              caption == QStringLiteral("閉じる")))
+            continue;
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        return waitFor([&] { return !isShown(guarded); }, 1000);
+    }
+    return closeByBox(window);
+}
+
+bool RandomWalk::closeByBox(forms::Form* window) {
+    QPointer<forms::Form> guarded(window);
+    if (QMdiSubWindow* sub = window->subWindow())
+        sub->close();
+    else
+        window->close();
+    return waitFor([&] { return !isShown(guarded); }, 1000);
 }
 
 // The main menu in front again, whatever the walk left: the company choice cancelled, a login

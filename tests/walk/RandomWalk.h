@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,8 @@ private:
     void reopenFurtherWindows();
     void closeFurtherWindows(forms::Form* window);
     bool closeBy(forms::Form* window, bool closeBox);
+    bool closeByBox(forms::Form* window);
+    bool closeByButton(forms::Form* window);
     void lookAtNewWindows();
     void checkPlacement(forms::Form& form);
     void onBox(const forms::MessageBoxRequest& request);
@@ -89,15 +92,20 @@ private:
     QPointer<forms::Form> window_;
     QString windowCaption_;
     std::vector<QPointer<forms::Form>> known_;
+    // Windows a window before left open (they refused to close): neither walked nor new.
+    std::vector<QPointer<forms::Form>> stale_;
+    // Windows that refused to close: not asked again.
+    std::vector<QPointer<forms::Form>> refused_;
     std::vector<Opener> openers_;
     Opener lastClicked_;
+    QElapsedTimer clock_;
     long steps_ = 0;
+    bool trace_ = false;  // every step written to standard error (ORVANTA_WALK_TRACE)
     QString scratch_;
 };
 
-// Whether a box reports a fault of the program rather than telling its user something: an error
-// line (a procedure, its error number and the description, tab-separated), a chain of procedures
-// (" | "), or English text.
+// Whether a box reports a fault of the program rather than telling its user something: it holds an
+// error line (a procedure, its error number and the description, tab-separated), or English text.
 bool isInternalErrorText(const QString& text);
 bool hasEnglishText(const QString& text);
 
