@@ -37,8 +37,6 @@ namespace {
 constexpr int kStallSeconds = 90;
 // The program runs its pending work between two steps for this long.
 constexpr int kSettleMs = 15;
-// A window that closed itself under the walk is opened again this often, then left.
-constexpr int kReopensAfterClose = 2;
 
 // Every command of the main menu, in the order walked: the screens that change the company's data
 // wholesale (page 7) and the ones that replace the menu itself (company choice, data source) last.
@@ -331,11 +329,11 @@ void RandomWalk::walkWindow(const MenuCommand& command, int events) {
 }
 
 void RandomWalk::randomEvents(QPointer<forms::Form>& window, const MenuCommand& command, int events) {
-    int reopened = 0;
     for (int i = 0; i < events && running(); ++i) {
+        // A window closed under the walk (by its 終了 key, say) is opened again for the rest.
         if (!isShown(window)) {
             closeFurtherWindows(nullptr);
-            if (!backAtMenu() || ++reopened > kReopensAfterClose) return;
+            if (!backAtMenu()) return;
             step(QStringLiteral("open again ") + commandName(command));
             forms::Form* again = openCommand(command);
             if (!again) return;
@@ -491,25 +489,35 @@ void RandomWalk::lookAtNewWindows() {
     }
 }
 
+// A window opens where its user sees it: inside the workspace as it is shown, without scrolling it
+// (one larger than the workspace at least with its top left corner in view); a window of its own
+// inside the screen.
 void RandomWalk::checkPlacement(forms::Form& form) {
     settle(kSettleMs);
     if (!isShown(&form)) return;
-    if (form.subWindow()) {
-        for (const QString& problem : wholenessProblems(form))
-            if (problem.contains(QStringLiteral("beyond the workspace")) || problem.contains(QStringLiteral("minimised")))
-                note(QStringLiteral("placement"), form.name() + QStringLiteral(": ") + problem);
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (QMdiSubWindow* sub = form.subWindow()) {
+        const QRect shown = sub->geometry();
+        const QRect view(QPoint(0, 0), workspace()->viewport()->size());
+        step(QStringLiteral("%1 at %2 in %3").arg(form.name(), text(shown), text(view)));
+        const auto inView = [](int start, int length, int viewLength) {
+            return start >= 0 && (length <= viewLength ? start + length <= viewLength : start == 0);
+        };
+        if (sub->isMinimized() || !inView(shown.x(), shown.width(), view.width()) ||
+            !inView(shown.y(), shown.height(), view.height()))
+            note(QStringLiteral("placement"), QStringLiteral("%1 at %2 in a workspace of %3×%4")
+                                                  .arg(form.name(), text(shown))
+                                                  .arg(view.width())
+                                                  .arg(view.height()));
         return;
     }
     if (!form.isWindow()) return;
     const QRect available = form.screen()->availableGeometry();
-    const QRect shown = form.frameGeometry();
-    if (!available.contains(shown))
-        note(QStringLiteral("placement"), QStringLiteral("%1: window at %2,%3 %4×%5 beyond the screen")
-                                              .arg(form.name())
-                                              .arg(shown.x())
-                                              .arg(shown.y())
-                                              .arg(shown.width())
-                                              .arg(shown.height()));
+    if (!available.contains(form.frameGeometry()))
+        note(QStringLiteral("placement"), QStringLiteral("%1, a window of its own, at %2 beyond the screen %3")
+                                              .arg(form.name(), text(form.frameGeometry()), text(available)));
 }
 
 // The further windows found during the walk, each opened again and closed twice: first by its
