@@ -21,12 +21,12 @@
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmMain.h"
-#include "runtime/forms/SSTab.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
+#include "runtime/forms/SSTab.h"
 #include "support/widgets/ScriptedServices.h"
 
 namespace walk {
@@ -68,7 +68,9 @@ struct Stroke {
     bool paste = false;
 };
 
-Stroke press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}, false}; }
+Stroke press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {key, modifiers, {}, false};
+}
 
 std::vector<Stroke> strokesOf(int kind) {
     std::vector<Stroke> strokes;
@@ -80,8 +82,9 @@ std::vector<Stroke> strokesOf(int kind) {
                 strokes.push_back({Qt::Key_unknown, Qt::NoModifier, kana, false});
             break;
         case 1:  // moving
-            for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
-                              Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End})
+            for (Qt::Key k :
+                 {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
+                  Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End})
                 strokes.push_back(press(k));
             strokes.push_back(press(Qt::Key_Backtab, Qt::ShiftModifier));
             break;
@@ -95,8 +98,8 @@ std::vector<Stroke> strokesOf(int kind) {
             for (char c = '0'; c <= '9'; ++c) strokes.push_back(press(Qt::Key(c), Qt::AltModifier));
             break;
         case 4:  // pasted text with a tab and a line break
-            for (const QString& text : {QStringLiteral("1000\t500\n"), QStringLiteral("摘要\tﾃｽﾄ\n2"),
-                                        QStringLiteral("\n\t613\n")})
+            for (const QString& text :
+                 {QStringLiteral("1000\t500\n"), QStringLiteral("摘要\tﾃｽﾄ\n2"), QStringLiteral("\n\t613\n")})
                 strokes.push_back({Qt::Key_V, Qt::ControlModifier, text, true});
             break;
         default:
@@ -115,7 +118,8 @@ QString describe(const QWidget* w) {
             names << c->name() + (c->index() >= 0 ? QStringLiteral("(%1)").arg(c->index()) : QString());
     const forms::Form* form = nullptr;
     for (const QWidget* p = w; p && !form; p = p->parentWidget()) form = qobject_cast<const forms::Form*>(p);
-    const QString own = names.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : names.join(u'<');
+    const QString own =
+        names.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : names.join(u'<');
     return (form ? form->name() + u':' : QString()) + own;
 }
 
@@ -161,7 +165,8 @@ bool hasEnglishText(const QString& text) {
 // it, so that the step returns. Its keys come from a generator seeded by the step, so a run repeats.
 class ModalGuard : public QObject {
 public:
-    ModalGuard(uint32_t seed, std::function<void(const QString&)> step) : seed_(seed), step_(std::move(step)) {
+    ModalGuard(uint32_t seed, std::function<void(const QString&)> step)
+        : seed_(seed), step_(std::move(step)) {
         timer_.setInterval(25);
         connect(&timer_, &QTimer::timeout, this, [this] { look(); });
         timer_.start();
@@ -224,8 +229,8 @@ void RandomWalk::note(const QString& kind, const QString& text) {
     for (const Finding& f : findings_)
         if (f.kind == kind && f.window == windowCaption_ && f.text == text) return;
     findings_.push_back({kind, windowCaption_, steps_, text});
-    std::fprintf(stderr, "random walk: %s in %s at step %ld: %s\n", qPrintable(kind), qPrintable(windowCaption_),
-                 steps_, qPrintable(text));
+    std::fprintf(stderr, "random walk: %s in %s at step %ld: %s\n", qPrintable(kind),
+                 qPrintable(windowCaption_), steps_, qPrintable(text));
 }
 
 void RandomWalk::onBox(const forms::MessageBoxRequest& request) {
@@ -239,7 +244,8 @@ void RandomWalk::onBox(const forms::MessageBoxRequest& request) {
 }
 
 void RandomWalk::walk(uint32_t seed, int events) {
-    std::printf("random walk: seed %u, %d events (ORVANTA_WALK_SEED=%u repeats this run)\n", seed, events, seed);
+    std::printf("random walk: seed %u, %d events (ORVANTA_WALK_SEED=%u repeats this run)\n", seed, events,
+                seed);
     std::fflush(stdout);
     trace_ = qEnvironmentVariableIsSet("ORVANTA_WALK_TRACE");
     clock_.start();
@@ -315,7 +321,8 @@ void RandomWalk::walkWindow(const MenuCommand& command, int events) {
     window_ = opened;
     windowCaption_ += u' ' + opened->name();
     known_.push_back(opened);
-    if (!opened->subWindow()) note(QStringLiteral("placement"), QStringLiteral("a window of its own, outside the workspace"));
+    if (!opened->subWindow())
+        note(QStringLiteral("placement"), QStringLiteral("a window of its own, outside the workspace"));
     checkPlacement(*opened);
     openers_.clear();
     randomEvents(window_, command, events);
@@ -394,8 +401,8 @@ void RandomWalk::randomKey(QWidget* target) {
         if (dateBox) QTest::keyClick(dateBox, Qt::Key_5);
         guard_->leave();
         if (dateBox && dateBox->hasFocus() && !dateBox->text().contains(u'5'))
-            note(QStringLiteral("date-zero"), QStringLiteral("%1 shows \"%2\" after 0 and 5")
-                                                  .arg(describe(dateBox), dateBox->text()));
+            note(QStringLiteral("date-zero"),
+                 QStringLiteral("%1 shows \"%2\" after 0 and 5").arg(describe(dateBox), dateBox->text()));
         return;
     }
     auto* edit = qobject_cast<QLineEdit*>(target);
@@ -439,9 +446,9 @@ void RandomWalk::randomClick() {
         const int rows = view->model()->rowCount(view->rootIndex());
         const int columns = view->model()->columnCount(view->rootIndex());
         if (rows > 0 && columns > 0) {
-            const QModelIndex cell =
-                view->model()->index(std::uniform_int_distribution<int>(0, std::min(rows, 30) - 1)(rng_),
-                                     std::uniform_int_distribution<int>(0, columns - 1)(rng_), view->rootIndex());
+            const QModelIndex cell = view->model()->index(
+                std::uniform_int_distribution<int>(0, std::min(rows, 30) - 1)(rng_),
+                std::uniform_int_distribution<int>(0, columns - 1)(rng_), view->rootIndex());
             const QRect place = view->visualRect(cell);
             if (surface->rect().contains(place.center())) at = place.center();
         }
@@ -516,8 +523,9 @@ void RandomWalk::checkPlacement(forms::Form& form) {
     if (!form.isWindow()) return;
     const QRect available = form.screen()->availableGeometry();
     if (!available.contains(form.frameGeometry()))
-        note(QStringLiteral("placement"), QStringLiteral("%1, a window of its own, at %2 beyond the screen %3")
-                                              .arg(form.name(), text(form.frameGeometry()), text(available)));
+        note(QStringLiteral("placement"),
+             QStringLiteral("%1, a window of its own, at %2 beyond the screen %3")
+                 .arg(form.name(), text(form.frameGeometry()), text(available)));
 }
 
 // The further windows found during the walk, each opened again and closed twice: first by its
@@ -529,7 +537,9 @@ void RandomWalk::reopenFurtherWindows() {
             QWidget* control = byName(o.window, o.name, o.index);
             if (!control || !control->isVisible() || !control->isEnabled()) break;
             ++steps_;
-            step(QStringLiteral("further window by %1 (%2), round %3").arg(describe(control), o.caption).arg(round + 1));
+            step(QStringLiteral("further window by %1 (%2), round %3")
+                     .arg(describe(control), o.caption)
+                     .arg(round + 1));
             const auto before = shownForms();
             lastClicked_ = {};
             guard_->enter(steps_);
@@ -548,7 +558,8 @@ void RandomWalk::closeFurtherWindows(forms::Form* keep) {
     const auto shown = shownForms();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         QPointer<forms::Form> f(*it);
-        if (!isShown(f) || f == keep || std::find(refused_.begin(), refused_.end(), f) != refused_.end()) continue;
+        if (!isShown(f) || f == keep || std::find(refused_.begin(), refused_.end(), f) != refused_.end())
+            continue;
         step(QStringLiteral("close further ") + f->name());
         closeBy(f, true);
     }
@@ -608,7 +619,8 @@ bool RandomWalk::closeByBox(forms::Form* window) {
 bool RandomWalk::backAtMenu() {
     if (!running()) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (waitFor([this] { return menu() && menu()->isVisible() && menu()->起動完了(); }, 1500)) return true;
+        if (waitFor([this] { return menu() && menu()->isVisible() && menu()->起動完了(); }, 1500))
+            return true;
         if (menu() && menu()->loginDialog() && menu()->loginDialog()->isVisible()) {
             step(QStringLiteral("log in again"));
             QTest::mouseClick(menu()->loginDialog()->passwordBox(), Qt::LeftButton);

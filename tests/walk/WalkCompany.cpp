@@ -33,8 +33,9 @@ void replaceRows(jet::Database& into, const QString& source, const QStringList& 
 
 QStringList tablesOf(const QString& path, const QStringList& except) {
     jet::Database db = jet::Database::open(path);
-    jet::Query q = db.queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                                 "NOT LIKE 'sqlite_%'"));
+    jet::Query q =
+        db.queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                      "NOT LIKE 'sqlite_%'"));
     QStringList tables;
     while (q.next())
         if (const QString name = vb::CStr(q.value(0)); !except.contains(name)) tables << name;
@@ -45,23 +46,27 @@ QStringList tablesOf(const QString& path, const QStringList& except) {
 // monthly one; the period of the slips and the departments in use.
 void fillCompany(const QString& company, const QString& slips) {
     jet::Database db = jet::Database::open(company);
-    replaceRows(db, slips, {QStringLiteral("T_部門"), QStringLiteral("T_主科目残高"), QStringLiteral("T_仕訳伝票"),
-                            QStringLiteral("T_仕訳伝票明細")});
+    replaceRows(db, slips,
+                {QStringLiteral("T_部門"), QStringLiteral("T_主科目残高"), QStringLiteral("T_仕訳伝票"),
+                 QStringLiteral("T_仕訳伝票明細")});
     jet::Database generated = jet::Database::open(slips);
-    jet::Query openings = generated.query(QStringLiteral("SELECT 主科目ID, 期首残高 FROM T_主科目 WHERE 期首残高 <> 0"));
+    jet::Query openings =
+        generated.query(QStringLiteral("SELECT 主科目ID, 期首残高 FROM T_主科目 WHERE 期首残高 <> 0"));
     while (openings.next())
         db.execute(QStringLiteral("UPDATE T_主科目 SET 期首残高 = %1 WHERE 主科目ID = %2")
                        .arg(vb::CStr(openings.value(1)), vb::CStr(openings.value(0))));
     db.execute(QStringLiteral("DELETE FROM T_自動仕訳伝票"));
     db.execute(QStringLiteral("DELETE FROM T_自動仕訳伝票明細"));
-    db.copyRowsNative(QStringLiteral("T_自動仕訳伝票"), slips,
-                      QStringLiteral("SELECT ID, ID AS 順番, CAST(strftime('%d', 日付) AS INTEGER) AS 日, "
-                                     "'ひな形' || ID AS コメント, 2 - ID % 2 AS 定時仕訳, 伝票タイプ, 仕訳タイプ "
-                                     "FROM jet_source.T_仕訳伝票 WHERE ID <= 6"));
+    db.copyRowsNative(
+        QStringLiteral("T_自動仕訳伝票"), slips,
+        QStringLiteral("SELECT ID, ID AS 順番, CAST(strftime('%d', 日付) AS INTEGER) AS 日, "
+                       "'ひな形' || ID AS コメント, 2 - ID % 2 AS 定時仕訳, 伝票タイプ, 仕訳タイプ "
+                       "FROM jet_source.T_仕訳伝票 WHERE ID <= 6"));
     db.copyRowsNative(QStringLiteral("T_自動仕訳伝票明細"), slips,
                       QStringLiteral("SELECT * FROM jet_source.T_仕訳伝票明細 WHERE ID <= 6"));
-    db.execute(QStringLiteral("UPDATE T_会社情報 SET 会計期間開始日 = #2019/04/01#, 会計期間終了日 = #2020/03/31#, "
-                              "部門設定 = 1"));
+    db.execute(
+        QStringLiteral("UPDATE T_会社情報 SET 会計期間開始日 = #2019/04/01#, 会計期間終了日 = #2020/03/31#, "
+                       "部門設定 = 1"));
 }
 
 QString payablesFileOf(const QString& company) {
@@ -103,7 +108,8 @@ void RandomWalk::prepareCompany() {
     ASSERT_FALSE(payablesFile.isEmpty()) << "the payables file is set";
     {
         jet::Database db = jet::Database::open(payablesFile);
-        replaceRows(db, payables, tablesOf(payables, {QStringLiteral("T_パスワード"), QStringLiteral("ソリマ")}));
+        replaceRows(db, payables,
+                    tablesOf(payables, {QStringLiteral("T_パスワード"), QStringLiteral("ソリマ")}));
     }
     jet::closeUnusedFiles();
 
@@ -113,7 +119,9 @@ void RandomWalk::prepareCompany() {
     expectCredentialsPrompt(company.password);
     click(byCaption(choice, QStringLiteral("選択")));
     // The company in use opens again under the operator logged in; a login, when it comes, is answered.
-    const auto loginShown = [this] { return menu() && menu()->loginDialog() && menu()->loginDialog()->isVisible(); };
+    const auto loginShown = [this] {
+        return menu() && menu()->loginDialog() && menu()->loginDialog()->isVisible();
+    };
     waitFor([&] { return loginShown() || (menu() && menu()->isVisible() && menu()->起動完了()); });
     if (loginShown()) {
         click(menu()->loginDialog()->passwordBox());
