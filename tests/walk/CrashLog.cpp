@@ -1,6 +1,7 @@
 #include "CrashLog.h"
 
 #include <execinfo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,6 +31,26 @@ void writeText(const char* text) {
     (void)ignored;
 }
 
+// The programs this process started (the X server and window manager of the display) are ended
+// with it: they would otherwise outlive it, holding the output that ctest waits on.
+void endChildren() {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", int(getpid()), int(getpid()));
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return;
+    char text[512];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return;
+    text[n] = '\0';
+    for (char* p = text; *p;) {
+        const long child = std::strtol(p, &p, 10);
+        if (child > 0) kill(pid_t(child), SIGTERM);
+        while (*p == ' ') ++p;
+        if (child <= 0) break;
+    }
+}
+
 void onSignal(int signal) {
     char head[80];
     std::snprintf(head, sizeof head, "\nrandom walk: signal %d\n", signal);
@@ -38,6 +59,7 @@ void onSignal(int signal) {
     void* frames[64];
     const int depth = backtrace(frames, 64);
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    endChildren();
     // The handler installed before this one (the default action, or a sanitizer's report) takes
     // over: a fault raised again by the same instruction, an abort by its own re-raise.
     sigaction(signal, &gPrevious[signal], nullptr);

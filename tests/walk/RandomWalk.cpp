@@ -248,6 +248,7 @@ void RandomWalk::walk(uint32_t seed, int events) {
                 seed);
     std::fflush(stdout);
     trace_ = qEnvironmentVariableIsSet("ORVANTA_WALK_TRACE");
+    handsOff_ = qEnvironmentVariable("ORVANTA_WALK_HANDS_OFF").split(u',', Qt::SkipEmptyParts);
     clock_.start();
     rng_.seed(seed);
     boxRng_.seed(seed ^ 0x5bd1e995u);
@@ -357,8 +358,12 @@ std::vector<QWidget*> RandomWalk::reachable() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return {modal};
     std::vector<QWidget*> windows;
     for (const QPointer<forms::Form>& f : known_)
-        if (isShown(f) && f != menu()) windows.push_back(f);
+        if (isShown(f) && f != menu() && !isHandsOff(f)) windows.push_back(f);
     return windows;
+}
+
+bool RandomWalk::isHandsOff(const forms::Form* form) const {
+    return form && handsOff_.contains(form->name());
 }
 
 // The widget the keyboard reaches, when it lies in a window the walk may reach.
@@ -486,7 +491,7 @@ void RandomWalk::lookAtNewWindows() {
         known_.push_back(form);
         step(QStringLiteral("opened ") + form->name());
         checkPlacement(*form);
-        if (lastClicked_.window && lastClicked_.window != form) {
+        if (lastClicked_.window && lastClicked_.window != form && !isHandsOff(form)) {
             bool seen = false;
             for (const Opener& o : openers_)
                 seen = seen || (o.window == lastClicked_.window && o.name == lastClicked_.name &&
@@ -558,7 +563,8 @@ void RandomWalk::closeFurtherWindows(forms::Form* keep) {
     const auto shown = shownForms();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         QPointer<forms::Form> f(*it);
-        if (!isShown(f) || f == keep || std::find(refused_.begin(), refused_.end(), f) != refused_.end())
+        if (!isShown(f) || f == keep || isHandsOff(f) ||
+            std::find(refused_.begin(), refused_.end(), f) != refused_.end())
             continue;
         step(QStringLiteral("close further ") + f->name());
         closeBy(f, true);

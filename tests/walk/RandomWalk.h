@@ -80,6 +80,9 @@ private:
 
     // The windows the walk may reach now: the window under test and the ones it opened.
     std::vector<QWidget*> reachable() const;
+    // A window the walk leaves alone (ORVANTA_WALK_HANDS_OFF names them): it gets no key or click
+    // and is not closed by the walk; its owner closes it.
+    bool isHandsOff(const forms::Form* form) const;
     QWidget* keyTarget() const;
     QString where() const;
 
@@ -100,7 +103,8 @@ private:
     Opener lastClicked_;
     QElapsedTimer clock_;
     long steps_ = 0;
-    bool trace_ = false;  // every step written to standard error (ORVANTA_WALK_TRACE)
+    bool trace_ = false;
+    QStringList handsOff_;  // every step written to standard error (ORVANTA_WALK_TRACE)
     QString scratch_;
 };
 

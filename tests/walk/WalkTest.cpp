@@ -20,9 +20,16 @@ int eventsOfRun() {
     return given && events > 0 ? events : 1000;
 }
 
-// The kinds of findings reported without failing the run (ORVANTA_WALK_LENIENT, comma-separated).
-QStringList lenientKinds() {
-    return qEnvironmentVariable("ORVANTA_WALK_LENIENT").split(u',', Qt::SkipEmptyParts);
+// Whether a finding is reported without failing the run: ORVANTA_WALK_LENIENT names its kind
+// ("alt-key"), or its kind and a part of its text ("english:Multiple-step"), comma-separated.
+bool isLenient(const Finding& finding) {
+    for (const QString& entry :
+         qEnvironmentVariable("ORVANTA_WALK_LENIENT").split(u',', Qt::SkipEmptyParts)) {
+        const QString kind = entry.section(u':', 0, 0);
+        const QString part = entry.section(u':', 1);
+        if (kind == finding.kind && (part.isEmpty() || finding.text.contains(part))) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -35,14 +42,13 @@ TEST_F(Walk, RandomKeysAndClicksThroughEveryMenuWindow) {
     const uint32_t seed = seedOfRun();
     walk(seed, eventsOfRun());
     EXPECT_TRUE(running()) << "the program still runs";
-    const QStringList lenient = lenientKinds();
     for (const Finding& f : findings()) {
         const std::string text = QStringLiteral("seed %1, step %2, %3: %4 %5")
                                      .arg(seed)
                                      .arg(f.step)
                                      .arg(f.window, f.kind, f.text)
                                      .toStdString();
-        if (lenient.contains(f.kind))
+        if (isLenient(f))
             std::printf("random walk, known (not failing this run): %s\n", text.c_str());
         else
             ADD_FAILURE() << text;
