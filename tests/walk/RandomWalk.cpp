@@ -249,6 +249,8 @@ void RandomWalk::walk(uint32_t seed, int events) {
     std::fflush(stdout);
     trace_ = qEnvironmentVariableIsSet("ORVANTA_WALK_TRACE");
     handsOff_ = qEnvironmentVariable("ORVANTA_WALK_HANDS_OFF").split(u',', Qt::SkipEmptyParts);
+    for (const QString& entry : qEnvironmentVariable("ORVANTA_WALK_AVOID").split(u',', Qt::SkipEmptyParts))
+        avoided_.push_back({entry.section(u':', 0, 0), entry.section(u':', 1, 1), entry.section(u':', 2, 2)});
     clock_.start();
     rng_.seed(seed);
     boxRng_.seed(seed ^ 0x5bd1e995u);
@@ -366,6 +368,39 @@ bool RandomWalk::isHandsOff(const forms::Form* form) const {
     return form && handsOff_.contains(form->name());
 }
 
+namespace {
+
+const forms::Form* formOf(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* form = qobject_cast<const forms::Form*>(w)) return form;
+    return nullptr;
+}
+
+QString nameOf(const QWidget* w) {
+    forms::Control* c = forms::controlOf(const_cast<QWidget*>(w));
+    if (!c) return w->objectName();
+    return c->name() + (c->index() >= 0 ? QStringLiteral("(%1)").arg(c->index()) : QString());
+}
+
+}  // namespace
+
+bool RandomWalk::isAvoided(const QWidget* control) const {
+    const forms::Form* form = formOf(control);
+    for (const Avoided& a : avoided_)
+        for (const QWidget* w = control; w && w != form; w = w->parentWidget())
+            if (form && form->name() == a.form && nameOf(w) == a.control) return true;
+    return false;
+}
+
+bool RandomWalk::isAvoidedKey(const QWidget* focus, Qt::Key key) const {
+    if (isAvoided(focus)) return true;
+    const forms::Form* form = formOf(focus);
+    for (const Avoided& a : avoided_)
+        if (form && form->name() == a.form && !a.key.isEmpty() && QKeySequence(key).toString() == a.key)
+            return true;
+    return false;
+}
+
 // The widget the keyboard reaches, when it lies in a window the walk may reach.
 QWidget* RandomWalk::keyTarget() const {
     QWidget* focused = QApplication::focusWidget();
@@ -395,6 +430,10 @@ void RandomWalk::randomKey(QWidget* target) {
     const int kind = kinds(rng_);
     const std::vector<Stroke> strokes = strokesOf(kind);
     const Stroke s = strokes[std::uniform_int_distribution<size_t>(0, strokes.size() - 1)(rng_)];
+    if (isAvoidedKey(target, s.key)) {
+        step(QStringLiteral("(avoided key at %1)").arg(where()));
+        return;
+    }
     QPointer<QWidget> into(target);
     // A date box given a day with its leading zero: the second digit must arrive.
     QPointer<QLineEdit> dateBox = dateBoxOf(target);
@@ -464,13 +503,17 @@ void RandomWalk::randomClick() {
     QWidget* hit = top->childAt(onTop);
     if (!hit) return;
     step(QStringLiteral("click %1").arg(describe(hit)));
+    QWidget* control = hit;
     for (QWidget* p = hit; p && p != top; p = p->parentWidget())
-        if (forms::Control* c = forms::controlOf(p)) {
-            forms::Form* form = nullptr;
-            for (QWidget* f = p; f && !form; f = f->parentWidget()) form = qobject_cast<forms::Form*>(f);
-            lastClicked_ = {form, c->name(), c->index(), captionOf(p)};
+        if (forms::controlOf(p) || qobject_cast<QAbstractButton*>(p)) {
+            control = p;
             break;
         }
+    if (isAvoided(control)) {
+        step(QStringLiteral("(avoided)"));
+        return;
+    }
+    lastClicked_ = {control, captionOf(control)};
     if (QApplication::activeWindow() != top && !QApplication::activeModalWidget()) {
         top->activateWindow();
         if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 500))
@@ -491,11 +534,9 @@ void RandomWalk::lookAtNewWindows() {
         known_.push_back(form);
         step(QStringLiteral("opened ") + form->name());
         checkPlacement(*form);
-        if (lastClicked_.window && lastClicked_.window != form && !isHandsOff(form)) {
+        if (lastClicked_.control && !form->isAncestorOf(lastClicked_.control) && !isHandsOff(form)) {
             bool seen = false;
-            for (const Opener& o : openers_)
-                seen = seen || (o.window == lastClicked_.window && o.name == lastClicked_.name &&
-                                o.index == lastClicked_.index);
+            for (const Opener& o : openers_) seen = seen || o.control == lastClicked_.control;
             if (!seen) openers_.push_back(lastClicked_);
         }
     }
@@ -538,9 +579,10 @@ void RandomWalk::checkPlacement(forms::Form& form) {
 void RandomWalk::reopenFurtherWindows() {
     for (const Opener& o : std::vector<Opener>(openers_)) {
         for (int round = 0; round < 2 && running(); ++round) {
-            if (!isShown(o.window) || QApplication::activeModalWidget()) break;
-            QWidget* control = byName(o.window, o.name, o.index);
-            if (!control || !control->isVisible() || !control->isEnabled()) break;
+            QWidget* control = o.control;
+            if (!control || !control->isVisible() || !control->isEnabled() ||
+                QApplication::activeModalWidget())
+                break;
             ++steps_;
             step(QStringLiteral("further window by %1 (%2), round %3")
                      .arg(describe(control), o.caption)

@@ -37,12 +37,19 @@ struct Finding {
     QString text;
 };
 
-// A control of a window that opened a further window when clicked, found again by its place.
+// A control that opened a further window when clicked (a button of the system's or of a toolbar).
 struct Opener {
-    QPointer<forms::Form> window;
-    QString name;
-    int index = -1;
+    QPointer<QWidget> control;
     QString caption;
+};
+
+// A control the walk does not touch while a fault it leads to is being mended (ORVANTA_WALK_AVOID,
+// entries "form:control" or "form:control:key", comma-separated): no click on it, no key while it has
+// the focus, and not the key (with or without Shift) while its form has the focus.
+struct Avoided {
+    QString form;
+    QString control;  // its name with its index, "cmdButton(11)"
+    QString key;      // "F11", or empty
 };
 
 // The random walk through the program: every main-menu window opened in turn and given random keys
@@ -83,6 +90,8 @@ private:
     // A window the walk leaves alone (ORVANTA_WALK_HANDS_OFF names them): it gets no key or click
     // and is not closed by the walk; its owner closes it.
     bool isHandsOff(const forms::Form* form) const;
+    bool isAvoided(const QWidget* control) const;
+    bool isAvoidedKey(const QWidget* focus, Qt::Key key) const;
     QWidget* keyTarget() const;
     QString where() const;
 
@@ -104,7 +113,8 @@ private:
     QElapsedTimer clock_;
     long steps_ = 0;
     bool trace_ = false;
-    QStringList handsOff_;  // every step written to standard error (ORVANTA_WALK_TRACE)
+    QStringList handsOff_;
+    std::vector<Avoided> avoided_;  // every step written to standard error (ORVANTA_WALK_TRACE)
     QString scratch_;
 };
 
