@@ -519,7 +519,6 @@ void RandomWalk::randomClick() {
         if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 500))
             step(QStringLiteral("the window does not come to the front"));
     }
-    QPointer<QWidget> guarded(hit);
     guard_->enter(steps_);
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(top, onTop));
     guard_->leave();

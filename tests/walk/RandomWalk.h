@@ -74,7 +74,7 @@ private:
     void randomKey(QWidget* target);
     void randomClick();
     void reopenFurtherWindows();
-    void closeFurtherWindows(forms::Form* window);
+    void closeFurtherWindows(forms::Form* keep);
     bool closeBy(forms::Form* window, bool closeBox);
     bool closeByBox(forms::Form* window);
     bool closeByButton(forms::Form* window);
