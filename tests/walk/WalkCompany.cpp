@@ -80,6 +80,8 @@ QString payablesFileOf(const QString& company) {
 void RandomWalk::prepareCompany() {
     scratch_ = QDir(e2e::homeFolder()).absoluteFilePath(QStringLiteral("../walk-data"));
     ASSERT_TRUE(QDir().mkpath(scratch_));
+    // Files the screens write where their user gave no folder land in the run's own folder.
+    ASSERT_TRUE(QDir::setCurrent(scratch_));
     const QString slips = QDir(scratch_).filePath(QStringLiteral("slips.mdb"));
     const QString payables = QDir(scratch_).filePath(QStringLiteral("payables.mdb"));
     SlipGenOptions options;
