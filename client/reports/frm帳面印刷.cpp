@@ -420,6 +420,8 @@ bool frm帳面印刷::sf条件チェック(検索条件DataType& r) {
           &r.副科目To, &r.主副コードFrom, &r.主副コードTo, &r.金額From, &r.金額To})
         *v = vb::Variant::null();
     r.部門リスト.assign(1, vb::Variant());
+    // A date control with a box left empty holds no date: the conditions are incomplete.
+    if (dates_[0]->MyDate().isEmpty() || dates_[1]->MyDate().isEmpty()) return false;
     r.日付From = vb::CDate(dates_[0]->MyDate());
     r.日付To = vb::CDate(dates_[1]->MyDate());
     r.税抜税込 = options_[1]->Value();

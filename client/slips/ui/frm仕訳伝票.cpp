@@ -818,9 +818,11 @@ void frm仕訳伝票::formKeyDown(int16_t& keyCode, int16_t& shift) {
     garvent::ControlCmdButton* button = buttons_[size_t(index)];
     // A key whose button cannot take the focus, or already has it, runs nothing.
     if (!button->isEnabled() || !button->isVisible() || button->hasFocus()) return;
+    // The command may close the window (終了), which is destroyed before the focus call returns.
+    const QPointer<frm仕訳伝票> self(this);
     fKey_ = true;
     sfFocus(button);
-    fKey_ = false;
+    if (self) fKey_ = false;
 }
 
 void frm仕訳伝票::cmdButton_Click(int index) {

@@ -361,6 +361,23 @@ TEST_F(LedgerPrint, EmptyGroupIsRefusedAsIncompleteConditions) {
     EXPECT_EQ(kind6Accounts(), 0);
 }
 
+// A date whose month its user has erased is no date: the run is refused as incomplete conditions,
+// not with the conversion's error line.
+TEST_F(LedgerPrint, AnErasedMonthIsRefusedAsIncompleteConditions) {
+    storePrinter();
+    screen->accounts(0)->mainCode()->Text(cash);
+    lumeno::SuperTB* month = screen->date(1)->月();
+    month->Text1()->setFocus();
+    month->Text1()->selectAll();
+    QTest::keyClick(month->Text1(), Qt::Key_Backspace);
+    ASSERT_EQ(month->Text(), QString());
+    screen->clicked(frm帳面印刷::k印刷);
+    EXPECT_EQ(lastPrompt().toStdString(),
+              "条件設定に不備があります | ControlCmdButton1_Click sfRst帳面印刷データ設定の呼び出しでエラー");
+    EXPECT_EQ(kind6Accounts(), 0);
+    EXPECT_TRUE(jobs.empty());
+}
+
 TEST_F(LedgerPrint, GoldcoPrintsDepartmentByDepartment) {
     g会社.会社名 = u"株式会社見本"_qs;
     printCashToReceivableOfDepartments1To4();

@@ -241,6 +241,16 @@ TEST_F(SlipCommands, AWindowOpenedAgainDrawsTheLinesAsTheFirstDid) {
     s->unload();
 }
 
+// F12 closes the window from inside its own key handling: the window is gone once the events that
+// follow have run, and nothing of it is touched after (the sanitizer build sees every touch).
+TEST_F(SlipCommands, F12ClosesTheWindowAndNothingOfItIsTouchedAfter) {
+    addVariedSlips();
+    QPointer<frm仕訳伝票> s = open(3);
+    ASSERT_TRUE(s);
+    fkey(12);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s; }, 2000)) << "the closed window is destroyed";
+}
+
 TEST_F(SlipCommands, WithoutSlipsTheWindowWaitsForANewOne) {
     frm仕訳伝票* s = open(2);
     EXPECT_EQ(s->Form状態(), 6);
@@ -355,8 +365,9 @@ TEST_F(SlipCommands, F11OnlyInATransferWindowAndAnFKeyRunsItsButtonOnce) {
     services.onMessage = nullptr;
     EXPECT_TRUE(receipt->isLoaded());
     EXPECT_EQ(receipt->Form状態(), 1);
+    const QPointer<frm仕訳伝票> closing(receipt);
     fkey(12);
-    EXPECT_FALSE(receipt->isLoaded()) << "once the command has ended, F12 closes";
+    EXPECT_TRUE(!closing || !closing->isLoaded()) << "once the command has ended, F12 closes";
 }
 
 // A command that ends early with its message leaves the focus where every command leaves it: its
