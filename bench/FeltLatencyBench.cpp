@@ -49,6 +49,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -603,9 +604,14 @@ void measurePresses(const QString& company, const std::vector<AccountLines>& acc
     emitPresses("Enter", walking);
     screen->unload();
     dropClosedWindows();
-    const LedgerSpan span = span4000(company, accounts.front().order);
+    // The least busy account but 500, the counter account of the rows added: a row may not have the
+    // ledger's own account on its other side.
+    const auto entered =
+        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.order != 500; });
+    if (entered == accounts.end()) fail("登録", u"no account for the ledger"_qs);
+    const LedgerSpan span = span4000(company, entered->order);
     std::printf("# 登録 on account %d (%lld lines in the year), its ledger of %s to %s (%lld lines)\n",
-                span.order, accounts.front().lines, qPrintable(span.from.toString(Qt::ISODate)),
+                span.order, entered->lines, qPrintable(span.from.toString(Qt::ISODate)),
                 qPrintable(kYearEnd.toString(Qt::ISODate)), span.lines);
     ledgerEntries(company, span, presses, registering);
     emitPresses("登録", registering);
@@ -629,8 +635,13 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     g入力期間終了日 = g会社.会計期間終了日;
     // No caret blinks: a screen left alone does not change.
     QApplication::setCursorFlashTime(0);
-    ScreenProbe probe;
-    gProbe = &probe;
+    std::unique_ptr<ScreenProbe> probe;
+    try {
+        probe = std::make_unique<ScreenProbe>();
+    } catch (const std::runtime_error& e) {
+        fail("screen", QString::fromUtf8(e.what()));
+    }
+    gProbe = probe.get();
     MDIMain_Kaimo frame;
     gFrame = &frame;
     frame.show();
@@ -826,7 +837,8 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {100000, 1000000};
     QTemporaryDir scratch;
     QString failure;
-    const std::unique_ptr<TestDisplay> display = TestDisplay::openX11(scratch.path(), failure);
+    // Static: a failed run ends by exit(), which stops the X server and window manager only so.
+    static const std::unique_ptr<TestDisplay> display = TestDisplay::openX11(scratch.path(), failure);
     if (!display) fail("display", failure);
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
