@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev googletest libgtest-dev
   fonts-noto-cjk poppler-utils ccache libsodium-dev
   qt6-translations-l10n
-  xvfb openbox
+  xvfb openbox libxcb-xtest0-dev libxcb-damage0-dev
   libcups2-dev cups cups-client printer-driver-cups-pdf
 )
 # npm fetches the public code lists below; Debian's nodejs brings npm on some releases, so the

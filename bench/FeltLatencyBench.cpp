@@ -1,11 +1,15 @@
-// Speed as a user feels it: each key press timed from the key event on the focused widget until the
-// screen has been repainted (every pending event processed, the paints among them), on slipgen's
-// company files side by side:
-//   the slip window (振替伝票) opened, as the menu command opens it
+// Speed as a user feels it, on a real X display: the bench starts an X server of its own with a window
+// manager (Xvfb and openbox, as the end-to-end suite does), the program's frame shows the main menu in
+// its workspace, and each key is pressed on the X server's keyboard (XTEST) and timed from the press
+// until the screen's last change after it (DAMAGE on the root window: every window's drawing, the
+// windows a closing screen uncovers and the window manager's frames included; the screen counts as
+// repainted once it has not changed for 100 ms). On slipgen's company files side by side:
+//   the slip window (振替伝票) opened by a key of the frame that makes the menu command's call
 //   F2 from slip to slip
 //   F6 of an edited 5-line slip (F5 and a new day typed untimed)
 //   Enter through the fields of a slip's lines
-//   登録 of a ledger-entry screen with one new row (the screen opened and the row added untimed)
+//   登録 of a ledger-entry screen of about 4,000 rows (the least busy account's ledger from the day
+//   of its 4,000th latest line) with one new row (the screen opened and the row added untimed)
 // p50/p95/p99 of each against p95 <= 16 ms, p99 <= 50 ms, and the larger file within 1.5x of the
 // smallest. The host's speed drifts by half over minutes, so the sizes take turns: each round runs
 // every size once and a size's figures are taken over the presses of all rounds.
@@ -31,20 +35,28 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QProcess>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/BareSqlite.h"
 #include "bench/ProgramCompany.h"
+#include "bench/screen/ScreenProbe.h"
 #include "bench/slipgen/SlipGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
@@ -56,6 +68,8 @@
 #include "client/journal/frm仕訳帳.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
 #include "client/reports/frm帳面問い合わせ.h"
+#include "client/shell/MDIMain_Kaimo.h"
+#include "client/shell/frmMain.h"
 #include "client/slips/ui/frm仕訳伝票.h"
 #include "common/M安全なプロシージャ_Connect.h"
 #include "common/M安全なプロシージャ_Recordsets.h"
@@ -66,6 +80,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/Forms.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Painting.h"
 #include "runtime/forms/TextBox.h"
@@ -76,6 +91,7 @@
 #include "runtime/repeater/Records.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
+#include "tests/support/display/TestDisplay.h"
 
 namespace {
 
@@ -121,15 +137,69 @@ QWidget* focusTarget() {
     return target ? target : QApplication::activeWindow();
 }
 
-// One key where the focus is, until the screen has been repainted: milliseconds.
-double timedKey(Qt::Key key) {
-    QWidget* target = focusTarget();
-    if (!target) fail("key", QStringLiteral("no widget has the focus"));
-    QElapsedTimer clock;
-    clock.start();
-    QTest::keyClick(target, key);
+// ---- The screen: keys through the X server, repaints seen there ------------------------------------
+
+ScreenProbe* gProbe = nullptr;
+// The program's frame: the workspace every screen opens in, the one window of the program on the
+// X display.
+QMainWindow* gFrame = nullptr;
+
+// A screen that has had no change for this long has been repainted whole.
+constexpr auto kQuiet = std::chrono::milliseconds(100);
+// A press that changes nothing on the screen for this long is reported as a failure.
+constexpr auto kNoRepaint = std::chrono::seconds(10);
+
+using Clock = ScreenProbe::Clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Runs the event loop until the screen has been quiet for kQuiet since `since` and since its latest
+// change: the time of that change, or nullopt when nothing changed before `until`.
+std::optional<Clock::time_point> runUntilQuiet(Clock::time_point since, long long damagesBefore,
+                                               Clock::time_point until) {
+    for (;;) {
+        QApplication::processEvents();
+        const Clock::time_point now = Clock::now();
+        const bool changed = gProbe->damages() > damagesBefore;
+        const Clock::time_point last = changed ? gProbe->lastDamage() : since;
+        if (now - std::max(last, since) >= kQuiet && (changed || now >= until))
+            return changed ? std::optional(last) : std::nullopt;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// The frame holds the X input focus (a window of the program's own may have taken it).
+void frameFocused() {
+    if (QApplication::activeWindow() == gFrame) return;
+    gProbe->focus(uint32_t(gFrame->winId()));
+    const Clock::time_point until = Clock::now() + kNoRepaint;
+    while (QApplication::activeWindow() != gFrame && Clock::now() < until) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (QApplication::activeWindow() != gFrame) fail("focus", u"the frame did not take the X focus"_qs);
+}
+
+uint32_t keysym(Qt::Key key) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0xffbe + uint32_t(key - Qt::Key_F1);
+    if (key == Qt::Key_Return) return 0xff0d;
+    fail("key", u"no keysym for the key"_qs);
+}
+
+// One key pressed on the X server's keyboard, from the press to the screen's last change after it:
+// milliseconds. The screen is let settle first, so that no earlier change is taken for this one's.
+double timedKey(Qt::Key key, bool control = false) {
+    frameFocused();
+    runUntilQuiet(Clock::now(), gProbe->damages(), Clock::now());
+    if (!focusTarget()) fail("key", u"no widget has the focus"_qs);
+    const long long before = gProbe->damages();
+    const Clock::time_point pressed = gProbe->press(keysym(key), control);
+    const std::optional<Clock::time_point> last = runUntilQuiet(pressed, before, pressed + kNoRepaint);
+    if (!last) fail("key", u"the press changed nothing on the screen"_qs);
     settle();
-    return msSince(clock);
+    return msBetween(pressed, *last);
 }
 
 void key(Qt::Key k) {
@@ -207,26 +277,32 @@ std::vector<AccountLines> accountsByLines(const QString& company) {
 
 int32_t shownSlip(const frm仕訳伝票& screen) { return vb::CLng(vb::Val(screen.Text1()->text())); }
 
-frm仕訳伝票* focusSlipWindow(frm仕訳伝票* screen) {
-    QApplication::setActiveWindow(screen);
+// The form's window of the workspace at the front with the keyboard.
+void toFront(forms::Form& form) {
+    if (!form.subWindow()) fail("workspace", form.name() + u" is not a window of the workspace"_qs);
+    forms::mdiWorkspace()->setActiveSubWindow(form.subWindow());
     settle();
+}
+
+frm仕訳伝票* focusSlipWindow(frm仕訳伝票* screen) {
+    toFront(*screen);
     if (!screen->isAncestorOf(QApplication::focusWidget())) screen->setFocus();
     return screen;
 }
 
-// Closed by F12 (untimed), then opened by the menu command's call until painted.
+// Closed by F12 (untimed), then opened by a key of the frame that makes the menu command's call,
+// until painted.
 frm仕訳伝票* slipOpenings(int presses, std::vector<double>& ms) {
     const SlipOperator op = administrator();
     frm仕訳伝票* screen = focusSlipWindow(open仕訳伝票(3, op));
+    QShortcut command(QKeySequence(Qt::CTRL | Qt::Key_F11), gFrame, [&] { screen = open仕訳伝票(3, op); });
+    command.setContext(Qt::ApplicationShortcut);
     for (int i = 0; i < presses; ++i) {
         key(Qt::Key_F12);
         if (gfrm振替伝票 && gfrm振替伝票->isLoaded()) fail("F12", u"the slip window stayed open"_qs);
         dropClosedWindows();
-        QElapsedTimer clock;
-        clock.start();
-        screen = open仕訳伝票(3, op);
-        settle();
-        ms.push_back(msSince(clock));
+        screen = nullptr;
+        ms.push_back(timedKey(Qt::Key_F11, true));
         if (!screen || !screen->isVisible()) fail("open", u"the 振替伝票 window did not open"_qs);
         focusSlipWindow(screen);
     }
@@ -309,11 +385,40 @@ void lineWalk(frm仕訳伝票& screen, int presses, std::vector<double>& ms, boo
 
 // ---- The ledger-entry screen ------------------------------------------------------------------------
 
-// The ledger-entry screen shows the year's last month: its opening, untimed before each 登録, stays
-// short on the largest file.
-const QDate kEntryFrom(2020, 3, 1);
-const QDate kEntryTo(2020, 3, 31);
-const QDate kEntryDay(2020, 3, 10);
+// The year's last day, the end of every ledger asked for.
+const QDate kYearEnd(2020, 3, 31);
+
+struct LedgerSpan {
+    int order = 0;
+    QDate from;
+    long long lines = 0;  // the account's live lines from that day to the year's end
+};
+
+// `order`'s ledger from the day of its 4,000th latest live line.
+LedgerSpan span4000(const QString& company, int order) {
+    LedgerSpan span;
+    span.order = order;
+    const bench::Bare bare(company);
+    const QString lines =
+        u"FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN (l.借方主科目ID, "
+        u"l.貸方主科目ID) WHERE l.削除 = 2 AND a.主科目の順番 = ?1"_qs;
+    sqlite3_stmt* day = bare.prepare(u"SELECT substr(l.日付, 1, 10) "_qs + lines +
+                                     u" ORDER BY l.日付 DESC LIMIT 1 OFFSET 3999"_qs);
+    sqlite3_bind_int(day, 1, span.order);
+    span.from =
+        sqlite3_step(day) == SQLITE_ROW
+            ? QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(day, 0))),
+                                Qt::ISODate)
+            : QDate(2019, 4, 1);
+    sqlite3_finalize(day);
+    sqlite3_stmt* count = bare.prepare(u"SELECT count(*) "_qs + lines + u" AND l.日付 >= ?2"_qs);
+    const QByteArray from = span.from.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_int(count, 1, span.order);
+    sqlite3_bind_text(count, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+    span.lines = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    sqlite3_finalize(count);
+    return span;
+}
 
 long long slipCount(const QString& company) {
     const bench::Bare bare(company);
@@ -323,21 +428,24 @@ long long slipCount(const QString& company) {
     return n;
 }
 
-// The screen opened on the account, a row added and the focus put on 登録 (untimed); Enter on 登録
-// timed until the screen has closed and the window under it has been repainted.
-void ledgerEntries(const QString& company, int order, int presses, std::vector<double>& ms) {
-    const double carried = bench::ledgerOpening(order, kEntryFrom, kEntryTo);
+// The screen opened on the account's ledger of its latest 4,000 lines, a row added on the ledger's
+// first day and the focus put on 登録 (untimed); Enter on 登録 timed until the screen has closed
+// and the windows under it have been repainted.
+void ledgerEntries(const QString& company, const LedgerSpan& span, int presses, std::vector<double>& ms) {
+    const int order = span.order;
+    const double carried = bench::ledgerOpening(order, span.from, kYearEnd);
     const long long before = slipCount(company);
     for (int i = 0; i < presses; ++i) {
         帳面入力の帳面 ledger;
         ledger.主科目の順番 = order;
-        ledger.開始日 = vb::Variant::date(kEntryFrom);
+        ledger.開始日 = vb::Variant::date(span.from);
         ledger.繰越残高 = carried;
         frm帳面入力* screen = open帳面入力(ledger, administrator());
         if (!screen) fail("open", u"the ledger-entry screen did not open"_qs);
-        QApplication::setActiveWindow(screen);
-        settle();
-        bench::addLedgerEntryRows(*screen, 1, kEntryDay);
+        toFront(*screen);
+        if (i == 0)
+            std::printf("# 登録: the screen shows %d rows\n", screen->business()->rows()->recordCount());
+        bench::addLedgerEntryRows(*screen, 1, span.from);
         screen->ControlCmdButton1(0)->setFocus();
         settle();
         if (QApplication::focusWidget() != screen->ControlCmdButton1(0))
@@ -375,17 +483,12 @@ struct InquiryRun {
     std::optional<double> bar, window;
 };
 
-// The year's last day, the end of every ledger asked for.
-const QDate kYearEnd(2020, 3, 31);
-
 // F1 (帳面) on the inquiry with the dates set and the account typed into its main-account field:
 // until the ledger window shows its first rows.
 InquiryRun inquiryLedger(int order, const QDate& from) {
     open帳面問い合わせ();
     frm帳面問い合わせ* inquiry = gfrm帳面問い合わせ();
-    settle();
-    inquiry->activateWindow();
-    settle();
+    toFront(*inquiry);
     inquiry->date(0)->MyDate(from.toString(u"yyyy/MM/dd"_qs));
     inquiry->date(1)->MyDate(kYearEnd.toString(u"yyyy/MM/dd"_qs));
     inquiry->field(1)->setFocus();
@@ -414,12 +517,6 @@ QString seen(const std::optional<double>& at) {
     return at ? QString::number(*at, 'f', 0) + u" ms"_qs : u"never"_qs;
 }
 
-struct LedgerSpan {
-    int order = 0;
-    QDate from;
-    long long lines = 0;  // the account's live lines from that day to the year's end
-};
-
 // 事務用品費 given 4,200 of 消耗品費's debit lines, evenly spread over the file (the credit side's
 // counter account with them): an account of a few thousand lines among slipgen's four busy ones.
 void quietAccount(const QString& company) {
@@ -433,32 +530,6 @@ void quietAccount(const QString& company) {
         "貸方の相手主科目ID = (SELECT from_id FROM a) THEN (SELECT to_id FROM a) ELSE 貸方の相手主科目ID END "
         "WHERE 明細ID IN (SELECT id FROM numbered WHERE n * 4200 % total < 4200)");
     bare.foldLog();
-}
-
-// `order`'s ledger from the day of its 4,000th latest live line.
-LedgerSpan span4000(const QString& company, int order) {
-    LedgerSpan span;
-    span.order = order;
-    const bench::Bare bare(company);
-    const QString lines =
-        u"FROM T_仕訳伝票明細 l JOIN T_主科目 a ON a.主科目ID IN (l.借方主科目ID, "
-        u"l.貸方主科目ID) WHERE l.削除 = 2 AND a.主科目の順番 = ?1"_qs;
-    sqlite3_stmt* day = bare.prepare(u"SELECT substr(l.日付, 1, 10) "_qs + lines +
-                                     u" ORDER BY l.日付 DESC LIMIT 1 OFFSET 3999"_qs);
-    sqlite3_bind_int(day, 1, span.order);
-    span.from =
-        sqlite3_step(day) == SQLITE_ROW
-            ? QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(day, 0))),
-                                Qt::ISODate)
-            : QDate(2019, 4, 1);
-    sqlite3_finalize(day);
-    sqlite3_stmt* count = bare.prepare(u"SELECT count(*) "_qs + lines + u" AND l.日付 >= ?2"_qs);
-    const QByteArray from = span.from.toString(Qt::ISODate).toUtf8();
-    sqlite3_bind_int(count, 1, span.order);
-    sqlite3_bind_text(count, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
-    span.lines = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
-    sqlite3_finalize(count);
-    return span;
 }
 
 // Runs of the ledger from the day of the account's 4,000th latest line, printed under `tag`.
@@ -533,10 +604,16 @@ void measurePresses(const QString& company, const std::vector<AccountLines>& acc
     emitPresses("Enter", walking);
     screen->unload();
     dropClosedWindows();
-    std::printf("# 登録 on account %d (%lld lines in the year), its ledger of %s to %s\n",
-                accounts.front().order, accounts.front().lines, qPrintable(kEntryFrom.toString(Qt::ISODate)),
-                qPrintable(kEntryTo.toString(Qt::ISODate)));
-    ledgerEntries(company, accounts.front().order, presses, registering);
+    // The least busy account but 500, the counter account of the rows added: a row may not have the
+    // ledger's own account on its other side.
+    const auto entered =
+        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.order != 500; });
+    if (entered == accounts.end()) fail("登録", u"no account for the ledger"_qs);
+    const LedgerSpan span = span4000(company, entered->order);
+    std::printf("# 登録 on account %d (%lld lines in the year), its ledger of %s to %s (%lld lines)\n",
+                span.order, entered->lines, qPrintable(span.from.toString(Qt::ISODate)),
+                qPrintable(kYearEnd.toString(Qt::ISODate)), span.lines);
+    ledgerEntries(company, span, presses, registering);
     emitPresses("登録", registering);
 }
 
@@ -556,6 +633,26 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     bench::useCompany(company);
     g入力期間開始日 = g会社.会計期間開始日;
     g入力期間終了日 = g会社.会計期間終了日;
+    // No caret blinks: a screen left alone does not change.
+    QApplication::setCursorFlashTime(0);
+    std::unique_ptr<ScreenProbe> probe;
+    try {
+        probe = std::make_unique<ScreenProbe>();
+    } catch (const std::runtime_error& e) {
+        fail("screen", QString::fromUtf8(e.what()));
+    }
+    gProbe = probe.get();
+    MDIMain_Kaimo frame;
+    gFrame = &frame;
+    frame.show();
+    // The main menu lies under every screen, as in the program after its login: a screen that
+    // closes uncovers it.
+    auto* menu = new frmMain;
+    menu->setDestroyOnUnload(true);
+    menu->showForm();
+    menu->決算期();
+    menu->会計期間();
+    frameFocused();
 
     if (only != Only::Inquiry) measurePresses(company, accounts, edited, presses, only);
     if (only == Only::Nothing || only == Only::Inquiry) {
@@ -566,6 +663,8 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     gRstForm位置.reset();
     gRstFormControl値.reset();
     gLocalConnection->close();
+    gFrame = nullptr;
+    gProbe = nullptr;
     return 0;
 }
 
@@ -695,17 +794,14 @@ void printTable(const std::vector<FileResult>& files) {
     if (!base.inquiry4000.isEmpty()) printInquiries(files);
 }
 
-// The offscreen platform cannot raise a window and says so at every activation.
-QtMessageHandler gStandardMessages = nullptr;
-void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!text.contains(u"does not support raise()")) gStandardMessages(type, context, text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    gStandardMessages = qInstallMessageHandler(quietRaise);
+    // The measuring processes show their windows on the X display this one starts; this one shows
+    // none.
+    const bool measuring =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--file"); });
+    if (!measuring) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     EventCounter events;
     gEvents = &events;
@@ -740,6 +836,10 @@ int main(int argc, char** argv) {
     if (file) return measureFile(*file, source, presses, only);
     if (sizes.empty()) sizes = {100000, 1000000};
     QTemporaryDir scratch;
+    QString failure;
+    // Static: a failed run ends by exit(), which stops the X server and window manager only so.
+    static const std::unique_ptr<TestDisplay> display = TestDisplay::openX11(scratch.path(), failure);
+    if (!display) fail("display", failure);
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "E2E.h"
-#include "TestDisplay.h"
+#include "support/display/TestDisplay.h"
 
 // The suite's own start: each case runs the program's start-up once, in a process of its own (ctest
 // runs one case a process), on the display that ORVANTA_E2E_DISPLAY names, with its settings store

@@ -19,6 +19,8 @@ public:
     // the application. Null, with the reason in `failure`, when it cannot be had: a missing X server
     // or window manager is a failure, never a reason to skip.
     static std::unique_ptr<TestDisplay> open(const QString& scratch, QString& failure);
+    // An X server of its own with a window manager, whatever ORVANTA_E2E_DISPLAY says (as open() for "x11").
+    static std::unique_ptr<TestDisplay> openX11(const QString& scratch, QString& failure);
 
     // "offscreen", "offscreen-1280x800" or "x11"; the screenshots' folder is named by it.
     QString kind() const { return kind_; }

@@ -91,6 +91,12 @@ std::unique_ptr<TestDisplay> TestDisplay::open(const QString& scratch, QString& 
             QStringLiteral("ORVANTA_E2E_DISPLAY is neither offscreen, offscreen-1280x800 nor x11: ") + wanted;
         return nullptr;
     }
+    return openX11(scratch, failure);
+}
+
+std::unique_ptr<TestDisplay> TestDisplay::openX11(const QString& scratch, QString& failure) {
+    std::unique_ptr<TestDisplay> display(new TestDisplay);
+    display->kind_ = QStringLiteral("x11");
     if (!display->startX(scratch, failure) || !display->startWindowManager(scratch, failure)) return nullptr;
     qputenv("QT_QPA_PLATFORM", "xcb");
     // A next start of the program, run by this one, shows its windows here.
