@@ -1,5 +1,6 @@
 #include "runtime/forms/Forms.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -21,6 +22,33 @@ QPointer<QMdiArea>& workspace() {
     static QPointer<QMdiArea> area;
     return area;
 }
+
+void bringForwardNow(QMdiSubWindow* window) {
+    QMdiArea* area = window->mdiArea();
+    if (!area || !window->isVisible()) return;
+    if (area->activeSubWindow() != window) area->setActiveSubWindow(window);
+    window->raise();
+}
+
+// Watches the frame for its next activation, then brings the window forward once the activation's
+// own focus handling is done. It lives as the window's child, so a window closed first takes it along.
+class ForwardOnActivation : public QObject {
+public:
+    explicit ForwardOnActivation(QMdiSubWindow* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched == window_->window()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, window_, [window = window_] { bringForwardNow(window); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* window_;
+};
 
 }  // namespace
 
@@ -44,10 +72,14 @@ QMdiArea* mdiWorkspace() { return workspace(); }
 void bringForwardWhenDone(QMdiSubWindow* window) {
     // Queued with the window as its context: a window deleted meanwhile takes the call with it.
     QTimer::singleShot(0, window, [window] {
-        QMdiArea* area = window->mdiArea();
-        if (!area || !window->isVisible()) return;
-        if (area->activeSubWindow() != window) area->setActiveSubWindow(window);
-        window->raise();
+        if (window->window()->isActiveWindow()) {
+            bringForwardNow(window);
+            return;
+        }
+        // A box the command asked first has closed and the frame has not got the activation back
+        // yet: it comes later and restores the focus of the window active before, so the window is
+        // brought forward after that.
+        window->window()->installEventFilter(new ForwardOnActivation(window));
     });
 }
 

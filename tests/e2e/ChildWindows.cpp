@@ -169,7 +169,9 @@ TEST_F(ChildWindows, AWindowACommandOpensComesToTheFrontActive) {
 
     forms::Form* slip = slipOfLines(1);
     ASSERT_NE(slip, nullptr) << "振替伝票";
-    services->expect(QStringLiteral("紙1枚に1伝票づつ印刷しますか"), forms::answer::Yes);
+    // The question is a real box: answering it hands the activation back to the frame, after which
+    // the preview must still be the window in front.
+    answerRealBox(QStringLiteral("紙1枚に1伝票づつ印刷しますか"), QStringLiteral("はい"));
     const QList<QMdiSubWindow*> windows = workspace()->subWindowList();
     click(byCaption(slip, QStringLiteral("印刷")));
     QMdiSubWindow* preview = nullptr;
