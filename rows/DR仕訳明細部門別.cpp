@@ -199,6 +199,7 @@ void DR仕訳明細部門別::buildParts() {
     description_->Appearance(0);
     description_->ChangeColorOk(true);
     description_->IMEMode(4);
+    description_->setMaxLength(255);  // the characters 摘要 holds
     place(description_, 11160, 0, 2415, 525);
     makeBox(2, u"22"_qs, 1320, 260, 495);
     makeBox(4, u"-25"_qs, 5040, 260, 855);

@@ -199,6 +199,7 @@ void DR帳面入力::buildParts() {
     description_->InitProperties();
     description_->Appearance(0);
     description_->ChangeColorOk(true);
+    description_->setMaxLength(255);  // the characters 摘要 holds
     place(description_, 9240, 0, 1455, 525);
     makeBox(2, u"22"_qs, 3480, 255, 495);
     list(2);

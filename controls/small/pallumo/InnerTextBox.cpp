@@ -21,6 +21,18 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The box holds its line breaks as single line feeds.
 QString plainLines(QString text) { return text.replace(kCrLf, QStringLiteral("\n")); }
 
+// The characters a character of the box takes in Text: a line break is a CR LF there.
+int lengthInText(QChar ch) { return ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator ? 2 : 1; }
+
+// A key whose text the box would insert; editing keys (Backspace, Delete, moves) insert none.
+bool typesText(const QKeyEvent& key) { return !key.text().isEmpty() && key.text().front().isPrint(); }
+
+int lengthInText(const QString& text) {
+    int length = 0;
+    for (const QChar ch : text) length += lengthInText(ch);
+    return length;
+}
+
 }  // namespace
 
 InnerTextBox::InnerTextBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -97,7 +109,9 @@ void InnerTextBox::keyPressEvent(QKeyEvent* event) {
     if (outcome.swallowed) {
         event->accept();
     } else if (!outcome.replacement.isEmpty()) {
-        if (!isReadOnly()) insertPlainText(outcome.replacement);
+        if (!isReadOnly()) insertPlainText(fitting(outcome.replacement));
+        event->accept();
+    } else if (typesText(*event) && fitting(event->text()).size() < event->text().size()) {
         event->accept();
     } else {
         QPlainTextEdit::keyPressEvent(event);
@@ -123,11 +137,19 @@ QString InnerTextBox::filteredCommit(const QString& commit) {
         if (code == 0) continue;
         kept += code == original ? QString(ch) : forms::textOfAnsiCode(code);
     }
-    return plainLines(forms::enterableText(kept, true));
+    return fitting(plainLines(forms::enterableText(kept, true)));
+}
+
+QString InnerTextBox::fitting(const QString& text) const {
+    if (maxLength_ <= 0) return text;
+    int room = maxLength_ - lengthInText(toPlainText()) + lengthInText(textCursor().selectedText());
+    qsizetype fits = 0;
+    while (fits < text.size() && (room -= lengthInText(text[fits])) >= 0) ++fits;
+    return text.left(fits);
 }
 
 void InnerTextBox::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText()) insertPlainText(plainLines(forms::enterableText(source->text(), true)));
+    if (source->hasText()) insertPlainText(fitting(plainLines(forms::enterableText(source->text(), true))));
 }
 
 void InnerTextBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -38,6 +38,9 @@ public:
     // Input-method mode 0 to 8 (as SuperTB's IME numbers them); kept and saved with the form.
     int16_t imeMode() const { return imeMode_; }
     void setImeMode(int16_t mode) { imeMode_ = mode; }
+    // The most characters of Text (a line break counts as its CR LF) that typing, pasting or an input
+    // method may leave in the box; 0 is no limit. The program's own writes are not limited.
+    void setMaxLength(int length) { maxLength_ = length; }
 
     vb::Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
     vb::Event<int16_t&> KeyPress;           // KeyAscii
@@ -63,11 +66,14 @@ private:
     void applyFrame();
     void textChangedByBox();
     QString filteredCommit(const QString& commit);
+    // The start of a text to insert at the selection that still fits the length limit.
+    QString fitting(const QString& text) const;
 
     uint32_t backColor_ = 0;
     int16_t appearance_ = 1;
     int16_t borderStyle_ = 1;
     int16_t imeMode_ = 0;
+    int maxLength_ = 0;
     QString lastText_;
     bool entered_ = false;
     bool afterDoubleClick_ = false;

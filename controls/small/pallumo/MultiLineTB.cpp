@@ -113,6 +113,8 @@ void MultiLineTB::BackColor(uint32_t color) {
     });
 }
 
+void MultiLineTB::setMaxLength(int length) { text1_->setMaxLength(length); }
+
 bool MultiLineTB::Locked() { return text1_->locked(); }
 
 void MultiLineTB::Locked(bool locked) {

@@ -57,6 +57,8 @@ public:
     void BackColor(uint32_t color);
     bool Locked();
     void Locked(bool locked);
+    // The most characters of Text that typing or pasting may leave, as its column holds (0: no limit).
+    void setMaxLength(int length);
     // Paints the focus colour (OnOff True, ChangeColorOk not consulted) or white; a locked box always
     // white. Returns Empty.
     vb::Variant SetBackColor(bool& OnOff);

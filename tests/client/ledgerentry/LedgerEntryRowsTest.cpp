@@ -1,5 +1,7 @@
 // The rows of ledger-style entry: the work table as the ledger display rows fill it, the running
 // balance by the account's sign, and the rows inserted and deleted by the commands.
+#include <QClipboard>
+
 #include "LedgerEntryFixture.h"
 #include "rows/settings/CDRCTSetCol.h"
 
@@ -191,6 +193,28 @@ TEST_F(LedgerEntryRows, AnAmountTooLongIsRefusedAsItIsTyped) {
     EXPECT_TRUE(prompts().empty()) << prompts().front().toStdString();
     // 13,000 brought to the new row, then 99,999,999,999 more.
     EXPECT_EQ(balances(*s), (std::vector<double>{13000, 100000012999.0, 100000011999.0, 100000012499.0}));
+}
+
+// A description longer than its column is cut to what the column holds as it is pasted: the row holds
+// the text the box shows, never its earlier description without a word.
+TEST_F(LedgerEntryRows, ADescriptionTooLongIsCutToWhatItsColumnHolds) {
+    frm帳面入力* s = openOn(example(), u"借+"_qs);
+    ASSERT_TRUE(s);
+    press(Qt::Key_Down);
+    command(*s, 3);
+    ASSERT_TRUE(focusOn(*s, 11));
+    enter();
+    type(u"1"_qs);
+    enter();
+    type(u"500"_qs);
+    enter();
+    type(u"2000"_qs);
+    for (int i = 0; i < 4 && !focusOn(*s, 18); ++i) enter();
+    ASSERT_TRUE(focusOn(*s, 18));
+    QGuiApplication::clipboard()->setText(QString(300, u'あ'));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(focused()->property("plainText").toString(), QString(255, u'あ'));
+    EXPECT_EQ(vb::CStr(rows(*s)->value(u"摘要"_qs)), QString(255, u'あ'));
 }
 
 // A company that keeps cents: the balance brought forward and the balances keep them on screen.

@@ -1,3 +1,5 @@
+#include <QClipboard>
+
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
 #include "rows/TextCell.h"
@@ -169,6 +171,25 @@ TEST_F(SlipTypedWork, AnAmountTooLongIsRefusedAsItIsTyped) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 借方入力金額 = 99999999999 AND 借方税金額 = "
                     u"7407407407 AND 貸方入力金額 = 99999999999"_qs),
               1);
+}
+
+// A description longer than its column is cut to what the column holds as it is pasted or typed: the
+// save stores the text the box shows, never the line's earlier description without a word.
+TEST_F(SlipTypedWork, ADescriptionTooLongIsCutToWhatItsColumnHolds) {
+    frm仕訳伝票* s = newSlip(3);
+    ASSERT_TRUE(s);
+    enter({u"613", u"1000", u"100", u"1000", u""});
+    type(u"文房具"_qs);
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_TRUE(box);
+    QGuiApplication::clipboard()->setText(QString(300, u'あ'));
+    press(Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, 'x');
+    EXPECT_EQ(box->property("plainText").toString(), u"文房具"_qs + QString(252, u'あ'));
+    fkey(6);
+    EXPECT_EQ(lastPrompt(), QString());
+    ASSERT_EQ(s->Form状態(), 1);
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT 摘要 FROM T_仕訳伝票明細"_qs)), u"文房具"_qs + QString(252, u'あ'));
 }
 
 // A tax category's name wider than its cell shows its start and "…", and the whole name is the cell's

@@ -227,3 +227,27 @@ TEST_F(MultiLineTBKeys, PastedAndCommittedTextTakesNoControlCharacters) {
     QApplication::sendEvent(box.Text1(), &event);
     EXPECT_EQ(box.Text(), QStringLiteral("x y"));
 }
+
+// A length limit counts Text as the field stores it, a line break as its CR LF: a paste or a commit is
+// cut where the next character would pass it, a typed character past it is refused, a selection's
+// characters make room, and the editing keys still work in a full box.
+TEST_F(MultiLineTBKeys, ALengthLimitCutsWhatIsPastedTypedOrCommitted) {
+    box.setMaxLength(6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\r\ncdefg"));
+    place("", 0, 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ncd"));
+    QTest::keyClick(box.Text1(), 'x');
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ncd"));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\nc"));
+    QTest::keyClick(box.Text1(), 'x');
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ncx"));
+    place("abcdef", 1, 3);
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("uvwxyz"));
+    QApplication::sendEvent(box.Text1(), &event);
+    EXPECT_EQ(box.Text(), QStringLiteral("auvdef"));
+    box.Text(QStringLiteral("a program's own write is not cut"));
+    EXPECT_EQ(box.Text(), QStringLiteral("a program's own write is not cut"));
+}
