@@ -346,6 +346,8 @@ TEST_F(ScreensTest, CompactionRefusesAFileInUseAndAMissingPath) {
     ASSERT_EQ(boxes.boxes->prompts.size(), 2);
     EXPECT_TRUE(boxes.boxes->prompts[1].contains(u"3045"_qs)) << qPrintable(boxes.boxes->prompts[1]);
     g取引先MDBPath.clear();
+    // The user's click into the window activates it before the choice is made.
+    click(screen->choice());
     screen->choice()->Value(2);
     boxes.boxes->prompts.clear();
     boxes.boxes->answers = {forms::answer::Yes};
