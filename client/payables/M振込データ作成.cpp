@@ -88,7 +88,7 @@ QString sf振込データ作成(const vb::Variant& 支払ID, const QString& date
         const std::vector<zengin::PayeeLine> lines = payeeLines(vb::CLng(dfNullToZero(支払ID)));
         if (lines.empty()) return QString();
         if (g全銀データPath.isEmpty()) {
-            ask.notice(QStringLiteral("ファイルを保存するフォルダーが登録されていません"));
+            ask.stopped(QStringLiteral("ファイルを保存するフォルダーが登録されていません"));
             return QString();
         }
         if (lockedAlready(id) &&
@@ -101,7 +101,7 @@ QString sf振込データ作成(const vb::Variant& 支払ID, const QString& date
         const zengin::Requester requester = requesterOf(id, transferType);
         if (transferType.isNull()) return QStringLiteral("支払方法が登録されていません");
         if (vb::CLng(transferType) != 2) {
-            ask.notice(QStringLiteral("振込TYPEが違います"));
+            ask.stopped(QStringLiteral("振込TYPEが違います"));
             return QString();
         }
         const zengin::Built built = zengin::buildTransferFile(requester, date, lines);

@@ -9,6 +9,8 @@ class I振込データ確認 {
 public:
     virtual ~I振込データ確認() = default;
     virtual void notice(const QString& text) = 0;
+    // Why the setup stops the file (no folder, a method that is no 総合振込): told as a notice.
+    virtual void stopped(const QString& why) { notice(why); }
     // OK gives true, Cancel false.
     virtual bool confirm(const QString& text) = 0;
     // Yes gives true, No false; No is the preselected answer.

@@ -41,8 +41,7 @@ void exclaim(const QString& text) {
     forms::msgBox(text, forms::mb::OKOnly | forms::mb::Exclamation);
 }
 
-// The transfer file's questions as message boxes.
-// The transfer file's questions as message boxes; remembers an answer that stopped the file.
+// The transfer file's questions as message boxes; remembers an answer or a setting that stopped the file.
 class TransferQuestions : public I振込データ確認 {
 public:
     void notice(const QString& text) override { forms::msgBox(text); }
@@ -53,7 +52,13 @@ public:
         return agreed(forms::msgBox(question, forms::mb::YesNo | forms::mb::Question |
                                                   forms::mb::DefaultButton2) == forms::answer::Yes);
     }
+    void stopped(const QString& why) override {
+        notice(why);
+        stopped_ = true;
+    }
     bool declined() const { return declined_; }
+    // The setup stopped the file and said why.
+    bool stoppedBySetup() const { return stopped_; }
 
 private:
     bool agreed(bool yes) {
@@ -61,6 +66,7 @@ private:
         return yes;
     }
     bool declined_ = false;
+    bool stopped_ = false;
 };
 
 // The payment creation's questions as message and input boxes.
@@ -248,6 +254,7 @@ void frm取引::toolbarPayments() {
         forms::msgBox(QStringLiteral("振込データは作成しませんでした"));
         return;
     }
+    if (ask.stoppedBySetup()) return;
     // The record is shown again as stored, so that the change lock the file set is seen (and kept
     // by a later edit) at once.
     if (const QString shown = business_->sf取引表示(QStringLiteral("GoToZero"), vb::Val(fields_[0]->Text()));

@@ -295,6 +295,39 @@ TEST_F(TransactionToolbar, TheTransferFileLocksThePaymentOnScreenAndAsksBeforeWr
     g全銀データPath.clear();
 }
 
+// A file stopped by the setup (no folder to write to, a method that is no 総合振込) is told why, and
+// not told finished.
+TEST_F(TransactionToolbar, ATransferFileTheSetupStopsIsToldWhyAndNotFinished) {
+    struct Case {
+        const char* name;
+        int transferType;
+        bool folder;
+        QString told;  // after the date's question when one is asked
+    };
+    const Case cases[] = {
+        {"no folder", 2, false, QStringLiteral("ファイルを保存するフォルダーが登録されていません")},
+        {"no bank transfer", 1, true, QStringLiteral("振込TYPEが違います")},
+    };
+    db.execute(QStringLiteral(
+        "UPDATE T_名簿 SET 銀行NO = '0009', 支店NO = '001', 預金区分 = 1, 口座番号 = '1111111'"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("UPDATE T_支払方法 SET 振込TYPE = %1 WHERE ID = 1").arg(c.transferType));
+        if (c.folder) g全銀データPath = company.folder();
+        open(QStringLiteral("支払"));
+        ASSERT_TRUE(screen->toolbarButton(Payments)->isEnabled());
+        const QString asked =
+            c.folder ? screen->date()->MyDate() + QStringLiteral("で処理します|") : QString();
+        services.messages.clear();
+        tool(Payments);
+        EXPECT_EQ(prompts().toStdString(), (asked + c.told).toStdString());
+        EXPECT_FALSE(QFile::exists(QDir(company.folder()).filePath(QStringLiteral("全銀協データ支払.txt"))));
+        EXPECT_EQ(count(QStringLiteral("SELECT 変更ロック FROM T_支払 WHERE 支払ID = 10")), 2);
+        screen->unload();
+        g全銀データPath.clear();
+    }
+}
+
 TEST_F(TransactionToolbar, SettingsOpensOneWindowAndAfterItClosesANewOne) {
     open(QStringLiteral("費用"));
     tool(Settings);
