@@ -350,8 +350,10 @@ QString CB取引::check() {
                 ++number;
                 if (supplierIndex_.find(suppliers_, walk->value(QStringLiteral("取引先ID"))).isEmpty())
                     return QStringLiteral("取引先エラー  ") + lineName(*walk, number) + supplierFault(*walk);
-                if (!mode_.expenses && amountOf(walk->value(QStringLiteral("手数料"))) >
-                                           amountOf(walk->value(QStringLiteral("支払金額"))))
+                // Only a payment's lines carry a fee; a template's have none.
+                if (!mode_.expenses && !mode_.templates &&
+                    amountOf(walk->value(QStringLiteral("手数料"))) >
+                        amountOf(walk->value(QStringLiteral("支払金額"))))
                     return lineName(*walk, number) + QStringLiteral("手数料が支払金額を超えています");
             }
         }

@@ -629,6 +629,24 @@ TEST_F(PaymentsTyped, AFeeAboveTheAmountIsRefusedNamingTheLine) {
     EXPECT_EQ(screen->Form状態(), 1) << "a fee equal to the amount pays nothing, and is taken";
 }
 
+// A payment template's lines carry no fee: typed and saved, they are stored as typed.
+TEST_F(PaymentsTyped, APaymentTemplateTypedIsSaved) {
+    open(QStringLiteral("支払事前登録"));
+    press(New);
+    ASSERT_EQ(screen->Form状態(), 3);
+    typeCell(1, QStringLiteral("5"));
+    typeCell(3, QStringLiteral("10000"));
+    QTest::keyClick(grid(), Qt::Key_Down);
+    typeCell(1, QStringLiteral("6"));
+    typeCell(3, QStringLiteral("20000"));
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(prompts().toStdString(), "");
+    EXPECT_EQ(stored(QStringLiteral("SELECT コード & ':' & 支払金額 FROM T_登録支払明細 WHERE 登録支払ID = "
+                                    "(SELECT Max(登録支払ID) FROM T_登録支払) ORDER BY 順番")),
+              QStringList({"5:10000", "6:20000"}));
+}
+
 // A line whose supplier the mode does not admit is refused with the line and what is missing.
 TEST_F(PaymentsTyped, ASupplierRefusalNamesTheLineAndTheMissingSetting) {
     db.execute(QStringLiteral("UPDATE T_名簿 SET 支払時借方主科目 = 0 WHERE 順番 = 3"));
