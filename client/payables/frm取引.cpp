@@ -920,7 +920,9 @@ void frm取引::beforeColUpdate(int16_t column, int16_t& cancel) {
     const QString failed = vb::trap(QStringLiteral("DataGrid1_BeforeColUpdate "), [&] {
         const std::shared_ptr<ado::Recordset>& lines = grid_->dataSource();
         const QString typed = grid_->text();
-        if ((column == 3 || column == 4) && !amountFits(typed)) {
+        // The amount, and a payment's fee (a template's fifth column is its note).
+        const bool amount = column == 3 || (column == 4 && isPayment());
+        if (amount && !amountFits(typed)) {
             cancel = 1;
             warn(kAmountTooLong);
             return QString();

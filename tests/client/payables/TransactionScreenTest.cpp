@@ -629,7 +629,8 @@ TEST_F(PaymentsTyped, AFeeAboveTheAmountIsRefusedNamingTheLine) {
     EXPECT_EQ(screen->Form状態(), 1) << "a fee equal to the amount pays nothing, and is taken";
 }
 
-// A payment template's lines carry no fee: typed and saved, they are stored as typed.
+// A payment template's lines carry no fee, and a note where a payment has its fee: typed and saved,
+// they are stored as typed.
 TEST_F(PaymentsTyped, APaymentTemplateTypedIsSaved) {
     open(QStringLiteral("支払事前登録"));
     press(New);
@@ -639,12 +640,14 @@ TEST_F(PaymentsTyped, APaymentTemplateTypedIsSaved) {
     QTest::keyClick(grid(), Qt::Key_Down);
     typeCell(1, QStringLiteral("6"));
     typeCell(3, QStringLiteral("20000"));
+    // The fifth column of a template is its note: a long number there is no amount.
+    typeCell(4, QStringLiteral("20261205000123 INV"));
     press(Save);
     EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
     EXPECT_EQ(prompts().toStdString(), "");
-    EXPECT_EQ(stored(QStringLiteral("SELECT コード & ':' & 支払金額 FROM T_登録支払明細 WHERE 登録支払ID = "
-                                    "(SELECT Max(登録支払ID) FROM T_登録支払) ORDER BY 順番")),
-              QStringList({"5:10000", "6:20000"}));
+    EXPECT_EQ(stored(QStringLiteral("SELECT コード & ':' & 支払金額 & ':' & 備考 FROM T_登録支払明細 WHERE "
+                                    "登録支払ID = (SELECT Max(登録支払ID) FROM T_登録支払) ORDER BY 順番")),
+              QStringList({"5:10000:", "6:20000:20261205000123 INV"}));
 }
 
 // A line whose supplier the mode does not admit is refused with the line and what is missing.
