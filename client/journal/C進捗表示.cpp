@@ -94,9 +94,9 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
     frmキャンセル* window = window_;
     window->キャンセルボタンクリック.connect([this] { cancel_ = true; });
     window->setCaption(QStringLiteral("データ読込中"));
-    window->showForm();
-    copying_ = true;
     window->setLabel経過Caption(QStringLiteral("0%"));
+    window->showPainted();
+    copying_ = true;
     started_ = nowMs();
     refresh();
 }

@@ -1,9 +1,14 @@
 #include "common/ui/frmキャンセル.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMdiArea>
 #include <QProgressBar>
+#include <QThread>
+#include <QWindow>
 
 #include "runtime/forms/CommandButton.h"
+#include "runtime/forms/Forms.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Twips.h"
@@ -16,6 +21,9 @@ std::function<QString(forms::Form&)>& placementRestorer() {
     static std::function<QString(forms::Form&)> restorer;
     return restorer;
 }
+
+// How long a window just shown is waited for to be mapped by the window manager, at most.
+constexpr qint64 kMapWaitMs = 200;
 
 constexpr int kWidthTwips = 7245;
 constexpr int kHeightTwips = 2370;
@@ -50,6 +58,7 @@ void frmキャンセル::setPlacementRestorer(std::function<QString(forms::Form&
 void frmキャンセル::formLoad() {
     setWidth(kWidthTwips);
     setHeight(kHeightTwips);
+    centreOnWorkspace();
     if (placementRestorer()) {
         const QString failure = placementRestorer()(*this);
         if (!failure.isEmpty())
@@ -60,6 +69,28 @@ void frmキャンセル::formLoad() {
     setFixedSize(forms::twipsToPixels(kWidthTwips), forms::twipsToPixels(kHeightTwips));
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
+}
+
+void frmキャンセル::centreOnWorkspace() {
+    const QMdiArea* area = forms::mdiWorkspace();
+    if (!area || !area->isVisible()) return;
+    const QRect workspace(area->mapToGlobal(QPoint(0, 0)), area->size());
+    QRect placed(QPoint(0, 0), QSize(forms::twipsToPixels(kWidthTwips), forms::twipsToPixels(kHeightTwips)));
+    placed.moveCenter(workspace.center());
+    move(placed.topLeft());
+}
+
+void frmキャンセル::showPainted() {
+    showForm();
+    // A window manager maps a new window some time after it is shown; until then nothing can be
+    // painted, and the work that follows may not let the events run again for a while.
+    QElapsedTimer waited;
+    waited.start();
+    while (isVisible() && windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kMapWaitMs) {
+        forms::doEvents();
+        QThread::msleep(1);
+    }
+    if (isVisible()) repaint();
 }
 
 void frmキャンセル::formActivate() {

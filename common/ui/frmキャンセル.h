@@ -26,6 +26,9 @@ public:
     void setProgressBar値(float fraction);
     void setLabel経過Caption(const QString& caption);
     void setLabelサイクルCaption(const QString& caption);
+    // Shows the window and paints it whole before returning, once the window manager has mapped it
+    // (waited for a fifth of a second at most): work that follows may keep the events from running.
+    void showPainted();
 
     vb::Event<> キャンセルボタンクリック;
 
@@ -44,5 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Over the middle of the program's workspace, when it shows: never over the frame's menu bar.
+    void centreOnWorkspace();
+
     bool 非表示_ = false;
 };

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSet>
 #include <QTest>
 #include <vector>
 
 #include "client/journal/C進捗表示.h"
 #include "common/ui/frmキャンセル.h"
 #include "runtime/forms/CommandButton.h"
+#include "runtime/forms/Forms.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/Yield.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -31,6 +36,26 @@ protected:
 private:
     QProgressBar& bar_;
 };
+
+// The widgets painted while it lives.
+class PaintedWidgets : public QObject {
+public:
+    PaintedWidgets() { qApp->installEventFilter(this); }
+    ~PaintedWidgets() override { qApp->removeEventFilter(this); }
+    PaintedWidgets(const PaintedWidgets&) = delete;
+    PaintedWidgets& operator=(const PaintedWidgets&) = delete;
+    QSet<QObject*> widgets;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) widgets.insert(watched);
+        return false;
+    }
+};
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // A bar of nine steps on a screen that has been shown and painted.
 QProgressBar* shownBar(QWidget& screen) {
@@ -309,6 +334,39 @@ TEST(ProgressTest, ACopyStartedWhileTheLastWindowWaitsForItsUnloadKeepsItsWindow
     EXPECT_FALSE(second->isVisible());
     progress.copyStarted([] { return 1; });
     EXPECT_EQ(progress.window(), second);
+    progress.copyEnded();
+}
+
+// The copy window of a program with a workspace shows over the workspace, never over the frame's
+// menu bar, and it is painted whole (percentage, bar and button) before the copy goes on: the rows
+// that follow may leave no time for the events that would paint it.
+TEST(ProgressTest, TheCopyWindowShowsPaintedWholeInsideTheWorkspace) {
+    testApp();
+    QMainWindow frame;
+    frame.menuBar()->addMenu(u"帳面"_qs);
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.setGeometry(40, 30, 1000, 700);
+    frame.show();
+    QApplication::processEvents();
+    forms::setMdiWorkspace(area);
+    struct Unset {
+        ~Unset() { forms::setMdiWorkspace(nullptr); }
+    } unset;
+    PaintedWidgets painted;
+    C進捗表示 progress;
+    progress.copyStarted([] { return 4; });
+    frmキャンセル* window = progress.window();
+    ASSERT_NE(window, nullptr);
+    const QRect workspace(area->mapToGlobal(QPoint(0, 0)), area->size());
+    EXPECT_TRUE(workspace.contains(window->frameGeometry()))
+        << "workspace " << qPrintable(rectText(workspace)) << ", window "
+        << qPrintable(rectText(window->frameGeometry()));
+    for (QWidget* part :
+         {static_cast<QWidget*>(window), static_cast<QWidget*>(window->Label経過),
+          static_cast<QWidget*>(window->ProgressBar), static_cast<QWidget*>(window->Command1)})
+        EXPECT_TRUE(painted.widgets.contains(part)) << qPrintable(part->objectName()) << " not painted";
+    shownPicture(*window, u"copy_window_in_workspace"_qs);
     progress.copyEnded();
 }
 
