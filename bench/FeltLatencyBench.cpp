@@ -15,12 +15,12 @@
 // every size once and a size's figures are taken over the presses of all rounds.
 // Then the ledger inquiry's 帳面 (F1): until the ledger window shows its first rows, for the ledger
 // of an account of about 4,000 lines (<= 200 ms), and for the busiest account over the year whether
-// a progress display shows while a run of over 1 s goes on. slipgen's lines fall on four
-// busy accounts (the least busy has about 23,000 lines at 100,000), so before the inquiries 事務用品費
-// is given 4,200 of 消耗品費's debit lines, spread over the year: its ledger, from the day of
-// its 4,000th latest line, is the 4,000-line account's. The same stretch of the least busy of
-// slipgen's own accounts is measured beside it: there the carried balance sums the rest of a year
-// of over 20,000 lines.
+// a progress display shows while a run of over 1 s goes on, with the window データ読込中 painted
+// within 100 ms of showing, inside the workspace, and never left unpainted for over 1 s. slipgen's lines fall
+// on four busy accounts (the least busy has about 23,000 lines at 100,000), so before the inquiries
+// 事務用品費 is given 4,200 of 消耗品費's debit lines, spread over the year: its ledger, from the day of its
+// 4,000th latest line, is the 4,000-line account's. The same stretch of the least busy of slipgen's own
+// accounts is measured beside it: there the carried balance sums the rest of a year of over 20,000 lines.
 //   felt_latency_bench [lines ...] (default 100000 1000000) [--presses N (default 300)]
 //                      [--rounds N (default 3; the ledger inquiry is measured in the first)]
 //                      [--files DIR (company files kept there, written when missing)]
@@ -466,21 +466,51 @@ class ProgressWatch : public QObject {
 public:
     QElapsedTimer clock;
     std::optional<double> bar, window;
+    // The copy window's own paints: the first after it shows, the longest stretch while it shows
+    // without one, and whether it showed inside the frame's workspace.
+    std::optional<double> windowPainted;
+    double stillest = 0;
+    bool inside = true;
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint && !bar)
             if (auto* b = qobject_cast<QProgressBar*>(object);
                 b && b->objectName() == u"ProgressBar1" && b->value() > b->minimum())
                 bar = msSince(clock);
-        if (event->type() == QEvent::Show && !window && dynamic_cast<frmキャンセル*>(object))
-            window = msSince(clock);
+        auto* widget = qobject_cast<QWidget*>(object);
+        auto* copying = widget ? dynamic_cast<frmキャンセル*>(widget->window()) : nullptr;
+        if (!copying) return false;
+        const double now = msSince(clock);
+        if (event->type() == QEvent::Show && object == copying) {
+            if (!window) window = now;
+            lastPaint_ = now;
+            inside = inside && insideWorkspace(*copying);
+        } else if (event->type() == QEvent::Paint && lastPaint_) {
+            if (!windowPainted) windowPainted = now - *window;
+            stillest = std::max(stillest, now - *lastPaint_);
+            lastPaint_ = now;
+        } else if (event->type() == QEvent::Hide && object == copying && lastPaint_) {
+            stillest = std::max(stillest, now - *lastPaint_);
+            lastPaint_.reset();
+        }
         return false;
     }
+
+private:
+    static bool insideWorkspace(const QWidget& copying) {
+        const QMdiArea* area = forms::mdiWorkspace();
+        if (!area) return true;
+        const QRect workspace(area->mapToGlobal(QPoint(0, 0)), area->size());
+        return workspace.contains(copying.frameGeometry());
+    }
+    std::optional<double> lastPaint_;
 };
 
 struct InquiryRun {
     double ms = 0;
     int rows = 0;
-    std::optional<double> bar, window;
+    std::optional<double> bar, window, windowPainted;
+    double stillest = 0;
+    bool inside = true;
 };
 
 // F1 (帳面) on the inquiry with the dates set and the account typed into its main-account field:
@@ -507,6 +537,9 @@ InquiryRun inquiryLedger(int order, const QDate& from) {
     if (!window->isVisible() || run.rows == 0) fail("inquiry", u"the ledger window shows no rows"_qs);
     run.bar = watch.bar;
     run.window = watch.window;
+    run.windowPainted = watch.windowPainted;
+    run.stillest = watch.stillest;
+    run.inside = watch.inside;
     window->unload();
     inquiry->unload();
     dropClosedWindows();
@@ -558,9 +591,11 @@ void inquiries(const QString& company, const std::vector<AccountLines>& accounts
     inquiries4000(company, *(near + 1), "inquiryStretch", runs);
     const AccountLines& busiest = accounts.back();
     const InquiryRun run = inquiryLedger(busiest.order, QDate(2019, 4, 1));
-    std::printf("@inquiryBusiest %d %lld %d %.1f %s %s\n", busiest.order, busiest.lines, run.rows, run.ms,
-                qPrintable(seen(run.bar).replace(u' ', u'_')),
-                qPrintable(seen(run.window).replace(u' ', u'_')));
+    std::printf("@inquiryBusiest %d %lld %d %.1f %s %s %s %.0f %s\n", busiest.order, busiest.lines, run.rows,
+                run.ms, qPrintable(seen(run.bar).replace(u' ', u'_')),
+                qPrintable(seen(run.window).replace(u' ', u'_')),
+                qPrintable(seen(run.windowPainted).replace(u' ', u'_')), run.stillest,
+                run.inside ? "inside" : "outside");
     std::fflush(stdout);
 }
 
@@ -766,7 +801,7 @@ void printInquiries(const std::vector<FileResult>& files) {
         const QStringList& a = f.inquiry4000;
         const QStringList& s = f.inquiryStretch;
         const QStringList& b = f.inquiryBusiest;
-        if (a.size() < 8 || s.size() < 8 || b.size() < 6)
+        if (a.size() < 8 || s.size() < 8 || b.size() < 9)
             fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
         for (const QStringList* r : {&a, &s}) {
             const QStringList& c = *r;
@@ -785,6 +820,12 @@ void printInquiries(const std::vector<FileResult>& files) {
             f.lines, qPrintable(b[0]), qPrintable(b[1]), qPrintable(b[2]), ms,
             qPrintable(QString(b[4]).replace(u'_', u' ')), qPrintable(QString(b[5]).replace(u'_', u' ')),
             ms <= 1000 ? "run within 1 s" : verdict(shown));
+        std::printf(
+            "%8d lines: window データ読込中 first painted %s after it showed (<= 100 ms), %s the workspace; "
+            "longest stretch shown without a paint %s ms (<= 1000): %s\n",
+            f.lines, qPrintable(QString(b[6]).replace(u'_', u' ')), qPrintable(b[8]), qPrintable(b[7]),
+            verdict(b[6] != u"never" && b[6].chopped(3).toDouble() <= 100 && b[8] == u"inside" &&
+                    b[7].toDouble() <= 1000));
     }
 }
 
