@@ -95,8 +95,8 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
     window->キャンセルボタンクリック.connect([this] { cancel_ = true; });
     window->setCaption(QStringLiteral("データ読込中"));
     window->setLabel経過Caption(QStringLiteral("0%"));
+    copying_ = true;  // a キャンセル while the window is being shown counts
     window->showPainted();
-    copying_ = true;
     started_ = nowMs();
     refresh();
 }
