@@ -43,6 +43,7 @@ constexpr int kWidth = 8655;
 // The code boxes take numbers: the input method is off there.
 constexpr int16_t kImeOff = 2;
 const QString kLedgerOpen = QStringLiteral("帳面が開かれています");
+const QString kNone = QStringLiteral("対象データはありません");
 
 QPointer<frm預金推移表>& instance() {
     static QPointer<frm預金推移表> screen;
@@ -403,7 +404,9 @@ void frm預金推移表::execute() {
     forms::setMousePointer(forms::pointer::Hourglass);
     const QString r = run_->sf預金推移表データ作成();
     forms::setMousePointer(forms::pointer::Default);
-    if (!r.isEmpty()) return say(r);
+    // Nothing found is said as the ledger inquiry says it; a stopped copy needs no word.
+    if (r == CB伝票検索::kCancel) return;
+    if (!r.isEmpty()) return say(r == CB伝票検索::kEmpty ? kNone : r);
     balance_ = new frm預金残高推移表;
     balance_->setDestroyOnUnload(true);
     balance_->set残高(run_->残高);

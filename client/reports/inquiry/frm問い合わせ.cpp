@@ -456,7 +456,20 @@ void frm問い合わせ::buttonClicked(int index) {
     progress_->setValue(0);
 }
 
+// A run needs a group that holds departments and an account chosen at its level: without them it is
+// refused before it starts, with the choice's own message.
+QString frm問い合わせ::choiceRefusal() const {
+    if (g会社.部門設定 == 1 && 集計対象() == 3) {
+        if (const auto ids = 部門IDリスト(); ids && ids->empty())
+            return QStringLiteral("条件設定に不備があります");
+    }
+    if (主科目副科目() == 1)
+        return 選択主科目().empty() ? QStringLiteral("主科目が選択されていません") : QString();
+    return 選択副科目().empty() ? QStringLiteral("副科目が選択されていません") : QString();
+}
+
 void frm問い合わせ::run推移表(bool debitCredit) {
+    if (const QString refusal = choiceRefusal(); !refusal.isEmpty()) return showBox(refusal);
     int16_t sub = 0;
     if (const QString r = transition_.sf推移データ作成(sub); !r.isEmpty())
         return showBox(r + QStringLiteral(" | sf推移データ作成 の呼び出しでエラー"));
@@ -479,6 +492,7 @@ void frm問い合わせ::run推移表(bool debitCredit) {
 }
 
 void frm問い合わせ::run相手科目() {
+    if (const QString refusal = choiceRefusal(); !refusal.isEmpty()) return showBox(refusal);
     if (const QString r = counter_.sf相手科目データ作成(); !r.isEmpty())
         return showBox(r + QStringLiteral(" | sf相手科目データ作成 の呼び出しでエラー"));
     frm相手科目集計表* screen = frm相手科目集計表::shared();

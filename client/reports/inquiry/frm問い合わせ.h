@@ -100,6 +100,7 @@ private:
     void listClicked(int index);
     void listKeyDown(int index, int16_t& key);
     void buttonClicked(int index);
+    QString choiceRefusal() const;
     void run推移表(bool debitCredit);
     void run相手科目();
     void openMonthPicker();

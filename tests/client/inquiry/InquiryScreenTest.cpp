@@ -74,11 +74,11 @@ TEST_F(InquiryScreenTest, AccountListsLeaveTheTaxSuspenseAccountsOut) {
 
 TEST_F(InquiryScreenTest, CounterRunOpensTheResultScreen) {
     frm問い合わせ* screen = show(frm問い合わせ::k相手科目);
-    // No account: the refusal, nothing opens.
+    // No account: the choice's own refusal, nothing opens.
     press(screen->button(2));
     ASSERT_EQ(services.prompts().size(), 1u);
-    EXPECT_TRUE(services.prompts()[0].startsWith(u"主科目が選択されていません | "_qs));
-    EXPECT_TRUE(services.prompts()[0].endsWith(u" | sf相手科目データ作成 の呼び出しでエラー"_qs));
+    EXPECT_EQ(services.prompts()[0], u"主科目が選択されていません"_qs);
+    EXPECT_FALSE(frm相手科目集計表::shared()->isVisible());
     EXPECT_EQ(screen->progress()->value(), 0);
 
     click(screen->list(0), u"現金"_qs);
@@ -147,8 +147,7 @@ TEST_F(InquiryScreenTest, TreeGivesTheDepartmentsBelowTheNode) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(empty).center());
     press(screen->button(2));
     ASSERT_FALSE(services.prompts().empty());
-    EXPECT_TRUE(services.prompts().back().startsWith(u"条件設定に不備があります | "_qs))
-        << qPrintable(services.prompts().back());
+    EXPECT_EQ(services.prompts().back(), u"条件設定に不備があります"_qs);
     // The root again: no restriction.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
     EXPECT_FALSE(screen->部門IDリスト().has_value());
@@ -191,10 +190,15 @@ TEST_F(InquiryScreenTest, TransitionShowOpensTheTransitionScreen) {
 
 TEST_F(InquiryScreenTest, TransitionRefusalAndSubAccounts) {
     frm問い合わせ* screen = show(frm問い合わせ::k推移表);
+    // No account at either level, by either command: the choice's own refusal, nothing opens.
     press(screen->button(2));
-    ASSERT_EQ(services.prompts().size(), 1u);
-    EXPECT_TRUE(services.prompts()[0].startsWith(u"主科目が選択されていません | "_qs));
-    EXPECT_TRUE(services.prompts()[0].endsWith(u" | sf推移データ作成 の呼び出しでエラー"_qs));
+    press(screen->button(1));
+    choose(screen->option(3), 2);
+    press(screen->button(2));
+    EXPECT_EQ(services.prompts(),
+              (std::vector<QString>{u"主科目が選択されていません"_qs, u"主科目が選択されていません"_qs,
+                                    u"副科目が選択されていません"_qs}));
+    EXPECT_FALSE(frm推移表::shared()->isVisible());
     // Sub-accounts: 売掛金 offers its two; with one left it offers none.
     choose(screen->option(3), 2);
     ASSERT_TRUE(screen->list(4)->isVisible());

@@ -679,6 +679,14 @@ TEST_F(DepositTransition, SeveralCounterAccountsOfADayInTheLedgersOrder) {
     expectAsTheirLedgersOneByOne(u"2024/04/01", u"2024/04/30", {kB, kA}, u"100");
 }
 
+TEST_F(DepositTransition, AnAccountWithoutLinesHasNoData) {
+    // 111 has neither a line nor an opening balance: the run finds nothing to show.
+    type(screen->field(0), u"111"_qs);
+    press(frm預金推移表::k実行);
+    EXPECT_EQ(services.prompts(), std::vector<QString>{u"対象データはありません"_qs});
+    EXPECT_EQ(screen->balanceScreen(), nullptr);
+}
+
 TEST_F(DepositTransition, MainAccountInOneMonth) {
     screen->date(0)->MyDate(u"2024/04/01"_qs);
     screen->date(1)->MyDate(u"2024/04/30"_qs);
