@@ -48,6 +48,8 @@ AccountListScreen::AccountListScreen(const QString& name, const QString& caption
 AccountListScreen::~AccountListScreen() {
     if (mainReport_) mainReport_->hide();
     if (subReport_) subReport_->hide();
+    // The printer dialog lives on by itself: its closing reaches no screen that is gone.
+    if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
 
 void AccountListScreen::build(int shift) {

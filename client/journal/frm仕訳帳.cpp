@@ -96,6 +96,8 @@ frm仕訳帳::frm仕訳帳(QWidget* parent) : forms::Form(parent) {
 
 frm仕訳帳::~frm仕訳帳() {
     if (journalReport_) journalReport_->hide();
+    // The printer dialog lives on by itself: its closing reaches no screen that is gone.
+    if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
 
 frmCSV* frm仕訳帳::viewer() const { return viewer_; }

@@ -53,7 +53,10 @@ frm副科目集計表::frm副科目集計表(QWidget* parent) : forms::Form(pare
     build();
 }
 
-frm副科目集計表::~frm副科目集計表() = default;
+frm副科目集計表::~frm副科目集計表() {
+    // The printer dialog lives on by itself: its closing reaches no screen that is gone.
+    if (printerDialog_) printerDialog_->Out.disconnectAll();
+}
 
 frmCSV* frm副科目集計表::viewer() const { return viewer_; }
 QString frm副科目集計表::dataFileName() const {

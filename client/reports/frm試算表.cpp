@@ -92,7 +92,10 @@ frm試算表::frm試算表(QWidget* parent) : forms::Form(parent) {
     build();
 }
 
-frm試算表::~frm試算表() = default;
+frm試算表::~frm試算表() {
+    // The printer dialog lives on by itself: its closing reaches no screen that is gone.
+    if (printerDialog_) printerDialog_->Out.disconnectAll();
+}
 
 frmCSV* frm試算表::viewer() const { return viewer_; }
 frmプリンタの設定* frm試算表::printerDialog() const { return printerDialog_; }

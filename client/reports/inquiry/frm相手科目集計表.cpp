@@ -82,6 +82,8 @@ frm相手科目集計表::frm相手科目集計表(QWidget* parent) : forms::For
 frm相手科目集計表::~frm相手科目集計表() {
     if (sharedScreen() == this) sharedScreen() = nullptr;
     if (report_) report_->hide();
+    // The printer dialog lives on by itself: its closing reaches no screen that is gone.
+    if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
 
 frm相手科目集計表* frm相手科目集計表::shared() {

@@ -76,6 +76,8 @@ frm推移表::frm推移表(QWidget* parent) : forms::Form(parent) {
 frm推移表::~frm推移表() {
     if (sharedScreen() == this) sharedScreen() = nullptr;
     if (report_) report_->hide();
+    // The printer dialog lives on by itself: its closing reaches no screen that is gone.
+    if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
 
 frm推移表* frm推移表::shared() {

@@ -1,5 +1,6 @@
 #include "Proxy/display/DisplayFormBinding.h"
 #include "client/accounts/frm勘定科目の登録.h"
+#include "client/context/ui/frmプリンタの設定.h"
 #include "client/departments/AccountListServices.h"
 #include "client/departments/Report科目一覧.h"
 #include "client/departments/frm無部門科目表示.h"
@@ -120,6 +121,23 @@ TEST_F(CompanyWideList, TheCloseBoxNeverCloses) {
     EXPECT_TRUE(screen->isLoaded());
     click(screen->button(4));
     EXPECT_FALSE(screen->isLoaded());
+}
+
+// 設定's dialog lives on by itself: the list closed and gone first, the dialog's キャンセル then
+// reaches nothing of it.
+TEST_F(CompanyWideList, PrinterDialogClosedAfterTheListIsGone) {
+    open();
+    click(screen->button(3));
+    QPointer<frmプリンタの設定> dialog = screen->printerDialog();
+    ASSERT_FALSE(dialog.isNull());
+    click(screen->button(4));
+    EXPECT_FALSE(screen->isLoaded());
+    screen.reset();
+    ASSERT_FALSE(dialog.isNull());
+    click(dialog->cancelButton());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(CompanyWideList, MainAccountListWithBalances) {

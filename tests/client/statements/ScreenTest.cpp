@@ -18,6 +18,7 @@
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/TreeView.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PreviewWindow.h"
 #include "tests/client/statements/StatementsFixture.h"
 #include "tests/runtime/report/PdfText.h"
 #include "tests/support/widgets/Screenshot.h"
@@ -267,6 +268,26 @@ TEST_F(ScreenTest, DepartmentsHaveNoProposalStep) {
     EXPECT_TRUE(pdf.pages[1].contains(u"【東店】"_qs));
     EXPECT_TRUE(pdf.pages[3].contains(u"【西店】"_qs));
     form->report()->hide();
+}
+
+// The screen closed and gone while its preview stays (hidden) to the program's end: the preview's
+// closing then reaches nothing of the screen.
+TEST_F(ScreenTest, PreviewClosedAfterTheScreenIsGone) {
+    withPrinter();
+    open();
+    form->option(4)->Value(2);
+    click(form->button(1));
+    ASSERT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
+    ASSERT_NE(form->report(), nullptr);
+    const std::shared_ptr<report::Report> shown = form->report()->shared_from_this();
+    auto* report = static_cast<Report決算書*>(shown.get());
+    ASSERT_TRUE(form->unload());
+    delete form;
+    form = nullptr;
+    EXPECT_FALSE(report->Rclose.isConnected()) << "the report's end would write into the gone screen";
+    for (QWidget* window : QApplication::allWidgets())
+        if (auto* preview = qobject_cast<report::PreviewWindow*>(window)) preview->close();
+    QApplication::processEvents();
 }
 
 // The conditions come back at the next opening; the choice of the notes tab does not.

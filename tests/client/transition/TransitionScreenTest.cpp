@@ -416,6 +416,26 @@ TEST_F(TransitionScreenTest, PrintingRefusalsAndTheWideLayoutMessage) {
     screen->unload();
 }
 
+// 設定's dialog lives on by itself: the screen closed and gone first, the dialog's キャンセル then
+// reaches nothing of it.
+TEST_F(TransitionScreenTest, PrinterDialogClosedAfterTheScreenIsGone) {
+    const QStringList labels = periodLabels(12);
+    fillTransitionTable(labels);
+    QPointer<frm推移表> screen = open(QStringLiteral("推移表"), labels);
+    clickButton(screen, kSettings);
+    QPointer<frmプリンタの設定> dialog = screen->printerDialog();
+    ASSERT_FALSE(dialog.isNull());
+    clickButton(screen, kClose);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(screen.isNull());
+    ASSERT_FALSE(dialog.isNull());
+    click(dialog->cancelButton());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
 TEST_F(TransitionScreenTest, SettingsTwiceOpensOneDialogAndClosingAlwaysSavesAndRaisesOut) {
     const QStringList labels = periodLabels(12);
     fillTransitionTable(labels);

@@ -89,7 +89,10 @@ frm決算書問い合わせ::frm決算書問い合わせ(QWidget* parent) : form
     build();
 }
 
-frm決算書問い合わせ::~frm決算書問い合わせ() = default;
+// Its preview may outlive the screen (the unload only hides it): the report's end then reaches no one.
+frm決算書問い合わせ::~frm決算書問い合わせ() {
+    if (report_) report_->Rclose.disconnectAll();
+}
 
 // ---- Layout -------------------------------------------------------------------------------------
 
