@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,9 +95,60 @@ QPointer<InnerTextBox>& enteredBox() {
 
 }  // namespace
 
-InnerTextBox::InnerTextBox(QWidget* parent) : QLineEdit(parent) {
+InnerTextBox::InnerTextBox(QWidget* parent) : QLineEdit(parent), designFont_(font()) {
     setBorder(borderStyle_, appearance_);
-    connect(this, &QLineEdit::textChanged, this, [this] { Change.raise(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        fitFont();
+        Change.raise();
+    });
+}
+
+void InnerTextBox::setDesignFont(const QFont& font) {
+    designFont_ = font;
+    fitFont();
+}
+
+void InnerTextBox::setFitsText(bool fits) {
+    fitsText_ = fits;
+    fitFont();
+}
+
+// The room the line edit gives its text, and what it takes of it: the advance, one pixel for the caret
+// and the right bearing the font may reach out by. A text within it stands whole at its aligned place.
+bool InnerTextBox::textFits(const QFont& font) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    constexpr int kLineEditMargin = 2;  // the line edit's own, at each side
+    const int room = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                         .marginsRemoved(textMargins())
+                         .width() -
+                     2 * kLineEditMargin;
+    const QFontMetricsF metrics(font);
+    const qreal used =
+        std::round(metrics.horizontalAdvance(displayText())) + 1 + std::max(0.0, -metrics.minRightBearing());
+    return used <= room;
+}
+
+void InnerTextBox::fitFont() {
+    QFont fitted = designFont_;
+    if (fitsText_) {
+        // Half points down from the design size; pixel-sized fonts a pixel at a time.
+        const bool points = fitted.pointSizeF() > 0;
+        for (qreal size = points ? fitted.pointSizeF() : fitted.pixelSize(); size > 1 && !textFits(fitted);) {
+            size -= points ? 0.5 : 1;
+            if (points)
+                fitted.setPointSizeF(size);
+            else
+                fitted.setPixelSize(int(size));
+        }
+    }
+    if (fitted != font()) setFont(fitted);
+}
+
+void InnerTextBox::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    fitFont();
 }
 
 // The line edit keeps two pixels between its text and its margins of its own; the margins here give
@@ -106,6 +160,7 @@ void InnerTextBox::setBorder(int16_t borderStyle, int16_t appearance) {
     setFrame(false);
     const int frame = borderStyle == 0 ? 0 : appearance == 0 ? 1 : 2;
     setTextMargins(frame - 1, frame - 1, frame - 2, frame - 1);
+    fitFont();
     update();
 }
 
@@ -133,6 +188,7 @@ void InnerTextBox::writeText(const QString& text) {
         setText(text);
         setCursorPosition(0);
     }
+    fitFont();
     Change.raise();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <cstdint>
 
@@ -38,6 +39,12 @@ public:
     // The frame, drawn over the line edit's panel and text.
     void paintOver(QPainter& painter) const;
 
+    // The font the box is given. A box that fits its text draws a text wider than its room in a smaller
+    // size of it, so that a figure always shows whole; the others show it at this font, scrolled.
+    QFont designFont() const { return designFont_; }
+    void setDesignFont(const QFont& font);
+    void setFitsText(bool fits);
+
     // 0: no limit.
     int32_t limit() const { return limit_; }
     void setLimit(int32_t limit) { limit_ = limit; }
@@ -68,6 +75,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Room left for typed or pasted text under the length limit.
@@ -79,7 +87,13 @@ private:
     void pasteLimited(const QString& text);
     void relayMouse(const vb::Event<int16_t&, int16_t&, float&, float&>& event, QMouseEvent* mouse);
     void leave();
+    // Whether the text, drawn in the font, leaves its room as the line edit lays it out.
+    bool textFits(const QFont& font) const;
+    // Gives the box the design font, or the largest smaller size of it that holds the text.
+    void fitFont();
 
+    QFont designFont_;
+    bool fitsText_ = false;
     int32_t limit_ = 0;
     int16_t borderStyle_ = 1;
     int16_t appearance_ = 1;

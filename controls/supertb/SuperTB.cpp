@@ -119,6 +119,11 @@ bool SuperTB::isUserMode() const { return forms::userMode(); }
 
 void SuperTB::notify(const QString& property) { PropertyChanged.raise(property); }
 
+void SuperTB::setAmountDigits(int32_t digits) {
+    amountDigits_ = digits;
+    text1_->setFitsText(digits > 0);
+}
+
 // ---- Keyboard ----
 
 void SuperTB::text1KeyDown(int16_t& keyCode, int16_t& shift) {
@@ -232,12 +237,14 @@ void SuperTB::ambientChanged(const QString& property) {
             setCaptionForeground(ambient.foreColor);
             setTextForeground(ambient.foreColor);
         } else if (property.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
-            for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(label1_),
-                               static_cast<QWidget*>(text1_)}) {
+            for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(label1_)}) {
                 QFont font = w->font();
                 font.setFamily(ambient.font.family());
                 w->setFont(font);
             }
+            QFont font = text1_->designFont();
+            font.setFamily(ambient.font.family());
+            text1_->setDesignFont(font);
         }
     });
 }

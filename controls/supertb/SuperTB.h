@@ -157,7 +157,8 @@ public:
     // The most digits the whole part of a typed number may have (0: no limit); a longer number is refused
     // as it is typed. The program's own writes are not limited.
     int32_t amountDigits() const { return amountDigits_; }
-    void setAmountDigits(int32_t digits) { amountDigits_ = digits; }
+    // An amount box also draws a figure wider than its column in a smaller size, so it shows whole.
+    void setAmountDigits(int32_t digits);
 
     // ---- Events, in interface order; every argument by reference ----
     vb::Event<int16_t&> Enzan;  // KeyAscii

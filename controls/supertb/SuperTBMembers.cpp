@@ -65,11 +65,11 @@ void SuperTB::Enabled(bool enabled) {
     });
 }
 
-QFont SuperTB::Font() { return text1_->font(); }
+QFont SuperTB::Font() { return text1_->designFont(); }
 
 void SuperTB::Font(const QFont& font) {
     errorbox::property([&] {
-        text1_->setFont(font);
+        text1_->setDesignFont(font);
         notify(QStringLiteral("Font"));
     });
 }

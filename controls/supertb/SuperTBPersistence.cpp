@@ -74,7 +74,7 @@ void SuperTB::InitProperties() {
     });
     quietly([&] {
         label1_->setFont(ambient.font);
-        text1_->setFont(ambient.font);
+        text1_->setDesignFont(ambient.font);
     });
     quietly([&] {
         setSurfaceBackground(ambient.backColor);
@@ -97,7 +97,7 @@ void SuperTB::readStoredValues(const forms::PropertyBag& bag) {
     setTextBackground(toColor(bag.read("BackColor", color(kButtonFace))));
     setTextForeground(toColor(bag.read("ForeColor", color(kWindowText))));
     text1_->setEnabled(vb::CBool(bag.read("Enabled", true)));
-    text1_->setFont(forms::fontFromValue(bag.read("Font", ambientFont)));
+    text1_->setDesignFont(forms::fontFromValue(bag.read("Font", ambientFont)));
     borderStyle_ = vb::CInt(bag.read("BorderStyle", i16(1)));
     applyBorder();
     text1_->writeText(vb::CStr(bag.read("Text", "Text1")));
@@ -150,7 +150,7 @@ void SuperTB::writeStoredValues(forms::PropertyBag& bag) {
     bag.write("BackColor", color(textBack_), color(kButtonFace));
     bag.write("ForeColor", color(textFore_), color(kWindowText));
     bag.write("Enabled", text1_->isEnabled(), true);
-    bag.write("Font", forms::fontValue(text1_->font()), ambientFont);
+    bag.write("Font", forms::fontValue(text1_->designFont()), ambientFont);
     bag.write("BorderStyle", borderStyle_, i16(1));
     const QString text = fieldType_ == 通貨 ? storedCurrencySigns(text1_->text()) : text1_->text();
     bag.write("Text", text, "Text1");

@@ -253,6 +253,28 @@ TEST_F(LedgerLine, ALoadedCompoundLineLetsTheCursorDown) {
 
 // ---- Look-ups ---------------------------------------------------------------------------------
 
+// The largest amount the boxes take and the tax 10 % included in it, 99,999,999,999 × 10 / 110 =
+// 9,090,909,090.9 cut to 9,090,909,090: both figures show whole in their boxes.
+TEST_F(LedgerLine, TheLargestAmountAndItsTaxShowWhole) {
+    open({}, {{.date = u"2024/04/01"}});
+    typeInto(0, u"1"_qs);
+    typeInto(1, u"5"_qs);
+    // A line has one amount: each side in turn.
+    for (int amount : {3, 8}) {
+        typeInto(amount, u"99999999999"_qs);
+        outside->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box(amount)->displayText(), u"99,999,999,999"_qs) << "box " << amount;
+        EXPECT_TRUE(showsWhole(box(amount))) << "box " << amount;
+        if (amount == 3) {
+            row().setMember(u"借方税金額"_qs, vb::Variant(u"9090909090"_qs));
+            EXPECT_EQ(box(4)->displayText(), u"9090909090"_qs);  // a plain number box
+            EXPECT_TRUE(showsWhole(box(4)));
+        }
+        savePng(u"DR帳面入力_最大金額_"_qs + QString::number(amount));
+    }
+}
+
 TEST_F(LedgerLine, AnAccountCodeFillsItsTaxDefaultsOnTheLinesDate) {
     open({}, {{.date = u"2024/04/01"}});
     typeInto(0, u"1"_qs);

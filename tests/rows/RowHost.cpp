@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 
 #include "rows/Belmoro.h"
@@ -129,6 +130,11 @@ std::pair<int, int> RowHost::inkMargins(QLineEdit* box) {
             if (written.pixel(x, y) != empty.pixel(x, y)) ink |= QRect(x, y, 1, 1);
     if (ink.isEmpty()) return {-1, -1};
     return {ink.top(), written.height() - 1 - ink.bottom()};
+}
+
+bool RowHost::showsWhole(QLineEdit* box) {
+    const int room = box->contentsRect().marginsRemoved(box->textMargins()).width() - 2 * 2 - 1;
+    return QFontMetrics(box->font()).horizontalAdvance(box->displayText()) <= room;
 }
 
 QString RowHost::savePng(const QString& name, QWidget* widget) const {

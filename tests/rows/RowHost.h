@@ -53,6 +53,9 @@ protected:
     static std::pair<int, int> inkColumns(QWidget* widget);
     // The clear pixels above and below a box's text: its ink is what the text adds to the empty box.
     static std::pair<int, int> inkMargins(QLineEdit* box);
+    // Whether the box's text, in the font it is drawn in, fits the room between its margins (the line
+    // edit keeps two pixels of its own at each side and one for the caret): a wider text is cut.
+    static bool showsWhole(QLineEdit* box);
     // Writes the screen as a PNG under the build folder and returns its path.
     QString savePng(const QString& name, QWidget* widget = nullptr) const;
 

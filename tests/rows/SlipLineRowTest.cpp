@@ -191,6 +191,39 @@ TEST_F(SlipLine, ADepartmentAndAccountTypedAreLookedUpUnderTheirKeys) {
     savePng(u"DR仕訳明細部門別"_qs);
 }
 
+// The largest amounts the boxes take, on both sides, with the tax included at 10 % taken out of them:
+// 99,999,999,999 × 10 / 110 = 9,090,909,090.9, cut to 9,090,909,090. Every figure shows whole in its
+// box, in the normal and the wide columns, with and without departments.
+TEST_F(SlipLine, TheLargestAmountsAndTheirTaxShowWhole) {
+    const std::pair<const char*, Company> layouts[] = {
+        {"normal", {}},
+        {"wide", {.wide = true}},
+        {"no departments", {.departments = false}},
+    };
+    for (const auto& [name, company] : layouts) {
+        open(company, 3);
+        for (const QString& side : {u"借方"_qs, u"貸方"_qs}) {
+            row().setMember(side + u"税率"_qs, vb::Variant(u"10"_qs));
+            row().setMember(side + u"税処理"_qs, vb::Variant(u"3"_qs));
+            row().setMember(side + u"端数計算"_qs, vb::Variant(u"1"_qs));
+            row().setMember(side + u"税区分名"_qs, vb::Variant(u"課税仕入"_qs));
+        }
+        row().Text1(7)->setText(u"10"_qs);
+        row().Text1(16)->setText(u"10"_qs);
+        row().SuperTB1(8)->MainasuOK(true);
+        typeInto(3, u"99999999999"_qs);
+        typeInto(8, u"-99999999999"_qs);
+        outside->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box(3)->displayText(), u"99,999,999,999"_qs) << name;
+        EXPECT_EQ(box(4)->displayText(), u"9,090,909,090"_qs) << name;
+        EXPECT_EQ(box(8)->displayText(), u"-99,999,999,999"_qs) << name;
+        EXPECT_EQ(box(9)->displayText(), u"-9,090,909,090"_qs) << name;
+        for (int i : {3, 4, 8, 9}) EXPECT_TRUE(showsWhole(box(i))) << name << " box " << i;
+        savePng(u"DR仕訳明細部門別_最大金額_"_qs + QString::fromLatin1(name).replace(u' ', u'_'));
+    }
+}
+
 TEST_F(SlipLine, WithoutDepartmentsTheSubAccountKeyIsTheEightDigitCode) {
     open({.departments = false}, 3);
     typeInto(1, u"5"_qs);

@@ -175,6 +175,28 @@ TEST_F(Look, ARightAlignedBoxShowsItsText) {
     }
 }
 
+// An amount box as narrow as a slip line's tax column shows the largest tax whole, in a smaller size
+// of its font; a figure that fits is drawn at the font's own size. Font keeps the font the box was
+// given.
+TEST_F(Look, AnAmountWiderThanItsBoxShowsWholeInASmallerSize) {
+    SuperTB* box =
+        makeBox({{"Caption", ""}, {"FieldType", カンマ付数値}, {"Alignment", int16_t{1}}}, 855, 270);
+    box->setAmountDigits(kAmountDigits);
+    showForm();
+    const QFont given = box->Font();
+    box->Text(u"-9090909090"_qs);
+    screenshot::save(*box, u"supertb_amount_fitted"_qs);
+    QLineEdit* text = box->Text1();
+    ASSERT_EQ(text->displayText(), u"-9,090,909,090"_qs);
+    const int room = text->contentsRect().marginsRemoved(text->textMargins()).width() - 2 * 2 - 1;
+    EXPECT_LE(QFontMetrics(text->font()).horizontalAdvance(text->displayText()), room);
+    EXPECT_LT(text->font().pixelSize() > 0 ? text->font().pixelSize() : text->font().pointSizeF(),
+              given.pixelSize() > 0 ? given.pixelSize() : given.pointSizeF());
+    EXPECT_EQ(box->Font(), given);
+    box->Text(u"1080"_qs);
+    EXPECT_EQ(text->font(), given);
+}
+
 // An amount shows the yen sign on screen; Text and the stored design keep the texts as they are.
 TEST_F(Look, AnAmountShowsTheYenSign) {
     SuperTB* amount = makeBox(
