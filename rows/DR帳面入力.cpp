@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr float kBandRight = 11895;  // the right edge of the balance
+constexpr float kBandRight = 12210;  // the right edge of the balance
 constexpr float kRowHeight = 555;
 
 // The bound property of each value holder Label1(i); "" for none.
@@ -58,19 +58,19 @@ struct CellPlace {
 };
 // In the order the row creates them: the name boxes the keyboard reaches first, in field order.
 const CellPlace kCells[] = {
-    {6, u"借方税区分名", "-14", 5520, 0, 1095, 270},
-    {8, u"借方税処理名", "-23", 5520, 260, 735, 270},
-    {9, u"借方端数計算名", "-24", 6240, 260, 735, 270},
+    {6, u"借方税区分名", "-14", 5835, 0, 1095, 270},
+    {8, u"借方税処理名", "-23", 5835, 260, 735, 270},
+    {9, u"借方端数計算名", "-24", 6555, 260, 735, 270},
     {0, u"順番", "", 240, 360, 255, 180},
-    {1, nullptr, "", 2520, 0, 255, 270},
-    {2, nullptr, "", 2520, 260, 255, 270},
-    {3, u"借方部門名", "", 2760, 260, 735, 270},
-    {4, u"借方主科目名", "", 3960, 0, 1575, 270},
-    {5, u"借方副科目名", "", 3960, 260, 1575, 270},
-    {7, u"借方税率", "", 6600, 0, 375, 270},
-    {19, nullptr, "", 6960, 260, 255, 270},
-    {10, nullptr, "", 7335, 310, 150, 200},
-    {18, nullptr, "", 8415, 310, 150, 200},
+    {1, nullptr, "", 2835, 0, 255, 270},
+    {2, nullptr, "", 2835, 260, 255, 270},
+    {3, u"借方部門名", "", 3075, 260, 735, 270},
+    {4, u"借方主科目名", "", 4275, 0, 1575, 270},
+    {5, u"借方副科目名", "", 4275, 260, 1575, 270},
+    {7, u"借方税率", "", 6915, 0, 375, 270},
+    {19, nullptr, "", 7275, 260, 255, 270},
+    {10, nullptr, "", 7650, 310, 150, 200},
+    {18, nullptr, "", 8730, 310, 150, 200},
 };
 
 struct ListPlace {
@@ -163,10 +163,11 @@ void DR帳面入力::buildParts() {
     date_->Caption(QString());
     date_->CaptionHeight(0);
     date_->ChangeColorOk(true);
-    // The whole date and its weekday take the column; the today button would be cut off.
+    // The whole date and its weekday take the column, in era years (era list 300 high, then year,
+    // month, day and weekday: 2705 twips) as in western ones; the today button would be cut off.
     date_->Kyou(false);
     date_->Reki(gDR帳面入力暦);
-    place(date_, 120, 0, 2415, 255);
+    place(date_, 120, 0, 2715, 300);
     auto list = [this](int index) {
         for (const ListPlace& l : kLists) {
             if (l.index != index) continue;
@@ -186,30 +187,30 @@ void DR帳面入力::buildParts() {
             cells_[size_t(index)] = box;
         }
     };
-    makeBox(0, u"12"_qs, 2760, 0, 735);
+    makeBox(0, u"12"_qs, 3075, 0, 735);
     list(0);
-    makeBox(1, u"13"_qs, 3480, 0, 495);
+    makeBox(1, u"13"_qs, 3795, 0, 495);
     list(1);
     cell(6);
     list(3);
-    makeBox(3, u"15"_qs, 7080, 0, 1095);
-    makeBox(8, u"16"_qs, 8160, 0, 1095);
-    makeBox(10, u"17"_qs, 9240, 0, 495);
+    makeBox(3, u"15"_qs, 7395, 0, 1095);
+    makeBox(8, u"16"_qs, 8475, 0, 1095);
+    makeBox(10, u"17"_qs, 9555, 0, 495);
     description_ = own(new pallumo::MultiLineTB(this), u"MLTB摘要"_qs, -1, u"18"_qs);
     description_->InitProperties();
     description_->Appearance(0);
     description_->ChangeColorOk(true);
     description_->setMaxLength(255);  // the characters 摘要 holds
-    place(description_, 9240, 0, 1455, 525);
-    makeBox(2, u"22"_qs, 3480, 255, 495);
+    place(description_, 9555, 0, 1455, 525);
+    makeBox(2, u"22"_qs, 3795, 255, 495);
     list(2);
     list(12);
     cell(8);
     list(4);
     cell(9);
     list(5);
-    makeBox(4, u"-25"_qs, 7320, 255, 855);
-    makeBox(9, u"-28"_qs, 8400, 255, 855);
+    makeBox(4, u"-25"_qs, 7635, 255, 855);
+    makeBox(9, u"-28"_qs, 8715, 255, 855);
     for (int i : {0, 1, 2, 3, 4, 5, 7, 19, 10, 18}) cell(i);
     cells_[0]->setText(u"No"_qs);
     cells_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -231,7 +232,7 @@ void DR帳面入力::buildParts() {
         holders_[size_t(i)] = own(holder, u"Label1"_qs, int16_t(i), {});
         holder->setText(QString::fromUtf16(kHolderCaptions[i]));
         if (i == 7)
-            place(holder, 10680, 120, 1215, 255);
+            place(holder, 10995, 120, 1215, 255);
         else
             place(holder, 0, 600 + 15 * i, 735, 255);
     }

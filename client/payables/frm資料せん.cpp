@@ -57,7 +57,7 @@ void frm資料せん::build() {
     placeTwips(title, 120, 60, 1500, 300);
     auto* period = new forms::Frame(this);
     period->setTitle(QStringLiteral("対象期間"));
-    placeTwips(period, 120, 360, 4200, 700);
+    placeTwips(period, 120, 360, 4200, 1080);
     for (int i = 0; i < 2; ++i) {
         auto* d = new sorvik::ControlHizuke(period);
         d->setName(QStringLiteral("ControlHizuke1"));
@@ -67,15 +67,18 @@ void frm資料せん::build() {
         d->ReadProperties(bag);
         d->CheckMin(true);
         d->CheckMax(true);
+        d->ChangeColorOk(true);
         // A period box, as on the other condition screens: the today button has no room beside it.
         d->Kyou(false);
-        placeTwips(d, 120 + 2100 * i, 280, 1800, 330);
+        // The last date under the first, each wide enough for the era row (era list and two-digit
+        // year) as for the western one.
+        placeTwips(d, i == 0 ? 120 : 840, i == 0 ? 240 : 630, 2460, 330);
         dates_[i] = d;
     }
     auto* tilde = new forms::Label(period);
     tilde->setName(QStringLiteral("Label2"));
     tilde->setText(QStringLiteral("～"));
-    placeTwips(tilde, 1950, 300, 200, 255);
+    placeTwips(tilde, 2640, 270, 200, 255);
     const struct {
         const char16_t* caption;
         int32_t type;
@@ -158,6 +161,8 @@ QString frm資料せん::sfSetTag() {
 
 void frm資料せん::formLoad() {
     sfSetTag();
+    // The period in the company's date format, as on every screen.
+    for (auto* d : dates_) d->Reki(g会社.日付の書式 == 1 ? 0 : 1);
     // The company's fiscal period, unless a period kept from an earlier opening comes back below.
     dates_[0]->MyDate(vb::CStr(g会社.会計期間開始日));
     dates_[1]->MyDate(vb::CStr(g会社.会計期間終了日));

@@ -476,12 +476,13 @@ QStringList Session::wholenessProblems(forms::Form& form) const {
 
 QStringList Session::dateRowProblems(forms::Form& form) const {
     QStringList problems;
-    for (forms::Control* control : form.controls()) {
-        const auto* date = dynamic_cast<const sorvik::ControlHizuke*>(control);
+    // The form's own date controls and those of the rows its repeaters show.
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        auto* date = dynamic_cast<sorvik::ControlHizuke*>(widget);
         if (!date || !date->isVisibleTo(&form)) continue;
         const QString name =
-            control->name() +
-            (control->index() >= 0 ? QStringLiteral("(%1)").arg(control->index()) : QString());
+            date->name() + (date->index() >= 0 ? QStringLiteral("(%1)").arg(date->index()) : QString());
+        if (date->Reki() != sorvik::和暦) problems << name + QStringLiteral(" shows western years");
         for (const QWidget* part : date->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (!part->isVisibleTo(date) || part->width() <= 0) continue;
             // A caption label left empty takes no room.
@@ -504,6 +505,17 @@ QStringList Session::dateRowProblems(forms::Form& form) const {
         }
     }
     return problems;
+}
+
+void Session::chooseEraDates() {
+    forms::Form* information = openFromMenu(1, 3);
+    ASSERT_NE(information, nullptr) << "会社情報";
+    QWidget* format = byName(information, QStringLiteral("ControlSPOption1"), 0);
+    ASSERT_NE(format, nullptr);
+    click(byCaption(format, QStringLiteral("和暦")));
+    click(byCaption(information, QStringLiteral("登録")));
+    ASSERT_TRUE(waitForMenu());
+    expectNoUnexpectedBoxes(QStringLiteral("和暦 chosen"));
 }
 
 QString Session::screenshot(const QString& name, QWidget* window) {

@@ -194,8 +194,12 @@ protected:
     // What keeps a user from using a window whole: placed outside the workspace in view, a control
     // or a caption cut off, covered, or out of reach.
     QStringList wholenessProblems(forms::Form& form) const;
-    // What keeps a date control's row from being read whole: a part (box, unit label, weekday, era
-    // list, today button) outside the control or covered by another control.
+    // 日付の書式 set to 和暦 in 会社情報 and saved, by clicks.
+    void chooseEraDates();
+    // With 和暦 chosen, what keeps a date control's era row from being read whole: western years
+    // shown, or a part (box, unit label, weekday, era list, today button) outside the control or
+    // covered by another control. The date controls of the rows a repeater shows count with the
+    // form's own.
     QStringList dateRowProblems(forms::Form& form) const;
     // A picture of the frame as shown, under the build folder, named for the case and the moment.
     // A window of its own is pictured alone.

@@ -286,18 +286,6 @@ protected:
         expectNoUnexpectedBoxes(QString::fromUtf16(c.caption));
     }
 
-    // 日付の書式 set to 和暦 in 会社情報 and saved, by clicks.
-    void chooseEraDates() {
-        forms::Form* information = openFromMenu(1, 3);
-        ASSERT_NE(information, nullptr) << "会社情報";
-        QWidget* format = byName(information, QStringLiteral("ControlSPOption1"), 0);
-        ASSERT_NE(format, nullptr);
-        click(byCaption(format, QStringLiteral("和暦")));
-        click(byCaption(information, QStringLiteral("登録")));
-        ASSERT_TRUE(waitForMenu());
-        expectNoUnexpectedBoxes(QStringLiteral("和暦 chosen"));
-    }
-
     void everyCommandOfThePage(const QString& shot, bool eraDates) {
         for (const Command& c : commands()) {
             if (c.page != GetParam()) continue;

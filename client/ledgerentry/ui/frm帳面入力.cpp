@@ -34,7 +34,7 @@ QPointer<frm帳面入力> gfrm帳面入力;
 
 namespace {
 
-constexpr int kWidth = 12765;
+constexpr int kWidth = 13080;
 const QString kEmpty = QStringLiteral("Recordset is Empty");
 
 void restorePointer() { forms::setMousePointer(forms::pointer::Default); }
@@ -129,17 +129,17 @@ void frm帳面入力::build() {
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     title->setFont(big);
-    accountName_ = label(u"Label科目名"_qs, {}, 2520, 0, 6855, 375);
-    attributes_ = label(u"Label科目属性"_qs, {}, 2520, 480, 6855, 495);
+    accountName_ = label(u"Label科目名"_qs, {}, 2835, 0, 6855, 375);
+    attributes_ = label(u"Label科目属性"_qs, {}, 2835, 480, 6855, 495);
     attributes_->setWordWrap(true);
-    label(u"Label2"_qs, u"注: 仕訳タイプは考慮されません。"_qs, 10080, 120, 2655, 255);
-    label(u"Label繰越タイトル"_qs, u"繰越"_qs, 9960, 480, 855, 255);
-    broughtLabel_ = label(u"Label繰越金額"_qs, {}, 10920, 480, 1215, 255);
+    label(u"Label2"_qs, u"注: 仕訳タイプは考慮されません。"_qs, 9960, 120, 2880, 255);
+    label(u"Label繰越タイトル"_qs, u"繰越"_qs, 10275, 480, 855, 255);
+    broughtLabel_ = label(u"Label繰越金額"_qs, {}, 11235, 480, 1215, 255);
     broughtLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rows_ = new repeater::DataRepeater(this);
     rows_->setName(u"DataRepeater1"_qs);
     rows_->setTabIndex(0);
-    placeTwips(rows_, 120, 1080, 12495, 2880);
+    placeTwips(rows_, 120, 1080, 12810, 2880);
     rows_->RepeatedControlLoaded.connect([this] { rowsLoaded(); });
     frame_ = new QWidget(this);
     frame_->setObjectName(u"Frame1"_qs);

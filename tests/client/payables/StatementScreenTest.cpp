@@ -43,6 +43,7 @@ public:
     void SetUp() override {
         testApp();
         EngineTest::SetUp();
+        g会社.日付の書式 = 1;  // western years, as a new company has them
         const QString payablesPath = QDir(company.folder()).filePath(QStringLiteral("payables.mdb"));
         orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, payablesPath);
         jet::Database payables = jet::Database::open(payablesPath);
@@ -144,6 +145,18 @@ TEST_F(StatementScreen, RunWithoutAPayablesFileSaysSoInTheConnectionsWords) {
 }
 
 // A condition left out is said once the roster has been copied; the list shown stays.
+// The period shows the years in the company's date format: western (1) or era (2).
+TEST_F(StatementScreen, ThePeriodFollowsTheCompanysDateFormat) {
+    for (const int16_t format : {int16_t(1), int16_t(2)}) {
+        SCOPED_TRACE(format);
+        g会社.日付の書式 = format;
+        open();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(screen->date(i)->Reki(), format == 1 ? sorvik::西暦 : sorvik::和暦) << i;
+        screen.reset();
+    }
+}
+
 TEST_F(StatementScreen, AConditionLeftOutIsSaidAfterTheRosterCopyAndTheListStays) {
     const struct {
         const char* name;

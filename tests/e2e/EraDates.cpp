@@ -1,0 +1,64 @@
+#include <QAbstractItemView>
+#include <QTest>
+
+#include "E2E.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "runtime/forms/Form.h"
+#include "runtime/forms/Label.h"
+
+// With 日付の書式 = 和暦, the lines of the ledger entry with their era dates.
+namespace e2e {
+
+class EraDates : public Session {
+protected:
+    void SetUp() override {
+        Session::SetUp();
+        firstStartToMainMenu();
+        expectNoUnexpectedBoxes(QStringLiteral("first start"));
+        chooseEraDates();
+    }
+};
+
+// 帳面入力 from the ledger of 100 現金: each line shows its era date, weekday included, whole beside
+// the line's marks and boxes.
+TEST_F(EraDates, TheLedgerEntryLinesShowTheirEraDatesWhole) {
+    forms::Form* ledgers = openFromMenu(4, 2);
+    ASSERT_NE(ledgers, nullptr) << "帳面";
+    bool chosen = false;
+    for (QAbstractItemView* list : ledgers->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible() || !list->model()) continue;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            if (item.data().toString() != QStringLiteral("100 現金")) continue;
+            list->scrollTo(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(item).center());
+            chosen = true;
+        }
+    }
+    ASSERT_TRUE(chosen) << "100 現金 in the list of main accounts";
+    settle();
+    const auto before = shownForms();
+    click(byCaption(ledgers, QStringLiteral("入力")));
+    forms::Form* entry = waitForNewForm(before, 10000);
+    ASSERT_TRUE(entry && entry->name() == QStringLiteral("frm帳面入力")) << "帳面入力";
+    settle(200);
+    // The new line's date typed as its user types it from the year its cursor starts in: year, month
+    // and day, which complete the date and show its weekday.
+    auto* date = dynamic_cast<sorvik::ControlHizuke*>(byName(entry, QStringLiteral("ControlHizuke1")));
+    ASSERT_NE(date, nullptr) << "a line with its date";
+    for (const QString& part : {QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("15")}) {
+        type(part);
+        key(Qt::Key_Return);
+    }
+    settle(200);
+    screenshot(QStringLiteral("ledger-entry"), entry);
+    expectNoUnexpectedBoxes(QStringLiteral("帳面入力"));
+    const QStringList problems = dateRowProblems(*entry) + wholenessProblems(*entry);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(date->Label曜日()->text().isEmpty()) << "the line's date with its weekday";
+    EXPECT_TRUE(closeWindow(entry));
+    EXPECT_TRUE(closeWindow(ledgers));
+}
+
+}  // namespace e2e
