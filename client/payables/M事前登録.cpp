@@ -31,7 +31,20 @@ void dropLinesWithoutSupplier(const std::shared_ptr<ado::Recordset>& lines) {
     }
 }
 
-// The template's lines after the record's, numbered from 1.
+// A payment line's fee as the record's method gives it for a typed line (0 without a method), and
+// its net amount; a line without an amount above 0 has neither.
+void setFeeAndNet(const Target& t, ado::Recordset& line) {
+    const vb::Currency paid = money(line.value(QStringLiteral("支払金額")));
+    const vb::Currency fee =
+        paid > vb::Currency()
+            ? sf振込手数料計算(t.methods, t.suppliers, dfNullToZero(line.value(QStringLiteral("コード"))),
+                               paid, t.methodID)
+            : vb::Currency();
+    line.setValue(QStringLiteral("手数料"), fee);
+    line.setValue(QStringLiteral("差引金額"), paid > vb::Currency() ? paid - fee : vb::Currency());
+}
+
+// The template's lines after the record's, numbered from 1; a payment's lines with their fees.
 void appendLines(const Target& t, int32_t number) {
     const bool payment = t.kind == u"支払";
     const QString table = payment ? QStringLiteral("登録支払") : QStringLiteral("登録費用");
@@ -54,12 +67,8 @@ void appendLines(const Target& t, int32_t number) {
         for (const char16_t* text : {u"コード", u"取引先名", u"備考"})
             add->setValue(QString::fromUtf16(text), dfNullToStr(row.value(QString::fromUtf16(text))));
         if (payment) {
-            // A template file without fee columns gives its lines no fee.
-            for (const char16_t* amount : {u"手数料", u"差引金額"}) {
-                const QString field = QString::fromUtf16(amount);
-                add->setValue(field,
-                              row.fields().indexOf(field) >= 0 ? money(row.value(field)) : vb::Currency());
-            }
+            // A template keeps no fees: the method of the record gives them.
+            setFeeAndNet(t, *add);
         } else {
             add->setValue(QStringLiteral("支払方法ID"),
                           dfNullToZero(row.value(QStringLiteral("支払方法ID"))));
@@ -81,13 +90,7 @@ Totals recount(const Target& t, bool fees) {
         totals.total += paid;
         ++totals.count;
         if (!fees) continue;
-        const vb::Currency fee =
-            paid > vb::Currency()
-                ? sf振込手数料計算(t.methods, t.suppliers,
-                                   dfNullToZero(walk->value(QStringLiteral("コード"))), paid, t.methodID)
-                : vb::Currency();
-        walk->setValue(QStringLiteral("手数料"), fee);
-        walk->setValue(QStringLiteral("差引金額"), paid > vb::Currency() ? paid - fee : vb::Currency());
+        setFeeAndNet(t, *walk);
         walk->update();
     }
     return totals;
@@ -136,7 +139,7 @@ QString sf登録データ利用2(const Target& t, int32_t number, Totals& totals
         for (const vb::Variant& method : *t.methods)
             if (numberOf(method(payables_fee::kMethodID)) == numberOf(t.methodID))
                 transfer = numberOf(method(payables_fee::k支払区分)) == 3;
-        totals = transfer ? recount(t, true) : Totals{};
+        totals = recount(t, transfer);
         return {};
     });
 }

@@ -38,9 +38,10 @@ struct Target {
 };
 
 // Copies the lines of template `number` into the record: lines without a supplier go, the template's
-// lines follow the kept ones, numbered from 1. On a payment whose method is a bank transfer every
-// line's fee and net amount are worked out again and the totals set; other methods keep the
-// template's fees and leave the totals empty; an expense always sets them. Nothing happens for a
+// lines follow the kept ones, numbered from 1. On a payment the template's lines get the fee the
+// chosen method gives a typed line (0 without a method) and the amount less it as their net amount;
+// a bank transfer works out every line's fee and net amount again. The totals are set (on a payment
+// once a method is chosen). Nothing happens for a
 // record or template number not above 0 or a template without lines. `notice` receives a text the
 // screen shows ("支払方法の登録がない"). Result string.
 QString sf登録データ利用2(const Target& target, int32_t number, Totals& totals, QString& notice);

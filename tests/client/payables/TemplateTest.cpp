@@ -115,18 +115,28 @@ TEST_F(Templates, ABlankLineIsReplacedAndATransferRecomputesTheFees) {
     EXPECT_TRUE(notice.isEmpty());
 }
 
-TEST_F(Templates, KeptLinesStayAndOtherMethodsKeepTheTemplatesFees) {
+// Method 1 is no transfer and charges no flat fee: the template's lines pay their whole amount, the
+// kept lines keep their fees.
+TEST_F(Templates, KeptLinesStayAndAnotherMethodGivesTheTemplatesLinesItsFee) {
     ASSERT_EQ(payments->sf取引表示(QStringLiteral("最後"), vb::Variant()), QString());
     const auto before = lines();
     ASSERT_EQ(before.size(), 3u);
+    jet::Query kept = db.query(QStringLiteral(
+        "SELECT Sum(支払金額) FROM T_支払明細 WHERE 支払ID = (SELECT 支払ID FROM T_支払 WHERE 順番 = "
+        "(SELECT Max(順番) FROM T_支払))"));
+    ASSERT_TRUE(kept.next());
+    const vb::Currency keptTotal = vb::CCur(kept.value(0));
     templates::Totals totals;
     QString notice;
     ASSERT_EQ(templates::sf登録データ利用2(target(1), 1, totals, notice), QString());
     auto after = lines();
     ASSERT_EQ(after.size(), 5u);
-    EXPECT_EQ(after[3], (std::array<int, 4>{1, 5, 0, 0})) << "numbered from 1 after the kept lines, no fee";
+    EXPECT_EQ(std::vector(after.begin(), after.begin() + 3), before);
+    EXPECT_EQ(after[3], (std::array<int, 4>{1, 5, 0, 10000})) << "numbered from 1 after the kept lines";
     EXPECT_EQ(after[4], (std::array<int, 4>{2, 6, 0, 0}));
-    EXPECT_FALSE(totals.set) << "件数 and 合計金額 left empty";
+    EXPECT_TRUE(totals.set);
+    EXPECT_EQ(totals.count, 5);
+    EXPECT_EQ(totals.total, keptTotal + vb::Currency::fromWhole(10000 + 0));
 }
 
 TEST_F(Templates, NothingIsCopiedWithoutNumbersOrLines) {

@@ -722,6 +722,62 @@ TEST_F(PaymentsTyped, APickedTemplateShowsAllItsLinesAtOnce) {
     press(Cancel);
 }
 
+// A template keeps no fees: picked into a payment, its lines get the fee the payment's method gives
+// a typed line and the amount less it as their net, with the totals shown at once, for every method.
+TEST_F(PaymentsTyped, APickedTemplateGetsTheMethodsFeesAndIsSavedWithItsNets) {
+    db.execute(QStringLiteral("INSERT INTO T_登録支払 (登録支払ID, 順番, メモ) VALUES (1, 1, '月末')"));
+    const int amounts[] = {10000, 20000, 50000};
+    for (int i = 0; i < 3; ++i)
+        db.execute(QStringLiteral("INSERT INTO T_登録支払明細 (登録支払ID, 順番, コード, 取引先ID, 取引先名, "
+                                  "支払金額) VALUES (1, %1, 1, 1, '取引先1', %2)")
+                       .arg(i + 1)
+                       .arg(amounts[i]));
+    // Supplier 1 has no bank: a transfer to it costs the other-bank cells, 440 below 30,000 and 660
+    // from it.
+    db.execute(QStringLiteral("UPDATE T_支払方法 SET 他行以上1 = 660 WHERE ID = 3"));
+    db.execute(QStringLiteral("UPDATE T_支払方法 SET 手数料金額 = 330 WHERE ID = 2"));
+    struct Case {
+        int method;
+        const char* name;
+        QStringList fees, nets;
+    };
+    const Case cases[] = {
+        {1, "現金払い without a fee", {"0", "0", "0"}, {"10000", "20000", "50000"}},
+        {2, "a flat fee of 330", {"330", "330", "330"}, {"9670", "19670", "49670"}},
+        {3, "a bank transfer", {"440", "440", "660"}, {"9560", "19560", "49340"}},
+        {4, "a bill", {"0", "0", "0"}, {"10000", "20000", "50000"}},
+    };
+    open(QStringLiteral("支払"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM T_支払明細"));
+        db.execute(QStringLiteral("DELETE FROM T_支払"));
+        press(New);
+        ASSERT_EQ(screen->Form状態(), 3);
+        chooseMethod(c.method);
+        typeDate(QStringLiteral("2024/06/10"));
+        press(Template);
+        frm事前登録選択* picker = screen->picker();
+        ASSERT_TRUE(picker && picker->isVisible());
+        QWidget* box =
+            picker->numberBox()->focusProxy() ? picker->numberBox()->focusProxy() : picker->numberBox();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("1"));
+        QTest::mouseClick(picker->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(screen->件数(), 3);
+        EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(10000 + 20000 + 50000));
+        if (c.method == 2) screenshot::save(*screen, QStringLiteral("transaction_payment_template_fees"));
+        press(Save);
+        ASSERT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT 支払金額 FROM T_支払明細 ORDER BY 支払金額")),
+                  QStringList({"10000", "20000", "50000"}));
+        EXPECT_EQ(stored(QStringLiteral("SELECT 手数料 FROM T_支払明細 ORDER BY 支払金額")), c.fees);
+        EXPECT_EQ(stored(QStringLiteral("SELECT 差引金額 FROM T_支払明細 ORDER BY 支払金額")), c.nets);
+        EXPECT_EQ(stored(QStringLiteral("SELECT 合計金額 & ':' & 件数 FROM T_支払")),
+                  QStringList({"80000:3"}));
+    }
+}
+
 }  // namespace
 
 namespace {
