@@ -3,6 +3,7 @@
 // screens run: every figure against the generator's own sums of the sides it wrote, worked out by
 // the tax rule of a line apart from the program.
 #include <QDir>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +12,8 @@
 #include "client/context/M経理定数_システム科目.h"
 #include "client/engine/deposit/C預金推移データ.h"
 #include "client/engine/stepped/C試算表推移データ.h"
+#include "client/engine/transition/C推移表作成.h"
+#include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
 #include "client/tax/消費税集計.h"
 #include "client/yearend/M次年度データベース.h"
@@ -569,6 +572,98 @@ TEST_P(BooksInvariants, SteppedTrialBalanceMonthsAreTheLines) {
             if (order >= 10000 || !sub.isNull() || order == 433 || order == 514) continue;
             EXPECT_EQ(int64_t(c.当月残高), year[order]) << "the year of " << order;
         }
+    }
+}
+
+// The transition inquiry's choices without its screen: company-wide, main accounts, months, tax
+// included.
+class TransitionScreen : public I推移問い合わせ {
+public:
+    explicit TransitionScreen(std::vector<int32_t> accounts) : accounts_(std::move(accounts)) {}
+    int16_t 集計対象() const override { return 1; }
+    int16_t 主科目副科目() const override { return 1; }
+    int16_t 期間ごとに集計する() const override { return 2; }
+    int16_t 税処理() const override { return 2; }
+    std::vector<int32_t> 選択部門() const override { return {}; }
+    std::vector<int32_t> 選択主科目() const override { return accounts_; }
+    std::vector<int32_t> 選択副科目() const override { return {}; }
+    std::optional<std::vector<int32_t>> 部門IDリスト() const override { return std::nullopt; }
+    void SetProgressMax(int32_t) override {}
+    void SetProgressValue(int32_t) override {}
+
+private:
+    std::vector<int32_t> accounts_;
+};
+
+// The transition tables of the balance-sheet accounts on lines: per month the movement (in the
+// meaning of the account's 貸借区分) and the running balance from the opening balance are the lines'
+// sums, the months add up to the year; the debit-credit table holds each month's debits, credits
+// and the balances before and after it.
+TEST_P(BooksInvariants, TransitionTablesAreTheLinesMonthByMonth) {
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    std::map<int, int64_t> opening;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) {
+            const int id = vb::CLng(q.value(0));
+            kinds[orders.at(id)] = vb::CStr(q.value(1));
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                opening[orders.at(id)] += BooksGen::openingBalance(id, d);
+        }
+    }
+    std::map<int, std::array<Sums, 12>> months;  // by 主科目の順番
+    for (const BooksSide& s : sides)
+        if (orders.at(s.account) < 500)
+            months[orders.at(s.account)]
+                  [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
+                      .add(s);
+    std::vector<int32_t> chosen;
+    for (const auto& [order, m] : months) chosen.push_back(order);
+    TransitionScreen screen(chosen);
+    C推移表作成 run(screen);
+    int16_t sub = 0;
+    ASSERT_EQ(run.sf推移データ作成(sub), QString());
+    ASSERT_EQ(run.sf推移貸借データ作成(sub), QString());
+    jet::Database& local = gLocalConnection->database();
+    for (const auto& [order, m] : months) {
+        SCOPED_TRACE(order);
+        const int sign = BooksGen::debitSign(kinds.at(order));
+        int64_t balance = opening[order], year = 0;
+        for (int i = 0; i < 12; ++i) {
+            const QString name = run.推移期間表[i].名前;
+            SCOPED_TRACE(name.toStdString());
+            const Sums& s = m[size_t(i)];
+            const int64_t moved = sign * (s.debit - s.credit), before = balance;
+            balance += moved, year += moved;
+            jet::Query q = local.query(
+                QStringLiteral("SELECT Type, [%1] FROM T_推移表 WHERE コード = %2").arg(name).arg(order));
+            int found = 0;
+            while (q.next()) {
+                const int64_t v = q.value(1).isNull() ? 0 : int64_t(vb::CDbl(q.value(1)));
+                EXPECT_EQ(v, vb::CLng(q.value(0)) == 1 ? moved : balance) << "Type " << vb::CLng(q.value(0));
+                ++found;
+            }
+            EXPECT_EQ(found, 2);
+            jet::Query t = local.query(
+                QStringLiteral("SELECT 借方金額, 貸方金額, 前月残高, 当月残高 FROM T_推移表貸借 WHERE "
+                               "主科目の順番 = %1 AND 年月 = '%2'")
+                    .arg(order)
+                    .arg(name));
+            ASSERT_TRUE(t.next());
+            const auto num = [&](int c) {
+                return t.value(c).isNull() ? int64_t(0) : int64_t(vb::CDbl(t.value(c)));
+            };
+            EXPECT_EQ(num(0), s.debit);
+            EXPECT_EQ(num(1), s.credit);
+            EXPECT_EQ(num(2), before);
+            EXPECT_EQ(num(3), balance);
+        }
+        jet::Query q = local.query(
+            QStringLiteral("SELECT 合計金額 FROM T_推移表 WHERE Type = 1 AND コード = %1").arg(order));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(int64_t(vb::CDbl(q.value(0))), year) << "the months add up to the year";
     }
 }
 
