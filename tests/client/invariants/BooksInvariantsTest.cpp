@@ -16,6 +16,7 @@
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
 #include "client/tax/消費税集計.h"
+#include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
@@ -299,6 +300,42 @@ TEST_P(BooksInvariants, SimplifiedTaxSumsAreTheSalesLinesByCategory) {
               QString());
     const std::set<int> sales = {7, 8, 9, 10, 17, 18};
     expectByCategory(rows, [&](int category) { return sales.contains(category); });
+}
+
+// The taxable sales ratio from the general aggregation: the consideration of taxable sales (課税売上,
+// 売上返還 and the reduced ones, credit less debit) per category and rate, Int(100 × amount / (100 +
+// rate)), the 8 % of the old rate and the reduced one apart; exports and non-taxable sales their whole
+// amount; securities 5 % of theirs, rounded down.
+TEST_P(BooksInvariants, SalesRatioIsTheSalesLinesSummed) {
+    // (税区分ID, rate, 8 % reduced by the date): credit less debit, tax included
+    std::map<std::tuple<int, int, bool>, int64_t> sales;
+    for (const BooksSide& s : sides)
+        sales[{s.category, s.rate, s.rate == 8 && s.date >= QDate(2019, 10, 1)}] +=
+            s.debit ? -s.gross : s.gross;
+    const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    int64_t taxable = 0, exempt = 0, untaxed = 0, securities = 0;
+    for (const auto& [key, amount] : sales) {
+        const auto& [category, rate, reduced] = key;
+        if (category == 7 || category == 8 || category == 17 || category == 18)
+            taxable += floorDiv(100 * amount, 100 + rate);
+        else if (category == 11 || category == 14)
+            exempt += amount;
+        else if (category == 12)
+            untaxed += amount;
+        else if (category == 13)
+            securities += floorDiv(amount * 5, 100);
+    }
+    std::vector<消費税集計行> rows;
+    jet::Database db = jet::Database::open(path);
+    ASSERT_EQ(aggregateGeneral(rows, db, {kStart, kStart.addYears(1).addDays(-1), std::nullopt}, {21, 50}),
+              QString());
+    課税売上割合 ratio;
+    ASSERT_EQ(computeSalesRatio(ratio, rows), QString());
+    EXPECT_EQ(ratio.各売上[2], taxable);
+    EXPECT_EQ(ratio.各売上[5], exempt);
+    EXPECT_EQ(ratio.各売上[6], untaxed);
+    EXPECT_EQ(ratio.各売上[7], securities);
+    EXPECT_DOUBLE_EQ(ratio.ratio, double(taxable + exempt) / double(taxable + exempt + untaxed + securities));
 }
 
 // Three year-ends in a row, each after a year of slips: every next year's opening balance is the
