@@ -522,9 +522,13 @@ TEST_P(BooksInvariants, PrintedLedgerPagesCarryTheRunningBalance) {
 // The trial-balance screen as the month-stepped run sees it: the record of the year, every account.
 class SteppedScreen : public I試算表推移Host, public I試算表Host {
 public:
-    SteppedScreen(QDate start, int16_t kind) : start_(start), kind_(kind) {}
+    // A range of department orders, or none (Null) for the whole company.
+    SteppedScreen(QDate start, int16_t kind, vb::Variant from, vb::Variant to)
+        : start_(start), kind_(kind), from_(std::move(from)), to_(std::move(to)) {}
     bool sf条件チェック() override {
         udt試算表条件 = TrialBalanceTest::record(8, start_, start_.addYears(1).addDays(-1));
+        udt試算表条件.部門From = from_;
+        udt試算表条件.部門To = to_;
         return true;
     }
     int16_t 仕訳期間を選択する() const override { return 2; }
@@ -541,73 +545,87 @@ public:
 private:
     QDate start_;
     int16_t kind_;
+    vb::Variant from_, to_;
 };
 
-// The month-stepped trial balance, 発生 and 残高: each month's column holds, for every account, the
-// month's movement (debit less credit for a '借' account, credit less debit for a '貸' one) of the
-// lines, and the balance-sheet accounts' balance at its end in the meaning of their 貸借区分; the
-// twelve movements add up to the year's.
+// The month-stepped trial balance, 発生 and 残高, company-wide and (with departments) per department:
+// each month's column holds, for every account, the month's movement (debit less credit for a '借'
+// account, credit less debit for a '貸' one) of the lines, and the balance-sheet accounts' balance at
+// its end as the trial balance shows it; the twelve movements add up to the year's.
 TEST_P(BooksInvariants, SteppedTrialBalanceMonthsAreTheLines) {
     const std::map<int, int> orders = accountOrders(path);
     std::map<int, QString> kinds;  // by 主科目の順番
-    std::map<int, int64_t> balance;
     {
         jet::Database db = jet::Database::open(path);
         jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
-        while (q.next()) {
-            const int id = vb::CLng(q.value(0));
-            kinds[orders.at(id)] = vb::CStr(q.value(1));
-            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
-                balance[orders.at(id)] += BooksGen::openingBalance(id, d);
-        }
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
     }
-    std::vector<std::map<int, int64_t>> movement(12);  // month, 主科目の順番: debit less credit
-    for (const BooksSide& s : sides)
-        movement[size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
-                [orders.at(s.account)] += s.debit ? s.gross : -s.gross;
     g集計中断 = 0;
-    for (const int16_t kind : {1, 2}) {
-        SCOPED_TRACE(kind);
-        SteppedScreen host(kStart, kind);
-        CB伝票検索 engine;
-        engine.setTrialBalanceHost(&host);
-        C試算表推移データ stepped(host, engine);
-        ASSERT_EQ(stepped.sf推移データ作成(), QString());
-        std::map<int, int64_t> running = balance, year;
-        for (int m = 0; m < 12; ++m) {
-            const QString label = stepped.period(m).label;
-            SCOPED_TRACE(label.toStdString());
-            for (const auto& [order, moved] : movement[size_t(m)])
-                running[order] += BooksGen::debitSign(kinds.at(order)) * moved;
-            jet::Query q = gLocalConnection->database().query(
-                QStringLiteral(
-                    "SELECT 主科目の順番, [%1] FROM %2 WHERE 主科目の順番 < 10000 AND (副科目のコード "
-                    "Is Null OR 副科目のコード = 0) AND (貸借区分 Is Null OR 貸借区分 <> '空白')")
-                    .arg(label, C試算表推移データ::kTable));
-            int compared = 0;
-            while (q.next()) {
-                const int order = vb::CLng(q.value(0));
-                // Computed rows: 当期未処分利益, 当期製品製造原価.
-                if (order == 433 || order == 514) continue;
-                const int64_t shown = q.value(1).isNull() ? 0 : int64_t(vb::CDbl(q.value(1)));
-                const auto it = movement[size_t(m)].find(order);
-                const int64_t moved = it == movement[size_t(m)].end() ? 0 : it->second;
-                if (kind == 1) {
-                    EXPECT_EQ(shown, kinds.at(order).startsWith(u'借') ? moved : -moved) << order;
-                    year[order] += shown;
-                } else if (order < 500) {
-                    EXPECT_EQ(shown, shownBalance(kinds.at(order), running[order])) << order;
+    for (const bool byDepartment : {false, true}) {
+        if (byDepartment && options.departments == 0) continue;
+        SCOPED_TRACE(byDepartment);
+        using Key = std::pair<int, int>;  // (部門の順番 or 0, 主科目の順番)
+        std::map<Key, int64_t> balance;
+        for (const auto& [id, order] : orders)
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                balance[{byDepartment ? BooksGen::departmentOrder(d) : 0, order}] +=
+                    BooksGen::openingBalance(id, d);
+        std::vector<std::map<Key, int64_t>> movement(12);  // debit less credit
+        for (const BooksSide& s : sides)
+            movement[size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
+                    [{byDepartment ? BooksGen::departmentOrder(s.department) : 0, orders.at(s.account)}] +=
+                s.debit ? s.gross : -s.gross;
+        const vb::Variant from = byDepartment ? vb::Variant(1) : vb::Variant::null();
+        const vb::Variant to =
+            byDepartment ? vb::Variant(BooksGen::departmentOrder(options.departments)) : vb::Variant::null();
+        for (const int16_t kind : {1, 2}) {
+            SCOPED_TRACE(kind);
+            SteppedScreen host(kStart, kind, from, to);
+            CB伝票検索 engine;
+            engine.setTrialBalanceHost(&host);
+            C試算表推移データ stepped(host, engine);
+            ASSERT_EQ(stepped.sf推移データ作成(), QString());
+            std::map<Key, int64_t> running = balance, year;
+            for (int m = 0; m < 12; ++m) {
+                const QString label = stepped.period(m).label;
+                SCOPED_TRACE(label.toStdString());
+                for (const auto& [key, moved] : movement[size_t(m)])
+                    running[key] += BooksGen::debitSign(kinds.at(key.second)) * moved;
+                jet::Query q = gLocalConnection->database().query(
+                    QStringLiteral(
+                        "SELECT 部門の順番, 主科目の順番, [%1] FROM %2 WHERE 主科目の順番 < 10000 AND "
+                        "(副科目のコード Is Null OR 副科目のコード = 0) AND (貸借区分 Is Null OR "
+                        "貸借区分 <> '空白')")
+                        .arg(label, C試算表推移データ::kTable));
+                int compared = 0;
+                while (q.next()) {
+                    const Key key{q.value(0).isNull() ? 0 : vb::CLng(q.value(0)), vb::CLng(q.value(1))};
+                    // Computed rows: 当期未処分利益, 当期製品製造原価.
+                    if (key.second == 433 || key.second == 514) continue;
+                    SCOPED_TRACE(key.first);
+                    const int64_t shown = q.value(2).isNull() ? 0 : int64_t(vb::CDbl(q.value(2)));
+                    const auto it = movement[size_t(m)].find(key);
+                    const int64_t moved = it == movement[size_t(m)].end() ? 0 : it->second;
+                    const QString& kindOf = kinds.at(key.second);
+                    if (kind == 1) {
+                        EXPECT_EQ(shown, kindOf.startsWith(u'借') ? moved : -moved) << key.second;
+                        year[key] += shown;
+                    } else if (key.second < 500) {
+                        EXPECT_EQ(shown, shownBalance(kindOf, running[key])) << key.second;
+                    }
+                    ++compared;
                 }
-                ++compared;
+                EXPECT_GT(compared, 20);
             }
-            EXPECT_GT(compared, 20);
-        }
-        if (kind != 1) continue;
-        ASSERT_EQ(run(record(4, kStart, kStart.addYears(1).addDays(-1))), QString());
-        for (const auto& [key, c] : cells()) {
-            const auto& [d, order, sub] = key;
-            if (order >= 10000 || !sub.isNull() || order == 433 || order == 514) continue;
-            EXPECT_EQ(int64_t(c.当月残高), year[order]) << "the year of " << order;
+            if (kind != 1) continue;
+            auto r = record(4, kStart, kStart.addYears(1).addDays(-1));
+            r.部門From = from, r.部門To = to;
+            ASSERT_EQ(run(r), QString());
+            for (const auto& [key, c] : cells()) {
+                const auto& [d, order, sub] = key;
+                if (order >= 10000 || !sub.isNull() || order == 433 || order == 514) continue;
+                EXPECT_EQ(int64_t(c.当月残高), (year[{d, order}])) << "the year of " << order << " in " << d;
+            }
         }
     }
 }
