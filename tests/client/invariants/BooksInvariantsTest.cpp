@@ -198,6 +198,8 @@ public:
                 << key.first << " at " << key.second << ": " << c.debitNet << " " << c.debitTax << " "
                 << c.creditNet << " " << c.creditTax;
     }
+    // The transition tables of the company or a group against the lines.
+    void expectTransitions(const std::optional<std::vector<int32_t>>& group);
     std::vector<int> departmentOrders() const {
         std::vector<int> orders;
         for (int d = 1; d <= options.departments; ++d) orders.push_back(BooksGen::departmentOrder(d));
@@ -630,24 +632,27 @@ TEST_P(BooksInvariants, SteppedTrialBalanceMonthsAreTheLines) {
     }
 }
 
-// The transition inquiry's choices without its screen: company-wide, main accounts, months, tax
-// included.
+// The transition inquiry's choices without its screen: company-wide or a department group, main
+// accounts, months, tax included.
 class TransitionScreen : public I推移問い合わせ {
 public:
-    explicit TransitionScreen(std::vector<int32_t> accounts) : accounts_(std::move(accounts)) {}
-    int16_t 集計対象() const override { return 1; }
+    // The departments (T_部門 IDs) of a group, or none for the whole company.
+    TransitionScreen(std::vector<int32_t> accounts, std::optional<std::vector<int32_t>> group)
+        : accounts_(std::move(accounts)), group_(std::move(group)) {}
+    int16_t 集計対象() const override { return group_ ? 3 : 1; }
     int16_t 主科目副科目() const override { return 1; }
     int16_t 期間ごとに集計する() const override { return 2; }
     int16_t 税処理() const override { return 2; }
     std::vector<int32_t> 選択部門() const override { return {}; }
     std::vector<int32_t> 選択主科目() const override { return accounts_; }
     std::vector<int32_t> 選択副科目() const override { return {}; }
-    std::optional<std::vector<int32_t>> 部門IDリスト() const override { return std::nullopt; }
+    std::optional<std::vector<int32_t>> 部門IDリスト() const override { return group_; }
     void SetProgressMax(int32_t) override {}
     void SetProgressValue(int32_t) override {}
 
 private:
     std::vector<int32_t> accounts_;
+    std::optional<std::vector<int32_t>> group_;
 };
 
 // The transition tables of the balance-sheet accounts on lines: per month the movement (in the
@@ -655,6 +660,17 @@ private:
 // sums, the months add up to the year; the debit-credit table holds each month's debits, credits
 // and the balances before and after it.
 TEST_P(BooksInvariants, TransitionTablesAreTheLinesMonthByMonth) {
+    std::vector<int32_t> group;  // the folder 店舗: departments 2 and on
+    for (int d = 2; d <= options.departments; ++d) group.push_back(d);
+    expectTransitions(std::nullopt);
+    if (!group.empty()) expectTransitions(group);
+}
+
+void BooksInvariants::expectTransitions(const std::optional<std::vector<int32_t>>& group) {
+    SCOPED_TRACE(group ? "the group" : "the company");
+    const auto taken = [&](int department) {
+        return !group || std::find(group->begin(), group->end(), department) != group->end();
+    };
     const std::map<int, int> orders = accountOrders(path);
     std::map<int, QString> kinds;  // by 主科目の順番
     std::map<int, int64_t> opening;
@@ -665,18 +681,18 @@ TEST_P(BooksInvariants, TransitionTablesAreTheLinesMonthByMonth) {
             const int id = vb::CLng(q.value(0));
             kinds[orders.at(id)] = vb::CStr(q.value(1));
             for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
-                opening[orders.at(id)] += BooksGen::openingBalance(id, d);
+                if (taken(d)) opening[orders.at(id)] += BooksGen::openingBalance(id, d);
         }
     }
     std::map<int, std::array<Sums, 12>> months;  // by 主科目の順番
     for (const BooksSide& s : sides)
-        if (orders.at(s.account) < 500)
+        if (orders.at(s.account) < 500 && taken(s.department))
             months[orders.at(s.account)]
                   [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
                       .add(s);
     std::vector<int32_t> chosen;
     for (const auto& [order, m] : months) chosen.push_back(order);
-    TransitionScreen screen(chosen);
+    TransitionScreen screen(chosen, group);
     C推移表作成 run(screen);
     int16_t sub = 0;
     ASSERT_EQ(run.sf推移データ作成(sub), QString());
