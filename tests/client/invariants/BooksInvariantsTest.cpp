@@ -3,11 +3,20 @@
 // screens run: every figure against the generator's own sums of the sides it wrote, worked out by
 // the tax rule of a line apart from the program.
 #include <QDir>
+#include <array>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "bench/slipgen/BooksGen.h"
 #include "client/context/M経理定数_システム科目.h"
+#include "client/engine/deposit/C預金推移データ.h"
+#include "client/engine/stepped/C試算表推移データ.h"
+#include "client/engine/transition/C推移表作成.h"
+#include "client/engine/transition/I推移問い合わせ.h"
+#include "client/engine/帳面ページ.h"
 #include "client/tax/消費税集計.h"
+#include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
@@ -25,6 +34,12 @@ const Seed kSeeds[] = {{11, 3, "departments_and_group"}, {23, 0, "company_wide"}
 #define BOOKS_LINES 240
 #endif
 constexpr int kLines = BOOKS_LINES;
+
+// A balance in the meaning of the 貸借区分 as the trial balance shows it: debit less credit for a '借'
+// account, credit less debit for a '貸' one, so a '借-' or '貸-' account's balance shows turned.
+int64_t shownBalance(const QString& kind, int64_t balance) {
+    return (kind.startsWith(u'借') ? 1 : -1) * BooksGen::debitSign(kind) * balance;
+}
 
 // Debit and credit sums of a set of sides, tax included and excluded.
 struct Sums {
@@ -68,11 +83,13 @@ public:
         return orders;
     }
     // The generator's sums by (department order or 0, 主科目の順番) of the sides dated in the range.
-    std::map<std::pair<int, int>, Sums> handSums(QDate from, QDate to, bool byDepartment) const {
+    // Only the sides of the departments (IDs) listed, when a list is given.
+    std::map<std::pair<int, int>, Sums> handSums(QDate from, QDate to, bool byDepartment,
+                                                 const std::set<int>& departments = {}) const {
         const std::map<int, int> orders = accountOrders(path);
         std::map<std::pair<int, int>, Sums> sums;
         for (const BooksSide& s : sides)
-            if (s.date >= from && s.date <= to)
+            if (s.date >= from && s.date <= to && (departments.empty() || departments.contains(s.department)))
                 sums[{byDepartment ? BooksGen::departmentOrder(s.department) : 0, orders.at(s.account)}].add(
                     s);
         return sums;
@@ -101,6 +118,88 @@ public:
             EXPECT_EQ(cell(30001, department).残高, cell(40001, department).残高);
         }
     }
+    // The balance-sheet rows of the trial balance just run close at the opening balances of the
+    // departments (IDs; 0 without departments) plus their lines up to the date, in the meaning of
+    // each account's 貸借区分.
+    void expectClosingBalances(const std::set<int>& departments, QDate to, int department) {
+        std::map<int, int64_t> closing;  // by 主科目の順番
+        std::map<int, QString> kinds;
+        const std::map<int, int> orders = accountOrders(path);
+        {
+            jet::Database db = jet::Database::open(path);
+            jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+            while (q.next()) kinds[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
+        }
+        std::map<int, int> idOf;
+        for (const auto& [id, order] : orders) {
+            idOf[order] = id;
+            for (const int d : departments) closing[order] += BooksGen::openingBalance(id, d);
+        }
+        for (const BooksSide& s : sides)
+            if (s.date <= to && departments.contains(s.department))
+                closing[orders.at(s.account)] +=
+                    BooksGen::debitSign(kinds.at(s.account)) * (s.debit ? s.gross : -s.gross);
+        for (const auto& [key, c] : cells()) {
+            const auto& [d, order, sub] = key;
+            // A computed row: 当期未処分利益.
+            if (d != department || order >= 500 || !sub.isNull() || order == 433) continue;
+            EXPECT_EQ(int64_t(c.残高), shownBalance(kinds.at(idOf.at(order)), closing[order]))
+                << "balance of " << order;
+        }
+    }
+    // The year's ledgers of every account, company-wide, tax included, into T_帳面表示データ.
+    QString runLedgers() const {
+        検索条件DataType r;
+        r.出力種別 = 3;
+        r.日付From = vb::Variant::date(kStart);
+        r.日付To = vb::Variant::date(kStart.addYears(1).addDays(-1));
+        r.貸借選択 = 1;
+        r.主科目From = vb::Variant(100);
+        r.主科目To = vb::Variant(9999);
+        r.税抜税込 = 2;
+        udt帳面条件 = r;
+        CB伝票検索 engine;
+        engine.条件データ(2);
+        engine.帳面表示条件 = 3;
+        return engine.sfデータ作成();
+    }
+    // The rows of a tax aggregation summed by (税区分ID, line rate) are the generator's sides of the
+    // categories counted, by the same key: amounts without tax and taxes, each side.
+    void expectByCategory(const std::vector<消費税集計行>& rows,
+                          const std::function<bool(int)>& counted) const {
+        struct Category {
+            int64_t debitNet = 0, debitTax = 0, creditNet = 0, creditTax = 0;
+        };
+        std::map<std::pair<int, int>, Category> expected;
+        for (const BooksSide& s : sides) {
+            if (!counted(s.category)) continue;
+            Category& c = expected[{s.category, s.rate}];
+            (s.debit ? c.debitNet : c.creditNet) += s.net;
+            (s.debit ? c.debitTax : c.creditTax) += s.tax;
+        }
+        std::map<std::pair<int, int>, Category> found;
+        for (const 消費税集計行& r : rows) {
+            // Untaxed categories (non-taxable, exempt, securities) are checked whatever rate they stored.
+            const bool taxed = !expected.contains(std::pair<int, int>{r.ID, 0});
+            Category& c = found[std::pair<int, int>{r.ID, taxed ? r.税率.rate : 0}];
+            c.debitNet += r.借方税抜, c.debitTax += r.借方税, c.creditNet += r.貸方税抜,
+                c.creditTax += r.貸方税;
+        }
+        for (const auto& [key, c] : expected) {
+            SCOPED_TRACE(key.first);
+            SCOPED_TRACE(key.second);
+            EXPECT_EQ(found[key].debitNet, c.debitNet);
+            EXPECT_EQ(found[key].debitTax, c.debitTax);
+            EXPECT_EQ(found[key].creditNet, c.creditNet);
+            EXPECT_EQ(found[key].creditTax, c.creditTax);
+        }
+        for (const auto& [key, c] : found)
+            EXPECT_TRUE(expected.contains(key))
+                << key.first << " at " << key.second << ": " << c.debitNet << " " << c.debitTax << " "
+                << c.creditNet << " " << c.creditTax;
+    }
+    // The transition tables of the company or a group against the lines.
+    void expectTransitions(const std::optional<std::vector<int32_t>>& group);
     std::vector<int> departmentOrders() const {
         std::vector<int> orders;
         for (int d = 1; d <= options.departments; ++d) orders.push_back(BooksGen::departmentOrder(d));
@@ -136,6 +235,35 @@ TEST_P(BooksInvariants, TrialBalancesAgreeWithTheLinesAndBalance) {
     }
 }
 
+// A department group (the folder 店舗 holds the departments from the second one) and the list of
+// every department: the trial balance run on the list, as the screen's tree gives it, is the sum of
+// its departments' lines, for the year and a month, tax included and excluded.
+TEST_P(BooksInvariants, GroupTrialBalancesAreTheirDepartmentsSummed) {
+    if (options.departments == 0) GTEST_SKIP() << "a company without departments";
+    std::set<int> group, all;
+    for (int d = 1; d <= options.departments; ++d) {
+        if (d > 1) group.insert(d);
+        all.insert(d);
+    }
+    const QDate end = kStart.addYears(1).addDays(-1);
+    const QDate month = kStart.addMonths(5), monthEnd = month.addMonths(1).addDays(-1);
+    for (const std::set<int>& departments : {group, all})
+        for (const auto& [from, to] : {std::pair{kStart, end}, std::pair{month, monthEnd}})
+            for (const int16_t net : {0, 1}) {
+                SCOPED_TRACE(departments.size());
+                SCOPED_TRACE(from.toString(u"yyyy/MM/dd").toStdString());
+                SCOPED_TRACE(net);
+                auto r = record(4, from, to, net);
+                r.部門リスト.clear();
+                for (const int d : departments)
+                    r.部門リスト.push_back(vb::Variant(BooksGen::departmentOrder(d)));
+                r.部門リスト.push_back(vb::Variant());
+                ASSERT_EQ(run(r), QString());
+                expectTrialBalance(handSums(from, to, false, departments), net == 1, {0});
+                if (net == 0) expectClosingBalances(departments, to, 0);
+            }
+}
+
 // For every account on a line: its counter-account rows add up to its own movements, tax included
 // and excluded.
 TEST_P(BooksInvariants, CounterTotalsAreTheAccountsOwnTotals) {
@@ -158,39 +286,58 @@ TEST_P(BooksInvariants, CounterTotalsAreTheAccountsOwnTotals) {
 // The general aggregation: per tax category, the amounts without tax and the taxes of each side are
 // the sums of the lines of that category; every taxed category at the rate of its dates.
 TEST_P(BooksInvariants, ConsumptionTaxSumsAreTheLinesByCategory) {
-    struct Category {
-        int64_t debitNet = 0, debitTax = 0, creditNet = 0, creditTax = 0;
-        bool operator==(const Category&) const = default;
-    };
-    std::map<std::pair<int, int>, Category> expected;
-    for (const BooksSide& s : sides) {
-        if (s.category == 1) continue;
-        Category& c = expected[{s.category, s.rate}];
-        (s.debit ? c.debitNet : c.creditNet) += s.net;
-        (s.debit ? c.debitTax : c.creditTax) += s.tax;
+    std::vector<消費税集計行> rows;
+    jet::Database db = jet::Database::open(path);
+    ASSERT_EQ(aggregateGeneral(rows, db, {kStart, kStart.addYears(1).addDays(-1), std::nullopt}, {21, 50}),
+              QString());
+    expectByCategory(rows, [](int category) { return category != 1; });
+}
+
+// The simplified method: the sums of the lines of the sales-side categories (課税売上, 売上返還, 貸倒損失,
+// 貸倒回収 and the reduced ones), each side to its own category, and nothing else.
+TEST_P(BooksInvariants, SimplifiedTaxSumsAreTheSalesLinesByCategory) {
+    std::vector<消費税集計行> rows;
+    jet::Database db = jet::Database::open(path);
+    ASSERT_EQ(aggregateSimplified(rows, db, {kStart, kStart.addYears(1).addDays(-1), std::nullopt}),
+              QString());
+    const std::set<int> sales = {7, 8, 9, 10, 17, 18};
+    expectByCategory(rows, [&](int category) { return sales.contains(category); });
+}
+
+// The taxable sales ratio from the general aggregation: the consideration of taxable sales (課税売上,
+// 売上返還 and the reduced ones, credit less debit) per category and rate, Int(100 × amount / (100 +
+// rate)), the 8 % of the old rate and the reduced one apart; exports and non-taxable sales their whole
+// amount; securities 5 % of theirs, rounded down.
+TEST_P(BooksInvariants, SalesRatioIsTheSalesLinesSummed) {
+    // (税区分ID, rate, 8 % reduced by the date): credit less debit, tax included
+    std::map<std::tuple<int, int, bool>, int64_t> sales;
+    for (const BooksSide& s : sides)
+        sales[{s.category, s.rate, s.rate == 8 && s.date >= QDate(2019, 10, 1)}] +=
+            s.debit ? -s.gross : s.gross;
+    const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    int64_t taxable = 0, exempt = 0, untaxed = 0, securities = 0;
+    for (const auto& [key, amount] : sales) {
+        const auto& [category, rate, reduced] = key;
+        if (category == 7 || category == 8 || category == 17 || category == 18)
+            taxable += floorDiv(100 * amount, 100 + rate);
+        else if (category == 11 || category == 14)
+            exempt += amount;
+        else if (category == 12)
+            untaxed += amount;
+        else if (category == 13)
+            securities += floorDiv(amount * 5, 100);
     }
     std::vector<消費税集計行> rows;
     jet::Database db = jet::Database::open(path);
     ASSERT_EQ(aggregateGeneral(rows, db, {kStart, kStart.addYears(1).addDays(-1), std::nullopt}, {21, 50}),
               QString());
-    std::map<std::pair<int, int>, Category> found;
-    for (const 消費税集計行& r : rows) {
-        // Untaxed categories (non-taxable, exempt, securities) are checked whatever rate they stored.
-        const bool taxed = !expected.contains(std::pair<int, int>{r.ID, 0});
-        Category& c = found[std::pair<int, int>{r.ID, taxed ? r.税率.rate : 0}];
-        c.debitNet += r.借方税抜, c.debitTax += r.借方税, c.creditNet += r.貸方税抜, c.creditTax += r.貸方税;
-    }
-    for (const auto& [key, c] : expected) {
-        SCOPED_TRACE(key.first);
-        SCOPED_TRACE(key.second);
-        EXPECT_EQ(found[key].debitNet, c.debitNet);
-        EXPECT_EQ(found[key].debitTax, c.debitTax);
-        EXPECT_EQ(found[key].creditNet, c.creditNet);
-        EXPECT_EQ(found[key].creditTax, c.creditTax);
-    }
-    for (const auto& [key, c] : found)
-        EXPECT_TRUE(expected.contains(key)) << key.first << " at " << key.second << ": " << c.debitNet << " "
-                                            << c.debitTax << " " << c.creditNet << " " << c.creditTax;
+    課税売上割合 ratio;
+    ASSERT_EQ(computeSalesRatio(ratio, rows), QString());
+    EXPECT_EQ(ratio.各売上[2], taxable);
+    EXPECT_EQ(ratio.各売上[5], exempt);
+    EXPECT_EQ(ratio.各売上[6], untaxed);
+    EXPECT_EQ(ratio.各売上[7], securities);
+    EXPECT_DOUBLE_EQ(ratio.ratio, double(taxable + exempt) / double(taxable + exempt + untaxed + securities));
 }
 
 // Three year-ends in a row, each after a year of slips: every next year's opening balance is the
@@ -277,19 +424,7 @@ TEST_P(BooksInvariants, EveryLedgerEndsAtTheClosingBalance) {
     for (const BooksSide& s : sides)
         closing[orders.at(s.account)] +=
             BooksGen::debitSign(kinds.at(s.account)) * (s.debit ? s.gross : -s.gross);
-    検索条件DataType r;
-    r.出力種別 = 3;
-    r.日付From = vb::Variant::date(kStart);
-    r.日付To = vb::Variant::date(kStart.addYears(1).addDays(-1));
-    r.貸借選択 = 1;
-    r.主科目From = vb::Variant(100);
-    r.主科目To = vb::Variant(9999);
-    r.税抜税込 = 2;
-    udt帳面条件 = r;
-    CB伝票検索 engine;
-    engine.条件データ(2);
-    engine.帳面表示条件 = 3;
-    ASSERT_EQ(engine.sfデータ作成(), QString());
+    ASSERT_EQ(runLedgers(), QString());
     jet::Query q = gLocalConnection->database().query(
         u"SELECT 主科目の順番, 残高 FROM T_残高参照 WHERE 帳簿No = 3 AND 主科目の順番 < 10000"_qs);
     int compared = 0;
@@ -310,6 +445,347 @@ TEST_P(BooksInvariants, EveryLedgerEndsAtTheClosingBalance) {
         ++compared;
     }
     EXPECT_GT(compared, 20);
+}
+
+// Every ledger laid out as printed pages: each line's running balance is the one before it plus its
+// amount in the meaning of the account's 貸借区分; each page holds 27 rows between the carried
+// pair, the carried rows hold the running balance of the last row before them that has one and the
+// sums since the last month total; the last page carries nothing out.
+TEST_P(BooksInvariants, PrintedLedgerPagesCarryTheRunningBalance) {
+    ASSERT_EQ(runLedgers(), QString());
+    sf帳面ページ割付全科目(3, vb::Variant::date(kStart), false, {});
+    jet::Database& local = gLocalConnection->database();
+    std::map<int, QString> kinds;  // by 主科目の順番
+    {
+        const std::map<int, int> orders = accountOrders(path);
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
+    }
+    jet::Query accounts = local.query(u"SELECT DISTINCT 主科目の順番 FROM T_帳面表示データ"_qs);
+    int pairs = 0;
+    while (accounts.next()) {
+        const int order = vb::CLng(accounts.value(0));
+        if (order == 433 || order == 514 || order == 750) continue;
+        SCOPED_TRACE(order);
+        const int sign = BooksGen::debitSign(kinds.at(order));
+        jet::Query q = local.query(
+            QStringLiteral("SELECT 相手主科目, 借方金額, 貸方金額, 残高, ID FROM T_帳面表示データ WHERE "
+                           "主科目の順番 = %1 ORDER BY 順番")
+                .arg(order));
+        const auto num = [&](int c) {
+            return q.value(c).isNull() ? int64_t(0) : int64_t(vb::CDbl(q.value(c)));
+        };
+        int64_t balance = 0, debit = 0, credit = 0;
+        int onPage = 0, row = 0;
+        bool last = false;
+        const auto expectCarried = [&] {
+            EXPECT_EQ(num(3), balance) << "the carried balance";
+            EXPECT_EQ(num(1), debit) << "the carried debits";
+            EXPECT_EQ(num(2), credit) << "the carried credits";
+        };
+        while (q.next()) {
+            const QString text = q.value(0).isNull() ? QString() : vb::CStr(q.value(0));
+            SCOPED_TRACE(row++);
+            if (row == 1) {
+                EXPECT_EQ(text, u"繰越"_qs);
+                balance = num(3);
+                continue;
+            }
+            if (text == u"次項へ繰越"_qs) {
+                EXPECT_EQ(onPage, 27) << "rows on the page";
+                expectCarried();
+                last = true;
+                ++pairs;
+                continue;
+            }
+            if (text == u"前項より繰越"_qs) {
+                EXPECT_TRUE(last);
+                expectCarried();
+                last = false, onPage = 0;
+                continue;
+            }
+            ASSERT_FALSE(last) << "a row after the carried-out row: " << qPrintable(text);
+            ++onPage;
+            if (text.contains(u"月 計"_qs)) {
+                debit = credit = 0;
+                continue;
+            }
+            debit += num(1), credit += num(2);
+            if (q.value(4).isNull() || q.value(3).isNull()) continue;
+            balance += sign * (num(1) - num(2));
+            EXPECT_EQ(num(3), balance) << "the running balance";
+        }
+        EXPECT_LE(onPage, 27);
+    }
+    EXPECT_GT(pairs, 0);
+}
+
+// The trial-balance screen as the month-stepped run sees it: the record of the year, every account.
+class SteppedScreen : public I試算表推移Host, public I試算表Host {
+public:
+    // A range of department orders, or none (Null) for the whole company.
+    SteppedScreen(QDate start, int16_t kind, vb::Variant from, vb::Variant to)
+        : start_(start), kind_(kind), from_(std::move(from)), to_(std::move(to)) {}
+    bool sf条件チェック() override {
+        udt試算表条件 = TrialBalanceTest::record(8, start_, start_.addYears(1).addDays(-1));
+        udt試算表条件.部門From = from_;
+        udt試算表条件.部門To = to_;
+        return true;
+    }
+    int16_t 仕訳期間を選択する() const override { return 2; }
+    int16_t 金額が０の科目も表示() const override { return 1; }
+    int16_t 選択() const override { return 1; }
+    int16_t 推移表() const override { return kind_; }
+    void setLabel推移(const QString&) override {}
+    void openProgress() override {}
+    void setProgress(const QString&, float) override {}
+    void closeProgress() override {}
+    int16_t レート変換する() const override { return 2; }
+    bool 集計中断() const override { return false; }
+
+private:
+    QDate start_;
+    int16_t kind_;
+    vb::Variant from_, to_;
+};
+
+// The month-stepped trial balance, 発生 and 残高, company-wide and (with departments) per department:
+// each month's column holds, for every account, the month's movement (debit less credit for a '借'
+// account, credit less debit for a '貸' one) of the lines, and the balance-sheet accounts' balance at
+// its end as the trial balance shows it; the twelve movements add up to the year's.
+TEST_P(BooksInvariants, SteppedTrialBalanceMonthsAreTheLines) {
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
+    }
+    g集計中断 = 0;
+    for (const bool byDepartment : {false, true}) {
+        if (byDepartment && options.departments == 0) continue;
+        SCOPED_TRACE(byDepartment);
+        using Key = std::pair<int, int>;  // (部門の順番 or 0, 主科目の順番)
+        std::map<Key, int64_t> balance;
+        for (const auto& [id, order] : orders)
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                balance[{byDepartment ? BooksGen::departmentOrder(d) : 0, order}] +=
+                    BooksGen::openingBalance(id, d);
+        std::vector<std::map<Key, int64_t>> movement(12);  // debit less credit
+        for (const BooksSide& s : sides)
+            movement[size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
+                    [{byDepartment ? BooksGen::departmentOrder(s.department) : 0, orders.at(s.account)}] +=
+                s.debit ? s.gross : -s.gross;
+        const vb::Variant from = byDepartment ? vb::Variant(1) : vb::Variant::null();
+        const vb::Variant to =
+            byDepartment ? vb::Variant(BooksGen::departmentOrder(options.departments)) : vb::Variant::null();
+        for (const int16_t kind : {1, 2}) {
+            SCOPED_TRACE(kind);
+            SteppedScreen host(kStart, kind, from, to);
+            CB伝票検索 engine;
+            engine.setTrialBalanceHost(&host);
+            C試算表推移データ stepped(host, engine);
+            ASSERT_EQ(stepped.sf推移データ作成(), QString());
+            std::map<Key, int64_t> running = balance, year;
+            for (int m = 0; m < 12; ++m) {
+                const QString label = stepped.period(m).label;
+                SCOPED_TRACE(label.toStdString());
+                for (const auto& [key, moved] : movement[size_t(m)])
+                    running[key] += BooksGen::debitSign(kinds.at(key.second)) * moved;
+                jet::Query q = gLocalConnection->database().query(
+                    QStringLiteral(
+                        "SELECT 部門の順番, 主科目の順番, [%1] FROM %2 WHERE 主科目の順番 < 10000 AND "
+                        "(副科目のコード Is Null OR 副科目のコード = 0) AND (貸借区分 Is Null OR "
+                        "貸借区分 <> '空白')")
+                        .arg(label, C試算表推移データ::kTable));
+                int compared = 0;
+                while (q.next()) {
+                    const Key key{q.value(0).isNull() ? 0 : vb::CLng(q.value(0)), vb::CLng(q.value(1))};
+                    // Computed rows: 当期未処分利益, 当期製品製造原価.
+                    if (key.second == 433 || key.second == 514) continue;
+                    SCOPED_TRACE(key.first);
+                    const int64_t shown = q.value(2).isNull() ? 0 : int64_t(vb::CDbl(q.value(2)));
+                    const auto it = movement[size_t(m)].find(key);
+                    const int64_t moved = it == movement[size_t(m)].end() ? 0 : it->second;
+                    const QString& kindOf = kinds.at(key.second);
+                    if (kind == 1) {
+                        EXPECT_EQ(shown, kindOf.startsWith(u'借') ? moved : -moved) << key.second;
+                        year[key] += shown;
+                    } else if (key.second < 500) {
+                        EXPECT_EQ(shown, shownBalance(kindOf, running[key])) << key.second;
+                    }
+                    ++compared;
+                }
+                EXPECT_GT(compared, 20);
+            }
+            if (kind != 1) continue;
+            auto r = record(4, kStart, kStart.addYears(1).addDays(-1));
+            r.部門From = from, r.部門To = to;
+            ASSERT_EQ(run(r), QString());
+            for (const auto& [key, c] : cells()) {
+                const auto& [d, order, sub] = key;
+                if (order >= 10000 || !sub.isNull() || order == 433 || order == 514) continue;
+                EXPECT_EQ(int64_t(c.当月残高), (year[{d, order}])) << "the year of " << order << " in " << d;
+            }
+        }
+    }
+}
+
+// The transition inquiry's choices without its screen: company-wide or a department group, main
+// accounts, months, tax included.
+class TransitionScreen : public I推移問い合わせ {
+public:
+    // The departments (T_部門 IDs) of a group, or none for the whole company.
+    TransitionScreen(std::vector<int32_t> accounts, std::optional<std::vector<int32_t>> group)
+        : accounts_(std::move(accounts)), group_(std::move(group)) {}
+    int16_t 集計対象() const override { return group_ ? 3 : 1; }
+    int16_t 主科目副科目() const override { return 1; }
+    int16_t 期間ごとに集計する() const override { return 2; }
+    int16_t 税処理() const override { return 2; }
+    std::vector<int32_t> 選択部門() const override { return {}; }
+    std::vector<int32_t> 選択主科目() const override { return accounts_; }
+    std::vector<int32_t> 選択副科目() const override { return {}; }
+    std::optional<std::vector<int32_t>> 部門IDリスト() const override { return group_; }
+    void SetProgressMax(int32_t) override {}
+    void SetProgressValue(int32_t) override {}
+
+private:
+    std::vector<int32_t> accounts_;
+    std::optional<std::vector<int32_t>> group_;
+};
+
+// The transition tables of the balance-sheet accounts on lines: per month the movement (in the
+// meaning of the account's 貸借区分) and the running balance from the opening balance are the lines'
+// sums, the months add up to the year; the debit-credit table holds each month's debits, credits
+// and the balances before and after it.
+TEST_P(BooksInvariants, TransitionTablesAreTheLinesMonthByMonth) {
+    std::vector<int32_t> group;  // the folder 店舗: departments 2 and on
+    for (int d = 2; d <= options.departments; ++d) group.push_back(d);
+    expectTransitions(std::nullopt);
+    if (!group.empty()) expectTransitions(group);
+}
+
+void BooksInvariants::expectTransitions(const std::optional<std::vector<int32_t>>& group) {
+    SCOPED_TRACE(group ? "the group" : "the company");
+    const auto taken = [&](int department) {
+        return !group || std::find(group->begin(), group->end(), department) != group->end();
+    };
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    std::map<int, int64_t> opening;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) {
+            const int id = vb::CLng(q.value(0));
+            kinds[orders.at(id)] = vb::CStr(q.value(1));
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                if (taken(d)) opening[orders.at(id)] += BooksGen::openingBalance(id, d);
+        }
+    }
+    std::map<int, std::array<Sums, 12>> months;  // by 主科目の順番
+    for (const BooksSide& s : sides)
+        if (orders.at(s.account) < 500 && taken(s.department))
+            months[orders.at(s.account)]
+                  [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
+                      .add(s);
+    std::vector<int32_t> chosen;
+    for (const auto& [order, m] : months) chosen.push_back(order);
+    TransitionScreen screen(chosen, group);
+    C推移表作成 run(screen);
+    int16_t sub = 0;
+    ASSERT_EQ(run.sf推移データ作成(sub), QString());
+    ASSERT_EQ(run.sf推移貸借データ作成(sub), QString());
+    jet::Database& local = gLocalConnection->database();
+    for (const auto& [order, m] : months) {
+        SCOPED_TRACE(order);
+        const int sign = BooksGen::debitSign(kinds.at(order));
+        int64_t balance = opening[order], year = 0;
+        for (int i = 0; i < 12; ++i) {
+            const QString name = run.推移期間表[i].名前;
+            SCOPED_TRACE(name.toStdString());
+            const Sums& s = m[size_t(i)];
+            const int64_t moved = sign * (s.debit - s.credit), before = balance;
+            balance += moved, year += moved;
+            jet::Query q = local.query(
+                QStringLiteral("SELECT Type, [%1] FROM T_推移表 WHERE コード = %2").arg(name).arg(order));
+            int found = 0;
+            while (q.next()) {
+                const int64_t v = q.value(1).isNull() ? 0 : int64_t(vb::CDbl(q.value(1)));
+                EXPECT_EQ(v, vb::CLng(q.value(0)) == 1 ? moved : balance) << "Type " << vb::CLng(q.value(0));
+                ++found;
+            }
+            EXPECT_EQ(found, 2);
+            jet::Query t = local.query(
+                QStringLiteral("SELECT 借方金額, 貸方金額, 前月残高, 当月残高 FROM T_推移表貸借 WHERE "
+                               "主科目の順番 = %1 AND 年月 = '%2'")
+                    .arg(order)
+                    .arg(name));
+            ASSERT_TRUE(t.next());
+            const auto num = [&](int c) {
+                return t.value(c).isNull() ? int64_t(0) : int64_t(vb::CDbl(t.value(c)));
+            };
+            EXPECT_EQ(num(0), s.debit);
+            EXPECT_EQ(num(1), s.credit);
+            EXPECT_EQ(num(2), before);
+            EXPECT_EQ(num(3), balance);
+        }
+        jet::Query q = local.query(
+            QStringLiteral("SELECT 合計金額 FROM T_推移表 WHERE Type = 1 AND コード = %1").arg(order));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(int64_t(vb::CDbl(q.value(0))), year) << "the months add up to the year";
+    }
+}
+
+// The deposit transition's conditions without its screen: the period and a main account as a whole.
+class DepositConditions : public I預金推移Host {
+public:
+    DepositConditions(QDate from, QDate to, int order) : from_(from), to_(to), order_(order) {}
+    QString 日付から() const override { return from_.toString(u"yyyy/MM/dd"); }
+    QString 日付まで() const override { return to_.toString(u"yyyy/MM/dd"); }
+    QString 主科目() const override { return QString::number(order_); }
+    QString 副科目() const override { return QString(); }
+    QString 副科目表示リスト() const override { return QString(); }
+    QString 主科目名() const override { return QString(); }
+    std::vector<選択副科目> df選択副科目取得() override { return {}; }
+    void setProgressMaximum(int32_t) override {}
+    void setProgressValue(int32_t) override {}
+
+private:
+    QDate from_, to_;
+    int order_;
+};
+
+// The deposit transition of 現金 and 普通預金 month by month: each month starts at the balance the
+// opening balances and the earlier lines give, and its movements (money in less money out) end it
+// at the balance those and the month's lines give.
+TEST_P(BooksInvariants, DepositTransitionsEndAtTheBalances) {
+    const std::map<int, int> orders = accountOrders(path);
+    for (const int account : {1, 4}) {
+        SCOPED_TRACE(account);
+        int64_t balance = 0;
+        for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+            balance += BooksGen::openingBalance(account, d);
+        for (int m = 0; m < 12; ++m) {
+            SCOPED_TRACE(m);
+            const QDate from = kStart.addMonths(m), to = from.addMonths(1).addDays(-1);
+            int64_t moved = 0;
+            for (const BooksSide& s : sides)
+                if (s.account == account && s.date >= from && s.date <= to)
+                    moved += s.debit ? s.gross : -s.gross;
+            DepositConditions host(from, to, orders.at(account));
+            CB伝票検索 engine;
+            C預金推移データ run(host, engine);
+            ASSERT_EQ(run.sf預金推移表データ作成(), QString());
+            EXPECT_EQ(run.残高[1], vb::Currency::fromWhole(balance)) << "the month's start";
+            jet::Query q = gLocalConnection->database().query(u"SELECT Sum(入出金1) FROM T_預金推移表"_qs);
+            ASSERT_TRUE(q.next());
+            const int64_t shown = q.value(0).isNull() ? 0 : int64_t(vb::CDbl(q.value(0)));
+            EXPECT_EQ(shown, moved) << "the month's movements";
+            balance += moved;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksInvariants, ::testing::ValuesIn(kSeeds),
