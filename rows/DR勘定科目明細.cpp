@@ -10,6 +10,7 @@
 #include "rows/settings/MDRCTKaimo定数.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
@@ -149,10 +150,11 @@ void DR勘定科目明細::connectBoxes() {
         });
     }
     // A code is asked about when the operator leaves it, not when the host hides the rows (its
-    // command has already run, and a save asks again).
+    // command has already run, and a save asks again), nor on the way to a command that throws the
+    // edit away.
     boxes_[0]->LostFocus.connect([this] {
         boxes_[0]->IMEMode(lumeno::オフ);
-        if (isVisible()) codeAccepted();
+        if (isVisible() && !forms::focusGoesToUncheckedCommand()) codeAccepted();
     });
     boxes_[1]->LostFocus.connect([this] { boxes_[1]->IMEMode(lumeno::オフ); });
     boxes_[0]->Out.connect([this](int16_t& keyCode, int16_t& shift) { codeOut(keyCode, shift); });

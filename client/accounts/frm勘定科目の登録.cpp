@@ -29,6 +29,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/FocusChange.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
@@ -183,6 +184,7 @@ void frm勘定科目の登録::buildButtons() {
         const int left = i == 12 ? 12360 : 120 + 900 * i;
         placeTwips(button, left, 7800, 840, 495);
         button->Click.connect([this, i] { buttonClicked(i); });
+        if (i == 7) forms::setChecksFields(*button, false);
         buttons_[i] = button;
     }
     print_ = new garvent::ControlCmdButton(this);
@@ -524,8 +526,18 @@ void frm勘定科目の登録::formKeyDown(int16_t& keyCode, int16_t& shift) {
     garvent::ControlCmdButton* button = buttons_[index];
     // A key whose button cannot act leaves nothing behind: it simply does nothing.
     if (!button || !button->isEnabled() || (index == 12 && running_)) return;
-    sfFocus(button);
+    if (!focusReaches(*button)) return;
     buttonClicked(index);
+}
+
+// The focus goes to a command's button before its key runs it, as a click would take it there. A
+// field whose leave check refused keeps the focus, and the command does not run: the check's box is
+// the one answer, as it is to a click.
+bool frm勘定科目の登録::focusReaches(garvent::ControlCmdButton& button) {
+    QWidget* before = QApplication::focusWidget();
+    sfFocus(&button);
+    const bool kept = before && before != &button && QApplication::focusWidget() == before;
+    return !(kept && isActiveWindow());
 }
 
 void frm勘定科目の登録::buttonClicked(int index) {

@@ -103,6 +103,7 @@ private:
     void navigateButtons(const QString& mask);
     void showStatus();
     void buttonClicked(int index);
+    bool focusReaches(garvent::ControlCmdButton& button);
     void runCommand(int index);
     void navigate(const QString& kind);
     void newAccount();

@@ -124,9 +124,16 @@ void frmLogin::formActivate() {
     const QString name = settings.value(kName).toString();
     name_->Text(name);
     password_->Text(QString());
-    // The focus goes to OK first: a control taking the focus stops the timer.
-    sfFocus(buttons_[0]);
     const bool automatic = !name.isEmpty() && !timerOff_ && check_ && check_->hasNoPassword(name);
+    // The focus goes to the first box still to be typed: OK has it for a remembered operator who
+    // needs no password. The focus moves first: a control taking the focus stops the timer.
+    if (name.isEmpty()) {
+        sfFocus(name_);
+    } else if (!check_ || check_->hasNoPassword(name)) {
+        sfFocus(buttons_[0]);
+    } else {
+        sfFocus(password_);
+    }
     if (automatic) timer_.start(kAutomaticOkMs);
 }
 

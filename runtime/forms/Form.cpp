@@ -140,8 +140,12 @@ void Form::showForm() {
         }
         show();
         subWindow_->show();
+        // Showing the window activates it, and a screen with nothing to show unloads itself at its
+        // first activation: the workspace has let its window go, and the show ends here.
+        if (!loaded_) return;
         placeWithin(placementArea(), designedSize_);
         area->setActiveSubWindow(subWindow_);
+        if (!loaded_) return;
         // A form shown from a window of its own (a slip opened from a ledger) is there to be seen
         // and typed into: the workspace's window comes to the front with it.
         QWidget* frame = area->window();

@@ -11,6 +11,9 @@
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/frmLogin.h"
 #include "client/shell/frmMain.h"
+#include "controls/supertb/SuperTB.h"
+#include "runtime/forms/Form.h"
+#include "runtime/forms/Forms.h"
 #include "runtime/forms/SSTab.h"
 
 namespace e2e {
@@ -44,6 +47,22 @@ TEST_F(StartAndEnd, FirstStartThroughTheWizardAndTheLoginToTheMainMenu) {
                                           shown.height() >= available.height() * 9 / 10))
         << "the first start fills the screen's available area " << placeText(available).toStdString()
         << ", not " << placeText(shown).toStdString();
+}
+
+// The first login takes the name as it is typed, with no click into its box first.
+TEST_F(StartAndEnd, TheFirstLoginTakesTheNameTypedAtOnce) {
+    startProgram();
+    ASSERT_TRUE(waitFor([this] { return frame().ownLogin() && frame().ownLogin()->isVisible(); }));
+    settle(200);
+    type(company.admin);
+    EXPECT_EQ(frame().ownLogin()->nameBox()->Text(), company.admin);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([] {
+        for (forms::Form* form : forms::loadedForms())
+            if (form->name() == QStringLiteral("frm会社選択") && form->isVisible()) return true;
+        return false;
+    })) << "the login leads to the company choice";
+    expectNoUnexpectedBoxes(QStringLiteral("the first login by the keyboard"));
 }
 
 TEST_F(StartAndEnd, CancellingTheFirstLoginEndsTheProgramWithoutABox) {

@@ -1,8 +1,12 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "AccountFixture.h"
 #include "Proxy/display/DisplayFormBinding.h"
@@ -137,6 +141,7 @@ protected:
     QString number() { return screen->box(0)->Text(); }
     QString lastPrompt() { return messages->prompts.isEmpty() ? QString() : messages->prompts.last(); }
     int32_t stored(const QString& sql) { return vb::CLng(file.scalar(sql)); }
+    void typeDuplicateCode();
 
     LocalDatabase local;
     AccountCompany file;
@@ -486,10 +491,32 @@ TEST_F(AccountScreen, ShiftF11RefusesAUsedSubAccountAndRemovesAnUnusedOne) {
     EXPECT_EQ(rows->recordCount(), 2);
 }
 
-// The sub-account row is wider than its repeater: Enter and Left walking the row's fields bring each
-// field the focus reaches into view, the last columns included.
-// A code another sub-account has, then 中止: the duplicate is told once, and the edit is undone.
-TEST_F(AccountScreen, ADuplicateSubAccountCodeIsToldOnceWhenTheEditIsCancelled) {
+// A box that runs its own modal loop, as the program's box does. The user lets go of the mouse
+// button while it is up (a press that opened it gets its release no more), then answers it.
+class ModalMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override {
+        prompts << request.prompt;
+        QMessageBox box(QMessageBox::NoIcon, request.title, request.prompt, QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (pressed) {  // as the window system brings it: to the pressed widget's window
+                QWidget* window = pressed->window();
+                QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {},
+                                    pressed->mapTo(window, pressed->rect().center()));
+            }
+            pressed = nullptr;
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        box.exec();
+        return forms::answer::OK;
+    }
+    QStringList prompts;
+    QPointer<QWidget> pressed;
+};
+
+// Account 200 with the sub-accounts A社 (code 10) and B社 (code 11) in 編集, B社's code typed over
+// with 10; the focus stays in the code box.
+void AccountScreen::typeDuplicateCode() {
     file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
     file.sub(10, 2, 1, 10, u"A社"_qs);
     file.sub(11, 2, 2, 11, u"B社"_qs);
@@ -497,8 +524,7 @@ TEST_F(AccountScreen, ADuplicateSubAccountCodeIsToldOnceWhenTheEditIsCancelled) 
     fkey(3);
     fkey(5);
     ASSERT_EQ(screen->Form状態(), 2);
-    const auto rows = screen->business().rows();
-    rows->moveLast();
+    screen->business().rows()->moveLast();
     auto* row = dynamic_cast<DR勘定科目明細*>(screen->rows()->repeatedControl());
     ASSERT_NE(row, nullptr);
     QLineEdit* code = row->SuperTB1(0)->Text1();
@@ -506,10 +532,43 @@ TEST_F(AccountScreen, ADuplicateSubAccountCodeIsToldOnceWhenTheEditIsCancelled) 
     code->selectAll();
     QTest::keyClicks(code, u"10"_qs);
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), code);
     messages->prompts.clear();
-    press(7);
-    EXPECT_EQ(messages->prompts, QStringList{u"コード10 が重複しています"_qs});
+}
+
+// A code another sub-account has, then 中止 by its key: the edit is undone, and a code the undo
+// throws away is not asked about.
+TEST_F(AccountScreen, ADuplicateSubAccountCodeIsNotAskedAboutWhenTheEditIsCancelled) {
+    typeDuplicateCode();
+    fkey(7);
+    EXPECT_EQ(messages->prompts, QStringList{});
     EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT コード FROM T_副科目 WHERE 副科目ID = 11"_qs), 11);
+}
+
+// The same by a click on 中止, the boxes shown as the program shows them: modal, while the button
+// is still held down. The click reaches the command.
+TEST_F(AccountScreen, AClickOnCancelUndoesAnEditWithADuplicateSubAccountCode) {
+    typeDuplicateCode();
+    auto modal = std::make_shared<ModalMessages>();
+    forms::setMessageBoxService(modal);
+    modal->pressed = screen->button(7);
+    QTest::mousePress(screen->button(7), Qt::LeftButton);
+    if (modal->pressed) QTest::mouseRelease(screen->button(7), Qt::LeftButton);  // no box came
+    QApplication::processEvents();
+    forms::setMessageBoxService(messages);
+    EXPECT_EQ(modal->prompts, QStringList{});
+    EXPECT_EQ(screen->Form状態(), 1);
+    EXPECT_EQ(stored(u"SELECT コード FROM T_副科目 WHERE 副科目ID = 11"_qs), 11);
+}
+
+// 保存 by its key in the code box of a duplicate code: the duplicate is told once, nothing is saved
+// and the focus is back in the code.
+TEST_F(AccountScreen, SavingADuplicateSubAccountCodeTellsItOnce) {
+    typeDuplicateCode();
+    fkey(6);
+    EXPECT_EQ(messages->prompts, QStringList{u"コード10 が重複しています"_qs});
+    EXPECT_EQ(screen->Form状態(), 2);
     EXPECT_EQ(stored(u"SELECT コード FROM T_副科目 WHERE 副科目ID = 11"_qs), 11);
 }
 
@@ -535,6 +594,8 @@ TEST_F(AccountScreen, ASubAccountNameTakesNoMoreThanItsColumnHolds) {
     EXPECT_EQ(stored(u"SELECT Len(副科目名) FROM T_副科目 WHERE 副科目ID = 10"_qs), 255);
 }
 
+// The sub-account row is wider than its repeater: Enter and Left walking the row's fields bring each
+// field the focus reaches into view, the last columns included.
 TEST_F(AccountScreen, AFieldOfASubAccountRowTheFocusReachesIsScrolledIntoView) {
     file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
     file.sub(10, 2, 1, 1, u"A社"_qs);

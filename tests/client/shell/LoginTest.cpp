@@ -56,12 +56,12 @@ protected:
     Operators operators;
 };
 
-TEST_F(Login, FirstUseTicksTheBoxFocusesOkAndStartsNoTimer) {
+// At the first use the name is typed at once: the focus is in the name box.
+TEST_F(Login, FirstUseTicksTheBoxFocusesTheNameAndStartsNoTimer) {
     open(&operators);
     EXPECT_EQ(dialog->rememberBox()->Value(), 1);
     EXPECT_TRUE(dialog->nameBox()->Text().isEmpty());
-    EXPECT_TRUE(dialog->button(0)->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == dialog->button(0));
+    EXPECT_TRUE(dialog->nameBox()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_FALSE(dialog->automaticOkPending());
     const QImage picture = screenshot::save(*dialog, QStringLiteral("login_first_use"));
     EXPECT_GT(screenshot::share(picture, screenshot::areaOf(*dialog->nameBox(), *dialog), Qt::white, 8), 0.1);
@@ -70,11 +70,6 @@ TEST_F(Login, FirstUseTicksTheBoxFocusesOkAndStartsNoTimer) {
 
 TEST_F(Login, TypedNameAndPasswordLogInByKeyboardAndOnlyTheNameIsRemembered) {
     open(&operators);
-    // The focus rests on OK; the arrow keys walk back to the name box.
-    press(Qt::Key_Up);
-    press(Qt::Key_Up);
-    press(Qt::Key_Up);
-    ASSERT_TRUE(dialog->nameBox()->isAncestorOf(QApplication::focusWidget()));
     type(QStringLiteral("sato"));
     press(Qt::Key_Down);  // to the password box
     type(QStringLiteral("Pw1"));
@@ -105,11 +100,12 @@ TEST_F(Login, AutomaticOkOnlyForARememberedOperatorWithoutPassword) {
         QString remembered;
         bool timerOff;
         bool automatic;
+        bool focusOnOk;  // else in the password box, the one box still to be typed
     };
     const Case cases[] = {
-        {"no password", QStringLiteral("山田"), false, true},
-        {"has a password", QStringLiteral("佐藤"), false, false},
-        {"opener turned it off", QStringLiteral("山田"), true, false},
+        {"no password", QStringLiteral("山田"), false, true, true},
+        {"has a password", QStringLiteral("佐藤"), false, false, false},
+        {"opener turned it off", QStringLiteral("山田"), true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +114,9 @@ TEST_F(Login, AutomaticOkOnlyForARememberedOperatorWithoutPassword) {
         open(&operators, c.timerOff);
         EXPECT_EQ(dialog->nameBox()->Text(), c.remembered);
         EXPECT_EQ(dialog->automaticOkPending(), c.automatic);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused == dialog->button(0) || dialog->button(0)->isAncestorOf(focused), c.focusOnOk);
+        EXPECT_EQ(dialog->passwordBox()->isAncestorOf(focused), !c.focusOnOk);
         if (c.automatic) {
             QTest::qWait(1300);
             EXPECT_EQ(outcome, 1);

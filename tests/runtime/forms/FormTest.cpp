@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -213,6 +215,44 @@ TEST(Form, MdiChildOpensAtItsDesignedSizeAndRunsItsFirstActivationOnce) {
     ASSERT_TRUE(slip.unload());
     slip.showForm();
     EXPECT_EQ(slip.activations, 3);
+}
+
+// A screen with nothing to show unloads itself at its first activation, which comes while it is
+// being shown: the show stops there and asks nothing more of a window the workspace has let go.
+class EmptyScreen : public forms::Form {
+public:
+    EmptyScreen() { setMdiChild(true); }
+
+protected:
+    void formActivate() override { unload(forms::unloadmode::Code); }
+};
+
+QStringList& warningsSeen() {
+    static QStringList warnings;
+    return warnings;
+}
+
+TEST(Form, AScreenThatUnloadsAtItsFirstActivationIsLetGoWithoutAWord) {
+    Workspace workspace(QSize(1200, 800));
+    TestForm other;
+    other.setMdiChild(true);
+    other.showForm();
+    auto* empty = new EmptyScreen;  // the workspace may take it along with its window
+    empty->setDestroyOnUnload(true);
+    QPointer<QMdiSubWindow> window;
+    warningsSeen().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg) warningsSeen() << text;
+        });
+    QPointer<EmptyScreen> shown(empty);
+    empty->showForm();
+    if (shown) window = shown->subWindow();
+    QApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(!shown || !shown->isLoaded());
+    EXPECT_TRUE(!window || !workspace.area.subWindowList().contains(window.data()));
+    EXPECT_EQ(warningsSeen().filter(QStringLiteral("QMdiArea")), QStringList{});
 }
 
 // A screen opened in the workspace from a window of its own (a slip from a ledger) comes to the
