@@ -47,12 +47,6 @@ namespace {
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
-// Any message box would stop a measured display: it is reported and the run fails.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 void step(sqlite3* db, const QString& sql, long long& total) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -188,7 +182,7 @@ int main(int argc, char** argv) {
     if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
     g入力期間開始日 = g会社.会計期間開始日;
     g入力期間終了日 = g会社.会計期間終了日;
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
 
     QSet<int32_t> posted;
     std::vector<int32_t> accounts;

@@ -98,12 +98,6 @@ namespace {
 using bench::fail;
 using bench::msSince;
 
-// Any message box would stop a measured press: it is reported and the run fails.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 // Counts every event the application delivers, so that a settle knows when nothing was pending.
 class EventCounter : public QObject {
 public:
@@ -654,7 +648,7 @@ void measurePresses(const QString& company, const std::vector<AccountLines>& acc
 
 int measureFile(int lines, const QString& source, int presses, Only only) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
     forms::setUpPainting();

@@ -58,12 +58,6 @@ namespace {
     std::exit(1);
 }
 
-// Message boxes fail the bench: every run must succeed without one.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 // The process's peak resident size in MB.
 double peakMb() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -227,7 +221,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString span = QString::fromLatin1(argv[2]);
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
     QTemporaryDir dir;

@@ -65,12 +65,6 @@ void foldLocalLog() {
         fail("checkpoint", QString::fromUtf8(sqlite3_errmsg(gLocalBare)));
 }
 
-// Message boxes fail the bench: every run must succeed without one.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 void exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -311,7 +305,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     forms::setUpPainting();
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
     SlipGenOptions options;

@@ -18,12 +18,19 @@
 #include "common/M安全なプロシージャ_Recordsets.h"
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/MessageBox.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/WorkFile.h"
 #include "runtime/vb/Convert.h"
 #include "schema/Schema.h"
 
 namespace bench {
+
+// Message boxes fail the bench: a measured run must go through without one.
+class NoMessages : public forms::MessageBoxService {
+public:
+    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
+};
 
 // The local database, made and opened as the shell opens it, with the form settings' recordsets.
 inline void openLocal(const QString& path) {

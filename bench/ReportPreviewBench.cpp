@@ -47,12 +47,6 @@ namespace {
 using bench::fail;
 using bench::msSince;
 
-// Message boxes fail the bench: every run must succeed without one.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 double statusMb(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) fail("status", status.fileName());
@@ -278,7 +272,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     forms::setUpPainting();
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
     installProxyFormBinding();
     registerBelmoroRows();
     installLayoutProgress();

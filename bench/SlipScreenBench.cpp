@@ -44,12 +44,6 @@ using bench::drain;
 using bench::fail;
 using bench::msSince;
 
-// Any message box would stop a measured step: it is reported and the run fails.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 void report(const char* what, double ms, double bare, int count, std::optional<double> bound) {
     const double ratio = ms / bare;
     std::printf("  %-44s %8.3f ms each, bare %8.3f ms: %6.2fx", what, ms / count, bare / count, ratio);
@@ -205,7 +199,7 @@ int main(int argc, char** argv) {
     if (const QString r = sfSetCol(); !r.isEmpty()) fail("sfSetCol", r);
     g入力期間開始日 = g会社.会計期間開始日;
     g入力期間終了日 = g会社.会計期間終了日;
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
 
     SlipOperator op;
     op.id = 1;

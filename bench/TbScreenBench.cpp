@@ -41,12 +41,6 @@ namespace {
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
-// Message boxes fail the bench: every run must succeed without one.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 // The signed movements of the live lines by account (and department), as the bare query.
 double bareMs(const QString& path, bool byDepartment) {
     sqlite3* db = nullptr;
@@ -127,7 +121,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     forms::setUpPainting();
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
     SlipGenOptions options;
     options.departments = 3;
     if (argc > 1) options.lines = std::atoi(argv[1]);

@@ -58,12 +58,6 @@ public:
     void SetProgressValue(int32_t) override {}
 };
 
-// Any message box would stop a measured display: it is reported and the run fails.
-class NoMessages : public forms::MessageBoxService {
-public:
-    int show(const forms::MessageBoxRequest& request) override { fail("message", request.prompt); }
-};
-
 // The bare statements: both sides' sums per account and month over the live lines of live slips.
 double bareMs(const QString& path) {
     sqlite3* db = nullptr;
@@ -142,7 +136,7 @@ int main(int argc, char** argv) {
     gDataBase.M_MDBorSQL_Kaimo = 0;
     gDataBase.M_MDB_Dir_Kaimo = company;
     if (const QString r = sfSetUDT(); !r.isEmpty()) fail("sfSetUDT", r);
-    forms::setMessageBoxService(std::make_shared<NoMessages>());
+    forms::setMessageBoxService(std::make_shared<bench::NoMessages>());
 
     Screen screen;
     {

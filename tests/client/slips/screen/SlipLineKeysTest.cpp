@@ -9,15 +9,6 @@ namespace {
 
 class SlipLineKeys : public SlipScreen {
 protected:
-    // A new slip of the type with the cursor in its first line: the day, then Enter through the header.
-    frm仕訳伝票* newSlip(int16_t slipType) {
-        frm仕訳伝票* screen = open(slipType);
-        if (!screen) return nullptr;
-        fkey(4);
-        type(u"10"_qs);
-        for (int i = 0; i < 4; ++i) press(Qt::Key_Return);
-        return screen;
-    }
     static DR仕訳明細部門別& lineOf(frm仕訳伝票& screen) {
         return *static_cast<DR仕訳明細部門別*>(screen.DataRepeater1()->repeatedControl());
     }

@@ -84,6 +84,15 @@ protected:
         return window;
     }
     frm仕訳伝票* open(int16_t type) { return open(type, op()); }
+    // A new slip of the type with the cursor in its first line: the day, then Enter through the header.
+    frm仕訳伝票* newSlip(int16_t slipType) {
+        frm仕訳伝票* screen = open(slipType);
+        if (!screen) return nullptr;
+        fkey(4);
+        type(u"10"_qs);
+        for (int i = 0; i < 4; ++i) press(Qt::Key_Return);
+        return screen;
+    }
     // A key pressed where the focus is.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target =

@@ -9,18 +9,7 @@
 
 namespace {
 
-class SlipTypedWork : public SlipScreen {
-protected:
-    // A new slip of the type with the cursor in its first line: the day, then Enter through the header.
-    frm仕訳伝票* newSlip(int16_t slipType) {
-        frm仕訳伝票* screen = open(slipType);
-        if (!screen) return nullptr;
-        fkey(4);
-        type(u"10"_qs);
-        for (int i = 0; i < 4; ++i) press(Qt::Key_Return);
-        return screen;
-    }
-};
+using SlipTypedWork = SlipScreen;
 
 // A line is left out of the save only when nothing was typed into it: a line with amounts, or with a
 // description, but no account is refused with its line's message, and nothing is stored.
