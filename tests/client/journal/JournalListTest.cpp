@@ -362,14 +362,21 @@ public:
     QList<PrinterChoice> bins(const QString&) const override { return {{u"自動選択"_qs, 7}}; }
 };
 
-TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
-    journalLines();
-    setPrinterCatalog(std::make_shared<OnePrinter>());
+// A document's printer row on the catalogue's one printer, A4 upright from its one bin; the margins are
+// the caller's.
+プリンタ設定DataType onThePrinter() {
     プリンタ設定DataType stored;
     stored.プリンタ名 = u"Kaimo's Printer"_qs;
     stored.サイズ = 9;
     stored.印刷の向き = 1;
     stored.給紙方法 = 7;
+    return stored;
+}
+
+TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
+    journalLines();
+    setPrinterCatalog(std::make_shared<OnePrinter>());
+    プリンタ設定DataType stored = onThePrinter();
     stored.Topマージン = 360;
     stored.Leftマージン = 500;
     ASSERT_EQ(sfSetFrontEndプリンタ設定(u"仕訳検索印刷"_qs, stored), QString());
@@ -393,11 +400,7 @@ TEST_F(JournalList, LedgerPrintPagesHoldOneBlockAndCarryTheRunningBalance) {
     ledgerRows(60, 27);
     gLocalConnection->execute(u"UPDATE T_帳面表示データ SET 残高 = Null WHERE 相手主科目 = '5月 計';"_qs);
     setPrinterCatalog(std::make_shared<OnePrinter>());
-    プリンタ設定DataType stored;
-    stored.プリンタ名 = u"Kaimo's Printer"_qs;
-    stored.サイズ = 9;
-    stored.印刷の向き = 1;
-    stored.給紙方法 = 7;
+    プリンタ設定DataType stored = onThePrinter();
     stored.Topマージン = 1440;
     ASSERT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
     auto form = open(2, 2);

@@ -56,6 +56,18 @@ protected:
         QApplication::processEvents();
         enter();
     }
+    // 行追加 on the second row, then day 1 and counter account 500: the cursor stands in the new line's
+    // first amount.
+    void newLineOnTheSecondRow(frm帳面入力& s) {
+        press(Qt::Key_Down);
+        command(s, 3);
+        ASSERT_TRUE(focusOn(s, 11));
+        enter();
+        type(u"1"_qs);
+        enter();
+        type(u"500"_qs);
+        enter();
+    }
 };
 
 // 繰越残高 10,000 with debit 3,000, credit 1,000, debit 500: the four signs, an empty one and an
@@ -178,14 +190,8 @@ TEST_F(LedgerEntryRows, InsertDeleteAndAmountsKeepTheBalance) {
 TEST_F(LedgerEntryRows, AnAmountTooLongIsRefusedAsItIsTyped) {
     frm帳面入力* s = openOn(example(), u"借+"_qs);
     ASSERT_TRUE(s);
-    press(Qt::Key_Down);
-    command(*s, 3);
-    ASSERT_TRUE(focusOn(*s, 11));
-    enter();
-    type(u"1"_qs);
-    enter();
-    type(u"500"_qs);
-    enter();
+    newLineOnTheSecondRow(*s);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(focusOn(*s, 15));
     type(u"99999999999999999999"_qs);
     EXPECT_EQ(focused()->property("text").toString(), u"99,999,999,999"_qs);
@@ -200,14 +206,8 @@ TEST_F(LedgerEntryRows, AnAmountTooLongIsRefusedAsItIsTyped) {
 TEST_F(LedgerEntryRows, ADescriptionTooLongIsCutToWhatItsColumnHolds) {
     frm帳面入力* s = openOn(example(), u"借+"_qs);
     ASSERT_TRUE(s);
-    press(Qt::Key_Down);
-    command(*s, 3);
-    ASSERT_TRUE(focusOn(*s, 11));
-    enter();
-    type(u"1"_qs);
-    enter();
-    type(u"500"_qs);
-    enter();
+    newLineOnTheSecondRow(*s);
+    if (HasFatalFailure()) return;
     type(u"2000"_qs);
     for (int i = 0; i < 4 && !focusOn(*s, 18); ++i) enter();
     ASSERT_TRUE(focusOn(*s, 18));

@@ -546,6 +546,17 @@ protected:
             QTest::keyClick(combo, combo->itemData(combo->listIndex()) > id ? Qt::Key_Up : Qt::Key_Down);
         ASSERT_EQ(combo->itemData(combo->listIndex()), id);
     }
+    // 登録 opens the template picker; the number is typed and 実行 clicked.
+    void pickTemplate(const QString& number) {
+        press(Template);
+        frm事前登録選択* picker = screen->picker();
+        ASSERT_TRUE(picker && picker->isVisible());
+        QWidget* box =
+            picker->numberBox()->focusProxy() ? picker->numberBox()->focusProxy() : picker->numberBox();
+        box->setFocus();
+        QTest::keyClicks(box, number);
+        QTest::mouseClick(picker->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+    }
     QStringList stored(const QString& sql) {
         QStringList out;
         jet::Query q = db.query(sql);
@@ -707,14 +718,8 @@ TEST_F(PaymentsTyped, APickedTemplateShowsAllItsLinesAtOnce) {
     open(QStringLiteral("支払"));
     press(New);
     chooseMethod(3);  // a transfer: the template's fees are worked out and its totals shown
-    press(Template);
-    frm事前登録選択* picker = screen->picker();
-    ASSERT_TRUE(picker && picker->isVisible());
-    QWidget* box =
-        picker->numberBox()->focusProxy() ? picker->numberBox()->focusProxy() : picker->numberBox();
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("1"));
-    QTest::mouseClick(picker->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+    pickTemplate(QStringLiteral("1"));
+    if (HasFatalFailure()) return;
     EXPECT_EQ(screen->件数(), 3);
     EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(80000));
     EXPECT_EQ(grid()->model()->rowCount(), 3);
@@ -756,14 +761,8 @@ TEST_F(PaymentsTyped, APickedTemplateGetsTheMethodsFeesAndIsSavedWithItsNets) {
         ASSERT_EQ(screen->Form状態(), 3);
         chooseMethod(c.method);
         typeDate(QStringLiteral("2024/06/10"));
-        press(Template);
-        frm事前登録選択* picker = screen->picker();
-        ASSERT_TRUE(picker && picker->isVisible());
-        QWidget* box =
-            picker->numberBox()->focusProxy() ? picker->numberBox()->focusProxy() : picker->numberBox();
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("1"));
-        QTest::mouseClick(picker->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+        pickTemplate(QStringLiteral("1"));
+        if (HasFatalFailure()) return;
         EXPECT_EQ(screen->件数(), 3);
         EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(10000 + 20000 + 50000));
         if (c.method == 2) screenshot::save(*screen, QStringLiteral("transaction_payment_template_fees"));
