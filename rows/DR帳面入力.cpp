@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "common/M安全なプロシージャ_Result.h"
 #include "controls/hizuke/ControlHizuke.h"
@@ -20,6 +21,7 @@
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/vb/Convert.h"
+#include "runtime/vb/DateFunctions.h"
 #include "runtime/vb/Error.h"
 
 using namespace Qt::StringLiterals;
@@ -396,6 +398,17 @@ void DR帳面入力::addMethods() {
 void DR帳面入力::暦(int16_t reki) {
     reki_ = reki;
     date_->Reki(reki);
+}
+
+// The era list holds the eras of the dates shown so far: the default date is shown for a moment, so
+// that its era is listed and chosen.
+void DR帳面入力::blankDate() {
+    if (date_->Reki() != sorvik::西暦) {
+        const double start = gDR帳面入力開始日.isEmpty() ? 0 : vb::CDbl(gDR帳面入力開始日);
+        const double day = start > 0 ? start : std::floor(vb::Today());
+        date_->MyDate(vb::qDateFromSerial(day).toString(u"yyyy/MM/dd"_qs));
+    }
+    date_->Set白紙();
 }
 
 vb::Variant DR帳面入力::日付() const {

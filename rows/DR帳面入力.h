@@ -95,6 +95,9 @@ public:
     // Empties the fields, the date and the list choices; the department field gets 設定部門順番 when
     // that is above 0.
     QString sfSet白紙();
+    // Empties the date. In era years the era list then shows the era of the line's default date (the
+    // ledger's start date, today while none is set), so that a year typed into it is one of that era.
+    void blankDate();
     QString sfUndo();
     // Focuses the first part whose focus-order number is TagNo: an input box or the description, the
     // date or a list (shown), a visible name box (and opens its list). Nothing for a number no part

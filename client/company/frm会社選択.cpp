@@ -317,6 +317,7 @@ void frm会社選択::choose() {
         const int16_t kind = vb::CInt(dfNullToZero(rows->value(QStringLiteral("M_MDBorSQL_Kaimo"))));
         const QString path = dfNullToStr(rows->value(QStringLiteral("M_MDB_Dir_Kaimo")));
         if (!checked(kind, path, false)) return;
+        if (host_.keepCurrent) host_.keepCurrent();
         gDataBase = opencompany::rowAsDataSource(*rows, gDataBase);
         *host_.loginCancel = false;
         if (gDataBase.M_ConnectionString_Kaimo.isEmpty()) {

@@ -41,6 +41,9 @@ struct CompanyChoiceHost {
     // when the operator gave none (the shell asks for the password, or answers from the new login
     // that ログイン要求 made).
     std::function<bool(QString& name, QString& password)> credentials;
+    // Writes the record of the company in use into its row of the registry, before another company
+    // takes its place in gDataBase: what was chosen for it in this run is kept.
+    std::function<void()> keepCurrent;
 };
 
 // The company choice screen: the companies of the data-source registry in a DataGrid (by name,

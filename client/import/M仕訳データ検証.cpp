@@ -32,10 +32,13 @@ bool locked(int32_t type, const QDate& date, const std::array<int16_t, 15>& lock
 }
 
 // Debit and credit totals of a slip: a tax-inclusive amount counts as written, any other with its tax.
+// An amount no Currency holds counts as nothing: the line's own checks refuse it.
 vb::Currency sideTotal(const 仕訳読込Side& side) {
     const auto mode = df読込コード(side.税処理).value_or(0);
     const double amount = vb::Val(side.入力金額);
-    return vb::Currency::fromDouble(mode == 3 || mode == 4 ? amount : amount + vb::Val(side.税金額));
+    return vb::trapValue(vb::Currency(0), [&] {
+        return vb::Currency::fromDouble(mode == 3 || mode == 4 ? amount : amount + vb::Val(side.税金額));
+    });
 }
 
 class DryRun {
@@ -73,13 +76,23 @@ private:
         } else if (slipNo_ == 0 && !report(df伝票開始メッセージ(lineNo_))) {
             return false;
         }
-        debit_ += sideTotal(r.借方);
-        credit_ += sideTotal(r.貸方);
+        if (!addToTotals(r) && !report(df伝票合計メッセージ(slipNo_))) return false;
         for (const QString& message : df仕訳日付検査(r, env_, lineNo_))
             if (!report(message)) return false;
         for (const QString& message : df仕訳行検査(lists_, r, lineNo_))
             if (!report(message)) return false;
         return true;
+    }
+
+    // False when the slip's totals with the line lie beyond what an amount holds; they stay as they were.
+    bool addToTotals(const 仕訳読込DataType& r) {
+        return vb::trapValue(false, [&] {
+            const vb::Currency debit = debit_ + sideTotal(r.借方);
+            const vb::Currency credit = credit_ + sideTotal(r.貸方);
+            debit_ = debit;
+            credit_ = credit;
+            return true;
+        });
     }
 
     // Compares the totals of the slip that has ended; false when the operator stopped.
@@ -128,6 +141,9 @@ QString df読込行メッセージ(const 読込行& line, int32_t lineNo) {
 }
 QString df伝票開始メッセージ(int32_t lineNo) {
     return n(lineNo) + QStringLiteral("行目の仕訳データが伝票の始まり（*）の前にあります。");
+}
+QString df伝票合計メッセージ(int32_t slipNo) {
+    return n(slipNo) + QStringLiteral("番目の伝票の金額の合計が大きすぎます。");
 }
 QString df伝票金額メッセージ(int32_t slipNo, vb::Currency debit, vb::Currency credit) {
     return n(slipNo) + QStringLiteral("番目の伝票の金額が不正です。借方 ") + debit.toString() +

@@ -66,3 +66,5 @@ QString df制御文字メッセージ(int32_t lineNo);
 QString df読込行メッセージ(const 読込行& line, int32_t lineNo);
 QString df伝票開始メッセージ(int32_t lineNo);
 QString df伝票金額メッセージ(int32_t slipNo, vb::Currency debit, vb::Currency credit);
+// The refusal of a slip whose debit or credit total lies beyond what an amount holds.
+QString df伝票合計メッセージ(int32_t slipNo);

@@ -262,7 +262,7 @@ void CB帳面入力::Set税() {
         // Setting the calendar shows the date control's own value; an undated row stays blank.
         const auto rst = rows();
         if (rst && !rst->eof() && !rst->bof() && isEmptyValue(rst->value(u"日付"_qs))) {
-            r.ControlHizuke1()->MyDate(QString());
+            r.blankDate();
             rst->setValue(u"日付"_qs, vb::Variant::null());  // the blank box is announced as a date
             rst->update();
         }

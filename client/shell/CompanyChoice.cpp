@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "client/company/frm会社選択.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
+#include "client/shell/DataSourceRegistry.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/ShellGlobals.h"
 #include "runtime/forms/MessageBox.h"
@@ -115,6 +117,7 @@ void openCompanyChoiceScreen() {
         }
         return askPassword(name, password, frame());
     };
+    host.keepCurrent = [] { registry::sfSaveBrelmarDataBase(g会社.OK); };
     auto* screen = new frm会社選択(std::move(host));
     screen->setDBType(QStringLiteral("経理"));
     screen->setMdiChild(true);

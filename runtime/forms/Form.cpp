@@ -328,6 +328,25 @@ void Form::resizeEvent(QResizeEvent* event) {
     if (loaded_) formResize();
 }
 
+bool Form::isTabStop(const QWidget* widget) const {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() &&
+           widget->isEnabled() && widget->isVisibleTo(this) && isAncestorOf(widget);
+}
+
+// The focus chain runs through the whole window; the form's own tab stops are those of its part of
+// it. A stand-in (a container with a focus proxy) is no tab stop of its own: its proxy is one.
+bool Form::focusNextPrevChild(bool next) {
+    QWidget* current = QApplication::focusWidget();
+    if (!current || !isAncestorOf(current)) return QWidget::focusNextPrevChild(next);
+    for (QWidget* w = current;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == current) return false;
+        if (!isTabStop(w)) continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+}
+
 bool Form::event(QEvent* event) {
     if (!subWindow_) {
         if (event->type() == QEvent::WindowActivate) activateOnce();

@@ -128,8 +128,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the form's own tab stops: past the last one the first one follows,
+    // never a widget of the frame or of the window around the form.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    bool isTabStop(const QWidget* widget) const;
     QWidget* frameWidget() const;
     QSize designedSize() const;
     QRect placementArea() const;

@@ -24,9 +24,11 @@ public:
     virtual ~PrintSystem() = default;
     // Whether the service has a printer of that name.
     virtual bool knows(const QString& printer) const = 0;
-    // Hands the file to the printer as one job under the title, on the paper given.
+    // Hands the file to the printer as one job under the title, on the paper given, fed from the bin
+    // of the paper-bin code (PrinterSetup.h) where the printer has such a bin, else from the bin the
+    // printer chooses.
     virtual PrintJobOutcome submit(const QString& printer, const QString& pdfPath, const QString& title,
-                                   const QPageSize& paper) = 0;
+                                   const QPageSize& paper, int bin) = 0;
 };
 
 // The service in use: the system's own (CUPS) unless one was installed.

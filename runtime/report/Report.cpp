@@ -182,7 +182,8 @@ QString Report::printOnPrinter(const PageWalk& pages) {
     if (const QString refusal = writePrintJob(printer_, pages, job, caption); !refusal.isEmpty())
         return refusal;
     const QString& name = printer_.プリンタ名;
-    const PrintJobOutcome outcome = printSystem().submit(name, job, caption, pageSizeOfCode(printer_.サイズ));
+    const PrintJobOutcome outcome =
+        printSystem().submit(name, job, caption, pageSizeOfCode(printer_.サイズ), printer_.給紙方法);
     if (outcome.kind == PrintJobOutcome::Kind::Waiting)
         forms::msgBox(waitingJobNotice(name), forms::mb::OKOnly | forms::mb::Information);
     if (outcome.kind != PrintJobOutcome::Kind::Refused) return {};

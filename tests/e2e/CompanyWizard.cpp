@@ -65,12 +65,18 @@ TEST_F(CompanyWizard, EnterTheArrowsAndTabWalkTheCompanyStepInItsOrder) {
     }
 
     click(name);
-    // The date's one tab stop is its day box.
-    const QWidget* tabbed[] = {part(u"日"), period};
+    // The date's one tab stop is its day box; from 決算期 Tab goes on to the step's command 実行 and
+    // round the window to 勘定科目体系 (選択 and 削除 are not enabled in the step).
+    const QWidget* tabbed[] = {part(u"日"),
+                               period,
+                               byCaption(choice, QStringLiteral("実行")),
+                               byCaption(choice, QStringLiteral("キャンセル")),
+                               kinds,
+                               name};
     for (const QWidget* next : tabbed) {
         key(Qt::Key_Tab);
         settle();
-        EXPECT_TRUE(within(next)) << "Tab reaches " << next->objectName().toStdString() << " in its turn";
+        EXPECT_TRUE(within(next)) << "Tab reaches " << captionOf(next).toStdString() << " in its turn";
     }
     screenshot(QStringLiteral("wizard-walked"));
     expectNoUnexpectedBoxes(QStringLiteral("the walk"));

@@ -3,6 +3,7 @@
 
 #include "E2E.h"
 #include "controls/hizuke/ControlHizuke.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Label.h"
 
@@ -43,10 +44,12 @@ TEST_F(EraDates, TheLedgerEntryLinesShowTheirEraDatesWhole) {
     forms::Form* entry = waitForNewForm(before, 10000);
     ASSERT_TRUE(entry && entry->name() == QStringLiteral("frm帳面入力")) << "帳面入力";
     settle(200);
-    // The new line's date typed as its user types it from the year its cursor starts in: year, month
-    // and day, which complete the date and show its weekday.
+    // The empty line starts in the era of the ledger's dates, and its date is typed as its user types
+    // it from the year its cursor starts in: year, month and day, which complete the date and show
+    // its weekday. 令和8 is 2018 + 8.
     auto* date = dynamic_cast<sorvik::ControlHizuke*>(byName(entry, QStringLiteral("ControlHizuke1")));
     ASSERT_NE(date, nullptr) << "a line with its date";
+    EXPECT_EQ(date->cmb元号()->text(), QStringLiteral("令和")) << "the empty line's era";
     for (const QString& part : {QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("15")}) {
         type(part);
         key(Qt::Key_Return);
@@ -57,6 +60,7 @@ TEST_F(EraDates, TheLedgerEntryLinesShowTheirEraDatesWhole) {
     const QStringList problems = dateRowProblems(*entry) + wholenessProblems(*entry);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(date->Label曜日()->text().isEmpty()) << "the line's date with its weekday";
+    EXPECT_EQ(date->MyDate(), QStringLiteral("2026/12/15"));
     EXPECT_TRUE(closeWindow(entry));
     EXPECT_TRUE(closeWindow(ledgers));
 }

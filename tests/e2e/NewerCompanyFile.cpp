@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "CompanyChoiceCase.h"
 #include "E2E.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/frmLogin.h"
@@ -44,78 +45,16 @@ QString makeNewerCompany(const Company& company) {
     return path;
 }
 
-forms::Form* shownChoice() {
-    for (forms::Form* form : forms::loadedForms())
-        if (form->name() == QStringLiteral("frm会社選択") && form->isVisible()) return form;
-    return nullptr;
-}
-
 }  // namespace
 
 // A company file newer than the program is refused; the user then chooses another company, in the
 // run that met it and at the next start, which begins with the refused one.
-class NewerCompanyFile : public Session {
-protected:
-    forms::Form* waitForChoice() {
-        waitFor([] { return shownChoice() != nullptr; });
-        return shownChoice();
-    }
-    // A click on the list row of the company.
-    void chooseRow(forms::Form* choice, const QString& name) {
-        auto* grid = static_cast<forms::DataGrid*>(byName(choice, QStringLiteral("DataGrid会社リスト")));
-        ASSERT_NE(grid, nullptr);
-        QAbstractItemModel* model = grid->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                if (!grid->isColumnHidden(c) && model->index(r, c).data().toString() == name) {
-                    const QRect cell = grid->visualRect(model->index(r, c));
-                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-                    return;
-                }
-        FAIL() << "no row of " << name.toStdString();
-    }
-    // The company chosen and 選択 with the operator's password.
-    void open(forms::Form* choice, const QString& name) {
-        chooseRow(choice, name);
-        expectCredentialsPrompt(company.password);
-        click(byCaption(choice, QStringLiteral("選択")));
-    }
-    // The opened company's main menu, through its login when the company asks for one.
-    void enterCompany() {
-        const auto loginShown = [this] {
-            return menu() && menu()->loginDialog() && menu()->loginDialog()->isVisible();
-        };
-        ASSERT_TRUE(waitFor([&] { return loginShown() || (menu() && menu()->isVisible()); }))
-            << "another company opens";
-        if (loginShown()) {
-            click(menu()->loginDialog()->passwordBox());
-            type(company.password);
-            key(Qt::Key_Return);
-        }
-        ASSERT_TRUE(waitForMenu()) << "the main menu of the other company";
-    }
-    void registerNewerFile(const QString& path) {
-        forms::Form* choice = openFromMenu(1, 1);
-        ASSERT_NE(choice, nullptr) << "会社選択";
-        click(byCaption(choice, QStringLiteral("新規作成")));
-        auto* what =
-            static_cast<ravisco::ControlSPOption*>(byName(choice, QStringLiteral("ControlSPOption1")));
-        ASSERT_NE(what, nullptr);
-        QTest::mouseClick(what->Label1(1), Qt::LeftButton);
-        click(byCaption(choice, QStringLiteral("次へ")));
-        click(byName(choice, QStringLiteral("txtMdbFileName")));
-        type(path);
-        expectCredentialsPrompt(company.password);
-        click(byCaption(choice, QStringLiteral("実行")));
-        ASSERT_TRUE(waitFor([&] { return byCaption(choice, QStringLiteral("新規作成")) != nullptr; }))
-            << "the list is back with the registered file";
-    }
-};
+class NewerCompanyFile : public CompanyChoiceCase {};
 
 TEST_F(NewerCompanyFile, TheRefusalLeadsToTheCompanyChoiceInThisRunAndAtTheNextStart) {
     firstStartToMainMenu();
     expectNoUnexpectedBoxes(QStringLiteral("the first start"));
-    registerNewerFile(makeNewerCompany(company));
+    registerFile(makeNewerCompany(company));
     forms::Form* choice = shownChoice();
     ASSERT_NE(choice, nullptr);
     services->expect(kNewerBox);

@@ -99,6 +99,52 @@ TEST_F(ImportDryRun, BadLinesAreNamedAndTheRunGoesOn) {
     EXPECT_FALSE(result.clean());
 }
 
+// An amount no slip can hold, or a slip whose total grows beyond it, is a line the check names; the
+// check reads on to the end of the file.
+TEST_F(ImportDryRun, AmountsBeyondWhatASlipHoldsAreNamedByTheirLine) {
+    const QString tooLarge =
+        QStringLiteral("3行目の金額または日付が不正で、消費税額を計算できません。") + kGoOn;
+    const struct {
+        const char* name;
+        QStringList lines;
+        QStringList questions;
+    } cases[] = {
+        {"an amount beyond the largest",
+         {journalLine({}), journalLine({{f1::区切り, ""}}),
+          journalLine({{f1::区切り, ""}, {f1::借方入力金額, "922337203685478"}, {f1::貸方入力金額, "1e20"}})},
+         {tooLarge}},
+        {"a tax beyond the largest",
+         {journalLine({}), journalLine({{f1::区切り, ""}}),
+          journalLine({{f1::区切り, ""},
+                       {f1::借方税金額, "1e308"},
+                       {f1::借方税処理, "1"},
+                       {f1::貸方税金額, "1e308"},
+                       {f1::貸方税処理, "1"}})},
+         {tooLarge}},
+        // 500,000,000,000,000 twice is beyond 922,337,203,685,477.
+        {"a slip whose total grows beyond the largest",
+         {journalLine({}),
+          journalLine({{f1::区切り, ""},
+                       {f1::借方入力金額, "500000000000000"},
+                       {f1::貸方入力金額, "500000000000000"}}),
+          journalLine({{f1::区切り, ""},
+                       {f1::借方入力金額, "500000000000000"},
+                       {f1::貸方入力金額, "500000000000000"}}),
+          journalLine({})},
+         {QStringLiteral("1番目の伝票の金額の合計が大きすぎます。") + kGoOn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        const auto result = run(c.lines);
+        EXPECT_EQ(result.failure, QString());
+        EXPECT_EQ(questions, c.questions) << questions.join(u"\n").toStdString();
+        EXPECT_TRUE(result.reachedEnd());
+        EXPECT_EQ(result.lines, c.lines.size());
+        EXPECT_FALSE(result.clean());
+    }
+}
+
 TEST_F(ImportDryRun, NoStopsTheRun) {
     answer = false;
     const auto result = run({QStringLiteral("bad"), journalLine({{f1::借方主科目, "999"}})});

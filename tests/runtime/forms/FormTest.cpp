@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -423,3 +425,49 @@ TEST(Form, MdiChildOpenedOverAMaximizedOneFillsTheWorkspace) {
     shown->showNormal();
     EXPECT_EQ(shown->size(), QSize(forms::twipsToPixels(5000), forms::twipsToPixels(3000)));
 }
+
+namespace {
+
+// Tab and Shift+Tab go round the form's own tab stops: after the last one the first one follows,
+// whatever else the window holds, and a box whose place in the order was moved out of its container
+// is reached once, in its new place.
+TEST(Form, TabGoesRoundTheFormsOwnTabStops) {
+    testApp();
+    QWidget window;
+    auto* outside = new QLineEdit(&window);
+    auto* area = new QMdiArea(&window);
+    window.resize(800, 600);
+    area->setGeometry(0, 40, 800, 560);
+    window.show();
+    forms::setMdiWorkspace(area);
+    TestForm form;
+    form.setMdiChild(true);
+    auto* first = named<forms::TextBox>(&form, "Text1", 0);
+    // A box inside a container that stands in for it, as the date's day box does.
+    auto* holder = new QWidget(&form);
+    auto* inner = new QLineEdit(holder);
+    holder->setFocusPolicy(Qt::StrongFocus);
+    holder->setFocusProxy(inner);
+    auto* last = named<forms::TextBox>(&form, "Text1", 1);
+    first->setGeometry(10, 10, 100, 20);
+    holder->setGeometry(10, 40, 100, 20);
+    last->setGeometry(10, 70, 100, 20);
+    QWidget::setTabOrder(first, inner);
+    QWidget::setTabOrder(inner, last);
+    form.showForm();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    QApplication::processEvents();
+    const std::vector<std::pair<int, QWidget*>> walk = {
+        {Qt::Key_Tab, inner}, {Qt::Key_Tab, last}, {Qt::Key_Tab, first}, {Qt::Key_Backtab, last}};
+    for (const auto& [key, expected] : walk) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), expected) << "after key " << key;
+    }
+    EXPECT_FALSE(outside->hasFocus());
+    form.unload();
+    forms::setMdiWorkspace(nullptr);
+}
+
+}  // namespace

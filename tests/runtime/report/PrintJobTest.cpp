@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include "PdfText.h"
 #include "TableSource.h"
@@ -20,8 +21,9 @@
 namespace {
 
 const QString kQueue = QStringLiteral("e2e-queue");
+const QString kTrays = QStringLiteral("e2e-trays");
 
-std::shared_ptr<report::Report> trialBalanceOn(const QString& printer) {
+std::shared_ptr<report::Report> trialBalanceOn(const QString& printer, int16_t bin = 4) {
     auto report = std::make_shared<report::Report>();
     report->caption = QStringLiteral(u"試算表");
     report->addDetail("Section明細", 240).addTextBox("txt名", {0, 0, 2000, 240}, "名");
@@ -32,6 +34,7 @@ std::shared_ptr<report::Report> trialBalanceOn(const QString& printer) {
     setup.プリンタ名 = printer;
     setup.サイズ = 8;  // A3
     setup.印刷の向き = 2;
+    setup.給紙方法 = bin;
     report->setPrinterSetup(setup);
     return report;
 }
@@ -51,12 +54,13 @@ class StandInService : public report::PrintSystem {
 public:
     bool knows(const QString& printer) const override { return printer == kQueue; }
     report::PrintJobOutcome submit(const QString& printer, const QString& pdfPath, const QString& title,
-                                   const QPageSize& paper) override {
-        jobs.push_back({printer, title, paper.key(), PdfText::read(pdfPath)});
+                                   const QPageSize& paper, int bin) override {
+        jobs.push_back({printer, title, paper.key(), bin, PdfText::read(pdfPath)});
         return answer;
     }
     struct Job {
         QString printer, title, paper;
+        int bin = 0;
         PdfText pdf;
     };
     std::vector<Job> jobs;
@@ -102,6 +106,7 @@ TEST_F(PrintJob, TheServicesAnswerIsSaidAndARefusedJobCanGoToThePdfOutput) {
         ASSERT_EQ(service->jobs.size(), 1u) << "one job to the printer";
         EXPECT_EQ(service->jobs[0].title, QStringLiteral(u"試算表"));
         EXPECT_EQ(service->jobs[0].paper, QStringLiteral("A3"));
+        EXPECT_EQ(service->jobs[0].bin, 4) << "the bin of the settings, 手差し";
         EXPECT_EQ(service->jobs[0].pdf.pageCount, 1);
         EXPECT_TRUE(service->jobs[0].pdf.pages.value(0).contains(QStringLiteral(u"現金")));
         EXPECT_EQ(services.prompts(), c.messages);
@@ -132,7 +137,8 @@ public:
                   .arg(socket_, root));
         write(QStringLiteral("cups-files.conf"),
               QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
-                             "TempDir %1/spool/temp\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
+                             "TempDir %1/spool/temp\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                             "FileDevice Yes\n")
                   .arg(root));
         scheduler_.start(cupsd, {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
         if (!scheduler_.waitForStarted()) return;
@@ -140,6 +146,12 @@ public:
         cupsSetServer(socket_.toLocal8Bit().constData());
         for (int i = 0; i < 50 && !QFile::exists(socket_); ++i) QThread::msleep(100);
         ready_ = run("lpadmin", {"-p", kQueue, "-E", "-v", "cups-pdf:/", "-P", ppd});
+        // A laser printer's driver file, whose InputSlot offers trays, a manual feed and the
+        // automatic choice; paused, so that its jobs stay to be looked at.
+        const QString trays = QStringLiteral("/usr/share/ppd/cupsfilters/pxlmono.ppd");
+        trays_ = QFile::exists(trays) &&
+                 run("lpadmin", {"-p", kTrays, "-E", "-v", "file:/dev/null", "-P", trays}) &&
+                 run("cupsdisable", {kTrays});
     }
     ~TestCups() {
         if (scheduler_.state() == QProcess::NotRunning) return;
@@ -147,6 +159,27 @@ public:
         scheduler_.waitForFinished(5000);
     }
     bool ready() const { return ready_; }
+    bool hasTrays() const { return trays_; }
+    // The media-source of the queue's newest job, empty when the job names none.
+    static QString newestJobsMediaSource(const QString& queue) {
+        cups_job_t* jobs = nullptr;
+        const int count =
+            cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+        int newest = 0;
+        for (int i = 0; i < count; ++i) newest = std::max(newest, jobs[i].id);
+        cupsFreeJobs(count, jobs);
+        if (newest == 0) return QStringLiteral("(no job)");
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(newest);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* source =
+            response ? ippFindAttribute(response, "media-source", IPP_TAG_ZERO) : nullptr;
+        const QString value = source ? QString::fromUtf8(ippGetString(source, 0, nullptr)) : QString();
+        ippDelete(response);
+        return value;
+    }
     // Runs one of the system's printing commands on this scheduler; true when it succeeded.
     bool run(const char* command, const QStringList& arguments) const {
         QProcess p;
@@ -176,6 +209,7 @@ private:
     QString socket_;
     QProcess scheduler_;
     bool ready_ = false;
+    bool trays_ = false;
 };
 
 TEST(PrintJobOnCups, ARefusingQueueIsSaidAndAPausedQueueHoldsTheJobAndSaysSo) {
@@ -197,6 +231,34 @@ TEST(PrintJobOnCups, ARefusingQueueIsSaidAndAPausedQueueHoldsTheJobAndSaysSo) {
     EXPECT_EQ(services.prompts(), std::vector<QString>{waitingNotice(kQueue)});
     EXPECT_TRUE(cups.heldJobs().startsWith(kQueue + u'-'))
         << "the job waits: " << cups.heldJobs().toStdString();
+}
+
+// The bin of the settings goes with the job as the bin the printer's driver file offers under that
+// name; a printer without such a bin is left to its own choice.
+TEST(PrintJobOnCups, TheBinOfTheSettingsGoesWithTheJobWhereThePrinterHasIt) {
+    TestCups cups;
+    if (!cups.ready() || !cups.hasTrays()) GTEST_SKIP() << "no CUPS scheduler with a queue that has trays";
+    forms::ScriptedServices services;
+    const struct {
+        const char* name;
+        QString queue;
+        int16_t bin;
+        QString source;
+    } cases[] = {
+        {"手差し", kTrays, 4, QStringLiteral("manual")},
+        {"自動選択", kTrays, 7, QStringLiteral("auto")},
+        {"上段", kTrays, 1, QStringLiteral("top")},
+        {"a bin code the printer has no bin for", kTrays, 8, QString()},
+        {"a printer without bins", kQueue, 4, QString()},
+    };
+    ASSERT_TRUE(cups.run("cupsdisable", {kQueue}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        EXPECT_EQ(trialBalanceOn(c.queue, c.bin)->printReport(), QString());
+        EXPECT_EQ(services.prompts(), std::vector<QString>{waitingNotice(c.queue)}) << "the job was taken";
+        EXPECT_EQ(TestCups::newestJobsMediaSource(c.queue), c.source);
+    }
 }
 
 }  // namespace
