@@ -412,6 +412,8 @@ QString frm会社情報::inspect() {
     const QDate end = QDate::fromString(dates_[1]->MyDate(), QStringLiteral("yyyy/MM/dd"));
     if (!end.isValid() || end <= start)
         return QStringLiteral("会計期間終了日は会計期間開始日より後の日付を入力して下さい");
+    // The books know twelve months a period: a longer one would fold its later months onto the first.
+    if (end > start.addYears(1).addDays(-1)) return QStringLiteral("会計期間は1年以内で入力して下さい");
     return {};
 }
 

@@ -114,22 +114,22 @@ TEST_F(CompanyInformation, ChecksComeInTheirOrderAndNothingIsStored) {
     EXPECT_TRUE(screen->isLoaded());
 }
 
-// What the wizard refuses as a 決算期, and a period that does not run forward, are refused with a
-// message before anything is written.
+// What the wizard refuses as a 決算期, a period that does not run forward and one longer than a year
+// are refused with a message before anything is written.
 TEST_F(CompanyInformation, APeriodNotRunningForwardAndA決算期OutOfRangeAreRefused) {
     const QString endBeforeStart =
         QStringLiteral("会計期間終了日は会計期間開始日より後の日付を入力して下さい");
     const QString periodRange = QStringLiteral("決算期は1から9999までの数字で入力して下さい");
+    const QString overAYear = QStringLiteral("会計期間は1年以内で入力して下さい");
     const struct {
         const char* start;
         const char* end;
         const char* 決算期;
         const QString& message;
     } cases[] = {
-        {"2024/07/01", "2023/06/30", "5", endBeforeStart},
-        {"2024/07/01", "2024/07/01", "5", endBeforeStart},
-        {"2024/07/01", "2025/06/30", "0", periodRange},
-        {"2024/07/01", "2025/06/30", "10000", periodRange},
+        {"2024/07/01", "2023/06/30", "5", endBeforeStart}, {"2024/07/01", "2024/07/01", "5", endBeforeStart},
+        {"2024/07/01", "2025/06/30", "0", periodRange},    {"2024/07/01", "2025/06/30", "10000", periodRange},
+        {"2024/07/01", "2025/07/01", "5", overAYear},      {"2023/03/01", "2024/03/01", "5", overAYear},
     };
     for (const auto& c : cases) {
         open();
