@@ -35,6 +35,7 @@
 #include "client/journal/CB仕訳帳.h"
 #include "client/journal/C進捗表示.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/reports/Report帳面.h"
 #include "client/reports/frm帳面問い合わせ.h"
 #include "common/ui/frmキャンセル.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -145,7 +146,10 @@ double bare(sqlite3* db) {
 double program() {
     QElapsedTimer clock;
     clock.start();
-    sf帳面ページ割付全科目(6, udt帳面印刷条件.日付From, false, {});
+    // As the print lays the pages out: by the height the report prints each row in.
+    Report帳面 layout;
+    sf帳面ページ割付全科目(6, udt帳面印刷条件.日付From, false, {},
+                           [&layout](const 帳面行の文字& texts) { return layout.rowsOf(texts); });
     return msSince(clock);
 }
 

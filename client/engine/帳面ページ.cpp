@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kLinesPerPage = 27;
-
 vb::Currency amount(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? vb::Currency() : vb::CCur(v); }
 
 // What a page end carries to the next page.
@@ -30,17 +28,31 @@ struct Carried {
     vb::Currency credit;
 };
 
-// Follows an account's rows in ledger order: each row's new 順番, and the page ends to carry. A
-// page end carries the running balance of the last row before it that has one (a month total has
-// none), the opening balance while none has.
+// The rows' height a page holds between its carried rows.
+constexpr double kRowsPerPage = 27;
+
+// The height of a row by `height`, 1 when it is empty.
+double rowHeight(const 帳面行の高さ& height, const 帳面行の文字& texts) { return height ? height(texts) : 1; }
+
+// Follows an account's rows in ledger order: each row's new 順番, and the page ends to carry. A page
+// ends before a row that does not fit in what is left of it; the end carries the running balance of
+// the last row before it that has one (a month total has none), the opening balance while none has.
 class PageBreaks {
 public:
     explicit PageBreaks(const vb::Variant& opening) : balance_(amount(opening)) {}
-    // The next row's 順番 (its position + 1); its values then count from that row on.
+    // The next row's 順番 (its position + 1), the row `rows` high; its values then count from that
+    // row on.
     double add(const vb::Variant& debit, const vb::Variant& credit, const vb::Variant& text,
-               const vb::Variant& date, const vb::Variant& balance) {
+               const vb::Variant& date, const vb::Variant& balance, double rows) {
+        // A little room for the rounding of heights that add up to a page exactly.
+        constexpr double kRounding = 1e-9;
+        if (used_ > 0 && used_ + rows > kRowsPerPage + kRounding) {
+            breaks_.push_back({double(n_ + 1), date_, balance_, debit_, credit_});
+            used_ = 0;
+        }
         ++n_;
-        const double order = n_ + 1;
+        used_ += rows;
+        date_ = date;
         debit_ = debit_ + amount(debit);
         credit_ = credit_ + amount(credit);
         if (!balance.isNull() && !balance.isEmpty()) balance_ = vb::CCur(balance);
@@ -48,21 +60,17 @@ public:
             debit_ = vb::Currency();
             credit_ = vb::Currency();
         }
-        if ((n_ % kLinesPerPage) == 0) breaks_.push_back({order, date, balance_, debit_, credit_});
-        return order;
+        return n_ + 1;
     }
     int count() const { return n_; }
-    // The page ends that more rows follow: a page that ends with the account's last row has
-    // nothing to carry.
-    std::vector<Carried> carried() const {
-        std::vector<Carried> breaks = breaks_;
-        if (!breaks.empty() && breaks.back().order == n_ + 1) breaks.pop_back();
-        return breaks;
-    }
+    // The page ends that more rows follow.
+    const std::vector<Carried>& carried() const { return breaks_; }
 
 private:
     std::vector<Carried> breaks_;
+    vb::Variant date_;
     vb::Currency balance_, debit_, credit_;
+    double used_ = 0;
     int n_ = 0;
 };
 
@@ -113,7 +121,7 @@ public:
               "?7, ?8, ?9);"_qs)) {}
 
     // Lays out the rows that `where` (SQL on the table's columns) selects.
-    void layOut(const QString& where, const 帳面ページの科目& account) {
+    void layOut(const QString& where, const 帳面ページの科目& account, const 帳面行の高さ& height) {
         // Each row's rowid (exact in a double) and new 順番, two numbers a row: an account may hold
         // most of the run's rows, a million of them, collected in blocks rather than in one array
         // copied each time it grows.
@@ -122,14 +130,18 @@ public:
         {
             jet::Query rows = db_.queryNative(
                 QStringLiteral(
-                    "SELECT rowid, 借方金額, 貸方金額, 相手主科目, 日付, 残高 FROM T_帳面表示データ "
+                    "SELECT rowid, 借方金額, 貸方金額, 相手主科目, 日付, 残高, 相手副科目, 相手部門, 摘要 "
+                    "FROM T_帳面表示データ "
                     "WHERE %1 ORDER BY T_帳面表示データ.日付, T_帳面表示データ.行タイプ, "
                     "T_帳面表示データ.ID, T_帳面表示データ.順番, T_帳面表示データ.rowid;")
                     .arg(where));
-            while (rows.next())
-                orders.emplace_back(
-                    vb::CDbl(rows.value(0)),
-                    pages.add(rows.value(1), rows.value(2), rows.value(3), rows.value(4), rows.value(5)));
+            while (rows.next()) {
+                const 帳面行の文字 texts{dfNullToStr(rows.value(3)), dfNullToStr(rows.value(6)),
+                                         dfNullToStr(rows.value(7)), dfNullToStr(rows.value(8))};
+                orders.emplace_back(vb::CDbl(rows.value(0)),
+                                    pages.add(rows.value(1), rows.value(2), rows.value(3), rows.value(4),
+                                              rows.value(5), rowHeight(height, texts)));
+            }
         }
         if (pages.count() == 0) return;
         for (const auto& [rowid, order] : orders) {
@@ -173,13 +185,16 @@ private:
 
 }  // namespace
 
-void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科目& account) {
+void sf帳面ページ割付(ado::Recordset& rows, const 帳面ページの科目& account, const 帳面行の高さ& height) {
     if (rows.bof() && rows.eof()) return;
     PageBreaks pages(account.開始残高);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const 帳面行の文字 texts{
+            dfNullToStr(rows.value(u"相手主科目"_qs)), dfNullToStr(rows.value(u"相手副科目"_qs)),
+            dfNullToStr(rows.value(u"相手部門"_qs)), dfNullToStr(rows.value(u"摘要"_qs))};
         rows.setValue(u"順番"_qs, pages.add(rows.value(u"借方金額"_qs), rows.value(u"貸方金額"_qs),
                                             rows.value(u"相手主科目"_qs), rows.value(u"日付"_qs),
-                                            rows.value(u"残高"_qs)));
+                                            rows.value(u"残高"_qs), rowHeight(height, texts)));
         rows.update();
     }
     addRows(pages, account,
@@ -203,7 +218,7 @@ QString sf帳面科目条件(const ado::Recordset& account, bool perSub, bool by
 }
 
 void sf帳面ページ割付全科目(int16_t kind, const vb::Variant& 日付From, bool perSub,
-                            const std::function<void(int, int)>& progress) {
+                            const std::function<void(int, int)>& progress, const 帳面行の高さ& height) {
     auto departments = gLocalConnection->execute(
         QStringLiteral("SELECT T_残高参照.部門の順番 From T_残高参照 Where (((T_残高参照.帳簿No) = %1)) "
                        "GROUP BY T_残高参照.部門の順番;")
@@ -230,7 +245,7 @@ void sf帳面ページ割付全科目(int16_t kind, const vb::Variant& 日付Fro
         account.主副コード = accounts->value(u"主副コード"_qs);
         account.開始残高 = accounts->value(u"開始残高"_qs);
         account.日付From = 日付From;
-        layout.layOut(where, account);
+        layout.layOut(where, account, height);
         if (progress) progress(k, n);
     }
     transaction.commit();

@@ -504,8 +504,9 @@ QString frm仕訳帳::sfRst帳面印刷データ設定() {
     return r;
 }
 
-// Arranges the rows in pages of 29 lines: a carried-in row ("繰越" on the first page, "前項より繰越"
-// on the others), 27 rows and a carried-out row "次項へ繰越" (none on the last page). The opening
+// Arranges the rows in pages of 29 rows' height: a carried-in row ("繰越" on the first page, "前項より繰越"
+// on the others), 27 rows' height of rows (27 rows where none grows) and a carried-out row "次項へ繰越"
+// (none on the last page). The opening
 // balance is the ledger run's own (T_残高参照), the carried sums those since the last month total.
 QString frm仕訳帳::rewriteLedger() {
     auto opening =
@@ -517,7 +518,9 @@ QString frm仕訳帳::rewriteLedger() {
     account.繰越行に日付 = true;
     opening->close();
     auto rst = openLocal(kLedgerOrder);
-    sf帳面ページ割付(*rst, account);
+    // The pages are laid out by the height the report prints each row in.
+    Report帳面 layout;
+    sf帳面ページ割付(*rst, account, [&layout](const 帳面行の文字& texts) { return layout.rowsOf(texts); });
     rst->close();
     return QString();
 }

@@ -1,7 +1,10 @@
 #include "client/reports/Report帳面.h"
 
+#include <algorithm>
+
 #include "client/context/M関数_書式.h"
 #include "common/M安全なプロシージャ_Convert.h"
+#include "runtime/report/LayoutEngine.h"
 #include "runtime/report/Section.h"
 #include "runtime/report/SectionFormat.h"
 #include "runtime/vb/Format.h"
@@ -108,4 +111,29 @@ void Report帳面::set税(const QString& text) {
 
 void Report帳面::set科目名(const QString& title) {
     section(QStringLiteral("Sectionヘッダー")).control(QStringLiteral("Label科目名")).caption = title;
+}
+
+double Report帳面::rowsOf(const 帳面行の文字& texts) {
+    report::Section& row = section(QStringLiteral("Section明細"));
+    int height = row.height;
+    for (const auto& [column, text] : {std::pair{u"相手主科目", &texts.相手主科目},
+                                       {u"相手副科目", &texts.相手副科目},
+                                       {u"相手部門", &texts.相手部門},
+                                       {u"摘要", &texts.摘要}}) {
+        if (text->isEmpty()) continue;
+        const QString name = QString::fromUtf16(column);
+        const int grown = heightOf(name, *text) - row.control(QStringLiteral("txt") + name).rect.height;
+        height = std::max(height, row.height + grown);
+    }
+    return double(height) / row.height;
+}
+
+int Report帳面::heightOf(const QString& column, const QString& text) {
+    const auto key = std::pair(column, text);
+    if (const auto found = heights_.find(key); found != heights_.end()) return found->second;
+    const report::Control& box =
+        section(QStringLiteral("Section明細")).control(QStringLiteral("txt") + column);
+    const int height = report::laidOutHeight(fonts_, box.font.value_or(font), text, box.rect);
+    heights_.emplace(key, height);
+    return height;
 }

@@ -110,8 +110,12 @@ QString frm帳面印刷::sfRst帳面印刷データ設定() {
         if (run == CB伝票検索::kEmpty) return kNone;
         if (!run.isEmpty()) return run;
         const bool perSub = !udt帳面印刷条件.主副コードFrom.isNull();
-        sf帳面ページ割付全科目(kKind, udt帳面印刷条件.日付From, perSub,
-                               [this](int k, int n) { bar_->setValue(10 + k / std::max(n, 1)); });
+        // The pages are laid out by the height the report prints each row in.
+        Report帳面 layout;
+        sf帳面ページ割付全科目(
+            kKind, udt帳面印刷条件.日付From, perSub,
+            [this](int k, int n) { bar_->setValue(10 + k / std::max(n, 1)); },
+            [&layout](const 帳面行の文字& texts) { return layout.rowsOf(texts); });
         if (vb::CLng(gLocalConnection->execute(u"SELECT Count(*) From T_帳面表示データ;"_qs)->value(0)) == 0)
             return CB伝票検索::kEmpty;
         bar_->setValue(11);

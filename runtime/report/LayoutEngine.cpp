@@ -75,6 +75,13 @@ FittedText fitInBox(TwipsFonts& fonts, const ReportFont& font, const QString& te
     }
 }
 
+// The height a fitted text takes in its box: the box's own, or that of all its lines where it wraps on
+// at the floor.
+int heightIn(TwipsFonts& fonts, const FittedText& fitted, const TwipsRect& box) {
+    return fitted.wraps ? std::max(box.height, linesHeight(fonts[fitted.font], fitted.lines.size()))
+                        : box.height;
+}
+
 // A band that grew by `growth` twips: the rules and frames that span its whole height stretch with
 // it, and the rules along its bottom edge move down with it.
 void stretchRules(Page& items, int height, int growth) {
@@ -94,6 +101,10 @@ void stretchRules(Page& items, int height, int growth) {
 }
 
 }  // namespace
+
+int laidOutHeight(TwipsFonts& fonts, const ReportFont& font, const QString& text, const TwipsRect& box) {
+    return heightIn(fonts, fitInBox(fonts, font, text, box), box);
+}
 
 LayoutEngine::LayoutEngine(Report& report, QDate today)
     : report_(report), paper_(paperTwips(report.printerSetup())), today_(today) {}
@@ -450,10 +461,8 @@ void LayoutEngine::addControl(Occurrence& occurrence, const Control& control, in
     } else {
         fitted = fitInBox(fonts_, font, text, r);
         // What does not fit at the floor wraps on there, and its band grows, before anything is cut.
-        if (fitted.wraps) {
-            height = std::max(height, linesHeight(fonts_[fitted.font], fitted.lines.size()));
-            occurrence.growth = std::max(occurrence.growth, height - r.height);
-        }
+        height = heightIn(fonts_, fitted, r);
+        occurrence.growth = std::max(occurrence.growth, height - r.height);
     }
     if (control.kind() == ControlKind::Label && text.contains(QStringLiteral("%p")))
         occurrence.pageNumberTexts.push_back(occurrence.items.texts.size());

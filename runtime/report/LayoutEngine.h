@@ -9,6 +9,7 @@
 #include "runtime/report/Page.h"
 #include "runtime/report/ReportFont.h"
 #include "runtime/report/RowSource.h"
+#include "runtime/report/TwipsRect.h"
 
 namespace report {
 
@@ -19,6 +20,10 @@ class Control;
 class Report;
 class Section;
 class SectionFormat;
+
+// The height a text box that cannot grow takes with the text: its own, or that of the lines the text
+// wraps to where it does not fit even at the smallest size (its band then grows by the difference).
+int laidOutHeight(TwipsFonts& fonts, const ReportFont& font, const QString& text, const TwipsRect& box);
 
 // Lays a report's bands out over its data, page by page.
 class LayoutEngine {

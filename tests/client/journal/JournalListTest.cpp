@@ -392,52 +392,113 @@ TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
     report::setCurrentPrinter({});
 }
 
-// The ledger printed from 帳面, on a document stored with a top margin of 1 inch: every page holds one
-// block (the carried-in row first from page 2, the carried-out row last but on the last page), and
-// each carried row carries the running balance of the last line before it that has one: the month
-// total (no balance) ending page 1 leaves the 26th line's 5,000 + 2,600.
-TEST_F(JournalList, LedgerPrintPagesHoldOneBlockAndCarryTheRunningBalance) {
-    ledgerRows(60, 27);
-    gLocalConnection->execute(u"UPDATE T_帳面表示データ SET 残高 = Null WHERE 相手主科目 = '5月 計';"_qs);
+// The ledger printed from 帳面 to PDF, on a document stored with a top margin of 1 inch.
+PdfText printedLedger(JournalList& test, const QString& file) {
     setPrinterCatalog(std::make_shared<OnePrinter>());
-    プリンタ設定DataType stored = onThePrinter();
+    プリンタ設定DataType stored;
+    stored.プリンタ名 = u"Kaimo's Printer"_qs;
+    stored.サイズ = 9;
+    stored.印刷の向き = 1;
+    stored.給紙方法 = 7;
     stored.Topマージン = 1440;
-    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
-    auto form = open(2, 2);
+    EXPECT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
+    auto form = test.open(2, 2);
     QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
-    EXPECT_TRUE(services.prompts().empty());
-    ASSERT_NE(form->ledgerReport(), nullptr);
-    const QString path = screenshot::folder() + u"/journal_ledger_print.pdf"_qs;
-    form->ledgerReport()->exportPdf(path);
-    const PdfText pdf = PdfText::read(path);
-    ASSERT_EQ(pdf.pageCount, 3);  // 1 + 60 + 2 × 2 carried rows, 29 a page
-    // The rows of a page, top to bottom, by the first words of their upper lines: 繰越, 売上, 5月 計
-    // and the carried rows.
-    for (int p = 0; p < pdf.pageCount; ++p) {
-        SCOPED_TRACE(p);
-        std::vector<QString> lines;
-        for (const QString& text : pdf.rawPages[p].split(u'\n')) {
-            const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
-            for (const QString& kind :
-                 {u"前項より繰越"_qs, u"次項へ繰越"_qs, u"繰越"_qs, u"売上"_qs, u"5月"_qs})
-                if (words.contains(kind) || (kind == u"5月"_qs && text.contains(u"5月 計"_qs))) {
-                    lines.push_back(kind);
-                    break;
-                }
-        }
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), p == 0 ? u"繰越"_qs : u"前項より繰越"_qs);
-        if (p + 1 < pdf.pageCount) {
-            EXPECT_EQ(lines.back(), u"次項へ繰越"_qs);
-            EXPECT_EQ(lines.size(), 29u);
-        }
+    EXPECT_TRUE(test.services.prompts().empty());
+    PdfText pdf;
+    if (form->ledgerReport()) {
+        const QString path = screenshot::folder() + u"/"_qs + file;
+        form->ledgerReport()->exportPdf(path);
+        pdf = PdfText::read(path);
     }
-    // The carried rows: debit and credit 0 since the month total, the balance 7,600.
-    EXPECT_TRUE(pdf.pages[0].contains(u"次項へ繰越007,600"_qs)) << pdf.rawPages[0].toStdString();
-    EXPECT_TRUE(pdf.pages[1].contains(u"前項より繰越007,600"_qs)) << pdf.rawPages[1].toStdString();
     form->unload();
     setPrinterCatalog(nullptr);
     report::setCurrentPrinter({});
+    return pdf;
+}
+
+const QString kLongCounterAccount =
+    u"通信費及び情報システム関連費用並びにクラウドサービス利用料金及び保守管理委託費用等の合計額"_qs;
+
+// The rows of a printed page, top to bottom, by the first words of their upper lines: 繰越, 売上,
+// 5月 計, the carried rows, and 通信費 for the first line of the long counter account.
+std::vector<QString> rowsOfPage(const QString& page) {
+    std::vector<QString> rows;
+    for (const QString& text : page.split(u'\n')) {
+        const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+        for (const QString& kind : {u"前項より繰越"_qs, u"次項へ繰越"_qs, u"繰越"_qs, u"売上"_qs, u"5月"_qs})
+            if (words.contains(kind) || (kind == u"5月"_qs && text.contains(u"5月 計"_qs))) {
+                rows.push_back(kind);
+                break;
+            }
+        if (text.contains(kLongCounterAccount.left(5))) rows.push_back(u"通信費"_qs);
+    }
+    return rows;
+}
+
+// Every page holds one block: the carried-in row first (繰越 on page 1), the carried-out row last
+// but on the last page. Returns the ledger lines printed.
+int expectOneBlockAPage(const PdfText& pdf) {
+    int lines = 0;
+    for (int p = 0; p < pdf.pageCount; ++p) {
+        SCOPED_TRACE(p);
+        const std::vector<QString> rows = rowsOfPage(pdf.rawPages[p]);
+        EXPECT_FALSE(rows.empty());
+        if (rows.empty()) continue;
+        EXPECT_EQ(rows.front(), p == 0 ? u"繰越"_qs : u"前項より繰越"_qs);
+        const bool last = p + 1 == pdf.pageCount;
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), u"次項へ繰越"_qs), last ? 0 : 1);
+        if (!last) {
+            EXPECT_EQ(rows.back(), u"次項へ繰越"_qs) << pdf.rawPages[p].toStdString();
+        }
+        lines += int(std::count(rows.begin(), rows.end(), u"売上"_qs) +
+                     std::count(rows.begin(), rows.end(), u"通信費"_qs));
+    }
+    return lines;
+}
+
+// Every page of the ledger printed from 帳面 holds one block, and each carried row carries the
+// running balance of the last line before it that has one: the month total (no balance) ending
+// page 1 leaves the 26th line's 5,000 + 2,600.
+TEST_F(JournalList, LedgerPrintPagesHoldOneBlockAndCarryTheRunningBalance) {
+    ledgerRows(60, 27);
+    gLocalConnection->execute(u"UPDATE T_帳面表示データ SET 残高 = Null WHERE 相手主科目 = '5月 計';"_qs);
+    const PdfText pdf = printedLedger(*this, u"journal_ledger_print.pdf"_qs);
+    ASSERT_EQ(pdf.pageCount, 3);  // 1 + 60 + 2 × 2 carried rows, 29 a page
+    EXPECT_EQ(expectOneBlockAPage(pdf), 59);
+    EXPECT_EQ(rowsOfPage(pdf.rawPages[0]).size(), 29u);
+    EXPECT_EQ(rowsOfPage(pdf.rawPages[1]).size(), 29u);
+    // The carried rows: debit and credit 0 since the month total, the balance 7,600.
+    EXPECT_TRUE(pdf.pages[0].contains(u"次項へ繰越007,600"_qs)) << pdf.rawPages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[1].contains(u"前項より繰越007,600"_qs)) << pdf.rawPages[1].toStdString();
+}
+
+// A counter account too long for its place at the smallest size wraps and its row grows: the rows
+// that grew take their height from their page, which still holds one block, the carried rows
+// carrying the running balance of the line before them.
+TEST_F(JournalList, LedgerPrintPagesOfGrownRowsStillHoldOneBlock) {
+    ledgerRows(60);
+    QStringList everyThird;
+    for (int id = 3; id <= 60; id += 3) everyThird << QString::number(id);
+    gLocalConnection->execute(u"UPDATE T_帳面表示データ SET 相手主科目 = '%1' WHERE ID IN (%2);"_qs.arg(
+        kLongCounterAccount, everyThird.join(u',')));
+    const PdfText pdf = printedLedger(*this, u"journal_ledger_print_grown.pdf"_qs);
+    ASSERT_GE(pdf.pageCount, 3);
+    EXPECT_EQ(expectOneBlockAPage(pdf), 60);
+    // Each carried-out row carries the balance of the ledger line just before it.
+    auto rows = gLocalConnection->execute(u"SELECT 相手主科目, 残高 FROM T_帳面表示データ ORDER BY 順番;"_qs);
+    vb::Variant before;
+    int pairs = 0;
+    for (; !rows->eof(); rows->moveNext()) {
+        const QString text = vb::CStr(rows->value(0));
+        if (text == u"次項へ繰越"_qs) {
+            ++pairs;
+            EXPECT_EQ(vb::CCur(rows->value(1)), vb::CCur(before)) << pairs;
+        } else if (text != u"前項より繰越"_qs) {
+            before = rows->value(1);
+        }
+    }
+    EXPECT_EQ(pairs, pdf.pageCount - 1);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ public:
         }
         gLocalConnection->commitTrans();
     }
-    void layOut(int main, const vb::Variant& opening) {
+    void layOut(int main, const vb::Variant& opening, const 帳面行の高さ& height = {}) {
         auto rows = std::make_shared<ado::Recordset>();
         rows->open(QStringLiteral("SELECT T_帳面表示データ.* From T_帳面表示データ WHERE "
                                   "T_帳面表示データ.主科目の順番=%1 ORDER BY T_帳面表示データ.日付, "
@@ -66,7 +66,7 @@ public:
         account.主副コード = vb::Variant::null();
         account.開始残高 = opening;
         account.日付From = vb::CDate(u"2024/04/01"_qs);
-        sf帳面ページ割付(*rows, account);
+        sf帳面ページ割付(*rows, account, height);
         rows->close();
     }
     struct Row {
@@ -152,6 +152,59 @@ TEST_F(LedgerPages, SumsRestartAtAMonthTotalAndForEachAccount) {
     auto codes = gLocalConnection->execute(
         u"SELECT Count(*) From T_帳面表示データ WHERE 主科目の順番=20 AND 主副コード=''"_qs);
     EXPECT_EQ(vb::CLng(codes->value(0)), 3);
+}
+
+// A row that prints taller than the others takes its height from its page: a page ends before a row
+// that does not fit in what is left of its 27 rows' height, in the layout of one account and in that
+// of a ledger run's every account.
+TEST_F(LedgerPages, APageEndsBeforeARowThatDoesNotFitInWhatIsLeft) {
+    struct Case {
+        const char* what;
+        std::vector<int> tall;      // the rows (1 …) of the counter account 長い, 1.5 rows high
+        std::vector<double> pairs;  // the 順番 of each "次項へ繰越"
+    };
+    const Case cases[] = {
+        {"none taller: 27 a page", {}, {28.5}},
+        // 10 rows of 1.5 and 12 of 1 fill 27; the 23rd starts page 2.
+        {"the first ten taller", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {23.5}},
+        // 26 rows fill 26; the 27th, 1.5 high, does not fit in the 1 left.
+        {"the 27th taller", {27}, {27.5}},
+        {"the 28th taller", {28}, {28.5}},
+    };
+    const 帳面行の高さ height = [](const 帳面行の文字& texts) {
+        return texts.相手主科目 == u"長い"_qs ? 1.5 : 1.0;
+    };
+    int main = 200;
+    for (const bool wholeRun : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (wholeRun ? ", whole run" : ", one account"));
+            ++main;
+            addRows(main, 40);
+            for (const int row : c.tall)
+                gLocalConnection->execute(
+                    u"UPDATE T_帳面表示データ SET 相手主科目 = '長い' WHERE 主科目の順番 = %1 AND ID = %2;"_qs
+                        .arg(main)
+                        .arg(row));
+            if (wholeRun) {
+                gLocalConnection->execute(u"DELETE FROM T_残高参照;"_qs);
+                gLocalConnection->execute(
+                    u"INSERT INTO T_残高参照 (帳簿No, 主科目の順番, 開始残高) VALUES (5, %1, 0);"_qs.arg(
+                        main));
+                sf帳面ページ割付全科目(5, vb::CDate(u"2024/04/01"_qs), false, {}, height);
+            } else {
+                layOut(main, vb::Variant(), height);
+            }
+            std::vector<double> found;
+            std::vector<Row> rows = rowsOf(main);
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].text == u"次項へ繰越"_qs) {
+                    found.push_back(rows[i].order);
+                    // The balance of the ledger line before the pair (100 × its row).
+                    EXPECT_EQ(vb::CCur(rows[i].balance), vb::Currency(100 * int(rows[i].order - 1.5)));
+                }
+            EXPECT_EQ(found, c.pairs);
+        }
+    }
 }
 
 // ---- The screen -----------------------------------------------------------------------------------------
