@@ -152,6 +152,46 @@ TEST_F(PrintTest, Pdf) {
     EXPECT_TRUE(income.contains(u"法人税、住民税及び事業税合計-30,000"_qs)) << "the longest label whole";
 }
 
+// A block whose one section bears the block's own name prints that heading once; blocks of several
+// sections keep every section heading. The same for the whole company and for each department.
+TEST_F(PrintTest, EachHeadingOnce) {
+    laidOut();
+    struct Case {
+        const char* name;
+        QStringList departments;
+    };
+    const Case cases[] = {{"company", {QString()}}, {"departments", {u"【本社】"_qs, u"【営業部】"_qs}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.departments.size() > 1) {
+            const QString columns =
+                u"Type, 主科目ID, 主科目の順番, 主科目名, 副科目のコード, 副科目名, 小科目分類, 科目分類, "
+                u"部番号, "
+                u"集計No, 貸借区分, 残高, 決算の部No, 摘要1, 摘要2, 金額1, 金額2, 日付"_qs;
+            gLocalConnection->execute(u"UPDATE T_決算書 SET 部門の順番 = 1, 部門名 = '本社'"_qs);
+            gLocalConnection->execute(
+                u"INSERT INTO T_決算書 (部門の順番, 部門名, %1) SELECT 2, '営業部', %1 "
+                u"FROM T_決算書 WHERE 部門の順番 = 1"_qs.arg(columns));
+        }
+        std::shared_ptr<ado::Recordset> rst;
+        ASSERT_EQ(sfRst決算書印刷データ設定(rst), QString());
+        const PdfText pdf =
+            print(*rst, c.departments.size() > 1 ? u"statements_departments_page"_qs : QString());
+        ASSERT_EQ(pdf.pageCount, 1 + 2 * c.departments.size()) << "the cover and two statements each";
+        for (int d = 0; d < c.departments.size(); ++d) {
+            QStringList headings;
+            for (int page : {1 + 2 * d, 2 + 2 * d})
+                for (const QString& line : pdf.rawPages[page].split(u'\n'))
+                    if (line.trimmed().endsWith(u"の部"_qs) || line.trimmed().endsWith(u"の計算"_qs))
+                        headings << PdfText::withoutBlanks(line);
+            EXPECT_EQ(headings.join(u' ').toStdString(),
+                      "資産の部 負債・資本の部 負債の部 資本の部 経常損益の部 営業損益の部 営業外損益の部 "
+                      "特別損益の部 当期未処分利益の計算");
+            EXPECT_TRUE(pdf.pages[1 + 2 * d].contains(c.departments[d])) << qPrintable(pdf.pages[1 + 2 * d]);
+        }
+    }
+}
+
 // A statement longer than a page: every page it continues on starts with its heading (name, date,
 // company, unit), as every page of the report carries its header.
 TEST_F(PrintTest, EveryPageOfALongStatementCarriesItsHeading) {

@@ -34,6 +34,22 @@ public:
     QList<PrinterChoice> bins(const QString&) const override { return {{u"自動選択"_qs, 7}}; }
 };
 
+// How many lines of a page read exactly the text.
+int linesReading(const QString& page, const QString& text) {
+    int n = 0;
+    for (const QString& line : page.split(u'\n')) n += PdfText::withoutBlanks(line) == text;
+    return n;
+}
+
+// The headings of a balance sheet page and an income statement page, each printed once.
+void expectEachHeadingOnce(const QString& sheet, const QString& income) {
+    for (const QString& heading : {u"資産の部"_qs, u"負債・資本の部"_qs, u"負債の部"_qs, u"資本の部"_qs})
+        EXPECT_EQ(linesReading(sheet, heading), 1) << qPrintable(heading) << qPrintable(sheet);
+    for (const QString& heading : {u"経常損益の部"_qs, u"営業損益の部"_qs, u"営業外損益の部"_qs,
+                                   u"特別損益の部"_qs, u"当期未処分利益の計算"_qs})
+        EXPECT_EQ(linesReading(income, heading), 1) << qPrintable(heading) << qPrintable(income);
+}
+
 class ScreenTest : public StatementsTest {
 public:
     void SetUp() override {
@@ -153,6 +169,7 @@ TEST_F(ScreenTest, RunStopsForTheProposalAndPrints) {
     form->report()->exportPdf(path);
     const PdfText pdf = PdfText::read(path);
     ASSERT_EQ(pdf.pageCount, 4);
+    expectEachHeadingOnce(pdf.rawPages[1], pdf.rawPages[2]);
     for (const QString& text : {u"利益処分案"_qs, u"別途積立金取崩額100"_qs, u"利益準備金300"_qs,
                                 u"当期未処分利益500"_qs, u"合計650"_qs, u"次期繰越利益350"_qs})
         EXPECT_TRUE(pdf.pages[3].contains(text)) << qPrintable(text) << qPrintable(pdf.pages[3]);
@@ -267,6 +284,7 @@ TEST_F(ScreenTest, DepartmentsHaveNoProposalStep) {
     ASSERT_EQ(pdf.pageCount, 5);  // the cover, then two statements for each of 東店 and 西店
     EXPECT_TRUE(pdf.pages[1].contains(u"【東店】"_qs));
     EXPECT_TRUE(pdf.pages[3].contains(u"【西店】"_qs));
+    for (int sheet : {1, 3}) expectEachHeadingOnce(pdf.rawPages[sheet], pdf.rawPages[sheet + 1]);
     form->report()->hide();
 }
 

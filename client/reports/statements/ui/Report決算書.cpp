@@ -118,6 +118,10 @@ Report決算書::Report決算書() {
                              QStringLiteral("rst決算書sub3"));
     section.header->addTextBox(QStringLiteral("txt決算の部"), {0, 20, kWidth, 240},
                                QStringLiteral("決算の部"), Alignment::Center);
+    // A block made of one section of its own name (資産の部, 特別損益の部, …) carries that name once.
+    section.header->format = [](report::SectionFormat& band) {
+        band.visible = !(band.field(QStringLiteral("決算の部")) == band.field(QStringLiteral("【決算部】")));
+    };
     auto& group = addGroup(QStringLiteral("Section14"), 220, QStringLiteral("Section15"), 60,
                            QStringLiteral("rst決算書sub4"));
     group.header->addTextBox(QStringLiteral("txt科目分類名"), {227, 10, 4000, 220},
