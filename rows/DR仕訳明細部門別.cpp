@@ -384,7 +384,9 @@ void DR仕訳明細部門別::startUp() {
     boxes_[0]->setTabIndex(0);
     for (int i : {3, 4, 8, 9})
         boxes_[size_t(i)]->FieldType(gDRドル表示 ? lumeno::カンマ付浮動小数点型 : lumeno::カンマ付数値);
-    for (int i : {6, 8, 9, 14, 16, 17}) cells_[size_t(i)]->setReadOnly(true);
+    // The names and the rates a side's account or tax category gives: never typed (a typed rate is no
+    // number the tax can be computed from).
+    for (int i : {6, 7, 8, 9, 14, 15, 16, 17}) cells_[size_t(i)]->setReadOnly(true);
     lowerSetFlags();
     const QString failure = Control_Set振替伝票();
     if (!failure.isEmpty())

@@ -324,7 +324,7 @@ void frm自動仕訳伝票::deleteTemplate() {
 // ---- Lines ---------------------------------------------------------------------------------------------
 
 void frm自動仕訳伝票::copyLines() {
-    const QString r = sfCopyRecordset(vb::Variant(business_->ProxyHS->rstSub(0)), gRst伝票一覧);
+    const QString r = copyClipboardLines(business_->ProxyHS->rstSub(0));
     if (!r.isEmpty()) warn(r);
 }
 

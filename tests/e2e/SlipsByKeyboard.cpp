@@ -14,6 +14,8 @@
 #include "E2E.h"
 #include "client/shell/MDIMain_Kaimo.h"
 #include "client/shell/frmMain.h"
+#include "controls/hizuke/ControlHizuke.h"
+#include "controls/supertb/SuperTB.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
 
@@ -290,6 +292,52 @@ TEST_F(SlipsByKeyboard, AnFKeyRunsItsCommandAgainAfterTheMessageItShowed) {
     key(Qt::Key_F7);
     expectNoUnexpectedBoxes(QStringLiteral("the refused commands"));
     EXPECT_TRUE(closeWindow(window));
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// A bookkeeper types the date's numbers with their leading zeros: "05" is 5 in the day, month and year
+// box of a new slip, typed over the number the box selected as the keyboard entered it, into the
+// emptied day, and over a number selected by a double click.
+TEST_F(SlipsByKeyboard, ADateTypedWithLeadingZerosIsTakenInEachBox) {
+    firstStartToMainMenu();
+    forms::Form* window = openFromMenu(3, 1);
+    ASSERT_NE(window, nullptr) << "the transfer slip window";
+    key(Qt::Key_F4);
+    auto* date = dynamic_cast<sorvik::ControlHizuke*>(byName(window, QStringLiteral("ControlHizuke1")));
+    ASSERT_NE(date, nullptr);
+    ASSERT_EQ(focus(), date->日()->Text1()) << placeOf(focus()).toStdString();
+    ASSERT_EQ(date->日()->Text1()->selectedText(), QStringLiteral("1")) << "a new slip's day, selected";
+    type(QStringLiteral("05"));
+    EXPECT_EQ(date->日()->Text(), QStringLiteral("5")) << "typed over the day the entry selected";
+    key(Qt::Key_Backspace);
+    type(QStringLiteral("08"));
+    EXPECT_EQ(date->日()->Text(), QStringLiteral("8")) << "typed into the emptied day";
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    ASSERT_EQ(focus(), date->月()->Text1());
+    type(QStringLiteral("07"));
+    EXPECT_EQ(date->月()->Text(), QStringLiteral("7")) << "typed over the month the entry selected";
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    ASSERT_EQ(focus(), date->年()->Text1());
+    type(QStringLiteral("06"));
+    EXPECT_EQ(date->年()->Text(), QStringLiteral("6")) << "typed over the year the entry selected";
+    for (lumeno::SuperTB* box : {date->日(), date->月(), date->年()}) {
+        const QString what = box->name();
+        QLineEdit* text = box->Text1();
+        QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+        settle();
+        ASSERT_EQ(focus(), text) << what.toStdString();
+        EXPECT_EQ(text->selectedText(), text->text()) << "the double click selects " << what.toStdString();
+        type(QStringLiteral("09"));
+        EXPECT_EQ(box->Text(), QStringLiteral("9"))
+            << "typed over the " << what.toStdString() << " the double click selected";
+    }
+    screenshot(QStringLiteral("date-leading-zeros"));
+    expectNoUnexpectedBoxes(QStringLiteral("typing the date"));
 }
 
 }  // namespace e2e

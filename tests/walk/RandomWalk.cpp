@@ -137,10 +137,11 @@ bool isClickable(QWidget* w) {
            qobject_cast<QPlainTextEdit*>(w);
 }
 
-// The line edit of a date control's year, month or day box the widget lies in.
+// The line edit of a date control's year, month or day box the widget lies in, when it takes typing (a
+// locked date, as a slip's before 編集, rightly keeps its number).
 QLineEdit* dateBoxOf(QWidget* w) {
     auto* edit = qobject_cast<QLineEdit*>(w);
-    if (!edit) return nullptr;
+    if (!edit || edit->isReadOnly()) return nullptr;
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (dynamic_cast<sorvik::ControlHizuke*>(p)) return edit;
     return nullptr;

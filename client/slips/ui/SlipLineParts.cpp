@@ -162,6 +162,14 @@ double applySearchResult(CB仕訳伝票& cb, int32_t ID, const QString& kind, co
     return field;
 }
 
+QString copyClipboardLines(const std::shared_ptr<ado::Recordset>& lines) {
+    const bool onLine = !lines->eof() && !lines->bof();
+    const vb::Variant current = onLine ? lines->bookmark() : vb::Variant();
+    const QString r = sfCopyRecordset(vb::Variant(lines), gRst伝票一覧);
+    if (onLine) lines->setBookmark(current);
+    return r;
+}
+
 QString pasteClipboardLines(const std::shared_ptr<ado::Recordset>& lines) {
     std::shared_ptr<ado::Recordset> before;
     QString r = sfCopyRecordset(vb::Variant(lines), before);

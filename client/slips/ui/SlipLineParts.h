@@ -76,6 +76,11 @@ void showBalance(forms::Label& label, const QString& debitText, const QString& c
 // (then the operator is told, naming the screen).
 double applySearchResult(CB仕訳伝票& cb, int32_t ID, const QString& kind, const QString& screenName);
 
+// Copies the lines into the line clipboard (gRst伝票一覧), replacing the copy before. The copy walks
+// the lines to their end; the line that was current is made current again, so that a line command
+// after the copy finds its line. The failure text is returned.
+QString copyClipboardLines(const std::shared_ptr<ado::Recordset>& lines);
+
 // Pastes the line clipboard (gRst伝票一覧) over the lines, leaving out the columns that belong to the
 // slip itself (明細ID, 月度, ID, 伝票タイプ, 仕訳タイプ, 日付); an empty clipboard empties the lines. A
 // paste that fails part-way puts the lines back as they were; the failure text is returned.

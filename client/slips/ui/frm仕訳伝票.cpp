@@ -1054,7 +1054,7 @@ void frm仕訳伝票::newSlip() {
 }
 
 void frm仕訳伝票::copySlip() {
-    const QString r = sfCopyRecordset(vb::Variant(business_->ProxyHS->rstSub(0)), gRst伝票一覧);
+    const QString r = copyClipboardLines(business_->ProxyHS->rstSub(0));
     if (!r.isEmpty()) warn(r);
 }
 

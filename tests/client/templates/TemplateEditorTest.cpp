@@ -273,3 +273,24 @@ TEST_F(TemplateEditor, ShiftF10DeletesALineOrMarksIt) {
         gfrm自動仕訳伝票 = nullptr;
     }
 }
+
+// コピー (F9) leaves the current line where it stood: a line inserted (F10) or removed (Shift+F10)
+// after it needs no message.
+TEST_F(TemplateEditor, TheLineCommandsWorkAfterACopy) {
+    addTemplate(12, u"家賃"_qs, 1, {{87, 4, 1000}, {87, 4, 500}});
+    frm自動仕訳伝票* e = openOn(u"12"_qs);
+    ASSERT_TRUE(e);
+    fkey(5);
+    ASSERT_EQ(e->Form状態(), 2);
+    auto lines = e->business().ProxyHS->rstSub(0);
+    for (const auto& [modifiers, linesAfter] :
+         {std::pair{Qt::NoModifier, 3}, std::pair{Qt::ShiftModifier, 2}}) {
+        services.messages.clear();
+        fkey(9);
+        fkey(10, modifiers);
+        EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+        EXPECT_EQ(lines->recordCount(), linesAfter);
+        EXPECT_FALSE(lines->eof() || lines->bof()) << "a line stays current";
+    }
+    fkey(7);
+}

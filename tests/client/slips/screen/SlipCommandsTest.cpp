@@ -327,6 +327,39 @@ TEST_F(SlipCommands, ShiftF10RemovesOrMarksTheLine) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票 WHERE 編集中 = 1"_qs), 0);
 }
 
+// コピー (F9) copies the lines and leaves the current line where it stood: a line inserted (F10) or
+// removed (Shift+F10) after it, from the header or from a line, works on that line without a message.
+TEST_F(SlipCommands, TheLineCommandsWorkAfterACopy) {
+    lines = 3;
+    addSlip(u"2019/05/01"_qs);
+    frm仕訳伝票* s = open(3);
+    fkey(5);
+    ASSERT_EQ(s->Form状態(), 2);
+    auto slipLines = s->business().ProxyHS->rstSub(0);
+    const struct {
+        const char* name;
+        bool inLine;                      // the command given from the current line, not the header
+        Qt::KeyboardModifiers modifiers;  // Shift: remove
+        int linesAfter;
+    } cases[] = {
+        {"insert from the header", false, Qt::NoModifier, 4},
+        {"remove from the header", false, Qt::ShiftModifier, 3},
+        {"insert from a line", true, Qt::NoModifier, 4},
+        {"remove from a line", true, Qt::ShiftModifier, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inLine) s->DataRepeater1()->focusRow();
+        services.messages.clear();
+        fkey(9);
+        fkey(10, c.modifiers);
+        EXPECT_TRUE(services.prompts().empty()) << lastPrompt().toStdString();
+        EXPECT_EQ(slipLines->recordCount(), c.linesAfter);
+        EXPECT_FALSE(slipLines->eof() || slipLines->bof()) << "a line stays current";
+    }
+    fkey(7);
+}
+
 TEST_F(SlipCommands, F11OnlyInATransferWindowAndAnFKeyRunsItsButtonOnce) {
     addSlip(u"2019/05/01"_qs, 1000, 2, 1);
     int pickers = 0;

@@ -2,6 +2,7 @@
 
 #include "Proxy/IProxy.h"
 #include "SlipScreenFixture.h"
+#include "rows/DR仕訳明細部門別.h"
 #include "rows/TextCell.h"
 #include "runtime/ado/Fields.h"
 #include "runtime/ado/Recordset.h"
@@ -214,6 +215,44 @@ TEST_F(SlipTypedWork, ATaxCategoryNameTooWideShowsThatItGoesOn) {
     EXPECT_EQ(counterCategory->shownText(), u"対象外"_qs);
     EXPECT_EQ(counterCategory->toolTip(), QString());
     screenshot::save(*s->DataRepeater1(), u"slip_long_tax_category"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+// A line's tax rate is the one its account or tax category gives: the rate cell takes no typing, and
+// the tax of the amount typed after a try follows that rate without a message (the 8 % of the slip's
+// date, 税込自動, 切り捨て: 1,080 holds 80).
+TEST_F(SlipTypedWork, TheTaxRateCellTakesNoTypingAndTheTaxFollowsItsRate) {
+    const struct {
+        const char* name;
+        int code, rate, amount, tax;  // the side's account code box, rate cell, amount and tax boxes
+    } sides[] = {{"debit", 1, 7, 3, 4}, {"credit", 6, 15, 8, 9}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.name);
+        frm仕訳伝票* s = newSlip(3);
+        ASSERT_TRUE(s);
+        auto& row = *static_cast<DR仕訳明細部門別*>(s->DataRepeater1()->repeatedControl());
+        auto clickInto = [](QWidget* w) {
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+            QApplication::processEvents();
+        };
+        clickInto(row.SuperTB1(side.code)->Text1());
+        enter({u"613"});
+        ASSERT_EQ(row.Text1(side.rate)->text(), u"8"_qs);
+        clickInto(row.Text1(side.rate));
+        QTest::keyClicks(QApplication::focusWidget(), u"y5"_qs);
+        EXPECT_EQ(row.Text1(side.rate)->text(), u"8"_qs);
+        services.messages.clear();
+        clickInto(row.SuperTB1(side.amount)->Text1());
+        enter({u"1080"});
+        EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+        EXPECT_EQ(row.SuperTB1(side.tax)->Text(), u"80"_qs);
+        screenshot::save(*s->DataRepeater1(), u"slip_rate_typed_"_qs + QString::fromLatin1(side.name));
+        fkey(7);
+        s->unload();
+    }
 }
 
 }  // namespace
