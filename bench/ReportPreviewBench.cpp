@@ -2,9 +2,9 @@
 // side by side in one run. For each report: the time of the screen's step before the preview where
 // it has one (its run), the time from the screen's プレビュー until the preview window shows its
 // first page and until the whole preview is laid out, the peak resident size of both (VmHWM, set
-// back before them), the resident size before them, once the preview is closed and once its screen
-// is closed as well, and when the progress and cancel window was first seen after プレビュー. The
-// 1M/100k ratio of the whole preview should stay within 12 (linear growth with some slack).
+// back before them), the resident size before them, after the run, once the preview is closed and
+// once its screen is closed as well, and when the progress and cancel window was first seen after プレビュー.
+// The 1M/100k ratio of the whole preview should stay within 12 (linear growth with some slack).
 //   journal     仕訳帳印刷, the month of the most lines, プレビュー
 //   slipsearch  the journal list's print of a slip search of that month (the search run before)
 //   ledger      帳面印刷 of the account of the most lines over the year, プレビュー (its engine run
@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -46,7 +47,6 @@
 #include "client/journal/Report仕訳検索.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/payables/frm取引.h"
-#include "client/payables/reports/M取引印刷.h"
 #include "client/reports/C科目コード欄.h"
 #include "client/reports/frm帳面印刷.h"
 #include "client/reports/frm試算表.h"
@@ -57,6 +57,7 @@
 #include "client/reports/statements/ui/Report決算書.h"
 #include "client/reports/statements/ui/frm決算書問い合わせ.h"
 #include "client/reports/transition/frm推移表.h"
+#include "client/shell/PayablesScreens.h"
 #include "common/ui/frmキャンセル.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
@@ -146,6 +147,7 @@ struct Figures {
     double wholeMs = 0;
     double peakMb = 0;
     double beforeMb = 0;
+    double loadedMb = 0;  // after the run
     double previewClosedMb = 0;
     double afterMb = 0;
     int pages = 0;
@@ -164,6 +166,7 @@ Figures measure(const std::function<void()>& run, const std::function<report::Pr
     f.beforeMb = statusMb("VmRSS");
     resetPeak();
     if (run) f.runMs = timed(run);
+    f.loadedMb = statusMb("VmRSS");
     QElapsedTimer clock;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -447,34 +450,30 @@ QString payablesOf(const QString& company) {
     return made[company] = path;
 }
 
-// The transaction screen in the mode on the payables file's one record (opening it timed apart),
-// then its 印刷 with the print choice (1 to 5; 0 in the expense mode) and 耳印刷 (1 on, 2 off). The
-// screen keeps the report it showed until it closes, as the program's menu has it.
+// The transaction screen of the mode as the main menu opens it, showing the payables file's one
+// record (the opening timed apart), then its 印刷 with the print choice (1 to 5; 0 in the expense
+// mode) and 耳印刷 (1 on, 2 off).
 Figures payables(const QString& company, const QString& mode, int choice, int16_t stub) {
     g取引先MDBPath = payablesOf(company);
     const auto previous = forms::setInputBoxService(std::make_shared<ProposedDates>());
-    auto* screen = new frm取引;
-    screen->setキャプション(mode);
-    std::shared_ptr<report::Report> shown;
-    screen->setPrintCommand([&] { shown = print取引(*screen); });
+    QPointer<frm取引> screen;
     Figures figures = measure(
         [&] {
-            screen->showForm();
+            openTransactionScreen(mode, 1, true);
             QApplication::processEvents();
-            if (screen->Form状態() != 1) fail("payables", QStringLiteral("no record shown"));
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* found = dynamic_cast<frm取引*>(widget); found && found->isVisible()) screen = found;
+            if (!screen || screen->Form状態() != 1) fail("payables", QStringLiteral("no record shown"));
             if (choice > 0) screen->printChoice()->setCurrentIndex(choice - 1);
             screen->check(1)->Value(stub);
         },
-        [&](Figures& f) -> report::PreviewWindow* {
+        [&](Figures&) -> report::PreviewWindow* {
             QTest::mouseClick(screen->toolbarButton(3), Qt::LeftButton, {}, QPoint(5, 5));
-            f.report = shown.get();
-            return shown ? shown->previewWindow() : nullptr;
+            return openPreview();
         },
         [&] {
             screen->setForm状態(1);
             screen->unload();
-            delete screen;
-            shown.reset();
         });
     forms::setInputBoxService(previous);
     return figures;
@@ -525,8 +524,9 @@ int main(int argc, char** argv) {
     bench::openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
     const QString files[2] = {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])};
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    std::printf("%-13s %-6s %8s %9s %9s %7s %8s %9s %10s %9s %s\n", "report", "file", "run ms", "first ms",
-                "whole ms", "pages", "peak MB", "before MB", "preview MB", "after MB", "progress at ms");
+    std::printf("%-13s %-6s %8s %9s %9s %7s %8s %9s %9s %10s %9s %s\n", "report", "file", "run ms",
+                "first ms", "whole ms", "pages", "peak MB", "before MB", "run MB", "preview MB", "after MB",
+                "progress at ms");
     for (const Case& c : kCases) {
         if (!only.isEmpty() && only != QLatin1String(c.name)) continue;
         Figures figures[2];
@@ -534,9 +534,9 @@ int main(int argc, char** argv) {
             openCompany(files[i]);
             figures[i] = c.run(files[i]);
             const Figures& f = figures[i];
-            std::printf("%-13s %-6s %8.0f %9.0f %9.0f %7d %8.0f %9.0f %10.0f %9.0f %s\n", c.name,
+            std::printf("%-13s %-6s %8.0f %9.0f %9.0f %7d %8.0f %9.0f %9.0f %10.0f %9.0f %s\n", c.name,
                         i == 0 ? "small" : "large", f.runMs, f.firstMs, f.wholeMs, f.pages, f.peakMb,
-                        f.beforeMb, f.previewClosedMb, f.afterMb,
+                        f.beforeMb, f.loadedMb, f.previewClosedMb, f.afterMb,
                         f.progress ? qPrintable(QString::number(qRound(f.progressAtMs))) : "none");
             std::fflush(stdout);
         }
