@@ -71,6 +71,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/report/Report.h"
 
@@ -255,6 +256,8 @@ Figures slipSearch(const QString& path) {
             if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("slip search", r);
         },
         [](Figures& figures) -> report::PreviewWindow* {
+            // As the journal list's プレビュー: its reading of the print data inside the command.
+            const report::LayoutCommand command;
             std::shared_ptr<ado::Recordset> rows;
             if (const QString r = Report仕訳検索::sf仕訳検索データ(rows); !r.isEmpty()) fail("print data", r);
             auto report = std::make_shared<Report仕訳検索>();

@@ -28,6 +28,7 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
@@ -346,9 +347,12 @@ QString frm仕訳帳::sfLabel表示() {
 void frm仕訳帳::clicked(int index) {
     switch (index) {
         case 0:
-        case kPreview:
+        case kPreview: {
+            // The reading of the print data counts towards the second after which the progress shows.
+            const report::LayoutCommand command;
             if (preparePrint() && index == kPreview) preview();
             return;
+        }
         case 1:
             return writeData();
         case 2:
