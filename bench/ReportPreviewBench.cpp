@@ -142,6 +142,19 @@ double timed(Step&& step) {
     return msSince(clock);
 }
 
+// With REPORT_PDF_DIR set, every preview is also written to a PDF file of that folder, named by
+// the report and the run (report-1.pdf for the first file, report-2.pdf for the second).
+const char* gReport = "";  // the report measured now
+
+void exportPages(report::Report& report, const char* name) {
+    const QByteArray folder = qgetenv("REPORT_PDF_DIR");
+    if (folder.isEmpty()) return;
+    static std::map<QString, int> runs;
+    const QString file = QString::fromLatin1(name);
+    report.exportPdf(QDir(QString::fromLocal8Bit(folder))
+                         .filePath(QStringLiteral("%1-%2.pdf").arg(file).arg(++runs[file])));
+}
+
 struct Figures {
     double runMs = 0;  // the screen's run before the preview, where it is a step of its own
     double firstMs = 0;
@@ -153,14 +166,13 @@ struct Figures {
     double afterMb = 0;
     int pages = 0;
     bool progress = false;
-    double progressAtMs = 0;           // when the progress window was first seen
-    report::Report* report = nullptr;  // the report shown, while its preview is open
+    double progressAtMs = 0;  // when the progress window was first seen
 };
 
 // One preview: `run`, when there is one, is the screen's step before it (its engine's run, timed
 // apart); `open` shows the preview and answers its window; then the window is closed, and then the
 // screen. The peak covers both steps; the size before is taken before the run.
-Figures measure(const std::function<void()>& run, const std::function<report::PreviewWindow*(Figures&)>& open,
+Figures measure(const std::function<void()>& run, const std::function<report::PreviewWindow*()>& open,
                 const std::function<void()>& closeScreen) {
     Figures f;
     dropClosedWindows();
@@ -177,7 +189,7 @@ Figures measure(const std::function<void()>& run, const std::function<report::Pr
     });
     watch.start(50);
     clock.start();
-    report::PreviewWindow* window = open(f);
+    report::PreviewWindow* window = open();
     watch.stop();
     QApplication::processEvents();
     f.wholeMs = msSince(clock);
@@ -185,7 +197,10 @@ Figures measure(const std::function<void()>& run, const std::function<report::Pr
     if (!window || !window->isVisible()) fail("preview", QStringLiteral("no preview window"));
     f.pages = window->pageCount();
     f.peakMb = statusMb("VmHWM");
-    if (f.report) dumpPages(*f.report);
+    if (window->report()) {
+        dumpPages(*window->report());
+        exportPages(*window->report(), gReport);
+    }
     window->window()->close();
     if (auto* sub = window->parentWidget()) sub->close();
     dropClosedWindows();
@@ -210,25 +225,6 @@ QDate busiestMonth(const QString& path) {
     return QDate::fromString(month + u"-15"_qs, u"yyyy-MM-dd"_qs);
 }
 
-Figures journal(const QString& path) {
-    const QDate month = busiestMonth(path);
-    const int button = month.year() * 12 + month.month() - (2019 * 12 + 4);  // slipgen's year: 2019/4-
-    frm仕訳帳印刷* screen = nullptr;
-    return measure(
-        {},
-        [&](Figures& figures) -> report::PreviewWindow* {
-            screen = new frm仕訳帳印刷;
-            screen->setDestroyOnUnload(true);
-            screen->showForm();
-            QApplication::processEvents();
-            QTest::mouseClick(screen->monthButton(button), Qt::LeftButton);
-            screen->sfプレビュー();
-            figures.report = screen->report();
-            return figures.report ? figures.report->previewWindow() : nullptr;
-        },
-        [&] { screen->unload(); });
-}
-
 // The preview window open now, wherever it was placed.
 report::PreviewWindow* openPreview() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -238,6 +234,24 @@ report::PreviewWindow* openPreview() {
             return preview;
     }
     return nullptr;
+}
+
+Figures journal(const QString& path) {
+    const QDate month = busiestMonth(path);
+    const int button = month.year() * 12 + month.month() - (2019 * 12 + 4);  // slipgen's year: 2019/4-
+    frm仕訳帳印刷* screen = nullptr;
+    return measure(
+        {},
+        [&]() -> report::PreviewWindow* {
+            screen = new frm仕訳帳印刷;
+            screen->setDestroyOnUnload(true);
+            screen->showForm();
+            QApplication::processEvents();
+            QTest::mouseClick(screen->monthButton(button), Qt::LeftButton);
+            screen->sfプレビュー();
+            return openPreview();
+        },
+        [&] { screen->unload(); });
 }
 
 // The slip search of the month of the most lines (the engine's run, before the span) printed from
@@ -255,7 +269,7 @@ Figures slipSearch(const QString& path) {
             engine.条件データ(1);
             if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("slip search", r);
         },
-        [](Figures& figures) -> report::PreviewWindow* {
+        []() -> report::PreviewWindow* {
             // As the journal list's プレビュー: its reading of the print data inside the command.
             const report::LayoutCommand command;
             std::shared_ptr<ado::Recordset> rows;
@@ -267,7 +281,6 @@ Figures slipSearch(const QString& path) {
             report->setDataSource(*rows);
             report->refresh();
             report->show();
-            figures.report = report.get();
             return report->previewWindow();
         },
         [] {});
@@ -298,7 +311,7 @@ Figures ledger(const QString& path) {
     frm帳面印刷* screen = nullptr;
     return measure(
         {},
-        [&](Figures&) -> report::PreviewWindow* {
+        [&]() -> report::PreviewWindow* {
             open帳面印刷();
             screen = gfrm帳面印刷();
             QApplication::processEvents();
@@ -328,10 +341,9 @@ Figures trialBalance(const QString&) {
             result = inquiry->result();
             if (!result) fail("trial balance", QStringLiteral("no result window"));
         },
-        [&](Figures& f) -> report::PreviewWindow* {
+        [&]() -> report::PreviewWindow* {
             QTest::mouseClick(result->button(frm試算表::kプレビュー), Qt::LeftButton);
-            f.report = result->shownReport();
-            return f.report ? f.report->previewWindow() : nullptr;
+            return openPreview();
         },
         [&] {
             result->unload();
@@ -348,10 +360,9 @@ Figures statements(const QString&) {
     form->option(1)->Value(2);
     return measure(
         {},
-        [&](Figures& f) -> report::PreviewWindow* {
+        [&]() -> report::PreviewWindow* {
             QTest::mouseClick(form->button(1), Qt::LeftButton);
-            f.report = form->report();
-            return f.report ? f.report->previewWindow() : nullptr;
+            return openPreview();
         },
         [&] {
             form->unload();
@@ -388,10 +399,9 @@ Figures transitionOf(bool debitCredit) {
             table = frm推移表::shared();
             if (!table->grid()->isVisible()) fail("transition", QStringLiteral("no table shown"));
         },
-        [&](Figures& f) -> report::PreviewWindow* {
+        [&]() -> report::PreviewWindow* {
             QTest::mouseClick(table->button(kPreview), Qt::LeftButton);
-            f.report = table->shownReport().get();
-            return f.report ? f.report->previewWindow() : nullptr;
+            return openPreview();
         },
         [&] {
             table->unload();
@@ -416,10 +426,9 @@ Figures counter(const QString& path) {
             result = frm相手科目集計表::shared();
             if (!result->grid()->isVisible()) fail("counter", QStringLiteral("no result shown"));
         },
-        [&](Figures& f) -> report::PreviewWindow* {
+        [&]() -> report::PreviewWindow* {
             QTest::mouseClick(result->button(kPreview), Qt::LeftButton);
-            f.report = result->shownReport().get();
-            return f.report ? f.report->previewWindow() : nullptr;
+            return openPreview();
         },
         [&] {
             result->unload();
@@ -470,7 +479,7 @@ Figures payables(const QString& company, const QString& mode, int choice, int16_
             if (choice > 0) screen->printChoice()->setCurrentIndex(choice - 1);
             screen->check(1)->Value(stub);
         },
-        [&](Figures&) -> report::PreviewWindow* {
+        [&]() -> report::PreviewWindow* {
             QTest::mouseClick(screen->toolbarButton(3), Qt::LeftButton, {}, QPoint(5, 5));
             return openPreview();
         },
@@ -535,6 +544,7 @@ int main(int argc, char** argv) {
         Figures figures[2];
         for (int i = 0; i < 2; ++i) {
             openCompany(files[i]);
+            gReport = c.name;
             figures[i] = c.run(files[i]);
             const Figures& f = figures[i];
             std::printf("%-13s %-6s %8.0f %9.0f %9.0f %7d %8.0f %9.0f %9.0f %10.0f %9.0f %s\n", c.name,
