@@ -44,7 +44,7 @@
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/journal/Report仕訳日記帳.h"
-#include "client/journal/Report仕訳検索.h"
+#include "client/journal/frm仕訳帳.h"
 #include "client/journal/frm仕訳帳印刷.h"
 #include "client/payables/frm取引.h"
 #include "client/reports/C科目コード欄.h"
@@ -254,8 +254,9 @@ Figures journal(const QString& path) {
         [&] { screen->unload(); });
 }
 
-// The slip search of the month of the most lines (the engine's run, before the span) printed from
-// the journal list: the month's lines grouped by month and slip, laid out and shown.
+// The slip search of the month of the most lines (the engine's run and the journal list it opens
+// on its result, before the span), printed from the list's プレビュー: the month's lines grouped by
+// month and slip, laid out and shown.
 Figures slipSearch(const QString& path) {
     const QDate month = busiestMonth(path);
     udt伝票検索条件 = {};
@@ -263,27 +264,25 @@ Figures slipSearch(const QString& path) {
     udt伝票検索条件.貸借選択 = 1;
     udt伝票検索条件.日付From = vb::Variant::date(QDate(month.year(), month.month(), 1));
     udt伝票検索条件.日付To = vb::Variant::date(QDate(month.year(), month.month(), month.daysInMonth()));
+    std::unique_ptr<frm仕訳帳> list;
     return measure(
-        [] {
+        [&] {
             CB伝票検索 engine;
             engine.条件データ(1);
             if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("slip search", r);
+            g仕訳帳呼出元 = 1;
+            list = std::make_unique<frm仕訳帳>();
+            list->set仕訳帳条件データ(1);
+            list->showForm();
         },
-        []() -> report::PreviewWindow* {
-            // As the journal list's プレビュー: its reading of the print data inside the command.
-            const report::LayoutCommand command;
-            std::shared_ptr<ado::Recordset> rows;
-            if (const QString r = Report仕訳検索::sf仕訳検索データ(rows); !r.isEmpty()) fail("print data", r);
-            auto report = std::make_shared<Report仕訳検索>();
-            // The list's own margins, as its printer settings give them (the layout is 9,195 wide).
-            report->topMargin = report->bottomMargin = 567;
-            report->leftMargin = report->rightMargin = 850;
-            report->setDataSource(*rows);
-            report->refresh();
-            report->show();
-            return report->previewWindow();
+        [&]() -> report::PreviewWindow* {
+            QTest::keyClick(list->button(frm仕訳帳::kPreview), Qt::Key_Return);
+            return openPreview();
         },
-        [] {});
+        [&] {
+            list->unload();
+            list.reset();
+        });
 }
 
 // The main account with the most live lines of live slips.
