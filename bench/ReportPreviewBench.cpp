@@ -1,44 +1,77 @@
 // The printed reports' previews on two company files slipgen made (say 100,000 and 1,000,000 lines),
-// side by side in one run. For each report: the time from the screen's プレビュー until the preview
-// window shows its first page and until the whole preview is laid out, the span's peak resident size
-// (VmHWM, set back before each span), the resident size once the preview and its screen are closed
-// (beside the size before the span), and whether the progress and cancel window was shown. The
-// 1M/100k ratio of the whole preview should stay within 12 (linear growth with some slack).
+// side by side in one run. For each report: the time of the screen's step before the preview where
+// it has one (its run), the time from the screen's プレビュー until the preview window shows its
+// first page and until the whole preview is laid out, the peak resident size of both (VmHWM, set
+// back before them), the resident size before them, after the run, once the preview is closed and
+// once its screen is closed as well, and when the progress and cancel window was first seen after プレビュー.
+// The 1M/100k ratio of the whole preview should stay within 12 (linear growth with some slack).
 //   journal     仕訳帳印刷, the month of the most lines, プレビュー
 //   slipsearch  the journal list's print of a slip search of that month (the search run before)
 //   ledger      帳面印刷 of the account of the most lines over the year, プレビュー (its engine run
 //               included)
-//   report_preview_bench <small company> <large company>
+//   trial       試算表 of the year, company-wide: 表示 on the inquiry (the run, timed apart), then
+//               the result window's プレビュー
+//   statements  決算書 of the year, company-wide, tax included: 表示 (run and layout in one click)
+//   transition  推移表 of every main account by month: 表示 on the transition inquiry (the run,
+//               timed apart), then the table window's プレビュー
+//   debitcredit 推移表貸借 of every main account: 貸借 on the same inquiry, then プレビュー
+//   counter     相手科目集計表 of the account of the most lines: 表示 on the inquiry (timed apart),
+//               then プレビュー
+//   pay-sheet, pay-note, pay-stub, pay-letter, pay-receipt, pay-label, expense-sheet
+//               the payables transaction screen's 印刷 of a payment (an expense) of as many lines
+//               as the company file has lines / 10, each print choice in turn (the screen's
+//               loading of the record timed apart)
+//   report_preview_bench <small company> <large company> [report]
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "Proxy/display/DisplayFormBinding.h"
 #include "bench/ProgramCompany.h"
+#include "bench/payablesgen/PayablesGen.h"
 #include "client/context/ui/LayoutProgressWindow.h"
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/検索条件DataType.h"
 #include "client/journal/Report仕訳日記帳.h"
-#include "client/journal/Report仕訳検索.h"
+#include "client/journal/frm仕訳帳.h"
 #include "client/journal/frm仕訳帳印刷.h"
+#include "client/payables/frm取引.h"
 #include "client/reports/C科目コード欄.h"
 #include "client/reports/frm帳面印刷.h"
+#include "client/reports/frm試算表.h"
+#include "client/reports/frm試算表問い合わせ.h"
+#include "client/reports/inquiry/Report相手科目集計表.h"
+#include "client/reports/inquiry/frm問い合わせ.h"
+#include "client/reports/inquiry/frm相手科目集計表.h"
+#include "client/reports/statements/ui/Report決算書.h"
+#include "client/reports/statements/ui/frm決算書問い合わせ.h"
+#include "client/reports/transition/frm推移表.h"
+#include "client/shell/PayablesScreens.h"
 #include "common/ui/frmキャンセル.h"
+#include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
+#include "runtime/forms/ComboBox.h"
+#include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/InputBox.h"
+#include "runtime/forms/ListBox.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/Painting.h"
 #include "runtime/jet/Database.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/report/Report.h"
 
@@ -99,30 +132,64 @@ void dumpPages(report::Report& report) {
     }
 }
 
+// The milliseconds of a screen's step, the events it posted run.
+template <class Step>
+double timed(Step&& step) {
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    QApplication::processEvents();
+    return msSince(clock);
+}
+
+// With REPORT_PDF_DIR set, every preview is also written to a PDF file of that folder, named by
+// the report and the run (report-1.pdf for the first file, report-2.pdf for the second).
+const char* gReport = "";  // the report measured now
+
+void exportPages(report::Report& report, const char* name) {
+    const QByteArray folder = qgetenv("REPORT_PDF_DIR");
+    if (folder.isEmpty()) return;
+    static std::map<QString, int> runs;
+    const QString file = QString::fromLatin1(name);
+    report.exportPdf(QDir(QString::fromLocal8Bit(folder))
+                         .filePath(QStringLiteral("%1-%2.pdf").arg(file).arg(++runs[file])));
+}
+
 struct Figures {
+    double runMs = 0;  // the screen's run before the preview, where it is a step of its own
     double firstMs = 0;
     double wholeMs = 0;
     double peakMb = 0;
     double beforeMb = 0;
+    double loadedMb = 0;  // after the run
+    double previewClosedMb = 0;
     double afterMb = 0;
     int pages = 0;
     bool progress = false;
-    report::Report* report = nullptr;  // the report shown, while its preview is open
+    double progressAtMs = 0;  // when the progress window was first seen
 };
 
-// The span of one preview: `open` shows it and answers its window; then the window is closed.
-Figures measure(const std::function<report::PreviewWindow*(Figures&)>& open,
+// One preview: `run`, when there is one, is the screen's step before it (its engine's run, timed
+// apart); `open` shows the preview and answers its window; then the window is closed, and then the
+// screen. The peak covers both steps; the size before is taken before the run.
+Figures measure(const std::function<void()>& run, const std::function<report::PreviewWindow*()>& open,
                 const std::function<void()>& closeScreen) {
     Figures f;
     dropClosedWindows();
     f.beforeMb = statusMb("VmRSS");
     resetPeak();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { f.progress |= progressShown(); });
-    watch.start(100);
+    if (run) f.runMs = timed(run);
+    f.loadedMb = statusMb("VmRSS");
     QElapsedTimer clock;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (f.progress || !progressShown()) return;
+        f.progress = true;
+        f.progressAtMs = msSince(clock);
+    });
+    watch.start(50);
     clock.start();
-    report::PreviewWindow* window = open(f);
+    report::PreviewWindow* window = open();
     watch.stop();
     QApplication::processEvents();
     f.wholeMs = msSince(clock);
@@ -130,9 +197,14 @@ Figures measure(const std::function<report::PreviewWindow*(Figures&)>& open,
     if (!window || !window->isVisible()) fail("preview", QStringLiteral("no preview window"));
     f.pages = window->pageCount();
     f.peakMb = statusMb("VmHWM");
-    if (f.report) dumpPages(*f.report);
+    if (window->report()) {
+        dumpPages(*window->report());
+        exportPages(*window->report(), gReport);
+    }
     window->window()->close();
     if (auto* sub = window->parentWidget()) sub->close();
+    dropClosedWindows();
+    f.previewClosedMb = statusMb("VmRSS");
     closeScreen();
     dropClosedWindows();
     f.afterMb = statusMb("VmRSS");
@@ -153,24 +225,6 @@ QDate busiestMonth(const QString& path) {
     return QDate::fromString(month + u"-15"_qs, u"yyyy-MM-dd"_qs);
 }
 
-Figures journal(const QString& path) {
-    const QDate month = busiestMonth(path);
-    const int button = month.year() * 12 + month.month() - (2019 * 12 + 4);  // slipgen's year: 2019/4-
-    frm仕訳帳印刷* screen = nullptr;
-    return measure(
-        [&](Figures& figures) -> report::PreviewWindow* {
-            screen = new frm仕訳帳印刷;
-            screen->setDestroyOnUnload(true);
-            screen->showForm();
-            QApplication::processEvents();
-            QTest::mouseClick(screen->monthButton(button), Qt::LeftButton);
-            screen->sfプレビュー();
-            figures.report = screen->report();
-            return figures.report ? figures.report->previewWindow() : nullptr;
-        },
-        [&] { screen->unload(); });
-}
-
 // The preview window open now, wherever it was placed.
 report::PreviewWindow* openPreview() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -182,8 +236,27 @@ report::PreviewWindow* openPreview() {
     return nullptr;
 }
 
-// The slip search of the month of the most lines (the engine's run, before the span) printed from
-// the journal list: the month's lines grouped by month and slip, laid out and shown.
+Figures journal(const QString& path) {
+    const QDate month = busiestMonth(path);
+    const int button = month.year() * 12 + month.month() - (2019 * 12 + 4);  // slipgen's year: 2019/4-
+    frm仕訳帳印刷* screen = nullptr;
+    return measure(
+        {},
+        [&]() -> report::PreviewWindow* {
+            screen = new frm仕訳帳印刷;
+            screen->setDestroyOnUnload(true);
+            screen->showForm();
+            QApplication::processEvents();
+            QTest::mouseClick(screen->monthButton(button), Qt::LeftButton);
+            screen->sfプレビュー();
+            return openPreview();
+        },
+        [&] { screen->unload(); });
+}
+
+// The slip search of the month of the most lines (the engine's run and the journal list it opens
+// on its result, before the span), printed from the list's プレビュー: the month's lines grouped by
+// month and slip, laid out and shown.
 Figures slipSearch(const QString& path) {
     const QDate month = busiestMonth(path);
     udt伝票検索条件 = {};
@@ -191,24 +264,25 @@ Figures slipSearch(const QString& path) {
     udt伝票検索条件.貸借選択 = 1;
     udt伝票検索条件.日付From = vb::Variant::date(QDate(month.year(), month.month(), 1));
     udt伝票検索条件.日付To = vb::Variant::date(QDate(month.year(), month.month(), month.daysInMonth()));
-    CB伝票検索 engine;
-    engine.条件データ(1);
-    if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("slip search", r);
+    std::unique_ptr<frm仕訳帳> list;
     return measure(
-        [](Figures& figures) -> report::PreviewWindow* {
-            std::shared_ptr<ado::Recordset> rows;
-            if (const QString r = Report仕訳検索::sf仕訳検索データ(rows); !r.isEmpty()) fail("print data", r);
-            auto report = std::make_shared<Report仕訳検索>();
-            // The list's own margins, as its printer settings give them (the layout is 9,195 wide).
-            report->topMargin = report->bottomMargin = 567;
-            report->leftMargin = report->rightMargin = 850;
-            report->setDataSource(*rows);
-            report->refresh();
-            report->show();
-            figures.report = report.get();
-            return report->previewWindow();
+        [&] {
+            CB伝票検索 engine;
+            engine.条件データ(1);
+            if (const QString r = engine.sfデータ作成(); !r.isEmpty()) fail("slip search", r);
+            g仕訳帳呼出元 = 1;
+            list = std::make_unique<frm仕訳帳>();
+            list->set仕訳帳条件データ(1);
+            list->showForm();
         },
-        [] {});
+        [&]() -> report::PreviewWindow* {
+            QTest::keyClick(list->button(frm仕訳帳::kPreview), Qt::Key_Return);
+            return openPreview();
+        },
+        [&] {
+            list->unload();
+            list.reset();
+        });
 }
 
 // The main account with the most live lines of live slips.
@@ -235,7 +309,8 @@ Figures ledger(const QString& path) {
     g入力期間終了日 = g会社.会計期間終了日;
     frm帳面印刷* screen = nullptr;
     return measure(
-        [&](Figures&) -> report::PreviewWindow* {
+        {},
+        [&]() -> report::PreviewWindow* {
             open帳面印刷();
             screen = gfrm帳面印刷();
             QApplication::processEvents();
@@ -246,15 +321,194 @@ Figures ledger(const QString& path) {
         [&] { screen->unload(); });
 }
 
+void yearAsInputPeriod() {
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
+}
+
+// 試算表: the inquiry's 表示 over the year company-wide (the run), then the result's プレビュー.
+Figures trialBalance(const QString&) {
+    yearAsInputPeriod();
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    QApplication::processEvents();
+    inquiry->option(4)->Value(1);
+    frm試算表* result = nullptr;
+    return measure(
+        [&] {
+            inquiry->clicked(frm試算表問い合わせ::k表示);
+            result = inquiry->result();
+            if (!result) fail("trial balance", QStringLiteral("no result window"));
+        },
+        [&]() -> report::PreviewWindow* {
+            QTest::mouseClick(result->button(frm試算表::kプレビュー), Qt::LeftButton);
+            return openPreview();
+        },
+        [&] {
+            result->unload();
+            inquiry->unload();
+        });
+}
+
+// 決算書: 表示 runs the statements and shows their preview in one click.
+Figures statements(const QString&) {
+    auto* form = new frm決算書問い合わせ;
+    form->showForm();
+    QApplication::processEvents();
+    form->option(4)->Value(2);
+    form->option(1)->Value(2);
+    return measure(
+        {},
+        [&]() -> report::PreviewWindow* {
+            QTest::mouseClick(form->button(1), Qt::LeftButton);
+            return openPreview();
+        },
+        [&] {
+            form->unload();
+            delete form;
+        });
+}
+
+// The inquiry of two modes, shown, with the main accounts whose order passes the test chosen.
+frm問い合わせ* openInquiry(const QString& mode, const std::function<bool(int order)>& choose) {
+    yearAsInputPeriod();
+    auto* inquiry = new frm問い合わせ;
+    inquiry->キャプション(mode);
+    inquiry->showForm();
+    QApplication::processEvents();
+    forms::ListBox* accounts = inquiry->list(0);
+    int chosen = 0;
+    for (int i = 0; i < accounts->count(); ++i) {
+        const bool on = choose(accounts->itemData(i) % 10000);
+        accounts->item(i)->setSelected(on);
+        chosen += on;
+    }
+    if (chosen == 0) fail("inquiry", QStringLiteral("no account chosen"));
+    return inquiry;
+}
+
+// 推移表 (or 推移表貸借) of every main account: the inquiry's run, then the table's プレビュー.
+Figures transitionOf(bool debitCredit) {
+    frm問い合わせ* inquiry = openInquiry(frm問い合わせ::k推移表, [](int) { return true; });
+    frm推移表* table = nullptr;
+    constexpr int kPreview = 5;
+    return measure(
+        [&] {
+            QTest::mouseClick(inquiry->button(debitCredit ? 1 : 2), Qt::LeftButton);
+            table = frm推移表::shared();
+            if (!table->grid()->isVisible()) fail("transition", QStringLiteral("no table shown"));
+        },
+        [&]() -> report::PreviewWindow* {
+            QTest::mouseClick(table->button(kPreview), Qt::LeftButton);
+            return openPreview();
+        },
+        [&] {
+            table->unload();
+            inquiry->unload();
+            delete inquiry;
+        });
+}
+
+Figures transition(const QString&) { return transitionOf(false); }
+Figures debitCredit(const QString&) { return transitionOf(true); }
+
+// 相手科目集計表 of the account of the most lines over the year: 表示, then プレビュー.
+Figures counter(const QString& path) {
+    const int busiest = busiestAccount(path);
+    frm問い合わせ* inquiry =
+        openInquiry(frm問い合わせ::k相手科目, [busiest](int order) { return order == busiest; });
+    frm相手科目集計表* result = nullptr;
+    constexpr int kPreview = 5;
+    return measure(
+        [&] {
+            QTest::mouseClick(inquiry->button(2), Qt::LeftButton);
+            result = frm相手科目集計表::shared();
+            if (!result->grid()->isVisible()) fail("counter", QStringLiteral("no result shown"));
+        },
+        [&]() -> report::PreviewWindow* {
+            QTest::mouseClick(result->button(kPreview), Qt::LeftButton);
+            return openPreview();
+        },
+        [&] {
+            result->unload();
+            inquiry->unload();
+            delete inquiry;
+        });
+}
+
+// The date prompts of the notes and the letter answered with the dates proposed.
+class ProposedDates : public forms::InputBoxService {
+public:
+    QString show(const forms::InputBoxRequest& request) override { return request.defaultText; }
+};
+
+// The payables file of a company file: one expense and its payment of as many lines as the company
+// has lines / 10, made once per run.
+QString payablesOf(const QString& company) {
+    static QTemporaryDir folder;
+    static std::map<QString, QString> made;
+    if (auto found = made.find(company); found != made.end()) return found->second;
+    int lines = 0;
+    {
+        bench::Bare bare(company, SQLITE_OPEN_READONLY);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(bare.db, "SELECT count(*) FROM T_仕訳伝票明細", -1, &q, nullptr);
+        if (sqlite3_step(q) == SQLITE_ROW) lines = sqlite3_column_int(q, 0);
+        sqlite3_finalize(q);
+    }
+    const QString path = folder.filePath(QStringLiteral("payables-%1.mdb").arg(made.size()));
+    generatePayables(path, PayablesSize{1200, 4, 1, std::max(lines / 10, 1), 0}, 11);
+    return made[company] = path;
+}
+
+// The transaction screen of the mode as the main menu opens it, showing the payables file's one
+// record (the opening timed apart), then its 印刷 with the print choice (1 to 5; 0 in the expense
+// mode) and 耳印刷 (1 on, 2 off).
+Figures payables(const QString& company, const QString& mode, int choice, int16_t stub) {
+    g取引先MDBPath = payablesOf(company);
+    const auto previous = forms::setInputBoxService(std::make_shared<ProposedDates>());
+    QPointer<frm取引> screen;
+    Figures figures = measure(
+        [&] {
+            openTransactionScreen(mode, 1, true);
+            QApplication::processEvents();
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* found = dynamic_cast<frm取引*>(widget); found && found->isVisible()) screen = found;
+            if (!screen || screen->Form状態() != 1) fail("payables", QStringLiteral("no record shown"));
+            if (choice > 0) screen->printChoice()->setCurrentIndex(choice - 1);
+            screen->check(1)->Value(stub);
+        },
+        [&]() -> report::PreviewWindow* {
+            QTest::mouseClick(screen->toolbarButton(3), Qt::LeftButton, {}, QPoint(5, 5));
+            return openPreview();
+        },
+        [&] {
+            screen->setForm状態(1);
+            screen->unload();
+        });
+    forms::setInputBoxService(previous);
+    return figures;
+}
+
+Figures paySheet(const QString& path) { return payables(path, QStringLiteral("支払"), 1, 2); }
+Figures payNote(const QString& path) { return payables(path, QStringLiteral("支払"), 2, 2); }
+Figures payStub(const QString& path) { return payables(path, QStringLiteral("支払"), 2, 1); }
+Figures payLetter(const QString& path) { return payables(path, QStringLiteral("支払"), 3, 2); }
+Figures payReceipt(const QString& path) { return payables(path, QStringLiteral("支払"), 4, 2); }
+Figures payLabel(const QString& path) { return payables(path, QStringLiteral("支払"), 5, 2); }
+Figures expenseSheet(const QString& path) { return payables(path, QStringLiteral("費用"), 0, 2); }
+
 struct Case {
     const char* name;
     Figures (*run)(const QString& path);
 };
 
 const Case kCases[] = {
-    {"journal", journal},
-    {"slipsearch", slipSearch},
-    {"ledger", ledger},
+    {"journal", journal},         {"slipsearch", slipSearch}, {"ledger", ledger},
+    {"trial", trialBalance},      {"statements", statements}, {"transition", transition},
+    {"debitcredit", debitCredit}, {"counter", counter},       {"pay-sheet", paySheet},
+    {"pay-note", payNote},        {"pay-stub", payStub},      {"pay-letter", payLetter},
+    {"pay-receipt", payReceipt},  {"pay-label", payLabel},    {"expense-sheet", expenseSheet},
 };
 
 void openCompany(const QString& path) {
@@ -281,22 +535,26 @@ int main(int argc, char** argv) {
     bench::openLocal(QDir(dir.path()).filePath(u"local.mdb"_qs));
     const QString files[2] = {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])};
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    std::printf("%-10s %-6s %10s %10s %7s %9s %9s %9s %s\n", "report", "file", "first ms", "whole ms",
-                "pages", "peak MB", "before MB", "after MB", "progress");
+    std::printf("%-13s %-6s %8s %9s %9s %7s %8s %9s %9s %10s %9s %s\n", "report", "file", "run ms",
+                "first ms", "whole ms", "pages", "peak MB", "before MB", "run MB", "preview MB", "after MB",
+                "progress at ms");
     for (const Case& c : kCases) {
         if (!only.isEmpty() && only != QLatin1String(c.name)) continue;
         Figures figures[2];
         for (int i = 0; i < 2; ++i) {
             openCompany(files[i]);
+            gReport = c.name;
             figures[i] = c.run(files[i]);
             const Figures& f = figures[i];
-            std::printf("%-10s %-6s %10.0f %10.0f %7d %9.0f %9.0f %9.0f %s\n", c.name,
-                        i == 0 ? "small" : "large", f.firstMs, f.wholeMs, f.pages, f.peakMb, f.beforeMb,
-                        f.afterMb, f.progress ? "yes" : "no");
+            std::printf("%-13s %-6s %8.0f %9.0f %9.0f %7d %8.0f %9.0f %9.0f %10.0f %9.0f %s\n", c.name,
+                        i == 0 ? "small" : "large", f.runMs, f.firstMs, f.wholeMs, f.pages, f.peakMb,
+                        f.beforeMb, f.loadedMb, f.previewClosedMb, f.afterMb,
+                        f.progress ? qPrintable(QString::number(qRound(f.progressAtMs))) : "none");
             std::fflush(stdout);
         }
-        std::printf("%-10s ratio large/small: whole %.1f (target <= 12)\n", c.name,
-                    figures[1].wholeMs / figures[0].wholeMs);
+        std::printf("%-13s ratio large/small: whole %.1f, run and whole %.1f (target <= 12)\n", c.name,
+                    figures[1].wholeMs / figures[0].wholeMs,
+                    (figures[1].runMs + figures[1].wholeMs) / (figures[0].runMs + figures[0].wholeMs));
     }
     gRstForm位置.reset();
     gRstFormControl値.reset();

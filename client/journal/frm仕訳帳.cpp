@@ -1,6 +1,7 @@
 #include "client/journal/frm仕訳帳.h"
 
 #include <QFile>
+#include <utility>
 
 #include "client/context/M関数_会社.h"
 #include "client/context/M関数_書式.h"
@@ -28,6 +29,7 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/repeater/DataRepeater.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
@@ -95,7 +97,7 @@ frm仕訳帳::frm仕訳帳(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳::~frm仕訳帳() {
-    if (journalReport_) journalReport_->hide();
+    if (const auto report = journalReport_.lock()) report->hide();
     // The printer dialog lives on by itself: its closing reaches no screen that is gone.
     if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
@@ -300,7 +302,7 @@ void frm仕訳帳::formUnload(int16_t&) {
                !saved.isEmpty()) {
         showError(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     }
-    if (journalReport_) journalReport_->hide();
+    if (const auto report = journalReport_.lock()) report->hide();
     Out.raise();
 }
 
@@ -346,9 +348,12 @@ QString frm仕訳帳::sfLabel表示() {
 void frm仕訳帳::clicked(int index) {
     switch (index) {
         case 0:
-        case kPreview:
+        case kPreview: {
+            // The reading of the print data counts towards the second after which the progress shows.
+            const report::LayoutCommand command;
             if (preparePrint() && index == kPreview) preview();
             return;
+        }
         case 1:
             return writeData();
         case 2:
@@ -384,22 +389,28 @@ bool frm仕訳帳::preparePrint() {
 }
 
 void frm仕訳帳::preview() {
-    const auto& data = journalMode() ? journalPrint_ : ledgerPrint_;
+    // The print data were read for this print: the report keeps what it shows.
+    const std::shared_ptr<ado::Recordset> data =
+        std::exchange(journalMode() ? journalPrint_ : ledgerPrint_, {});
     if (!data || !data->isOpen() || data->recordCount() == 0) {
         unload();
         return;
     }
     try {
-        report::Report* report = nullptr;
+        std::shared_ptr<report::Report> report;
         if (journalMode()) {
-            if (!journalReport_) journalReport_ = std::make_shared<Report仕訳検索>();
-            report = journalReport_.get();
+            auto journal = journalReport_.lock();
+            if (!journal) journal = std::make_shared<Report仕訳検索>();
+            journalReport_ = journal;
+            report = journal;
         } else {
-            if (!ledgerReport_) ledgerReport_ = std::make_shared<Report帳面>();
-            ledgerReport_->set科目名(label(u"Label科目名"_qs)->text());
-            ledgerReport_->set会社名(g会社.会社名);
-            ledgerReport_->set税(label(u"Label税と個別"_qs)->text().left(2));
-            report = ledgerReport_.get();
+            auto ledger = ledgerReport_.lock();
+            if (!ledger) ledger = std::make_shared<Report帳面>();
+            ledgerReport_ = ledger;
+            ledger->set科目名(label(u"Label科目名"_qs)->text());
+            ledger->set会社名(g会社.会社名);
+            ledger->set税(label(u"Label税と個別"_qs)->text().left(2));
+            report = ledger;
         }
         report->hide();
         report->topMargin = journalMode() ? printer_.Topマージン : Report帳面::kTopMargin;

@@ -67,8 +67,9 @@ public:
     garvent::ControlCmdButton* button(int index) const { return buttons_[index]; }
     forms::Label* label(const QString& name) const;
     CB仕訳帳* business() const { return business_.get(); }
-    Report仕訳検索* journalReport() const { return journalReport_.get(); }
-    Report帳面* ledgerReport() const { return ledgerReport_.get(); }
+    // The report of the preview open now; nullptr when none is open.
+    Report仕訳検索* journalReport() const { return journalReport_.lock().get(); }
+    Report帳面* ledgerReport() const { return ledgerReport_.lock().get(); }
     frmCSV* viewer() const;
     frmプリンタの設定* printerDialog() const;
     const std::shared_ptr<ado::Recordset>& ledgerPrintData() const { return ledgerPrint_; }
@@ -112,8 +113,9 @@ private:
     bool activated_ = false;
     std::shared_ptr<ado::Recordset> journalPrint_;
     std::shared_ptr<ado::Recordset> ledgerPrint_;
-    std::shared_ptr<Report仕訳検索> journalReport_;
-    std::shared_ptr<Report帳面> ledgerReport_;
+    // A report lives as long as its preview: closing the preview lets its rows and pages go.
+    std::weak_ptr<Report仕訳検索> journalReport_;
+    std::weak_ptr<Report帳面> ledgerReport_;
     QPointer<frmCSV> viewer_;
     QPointer<frmプリンタの設定> printerDialog_;
 };

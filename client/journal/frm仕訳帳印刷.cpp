@@ -17,6 +17,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PrinterSetup.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Convert.h"
@@ -179,6 +180,8 @@ void frm仕訳帳印刷::sfプレビュー() {
         return;
     }
     if (vb::CDbl(to) > vb::CDbl(g会社.会計期間終了日)) to = g会社.会計期間終了日;
+    // The reading of the month's slips counts towards the second after which the progress shows.
+    const report::LayoutCommand command;
     forms::setMousePointer(forms::pointer::Hourglass);
     std::shared_ptr<ado::Recordset> rst;
     const QString result = Report仕訳日記帳::sfRst印刷データ設定(from, to, rst);

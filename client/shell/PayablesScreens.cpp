@@ -75,10 +75,7 @@ void openTransactionScreen(const QString& mode, int32_t operatorID, bool mayPost
     screen->setDestroyOnUnload(true);
     screen->setキャプション(mode);
     screen->setOperator(operatorID, mayPost);
-    // The screen keeps the last report it showed.
-    auto shown = std::make_shared<std::shared_ptr<report::Report>>();
-    screen->setPrintCommand([screen, shown] {
-        if (std::shared_ptr<report::Report> report = print取引(*screen)) *shown = std::move(report);
-    });
+    // A report lives as long as its preview: closing the preview lets its rows and pages go.
+    screen->setPrintCommand([screen] { print取引(*screen); });
     screen->showForm();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <unordered_set>
 
 #include "runtime/ado/ChapterSource.h"
@@ -41,6 +42,15 @@ bool keyOf(const std::vector<vb::Variant>& values, const std::vector<int>& colum
 
 bool keyOf(const Row& row, const std::vector<int>& columns, QString& key) {
     return keyOf(row.values, columns, key);
+}
+
+// Adds the value to the numbers when it is a whole number (of a number type); false when it is not.
+bool addWholeNumber(std::vector<int64_t>& numbers, const vb::Variant& value) {
+    if (!value.isNumber()) return false;
+    const double number = vb::CDbl(value);
+    if (number != std::trunc(number) || std::abs(number) > 9e15) return false;
+    numbers.push_back(int64_t(number));
+    return true;
 }
 
 class RelatedRows : public ChapterSource {
@@ -89,12 +99,19 @@ int columnOf(const RowStore& store, const QString& name) {
 RowFilter relatedTo(const RowStore& parents, const std::vector<int>& parentColumns,
                     const ShapeCommand::Append& append) {
     auto keys = std::make_shared<QSet<QString>>();
+    // The parents' whole-number keys of a relation of one column: the read of the child rows is
+    // narrowed to them in the file.
+    std::optional<std::vector<int64_t>> numbers;
+    if (parentColumns.size() == 1) numbers.emplace();
     for (const auto& row : parents.rows()) {
         QString key;
-        if (keyOf(*row, parentColumns, key)) keys->insert(key);
+        if (!keyOf(*row, parentColumns, key)) continue;
+        keys->insert(key);
+        if (numbers && !addWholeNumber(*numbers, row->values[size_t(parentColumns[0])])) numbers.reset();
     }
     RowFilter filter;
     for (const auto& relation : append.relations) filter.columns << relation.second;
+    filter.wholeNumbers = std::move(numbers);
     filter.keeps = [keys](const std::vector<vb::Variant>& row, const std::vector<int>& columns) {
         QString key;
         return keyOf(row, columns, key) && keys->contains(key);

@@ -357,6 +357,35 @@ std::vector<int> filteredColumns(const std::vector<Column>& columns, const RowFi
     return indexes;
 }
 
+bool holdsWholeNumbers(const Column& column) {
+    if (column.computed) return false;
+    switch (column.def.type) {
+        case adTinyInt:
+        case adUnsignedTinyInt:
+        case adSmallInt:
+        case adInteger:
+        case adBigInt:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The rows of the statement the filter can keep, asked of the file, when the filter names the whole
+// numbers its one column must hold and that column reads a whole-number table column; else none.
+std::optional<jet::Query> narrowedQuery(jet::Database& db, const jet::ParameterizedTranslation& translated,
+                                        const jet::Query& whole, const std::vector<Column>& columns,
+                                        const std::vector<int>& tested, const RowFilter& filter) {
+    if (!filter.wholeNumbers || tested.size() != 1 || !holdsWholeNumbers(columns[size_t(tested[0])]))
+        return std::nullopt;
+    jet::Query narrowed = db.queryWhereIn(translated, whole.columnName(tested[0]), *filter.wholeNumbers);
+    // The narrowing reads the statement's own columns; one that would not is not used.
+    if (narrowed.columnCount() != whole.columnCount()) return std::nullopt;
+    for (int c = 0; c < whole.columnCount(); ++c)
+        if (narrowed.columnName(c) != whole.columnName(c)) return std::nullopt;
+    return narrowed;
+}
+
 void dropFiltered(const std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
                   const RowFilter& filter) {
     const std::vector<int> tested = filteredColumns(columns, filter);
@@ -390,6 +419,10 @@ std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
     const std::vector<int> tested = filter ? filteredColumns(columns, *filter) : std::vector<int>();
     const bool testWhileReading = filter && std::none_of(tested.begin(), tested.end(),
                                                          [&](int c) { return columns[size_t(c)].computed; });
+    if (filter)
+        if (std::optional<jet::Query> narrowed =
+                narrowedQuery(db, translated, query, columns, tested, *filter))
+            query = std::move(*narrowed);
     // A row the filter drops has only its tested columns read.
     std::vector<vb::Variant> probe(testWhileReading ? columns.size() : 0);
     while (query.next()) {

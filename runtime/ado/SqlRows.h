@@ -28,6 +28,10 @@ std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connect
 struct RowFilter {
     QStringList columns;
     std::function<bool(const std::vector<vb::Variant>& row, const std::vector<int>& columns)> keeps;
+    // When given (a filter of one column): the test keeps no row whose column holds none of these
+    // whole numbers, so a read whose column is a whole-number table column asks the file for those
+    // rows only (Database::queryWhereIn) before it tests them.
+    std::optional<std::vector<int64_t>> wholeNumbers;
 };
 std::shared_ptr<RowStore> readSqlRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
                                       const RowFilter& filter);

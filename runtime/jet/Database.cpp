@@ -253,6 +253,25 @@ Query Database::query(const ParameterizedTranslation& translated) {
     return Query(shared_, nullptr);
 }
 
+Query Database::queryWhereIn(const ParameterizedTranslation& translated, const QString& column,
+                             const std::vector<int64_t>& numbers) {
+    if (translated.translation->kind != Translation::Kind::Query)
+        raise(err::kFailed, u"選択クエリではありません。"_qs);
+    QString list = QStringLiteral("[");
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) list += u',';
+        list += QString::number(numbers[i]);
+    }
+    list += u']';
+    // The statement's own ORDER BY stays in force: the narrowing query adds no order of its own.
+    const QString sql =
+        QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" IN (SELECT value FROM json_each(@jet_in))")
+            .arg(translated.translation->sql, QString(column).replace(u'"', QStringLiteral("\"\"")));
+    LiteralValues values = translated.values;
+    values.emplace_back(QByteArrayLiteral("@jet_in"), vb::Variant(list));
+    return queryBound(sql, values);
+}
+
 Query Database::queryBound(const QString& sqliteSql, const LiteralValues& values) {
     Query q = queryTranslated(sqliteSql);
     int expected = 0;

@@ -71,6 +71,11 @@ public:
     Query query(const QString& jetSql);
     // The same for a statement translateWithoutLiterals() has translated.
     Query query(const ParameterizedTranslation& translated);
+    // The rows of such a SELECT whose result column of that name holds one of the whole numbers,
+    // in the statement's own order: the file is asked for those rows only, so a few rows of a large
+    // table are found by the table's index on the column instead of reading and sorting them all.
+    Query queryWhereIn(const ParameterizedTranslation& translated, const QString& column,
+                       const std::vector<int64_t>& numbers);
 
     // SQLite's own dialect, untranslated (the runtime's own statements and tests).
     void executeNative(const QString& sqliteSql);

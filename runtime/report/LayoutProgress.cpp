@@ -1,5 +1,7 @@
 #include "runtime/report/LayoutProgress.h"
 
+#include <optional>
+
 #include "runtime/vb/Clock.h"
 
 namespace report {
@@ -9,6 +11,12 @@ namespace {
 LayoutProgressMaker& maker() {
     static LayoutProgressMaker make;
     return make;
+}
+
+// The start of the LayoutCommand open; none when there is none.
+std::optional<QDateTime>& commandStart() {
+    static std::optional<QDateTime> start;
+    return start;
 }
 
 constexpr qint64 kQuietMs = 1000;
@@ -21,7 +29,16 @@ constexpr int kCallsPerLook = 16;
 
 void setLayoutProgress(LayoutProgressMaker make) { maker() = std::move(make); }
 
-LongLayoutWatch::LongLayoutWatch(QString caption) : caption_(std::move(caption)), start_(vb::Clock::now()) {}
+LayoutCommand::LayoutCommand() : outermost_(!commandStart()) {
+    if (outermost_) commandStart() = vb::Clock::now();
+}
+
+LayoutCommand::~LayoutCommand() {
+    if (outermost_) commandStart().reset();
+}
+
+LongLayoutWatch::LongLayoutWatch(QString caption)
+    : caption_(std::move(caption)), start_(commandStart().value_or(vb::Clock::now())) {}
 
 bool LongLayoutWatch::operator()(double fraction) {
     if (++calls_ % kCallsPerLook != 0) return true;

@@ -21,8 +21,23 @@ public:
 using LayoutProgressMaker = std::function<std::unique_ptr<LayoutProgress>(const QString& caption)>;
 void setLayoutProgress(LayoutProgressMaker make);
 
-// The watch of one layout: quiet for its first second (by vb::Clock), then the progress the program
-// set, made once.
+// The operator's command that reads a report's rows and then lays the report out (a screen's
+// プレビュー or 印刷), open for the command's length: a layout inside it counts its quiet second from
+// the command's start, so that a long reading of the rows before the layout counts as well. Opened
+// inside another, it keeps the outer one's start.
+class LayoutCommand {
+public:
+    LayoutCommand();
+    ~LayoutCommand();
+    LayoutCommand(const LayoutCommand&) = delete;
+    LayoutCommand& operator=(const LayoutCommand&) = delete;
+
+private:
+    bool outermost_ = false;
+};
+
+// The watch of one layout: quiet for its first second (by vb::Clock) from its start or from the
+// start of the LayoutCommand open, then the progress the program set, made once.
 class LongLayoutWatch {
 public:
     explicit LongLayoutWatch(QString caption);

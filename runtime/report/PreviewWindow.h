@@ -36,6 +36,8 @@ public:
     void present();
     void conceal();
 
+    // The report shown; nullptr once the window has let it go.
+    Report* report() const { return report_.get(); }
     int currentPage() const { return page_; }
     int pageCount() const;
     void showPage(int index);

@@ -26,6 +26,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PageGeometry.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
@@ -190,6 +191,9 @@ std::shared_ptr<report::Report> print(frm取引& form) {
         shown = makePaymentForm(form, choice);
     }
     if (!shown) return nullptr;
+    // From here on (the dates asked), the reading of the rows counts towards the second after which
+    // the progress shows.
+    const report::LayoutCommand command;
     std::shared_ptr<ado::Recordset> labels;
     if (choice == 5)
         if (const QString r = sfRst宛名印刷データ設定(*named, labels); !r.isEmpty()) throw Stop{r};

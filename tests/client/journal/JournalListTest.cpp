@@ -25,6 +25,7 @@
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/repeater/Records.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PreviewWindow.h"
 #include "support/widgets/Screenshot.h"
 #include "tests/runtime/report/PdfText.h"
 
@@ -387,6 +388,13 @@ TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
     EXPECT_EQ(form->journalReport()->leftMargin, 500);
     EXPECT_EQ(form->journalReport()->topMargin, 360);
     EXPECT_EQ(form->journalReport()->pageCount(), 2);  // June and July
+    // Closed, the preview lets its report (and the rows it holds) go.
+    report::PreviewWindow* preview = form->journalReport()->previewWindow();
+    ASSERT_NE(preview, nullptr);
+    (preview->parentWidget() ? preview->parentWidget() : static_cast<QWidget*>(preview))->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->journalReport(), nullptr);
     form->unload();
     setPrinterCatalog(nullptr);
     report::setCurrentPrinter({});

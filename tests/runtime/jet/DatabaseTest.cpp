@@ -11,6 +11,7 @@
 
 #include "JetTestSupport.h"
 #include "runtime/jet/JetError.h"
+#include "runtime/jet/LiteralParameters.h"
 #include "runtime/jet/WorkFile.h"
 
 namespace {
@@ -495,6 +496,43 @@ TEST_F(DatabaseTest, FoldsKeepTheLogShortAndEndWithTheFile) {
     jet::Query check = db.queryNative(u"PRAGMA integrity_check"_qs);
     ASSERT_TRUE(check.next());
     EXPECT_EQ(vb::CStr(check.value(0)), u"ok"_qs);
+}
+
+// The rows of a statement narrowed to those whose column holds one of some whole numbers: the
+// statement's own order, its values read as the whole statement reads them, its taken-out literals
+// still bound; no number gives no row, and a statement that is no SELECT is refused.
+TEST_F(DatabaseTest, AStatementNarrowedToSomeNumbersKeepsItsOrderAndValues) {
+    jet::Database db = createDb();
+    db.execute(u"CREATE TABLE 明細 (ID LONG, 順番 LONG, 金額 CURRENCY, 日付 DATETIME, 削除 SHORT)"_qs);
+    db.execute(u"CREATE INDEX 明細ID ON 明細 (ID)"_qs);
+    for (int i = 1; i <= 9; ++i)
+        db.execute(
+            u"INSERT INTO 明細 VALUES (%1, %2, %3.5, #2024/%2/%3#, %4)"_qs.arg(i % 4).arg(10 - i).arg(i).arg(
+                i == 5 ? 1 : 2));
+    const QString sql =
+        u"SELECT 明細.ID AS 伝票ID, 明細.順番, 明細.金額, 明細.日付 FROM 明細 WHERE 明細.削除 = 2 "
+        u"ORDER BY 明細.順番"_qs;
+    const auto read = [&](const std::vector<int64_t>& numbers) {
+        jet::Query q = db.queryWhereIn(jet::translateWithoutLiterals(sql), u"伝票ID"_qs, numbers);
+        QStringList out;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.columnCount(); ++i) values << jettest::show(q.value(i));
+            out << values.join(u'|');
+        }
+        return out;
+    };
+    QStringList whole;
+    for (const QString& row : rows(db, sql))
+        if (row.startsWith(u"1|"_qs) || row.startsWith(u"3|"_qs)) whole << row;
+    EXPECT_EQ(whole.size(), 4);  // the line of 5 (ID 1) is deleted
+    EXPECT_EQ(read({3, 1, 7}), whole);
+    EXPECT_EQ(read({}), QStringList());
+    EXPECT_EQ(errorOf([&] {
+                  db.queryWhereIn(jet::translateWithoutLiterals(u"UPDATE 明細 SET 順番 = 1"_qs), u"ID"_qs,
+                                  {1});
+              }),
+              jet::err::kFailed);
 }
 
 }  // namespace

@@ -101,6 +101,37 @@ TEST_F(LayoutProgressTest, ALongLayoutTellsItsProgressAfterASecondAndRunsToItsEn
     report->previewWindow()->parentWidget()->close();
 }
 
+// Inside the operator's command, the second counts from the command's start: after a reading of the
+// rows of 0.9 s, a layout of 0.3 s shows the progress once the command has run a second, and a
+// command of the same layout alone shows none. Cancelled there, it stops.
+TEST_F(LayoutProgressTest, TheSecondCountsFromTheCommandThatReadTheRows) {
+    const struct {
+        int readingMs;
+        bool shown;
+    } cases[] = {{900, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.readingMs);
+        told_ = {};
+        told_.stopAt = 2;
+        report::LayoutCommand command;
+        vb::Clock::setFixed(vb::Clock::now().addMSecs(c.readingMs));
+        auto report = slowReport(100, 3);
+        report->refresh();
+        EXPECT_EQ(!told_.captions.isEmpty(), c.shown);
+        EXPECT_EQ(report->cancelled(), c.shown);
+        if (c.shown) {
+            ASSERT_FALSE(told_.fractions.empty());
+            EXPECT_LE(told_.fractions.front(), 0.5) << "told as soon as the second is up";
+        }
+    }
+    // The command over, a layout counts its second from its own start again.
+    told_ = {};
+    vb::Clock::setFixed(vb::Clock::now().addMSecs(5000));
+    auto report = slowReport(100, 3);
+    report->refresh();
+    EXPECT_TRUE(told_.captions.isEmpty());
+}
+
 TEST_F(LayoutProgressTest, ACancelledLayoutLeavesNoPagesAndShowsNoPreview) {
     auto report = slowReport(600, 10);
     told_.stopAt = 3;
