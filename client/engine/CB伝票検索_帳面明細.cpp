@@ -151,6 +151,25 @@ QString periodLines(const QStringList& wanted = {}) {
         .arg(columns.join(QStringLiteral(", ")), from, lines.live());
 }
 
+// The lines with those of their masters a condition text names (T_部門.順番, T_副科目_1.主副コード
+// ...) joined under the names it gives them: a count of the lines the condition finds reads the
+// accounts' index and the lines alone when it names none.
+QString linesWithMastersNamed(const QString& condition) {
+    const std::pair<const char16_t*, const char16_t*> masters[] = {
+        {u"T_主科目", u"T_主科目 ON T_仕訳伝票明細.借方主科目ID = T_主科目.主科目ID"},
+        {u"T_主科目_1", u"T_主科目 AS T_主科目_1 ON T_仕訳伝票明細.貸方主科目ID = T_主科目_1.主科目ID"},
+        {u"T_副科目", u"T_副科目 ON T_仕訳伝票明細.借方副科目ID = T_副科目.副科目ID"},
+        {u"T_副科目_1", u"T_副科目 AS T_副科目_1 ON T_仕訳伝票明細.貸方副科目ID = T_副科目_1.副科目ID"},
+        {u"T_部門", u"T_部門 ON T_仕訳伝票明細.借方部門ID = T_部門.ID"},
+        {u"T_部門_1", u"T_部門 AS T_部門_1 ON T_仕訳伝票明細.貸方部門ID = T_部門_1.ID"},
+    };
+    QString from = QStringLiteral("T_仕訳伝票明細");
+    for (const auto& [alias, join] : masters)
+        if (condition.contains(QString::fromUtf16(alias) + u'.'))
+            from = QStringLiteral("(%1) LEFT JOIN %2").arg(from, QString::fromUtf16(join));
+    return from;
+}
+
 // A condition text without the " and " it may end with, so that it can be joined by AND.
 QString withoutTrailingAnd(QString text) {
     text = text.trimmed();
@@ -174,7 +193,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
         const auto indexed = [&](const QString& condition) {
             return *byAccount ? condition : byDateIndex(condition);
         };
-        QString source;
+        QString source, counted;
         if (r.個別表示 != 1) {
             source = periodLines(entryRowColumns(税抜税込名)) +
                      QStringLiteral(" AND (%1)").arg(indexed(仕訳Where()));
@@ -195,15 +214,18 @@ QString CB伝票検索::sf帳面_5データの取得() {
                           "LEFT JOIN "
                           "T_部門 ON T_仕訳伝票明細.借方部門ID = T_部門.ID) LEFT JOIN T_部門 AS T_部門_1 ON "
                           "T_仕訳伝票明細.貸方部門ID = T_部門_1.ID");
-            // The lines a side's condition finds, with the test of the side's class (N税込).
+            // The lines a side's condition finds, with the test of the side's class (N税込) when
+            // one is given.
             auto found = [&](const QString& test) {
                 QStringList sides;
-                if (!条件文_借方.isEmpty())
-                    sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.借方N税込,0)%2)")
-                                 .arg(indexed(条件文_借方), test);
-                if (!条件文_貸方.isEmpty())
-                    sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.貸方N税込,0)%2)")
-                                 .arg(indexed(条件文_貸方), test);
+                const auto side = [&](const QString& condition, const QString& word) {
+                    if (condition.isEmpty()) return;
+                    sides << (test.isEmpty() ? QStringLiteral("(%1)").arg(indexed(condition))
+                                             : QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.%2N税込,0)%3)")
+                                                   .arg(indexed(condition), word, test));
+                };
+                side(条件文_借方, QStringLiteral("借方"));
+                side(条件文_貸方, QStringLiteral("貸方"));
                 return sides.isEmpty() ? QStringLiteral("1=0") : sides.join(QStringLiteral(" OR "));
             };
             // A line the ledger's account stands in on its own (a line without group data is shown
@@ -225,12 +247,20 @@ QString CB伝票検索::sf帳面_5データの取得() {
                          "Q_仕訳データ.* FROM (%1 AND IIf(%2,0,1)=1) AS Q_仕訳データ INNER JOIN (%4) AS %5 "
                          "ON Q_仕訳データ.ID = %5.ID AND Q_仕訳データ.グループ順番 = %5.グループ順番%3")
                          .arg(periodLines(), own, 条件文_相手, groups, alias);
+            // The live lines the conditions find, counted through the accounts' (or the dates')
+            // index alone, are about as many as the rows: the lines of the account's own and its
+            // groups' lines on the account (the groups' other lines and the lines of deleted slips
+            // aside).
+            const QString onAccount = found(QString());
+            counted =
+                QStringLiteral("SELECT T_仕訳伝票明細.明細ID FROM %1 WHERE T_仕訳伝票明細.削除=2 AND (%2)")
+                    .arg(linesWithMastersNamed(onAccount), onAccount);
         }
         if (!source.isEmpty()) {
             // The lines shown one by one take the keyed copies without a count.
             const QString copied =
                 sf仕訳DataCopy(local, kDestination, source, kKeyedMasters,
-                               r.個別表示 == 1 ? KeyedCopies::Always : KeyedCopies::WhenMany);
+                               r.個別表示 == 1 ? KeyedCopies::Always : KeyedCopies::WhenMany, counted);
             if (copied == kCancel) return copied;
             // A copy that failed is reported as the failure it is, not as the operator's cancel.
             if (!copied.isEmpty() && copied != kEmpty)

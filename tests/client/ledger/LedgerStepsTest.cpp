@@ -201,7 +201,8 @@ TEST_F(LedgerStepsTest, CounterEntriesOneByOneOfOneSide) {
 // 個別表示 of a group that both parts of the period's lines find: 現金 500 stands alone against
 // 売上高 500 (class 3), and in the same group 現金 100 / 雑収入 100 is a 1:1 line of 現金's own.
 // That line shows as 現金's own debit and as a counter entry of the group beside 売上高 500, the
-// line copied once: 借方 100 + 100 + 500 in the month beside 10 August's credit of 44,000.
+// line copied once: 借方 100 + 100 + 500 in the month beside 10 August's credit of 44,000. The copy
+// window counts the lines on 現金 alone.
 TEST_F(LedgerStepsTest, CounterEntriesOneByOneOfAGroupWithAnOwnLine) {
     goldco.execute(
         u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (30, 3, 3, #2024/08/22#, 2)"_qs);
@@ -219,11 +220,17 @@ TEST_F(LedgerStepsTest, CounterEntriesOneByOneOfAGroupWithAnOwnLine) {
         insert.arg(debit + u", "_qs + credit, u"2"_qs,
                    u"1, 1, 1, 100, 100, 100, 0, 1, 1, 106, 106, 1, 1, 100, 100, 100, 0, 1, 1, 1"_qs));
     goldco.execute(insert.arg(credit, u"3"_qs, u"67, 1, 1, 500, 500, 500, 0, 2, 2, 1"_qs));
+    // A deleted line of 現金 that the run leaves out.
+    entry({31, "2024/08/23", 1, 1, 106, 1, 700, 1});
     検索条件DataType r = august(100, 100);
     r.個別表示 = 1;
     r.税抜税込 = 2;
+    bar.countRows = true;
     ASSERT_EQ(runLedger(r), QString());
     EXPECT_EQ(count(u"ID = 30"_qs, u"T_帳面データ"_qs), 3);
+    // The copy window's count is of the live lines on 現金: 10 August's and the two of the group
+    // (the group's 売上高 line, copied as well, is not counted).
+    EXPECT_EQ(bar.counts, std::vector<int32_t>{3});
     std::vector<std::pair<QString, double>> entries;
     for (const 帳面行& row : rows(u"ID = 30 AND 主科目の順番 = 100"_qs)) {
         EXPECT_EQ(row.貸方, 0);
