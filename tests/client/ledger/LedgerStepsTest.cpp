@@ -150,9 +150,13 @@ TEST_F(LedgerStepsTest, NoTaxInSubAccountRuns) {
     // From May: the two lines of 甲商事 and no tax line of the sales among them.
     r.日付From = vb::Variant::date(QDate(2024, 5, 1));
     ASSERT_EQ(runLedger(r, 3, &engine), QString());
-    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs),
-              (std::vector<帳面行>{{0, u"05/15"_qs, {}, 220000, 0, 250000},
-                                   {0, u"07/25"_qs, {}, 0, 220000, 30000}}));
+    const std::vector<帳面行> twoLines = {{0, u"05/15"_qs, {}, 220000, 0, 250000},
+                                          {0, u"07/25"_qs, {}, 0, 220000, 30000}};
+    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs), twoLines);
+    // Entries one by one: the same two lines, found through the sub-accounts' conditions.
+    r.個別表示 = 1;
+    ASSERT_EQ(runLedger(r, 3, &engine), QString());
+    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs), twoLines);
 }
 
 // 個別表示: the 300 of 現金 standing alone shows as its counter entries, 100 against 売上高 and 200
