@@ -110,11 +110,15 @@ public:
     // `keyed` names the tables the query joins by their key (jet::Database::copyRows); they are read
     // through keyed copies when the query gives at least 200 rows, or always when `when` says so.
     // Rows counted for that choice and found to be none are not copied at all ("RecordSet is
-    // Empty" at once): the company file is then not attached to the local handle.
+    // Empty" at once): the company file is then not attached to the local handle. The fraction
+    // done the progress window shows is of the query's rows counted, or of the rows of
+    // `countedRows` when one is given: a query of about as many rows that costs a fraction of the
+    // source's own (counting a source of a million lines would read them all a second time while
+    // the window stands still).
     enum class KeyedCopies { WhenMany, Always };
     QString sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
                            const std::vector<std::pair<QString, QString>>& keyed = {},
-                           KeyedCopies when = KeyedCopies::WhenMany);
+                           KeyedCopies when = KeyedCopies::WhenMany, const QString& countedRows = {});
 
     // The clauses of the trial balance and the statements (Jet text over the slip lines and the
     // journal work table, dates and numbers from checked values), and the departments of the run.

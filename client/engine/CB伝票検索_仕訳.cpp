@@ -280,7 +280,8 @@ int32_t companyRowCount(const QString& sourceSql, const std::vector<vb::Variant>
 }  // namespace
 
 QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& table, const QString& sourceSql,
-                                   const std::vector<std::pair<QString, QString>>& keyed, KeyedCopies when) {
+                                   const std::vector<std::pair<QString, QString>>& keyed, KeyedCopies when,
+                                   const QString& countedRows) {
     const QString name = QStringLiteral("sf仕訳DataCopy ");
     return vb::trap(name, [&]() -> QString {
         std::vector<vb::Variant> parameters;
@@ -303,7 +304,9 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         }
         // With a window: the rows are counted, on a connection of their own, when the window first
         // shows the fraction done (a short copy ends before and needs no count).
-        progress->copyStarted([&]() -> int32_t { return companyRowCount(sourceSql, parameters); });
+        progress->copyStarted([&]() -> int32_t {
+            return companyRowCount(countedRows.isEmpty() ? sourceSql : countedRows, parameters);
+        });
         struct WindowClose {
             I進捗* p;
             ~WindowClose() { p->copyEnded(); }

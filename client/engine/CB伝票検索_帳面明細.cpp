@@ -151,6 +151,25 @@ QString periodLines(const QStringList& wanted = {}) {
         .arg(columns.join(QStringLiteral(", ")), from, lines.live());
 }
 
+// The lines with those of their masters a condition text names (T_部門.順番, T_副科目_1.主副コード
+// ...) joined under the names it gives them: a count of the lines the condition finds reads the
+// accounts' index and the lines alone when it names none.
+QString linesWithMastersNamed(const QString& condition) {
+    const std::pair<const char16_t*, const char16_t*> masters[] = {
+        {u"T_主科目", u"T_主科目 ON T_仕訳伝票明細.借方主科目ID = T_主科目.主科目ID"},
+        {u"T_主科目_1", u"T_主科目 AS T_主科目_1 ON T_仕訳伝票明細.貸方主科目ID = T_主科目_1.主科目ID"},
+        {u"T_副科目", u"T_副科目 ON T_仕訳伝票明細.借方副科目ID = T_副科目.副科目ID"},
+        {u"T_副科目_1", u"T_副科目 AS T_副科目_1 ON T_仕訳伝票明細.貸方副科目ID = T_副科目_1.副科目ID"},
+        {u"T_部門", u"T_部門 ON T_仕訳伝票明細.借方部門ID = T_部門.ID"},
+        {u"T_部門_1", u"T_部門 AS T_部門_1 ON T_仕訳伝票明細.貸方部門ID = T_部門_1.ID"},
+    };
+    QString from = QStringLiteral("T_仕訳伝票明細");
+    for (const auto& [alias, join] : masters)
+        if (condition.contains(QString::fromUtf16(alias) + u'.'))
+            from = QStringLiteral("(%1) LEFT JOIN %2").arg(from, QString::fromUtf16(join));
+    return from;
+}
+
 // A condition text without the " and " it may end with, so that it can be joined by AND.
 QString withoutTrailingAnd(QString text) {
     text = text.trimmed();
@@ -174,7 +193,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
         const auto indexed = [&](const QString& condition) {
             return *byAccount ? condition : byDateIndex(condition);
         };
-        QString source;
+        QString source, counted;
         if (r.個別表示 != 1) {
             source = periodLines(entryRowColumns(税抜税込名)) +
                      QStringLiteral(" AND (%1)").arg(indexed(仕訳Where()));
@@ -195,43 +214,53 @@ QString CB伝票検索::sf帳面_5データの取得() {
                           "LEFT JOIN "
                           "T_部門 ON T_仕訳伝票明細.借方部門ID = T_部門.ID) LEFT JOIN T_部門 AS T_部門_1 ON "
                           "T_仕訳伝票明細.貸方部門ID = T_部門_1.ID");
-            // A line without group data is shown on its own (as a line of class 1 would be).
-            // Each part joins the lines to the IDs its filter finds; UNION drops the lines both find.
-            // A side the run does not ask for (貸借選択 2 or 3) has no condition and finds nothing.
-            auto part = [&](const QString& columns, const QString& test, const QString& alias,
-                            const QString& on) {
+            // The lines a side's condition finds, with the test of the side's class (N税込) when
+            // one is given.
+            auto found = [&](const QString& test) {
                 QStringList sides;
-                if (!条件文_借方.isEmpty())
-                    sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.借方N税込,0)%2)")
-                                 .arg(indexed(条件文_借方), test);
-                if (!条件文_貸方.isEmpty())
-                    sides << QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.貸方N税込,0)%2)")
-                                 .arg(indexed(条件文_貸方), test);
-                return QStringLiteral(
-                           "SELECT Q_仕訳データ.* FROM (%1) AS Q_仕訳データ INNER JOIN (SELECT DISTINCT %2 "
-                           "FROM %3 WHERE %4) AS %5 ON %6%7")
-                    .arg(periodLines(), columns, joins,
-                         sides.isEmpty() ? QStringLiteral("1=0") : sides.join(QStringLiteral(" OR ")), alias,
-                         on.arg(alias), 条件文_相手);
+                const auto side = [&](const QString& condition, const QString& word) {
+                    if (condition.isEmpty()) return;
+                    sides << (test.isEmpty() ? QStringLiteral("(%1)").arg(indexed(condition))
+                                             : QStringLiteral("((%1) AND Nz(T_仕訳伝票明細.%2N税込,0)%3)")
+                                                   .arg(indexed(condition), word, test));
+                };
+                side(条件文_借方, QStringLiteral("借方"));
+                side(条件文_貸方, QStringLiteral("貸方"));
+                return sides.isEmpty() ? QStringLiteral("1=0") : sides.join(QStringLiteral(" OR "));
             };
-            // A line without group data is shown on its own, as a line of class 1 would be.
-            source =
-                part(QStringLiteral("T_仕訳伝票明細.ID, T_仕訳伝票明細.明細ID"), QStringLiteral("<>3"),
-                     sub ? QStringLiteral("Q_帳面相手副科目税込Sub1") : QStringLiteral("Q_帳面相手税込sub01"),
-                     QStringLiteral("Q_仕訳データ.ID = %1.ID AND Q_仕訳データ.明細ID = %1.明細ID")) +
-                QStringLiteral(" UNION ") +
-                part(QStringLiteral("T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番"), QStringLiteral("=3"),
-                     sub ? QStringLiteral("Q_帳面相手副科目税込Sub2") : QStringLiteral("Q_帳面相手税込sub02"),
-                     QStringLiteral(
-                         "Q_仕訳データ.ID = %1.ID AND Q_仕訳データ.グループ順番 = %1.グループ順番"));
+            // A line the ledger's account stands in on its own (a line without group data is shown
+            // on its own, as a line of class 1 would be), read as the accounts' (or the dates')
+            // index gives it, so that the rows come as they are found.
+            const QString own = found(QStringLiteral("<>3"));
+            // Every line of a group in which the account stands against several counter entries,
+            // but for the lines the first part has: the groups are found first, then their lines.
+            const QString groups =
+                QStringLiteral(
+                    "SELECT DISTINCT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番 FROM %1 WHERE %2")
+                    .arg(joins, found(QStringLiteral("=3")));
+            const QString alias =
+                sub ? QStringLiteral("Q_帳面相手副科目税込Sub2") : QStringLiteral("Q_帳面相手税込sub02");
+            // Each line comes from one part alone, so the two need no UNION (which sets every row
+            // apart before it gives the first).
+            source = QStringLiteral(
+                         "SELECT Q_仕訳データ.* FROM (%1 AND (%2)) AS Q_仕訳データ%3 UNION ALL SELECT "
+                         "Q_仕訳データ.* FROM (%1 AND IIf(%2,0,1)=1) AS Q_仕訳データ INNER JOIN (%4) AS %5 "
+                         "ON Q_仕訳データ.ID = %5.ID AND Q_仕訳データ.グループ順番 = %5.グループ順番%3")
+                         .arg(periodLines(), own, 条件文_相手, groups, alias);
+            // The live lines the conditions find, counted through the accounts' (or the dates')
+            // index alone, are about as many as the rows: the lines of the account's own and its
+            // groups' lines on the account (the groups' other lines and the lines of deleted slips
+            // aside).
+            const QString onAccount = found(QString());
+            counted =
+                QStringLiteral("SELECT T_仕訳伝票明細.明細ID FROM %1 WHERE T_仕訳伝票明細.削除=2 AND (%2)")
+                    .arg(linesWithMastersNamed(onAccount), onAccount);
         }
         if (!source.isEmpty()) {
-            // A UNION sets its rows apart before it gives the first, so that even counting 200 of
-            // them would read all the lines: the lines shown one by one take the keyed copies
-            // without a count.
+            // The lines shown one by one take the keyed copies without a count.
             const QString copied =
                 sf仕訳DataCopy(local, kDestination, source, kKeyedMasters,
-                               r.個別表示 == 1 ? KeyedCopies::Always : KeyedCopies::WhenMany);
+                               r.個別表示 == 1 ? KeyedCopies::Always : KeyedCopies::WhenMany, counted);
             if (copied == kCancel) return copied;
             // A copy that failed is reported as the failure it is, not as the operator's cancel.
             if (!copied.isEmpty() && copied != kEmpty)

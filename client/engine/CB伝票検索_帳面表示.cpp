@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -203,12 +204,23 @@ struct RowBalance {
 
 // A movement with the keys it is summed in the order of: its reference row, then the date, slip,
 // line order and the row's key, which no two rows of a reference row share. Once summed, its
-// amount is the sum of its reference row's movements up to it.
+// amount is the sum of its reference row's movements up to it. A ledger may hold a million of
+// them at once: the reference row and the slip, each a number of 32 bits where they are stored,
+// share eight bytes (a movement of 48 bytes instead of 56).
 struct OrderedMovement {
-    int64_t reference, date, slip;
+    int64_t date;
     double order;
     int64_t row;
     Amount amount;
+    int32_t reference, slip;
+
+    // The movement, or nullopt when the reference row or the slip needs more than 32 bits.
+    static std::optional<OrderedMovement> of(int64_t reference, int64_t date, int64_t slip, double order,
+                                             int64_t row, const Amount& amount) {
+        if (!fits(reference) || !fits(slip)) return std::nullopt;
+        return OrderedMovement{date, order, row, amount, int32_t(reference), int32_t(slip)};
+    }
+    static bool fits(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
     bool operator<(const OrderedMovement& o) const {
         if (reference != o.reference) return reference < o.reference;
@@ -218,6 +230,7 @@ struct OrderedMovement {
         return row < o.row;
     }
 };
+static_assert(sizeof(OrderedMovement) == 48);
 
 // The rows' balances by the row's key: the summed movements themselves, sorted by key. A ledger may
 // have a million rows: each is held once, in the room it was sorted in to be summed. A row of
@@ -373,7 +386,7 @@ std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
     if (!date || (orderKind != Kind::Integer && orderKind != Kind::Real)) return std::nullopt;
     const double order = v.real(5);
     if (orderKind == Kind::Integer && std::fabs(double(v.integer(5))) >= kExact) return std::nullopt;
-    return OrderedMovement{v.integer(1), *date, v.integer(4), order, v.integer(0), Amount::of(v, 2)};
+    return OrderedMovement::of(v.integer(1), *date, v.integer(4), order, v.integer(0), Amount::of(v, 2));
 }
 
 // Sums the movements, in their order, each into its reference row's running sum and total.
@@ -443,7 +456,10 @@ Sums sumsInSqliteOrder(jet::Database& db, const QString& movements, Summing summ
     std::deque<OrderedMovement> summed;
     while (q.next()) {
         const jet::SqlValues row = q.row();
-        summed.push_back({row.integer(1), 0, 0, 0, row.integer(0), Amount::of(row, 2)});
+        const std::optional<OrderedMovement> m =
+            OrderedMovement::of(row.integer(1), 0, 0, 0, row.integer(0), Amount::of(row, 2));
+        if (!m) throw vb::Error(vb::err::kOverflow, QStringLiteral("帳面の参照行の番号が大きすぎます"));
+        summed.push_back(*m);
         summing.add(summed.back());
     }
     return summing.take(std::move(summed), std::move(signs));
@@ -489,7 +505,8 @@ bool addKeyedMovement(const jet::SqlValues& v, int department, OrderedMovement m
                       const ReferenceRows& references, Collected& collected) {
     if (v.kind(department) != jet::SqlValues::Kind::Integer) return false;
     for (const int64_t reference : references.of(v.integer(department), m.reference)) {
-        m.reference = reference;
+        if (!OrderedMovement::fits(reference)) return false;
+        m.reference = int32_t(reference);
         collected.add(m, Amount::of(v, 6), Amount::of(v, 7));
     }
     return true;

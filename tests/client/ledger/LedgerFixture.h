@@ -32,16 +32,22 @@ inline std::ostream& operator<<(std::ostream& os, const 残高行& r) {
     return os << "{" << r.開始残高 << ", " << r.借方 << ", " << r.貸方 << ", " << r.残高 << "}";
 }
 
-// The bar of a run: its last value, and the copy windows opened and closed.
+// The bar of a run: its last value, and the copy windows opened and closed (with each copy's count
+// of rows, when asked for).
 class Bar : public I進捗 {
 public:
     void SetValue(int32_t step) override { value = step; }
-    void copyStarted(std::function<int32_t()>) override { ++copiesStarted; }
+    void copyStarted(std::function<int32_t()> count) override {
+        ++copiesStarted;
+        if (countRows) counts.push_back(count());
+    }
     bool copyProgress(int32_t) override { return !cancel; }
     void copyEnded() override { ++copiesEnded; }
     int32_t value = 0;
     bool cancel = false;
     int copiesStarted = 0, copiesEnded = 0;
+    bool countRows = false;
+    std::vector<int32_t> counts;
 };
 
 // Ledger runs on the local database of the trial-balance fixture.

@@ -150,9 +150,13 @@ TEST_F(LedgerStepsTest, NoTaxInSubAccountRuns) {
     // From May: the two lines of 甲商事 and no tax line of the sales among them.
     r.日付From = vb::Variant::date(QDate(2024, 5, 1));
     ASSERT_EQ(runLedger(r, 3, &engine), QString());
-    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs),
-              (std::vector<帳面行>{{0, u"05/15"_qs, {}, 220000, 0, 250000},
-                                   {0, u"07/25"_qs, {}, 0, 220000, 30000}}));
+    const std::vector<帳面行> twoLines = {{0, u"05/15"_qs, {}, 220000, 0, 250000},
+                                          {0, u"07/25"_qs, {}, 0, 220000, 30000}};
+    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs), twoLines);
+    // Entries one by one: the same two lines, found through the sub-accounts' conditions.
+    r.個別表示 = 1;
+    ASSERT_EQ(runLedger(r, 3, &engine), QString());
+    EXPECT_EQ(rows(u"主副コード = '01310001' AND 行タイプ = 0"_qs), twoLines);
 }
 
 // 個別表示: the 300 of 現金 standing alone shows as its counter entries, 100 against 売上高 and 200
@@ -196,6 +200,54 @@ TEST_F(LedgerStepsTest, CounterEntriesOneByOneOfOneSide) {
     r.貸借選択 = 3;
     ASSERT_EQ(runLedger(r), QString());
     EXPECT_EQ(shown(), (std::vector<帳面行>{{0, u"08/10"_qs, u"諸口"_qs, 0, 44000, 0}}));
+}
+
+// 個別表示 of a group that both parts of the period's lines find: 現金 500 stands alone against
+// 売上高 500 (class 3), and in the same group 現金 100 / 雑収入 100 is a 1:1 line of 現金's own.
+// That line shows as 現金's own debit and as a counter entry of the group beside 売上高 500, the
+// line copied once: 借方 100 + 100 + 500 in the month beside 10 August's credit of 44,000. The copy
+// window counts the lines on 現金 alone.
+TEST_F(LedgerStepsTest, CounterEntriesOneByOneOfAGroupWithAnOwnLine) {
+    goldco.execute(
+        u"INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES (30, 3, 3, #2024/08/22#, 2)"_qs);
+    const QString insert = QStringLiteral(
+        "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, グループ順番, %1) "
+        "VALUES (30, %2, #2024/08/22#, 202408, 3, 3, 2, 1, %3)");
+    const QString debit =
+        u"借方主科目ID, 借方部門ID, 借方税区分ID, 借方入力金額, 借方税抜金額, 借方税込金額, "
+        "借方税金額, 借方N税込, 借方N税抜, 借方の相手主科目ID"_qs;
+    const QString credit =
+        u"貸方主科目ID, 貸方部門ID, 貸方税区分ID, 貸方入力金額, 貸方税抜金額, 貸方税込金額, "
+        "貸方税金額, 貸方N税込, 貸方N税抜, 貸方の相手主科目ID"_qs;
+    goldco.execute(insert.arg(debit, u"1"_qs, u"1, 1, 1, 500, 500, 500, 0, 3, 3, -1"_qs));
+    goldco.execute(
+        insert.arg(debit + u", "_qs + credit, u"2"_qs,
+                   u"1, 1, 1, 100, 100, 100, 0, 1, 1, 106, 106, 1, 1, 100, 100, 100, 0, 1, 1, 1"_qs));
+    goldco.execute(insert.arg(credit, u"3"_qs, u"67, 1, 1, 500, 500, 500, 0, 2, 2, 1"_qs));
+    // A deleted line of 現金 that the run leaves out.
+    entry({31, "2024/08/23", 1, 1, 106, 1, 700, 1});
+    検索条件DataType r = august(100, 100);
+    r.個別表示 = 1;
+    r.税抜税込 = 2;
+    bar.countRows = true;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(count(u"ID = 30"_qs, u"T_帳面データ"_qs), 3);
+    // The copy window's count is of the live lines on 現金: 10 August's and the two of the group
+    // (the group's 売上高 line, copied as well, is not counted).
+    EXPECT_EQ(bar.counts, std::vector<int32_t>{3});
+    std::vector<std::pair<QString, double>> entries;
+    for (const 帳面行& row : rows(u"ID = 30 AND 主科目の順番 = 100"_qs)) {
+        EXPECT_EQ(row.貸方, 0);
+        entries.push_back({row.相手主科目, row.借方});
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::pair<QString, double>>{
+                           {u"売上高"_qs, 500}, {u"雑収入"_qs, 100}, {u"雑収入"_qs, 100}}));
+    EXPECT_EQ(rows(u"行タイプ = 1 AND 主科目の順番 = 100"_qs),
+              (std::vector<帳面行>{{1, u"08/31"_qs, u"8 月 計"_qs, 700, 44000, kNull}}));
+    const std::vector<帳面行> shown = lines(100);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().残高, 469000 + 700);  // 469,000 after 10 August
 }
 
 // Without 個別表示 the line both of whose sides are in the ledger gives two rows, and an entry among
@@ -528,7 +580,8 @@ protected:
 };
 
 // Every reference row and display row as SQLite holds it, each value with its storage class (5
-// and 5.0 differ).
+// and 5.0 differ). The display rows are listed in an order of their own: the order they are
+// written in follows the index that found their lines, and every reader orders them itself.
 QStringList heldRows() {
     QStringList found;
     jet::Query q = gLocalConnection->database().queryNative(
@@ -539,7 +592,7 @@ QStringList heldRows() {
     jet::Query d = gLocalConnection->database().queryNative(
         u"SELECT 行タイプ || '|' || quote(日付) || '|' || quote(部門の順番) || '|' || quote(主科目の順番) "
         "|| '|' || quote(主副コード) || '|' || quote(相手主科目) || '|' || quote(借方金額) || '|' || "
-        "quote(貸方金額) || '|' || quote(残高) FROM T_帳面表示データ ORDER BY rowid"_qs);
+        "quote(貸方金額) || '|' || quote(残高) AS 行 FROM T_帳面表示データ ORDER BY 行"_qs);
     while (d.next()) found << vb::CStr(d.value(0));
     return found;
 }
