@@ -14,9 +14,10 @@ namespace {
 
 QImage pictureOf(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
 
-// The program's style keeps the title-bar icons it reads; each must still be the Windows style's own
-// icon for the button and direction asked for, and other icons are the style's answer as before.
-TEST(Painting, TitleBarIconsAreTheWindowsStylesOwn) {
+// The program's style keeps the window icons it reads (title bars, a menu bar's extension); each must
+// still be the Windows style's own icon for the button and direction asked for, and every other icon
+// the style's answer as before.
+TEST(Painting, StandardIconsAreTheWindowsStylesOwn) {
     testApp();
     QStyle* program = QApplication::style();
     const std::unique_ptr<QStyle> windows(QStyleFactory::create(u"Windows"_qs));
@@ -24,7 +25,7 @@ TEST(Painting, TitleBarIconsAreTheWindowsStylesOwn) {
     rightToLeft.direction = Qt::RightToLeft;
     QStyleOption leftToRight;
     leftToRight.direction = Qt::LeftToRight;
-    for (int icon = QStyle::SP_TitleBarMenuButton; icon <= int(QStyle::SP_MessageBoxCritical); ++icon) {
+    for (int icon = QStyle::SP_TitleBarMenuButton; icon <= int(QStyle::SP_TabCloseButton); ++icon) {
         const auto asked = QStyle::StandardPixmap(icon);
         for (const QStyleOption* option :
              {static_cast<const QStyleOption*>(nullptr), static_cast<const QStyleOption*>(&leftToRight),
