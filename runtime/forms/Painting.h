@@ -4,6 +4,7 @@
 // - the Windows style, the look the screens were laid out in: it draws its frames and scroll bars
 //   in opaque colours, where Fusion strokes a tall scroll bar with translucent lines that the raster
 //   engine splits into fills handed to a helper thread and waited for, on every paint of the bar;
+//   its title-bar icons are read from their files once, not on every paint of a window's title bar;
 // - the large fills that remain stay on one helper thread instead of being spread over the cores:
 //   waking the cores costs more than such a fill;
 // - Qt's cache of painted pictures is kept small (kPaintedPicturesKb).
