@@ -96,15 +96,36 @@ struct BooksGen::State {
         if (rounding == 2) return 2 * rest >= denominator ? down + 1 : down;
         return rest > 0 ? down + 1 : down;
     }
+    // The rates of the table of rates by the date they came in.
     static int rateOn(int category, const QDate& date) {
         if (untaxed(category)) return 0;
-        if (reduced(category)) return 8;
-        return date < QDate(2019, 10, 1) ? 8 : 10;
+        if (date < QDate(1997, 4, 1)) return 3;
+        if (date < QDate(2014, 4, 1)) return 5;
+        if (reduced(category) || date < QDate(2019, 10, 1)) return 8;
+        return 10;
+    }
+    // A reduced category's standard one (課税売上, 売上返還, 課税売上対応仕入, 共通売上対応仕入) where
+    // the company has the old rates only.
+    int categoryOf(int category) const {
+        if (!options.oldRates) return category;
+        switch (category) {
+            case 17:
+                return 7;
+            case 18:
+                return 8;
+            case 19:
+                return 3;
+            case 20:
+                return 5;
+            default:
+                return category;
+        }
     }
 
     void side(const std::shared_ptr<ado::Recordset>& rst, bool debit, int account, int category,
               int department, int64_t gross, std::vector<BooksSide>& kept) {
         const QString prefix = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+        category = categoryOf(category);
         const int order = orders.at(account);
         const int rounding = draw(1, 3);
         rst->setValue(prefix + QStringLiteral("主科目ID"), account);

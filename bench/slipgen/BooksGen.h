@@ -20,6 +20,9 @@ struct BooksGenOptions {
     int lines = 400;
     uint32_t seed = 1;
     int departments = 3;  // under the folder 店舗 from the second one; 0: a company without departments
+    // The rates before 2019-10-01 only (3 %, 5 % and the standard 8 % by date, as the table of rates
+    // gives them): every line of a reduced category goes to its standard one.
+    bool oldRates = false;
 };
 
 // One side of a live line of a live slip, as the generator worked it out.

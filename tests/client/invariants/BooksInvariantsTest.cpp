@@ -15,6 +15,7 @@
 #include "client/engine/transition/C推移表作成.h"
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
+#include "client/tax/消費税付表.h"
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
@@ -27,8 +28,15 @@ struct Seed {
     uint32_t seed;
     int departments;
     const char* name;
+    QDate start;            // the first fiscal year's first day
+    bool oldRates = false;  // 3 %, 5 % and the standard 8 % only
 };
-const Seed kSeeds[] = {{11, 3, "departments_and_group"}, {23, 0, "company_wide"}, {37, 2, "two_departments"}};
+// Years that hold 8 % and 10 %, 5 % and 8 %, 3 % and 5 %.
+const Seed kSeeds[] = {{11, 3, "departments_and_group", QDate(2019, 4, 1)},
+                       {23, 0, "company_wide", QDate(2019, 4, 1)},
+                       {37, 2, "two_departments", QDate(2019, 4, 1)},
+                       {41, 2, "old_rates_5_and_8", QDate(2013, 10, 1), true},
+                       {53, 0, "old_rates_3_and_5", QDate(1996, 10, 1), true}};
 // Small companies for CI; bench_books_invariants builds this file with 100,000 lines a year.
 #ifndef BOOKS_LINES
 #define BOOKS_LINES 240
@@ -57,6 +65,8 @@ public:
         const Seed& seed = GetParam();
         options.seed = seed.seed;
         options.departments = seed.departments;
+        options.oldRates = seed.oldRates;
+        kStart = seed.start;
         path = QDir(folder.path()).filePath(u"books.mdb"_qs);
         BooksGen::makeCompany(path, options, kStart);
         {
@@ -206,7 +216,7 @@ public:
         return orders;
     }
 
-    static inline const QDate kStart{2019, 4, 1};
+    QDate kStart;
     QTemporaryDir folder;
     QString path;
     BooksGenOptions options;
@@ -338,6 +348,216 @@ TEST_P(BooksInvariants, SalesRatioIsTheSalesLinesSummed) {
     EXPECT_EQ(ratio.各売上[6], untaxed);
     EXPECT_EQ(ratio.各売上[7], securities);
     EXPECT_DOUBLE_EQ(ratio.ratio, double(taxable + exempt) / double(taxable + exempt + untaxed + securities));
+}
+
+// The mixed-rate computation's screen: the fiscal year, a deduction method, empty amount boxes.
+class MixedRateScreen : public I消費税V2画面 {
+public:
+    MixedRateScreen(QDate start, int method, jet::Database& company)
+        : start_(start), method_(method), company_(company) {}
+    QString 条件(消費税条件& out) override {
+        out = {start_, start_.addYears(1).addDays(-1), std::nullopt};
+        return QString();
+    }
+    int 控除方式() override { return method_; }
+    QString 金額欄(int) override { return QString(); }
+    jet::Database& 会社データ() override { return company_; }
+    jet::Database& ワーク() override { return gLocalConnection->database(); }
+
+private:
+    QDate start_;
+    int method_;
+    jet::Database& company_;
+};
+
+// The schedules' figures worked out by hand from the sides: the tax-included sums per group of tax
+// categories and per rate column (3 %, 5 %, standard 8 %), each converted and truncated toward zero
+// as the schedules do, the ratio rounded half to even at four places.
+struct HandSchedules {
+    using Columns = std::array<int64_t, 3>;
+    static constexpr int64_t kGross[3] = {103, 105, 108}, kNational[3] = {30, 40, 63};
+    static int64_t exTax(int64_t x, int c) { return x * 100 / kGross[c]; }
+    static int64_t taxIn(int64_t x, int c) { return x * kNational[c] / (kGross[c] * 10); }
+    static Columns each(const Columns& x, int64_t (*f)(int64_t, int)) {
+        return {f(x[0], 0), f(x[1], 1), f(x[2], 2)};
+    }
+    static int64_t sum(const Columns& x) { return x[0] + x[1] + x[2]; }
+    static Columns minus(const Columns& a, const Columns& b) {
+        return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    }
+    static Columns plus(const Columns& a, const Columns& b) {
+        return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    }
+
+    // By rate: taxable sales (credit less debit), sales returns, purchases (taxable-only, for
+    // non-taxable sales, common; debit less credit), purchase returns, bad debts, recovered bad
+    // debts (credit less debit); without rate: exports, non-taxable sales, securities, exempt assets.
+    Columns sales{}, salesReturns{}, purchases{}, forNonTaxable{}, common{}, purchaseReturns{}, badDebts{},
+        recovered{};
+    int64_t exports = 0, nonTaxable = 0, securities = 0, exemptAssets = 0;
+
+    explicit HandSchedules(const std::vector<BooksSide>& sides) {
+        for (const BooksSide& s : sides) {
+            const int64_t debit = s.debit ? s.gross : -s.gross;  // debit less credit
+            const int c = s.rate == 3 ? 0 : s.rate == 5 ? 1 : s.rate == 8 ? 2 : -1;
+            switch (s.category) {
+                case 7:
+                    sales[size_t(c)] -= debit;
+                    break;
+                case 8:
+                    salesReturns[size_t(c)] += debit;
+                    break;
+                case 3:
+                    purchases[size_t(c)] += debit;
+                    break;
+                case 4:
+                    forNonTaxable[size_t(c)] += debit;
+                    break;
+                case 5:
+                    common[size_t(c)] += debit;
+                    break;
+                case 6:
+                    purchaseReturns[size_t(c)] -= debit;
+                    break;
+                case 9:
+                    badDebts[size_t(c)] += debit;
+                    break;
+                case 10:
+                    recovered[size_t(c)] -= debit;
+                    break;
+                case 11:
+                    exports -= debit;
+                    break;
+                case 12:
+                    nonTaxable -= debit;
+                    break;
+                case 13:
+                    securities -= debit;
+                    break;
+                case 14:
+                    exemptAssets -= debit;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+};
+
+// 消費税V2 on a company of the old rates (the computation has columns for 3 %, 5 % and the standard
+// 8 % only): every figure of 付表2-(2) and 付表1 from the lines summed by category and rate in the
+// test, for both deduction methods. A company with 10 % or reduced lines is refused.
+TEST_P(BooksInvariants, MixedRateSchedulesAreTheLinesByCategory) {
+    jet::Database company = jet::Database::open(path);
+    if (!GetParam().oldRates) {
+        MixedRateScreen screen(kStart, 1, company);
+        消費税V2計算 run(screen);
+        EXPECT_TRUE(run.消費税V2().startsWith(u"付表に欄のない税率の明細があります"_qs));
+        return;
+    }
+    using H = HandSchedules;
+    const H h(sides);
+    for (const int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        MixedRateScreen screen(kStart, method, company);
+        消費税V2計算 run(screen);
+        ASSERT_EQ(run.消費税V2(), QString());
+        const 消費税付表& f = run.付表();
+        const auto expectRow = [](const 付表値& row, const H::Columns& c, const char* what) {
+            EXPECT_EQ(row, (付表値{double(c[0]), double(c[1]), double(c[2]), double(H::sum(c))})) << what;
+        };
+        const auto expectTotal = [](const 付表値& row, int64_t total, const char* what) {
+            EXPECT_EQ(row, (付表値{0, 0, 0, double(total)})) << what;
+        };
+        // 付表2-(2): the ratio.
+        const H::Columns row1 = H::minus(H::each(h.sales, H::exTax), H::each(h.salesReturns, H::exTax));
+        expectRow(f.付表2[1], row1, "① taxable sales");
+        expectTotal(f.付表2[2], h.exports, "② exports");
+        expectTotal(f.付表2[3], h.exemptAssets, "③ exempt assets");
+        const int64_t taxable = H::sum(row1) + h.exports + h.exemptAssets;
+        expectTotal(f.付表2[4], taxable, "④");
+        const int64_t all = taxable + h.nonTaxable + h.securities * 5 / 100;
+        expectTotal(f.付表2[7], all, "⑦");
+        int64_t ratio = taxable * 10000 / all;
+        const int64_t rest = taxable * 10000 % all;
+        if (2 * rest > all || (2 * rest == all && ratio % 2 == 1)) ++ratio;
+        EXPECT_EQ(f.課税売上割合, ratio);
+        EXPECT_DOUBLE_EQ(f.付表2[8][3], double(taxable) / double(all) * 100);
+        // The input tax and the deduction.
+        const H::Columns purchases = H::plus(H::plus(h.purchases, h.forNonTaxable), h.common);
+        expectRow(f.付表2[9], H::minus(purchases, h.purchaseReturns), "⑨");
+        const H::Columns inputTax =
+            H::minus(H::each(purchases, H::taxIn), H::each(h.purchaseReturns, H::taxIn));
+        expectRow(f.付表2[10], inputTax, "⑩");
+        expectRow(f.付表2[13], inputTax, "⑬");
+        const auto byRatio = [&](const H::Columns& c) {
+            return H::Columns{c[0] * ratio / 10000, c[1] * ratio / 10000, c[2] * ratio / 10000};
+        };
+        H::Columns deduction{};
+        if (ratio >= 9500 && H::sum(row1) <= 500000000) {
+            deduction = inputTax;
+            expectRow(f.付表2[14], deduction, "⑭");
+        } else if (method == 1) {
+            const H::Columns common = H::each(h.common, H::taxIn);
+            const H::Columns taxableOnly =
+                H::minus(H::minus(inputTax, common), H::each(h.forNonTaxable, H::taxIn));
+            expectRow(f.付表2[15], taxableOnly, "⑮ taxable sales only");
+            expectRow(f.付表2[16], common, "⑯ common");
+            deduction = H::plus(taxableOnly, byRatio(common));
+            expectRow(f.付表2[17], deduction, "⑰");
+        } else {
+            deduction = byRatio(inputTax);
+            expectRow(f.付表2[18], deduction, "⑱");
+        }
+        const bool deductible = H::sum(deduction) >= 0;
+        EXPECT_EQ(f.控除対象, deductible);
+        expectRow(f.付表2[deductible ? 21 : 22], deductible ? deduction : H::minus({}, deduction), "㉑/㉒");
+        const H::Columns recovered = H::each(h.recovered, H::taxIn);
+        expectRow(f.付表2[23], recovered, "㉓ recovered bad debts");
+        // 付表1: the tax on the base, the deductions, the difference, the local tax.
+        const auto thousands = [](int64_t x, int c) { return x * 100 / (H::kGross[c] * 1000) * 1000; };
+        const H::Columns base = H::each(h.sales, thousands);
+        expectRow(f.付表1[1], base, "付表1 ①");
+        const H::Columns tax = {base[0] * 30 / 1000, base[1] * 40 / 1000, base[2] * 63 / 1000};
+        expectRow(f.付表1[2], tax, "付表1 ②");
+        const H::Columns added = deductible ? recovered : H::minus(recovered, deduction);
+        expectRow(f.付表1[3], added, "付表1 ③");
+        const H::Columns deducted = deductible ? deduction : H::Columns{};
+        expectRow(f.付表1[4], deducted, "付表1 ④");
+        expectRow(f.付表1[5], H::each(h.salesReturns, H::taxIn), "付表1 ⑤");
+        expectRow(f.付表1[6], H::each(h.badDebts, H::taxIn), "付表1 ⑥");
+        const H::Columns deductions =
+            H::plus(H::plus(deducted, H::each(h.salesReturns, H::taxIn)), H::each(h.badDebts, H::taxIn));
+        expectRow(f.付表1[7], deductions, "付表1 ⑦");
+        const int64_t refund = H::sum(deductions) - H::sum(tax) - H::sum(added);
+        const H::Columns difference = refund > 0 ? H::minus(H::minus(deductions, tax), added)
+                                                 : H::minus(H::plus(tax, added), deductions);
+        const int64_t local[2] = {difference[1] * 25 / 100, difference[2] * 17 / 63};
+        const H::Columns none{};
+        expectRow(f.付表1[8], refund > 0 ? difference : none, "付表1 ⑧");
+        expectRow(f.付表1[9], refund < 0 ? difference : none, "付表1 ⑨");
+        const int64_t due = refund > 0 ? -H::sum(difference) : refund < 0 ? H::sum(difference) : 0;
+        expectTotal(f.付表1[10], due, "付表1 ⑩");
+        expectTotal(f.付表1[13], due, "付表1 ⑬");
+        const 付表値 localRow{0, double(local[0]), double(local[1]), double(local[0] + local[1])};
+        EXPECT_EQ(f.付表1[14], refund > 0 ? localRow : 付表値{}) << "付表1 ⑭";
+        EXPECT_EQ(f.付表1[15], refund < 0 ? localRow : 付表値{}) << "付表1 ⑮";
+        expectTotal(f.付表1[16],
+                    refund > 0   ? -(local[0] + local[1])
+                    : refund < 0 ? local[0] + local[1]
+                                 : 0,
+                    "付表1 ⑯");
+        // The figures the tables were given are the figures computed.
+        jet::Query q = gLocalConnection->database().query(u"SELECT 順番, 合計 FROM T_消費税付表1"_qs);
+        int rows = 0;
+        while (q.next()) {
+            const int n = vb::CLng(q.value(0));
+            if (n < 1 || n > 16) continue;
+            EXPECT_EQ(vb::CDbl(q.value(1)), f.付表1[size_t(n)][3]) << "T_消費税付表1 " << n;
+            ++rows;
+        }
+        EXPECT_EQ(rows, 16);
+    }
 }
 
 // Three year-ends in a row, each after a year of slips: every next year's opening balance is the
