@@ -16,6 +16,7 @@
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
 #include "client/tax/消費税付表.h"
+#include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
@@ -31,10 +32,11 @@ struct Seed {
     QDate start;            // the first fiscal year's first day
     bool oldRates = false;  // 3 %, 5 % and the standard 8 % only
 };
-// Years that hold 8 % and 10 %, 5 % and 8 %, 3 % and 5 %.
+// Years that hold 8 % and 10 %, 10 % and 8 % reduced, 5 % and 8 %, 3 % and 5 %.
 const Seed kSeeds[] = {{11, 3, "departments_and_group", QDate(2019, 4, 1)},
                        {23, 0, "company_wide", QDate(2019, 4, 1)},
                        {37, 2, "two_departments", QDate(2019, 4, 1)},
+                       {61, 3, "rates_10_and_reduced", QDate(2020, 4, 1)},
                        {41, 2, "old_rates_5_and_8", QDate(2013, 10, 1), true},
                        {53, 0, "old_rates_3_and_5", QDate(1996, 10, 1), true}};
 // Small companies for CI; bench_books_invariants builds this file with 100,000 lines a year.
@@ -557,6 +559,174 @@ TEST_P(BooksInvariants, MixedRateSchedulesAreTheLinesByCategory) {
             ++rows;
         }
         EXPECT_EQ(rows, 16);
+    }
+}
+
+// The consumption-tax screen's choices: the fiscal year, the company's deduction method, the two
+// tax accounts of the template (仮払消費税, 仮受消費税).
+class TaxScreen : public I消費税画面 {
+public:
+    TaxScreen(QDate start, int method, jet::Database& company)
+        : start_(start), method_(method), company_(company) {}
+    QString 条件(消費税条件& out) override {
+        out = {start_, start_.addYears(1).addDays(-1), std::nullopt};
+        return QString();
+    }
+    控除設定 会社設定() override { return {method_, 1}; }
+    税勘定 消費税勘定() override { return {21, 50}; }
+    jet::Database& 会社データ() override { return company_; }
+    jet::Database& ワーク() override { return gLocalConnection->database(); }
+
+private:
+    QDate start_;
+    int method_;
+    jet::Database& company_;
+};
+
+// The sides summed by tax category and the rate class of their lines (rate, 8 % reduced by the
+// date): amounts without tax and taxes of each side.
+struct CategorySums {
+    int64_t debitNet = 0, debitTax = 0, creditNet = 0, creditTax = 0;
+    int64_t debitGross() const { return debitNet + debitTax; }
+    int64_t creditGross() const { return creditNet + creditTax; }
+};
+using RateClass = std::pair<int, bool>;
+std::map<std::pair<int, RateClass>, CategorySums> byCategoryAndRate(const std::vector<BooksSide>& sides) {
+    std::map<std::pair<int, RateClass>, CategorySums> sums;
+    for (const BooksSide& s : sides) {
+        CategorySums& c = sums[{s.category, {s.rate, s.rate == 8 && s.date >= QDate(2019, 10, 1)}}];
+        (s.debit ? c.debitNet : c.creditNet) += s.net;
+        (s.debit ? c.debitTax : c.creditTax) += s.tax;
+    }
+    return sums;
+}
+// The national part of each rate in hundredths of a percent, and the local tax's share of it.
+int64_t nationalHundredths(const RateClass& r) {
+    switch (r.first) {
+        case 3:
+            return 300;
+        case 5:
+            return 400;
+        case 8:
+            return r.second ? 624 : 630;
+        case 10:
+            return 780;
+        default:
+            return 0;
+    }
+}
+std::pair<int64_t, int64_t> localShare(const RateClass& r) {
+    switch (r.first) {
+        case 5:
+            return {1, 4};
+        case 8:
+            return r.second ? std::pair<int64_t, int64_t>{22, 78} : std::pair<int64_t, int64_t>{17, 63};
+        case 10:
+            return {22, 78};
+        default:
+            return {0, 1};
+    }
+}
+int64_t floorOf(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The general return (消費税申告書, 原則課税) for both deduction methods: its lines worked out from the
+// lines by category and rate as the statement counts them — the taxable base (credit less debit of
+// the taxable sales without tax, cut down to whole thousands), the national tax of each rate's sales
+// tax, the national tax inside each rate's purchases (debit less credit, purchase returns lowering
+// them), returns, bad debts and their recovery, the deduction by the taxable-sales ratio — and the
+// differences, refunds and the local tax of a period of one local share, each rounded down.
+TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
+    const auto sums = byCategoryAndRate(sides);
+    // The rows the statement counts: (属性, 課税区分) of the template's categories by ID.
+    const auto isSales = [](int c) { return c == 7 || c == 17; };
+    const auto isReturn = [](int c) { return c == 8 || c == 18; };
+    const auto isForTaxable = [](int c) { return c == 3 || c == 6 || c == 15 || c == 19 || c == 21; };
+    const auto isCommon = [](int c) { return c == 5 || c == 20; };
+    const auto isForNonTaxable = [](int c) { return c == 4 || c == 16; };
+    int64_t base = 0, salesTax = 0, forTaxable = 0, common = 0, purchases = 0, returns = 0, badDebts = 0,
+            recovered = 0;
+    int64_t taxable = 0, exempt = 0, nonTaxable = 0, securities = 0;
+    std::set<std::pair<int64_t, int64_t>> shares;
+    for (const auto& [key, c] : sums) {
+        const auto& [category, rate] = key;
+        const int64_t n = nationalHundredths(rate), gross = 100 * (100 + rate.first);
+        const int64_t debit = c.debitGross() - c.creditGross();
+        if (n > 0) shares.insert(localShare(rate));
+        if (isSales(category)) {
+            base += c.creditNet - c.debitNet;
+            salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
+        }
+        const int64_t inside = floorOf(debit * n, gross);
+        if (isForTaxable(category)) forTaxable += inside;
+        if (isCommon(category)) common += inside;
+        if (isForTaxable(category) || isCommon(category) || isForNonTaxable(category)) purchases += inside;
+        if (isReturn(category)) returns += inside;
+        if (category == 9) badDebts += inside;
+        if (category == 10) recovered += floorOf(-debit * n, gross);  // credit less debit
+        if (isSales(category) || isReturn(category)) taxable += floorOf(-100 * debit, 100 + rate.first);
+        if (category == 11 || category == 14) exempt -= debit;
+        if (category == 12) nonTaxable -= debit;
+        if (category == 13) securities += floorOf(-debit * 5, 100);
+    }
+    base = floorOf(base, 1000) * 1000;
+    const double ratio = double(taxable + exempt) / double(taxable + exempt + nonTaxable + securities);
+    jet::Database company = jet::Database::open(path);
+    for (const int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        TaxScreen screen(kStart, method, company);
+        消費税計算 run(screen);
+        const QString made = run.sf消費税申告書();
+        if (shares.contains({1, 4}) && shares.size() > 1) {
+            // 5 % beside another rate with a local share: the mixed-rate schedules take it.
+            EXPECT_TRUE(made.endsWith(u"の取引が混在しています。消費税V2 で計算してください"_qs))
+                << qPrintable(made);
+            return;
+        }
+        ASSERT_EQ(made, QString());
+        const int64_t deduction = ratio >= 0.95 ? purchases
+                                  : method == 1 ? forTaxable + int64_t(std::floor(double(common) * ratio))
+                                                : int64_t(std::floor(double(purchases) * ratio));
+        const int64_t deductions = deduction + returns + badDebts;
+        const bool refund = deductions >= salesTax + recovered;
+        const int64_t refunded = refund ? deductions - salesTax - recovered : 0;
+        const int64_t due = refund ? 0 : floorOf(salesTax + recovered - deductions, 100) * 100;
+        std::map<int, std::optional<int64_t>> expected = {{3, base},
+                                                          {4, salesTax},
+                                                          {5, recovered},
+                                                          {7, deduction},
+                                                          {8, returns},
+                                                          {9, badDebts},
+                                                          {10, deductions},
+                                                          {11, refunded},
+                                                          {12, due},
+                                                          {14, due},
+                                                          {15, 0},
+                                                          {17, taxable + exempt},
+                                                          {18, taxable + exempt + nonTaxable + securities},
+                                                          {24, refunded},
+                                                          {25, due}};
+        if (shares.size() == 1) {
+            const auto [numerator, denominator] = *shares.begin();
+            const auto local = [&](int64_t national) -> std::optional<int64_t> {
+                if (national <= 0) return std::nullopt;
+                return floorOf(national * numerator, denominator * 100) * 100;
+            };
+            expected[27] = local(refunded);
+            expected[28] = local(due);
+            expected[30] = local(due).value_or(0);
+            expected[33] = due + local(due).value_or(0);
+        }
+        const std::vector<申告書行>& lines = run.申告書();
+        ASSERT_EQ(lines.size(), 33u);
+        for (const auto& [no, amount] : expected) {
+            SCOPED_TRACE(no);
+            const auto& shown = lines[size_t(no - 1)].金額;
+            EXPECT_EQ(shown ? std::optional<int64_t>(shown->raw() / vb::Currency::kScale) : std::nullopt,
+                      amount);
+            if (shown) {
+                EXPECT_EQ(shown->raw() % vb::Currency::kScale, 0) << "whole yen";
+            }
+        }
     }
 }
 
