@@ -142,10 +142,13 @@ struct BooksGen::State {
         rst->setValue(prefix + QStringLiteral("税処理名"), QStringLiteral("税込自動"));
         rst->setValue(prefix + QStringLiteral("端数計算"), rounding);
         rst->setValue(prefix + QStringLiteral("税金額"), 0);
+        // Every business kind, taken from the amount so that the draws stay as they were.
+        const int kind = 2 + int((gross + account) % 5);
+        rst->setValue(prefix + QStringLiteral("事業区分"), kind);
         const QDate date = vb::toQDate(host.date);
         const int rate = rateOn(category, date);
         const int64_t tax = taxOf(gross, rate, rounding);
-        kept.push_back({date, debit, account, department, category, rate, gross, gross - tax, tax});
+        kept.push_back({date, debit, account, department, category, rate, kind, gross, gross - tax, tax});
     }
     int department() { return options.departments == 0 ? 0 : draw(1, options.departments); }
 

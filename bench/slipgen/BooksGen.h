@@ -33,6 +33,7 @@ struct BooksSide {
     int department = 0;  // 部門ID, 0 without departments
     int category = 1;    // 税区分ID
     int rate = 0;        // the tax rate the line carries, 0 for an untaxed one
+    int kind = 0;        // 事業区分 as stored: 2 to 6 for the business kinds 1 to 5
     int64_t gross = 0, net = 0, tax = 0;
 };
 

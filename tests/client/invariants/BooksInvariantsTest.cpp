@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include "bench/slipgen/BooksGen.h"
@@ -727,6 +728,117 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
                 EXPECT_EQ(shown->raw() % vb::Currency::kScale, 0) << "whole yen";
             }
         }
+    }
+}
+
+// The simplified return (簡易課税) and its schedule 5: from the sales-side lines by category, rate and
+// business kind — the national tax of the sales, of the recovered bad debts and of the returns
+// (each rate's tax × national part / rate, rounded down), the sales per kind without tax and their
+// tax, the deemed purchase rates by the principle and by the kinds (or pairs of kinds) of 75 % of
+// the sales, the taxable base cut down to whole thousands, the bad debts' national tax — and the
+// return's differences and local tax of a period of one local share.
+TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
+    std::map<std::tuple<int, RateClass, int>, CategorySums> rows;  // (税区分ID, rate, 事業区分)
+    for (const BooksSide& s : sides) {
+        if (s.category < 7 || (s.category > 10 && s.category != 17 && s.category != 18)) continue;
+        CategorySums& c = rows[{s.category, {s.rate, s.rate == 8 && s.date >= QDate(2019, 10, 1)}, s.kind}];
+        (s.debit ? c.debitNet : c.creditNet) += s.net;
+        (s.debit ? c.debitTax : c.creditTax) += s.tax;
+    }
+    int64_t salesTax = 0, recovered = 0, returns = 0, base = 0, badDebts = 0;
+    std::array<int64_t, 6> net{}, tax{};  // by business kind
+    std::set<std::pair<int64_t, int64_t>> shares;
+    for (const auto& [key, c] : rows) {
+        const auto& [category, rate, stored] = key;
+        const int64_t n = nationalHundredths(rate);
+        if (n > 0) shares.insert(localShare(rate));
+        const bool sales = category == 7 || category == 17, returned = category == 8 || category == 18;
+        const auto national = [&](int64_t t) { return floorOf(t * n, int64_t(rate.first) * 100); };
+        if (sales) salesTax += national(c.creditTax - c.debitTax), base += c.creditNet - c.debitNet;
+        if (returned) returns += national(c.debitTax - c.creditTax);
+        if (category == 10) recovered += national(c.creditTax - c.debitTax);
+        if (category == 9)
+            badDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+        if (sales || returned) {
+            const int64_t own = sales ? c.creditGross() - c.debitGross() : c.debitGross() - c.creditGross();
+            const int kind = stored - 1, sign = sales ? 1 : -1;
+            net[size_t(kind)] += sign * floorOf(own * 100, 100 + rate.first);
+            tax[size_t(kind)] += sign * floorOf(own * n, int64_t(100 + rate.first) * 100);
+        }
+    }
+    const int64_t basis = salesTax + recovered - returns;
+    constexpr double kDeemed[6] = {0, 0.9, 0.8, 0.7, 0.6, 0.5};
+    const double e = double(std::accumulate(net.begin(), net.end(), int64_t(0)));
+    const double k = double(std::accumulate(tax.begin() + 1, tax.end(), int64_t(0)));
+    double weighted = 0;
+    std::optional<double> special;
+    for (int i = 1; i <= 5; ++i) {
+        weighted += double(tax[size_t(i)]) * kDeemed[i];
+        if (!special && double(net[size_t(i)]) / e >= 0.75) special = kDeemed[i];
+    }
+    vb::Currency deduction = vb::Currency::fromDouble(double(basis) * weighted / k);
+    if (special) {
+        deduction = std::max(deduction, vb::Currency::fromDouble(double(basis) * *special));
+    } else {
+        for (int a = 1; a <= 4; ++a)
+            for (int c = a + 1; c <= 5; ++c) {
+                if (double(net[size_t(a)] + net[size_t(c)]) / e < 0.75) continue;
+                const double ta = double(tax[size_t(a)]);
+                deduction = std::max(
+                    deduction,
+                    vb::Currency::fromDouble(((k - ta) * kDeemed[c] + ta * kDeemed[a]) * double(basis) / k));
+            }
+    }
+    jet::Database company = jet::Database::open(path);
+    TaxScreen screen(kStart, 1, company);
+    消費税計算 run(screen);
+    const QString made = run.sf消費税申告書_簡易();
+    if (shares.contains({1, 4}) && shares.size() > 1) {
+        EXPECT_TRUE(made.endsWith(u"の取引が混在しています。消費税V2 で計算してください"_qs))
+            << qPrintable(made);
+        return;
+    }
+    ASSERT_EQ(made, QString());
+    const 簡易付表5& schedule = run.schedule();
+    EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));
+    EXPECT_EQ(schedule.貸倒回収に係る消費税額, vb::Currency::fromWhole(recovered));
+    EXPECT_EQ(schedule.返還等対価に係る税額, vb::Currency::fromWhole(returns));
+    EXPECT_EQ(schedule.控除対象仕入税額, deduction);
+    const vb::Currency deductions = deduction + vb::Currency::fromWhole(returns + badDebts);
+    const vb::Currency owed = vb::Currency::fromWhole(salesTax + recovered);
+    const bool refund = !(deductions < owed);
+    const vb::Currency refunded = refund ? deductions - owed : vb::Currency();
+    const int64_t due = refund ? 0 : floorOf((owed - deductions).raw(), 100 * vb::Currency::kScale) * 100;
+    std::map<int, std::optional<vb::Currency>> expected = {
+        {3, vb::Currency::fromWhole(floorOf(base, 1000) * 1000)},
+        {4, vb::Currency::fromWhole(salesTax)},
+        {5, vb::Currency::fromWhole(recovered)},
+        {7, deduction},
+        {8, vb::Currency::fromWhole(returns)},
+        {9, vb::Currency::fromWhole(badDebts)},
+        {10, deductions},
+        {11, refunded},
+        {12, vb::Currency::fromWhole(due)},
+        {14, vb::Currency::fromWhole(due)},
+        {24, refunded},
+        {25, vb::Currency::fromWhole(due)}};
+    if (shares.size() == 1) {
+        const auto [numerator, denominator] = *shares.begin();
+        const auto local = [&](vb::Currency national) -> std::optional<vb::Currency> {
+            if (!(national > vb::Currency())) return std::nullopt;
+            return vb::Currency::fromWhole(
+                floorOf(national.raw() * numerator, denominator * 100 * vb::Currency::kScale) * 100);
+        };
+        expected[27] = local(refunded);
+        expected[28] = local(vb::Currency::fromWhole(due));
+        expected[33] =
+            vb::Currency::fromWhole(due) + local(vb::Currency::fromWhole(due)).value_or(vb::Currency());
+    }
+    const std::vector<申告書行>& lines = run.申告書();
+    ASSERT_EQ(lines.size(), 33u);
+    for (const auto& [no, amount] : expected) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(lines[size_t(no - 1)].金額, amount);
     }
 }
 
