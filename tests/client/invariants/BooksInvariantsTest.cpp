@@ -16,13 +16,19 @@
 #include "client/engine/transition/C推移表作成.h"
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
+#include "client/reports/Report帳面.h"
+#include "client/reports/ResultPrint.h"
 #include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
+#include "tests/runtime/report/PdfText.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 
@@ -1021,6 +1027,102 @@ TEST_P(BooksInvariants, PrintedLedgerPagesCarryTheRunningBalance) {
         EXPECT_LE(onPage, 27);
     }
     EXPECT_GT(pairs, 0);
+}
+
+// The rows of a printed ledger page as the report laid them out, each inside the frame of its row:
+// the counter account's text (its first line) and the balance's.
+struct PrintedRow {
+    QString counter, balance;
+};
+std::vector<PrintedRow> printedRows(const report::Page& page, int left) {
+    std::vector<PrintedRow> rows;
+    for (const report::PageBox& frame : page.boxes) {
+        PrintedRow row;
+        for (const report::PageText& text : page.texts) {
+            if (!frame.rect.contains(text.rect.topLeft())) continue;
+            // The boxes of 相手主科目 (at 1417, on the first line) and 残高 (at 8787).
+            if (std::abs(text.rect.left() - (left + 1417)) <= 15 && text.rect.top() < frame.rect.top() + 200)
+                row.counter = text.text;
+            if (text.rect.left() >= left + 8700) row.balance = text.text;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Every account's ledger printed as 帳面印刷 prints it (its own margins, the top one 0) and written to
+// PDF: page by page, the carried-in row (from page 2) holds the balance the page before carried out,
+// the carried-out row (on every page but the last) the running balance of the last row before it
+// that has one; each page holds one block of 29 rows (fewer on the last); the PDF's pages are the
+// laid-out pages, each showing its carried rows and balances.
+TEST_P(BooksInvariants, PrintedLedgerPdfCarriesTheRunningBalance) {
+    testApp();
+    gLocalConnection->database().execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'PDF' WHERE 文書名 = '帳面印刷'"_qs);
+    プリンタ設定DataType settings;
+    ASSERT_EQ(readDocumentPrinter(u"帳面印刷"_qs, settings), QString());
+    settings.Topマージン = Report帳面::kTopMargin;
+    ASSERT_EQ(runLedgers(), QString());
+    sf帳面ページ割付全科目(3, vb::Variant::date(kStart), false, {});
+    std::vector<int> orders;
+    {
+        jet::Query q = gLocalConnection->database().query(
+            u"SELECT 主科目の順番 FROM T_帳面表示データ GROUP BY 主科目の順番 HAVING Count(*) > 1"_qs);
+        while (q.next()) orders.push_back(vb::CLng(q.value(0)));
+    }
+    int carried = 0;
+    for (const int order : orders) {
+        if (order == 433 || order == 514 || order == 750) continue;
+        SCOPED_TRACE(order);
+        auto rows = std::make_shared<ado::Recordset>();
+        rows->open(u"SELECT * FROM T_帳面表示データ WHERE 主科目の順番 = %1 ORDER BY 順番"_qs.arg(order),
+                   gLocalConnection);
+        Report帳面 report;
+        report.set科目名(QString::number(order));
+        prepareReport(report, *rows, settings);
+        const report::Document& document = report.document();
+        // The PDF of the ledgers that go on to another page (one page carries nothing).
+        if (document.pages.size() < 2) continue;
+        const QString file = QDir(folder.path()).filePath(u"ledger%1.pdf"_qs.arg(order));
+        report.exportPdf(file);
+        const PdfText pdf = PdfText::read(file);
+        ASSERT_EQ(size_t(pdf.pageCount), document.pages.size());
+        QString running, carriedOut;
+        for (size_t p = 0; p < document.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            const std::vector<PrintedRow> page = printedRows(document.pages[p], report.leftMargin);
+            const bool last = p + 1 == document.pages.size();
+            ASSERT_FALSE(page.empty());
+            if (last)
+                EXPECT_LE(page.size(), 29u);
+            else
+                EXPECT_EQ(page.size(), 29u) << "one block of rows";
+            EXPECT_EQ(pdf.pages[int(p)].contains(u"前項より繰越"_qs), p > 0);
+            EXPECT_EQ(pdf.pages[int(p)].contains(u"次項へ繰越"_qs), !last);
+            for (size_t r = 0; r < page.size(); ++r) {
+                const PrintedRow& row = page[r];
+                if (row.counter == u"前項より繰越"_qs) {
+                    EXPECT_EQ(r, 0u) << "the carried-in row first";
+                    EXPECT_EQ(row.balance, carriedOut);
+                } else if (row.counter == u"次項へ繰越"_qs) {
+                    EXPECT_EQ(r + 1, page.size()) << "the carried-out row last";
+                    EXPECT_EQ(row.balance, running) << "the running balance before it";
+                    EXPECT_TRUE(pdf.rawPages[int(p)].contains(row.balance));
+                    carriedOut = row.balance;
+                    ++carried;
+                    continue;
+                }
+                if (!row.balance.isEmpty()) running = row.balance;
+            }
+            if (p > 0) {
+                EXPECT_EQ(page.front().counter, u"前項より繰越"_qs);
+            }
+            if (!last) {
+                EXPECT_EQ(page.back().counter, u"次項へ繰越"_qs);
+            }
+        }
+    }
+    EXPECT_GT(carried, 0);
 }
 
 // The trial-balance screen as the month-stepped run sees it: the record of the year, every account.
