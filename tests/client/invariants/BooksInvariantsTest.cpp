@@ -2,15 +2,22 @@
 // contra accounts, 諸口 on either side, deleted slips and lines), checked through the engines the
 // screens run: every figure against the generator's own sums of the sides it wrote, worked out by
 // the tax rule of a line apart from the program.
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
 #include <array>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <set>
 
+#include "Proxy/display/DisplayFormBinding.h"
 #include "bench/slipgen/BooksGen.h"
+#include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
+#include "client/context/ui/frmCSV.h"
 #include "client/engine/deposit/C預金推移データ.h"
 #include "client/engine/stepped/C試算表推移データ.h"
 #include "client/engine/transition/C推移表作成.h"
@@ -18,16 +25,23 @@
 #include "client/engine/帳面ページ.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
+#include "client/reports/frm試算表.h"
+#include "client/reports/frm試算表問い合わせ.h"
 #include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
+#include "common/ProgramFolder.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/FlexGrid.h"
 #include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
 #include "tests/runtime/report/PdfText.h"
+#include "tests/support/widgets/ScriptedServices.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -1123,6 +1137,93 @@ TEST_P(BooksInvariants, PrintedLedgerPdfCarriesTheRunningBalance) {
         }
     }
     EXPECT_GT(carried, 0);
+}
+
+// The trial-balance screen's text output (データ) against the screen: the rows of its sheets (balance
+// sheet, income statement, manufacturing cost) in order, blank rows left out, are the lines of the
+// tab-separated file — code, account and sub-account names and the five amounts, the grid's
+// formatted figures read as numbers — and the year's movement of every account is the lines' sum.
+TEST_P(BooksInvariants, TrialBalanceTextOutputIsTheScreensFigures) {
+    testApp();
+    installProxyFormBinding();
+    registerBelmoroRows();
+    forms::ScriptedServices services;
+    QDir().mkpath(programFolder());
+    ASSERT_EQ(sfSetCol(), QString());
+    for (auto [rst, table] :
+         {std::pair{&gRstForm位置, u"T_Form位置"_qs}, {&gRstFormControl値, u"T_FormControl値"_qs}}) {
+        *rst = std::make_shared<ado::Recordset>();
+        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
+                     ado::adLockOptimistic);
+    }
+    g入力期間開始日 = vb::Variant::date(kStart);
+    g入力期間終了日 = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k表示), Qt::LeftButton);
+    QApplication::processEvents();
+    frm試算表* result = inquiry->result();
+    ASSERT_NE(result, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    result->activateWindow();
+    QApplication::processEvents();
+    QStringList shown;  // the rows of the sheets as lines of the file would read them
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::map<QString, int64_t> moved;  // debit less credit by code, from the screen
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        forms::FlexGrid* g = result->grid(sheet);
+        if (g->isHidden()) continue;  // a sheet the company has not
+        for (int r = 1; r < g->rows(); ++r) {
+            if (g->textMatrix(r, 1).isEmpty() && g->textMatrix(r, 7).isEmpty()) continue;  // a blank row
+            QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+            for (int c = 3; c <= 7; ++c) cells << QString::number(number(g->textMatrix(r, c)));
+            shown << cells.join(u'\t');
+            if (!g->textMatrix(r, 0).isEmpty() && g->textMatrix(r, 2).isEmpty())
+                moved[g->textMatrix(r, 0)] = number(g->textMatrix(r, 4)) - number(g->textMatrix(r, 5));
+        }
+    }
+    QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(result->viewer(), nullptr);
+    QFile file(result->viewer()->shownFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringDecoder decode("Shift_JIS");
+    QStringList written = QString(decode(file.readAll())).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    // A line of empty fields is a blank row.
+    written.removeIf([](const QString& line) { return QString(line).remove(u'\t').isEmpty(); });
+    for (QString& line : written) {
+        QStringList fields = line.split(u'\t');
+        while (fields.size() > 8) fields.removeLast();  // 貸借区分 of a department's sheet, the line's end
+        for (int c = 3; c < fields.size(); ++c)
+            fields[c] =
+                QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+        line = fields.join(u'\t');
+    }
+    for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+        if (written[i] != shown[i]) {
+            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+            break;
+        }
+    EXPECT_EQ(written.size(), shown.size());
+    // The screen's movements are the lines', without tax as the screen opens (the tax accounts
+    // gather the sides' taxes there).
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    for (const auto& [key, s] : sums) {
+        const QString code = QString::number(key.second);
+        if (!moved.contains(code) || key.second == 166 || key.second == 310) continue;
+        EXPECT_EQ(moved[code], s.debitNet - s.creditNet) << key.second;
+    }
+    EXPECT_GT(moved.size(), 20u);
+    result->viewer()->unload();
+    result->unload();
+    inquiry->unload();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gRstForm位置.reset();
+    gRstFormControl値.reset();
 }
 
 // The trial-balance screen as the month-stepped run sees it: the record of the year, every account.
