@@ -27,6 +27,7 @@
 #include "client/reports/ResultPrint.h"
 #include "client/reports/frm試算表.h"
 #include "client/reports/frm試算表問い合わせ.h"
+#include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
@@ -37,6 +38,7 @@
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/Form.h"
 #include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
@@ -230,6 +232,42 @@ public:
             EXPECT_TRUE(expected.contains(key))
                 << key.first << " at " << key.second << ": " << c.debitNet << " " << c.debitTax << " "
                 << c.creditNet << " " << c.creditTax;
+    }
+    // The program's screens on the company: the form bindings, the program folder the text outputs
+    // go to, the master lists and the stored form positions, the fiscal year as the input period.
+    void openScreens() {
+        testApp();
+        installProxyFormBinding();
+        registerBelmoroRows();
+        QDir().mkpath(programFolder());
+        ASSERT_EQ(sfSetCol(), QString());
+        for (auto [rst, table] :
+             {std::pair{&gRstForm位置, u"T_Form位置"_qs}, {&gRstFormControl値, u"T_FormControl値"_qs}}) {
+            *rst = std::make_shared<ado::Recordset>();
+            (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection,
+                         ado::adOpenKeyset, ado::adLockOptimistic);
+        }
+        g入力期間開始日 = vb::Variant::date(kStart);
+        g入力期間終了日 = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    }
+    static void closeScreens() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<forms::Form*>(w); form && form->isLoaded()) form->unload();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRstForm位置.reset();
+        gRstFormControl値.reset();
+    }
+    // The lines of the text file the viewer shows, read as Shift-JIS, split at the tabs; lines of
+    // empty fields (blank rows) left out.
+    static std::vector<QStringList> writtenLines(frmCSV* viewer) {
+        QFile file(viewer->shownFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringDecoder decode("Shift_JIS");
+        std::vector<QStringList> lines;
+        for (const QString& line : QString(decode(file.readAll())).split(u"\r\n"_qs, Qt::SkipEmptyParts))
+            if (!QString(line).remove(u'\t').isEmpty()) lines.push_back(line.split(u'\t'));
+        return lines;
     }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
@@ -1144,20 +1182,8 @@ TEST_P(BooksInvariants, PrintedLedgerPdfCarriesTheRunningBalance) {
 // tab-separated file — code, account and sub-account names and the five amounts, the grid's
 // formatted figures read as numbers — and the year's movement of every account is the lines' sum.
 TEST_P(BooksInvariants, TrialBalanceTextOutputIsTheScreensFigures) {
-    testApp();
-    installProxyFormBinding();
-    registerBelmoroRows();
     forms::ScriptedServices services;
-    QDir().mkpath(programFolder());
-    ASSERT_EQ(sfSetCol(), QString());
-    for (auto [rst, table] :
-         {std::pair{&gRstForm位置, u"T_Form位置"_qs}, {&gRstFormControl値, u"T_FormControl値"_qs}}) {
-        *rst = std::make_shared<ado::Recordset>();
-        (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection, ado::adOpenKeyset,
-                     ado::adLockOptimistic);
-    }
-    g入力期間開始日 = vb::Variant::date(kStart);
-    g入力期間終了日 = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    openScreens();
     udt試算表条件 = {};
     open試算表問い合わせ();
     frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
@@ -1188,19 +1214,13 @@ TEST_P(BooksInvariants, TrialBalanceTextOutputIsTheScreensFigures) {
     QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_NE(result->viewer(), nullptr);
-    QFile file(result->viewer()->shownFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringDecoder decode("Shift_JIS");
-    QStringList written = QString(decode(file.readAll())).split(u"\r\n"_qs, Qt::SkipEmptyParts);
-    // A line of empty fields is a blank row.
-    written.removeIf([](const QString& line) { return QString(line).remove(u'\t').isEmpty(); });
-    for (QString& line : written) {
-        QStringList fields = line.split(u'\t');
+    QStringList written;
+    for (QStringList fields : writtenLines(result->viewer())) {
         while (fields.size() > 8) fields.removeLast();  // 貸借区分 of a department's sheet, the line's end
         for (int c = 3; c < fields.size(); ++c)
             fields[c] =
                 QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
-        line = fields.join(u'\t');
+        written << fields.join(u'\t');
     }
     for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
         if (written[i] != shown[i]) {
@@ -1217,13 +1237,57 @@ TEST_P(BooksInvariants, TrialBalanceTextOutputIsTheScreensFigures) {
         EXPECT_EQ(moved[code], s.debitNet - s.creditNet) << key.second;
     }
     EXPECT_GT(moved.size(), 20u);
-    result->viewer()->unload();
-    result->unload();
-    inquiry->unload();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    gRstForm位置.reset();
-    gRstFormControl値.reset();
+    closeScreens();
+}
+
+// The counter-account table's text output (データ) against its screen, for 現金 and 売上高 over the
+// year: each grid row (department, account, the four amounts as the grid formats them) is a line of
+// the file, in order, and the rows add up to the account's own totals worked out from the lines.
+TEST_P(BooksInvariants, CounterTableTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    screen.from = kStart;
+    screen.to = kStart.addYears(1).addDays(-1);
+    const std::map<int, int> orders = accountOrders(path);
+    for (const int account : {1, 67}) {
+        const int order = orders.at(account);
+        SCOPED_TRACE(order);
+        screen.主科目_ = {order};
+        ASSERT_EQ(run(), QString());
+        frm相手科目集計表* result = frm相手科目集計表::shared();
+        result->set部門(engine.部門あり ? std::optional(engine.col部門) : std::nullopt);
+        result->setWhere句(engine.Where句);
+        result->setArry諸口伝票ID(engine.Arry諸口伝票ID);
+        result->showForm();
+        QApplication::processEvents();
+        forms::FlexGrid* g = result->grid();
+        const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+        std::vector<QStringList> shown;
+        std::array<int64_t, 4> total{};
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells = {g->textMatrix(r, 2), g->textMatrix(r, 3)};
+            for (int c = 4; c <= 7; ++c) {
+                cells << QString::number(number(g->textMatrix(r, c)));
+                total[size_t(c - 4)] += number(g->textMatrix(r, c));
+            }
+            cells << g->textMatrix(r, 0) << g->textMatrix(r, 1);
+            shown.push_back(cells);
+        }
+        const Sums& s = sums.at({0, order});
+        EXPECT_EQ(total, (std::array<int64_t, 4>{s.debit, s.debitNet, s.credit, s.creditNet}));
+        QTest::mouseClick(result->button(1), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(result->viewer(), nullptr);
+        std::vector<QStringList> written = writtenLines(result->viewer());
+        for (QStringList& fields : written) {
+            while (fields.size() > 8) fields.removeLast();  // the tab of a Null last field
+            for (int c = 2; c <= 5 && c < fields.size(); ++c)
+                fields[c] = QString::number(int64_t(std::llround(fields[c].toDouble())));
+        }
+        EXPECT_EQ(written, shown);
+        closeScreens();
+    }
 }
 
 // The trial-balance screen as the month-stepped run sees it: the record of the year, every account.
