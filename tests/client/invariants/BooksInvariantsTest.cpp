@@ -28,6 +28,7 @@
 #include "client/reports/frm試算表.h"
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
+#include "client/reports/transition/frm推移表.h"
 #include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
@@ -1505,6 +1506,71 @@ void BooksInvariants::expectTransitions(const std::optional<std::vector<int32_t>
         ASSERT_TRUE(q.next());
         EXPECT_EQ(int64_t(vb::CDbl(q.value(0))), year) << "the months add up to the year";
     }
+}
+
+// The transition table's text output (データ) against its screen, company-wide over the year's
+// months, tax included: each grid row (code, account, 発生 or 残高, the months and 合計 as the grid
+// formats them) is a line of the file, in order; every account's 合計 of its movements is the year's
+// movement of its lines, in the meaning of its 貸借区分.
+TEST_P(BooksInvariants, TransitionTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
+    }
+    std::map<int, int64_t> year;  // movement by 主科目の順番, debit less credit
+    for (const BooksSide& s : sides) year[orders.at(s.account)] += s.debit ? s.gross : -s.gross;
+    std::vector<int32_t> chosen;
+    for (const auto& [order, moved] : year)
+        if (order < 500) chosen.push_back(order);
+    TransitionScreen inquiry(chosen, std::nullopt);
+    C推移表作成 run(inquiry);
+    int16_t sub = 0;
+    ASSERT_EQ(run.sf推移データ作成(sub), QString());
+    vb::Array periods({{0, 14}, {0, 1}});
+    for (int i = 0; i < 12; ++i) periods(i, 0) = run.推移期間表[i].名前;
+    auto* screen = new frm推移表;
+    screen->setDestroyOnUnload(true);
+    screen->set税(u"税込"_qs);
+    screen->showForm();
+    screen->set月の推移(vb::Variant(periods));
+    screen->setタイプ(1);
+    screen->setタイトル(u"推移表"_qs);
+    QApplication::processEvents();
+    forms::FlexGrid* g = screen->grid();
+    const auto figure = [](const QString& text) {
+        const QString bare = QString(text).remove(u',');
+        return bare.isEmpty() ? u"0"_qs : QString::number(int64_t(std::llround(bare.toDouble())));
+    };
+    std::vector<QStringList> shown;
+    int compared = 0;
+    for (int r = 1; r < g->rows(); ++r) {
+        QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+        // The named periods' columns (of 15) and 合計金額.
+        for (int c = 3; c <= 18; ++c)
+            if (c == 18 || !g->textMatrix(0, c).isEmpty()) cells << figure(g->textMatrix(r, c));
+        shown.push_back(cells);
+        const int order = cells[0].toInt();
+        if (cells[2] != u"発生"_qs || !year.contains(order)) continue;
+        const int64_t moved = BooksGen::debitSign(kinds.at(order)) * year[order];
+        EXPECT_EQ(cells.last(), QString::number(moved)) << "合計 of " << order;
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(chosen.size()));
+    QTest::mouseClick(screen->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(screen->viewer(), nullptr);
+    std::vector<QStringList> written = writtenLines(screen->viewer());
+    for (QStringList& fields : written) {
+        while (fields.size() > 16) fields.removeLast();
+        for (int c = 3; c < fields.size(); ++c) fields[c] = figure(fields[c]);
+    }
+    EXPECT_EQ(written, shown);
+    closeScreens();
 }
 
 // The deposit transition's conditions without its screen: the period and a main account as a whole.
