@@ -9,11 +9,11 @@
 
 // The seeded companies of the accounting invariants: departments under a group folder, balanced
 // opening balances in every department with '借-' and '貸-' accounts among them, and slips written by
-// the slip class's own save pass: simple lines on every kind of tax category (10 % and the old 8 %
+// the slip class's own save pass: simple lines on every kind of tax category (10 %, 8 %, 5 % and 3 %
 // by date, 8 % reduced, non-taxable, exempt, securities, sales and purchase returns, bad debts and
-// their recovery), lines taxed on both sides, compound slips with the 諸口 side on the debit or the
-// credit, whole slips and single lines deleted, and an account put out of use in one department.
-// Every side that counts is kept with its amounts worked out here by the tax rule of a line
+// their recovery) and every business kind, lines taxed on both sides, compound slips with the 諸口 side on
+// the debit or the credit, whole slips and single lines deleted, and an account put out of use in one
+// department. Every side that counts is kept with its amounts worked out here by the tax rule of a line
 // (税込自動: the tax inside the amount at the date's rate, rounded as the line says), apart from the
 // program's figures, so that a test can sum them by hand.
 struct BooksGenOptions {

@@ -1,7 +1,8 @@
 // Accounting invariants over generated companies (bench/slipgen/BooksGen: every kind of tax category,
-// contra accounts, 諸口 on either side, deleted slips and lines), checked through the engines the
-// screens run: every figure against the generator's own sums of the sides it wrote, worked out by
-// the tax rule of a line apart from the program.
+// years of 8 % and 10 %, of 10 % and 8 % reduced and of the old rates, contra accounts, 諸口 on
+// either side, deleted slips and lines), checked through the engines the screens run, the screens'
+// text outputs and the printed ledgers' PDF: every figure against the generator's own sums of the
+// sides it wrote, worked out by the tax rule of a line apart from the program.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
