@@ -103,6 +103,10 @@ public:
         }
         open(path);
     }
+    void TearDown() override {
+        qunsetenv("ORVANTA_HOME");
+        CounterTest::TearDown();
+    }
     void open(const QString& file) {
         g試算表テーブル名.clear(), g試算表仕訳データテーブル名.clear();
         g決算書テーブル名.clear(), g決算書仕訳データテーブル名.clear();
@@ -241,6 +245,8 @@ public:
         testApp();
         installProxyFormBinding();
         registerBelmoroRows();
+        // A program folder of the test's own: tests run side by side write files of the same names.
+        qputenv("ORVANTA_HOME", QDir(folder.path()).filePath(u"program"_qs).toUtf8());
         QDir().mkpath(programFolder());
         ASSERT_EQ(sfSetCol(), QString());
         for (auto [rst, table] :
