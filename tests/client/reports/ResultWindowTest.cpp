@@ -293,6 +293,14 @@ TEST_F(ResultWindow, LongLabelsWrapInTheirRowInsteadOfBeingCut) {
             EXPECT_GT(rows, 0) << "a heading without rows at " << under;
         }
     }
+    // The PDF's pages read back the same: each one with the page header and the column titles.
+    const PdfText printed = pdf(result->shownReport(), u"trialbalance_long_labels"_qs);
+    ASSERT_EQ(size_t(printed.pageCount), document.pages.size());
+    for (int p = 0; p < printed.pageCount; ++p)
+        EXPECT_TRUE(printed.pages[p].contains(u"【全社】"_qs) &&
+                    printed.pages[p].contains(u"Page:%1"_qs.arg(p + 1)) &&
+                    printed.pages[p].contains(u"コード主科目名副科目名繰越残高借方貸方当月残高残高"_qs))
+            << qPrintable(printed.pages[p].left(200));
     int headings = -1, first = -1;
     for (const report::PageText& text : document.pages[1].texts) {
         if (text.text == u"コード"_qs) headings = text.rect.bottom();
