@@ -96,15 +96,36 @@ struct BooksGen::State {
         if (rounding == 2) return 2 * rest >= denominator ? down + 1 : down;
         return rest > 0 ? down + 1 : down;
     }
+    // The rates of the table of rates by the date they came in.
     static int rateOn(int category, const QDate& date) {
         if (untaxed(category)) return 0;
-        if (reduced(category)) return 8;
-        return date < QDate(2019, 10, 1) ? 8 : 10;
+        if (date < QDate(1997, 4, 1)) return 3;
+        if (date < QDate(2014, 4, 1)) return 5;
+        if (reduced(category) || date < QDate(2019, 10, 1)) return 8;
+        return 10;
+    }
+    // A reduced category's standard one (課税売上, 売上返還, 課税売上対応仕入, 共通売上対応仕入) where
+    // the company has the old rates only.
+    int categoryOf(int category) const {
+        if (!options.oldRates) return category;
+        switch (category) {
+            case 17:
+                return 7;
+            case 18:
+                return 8;
+            case 19:
+                return 3;
+            case 20:
+                return 5;
+            default:
+                return category;
+        }
     }
 
     void side(const std::shared_ptr<ado::Recordset>& rst, bool debit, int account, int category,
               int department, int64_t gross, std::vector<BooksSide>& kept) {
         const QString prefix = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+        category = categoryOf(category);
         const int order = orders.at(account);
         const int rounding = draw(1, 3);
         rst->setValue(prefix + QStringLiteral("主科目ID"), account);
@@ -121,10 +142,13 @@ struct BooksGen::State {
         rst->setValue(prefix + QStringLiteral("税処理名"), QStringLiteral("税込自動"));
         rst->setValue(prefix + QStringLiteral("端数計算"), rounding);
         rst->setValue(prefix + QStringLiteral("税金額"), 0);
+        // Every business kind, taken from the amount so that the draws stay as they were.
+        const int kind = 2 + int((gross + account) % 5);
+        rst->setValue(prefix + QStringLiteral("事業区分"), kind);
         const QDate date = vb::toQDate(host.date);
         const int rate = rateOn(category, date);
         const int64_t tax = taxOf(gross, rate, rounding);
-        kept.push_back({date, debit, account, department, category, rate, gross, gross - tax, tax});
+        kept.push_back({date, debit, account, department, category, rate, kind, gross, gross - tax, tax});
     }
     int department() { return options.departments == 0 ? 0 : draw(1, options.departments); }
 

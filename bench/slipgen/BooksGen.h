@@ -9,17 +9,20 @@
 
 // The seeded companies of the accounting invariants: departments under a group folder, balanced
 // opening balances in every department with '借-' and '貸-' accounts among them, and slips written by
-// the slip class's own save pass: simple lines on every kind of tax category (10 % and the old 8 %
+// the slip class's own save pass: simple lines on every kind of tax category (10 %, 8 %, 5 % and 3 %
 // by date, 8 % reduced, non-taxable, exempt, securities, sales and purchase returns, bad debts and
-// their recovery), lines taxed on both sides, compound slips with the 諸口 side on the debit or the
-// credit, whole slips and single lines deleted, and an account put out of use in one department.
-// Every side that counts is kept with its amounts worked out here by the tax rule of a line
+// their recovery) and every business kind, lines taxed on both sides, compound slips with the 諸口 side on
+// the debit or the credit, whole slips and single lines deleted, and an account put out of use in one
+// department. Every side that counts is kept with its amounts worked out here by the tax rule of a line
 // (税込自動: the tax inside the amount at the date's rate, rounded as the line says), apart from the
 // program's figures, so that a test can sum them by hand.
 struct BooksGenOptions {
     int lines = 400;
     uint32_t seed = 1;
     int departments = 3;  // under the folder 店舗 from the second one; 0: a company without departments
+    // The rates before 2019-10-01 only (3 %, 5 % and the standard 8 % by date, as the table of rates
+    // gives them): every line of a reduced category goes to its standard one.
+    bool oldRates = false;
 };
 
 // One side of a live line of a live slip, as the generator worked it out.
@@ -30,6 +33,7 @@ struct BooksSide {
     int department = 0;  // 部門ID, 0 without departments
     int category = 1;    // 税区分ID
     int rate = 0;        // the tax rate the line carries, 0 for an untaxed one
+    int kind = 0;        // 事業区分 as stored: 2 to 6 for the business kinds 1 to 5
     int64_t gross = 0, net = 0, tax = 0;
 };
 

@@ -44,6 +44,8 @@ Report試算表::Report試算表(bool subAccounts) {
     auto& statements = addGroup(QStringLiteral("Section6"), 453, QStringLiteral("Section7"),
                                 subAccounts ? 177 : 147, QStringLiteral("rst試算表Sub1"));
     report::Section& head = *statements.header;
+    // A statement that goes on to another page starts it with its heading and column titles.
+    head.repeatOnEachPage = true;
     head.addTextBox(QStringLiteral("txt部門の名"), {0, 0, 1440, 240}, QStringLiteral("部門の名"));
     head.addTextBox(QStringLiteral("txt表名"), {1871, 0, 1440, 225}, QStringLiteral("表名"));
     struct Heading {

@@ -327,8 +327,10 @@ void frm試算表::SetMSFlexGrid() {
             departmentCaption_->hide();
         }
         if (companyWide || perDepartment) {
+            // The rows of the sheets the screen shows: without a manufacturing statement, none of it.
             const QString department =
-                perDepartment ? QStringLiteral(" And ((T_試算表.部門の順番) = %1)").arg(n) : QString();
+                (perDepartment ? QStringLiteral(" And ((T_試算表.部門の順番) = %1)").arg(n) : QString()) +
+                (g会社.業種区分 == 2 ? QStringLiteral(" And ((T_試算表.集計No) < 8)") : QString());
             csvSql_ =
                 QStringLiteral(
                     "SELECT IIf(Val([T_試算表].[主科目の順番])>=10000,'',[T_試算表].[主科目の順番]) AS 式1, "

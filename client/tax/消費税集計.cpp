@@ -314,14 +314,17 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
 }
 
 QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows) {
-    std::set<QString> fives, others;
+    std::set<QString> threes, fives, others;
     for (const 消費税集計行& r : rows) {
         if (r.課税区分 == 0) continue;  // exempt and non-taxable lines carry no tax at any rate
+        if (r.税率.rate == 3) threes.insert(r.税率.name());
         if (r.税率.rate == 5) fives.insert(r.税率.name());
         if (r.税率.rate == 8 || r.税率.rate == 10) others.insert(r.税率.name());
     }
-    if (fives.empty() || others.empty()) return {};
-    QStringList names(fives.begin(), fives.end());
+    // 3 % carries no local tax, 5 % a quarter of the national tax, 8 % and 10 % shares of their own.
+    if (fives.empty() || (threes.empty() && others.empty())) return {};
+    QStringList names(threes.begin(), threes.end());
+    for (const QString& n : fives) names << n;
     for (const QString& n : others) names << n;
     return QStringLiteral("税率 %1 の取引が混在しています。消費税V2 で計算してください")
         .arg(names.join(u'・'));

@@ -70,7 +70,7 @@ QString aggregateSimplified(std::vector<消費税集計行>& rows, jet::Database
 // keeps its previous rows.
 QString writeWorkTable(jet::Database& local, const std::vector<消費税集計行>& rows);
 
-// A period whose lines need two local shares (5 % beside 8 % or 10 %) cannot go on one return:
+// A period whose lines need two local shares (5 % beside 3 %, 8 % or 10 %) cannot go on one return:
 // the text that refuses it, naming 消費税V2; empty when one local share serves.
 QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows);
 

@@ -258,16 +258,17 @@ void LayoutEngine::renderDetailRow(int level, bool lastOfGroup) {
     if (!detail || !detail->visible) return;
     const Occurrence line = build(*detail, level);
     if (!line.visible) return;
-    if (lastOfGroup) keepWithClosingFooters(level, line.height);
+    if (lastOfGroup) {
+        if (dropsClosingSpacer(level, line)) return;
+        keepWithClosingFooters(level, line.height);
+    }
     place(*detail, line);
 }
 
-// The last detail line of a group goes to the next page with the group footers that close after it
-// when they would not fit under it, so that no footer stands alone under a repeated header. The
-// footers count with the height they were given, since measuring them would raise their Format
-// event once more.
-void LayoutEngine::keepWithClosingFooters(int level, int lineHeight) {
-    if (!bodyStarted_ || breakPending_) return;
+// The heights of the group footers that close after the last detail line of a group at the level.
+// They count with the height they were given, since measuring them would raise their Format event
+// once more.
+int LayoutEngine::closingFootersHeight(int level) const {
     int footers = 0;
     for (int group = level - 1; group >= 0; --group) {
         const Section* footer = report_.groups()[group].footer;
@@ -275,6 +276,22 @@ void LayoutEngine::keepWithClosingFooters(int level, int lineHeight) {
         const Level& at = context_[group];
         if (at.row != at.source->rowCount() - 1) break;  // the groups around it go on
     }
+    return footers;
+}
+
+// A spacer that ends its group is left out where it would push the footers that close after it onto
+// a page of their own: they stay under the group's last lines.
+bool LayoutEngine::dropsClosingSpacer(int level, const Occurrence& line) const {
+    if (!line.spacer || !bodyStarted_ || breakPending_) return false;
+    const int footers = closingFootersHeight(level);
+    return footers > 0 && y_ + footers <= bodyBottom_ && y_ + line.height + footers > bodyBottom_;
+}
+
+// The last detail line of a group goes to the next page with the group footers that close after it
+// when they would not fit under it, so that no footer stands alone under a repeated header.
+void LayoutEngine::keepWithClosingFooters(int level, int lineHeight) {
+    if (!bodyStarted_ || breakPending_) return;
+    const int footers = closingFootersHeight(level);
     const int pageBody = bodyBottom_ - report_.topMargin;
     const bool lineFits = y_ + lineHeight <= bodyBottom_;
     if (footers > 0 && lineFits && y_ + lineHeight + footers > bodyBottom_ &&

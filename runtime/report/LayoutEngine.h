@@ -66,6 +66,8 @@ private:
     int measureSection(Section* section, int level);
 
     void renderDetailRow(int level, bool lastOfGroup);
+    int closingFootersHeight(int level) const;
+    bool dropsClosingSpacer(int level, const Occurrence& line) const;
     void keepWithClosingFooters(int level, int lineHeight);
     void placeBody(Section* section, int level);
     void place(const Section& section, const Occurrence& occurrence);

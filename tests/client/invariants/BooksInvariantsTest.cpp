@@ -1,25 +1,52 @@
 // Accounting invariants over generated companies (bench/slipgen/BooksGen: every kind of tax category,
-// contra accounts, 諸口 on either side, deleted slips and lines), checked through the engines the
-// screens run: every figure against the generator's own sums of the sides it wrote, worked out by
-// the tax rule of a line apart from the program.
+// years of 8 % and 10 %, of 10 % and 8 % reduced and of the old rates, contra accounts, 諸口 on
+// either side, deleted slips and lines), checked through the engines the screens run, the screens'
+// text outputs and the printed ledgers' PDF: every figure against the generator's own sums of the
+// sides it wrote, worked out by the tax rule of a line apart from the program.
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
 #include <array>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 
+#include "Proxy/display/DisplayFormBinding.h"
 #include "bench/slipgen/BooksGen.h"
+#include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
+#include "client/context/ui/frmCSV.h"
 #include "client/engine/deposit/C預金推移データ.h"
 #include "client/engine/stepped/C試算表推移データ.h"
 #include "client/engine/transition/C推移表作成.h"
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
+#include "client/reports/Report帳面.h"
+#include "client/reports/ResultPrint.h"
+#include "client/reports/frm試算表.h"
+#include "client/reports/frm試算表問い合わせ.h"
+#include "client/reports/inquiry/frm相手科目集計表.h"
+#include "client/reports/transition/frm推移表.h"
+#include "client/tax/消費税付表.h"
+#include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
+#include "common/ProgramFolder.h"
+#include "controls/small/garvent/ControlCmdButton.h"
+#include "rows/Belmoro.h"
+#include "runtime/ado/Recordset.h"
+#include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/Form.h"
+#include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
+#include "tests/runtime/report/PdfText.h"
+#include "tests/support/widgets/ScriptedServices.h"
+#include "tests/support/widgets/TestApp.h"
 
 namespace {
 
@@ -27,8 +54,16 @@ struct Seed {
     uint32_t seed;
     int departments;
     const char* name;
+    QDate start;            // the first fiscal year's first day
+    bool oldRates = false;  // 3 %, 5 % and the standard 8 % only
 };
-const Seed kSeeds[] = {{11, 3, "departments_and_group"}, {23, 0, "company_wide"}, {37, 2, "two_departments"}};
+// Years that hold 8 % and 10 %, 10 % and 8 % reduced, 5 % and 8 %, 3 % and 5 %.
+const Seed kSeeds[] = {{11, 3, "departments_and_group", QDate(2019, 4, 1)},
+                       {23, 0, "company_wide", QDate(2019, 4, 1)},
+                       {37, 2, "two_departments", QDate(2019, 4, 1)},
+                       {61, 3, "rates_10_and_reduced", QDate(2020, 4, 1)},
+                       {41, 2, "old_rates_5_and_8", QDate(2013, 10, 1), true},
+                       {53, 0, "old_rates_3_and_5", QDate(1996, 10, 1), true}};
 // Small companies for CI; bench_books_invariants builds this file with 100,000 lines a year.
 #ifndef BOOKS_LINES
 #define BOOKS_LINES 240
@@ -57,6 +92,8 @@ public:
         const Seed& seed = GetParam();
         options.seed = seed.seed;
         options.departments = seed.departments;
+        options.oldRates = seed.oldRates;
+        kStart = seed.start;
         path = QDir(folder.path()).filePath(u"books.mdb"_qs);
         BooksGen::makeCompany(path, options, kStart);
         {
@@ -65,6 +102,10 @@ public:
             sides = gen.sides();
         }
         open(path);
+    }
+    void TearDown() override {
+        qunsetenv("ORVANTA_HOME");
+        CounterTest::TearDown();
     }
     void open(const QString& file) {
         g試算表テーブル名.clear(), g試算表仕訳データテーブル名.clear();
@@ -198,6 +239,44 @@ public:
                 << key.first << " at " << key.second << ": " << c.debitNet << " " << c.debitTax << " "
                 << c.creditNet << " " << c.creditTax;
     }
+    // The program's screens on the company: the form bindings, the program folder the text outputs
+    // go to, the master lists and the stored form positions, the fiscal year as the input period.
+    void openScreens() {
+        testApp();
+        installProxyFormBinding();
+        registerBelmoroRows();
+        // A program folder of the test's own: tests run side by side write files of the same names.
+        qputenv("ORVANTA_HOME", QDir(folder.path()).filePath(u"program"_qs).toUtf8());
+        QDir().mkpath(programFolder());
+        ASSERT_EQ(sfSetCol(), QString());
+        for (auto [rst, table] :
+             {std::pair{&gRstForm位置, u"T_Form位置"_qs}, {&gRstFormControl値, u"T_FormControl値"_qs}}) {
+            *rst = std::make_shared<ado::Recordset>();
+            (*rst)->open(QStringLiteral("SELECT %1.* From %1;").arg(table), gLocalConnection,
+                         ado::adOpenKeyset, ado::adLockOptimistic);
+        }
+        g入力期間開始日 = vb::Variant::date(kStart);
+        g入力期間終了日 = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    }
+    static void closeScreens() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<forms::Form*>(w); form && form->isLoaded()) form->unload();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRstForm位置.reset();
+        gRstFormControl値.reset();
+    }
+    // The lines of the text file the viewer shows, read as Shift-JIS, split at the tabs; lines of
+    // empty fields (blank rows) left out.
+    static std::vector<QStringList> writtenLines(frmCSV* viewer) {
+        QFile file(viewer->shownFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringDecoder decode("Shift_JIS");
+        std::vector<QStringList> lines;
+        for (const QString& line : QString(decode(file.readAll())).split(u"\r\n"_qs, Qt::SkipEmptyParts))
+            if (!QString(line).remove(u'\t').isEmpty()) lines.push_back(line.split(u'\t'));
+        return lines;
+    }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
     std::vector<int> departmentOrders() const {
@@ -206,7 +285,7 @@ public:
         return orders;
     }
 
-    static inline const QDate kStart{2019, 4, 1};
+    QDate kStart;
     QTemporaryDir folder;
     QString path;
     BooksGenOptions options;
@@ -338,6 +417,495 @@ TEST_P(BooksInvariants, SalesRatioIsTheSalesLinesSummed) {
     EXPECT_EQ(ratio.各売上[6], untaxed);
     EXPECT_EQ(ratio.各売上[7], securities);
     EXPECT_DOUBLE_EQ(ratio.ratio, double(taxable + exempt) / double(taxable + exempt + untaxed + securities));
+}
+
+// The mixed-rate computation's screen: the fiscal year, a deduction method, empty amount boxes.
+class MixedRateScreen : public I消費税V2画面 {
+public:
+    MixedRateScreen(QDate start, int method, jet::Database& company)
+        : start_(start), method_(method), company_(company) {}
+    QString 条件(消費税条件& out) override {
+        out = {start_, start_.addYears(1).addDays(-1), std::nullopt};
+        return QString();
+    }
+    int 控除方式() override { return method_; }
+    QString 金額欄(int) override { return QString(); }
+    jet::Database& 会社データ() override { return company_; }
+    jet::Database& ワーク() override { return gLocalConnection->database(); }
+
+private:
+    QDate start_;
+    int method_;
+    jet::Database& company_;
+};
+
+// The schedules' figures worked out by hand from the sides: the tax-included sums per group of tax
+// categories and per rate column (3 %, 5 %, standard 8 %), each converted and truncated toward zero
+// as the schedules do, the ratio rounded half to even at four places.
+struct HandSchedules {
+    using Columns = std::array<int64_t, 3>;
+    static constexpr int64_t kGross[3] = {103, 105, 108}, kNational[3] = {30, 40, 63};
+    static int64_t exTax(int64_t x, int c) { return x * 100 / kGross[c]; }
+    static int64_t taxIn(int64_t x, int c) { return x * kNational[c] / (kGross[c] * 10); }
+    static Columns each(const Columns& x, int64_t (*f)(int64_t, int)) {
+        return {f(x[0], 0), f(x[1], 1), f(x[2], 2)};
+    }
+    static int64_t sum(const Columns& x) { return x[0] + x[1] + x[2]; }
+    static Columns minus(const Columns& a, const Columns& b) {
+        return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    }
+    static Columns plus(const Columns& a, const Columns& b) {
+        return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    }
+
+    // By rate: taxable sales (credit less debit), sales returns, purchases (taxable-only, for
+    // non-taxable sales, common; debit less credit), purchase returns, bad debts, recovered bad
+    // debts (credit less debit); without rate: exports, non-taxable sales, securities, exempt assets.
+    Columns sales{}, salesReturns{}, purchases{}, forNonTaxable{}, common{}, purchaseReturns{}, badDebts{},
+        recovered{};
+    int64_t exports = 0, nonTaxable = 0, securities = 0, exemptAssets = 0;
+
+    explicit HandSchedules(const std::vector<BooksSide>& sides) {
+        for (const BooksSide& s : sides) {
+            const int64_t debit = s.debit ? s.gross : -s.gross;  // debit less credit
+            const int c = s.rate == 3 ? 0 : s.rate == 5 ? 1 : s.rate == 8 ? 2 : -1;
+            switch (s.category) {
+                case 7:
+                    sales[size_t(c)] -= debit;
+                    break;
+                case 8:
+                    salesReturns[size_t(c)] += debit;
+                    break;
+                case 3:
+                    purchases[size_t(c)] += debit;
+                    break;
+                case 4:
+                    forNonTaxable[size_t(c)] += debit;
+                    break;
+                case 5:
+                    common[size_t(c)] += debit;
+                    break;
+                case 6:
+                    purchaseReturns[size_t(c)] -= debit;
+                    break;
+                case 9:
+                    badDebts[size_t(c)] += debit;
+                    break;
+                case 10:
+                    recovered[size_t(c)] -= debit;
+                    break;
+                case 11:
+                    exports -= debit;
+                    break;
+                case 12:
+                    nonTaxable -= debit;
+                    break;
+                case 13:
+                    securities -= debit;
+                    break;
+                case 14:
+                    exemptAssets -= debit;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+};
+
+// 消費税V2 on a company of the old rates (the computation has columns for 3 %, 5 % and the standard
+// 8 % only): every figure of 付表2-(2) and 付表1 from the lines summed by category and rate in the
+// test, for both deduction methods. A company with 10 % or reduced lines is refused.
+TEST_P(BooksInvariants, MixedRateSchedulesAreTheLinesByCategory) {
+    jet::Database company = jet::Database::open(path);
+    if (!GetParam().oldRates) {
+        MixedRateScreen screen(kStart, 1, company);
+        消費税V2計算 run(screen);
+        EXPECT_TRUE(run.消費税V2().startsWith(u"付表に欄のない税率の明細があります"_qs));
+        return;
+    }
+    using H = HandSchedules;
+    const H h(sides);
+    for (const int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        MixedRateScreen screen(kStart, method, company);
+        消費税V2計算 run(screen);
+        ASSERT_EQ(run.消費税V2(), QString());
+        const 消費税付表& f = run.付表();
+        const auto expectRow = [](const 付表値& row, const H::Columns& c, const char* what) {
+            EXPECT_EQ(row, (付表値{double(c[0]), double(c[1]), double(c[2]), double(H::sum(c))})) << what;
+        };
+        const auto expectTotal = [](const 付表値& row, int64_t total, const char* what) {
+            EXPECT_EQ(row, (付表値{0, 0, 0, double(total)})) << what;
+        };
+        // 付表2-(2): the ratio.
+        const H::Columns row1 = H::minus(H::each(h.sales, H::exTax), H::each(h.salesReturns, H::exTax));
+        expectRow(f.付表2[1], row1, "① taxable sales");
+        expectTotal(f.付表2[2], h.exports, "② exports");
+        expectTotal(f.付表2[3], h.exemptAssets, "③ exempt assets");
+        const int64_t taxable = H::sum(row1) + h.exports + h.exemptAssets;
+        expectTotal(f.付表2[4], taxable, "④");
+        const int64_t all = taxable + h.nonTaxable + h.securities * 5 / 100;
+        expectTotal(f.付表2[7], all, "⑦");
+        int64_t ratio = taxable * 10000 / all;
+        const int64_t rest = taxable * 10000 % all;
+        if (2 * rest > all || (2 * rest == all && ratio % 2 == 1)) ++ratio;
+        EXPECT_EQ(f.課税売上割合, ratio);
+        EXPECT_DOUBLE_EQ(f.付表2[8][3], double(taxable) / double(all) * 100);
+        // The input tax and the deduction.
+        const H::Columns purchases = H::plus(H::plus(h.purchases, h.forNonTaxable), h.common);
+        expectRow(f.付表2[9], H::minus(purchases, h.purchaseReturns), "⑨");
+        const H::Columns inputTax =
+            H::minus(H::each(purchases, H::taxIn), H::each(h.purchaseReturns, H::taxIn));
+        expectRow(f.付表2[10], inputTax, "⑩");
+        expectRow(f.付表2[13], inputTax, "⑬");
+        const auto byRatio = [&](const H::Columns& c) {
+            return H::Columns{c[0] * ratio / 10000, c[1] * ratio / 10000, c[2] * ratio / 10000};
+        };
+        H::Columns deduction{};
+        if (ratio >= 9500 && H::sum(row1) <= 500000000) {
+            deduction = inputTax;
+            expectRow(f.付表2[14], deduction, "⑭");
+        } else if (method == 1) {
+            const H::Columns common = H::each(h.common, H::taxIn);
+            const H::Columns taxableOnly =
+                H::minus(H::minus(inputTax, common), H::each(h.forNonTaxable, H::taxIn));
+            expectRow(f.付表2[15], taxableOnly, "⑮ taxable sales only");
+            expectRow(f.付表2[16], common, "⑯ common");
+            deduction = H::plus(taxableOnly, byRatio(common));
+            expectRow(f.付表2[17], deduction, "⑰");
+        } else {
+            deduction = byRatio(inputTax);
+            expectRow(f.付表2[18], deduction, "⑱");
+        }
+        const bool deductible = H::sum(deduction) >= 0;
+        EXPECT_EQ(f.控除対象, deductible);
+        expectRow(f.付表2[deductible ? 21 : 22], deductible ? deduction : H::minus({}, deduction), "㉑/㉒");
+        const H::Columns recovered = H::each(h.recovered, H::taxIn);
+        expectRow(f.付表2[23], recovered, "㉓ recovered bad debts");
+        // 付表1: the tax on the base, the deductions, the difference, the local tax.
+        const auto thousands = [](int64_t x, int c) { return x * 100 / (H::kGross[c] * 1000) * 1000; };
+        const H::Columns base = H::each(h.sales, thousands);
+        expectRow(f.付表1[1], base, "付表1 ①");
+        const H::Columns tax = {base[0] * 30 / 1000, base[1] * 40 / 1000, base[2] * 63 / 1000};
+        expectRow(f.付表1[2], tax, "付表1 ②");
+        const H::Columns added = deductible ? recovered : H::minus(recovered, deduction);
+        expectRow(f.付表1[3], added, "付表1 ③");
+        const H::Columns deducted = deductible ? deduction : H::Columns{};
+        expectRow(f.付表1[4], deducted, "付表1 ④");
+        expectRow(f.付表1[5], H::each(h.salesReturns, H::taxIn), "付表1 ⑤");
+        expectRow(f.付表1[6], H::each(h.badDebts, H::taxIn), "付表1 ⑥");
+        const H::Columns deductions =
+            H::plus(H::plus(deducted, H::each(h.salesReturns, H::taxIn)), H::each(h.badDebts, H::taxIn));
+        expectRow(f.付表1[7], deductions, "付表1 ⑦");
+        const int64_t refund = H::sum(deductions) - H::sum(tax) - H::sum(added);
+        const H::Columns difference = refund > 0 ? H::minus(H::minus(deductions, tax), added)
+                                                 : H::minus(H::plus(tax, added), deductions);
+        const int64_t local[2] = {difference[1] * 25 / 100, difference[2] * 17 / 63};
+        const H::Columns none{};
+        expectRow(f.付表1[8], refund > 0 ? difference : none, "付表1 ⑧");
+        expectRow(f.付表1[9], refund < 0 ? difference : none, "付表1 ⑨");
+        const int64_t due = refund > 0 ? -H::sum(difference) : refund < 0 ? H::sum(difference) : 0;
+        expectTotal(f.付表1[10], due, "付表1 ⑩");
+        expectTotal(f.付表1[13], due, "付表1 ⑬");
+        const 付表値 localRow{0, double(local[0]), double(local[1]), double(local[0] + local[1])};
+        EXPECT_EQ(f.付表1[14], refund > 0 ? localRow : 付表値{}) << "付表1 ⑭";
+        EXPECT_EQ(f.付表1[15], refund < 0 ? localRow : 付表値{}) << "付表1 ⑮";
+        expectTotal(f.付表1[16],
+                    refund > 0   ? -(local[0] + local[1])
+                    : refund < 0 ? local[0] + local[1]
+                                 : 0,
+                    "付表1 ⑯");
+        // The figures the tables were given are the figures computed.
+        jet::Query q = gLocalConnection->database().query(u"SELECT 順番, 合計 FROM T_消費税付表1"_qs);
+        int rows = 0;
+        while (q.next()) {
+            const int n = vb::CLng(q.value(0));
+            if (n < 1 || n > 16) continue;
+            EXPECT_EQ(vb::CDbl(q.value(1)), f.付表1[size_t(n)][3]) << "T_消費税付表1 " << n;
+            ++rows;
+        }
+        EXPECT_EQ(rows, 16);
+    }
+}
+
+// The consumption-tax screen's choices: the fiscal year, the company's deduction method, the two
+// tax accounts of the template (仮払消費税, 仮受消費税).
+class TaxScreen : public I消費税画面 {
+public:
+    TaxScreen(QDate start, int method, jet::Database& company)
+        : start_(start), method_(method), company_(company) {}
+    QString 条件(消費税条件& out) override {
+        out = {start_, start_.addYears(1).addDays(-1), std::nullopt};
+        return QString();
+    }
+    控除設定 会社設定() override { return {method_, 1}; }
+    税勘定 消費税勘定() override { return {21, 50}; }
+    jet::Database& 会社データ() override { return company_; }
+    jet::Database& ワーク() override { return gLocalConnection->database(); }
+
+private:
+    QDate start_;
+    int method_;
+    jet::Database& company_;
+};
+
+// The sides summed by tax category and the rate class of their lines (rate, 8 % reduced by the
+// date): amounts without tax and taxes of each side.
+struct CategorySums {
+    int64_t debitNet = 0, debitTax = 0, creditNet = 0, creditTax = 0;
+    int64_t debitGross() const { return debitNet + debitTax; }
+    int64_t creditGross() const { return creditNet + creditTax; }
+};
+using RateClass = std::pair<int, bool>;
+std::map<std::pair<int, RateClass>, CategorySums> byCategoryAndRate(const std::vector<BooksSide>& sides) {
+    std::map<std::pair<int, RateClass>, CategorySums> sums;
+    for (const BooksSide& s : sides) {
+        CategorySums& c = sums[{s.category, {s.rate, s.rate == 8 && s.date >= QDate(2019, 10, 1)}}];
+        (s.debit ? c.debitNet : c.creditNet) += s.net;
+        (s.debit ? c.debitTax : c.creditTax) += s.tax;
+    }
+    return sums;
+}
+// The national part of each rate in hundredths of a percent, and the local tax's share of it.
+int64_t nationalHundredths(const RateClass& r) {
+    switch (r.first) {
+        case 3:
+            return 300;
+        case 5:
+            return 400;
+        case 8:
+            return r.second ? 624 : 630;
+        case 10:
+            return 780;
+        default:
+            return 0;
+    }
+}
+std::pair<int64_t, int64_t> localShare(const RateClass& r) {
+    switch (r.first) {
+        case 5:
+            return {1, 4};
+        case 8:
+            return r.second ? std::pair<int64_t, int64_t>{22, 78} : std::pair<int64_t, int64_t>{17, 63};
+        case 10:
+            return {22, 78};
+        default:
+            return {0, 1};
+    }
+}
+int64_t floorOf(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The general return (消費税申告書, 原則課税) for both deduction methods: its lines worked out from the
+// lines by category and rate as the statement counts them — the taxable base (credit less debit of
+// the taxable sales without tax, cut down to whole thousands), the national tax of each rate's sales
+// tax, the national tax inside each rate's purchases (debit less credit, purchase returns lowering
+// them), returns, bad debts and their recovery, the deduction by the taxable-sales ratio — and the
+// differences, refunds and the local tax of a period of one local share, each rounded down.
+TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
+    const auto sums = byCategoryAndRate(sides);
+    // The rows the statement counts: (属性, 課税区分) of the template's categories by ID.
+    const auto isSales = [](int c) { return c == 7 || c == 17; };
+    const auto isReturn = [](int c) { return c == 8 || c == 18; };
+    const auto isForTaxable = [](int c) { return c == 3 || c == 6 || c == 15 || c == 19 || c == 21; };
+    const auto isCommon = [](int c) { return c == 5 || c == 20; };
+    const auto isForNonTaxable = [](int c) { return c == 4 || c == 16; };
+    int64_t base = 0, salesTax = 0, forTaxable = 0, common = 0, purchases = 0, returns = 0, badDebts = 0,
+            recovered = 0;
+    int64_t taxable = 0, exempt = 0, nonTaxable = 0, securities = 0;
+    std::set<std::pair<int64_t, int64_t>> shares;
+    for (const auto& [key, c] : sums) {
+        const auto& [category, rate] = key;
+        const int64_t n = nationalHundredths(rate), gross = 100 * (100 + rate.first);
+        const int64_t debit = c.debitGross() - c.creditGross();
+        if (n > 0) shares.insert(localShare(rate));
+        if (isSales(category)) {
+            base += c.creditNet - c.debitNet;
+            salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
+        }
+        const int64_t inside = floorOf(debit * n, gross);
+        if (isForTaxable(category)) forTaxable += inside;
+        if (isCommon(category)) common += inside;
+        if (isForTaxable(category) || isCommon(category) || isForNonTaxable(category)) purchases += inside;
+        if (isReturn(category)) returns += inside;
+        if (category == 9) badDebts += inside;
+        if (category == 10) recovered += floorOf(-debit * n, gross);  // credit less debit
+        if (isSales(category) || isReturn(category)) taxable += floorOf(-100 * debit, 100 + rate.first);
+        if (category == 11 || category == 14) exempt -= debit;
+        if (category == 12) nonTaxable -= debit;
+        if (category == 13) securities += floorOf(-debit * 5, 100);
+    }
+    base = floorOf(base, 1000) * 1000;
+    const double ratio = double(taxable + exempt) / double(taxable + exempt + nonTaxable + securities);
+    jet::Database company = jet::Database::open(path);
+    for (const int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        TaxScreen screen(kStart, method, company);
+        消費税計算 run(screen);
+        const QString made = run.sf消費税申告書();
+        if (shares.contains({1, 4}) && shares.size() > 1) {
+            // 5 % beside another rate with a local share: the mixed-rate schedules take it.
+            EXPECT_TRUE(made.endsWith(u"の取引が混在しています。消費税V2 で計算してください"_qs))
+                << qPrintable(made);
+            return;
+        }
+        ASSERT_EQ(made, QString());
+        const int64_t deduction = ratio >= 0.95 ? purchases
+                                  : method == 1 ? forTaxable + int64_t(std::floor(double(common) * ratio))
+                                                : int64_t(std::floor(double(purchases) * ratio));
+        const int64_t deductions = deduction + returns + badDebts;
+        const bool refund = deductions >= salesTax + recovered;
+        const int64_t refunded = refund ? deductions - salesTax - recovered : 0;
+        const int64_t due = refund ? 0 : floorOf(salesTax + recovered - deductions, 100) * 100;
+        std::map<int, std::optional<int64_t>> expected = {{3, base},
+                                                          {4, salesTax},
+                                                          {5, recovered},
+                                                          {7, deduction},
+                                                          {8, returns},
+                                                          {9, badDebts},
+                                                          {10, deductions},
+                                                          {11, refunded},
+                                                          {12, due},
+                                                          {14, due},
+                                                          {15, 0},
+                                                          {17, taxable + exempt},
+                                                          {18, taxable + exempt + nonTaxable + securities},
+                                                          {24, refunded},
+                                                          {25, due}};
+        if (shares.size() == 1) {
+            const auto [numerator, denominator] = *shares.begin();
+            const auto local = [&](int64_t national) -> std::optional<int64_t> {
+                if (national <= 0) return std::nullopt;
+                return floorOf(national * numerator, denominator * 100) * 100;
+            };
+            expected[27] = local(refunded);
+            expected[28] = local(due);
+            expected[30] = local(due).value_or(0);
+            expected[33] = due + local(due).value_or(0);
+        }
+        const std::vector<申告書行>& lines = run.申告書();
+        ASSERT_EQ(lines.size(), 33u);
+        for (const auto& [no, amount] : expected) {
+            SCOPED_TRACE(no);
+            const auto& shown = lines[size_t(no - 1)].金額;
+            EXPECT_EQ(shown ? std::optional<int64_t>(shown->raw() / vb::Currency::kScale) : std::nullopt,
+                      amount);
+            if (shown) {
+                EXPECT_EQ(shown->raw() % vb::Currency::kScale, 0) << "whole yen";
+            }
+        }
+    }
+}
+
+// The simplified return (簡易課税) and its schedule 5: from the sales-side lines by category, rate and
+// business kind — the national tax of the sales, of the recovered bad debts and of the returns
+// (each rate's tax × national part / rate, rounded down), the sales per kind without tax and their
+// tax, the deemed purchase rates by the principle and by the kinds (or pairs of kinds) of 75 % of
+// the sales, the taxable base cut down to whole thousands, the bad debts' national tax — and the
+// return's differences and local tax of a period of one local share.
+TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
+    std::map<std::tuple<int, RateClass, int>, CategorySums> rows;  // (税区分ID, rate, 事業区分)
+    for (const BooksSide& s : sides) {
+        if (s.category < 7 || (s.category > 10 && s.category != 17 && s.category != 18)) continue;
+        CategorySums& c = rows[{s.category, {s.rate, s.rate == 8 && s.date >= QDate(2019, 10, 1)}, s.kind}];
+        (s.debit ? c.debitNet : c.creditNet) += s.net;
+        (s.debit ? c.debitTax : c.creditTax) += s.tax;
+    }
+    int64_t salesTax = 0, recovered = 0, returns = 0, base = 0, badDebts = 0;
+    std::array<int64_t, 6> net{}, tax{};  // by business kind
+    std::set<std::pair<int64_t, int64_t>> shares;
+    for (const auto& [key, c] : rows) {
+        const auto& [category, rate, stored] = key;
+        const int64_t n = nationalHundredths(rate);
+        if (n > 0) shares.insert(localShare(rate));
+        const bool sales = category == 7 || category == 17, returned = category == 8 || category == 18;
+        const auto national = [&](int64_t t) { return floorOf(t * n, int64_t(rate.first) * 100); };
+        if (sales) salesTax += national(c.creditTax - c.debitTax), base += c.creditNet - c.debitNet;
+        if (returned) returns += national(c.debitTax - c.creditTax);
+        if (category == 10) recovered += national(c.creditTax - c.debitTax);
+        if (category == 9)
+            badDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+        if (sales || returned) {
+            const int64_t own = sales ? c.creditGross() - c.debitGross() : c.debitGross() - c.creditGross();
+            const int kind = stored - 1, sign = sales ? 1 : -1;
+            net[size_t(kind)] += sign * floorOf(own * 100, 100 + rate.first);
+            tax[size_t(kind)] += sign * floorOf(own * n, int64_t(100 + rate.first) * 100);
+        }
+    }
+    const int64_t basis = salesTax + recovered - returns;
+    constexpr double kDeemed[6] = {0, 0.9, 0.8, 0.7, 0.6, 0.5};
+    const double e = double(std::accumulate(net.begin(), net.end(), int64_t(0)));
+    const double k = double(std::accumulate(tax.begin() + 1, tax.end(), int64_t(0)));
+    double weighted = 0;
+    std::optional<double> special;
+    for (int i = 1; i <= 5; ++i) {
+        weighted += double(tax[size_t(i)]) * kDeemed[i];
+        if (!special && double(net[size_t(i)]) / e >= 0.75) special = kDeemed[i];
+    }
+    vb::Currency deduction = vb::Currency::fromDouble(double(basis) * weighted / k);
+    if (special) {
+        deduction = std::max(deduction, vb::Currency::fromDouble(double(basis) * *special));
+    } else {
+        for (int a = 1; a <= 4; ++a)
+            for (int c = a + 1; c <= 5; ++c) {
+                if (double(net[size_t(a)] + net[size_t(c)]) / e < 0.75) continue;
+                const double ta = double(tax[size_t(a)]);
+                deduction = std::max(
+                    deduction,
+                    vb::Currency::fromDouble(((k - ta) * kDeemed[c] + ta * kDeemed[a]) * double(basis) / k));
+            }
+    }
+    jet::Database company = jet::Database::open(path);
+    TaxScreen screen(kStart, 1, company);
+    消費税計算 run(screen);
+    const QString made = run.sf消費税申告書_簡易();
+    if (shares.contains({1, 4}) && shares.size() > 1) {
+        EXPECT_TRUE(made.endsWith(u"の取引が混在しています。消費税V2 で計算してください"_qs))
+            << qPrintable(made);
+        return;
+    }
+    ASSERT_EQ(made, QString());
+    const 簡易付表5& schedule = run.schedule();
+    EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));
+    EXPECT_EQ(schedule.貸倒回収に係る消費税額, vb::Currency::fromWhole(recovered));
+    EXPECT_EQ(schedule.返還等対価に係る税額, vb::Currency::fromWhole(returns));
+    EXPECT_EQ(schedule.控除対象仕入税額, deduction);
+    const vb::Currency deductions = deduction + vb::Currency::fromWhole(returns + badDebts);
+    const vb::Currency owed = vb::Currency::fromWhole(salesTax + recovered);
+    const bool refund = !(deductions < owed);
+    const vb::Currency refunded = refund ? deductions - owed : vb::Currency();
+    const int64_t due = refund ? 0 : floorOf((owed - deductions).raw(), 100 * vb::Currency::kScale) * 100;
+    std::map<int, std::optional<vb::Currency>> expected = {
+        {3, vb::Currency::fromWhole(floorOf(base, 1000) * 1000)},
+        {4, vb::Currency::fromWhole(salesTax)},
+        {5, vb::Currency::fromWhole(recovered)},
+        {7, deduction},
+        {8, vb::Currency::fromWhole(returns)},
+        {9, vb::Currency::fromWhole(badDebts)},
+        {10, deductions},
+        {11, refunded},
+        {12, vb::Currency::fromWhole(due)},
+        {14, vb::Currency::fromWhole(due)},
+        {24, refunded},
+        {25, vb::Currency::fromWhole(due)}};
+    if (shares.size() == 1) {
+        const auto [numerator, denominator] = *shares.begin();
+        const auto local = [&](vb::Currency national) -> std::optional<vb::Currency> {
+            if (!(national > vb::Currency())) return std::nullopt;
+            return vb::Currency::fromWhole(
+                floorOf(national.raw() * numerator, denominator * 100 * vb::Currency::kScale) * 100);
+        };
+        expected[27] = local(refunded);
+        expected[28] = local(vb::Currency::fromWhole(due));
+        expected[33] =
+            vb::Currency::fromWhole(due) + local(vb::Currency::fromWhole(due)).value_or(vb::Currency());
+    }
+    const std::vector<申告書行>& lines = run.申告書();
+    ASSERT_EQ(lines.size(), 33u);
+    for (const auto& [no, amount] : expected) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(lines[size_t(no - 1)].金額, amount);
+    }
 }
 
 // Three year-ends in a row, each after a year of slips: every next year's opening balance is the
@@ -519,6 +1087,215 @@ TEST_P(BooksInvariants, PrintedLedgerPagesCarryTheRunningBalance) {
         EXPECT_LE(onPage, 27);
     }
     EXPECT_GT(pairs, 0);
+}
+
+// The rows of a printed ledger page as the report laid them out, each inside the frame of its row:
+// the counter account's text (its first line) and the balance's.
+struct PrintedRow {
+    QString counter, balance;
+};
+std::vector<PrintedRow> printedRows(const report::Page& page, int left) {
+    std::vector<PrintedRow> rows;
+    for (const report::PageBox& frame : page.boxes) {
+        PrintedRow row;
+        for (const report::PageText& text : page.texts) {
+            if (!frame.rect.contains(text.rect.topLeft())) continue;
+            // The boxes of 相手主科目 (at 1417, on the first line) and 残高 (at 8787).
+            if (std::abs(text.rect.left() - (left + 1417)) <= 15 && text.rect.top() < frame.rect.top() + 200)
+                row.counter = text.text;
+            if (text.rect.left() >= left + 8700) row.balance = text.text;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Every account's ledger printed as 帳面印刷 prints it (its own margins, the top one 0) and written to
+// PDF: page by page, the carried-in row (from page 2) holds the balance the page before carried out,
+// the carried-out row (on every page but the last) the running balance of the last row before it
+// that has one; each page holds one block of 29 rows (fewer on the last); the PDF's pages are the
+// laid-out pages, each showing its carried rows and balances.
+TEST_P(BooksInvariants, PrintedLedgerPdfCarriesTheRunningBalance) {
+    testApp();
+    gLocalConnection->database().execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'PDF' WHERE 文書名 = '帳面印刷'"_qs);
+    プリンタ設定DataType settings;
+    ASSERT_EQ(readDocumentPrinter(u"帳面印刷"_qs, settings), QString());
+    settings.Topマージン = Report帳面::kTopMargin;
+    ASSERT_EQ(runLedgers(), QString());
+    sf帳面ページ割付全科目(3, vb::Variant::date(kStart), false, {});
+    std::vector<int> orders;
+    {
+        jet::Query q = gLocalConnection->database().query(
+            u"SELECT 主科目の順番 FROM T_帳面表示データ GROUP BY 主科目の順番 HAVING Count(*) > 1"_qs);
+        while (q.next()) orders.push_back(vb::CLng(q.value(0)));
+    }
+    int carried = 0;
+    for (const int order : orders) {
+        if (order == 433 || order == 514 || order == 750) continue;
+        SCOPED_TRACE(order);
+        auto rows = std::make_shared<ado::Recordset>();
+        rows->open(u"SELECT * FROM T_帳面表示データ WHERE 主科目の順番 = %1 ORDER BY 順番"_qs.arg(order),
+                   gLocalConnection);
+        Report帳面 report;
+        report.set科目名(QString::number(order));
+        prepareReport(report, *rows, settings);
+        const report::Document& document = report.document();
+        // The PDF of the ledgers that go on to another page (one page carries nothing).
+        if (document.pages.size() < 2) continue;
+        const QString file = QDir(folder.path()).filePath(u"ledger%1.pdf"_qs.arg(order));
+        report.exportPdf(file);
+        const PdfText pdf = PdfText::read(file);
+        ASSERT_EQ(size_t(pdf.pageCount), document.pages.size());
+        QString running, carriedOut;
+        for (size_t p = 0; p < document.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            const std::vector<PrintedRow> page = printedRows(document.pages[p], report.leftMargin);
+            const bool last = p + 1 == document.pages.size();
+            ASSERT_FALSE(page.empty());
+            if (last)
+                EXPECT_LE(page.size(), 29u);
+            else
+                EXPECT_EQ(page.size(), 29u) << "one block of rows";
+            EXPECT_EQ(pdf.pages[int(p)].contains(u"前項より繰越"_qs), p > 0);
+            EXPECT_EQ(pdf.pages[int(p)].contains(u"次項へ繰越"_qs), !last);
+            for (size_t r = 0; r < page.size(); ++r) {
+                const PrintedRow& row = page[r];
+                if (row.counter == u"前項より繰越"_qs) {
+                    EXPECT_EQ(r, 0u) << "the carried-in row first";
+                    EXPECT_EQ(row.balance, carriedOut);
+                } else if (row.counter == u"次項へ繰越"_qs) {
+                    EXPECT_EQ(r + 1, page.size()) << "the carried-out row last";
+                    EXPECT_EQ(row.balance, running) << "the running balance before it";
+                    EXPECT_TRUE(pdf.rawPages[int(p)].contains(row.balance));
+                    carriedOut = row.balance;
+                    ++carried;
+                    continue;
+                }
+                if (!row.balance.isEmpty()) running = row.balance;
+            }
+            if (p > 0) {
+                EXPECT_EQ(page.front().counter, u"前項より繰越"_qs);
+            }
+            if (!last) {
+                EXPECT_EQ(page.back().counter, u"次項へ繰越"_qs);
+            }
+        }
+    }
+    EXPECT_GT(carried, 0);
+}
+
+// The trial-balance screen's text output (データ) against the screen: the rows of its sheets (balance
+// sheet, income statement, manufacturing cost) in order, blank rows left out, are the lines of the
+// tab-separated file — code, account and sub-account names and the five amounts, the grid's
+// formatted figures read as numbers — and the year's movement of every account is the lines' sum.
+TEST_P(BooksInvariants, TrialBalanceTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k表示), Qt::LeftButton);
+    QApplication::processEvents();
+    frm試算表* result = inquiry->result();
+    ASSERT_NE(result, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    result->activateWindow();
+    QApplication::processEvents();
+    QStringList shown;  // the rows of the sheets as lines of the file would read them
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::map<QString, int64_t> moved;  // debit less credit by code, from the screen
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        forms::FlexGrid* g = result->grid(sheet);
+        if (g->isHidden()) continue;  // a sheet the company has not
+        for (int r = 1; r < g->rows(); ++r) {
+            if (g->textMatrix(r, 1).isEmpty() && g->textMatrix(r, 7).isEmpty()) continue;  // a blank row
+            QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+            for (int c = 3; c <= 7; ++c) cells << QString::number(number(g->textMatrix(r, c)));
+            shown << cells.join(u'\t');
+            if (!g->textMatrix(r, 0).isEmpty() && g->textMatrix(r, 2).isEmpty())
+                moved[g->textMatrix(r, 0)] = number(g->textMatrix(r, 4)) - number(g->textMatrix(r, 5));
+        }
+    }
+    QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(result->viewer(), nullptr);
+    QStringList written;
+    for (QStringList fields : writtenLines(result->viewer())) {
+        while (fields.size() > 8) fields.removeLast();  // 貸借区分 of a department's sheet, the line's end
+        for (int c = 3; c < fields.size(); ++c)
+            fields[c] =
+                QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+        written << fields.join(u'\t');
+    }
+    for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+        if (written[i] != shown[i]) {
+            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+            break;
+        }
+    EXPECT_EQ(written.size(), shown.size());
+    // The screen's movements are the lines', without tax as the screen opens (the tax accounts
+    // gather the sides' taxes there).
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    for (const auto& [key, s] : sums) {
+        const QString code = QString::number(key.second);
+        if (!moved.contains(code) || key.second == 166 || key.second == 310) continue;
+        EXPECT_EQ(moved[code], s.debitNet - s.creditNet) << key.second;
+    }
+    EXPECT_GT(moved.size(), 20u);
+    closeScreens();
+}
+
+// The counter-account table's text output (データ) against its screen, for 現金 and 売上高 over the
+// year: each grid row (department, account, the four amounts as the grid formats them) is a line of
+// the file, in order, and the rows add up to the account's own totals worked out from the lines.
+TEST_P(BooksInvariants, CounterTableTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    screen.from = kStart;
+    screen.to = kStart.addYears(1).addDays(-1);
+    const std::map<int, int> orders = accountOrders(path);
+    for (const int account : {1, 67}) {
+        const int order = orders.at(account);
+        SCOPED_TRACE(order);
+        screen.主科目_ = {order};
+        ASSERT_EQ(run(), QString());
+        frm相手科目集計表* result = frm相手科目集計表::shared();
+        result->set部門(engine.部門あり ? std::optional(engine.col部門) : std::nullopt);
+        result->setWhere句(engine.Where句);
+        result->setArry諸口伝票ID(engine.Arry諸口伝票ID);
+        result->showForm();
+        QApplication::processEvents();
+        forms::FlexGrid* g = result->grid();
+        const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+        std::vector<QStringList> shown;
+        std::array<int64_t, 4> total{};
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells = {g->textMatrix(r, 2), g->textMatrix(r, 3)};
+            for (int c = 4; c <= 7; ++c) {
+                cells << QString::number(number(g->textMatrix(r, c)));
+                total[size_t(c - 4)] += number(g->textMatrix(r, c));
+            }
+            cells << g->textMatrix(r, 0) << g->textMatrix(r, 1);
+            shown.push_back(cells);
+        }
+        const Sums& s = sums.at({0, order});
+        EXPECT_EQ(total, (std::array<int64_t, 4>{s.debit, s.debitNet, s.credit, s.creditNet}));
+        QTest::mouseClick(result->button(1), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(result->viewer(), nullptr);
+        std::vector<QStringList> written = writtenLines(result->viewer());
+        for (QStringList& fields : written) {
+            while (fields.size() > 8) fields.removeLast();  // the tab of a Null last field
+            for (int c = 2; c <= 5 && c < fields.size(); ++c)
+                fields[c] = QString::number(int64_t(std::llround(fields[c].toDouble())));
+        }
+        EXPECT_EQ(written, shown);
+        closeScreens();
+    }
 }
 
 // The trial-balance screen as the month-stepped run sees it: the record of the year, every account.
@@ -736,6 +1513,71 @@ void BooksInvariants::expectTransitions(const std::optional<std::vector<int32_t>
         ASSERT_TRUE(q.next());
         EXPECT_EQ(int64_t(vb::CDbl(q.value(0))), year) << "the months add up to the year";
     }
+}
+
+// The transition table's text output (データ) against its screen, company-wide over the year's
+// months, tax included: each grid row (code, account, 発生 or 残高, the months and 合計 as the grid
+// formats them) is a line of the file, in order; every account's 合計 of its movements is the year's
+// movement of its lines, in the meaning of its 貸借区分.
+TEST_P(BooksInvariants, TransitionTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
+    }
+    std::map<int, int64_t> year;  // movement by 主科目の順番, debit less credit
+    for (const BooksSide& s : sides) year[orders.at(s.account)] += s.debit ? s.gross : -s.gross;
+    std::vector<int32_t> chosen;
+    for (const auto& [order, moved] : year)
+        if (order < 500) chosen.push_back(order);
+    TransitionScreen inquiry(chosen, std::nullopt);
+    C推移表作成 run(inquiry);
+    int16_t sub = 0;
+    ASSERT_EQ(run.sf推移データ作成(sub), QString());
+    vb::Array periods({{0, 14}, {0, 1}});
+    for (int i = 0; i < 12; ++i) periods(i, 0) = run.推移期間表[i].名前;
+    auto* screen = new frm推移表;
+    screen->setDestroyOnUnload(true);
+    screen->set税(u"税込"_qs);
+    screen->showForm();
+    screen->set月の推移(vb::Variant(periods));
+    screen->setタイプ(1);
+    screen->setタイトル(u"推移表"_qs);
+    QApplication::processEvents();
+    forms::FlexGrid* g = screen->grid();
+    const auto figure = [](const QString& text) {
+        const QString bare = QString(text).remove(u',');
+        return bare.isEmpty() ? u"0"_qs : QString::number(int64_t(std::llround(bare.toDouble())));
+    };
+    std::vector<QStringList> shown;
+    int compared = 0;
+    for (int r = 1; r < g->rows(); ++r) {
+        QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+        // The named periods' columns (of 15) and 合計金額.
+        for (int c = 3; c <= 18; ++c)
+            if (c == 18 || !g->textMatrix(0, c).isEmpty()) cells << figure(g->textMatrix(r, c));
+        shown.push_back(cells);
+        const int order = cells[0].toInt();
+        if (cells[2] != u"発生"_qs || !year.contains(order)) continue;
+        const int64_t moved = BooksGen::debitSign(kinds.at(order)) * year[order];
+        EXPECT_EQ(cells.last(), QString::number(moved)) << "合計 of " << order;
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(chosen.size()));
+    QTest::mouseClick(screen->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(screen->viewer(), nullptr);
+    std::vector<QStringList> written = writtenLines(screen->viewer());
+    for (QStringList& fields : written) {
+        while (fields.size() > 16) fields.removeLast();
+        for (int c = 3; c < fields.size(); ++c) fields[c] = figure(fields[c]);
+    }
+    EXPECT_EQ(written, shown);
+    closeScreens();
 }
 
 // The deposit transition's conditions without its screen: the period and a main account as a whole.

@@ -272,13 +272,43 @@ TEST_F(ResultWindow, LongLabelsWrapInTheirRowInsteadOfBeingCut) {
         if (text.text == u"コード"_qs) {
             EXPECT_LE(text.rect.right(), left + 567);
         }
-    // Page 2 opens with its first row of accounts, not with the blank row before it: no rule above it.
-    int first = -1;
-    for (const report::PageText& text : document.pages[1].texts)
-        if (text.text == u"資産の部合計"_qs) first = text.rect.top() - 10;
-    ASSERT_GT(first, 0);
-    for (const report::PageLine& line : document.pages[1].lines)
-        EXPECT_GE(std::min(line.from.y(), line.to.y()), first);
+    // Every page carries the page header and the statement's heading with its column titles; page 2
+    // goes on with its first row of accounts right under them, not with the blank row before it.
+    ASSERT_GE(document.pages.size(), 3u);
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        QStringList texts;
+        for (const report::PageText& text : document.pages[p].texts) texts << text.text;
+        for (const QString& title : {u"試算表"_qs, u"【全社】"_qs, u"コード"_qs, u"主科目名"_qs,
+                                     u"繰越残高"_qs, u"借方"_qs, u"貸方"_qs, u"当月残高"_qs, u"残高"_qs})
+            EXPECT_TRUE(texts.contains(title)) << qPrintable(title);
+        EXPECT_TRUE(texts.contains(u"貸借対照表"_qs) || texts.contains(u"損益計算書"_qs));
+        // Each heading stands over rows of its statement: a row starts right under its column titles.
+        for (const report::PageText& heading : document.pages[p].texts) {
+            if (heading.text != u"コード"_qs) continue;
+            const int under = heading.rect.bottom();
+            int rows = 0;
+            for (const report::PageText& text : document.pages[p].texts)
+                if (text.rect.top() > under && text.rect.top() - under < 100) ++rows;
+            EXPECT_GT(rows, 0) << "a heading without rows at " << under;
+        }
+    }
+    // The PDF's pages read back the same: each one with the page header and the column titles.
+    const PdfText printed = pdf(result->shownReport(), u"trialbalance_long_labels"_qs);
+    ASSERT_EQ(size_t(printed.pageCount), document.pages.size());
+    for (int p = 0; p < printed.pageCount; ++p)
+        EXPECT_TRUE(printed.pages[p].contains(u"【全社】"_qs) &&
+                    printed.pages[p].contains(u"Page:%1"_qs.arg(p + 1)) &&
+                    printed.pages[p].contains(u"コード主科目名副科目名繰越残高借方貸方当月残高残高"_qs))
+            << qPrintable(printed.pages[p].left(200));
+    int headings = -1, first = -1;
+    for (const report::PageText& text : document.pages[1].texts) {
+        if (text.text == u"コード"_qs) headings = text.rect.bottom();
+        if (text.text == u"資産の部合計"_qs) first = text.rect.top();
+    }
+    ASSERT_GT(headings, 0);
+    EXPECT_GT(first, headings);
+    EXPECT_LT(first - headings, 100) << "no blank row between the column titles and the first row";
     savePagePicture(document, 0, u"trialbalance_long_labels_page1"_qs);
     savePagePicture(document, 1, u"trialbalance_long_labels_page2"_qs);
     savePagePicture(document, 2, u"trialbalance_long_labels_page3"_qs);

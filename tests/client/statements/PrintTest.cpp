@@ -194,7 +194,11 @@ TEST_F(PrintTest, EachHeadingOnce) {
 
 // A statement longer than a page: every page it continues on starts with its heading (name, date,
 // company, unit), as every page of the report carries its header.
-TEST_F(PrintTest, EveryPageOfALongStatementCarriesItsHeading) {
+// In department mode the department's name goes on with the heading to every page.
+class LongStatement : public PrintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LongStatement, EveryPageCarriesItsHeading) {
+    const bool department = GetParam();
     laidOut();
     const QString columns =
         u"Type, 部門の順番, 部門名, 主科目ID, 主科目の順番, 主科目名, 小科目分類, 科目分類, 部番号, "
@@ -204,15 +208,18 @@ TEST_F(PrintTest, EveryPageOfALongStatementCarriesItsHeading) {
             u"INSERT INTO T_決算書 (%1, 摘要1) SELECT %1, '明細%2' FROM T_決算書 WHERE "
             u"主科目の順番 = 150 AND Left(Nz(摘要1, ''), 2) <> '明細'"_qs.arg(columns)
                 .arg(n));
+    if (department) gLocalConnection->execute(u"UPDATE T_決算書 SET 部門の順番 = 2, 部門名 = '東店'"_qs);
     std::shared_ptr<ado::Recordset> rst;
     ASSERT_EQ(sfRst決算書印刷データ設定(rst), QString());
-    const PdfText pdf = print(*rst, u"statements_long_page"_qs);
+    const PdfText pdf =
+        print(*rst, department ? u"statements_department_long_page"_qs : u"statements_long_page"_qs);
     ASSERT_GE(pdf.pageCount, 4) << "the cover, the balance sheet on two pages at least, the income statement";
     int sheetPages = 0;
     for (int p = 1; p < pdf.pageCount; ++p) {
         SCOPED_TRACE(p);
         EXPECT_TRUE(pdf.pages[p].contains(u"単位:円"_qs)) << qPrintable(pdf.pages[p]);
         EXPECT_TRUE(pdf.pages[p].contains(u"黄金商事株式会社"_qs));
+        EXPECT_EQ(pdf.pages[p].contains(u"【東店】"_qs), department);
         if (pdf.pages[p].contains(u"明細"_qs)) {
             ++sheetPages;
             EXPECT_TRUE(pdf.pages[p].contains(u"貸借対照表"_qs));
@@ -220,5 +227,8 @@ TEST_F(PrintTest, EveryPageOfALongStatementCarriesItsHeading) {
     }
     EXPECT_GE(sheetPages, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LongStatement, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "departments" : "company"; });
 
 }  // namespace

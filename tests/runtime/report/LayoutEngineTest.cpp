@@ -434,6 +434,24 @@ TEST(LayoutEngine, KeepsAGroupFooterWithTheLastLineOfItsGroup) {
     }
 }
 
+// A blank row that ends its group (a spacer) gives way to the group's footer at the foot of a page:
+// 8 lines, the header and the footer fill the page, the spacer after the last line is left out and
+// the footer stays under it, no page holds the footer alone under the repeated header. Where the
+// footer fits with it, the spacer prints.
+TEST(LayoutEngine, ASpacerEndingItsGroupGivesWayToTheFooter) {
+    for (const int lines : {8, 7}) {
+        SCOPED_TRACE(lines);
+        auto report = footedReport({lines + 1});
+        const QString spacer = QStringLiteral(u"群1行%1").arg(lines + 1);
+        report->detail()->format = [spacer](report::SectionFormat& f) {
+            f.spacer = vb::CStr(f.field(QStringLiteral(u"名"))) == spacer;
+        };
+        EXPECT_EQ(report->pageCount(), 1);
+        EXPECT_EQ(pagesOf(report->document(), QStringLiteral(u"計")), std::vector<int>{0});
+        EXPECT_EQ(pagesOf(report->document(), spacer).size(), lines == 8 ? 0u : 1u);
+    }
+}
+
 TEST(LayoutEngine, PrintsThePageNumberAndTheDateOfTheClock) {
     vb::Clock::setFixed(QDateTime(QDate(2019, 4, 30), QTime(10, 0)));
     auto report = flatReport(6000);

@@ -102,6 +102,8 @@ Report決算書::Report決算書() {
     auto& department = addGroup(QStringLiteral("Section6"), 340, QStringLiteral("Section7"), 0);
     department.header->addTextBox(QStringLiteral("txt部門の名"), {227, 0, 5000, 300},
                                   QStringLiteral("部門の名"));
+    // Every page of a department's statements names the department above their heading.
+    department.header->repeatOnEachPage = true;
 
     auto& statement =
         addGroup(kStatementHeader, 1100, QStringLiteral("Section9"), 320, QStringLiteral("rst決算書sub1"));
