@@ -314,18 +314,28 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
 }
 
 QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows) {
-    std::set<QString> threes, fives, others;
+    // By local share: 3 % carries no local tax, 5 % a quarter of the national tax, the 8 % before the
+    // reduced rate 17/63 of it, 10 % and the reduced 8 % 22/78.
+    std::set<QString> threes, fives, eights, current;
     for (const 消費税集計行& r : rows) {
         if (r.課税区分 == 0) continue;  // exempt and non-taxable lines carry no tax at any rate
-        if (r.税率.rate == 3) threes.insert(r.税率.name());
-        if (r.税率.rate == 5) fives.insert(r.税率.name());
-        if (r.税率.rate == 8 || r.税率.rate == 10) others.insert(r.税率.name());
+        const int rate = r.税率.rate;
+        if (rate == 3) threes.insert(r.税率.name());
+        if (rate == 5) fives.insert(r.税率.name());
+        if (rate == 8 && !r.税率.reduced) eights.insert(r.税率.name());
+        if (rate == 10 || (rate == 8 && r.税率.reduced)) current.insert(r.税率.name());
     }
-    // 3 % carries no local tax, 5 % a quarter of the national tax, 8 % and 10 % shares of their own.
-    if (fives.empty() || (threes.empty() && others.empty())) return {};
+    if (int(!threes.empty()) + !fives.empty() + !eights.empty() + !current.empty() < 2) return {};
+    std::set<QString> others(eights);
+    others.insert(current.begin(), current.end());
     QStringList names(threes.begin(), threes.end());
     for (const QString& n : fives) names << n;
     for (const QString& n : others) names << n;
+    // The mixed-rate schedules have columns for the rates before 10 %; a period reaching into the
+    // 10 % years is computed in parts, one of each share.
+    if (threes.empty() && fives.empty())
+        return QStringLiteral("税率 %1 の取引が混在しています。仕訳期間を分けて計算してください")
+            .arg(names.join(u'・'));
     return QStringLiteral("税率 %1 の取引が混在しています。消費税V2 で計算してください")
         .arg(names.join(u'・'));
 }

@@ -70,8 +70,9 @@ QString aggregateSimplified(std::vector<消費税集計行>& rows, jet::Database
 // keeps its previous rows.
 QString writeWorkTable(jet::Database& local, const std::vector<消費税集計行>& rows);
 
-// A period whose lines need two local shares (5 % beside 3 %, 8 % or 10 %) cannot go on one return:
-// the text that refuses it, naming 消費税V2; empty when one local share serves.
+// A period whose lines need two local shares (5 % beside 3 %, 8 % or 10 %; the 8 % before the reduced
+// rate beside 10 %) cannot go on one return: the text that refuses it, naming 消費税V2 where its
+// schedules serve, else asking for the period in parts; empty when one local share serves.
 QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows);
 
 // The business kind a stored 事業区分 stands for: stored 2–6 are the kinds 1–5 (2 卸売業 … 5 その他

@@ -696,6 +696,17 @@ std::pair<int64_t, int64_t> localShare(const RateClass& r) {
 }
 int64_t floorOf(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// A period of two local shares has no return of its own: 5 % or 3 % beside another share goes to the
+// mixed-rate schedules, the 8 % of before the reduced rate beside 10 % is computed in parts.
+bool refusedForTwoShares(const std::set<std::pair<int64_t, int64_t>>& shares, const QString& made) {
+    if (shares.size() < 2) return false;
+    const bool old = shares.contains({1, 4}) || shares.contains({0, 1});
+    EXPECT_TRUE(made.endsWith(old ? u"の取引が混在しています。消費税V2 で計算してください"_qs
+                                  : u"の取引が混在しています。仕訳期間を分けて計算してください"_qs))
+        << qPrintable(made);
+    return true;
+}
+
 // The general return (消費税申告書, 原則課税) for both deduction methods: its lines worked out from the
 // lines by category and rate as the statement counts them — the taxable base (credit less debit of
 // the taxable sales without tax, cut down to whole thousands), the national tax of each rate's sales
@@ -743,12 +754,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         TaxScreen screen(kStart, method, company);
         消費税計算 run(screen);
         const QString made = run.sf消費税申告書();
-        if (shares.contains({1, 4}) && shares.size() > 1) {
-            // 5 % beside another rate with a local share: the mixed-rate schedules take it.
-            EXPECT_TRUE(made.endsWith(u"の取引が混在しています。消費税V2 で計算してください"_qs))
-                << qPrintable(made);
-            return;
-        }
+        if (refusedForTwoShares(shares, made)) return;
         ASSERT_EQ(made, QString());
         const int64_t deduction = ratio >= 0.95 ? purchases
                                   : method == 1 ? forTaxable + int64_t(std::floor(double(common) * ratio))
@@ -859,11 +865,7 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     TaxScreen screen(kStart, 1, company);
     消費税計算 run(screen);
     const QString made = run.sf消費税申告書_簡易();
-    if (shares.contains({1, 4}) && shares.size() > 1) {
-        EXPECT_TRUE(made.endsWith(u"の取引が混在しています。消費税V2 で計算してください"_qs))
-            << qPrintable(made);
-        return;
-    }
+    if (refusedForTwoShares(shares, made)) return;
     ASSERT_EQ(made, QString());
     const 簡易付表5& schedule = run.schedule();
     EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));

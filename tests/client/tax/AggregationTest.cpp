@@ -287,6 +287,10 @@ TEST(TaxSums, MixedLocalSharesAreRefused) {
     EXPECT_EQ(refuseMixedLocalShares({sale({5, false}), sale({3, false})}),
               u"税率 3%・5% の取引が混在しています。消費税V2 で計算してください"_qs);
     EXPECT_EQ(refuseMixedLocalShares({sale({3, false})}), QString());
+    // The year reaching over the reduced rate's start: 17/63 of the 8 % lines' tax, 22/78 of the rest.
+    EXPECT_EQ(refuseMixedLocalShares({sale({8, false}), sale({10, false}), sale({8, true})}),
+              u"税率 10%・8%・8%(軽減) の取引が混在しています。仕訳期間を分けて計算してください"_qs);
+    EXPECT_EQ(refuseMixedLocalShares({sale({8, false}), sale({8, false})}), QString());
     // A securities sale (属性 1, 課税区分 0) stored at its category's 5 % carries no tax: no mix.
     消費税集計行 securities = row(1, "貸", {5, false}, 0, 400000);
     EXPECT_EQ(refuseMixedLocalShares({sale({10, false}), securities, sale({8, true})}), QString());
