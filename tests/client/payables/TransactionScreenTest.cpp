@@ -840,6 +840,7 @@ TEST_F(PaymentsTyped, TextThatIsNoNumberIsRefusedInTheCodeAndAmountCells) {
         EXPECT_EQ(vb::CCur(line(QStringLiteral("差引金額"))), vb::CCur(net));
         EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(1000));
     }
+    screenshot::save(*screen, QStringLiteral("transaction_number_refused"));
     messages.boxes->prompts.clear();
     typeCell(3, QStringLiteral("2,000"));
     typeCell(1, QStringLiteral("6"));
