@@ -108,6 +108,21 @@ bool amountFits(const QString& typed) {
     return std::abs(vb::Val(QString(typed).remove(u',').trimmed())) <= 9999999999.0;
 }
 
+// A line's code and its amounts are numbers: typed text that is none, or a code beyond the
+// field, is refused with a word on the field; blank is no number and is taken.
+QString refusedNumber(const QString& field, const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return {};
+    const bool number = vb::IsNumeric(vb::Variant(text));
+    if (field == u"コード") {
+        if (number && std::abs(vb::Val(QString(text).remove(u','))) <= 2147483647.0) return {};
+        return QStringLiteral("取引先番号「%1」が数字ではありません。").arg(typed);
+    }
+    const bool amount = field == u"支払金額" || field == u"手数料" || field == u"差引金額";
+    if (!amount || number) return {};
+    return QStringLiteral("金額「%1」が数字ではありません。").arg(typed);
+}
+
 // A stored amount: numbers as they are, Null as 0, text as typed.
 vb::Currency storedAmount(const vb::Variant& value) {
     if (value.isNull() || value.isEmpty()) return {};
@@ -920,6 +935,12 @@ void frm取引::beforeColUpdate(int16_t column, int16_t& cancel) {
     const QString failed = vb::trap(QStringLiteral("DataGrid1_BeforeColUpdate "), [&] {
         const std::shared_ptr<ado::Recordset>& lines = grid_->dataSource();
         const QString typed = grid_->text();
+        if (const QString refused = refusedNumber(grid_->column(column).dataField, typed);
+            !refused.isEmpty()) {
+            cancel = 1;
+            warn(refused);
+            return QString();
+        }
         // The amount, and a payment's fee (a template's fifth column is its note).
         const bool amount = column == 3 || (column == 4 && isPayment());
         if (amount && !amountFits(typed)) {

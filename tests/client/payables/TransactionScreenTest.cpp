@@ -93,7 +93,12 @@ protected:
         if (text.isEmpty()) {
             QTest::keyClick(editor, Qt::Key_Delete);
         } else {
-            QTest::keyClicks(editor, text);
+            for (const QChar c : text) {  // kana come as key events with their text alone
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(editor, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), {});
+            }
         }
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();  // the editor commits through the event loop
@@ -801,3 +806,48 @@ TEST_F(TransactionScreen, MaximisingTheScreenShowsNoBox) {
 }
 
 }  // namespace
+
+// A code or an amount cell holds a number: typed text that is none (letters, kana, a code beyond
+// the field) is refused in its cell with a word on the field, and the line keeps what it held.
+TEST_F(PaymentsTyped, TextThatIsNoNumberIsRefusedInTheCodeAndAmountCells) {
+    struct Case {
+        int column;
+        QString typed, said;
+    };
+    const Case cases[] = {
+        {1, u"R"_qs, u"取引先番号「R」が数字ではありません。"_qs},
+        {1, u"ｶﾞ"_qs, u"取引先番号「ｶﾞ」が数字ではありません。"_qs},
+        {1, u"99999999999"_qs, u"取引先番号「99999999999」が数字ではありません。"_qs},
+        {3, u"E"_qs, u"金額「E」が数字ではありません。"_qs},
+        {3, u"ア4"_qs, u"金額「ア4」が数字ではありません。"_qs},
+        {4, u"D"_qs, u"金額「D」が数字ではありません。"_qs},
+        {5, u"x1"_qs, u"金額「x1」が数字ではありません。"_qs},
+    };
+    open(QStringLiteral("支払"));
+    typePayment(QStringLiteral("2024/06/10"), {{QStringLiteral("5"), QStringLiteral("1000")}});
+    const vb::Variant fee = line(QStringLiteral("手数料"));
+    const vb::Variant net = line(QStringLiteral("差引金額"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages.boxes->prompts.clear();
+        typeCell(c.column, c.typed);
+        EXPECT_EQ(prompts().toStdString(), c.said.toStdString());
+        if (QApplication::focusWidget() && editing())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(vb::CLng(line(QStringLiteral("コード"))), 5);
+        EXPECT_EQ(vb::CCur(line(QStringLiteral("支払金額"))), vb::Currency::fromWhole(1000));
+        EXPECT_EQ(vb::CCur(line(QStringLiteral("手数料"))), vb::CCur(fee));
+        EXPECT_EQ(vb::CCur(line(QStringLiteral("差引金額"))), vb::CCur(net));
+        EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(1000));
+    }
+    screenshot::save(*screen, QStringLiteral("transaction_number_refused"));
+    messages.boxes->prompts.clear();
+    typeCell(3, QStringLiteral("2,000"));
+    typeCell(1, QStringLiteral("6"));
+    EXPECT_EQ(prompts(), QString());
+    press(Save);
+    EXPECT_EQ(screen->Form状態(), 1) << prompts().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT コード & ':' & 支払金額 FROM T_支払明細 WHERE 支払ID = (SELECT "
+                                    "Max(支払ID) FROM T_支払)")),
+              QStringList({"6:2000"}));
+}

@@ -256,3 +256,54 @@ TEST_F(SlipTypedWork, TheTaxRateCellTakesNoTypingAndTheTaxFollowsItsRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cells that show what a line's codes give (the names, the 付箋 and 事業区分 marks) are no place
+// to type: what is typed there is neither stored with the slip nor written into the lists the names
+// come from.
+TEST_F(SlipTypedWork, TextTypedIntoTheNameAndMarkCellsIsNotStored) {
+    frm仕訳伝票* s = newSlip(3);
+    ASSERT_TRUE(s);
+    enter({u"613", u"1000", u"100", u"1000"});
+    auto& row = *static_cast<DR仕訳明細部門別*>(s->DataRepeater1()->repeatedControl());
+    const QString debitName = row.Text1(4)->text();
+    const QString creditName = row.Text1(12)->text();
+    ASSERT_FALSE(debitName.isEmpty());
+    for (int cell : {1, 2, 3, 4, 5, 11, 12, 13, 19, 20}) {
+        SCOPED_TRACE(cell);
+        QWidget* w = row.Text1(cell);
+        if (!w->isVisible()) continue;
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), u"ZZ"_qs);
+    }
+    ASSERT_EQ(row.Text1(4)->text(), debitName + u"ZZ"_qs) << "the cell takes typing";
+    screenshot::save(*s->DataRepeater1(), u"slip_name_cells_typed"_qs);
+    fkey(6);
+    EXPECT_EQ(lastPrompt(), QString());
+    ASSERT_EQ(s->Form状態(), 1);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_主科目 WHERE 主科目名 LIKE '%ZZ%'"_qs), 0);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_副科目 WHERE 副科目名 LIKE '%ZZ%'"_qs), 0);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_部門 WHERE 名 LIKE '%ZZ%'"_qs), 0);
+    EXPECT_EQ(
+        count(u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 借方入力金額 = 1000 AND 貸方入力金額 = 1000 "_qs),
+        1);
+    // No mark chosen, the company's 事業区分 on both sides, the accounts of the codes typed.
+    const QString trade = vb::CStr(scalar(u"SELECT 事業区分 FROM T_会社情報"_qs));
+    const QString accounts = vb::CStr(scalar(
+        u"SELECT a.主科目ID & ':' & b.主科目ID FROM T_主科目 AS a, T_主科目 AS b WHERE a.主科目の順番 = 613 "
+        u"AND b.主科目の順番 = 100"_qs));
+    EXPECT_EQ(vb::CStr(scalar(u"SELECT Nz(付箋, 'Null') & ':' & Nz(借方事業区分, 'Null') & ':' & "
+                              u"Nz(貸方事業区分, 'Null') & ':' & 借方主科目ID & ':' & 貸方主科目ID FROM "
+                              u"T_仕訳伝票明細"_qs)),
+              u"0:%1:%1:%2"_qs.arg(trade, accounts));
+    s->unload();
+    frm仕訳伝票* again = open(3);
+    ASSERT_TRUE(again);
+    auto& shown = *static_cast<DR仕訳明細部門別*>(again->DataRepeater1()->repeatedControl());
+    EXPECT_EQ(shown.Text1(4)->text(), debitName);
+    EXPECT_EQ(shown.Text1(12)->text(), creditName);
+}
+
+}  // namespace
