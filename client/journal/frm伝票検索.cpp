@@ -87,6 +87,7 @@ void frm伝票検索::build() {
     title->setFont(big);
     buildConditions();
     buildCodeFields();
+    updateSubAccountTabStops();
     buildButtons();
     status_ = placeLabel(this, u"StatusBar1"_qs, QString(), 0, kHeight - 780, 9000, 300);
     status_->setFrameShape(QFrame::Panel);

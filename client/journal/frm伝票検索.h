@@ -105,6 +105,9 @@ private:
     void fieldOut(int index, int16_t& keyCode);
     void fillMainAccountList(int index);
     bool fillSubAccountList(int index);
+    // A sub-account field is no tab stop while its main account is empty (entered, it would send the
+    // keyboard back there); a click still enters it.
+    void updateSubAccountTabStops();
     // The pick lists (5-8) and the condition lists (0-4).
     void comboKeyDown(int index, int16_t& keyCode, int16_t shift);
     void pickListLostFocus(int index);

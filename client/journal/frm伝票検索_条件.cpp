@@ -177,6 +177,7 @@ void frm伝票検索::fieldChanged(int index) {
                 if (text(other).isEmpty() || vb::Val(text(3)) < vb::Val(text(2))) setText(other, text(index));
             }
             clear({index + 2}, {index + 2});
+            updateSubAccountTabStops();
             return;
         }
         case 4:
@@ -225,6 +226,12 @@ void frm伝票検索::fillMainAccountList(int index) {
     }
     int16_t first = 0;
     sfSelectListItem(list, first);
+}
+
+void frm伝票検索::updateSubAccountTabStops() {
+    for (int sub : {4, 5})
+        fields_[sub]->Text1()->setFocusPolicy(fields_[sub - 2]->Text().isEmpty() ? Qt::ClickFocus
+                                                                                 : Qt::StrongFocus);
 }
 
 bool frm伝票検索::fillSubAccountList(int index) {
