@@ -18,6 +18,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), Control(this) {
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The grid is one tab stop: Tab and Shift+Tab go on to the window's next and previous control,
+    // the arrows walk the cells.
+    setTabKeyNavigation(false);
     defaultWidth_ = horizontalHeader()->defaultSectionSize();
     setRows(2);
     setCols(2);
