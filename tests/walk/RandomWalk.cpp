@@ -639,6 +639,9 @@ bool RandomWalk::closeBy(forms::Form* window, bool closeBox) {
             closed = !guarded || closeByButton(guarded);
         }
     guard_->leave();
+    // The program's event loop runs before the user's next step: a window closed at once is
+    // destroyed then, as it is between two events of a user.
+    settle(kSettleMs);
     lookAtNewWindows();
     if (!closed && guarded) {
         step(QStringLiteral("stays open"));
