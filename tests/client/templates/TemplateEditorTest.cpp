@@ -147,7 +147,7 @@ TEST_F(TemplateEditor, PastingBeforeAnyCopyAndAnEmptyClipboard) {
     fkey(5);
     services.messages.clear();
     fkey(8);
-    EXPECT_NE(lastPrompt().indexOf(u"FromRst Is Nothing"_qs), -1) << lastPrompt().toStdString();
+    EXPECT_EQ(lastPrompt(), u"データがありません"_qs);
     EXPECT_EQ(e->business().ProxyHS->rstSub(0)->recordCount(), 3) << "the lines as they were";
     fkey(7);
     fkey(2);
