@@ -139,6 +139,16 @@ TEST_F(TemplateEditor, DeletingByAdministratorAndByOthers) {
     EXPECT_EQ(status(*e), u"新規ボタンを押してください"_qs);
 }
 
+// F12 closes the editor from inside its own key handling: the window is gone once the events that
+// follow have run, and nothing of it is touched after (the sanitizer build sees every touch).
+TEST_F(TemplateEditor, F12ClosesTheEditorAndNothingOfItIsTouchedAfter) {
+    addTemplate(10, u"売上"_qs, 1, {{1, 0, 1050}, {0, 4, 1000}, {0, 87, 50}});
+    QPointer<frm自動仕訳伝票> e = openOn(u"10"_qs);
+    ASSERT_TRUE(e);
+    fkey(12);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !e; }, 2000)) << "the closed editor is destroyed";
+}
+
 TEST_F(TemplateEditor, PastingBeforeAnyCopyAndAnEmptyClipboard) {
     addTemplate(10, u"売上"_qs, 1, {{1, 0, 1050}, {0, 4, 1000}, {0, 87, 50}});
     addTemplate(11, u"空"_qs, 1, {});
