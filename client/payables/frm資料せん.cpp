@@ -194,6 +194,11 @@ QString frm資料せん::sfデータ作成() {
         forms::msgBox(result, forms::mb::OKOnly);
         return {};
     }
+    // No line found is no failure: the system's words for an empty result; the list shown stays.
+    if (result == CB伝票検索::kEmpty) {
+        forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
+        return {};
+    }
     if (!result.isEmpty()) return result;
     progress_->setValue(3);
     SetMSFlexGrid();

@@ -35,6 +35,7 @@ public:
     ~frm資料せん() override;
 
     QString sfSetTag();
+    // The build of 実行: the empty text also when it was refused or found no line (both said here).
     QString sfデータ作成();
     void SetMSFlexGrid();
 

@@ -1,3 +1,5 @@
+#include <QPointer>
+
 #include "Proxy/IProxy.h"
 #include "client/slips/ui/SlipLineParts.h"
 #include "client/templates/frm自動仕訳伝票.h"
@@ -38,9 +40,11 @@ void frm自動仕訳伝票::formKeyDown(int16_t& keyCode, int16_t& shift) {
     garvent::ControlCmdButton* button = buttons_[size_t(index)];
     // A key whose button cannot take the focus, or already has it, runs nothing.
     if (!button->isEnabled() || !button->isVisible() || button->hasFocus()) return;
+    // The command may close the window (終了), which is destroyed before the focus call returns.
+    const QPointer<frm自動仕訳伝票> self(this);
     fKey_ = true;
     sfFocus(button);
-    fKey_ = false;
+    if (self) fKey_ = false;
 }
 
 void frm自動仕訳伝票::cmdButton_Click(int index) {

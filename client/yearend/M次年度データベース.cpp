@@ -52,6 +52,13 @@ QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
 QDate dateOf(const vb::Variant& v) { return vb::toQDate(v); }
 
+// The next 決算期 as typed: a whole number of 1 or more, else 0.
+int termOf(const QString& typed) {
+    bool ok = false;
+    const int term = typed.trimmed().toInt(&ok);
+    return ok && term >= 1 ? term : 0;
+}
+
 // The registry row's number that names the file (canonical paths compared), or 0.
 int registeredNumberOf(const QString& file) {
     const QString wanted = QFileInfo(file).canonicalFilePath();
@@ -289,9 +296,8 @@ QString sf次年度データベース作成2(const NextYearRequest& request, Nex
         const QString folder = QFileInfo(p.closing).absolutePath();
         if (!p.closing.contains(u'/') || !QFileInfo(folder).isDir())
             fail(-4, QStringLiteral("接続先データベースPathエラー"));
-        bool ok = false;
-        p.決算期 = request.決算期.trimmed().toInt(&ok);
-        if (!ok || p.決算期 < 1) fail(-4, QStringLiteral("決算期が不正です"));
+        p.決算期 = termOf(request.決算期);
+        if (p.決算期 == 0) fail(-4, QStringLiteral("決算期が不正です"));
         p.start = oneYearLater(dateOf(g会社.会計期間開始日));
         p.end = oneYearLater(dateOf(g会社.会計期間終了日));
 
@@ -417,6 +423,9 @@ QString runStatements(int16_t taxExcluded) {
 }
 
 QString sf年度繰越処理(const NextYearRequest& request, int16_t taxExcluded, NextYearResult& result) {
+    // The 決算期 is one of the run's conditions: a box left empty or holding 0 is refused with them,
+    // before the statements are run.
+    if (termOf(request.決算期) == 0) return QStringLiteral("条件設定に不備があります");
     if (QString refused = refuseSidesWithoutDepartment(); !refused.isEmpty()) return refused;
     const QString statements = runStatements(taxExcluded);
     if (!statements.isEmpty()) return statements;

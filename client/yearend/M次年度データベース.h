@@ -49,8 +49,9 @@ QString runStatements(int16_t taxExcluded);
 // asking for departments. Empty without departments or when every side has one.
 QString refuseSidesWithoutDepartment();
 
-// The whole 実行: refuseSidesWithoutDepartment, the kind-9 run on record 6 (df条件設定), then
-// sf次年度データベース作成2; nothing is written when the first refuses.
+// The whole 実行: a 決算期 that is no whole number of 1 or more refused as "条件設定に不備があります",
+// refuseSidesWithoutDepartment, the kind-9 run on record 6 (df条件設定), then
+// sf次年度データベース作成2; nothing is written when one of the first two refuses.
 QString sf年度繰越処理(const NextYearRequest& request, int16_t taxExcluded, NextYearResult& result);
 
 // The closing balance of the statement row `alias` in the meaning its account's opening balance has:

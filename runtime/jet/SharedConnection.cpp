@@ -27,7 +27,9 @@ constexpr int kFoldInPlaceFactor = 4;
 constexpr qsizetype kKeptUnusedFiles = 8;
 
 struct Registry {
-    LogFolder folder;  // outlives the files: a file lets the folder go of it as it closes
+    // Shared with every file, which lets the folder go of it as it closes: a file still held when the
+    // program ends (by a connection in a global) closes after this registry, and the folder with it.
+    std::shared_ptr<LogFolder> folder = std::make_shared<LogFolder>();
     QHash<QString, std::shared_ptr<SharedConnection>> files;
     QList<QString> order;  // least recently acquired first
     QHash<QString, int> logFoldPages;
@@ -233,15 +235,15 @@ int SharedConnection::onCommitted(void* file, sqlite3* handle, const char* schem
     auto* self = static_cast<SharedConnection*>(file);
     if (pages >= kFoldInPlaceFactor * self->logFoldPages_) {
         // The folder's fold running would keep this one from being made.
-        self->folder_.wait(self->path_);
+        self->folder_->wait(self->path_);
         sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     } else if (pages >= self->logFoldPages_)
-        self->folder_.request(self->path_);
+        self->folder_->request(self->path_);
     return SQLITE_OK;
 }
 
 SharedConnection::~SharedConnection() {
-    folder_.letGo(path_);
+    folder_->letGo(path_);
     finalizeAll(commonKept_);
     finalizeAll(transactionKept_);
     sqlite3_finalize(commonVersion_);
@@ -352,7 +354,7 @@ void SharedConnection::emptyLog() {
         transaction_ = nullptr;
     }
     sqlite3_busy_handler(common_, nullptr, nullptr);
-    folder_.letGo(path_);
+    folder_->letGo(path_);
     sqlite3_wal_checkpoint_v2(common_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 

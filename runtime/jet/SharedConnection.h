@@ -145,7 +145,7 @@ private:
     CopyRowCount* transactionCountedCopy_ = nullptr;
     quint64 serial_;
     FileIdentity identity_;
-    LogFolder& folder_;  // the program's one, outliving every SharedConnection
+    std::shared_ptr<LogFolder> folder_;  // the program's one, kept until the last file has closed
 };
 
 // Runs one statement on a handle; raises the Jet error on failure.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -283,6 +284,7 @@ void RandomWalk::walk(uint32_t seed, int events) {
 // The command by its keys (メモ by a click) with the main menu brought forward as by a click on its
 // title bar.
 forms::Form* RandomWalk::openCommand(const MenuCommand& command) {
+    if (!running() || !menu()) return nullptr;
     const auto before = shownForms();
     ++steps_;
     guard_->enter(steps_);
@@ -299,7 +301,8 @@ forms::Form* RandomWalk::openCommand(const MenuCommand& command) {
     if (command.key > 0) {
         QTest::keyClick(inMenu(), Qt::Key(Qt::Key_0 + command.page), Qt::AltModifier);
         settle(kSettleMs);
-        QTest::keyClick(inMenu(), Qt::Key(Qt::Key_F1 + command.key - 1));
+        // What the page key set off may have ended the program (a menu left open under it).
+        if (running() && menu()) QTest::keyClick(inMenu(), Qt::Key(Qt::Key_F1 + command.key - 1));
     } else if (QWidget* button = byCaption(menu(), command.caption)) {
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -504,6 +507,12 @@ void RandomWalk::randomClick() {
     QWidget* hit = top->childAt(onTop);
     if (!hit) return;
     step(QStringLiteral("click %1").arg(describe(hit)));
+    // The frame's menu bar holds the program's own end (ファイル, 終了): like the main menu's 終了,
+    // it is the walk's last step, not one of its random ones.
+    if (QMenuBar* bar = frame().menuBar(); hit == bar || bar->isAncestorOf(hit)) {
+        step(QStringLiteral("(the frame's menu bar: left alone)"));
+        return;
+    }
     QWidget* control = hit;
     for (QWidget* p = hit; p && p != top; p = p->parentWidget())
         if (forms::controlOf(p) || qobject_cast<QAbstractButton*>(p)) {
@@ -630,6 +639,9 @@ bool RandomWalk::closeBy(forms::Form* window, bool closeBox) {
             closed = !guarded || closeByButton(guarded);
         }
     guard_->leave();
+    // The program's event loop runs before the user's next step: a window closed at once is
+    // destroyed then, as it is between two events of a user.
+    settle(kSettleMs);
     lookAtNewWindows();
     if (!closed && guarded) {
         step(QStringLiteral("stays open"));

@@ -1,5 +1,6 @@
 #include "client/import/ui/frmデータ読込.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <algorithm>
 
@@ -169,6 +170,11 @@ void frmデータ読込::check() {
     }
     if (path_->Text().trimmed().isEmpty()) {
         forms::msgBox(QStringLiteral("ファイルの指定がありません"));
+        return;
+    }
+    // A path typed wrong is the user's slip, said in plain words before any question.
+    if (!QFileInfo(path_->Text()).isFile()) {
+        forms::msgBox(QStringLiteral("ファイルが見つかりません。"));
         return;
     }
     if (!yes(QStringLiteral("会計データのバックアップをしましたか"))) return;

@@ -493,6 +493,9 @@ void frm問い合わせ::run推移表(bool debitCredit) {
 
 void frm問い合わせ::run相手科目() {
     if (const QString refusal = choiceRefusal(); !refusal.isEmpty()) return showBox(refusal);
+    // The lines are chosen by their dates: a date box left without a date is refused before the run.
+    if (!日付から().isValid() || !日付まで().isValid())
+        return showBox(QStringLiteral("日付が正しくありません"));
     if (const QString r = counter_.sf相手科目データ作成(); !r.isEmpty())
         return showBox(r + QStringLiteral(" | sf相手科目データ作成 の呼び出しでエラー"));
     frm相手科目集計表* screen = frm相手科目集計表::shared();

@@ -185,7 +185,10 @@ void frm相手科目集計表::SetMSFlexGrid() {
         grid_->setRow(0);
         grid_->setCol(0);
         grid_->setRedraw(true);
-        if (const QString shown = sfShowGrid(grid_, rst, 0); !shown.isEmpty()) forms::msgBox(shown);
+        // No line found leaves the heading row alone.
+        if (const QString shown = rst->recordCount() > 0 ? sfShowGrid(grid_, rst, 0) : QString();
+            !shown.isEmpty())
+            forms::msgBox(shown);
         grid_->setRedraw(true);
         for (int row = 1; row < grid_->rows(); ++row)
             for (int col = 4; col <= 7; ++col) {

@@ -171,13 +171,15 @@ QString copyClipboardLines(const std::shared_ptr<ado::Recordset>& lines) {
 }
 
 QString pasteClipboardLines(const std::shared_ptr<ado::Recordset>& lines) {
+    // Nothing copied yet in this run: nothing to paste, said in the system's words.
+    if (!gRst伝票一覧) return u"データがありません"_qs;
     std::shared_ptr<ado::Recordset> before;
     QString r = sfCopyRecordset(vb::Variant(lines), before);
     if (!r.isEmpty()) return r;
     r = sfCopyRecordsetData(
         vb::Variant(gRst伝票一覧), vb::Variant(lines),
         vb::Array::of({u"明細ID"_qs, u"月度"_qs, u"ID"_qs, u"伝票タイプ"_qs, u"仕訳タイプ"_qs, u"日付"_qs}));
-    if (r.isEmpty() || !gRst伝票一覧) return r;
+    if (r.isEmpty()) return r;
     const QString restored = sfCopyRecordsetData(vb::Variant(before), vb::Variant(lines), vb::Array::of({}));
     return restored.isEmpty() ? r : r + u" | "_qs + restored;
 }

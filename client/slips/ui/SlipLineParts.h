@@ -83,5 +83,6 @@ QString copyClipboardLines(const std::shared_ptr<ado::Recordset>& lines);
 
 // Pastes the line clipboard (gRst伝票一覧) over the lines, leaving out the columns that belong to the
 // slip itself (明細ID, 月度, ID, 伝票タイプ, 仕訳タイプ, 日付); an empty clipboard empties the lines. A
-// paste that fails part-way puts the lines back as they were; the failure text is returned.
+// paste that fails part-way puts the lines back as they were; the failure text is returned. Before
+// any copy the lines stay and the answer is "データがありません".
 QString pasteClipboardLines(const std::shared_ptr<ado::Recordset>& lines);

@@ -1,4 +1,5 @@
 // The inquiry screen in both modes, driven by real key and mouse events on the golden company.
+#include <QLineEdit>
 #include <QProgressBar>
 
 #include "InquiryFixture.h"
@@ -6,6 +7,7 @@
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Frame.h"
@@ -96,6 +98,22 @@ TEST_F(InquiryScreenTest, CounterRunOpensTheResultScreen) {
     for (int r = 1; r < grid->rows(); ++r) names << grid->textMatrix(r, 3);
     EXPECT_TRUE(names.contains(u"売上高"_qs));
     screenshot::save(*result, u"counter_result_company"_qs);
+    EXPECT_EQ(screen->progress()->value(), 0);
+}
+
+// A day box emptied leaves no date: the run is refused in plain words before it starts, and
+// nothing opens.
+TEST_F(InquiryScreenTest, CounterRunWithoutADateIsRefusedInPlainWords) {
+    frm問い合わせ* screen = show(frm問い合わせ::k相手科目);
+    click(screen->list(0), u"現金"_qs);
+    QLineEdit* day = screen->date(1)->日()->Text1();
+    QTest::mouseClick(day, Qt::LeftButton);
+    QTest::keyClick(day, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(day, Qt::Key_Delete);
+    ASSERT_EQ(day->text(), QString());
+    press(screen->button(2));
+    EXPECT_EQ(services.prompts(), (std::vector<QString>{u"日付が正しくありません"_qs}));
+    EXPECT_FALSE(frm相手科目集計表::shared()->isVisible());
     EXPECT_EQ(screen->progress()->value(), 0);
 }
 

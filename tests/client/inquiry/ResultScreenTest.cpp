@@ -112,13 +112,12 @@ TEST_F(ResultScreenTest, AmountsRedZeroAndBlank) {
     EXPECT_FALSE(picture.isNull());
 }
 
+// A run that found no line shows the heading row alone, without a word.
 TEST_F(ResultScreenTest, EmptyResultLeavesTheHeadingRow) {
     screen.from = QDate(2024, 4, 2), screen.to = QDate(2024, 4, 3);
     frm相手科目集計表* result = runCash(1);
     EXPECT_EQ(result->grid()->rows(), 1);
-    ASSERT_FALSE(services.prompts().empty());
-    EXPECT_TRUE(services.prompts().back().contains(u"RecordsetEmpty"_qs))
-        << qPrintable(services.prompts().back());
+    EXPECT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
     // Nothing to print.
     services.messages.clear();
     press(result->button(5));

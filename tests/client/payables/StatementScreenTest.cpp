@@ -144,6 +144,21 @@ TEST_F(StatementScreen, RunWithoutAPayablesFileSaysSoInTheConnectionsWords) {
     EXPECT_EQ(screen->grid()->rows(), 1);
 }
 
+// A period without a line of the account is no failure: the screen says there is no data, in
+// the system's words for an empty result, and the list shown stays.
+TEST_F(StatementScreen, NoLineInThePeriodSaysThereIsNoDataAndTheListStays) {
+    open();
+    conditions(QStringLiteral("9002"));
+    run();
+    ASSERT_EQ(screen->grid()->rows(), 3);
+    screen->date(0)->MyDate(QStringLiteral("2024/07/01"));
+    screen->date(1)->MyDate(QStringLiteral("2024/07/31"));
+    EXPECT_EQ(run(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("データがありません")});
+    EXPECT_EQ(screen->grid()->rows(), 3);
+    EXPECT_EQ(screen->grid()->textMatrix(1, 2), QStringLiteral("甲商事"));
+}
+
 // A condition left out is said once the roster has been copied; the list shown stays.
 // The period shows the years in the company's date format: western (1) or era (2).
 TEST_F(StatementScreen, ThePeriodFollowsTheCompanysDateFormat) {

@@ -139,6 +139,16 @@ TEST_F(TemplateEditor, DeletingByAdministratorAndByOthers) {
     EXPECT_EQ(status(*e), u"新規ボタンを押してください"_qs);
 }
 
+// F12 closes the editor from inside its own key handling: the window is gone once the events that
+// follow have run, and nothing of it is touched after (the sanitizer build sees every touch).
+TEST_F(TemplateEditor, F12ClosesTheEditorAndNothingOfItIsTouchedAfter) {
+    addTemplate(10, u"売上"_qs, 1, {{1, 0, 1050}, {0, 4, 1000}, {0, 87, 50}});
+    QPointer<frm自動仕訳伝票> e = openOn(u"10"_qs);
+    ASSERT_TRUE(e);
+    fkey(12);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !e; }, 2000)) << "the closed editor is destroyed";
+}
+
 TEST_F(TemplateEditor, PastingBeforeAnyCopyAndAnEmptyClipboard) {
     addTemplate(10, u"売上"_qs, 1, {{1, 0, 1050}, {0, 4, 1000}, {0, 87, 50}});
     addTemplate(11, u"空"_qs, 1, {});
@@ -147,7 +157,7 @@ TEST_F(TemplateEditor, PastingBeforeAnyCopyAndAnEmptyClipboard) {
     fkey(5);
     services.messages.clear();
     fkey(8);
-    EXPECT_NE(lastPrompt().indexOf(u"FromRst Is Nothing"_qs), -1) << lastPrompt().toStdString();
+    EXPECT_EQ(lastPrompt(), u"データがありません"_qs);
     EXPECT_EQ(e->business().ProxyHS->rstSub(0)->recordCount(), 3) << "the lines as they were";
     fkey(7);
     fkey(2);

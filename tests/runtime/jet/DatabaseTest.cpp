@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "JetTestSupport.h"
@@ -533,6 +535,27 @@ TEST_F(DatabaseTest, AStatementNarrowedToSomeNumbersKeepsItsOrderAndValues) {
                                   {1});
               }),
               jet::err::kFailed);
+}
+
+// A database still held when the program ends, as the program's connections held in globals are:
+// it closes among the last static objects, after the data runtime's own, and its log folded by
+// then is let go without touching a folder that ended before it. The program ends whole.
+std::unique_ptr<jet::Database> heldToTheEnd;
+
+TEST_F(DatabaseTest, ADatabaseHeldToTheProgramsEndClosesAfterTheRuntimesOwnObjects) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the runtime's objects made in it
+    const QString file = path(u"held.mdb"_qs);
+    EXPECT_EXIT(
+        {
+            heldToTheEnd = std::make_unique<jet::Database>(jet::Database::create(file));
+            heldToTheEnd->execute(u"CREATE TABLE t (a MEMO)"_qs);
+            heldToTheEnd->execute(u"INSERT INTO t (a) VALUES ('"_qs + QString(3000, u'x') + u"')"_qs);
+            for (int i = 0; i < 11; ++i) heldToTheEnd->execute(u"INSERT INTO t (a) SELECT a FROM t"_qs);
+            // The folder has folded the log through a handle of its own, which it keeps.
+            sizeWithin(file, 1000 * 4096, 5000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

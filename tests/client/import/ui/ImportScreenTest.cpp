@@ -132,6 +132,29 @@ TEST_F(ImportScreen, CleanCheckMakesReadyAndATypedCharacterFreesTheKind) {
     EXPECT_TRUE(screen->kind()->Enabled());
 }
 
+// A path that names no file (typed, or a file gone since) is said in plain words before any
+// question, for each kind; nothing is read and the screen stays idle.
+TEST_F(ImportScreen, APathWithoutAFileIsSaidBeforeAnyQuestion) {
+    journalFile({journalLine({})});
+    for (const int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        frmデータ読込* screen = open({true, true, 1, {}}, kind);
+        QLineEdit* box = editor(*screen);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        messages.boxes->prompts.clear();
+        messages.boxes->answers = kJournalCheck;
+        click(screen->button(1));
+        EXPECT_EQ(messages.boxes->prompts, QStringList{QStringLiteral("ファイルが見つかりません。")});
+        EXPECT_FALSE(screen->ready());
+        EXPECT_TRUE(screen->kind()->Enabled());
+        screen->unload();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(ImportScreen, EachKindNeedsItsRight) {
     struct Case {
         const char* name;

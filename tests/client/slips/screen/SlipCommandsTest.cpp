@@ -268,6 +268,20 @@ TEST_F(SlipCommands, NewSlipNeedsARight) {
     EXPECT_EQ(shown(s), u"1"_qs);
 }
 
+// 貼付 before any コピー has nothing to paste: it says so in the system's words, and the new
+// slip keeps its lines.
+TEST_F(SlipCommands, PasteBeforeAnyCopySaysThereIsNoData) {
+    gRst伝票一覧.reset();
+    frm仕訳伝票* s = open(3);
+    fkey(4);
+    ASSERT_EQ(s->Form状態(), 3);
+    const int before = s->business().ProxyHS->rstSub(0)->recordCount();
+    fkey(8);  // 貼付
+    EXPECT_EQ(lastPrompt(), u"データがありません"_qs);
+    EXPECT_EQ(s->business().ProxyHS->rstSub(0)->recordCount(), before);
+    EXPECT_EQ(s->Form状態(), 3);
+}
+
 TEST_F(SlipCommands, CopyNewPasteTakesTheLinesButTheirSlipFields) {
     lines = 3;
     addSlip(u"2019/05/01"_qs, 700);

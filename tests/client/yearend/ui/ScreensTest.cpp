@@ -177,20 +177,24 @@ TEST_F(ScreensTest, YearEndShowsTheNextPeriodInTheChosenForm) {
 }
 
 // A failed run shows its message and stays with the other screens still hidden, ready for another
-// try; キャンセル closes and brings back what the first try hid, after a second failed try too.
+// try; キャンセル closes and brings back what the first try hid, after a second failed try too. A
+// 決算期 left empty or 0 is refused as the run's conditions are, with the screen's own words.
 TEST_F(ScreensTest, YearEndFailureAndCancel) {
     QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
     typeTerm(*screen, u"x"_qs);  // a number box takes no letter
     EXPECT_EQ(screen->term()->Text(), QString());
     click(screen->button(1));
     ASSERT_EQ(boxes.boxes->prompts.size(), 1);
-    EXPECT_TRUE(boxes.boxes->prompts[0].contains(u"決算期が不正です"_qs));
+    EXPECT_EQ(boxes.boxes->prompts[0], u"条件設定に不備があります"_qs);
     EXPECT_TRUE(screen->isLoaded());
     EXPECT_FALSE(anyOtherVisible());
     EXPECT_EQ(registryRows(), 1);
     screenshot::save(*screen, u"yearend_failed"_qs);
+    typeTerm(*screen, u"0"_qs);
     click(screen->button(1));
-    EXPECT_EQ(boxes.boxes->prompts.size(), 2);
+    ASSERT_EQ(boxes.boxes->prompts.size(), 2);
+    EXPECT_EQ(boxes.boxes->prompts[1], u"条件設定に不備があります"_qs);
+    EXPECT_EQ(registryRows(), 1);
     EXPECT_FALSE(anyOtherVisible());
     click(screen->button(2));
     EXPECT_TRUE(!screen || !screen->isLoaded());
