@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "CrashLog.h"
@@ -242,7 +243,13 @@ void RandomWalk::onBox(const forms::MessageBoxRequest& request) {
     else if (hasEnglishText(request.prompt))
         note(QStringLiteral("english"), request.prompt);
     const std::vector<int> answers = request.answers();
-    boxes_->answers.push_back(answers[std::uniform_int_distribution<size_t>(0, answers.size() - 1)(boxRng_)]);
+    int chosen = answers[std::uniform_int_distribution<size_t>(0, answers.size() - 1)(boxRng_)];
+    // A box asking whether to end the program is answered no: the walk leaves the program's own end
+    // alone, as it leaves the main menu's 終了.
+    if (request.prompt.contains(QStringLiteral("プログラムを終了しますか")) &&
+        std::find(answers.begin(), answers.end(), forms::answer::No) != answers.end())
+        chosen = forms::answer::No;
+    boxes_->answers.push_back(chosen);
 }
 
 void RandomWalk::walk(uint32_t seed, int events) {
