@@ -1,5 +1,6 @@
 #include "client/payables/frm資料せん.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -11,6 +12,7 @@
 #include "client/context/ui/TwipsLayout.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/engine/CB伝票検索.h"
+#include "common/ui/M安全なプロシージャ_Forms.h"
 #include "common/ui/M安全なプロシージャ_Grid.h"
 #include "common/ui/M安全なプロシージャ_TabFile.h"
 #include "controls/hizuke/ControlHizuke.h"
@@ -172,6 +174,13 @@ void frm資料せん::formLoad() {
                       forms::mb::OKOnly | forms::mb::Exclamation);
     sfSetForm値(this);
     business_ = std::make_unique<CB伝票検索>();
+}
+
+// The window opens with the keyboard at its first field: nothing else of it takes the focus on its own.
+void frm資料せん::formActivate() {
+    if (activated_) return;
+    activated_ = true;
+    if (!QApplication::focusWidget()) sfFocus(dates_[0]);
 }
 
 statement::Conditions frm資料せん::conditions() const {

@@ -50,6 +50,7 @@ public:
 
 protected:
     void formLoad() override;
+    void formActivate() override;
     void formResize() override;
     void formUnload(int16_t& cancel) override;
 
@@ -66,4 +67,5 @@ private:
     QProgressBar* progress_ = nullptr;
     std::unique_ptr<CB伝票検索> business_;
     forms::OpenedForm<frmCSV> viewer_;  // each データ opens a viewer of its own
+    bool activated_ = false;
 };

@@ -239,6 +239,8 @@ void frm預金推移表::formActivate() {
     // The list first, so that the restored main account finds its entry.
     if (lists_[0]->listCount() == 0) 主科目ListDataSet();
     FormControl値復元();
+    // The dates are chosen by 月選択 and locked: the keyboard starts at the main account's code.
+    if (!QApplication::focusWidget()) sfFocus(fields_[0]);
 }
 
 // The saved codes come back whatever order the boxes are restored in: the lists then follow them.

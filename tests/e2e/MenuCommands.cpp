@@ -231,6 +231,9 @@ protected:
             problems << QStringLiteral("not the active window");
         // Every screen the menu opens works inside the frame's workspace.
         if (!form.subWindow()) problems << QStringLiteral("a window of its own, outside the workspace");
+        // Typing goes somewhere: a control of the window holds the keyboard.
+        if (!waitFor([&] { return form.isAncestorOf(QApplication::focusWidget()); }, 1000))
+            problems << QStringLiteral("no control holds the keyboard");
         for (const Shows& s : c.ready) {
             const QString name = QString::fromUtf16(s.control);
             const QWidget* control = byName(&form, name, s.index);
