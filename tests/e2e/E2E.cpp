@@ -1,6 +1,7 @@
 #include "E2E.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -372,6 +373,22 @@ QString Session::captionOf(const QWidget* widget) {
         }
     }
     return {};
+}
+
+bool Session::clickListEntry(const QWidget* root, const QString& text) {
+    bool clicked = false;
+    for (QAbstractItemView* list : root->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible() || !list->model()) continue;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            if (item.data().toString() != text) continue;
+            list->scrollTo(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(item).center());
+            clicked = true;
+        }
+    }
+    return clicked;
 }
 
 QWidget* Session::byCaption(const QWidget* root, const QString& caption) {

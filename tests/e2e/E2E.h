@@ -171,6 +171,8 @@ protected:
     void type(const QString& text);
     // Clicks the middle of a control as a person sees it: it must be shown and not covered.
     bool click(QWidget* control);
+    // Clicks the entry of that text in a shown list of the window; false when no list holds it.
+    static bool clickListEntry(const QWidget* root, const QString& text);
     // Lets the program run its pending work for a moment.
     static void settle(int ms = 50);
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);

@@ -1,6 +1,3 @@
-#include <QAbstractItemView>
-#include <QTest>
-
 #include "E2E.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "runtime/forms/ComboBox.h"
@@ -25,19 +22,8 @@ protected:
 TEST_F(EraDates, TheLedgerEntryLinesShowTheirEraDatesWhole) {
     forms::Form* ledgers = openFromMenu(4, 2);
     ASSERT_NE(ledgers, nullptr) << "帳面";
-    bool chosen = false;
-    for (QAbstractItemView* list : ledgers->findChildren<QAbstractItemView*>()) {
-        if (!list->isVisible() || !list->model()) continue;
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex item = list->model()->index(row, 0);
-            if (item.data().toString() != QStringLiteral("100 現金")) continue;
-            list->scrollTo(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualRect(item).center());
-            chosen = true;
-        }
-    }
-    ASSERT_TRUE(chosen) << "100 現金 in the list of main accounts";
+    ASSERT_TRUE(clickListEntry(ledgers, QStringLiteral("100 現金")))
+        << "100 現金 in the list of main accounts";
     settle();
     const auto before = shownForms();
     click(byCaption(ledgers, QStringLiteral("入力")));

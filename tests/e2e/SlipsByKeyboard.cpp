@@ -199,16 +199,7 @@ TEST_F(SlipsByKeyboard, ThreeSlipsFromTheKeyboardAreFiledWithTheirTaxesAndMakeTh
     forms::Form* ledgers = openFromMenu(4, 2);
     ASSERT_NE(ledgers, nullptr);
     // The account is chosen in the list of main accounts.
-    for (QAbstractItemView* list : ledgers->findChildren<QAbstractItemView*>()) {
-        if (!list->isVisible() || !list->model()) continue;
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex item = list->model()->index(row, 0);
-            if (item.data().toString() != QStringLiteral("100 現金")) continue;
-            list->scrollTo(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualRect(item).center());
-        }
-    }
+    ASSERT_TRUE(clickListEntry(ledgers, QStringLiteral("100 現金")));
     settle();
     const auto beforeLedger = shownForms();
     click(byCaption(ledgers, QStringLiteral("帳面")));
