@@ -42,7 +42,8 @@ public:
     QString sf消費税計算書();
     // Aggregation and ratio; the ratio's text in 説明().
     QString sf課税売上割合計算書();
-    // The general return into T_消費税申告書; a period mixing two local shares is refused.
+    // The general return into T_消費税申告書; a period mixing 3 % or 5 % with another local share is
+    // refused (消費税V2 computes it); a year over 2019-10-01 takes its local tax per share.
     QString sf消費税申告書();
     // The simplified aggregation into T_消費税集計 and the sales per business kind.
     QString sf消費税額集計_簡易();
@@ -68,7 +69,6 @@ public:
 
 private:
     QString aggregate(bool simplified);
-    QString refuseMixed();
 
     I消費税画面& screen_;
     std::vector<消費税集計行> rows_;
@@ -77,6 +77,7 @@ private:
     簡易付表5 schedule_;
     std::vector<申告書行> return_;
     税率内訳 share_;
+    地方税基準 basis_;  // of the last return built
     QString text_;
     bool bySubAccount_ = false;
 };
