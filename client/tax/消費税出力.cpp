@@ -76,13 +76,13 @@ QString 消費税計算::sf消費税計算書_簡易() {
 }
 
 QString 消費税計算::sf消費税申告書_簡易() {
-    return inOrder([&] { return sf消費税額集計_簡易(); },
-                   [&] { return refuseMixedLocalShares(rows_, false); },
+    return inOrder([&] { return sf消費税額集計_簡易(); }, [&] { return refuseMixedLocalShares(rows_, true); },
                    [&] { return sfSet消費税簡易付表5(); },
                    [&] {
                        totals_ = simplifiedValues(schedule_, rows_);
                        text_ = simplifiedSummary(totals_);
-                       basis_ = share_;
+                       const std::vector<地方税区分> byShare = simplifiedByShare(schedule_, rows_);
+                       basis_ = byShare.size() > 1 ? 地方税基準(byShare) : 地方税基準(share_);
                        return_ = simplifiedReturn(totals_, basis_);
                        return writeReturnTable(screen_.ワーク(), return_);
                    });

@@ -51,7 +51,8 @@ public:
     QString sfSet消費税簡易付表5();
     // Aggregation and schedule 5 (控除対象仕入税額の計算書).
     QString sf消費税計算書_簡易();
-    // The simplified return into T_消費税申告書; the summary in 説明().
+    // The simplified return into T_消費税申告書; the summary in 説明(). Refused as the general return
+    // is; a year over 2019-10-01 takes its local tax per share.
     QString sf消費税申告書_簡易();
     // The interim payments typed into the return: the dependent lines recomputed in the table.
     QString sf消費税申告書再計算(const QString& 中間納付税額, const QString& 中間納付譲渡割額);

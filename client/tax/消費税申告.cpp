@@ -289,31 +289,61 @@ bool sameShare(const 税率内訳& a, const 税率内訳& b) {
     return a.localNumerator == b.localNumerator && a.localDenominator == b.localDenominator;
 }
 
-// The rows of the statement's sections by the local share of their rate, in the order of the
-// rates; a row at a rate without national tax goes with the rows of the last share.
-std::vector<std::pair<税率内訳, std::vector<const 消費税集計行*>>> byLocalShare(
-    const std::vector<消費税集計行>& rows) {
+// Rows by the local share of their rate, in the order of the rates; a row at a rate without
+// national tax goes with the rows of the last share.
+using ShareRows = std::vector<std::pair<税率内訳, std::vector<const 消費税集計行*>>>;
+template <typename Taken>
+ShareRows byLocalShare(const std::vector<消費税集計行>& rows, Taken taken) {
     std::map<税率区分, std::vector<const 消費税集計行*>> byRate;
     for (const 消費税集計行& r : rows)
-        if (std::any_of(std::begin(kSections), std::end(kSections),
-                        [&](const Section& s) { return takes(s, r); }))
-            byRate[r.税率].push_back(&r);
+        if (taken(r)) byRate[r.税率].push_back(&r);
     std::vector<const 消費税集計行*> untaxed;
-    std::vector<std::pair<税率内訳, std::vector<const 消費税集計行*>>> groups;
-    for (const auto& [rate, taken] : byRate) {
+    ShareRows groups;
+    for (const auto& [rate, found] : byRate) {
         const 税率内訳 parts = partsOf(rate);
         if (parts.nationalHundredths == 0) {
-            untaxed.insert(untaxed.end(), taken.begin(), taken.end());
+            untaxed.insert(untaxed.end(), found.begin(), found.end());
             continue;
         }
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const auto& g) { return sameShare(g.first, parts); });
         if (group == groups.end()) group = groups.insert(groups.end(), {parts, {}});
-        group->second.insert(group->second.end(), taken.begin(), taken.end());
+        group->second.insert(group->second.end(), found.begin(), found.end());
     }
     if (groups.empty()) groups.push_back({税率内訳{}, {}});
     groups.back().second.insert(groups.back().second.end(), untaxed.begin(), untaxed.end());
     return groups;
+}
+
+bool inAnySection(const 消費税集計行& r) {
+    return std::any_of(std::begin(kSections), std::end(kSections),
+                       [&](const Section& s) { return takes(s, r); });
+}
+
+// The national tax of the simplified method's sales rows, recovered bad debts and returns ([1],
+// [2], [3] of schedule 5), each at its row's line rate.
+struct 簡易消費税額 {
+    int64_t sales = 0, recovered = 0, returns = 0;
+    int64_t base() const { return sales + recovered - returns; }
+};
+template <typename Rows>
+簡易消費税額 simplifiedTaxes(const Rows& rows) {
+    簡易消費税額 t;
+    for (const 消費税集計行& r : rows) {
+        const bool credit = r.貸借 == kLend;
+        if (r.属性 == 2 && credit) t.sales += nationalOfTax(r.貸方税 - r.借方税, r.税率);
+        if (r.属性 == 2 && !credit) t.returns += nationalOfTax(r.借方税 - r.貸方税, r.税率);
+        if (r.属性 == 3 && credit) t.recovered += nationalOfTax(r.貸方税 - r.借方税, r.税率);
+    }
+    return t;
+}
+
+// Dereferences the rows of a share for the functions that take rows by value.
+std::vector<消費税集計行> copied(const std::vector<const 消費税集計行*>& rows) {
+    std::vector<消費税集計行> out;
+    out.reserve(rows.size());
+    for (const 消費税集計行* r : rows) out.push_back(*r);
+    return out;
 }
 
 }  // namespace
@@ -331,7 +361,7 @@ std::vector<std::pair<税率内訳, std::vector<const 消費税集計行*>>> byL
     for (const Section& section : kSections)
         for (const 消費税集計行& r : rows)
             if (takes(section, r)) out.lines.push_back(statementLine(section, r));
-    for (const auto& [share, lines] : byLocalShare(rows)) {
+    for (const auto& [share, lines] : byLocalShare(rows, inAnySection)) {
         const 各消費税 t = totalsOf(lines, salesRatio, settings);
         out.totals += t;
         out.byShare.push_back({share, t.消費税額合計 + t.貸倒回収に係る消費税額 - t.控除対象仕入税額 -
@@ -466,14 +496,9 @@ QString recomputeReturnTable(jet::Database& local, const QString& nationalTyped,
 
 QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales) {
     out = {};
-    int64_t tax1 = 0, tax2 = 0, tax3 = 0;
-    for (const 消費税集計行& r : rows) {
-        const bool credit = r.貸借 == kLend;
-        if (r.属性 == 2 && credit) tax1 += nationalOfTax(r.貸方税 - r.借方税, r.税率);
-        if (r.属性 == 2 && !credit) tax3 += nationalOfTax(r.借方税 - r.貸方税, r.税率);
-        if (r.属性 == 3 && credit) tax2 += nationalOfTax(r.貸方税 - r.借方税, r.税率);
-    }
-    out.消費税額 = yen(tax1), out.貸倒回収に係る消費税額 = yen(tax2), out.返還等対価に係る税額 = yen(tax3);
+    const 簡易消費税額 taxes = simplifiedTaxes(rows);
+    out.消費税額 = yen(taxes.sales), out.貸倒回収に係る消費税額 = yen(taxes.recovered);
+    out.返還等対価に係る税額 = yen(taxes.returns);
     const Currency base = out.消費税額 + out.貸倒回収に係る消費税額 - out.返還等対価に係る税額;
     const double b = base.toDouble();
     out.rows = {labelled(u"[1]課税標準額に対する消費税額", out.消費税額),
@@ -572,6 +597,24 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
     v.貸倒に係る税額 = yen(badDebtTax(rows));
     v.貸倒回収に係る消費税額 = schedule.貸倒回収に係る消費税額;
     return v;
+}
+
+std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows) {
+    const ShareRows groups = byLocalShare(rows, [](const 消費税集計行&) { return true; });
+    const int64_t base = simplifiedTaxes(rows).base();
+    const int64_t deemed = schedule.控除対象仕入税額.raw();
+    std::vector<地方税区分> parts;
+    int64_t shared = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::vector<消費税集計行> own = copied(groups[i].second);
+        const int64_t b = simplifiedTaxes(own).base();
+        const int64_t part = i + 1 == groups.size() ? deemed - shared
+                             : base == 0            ? 0
+                                         : static_cast<int64_t>(static_cast<__int128>(deemed) * b / base);
+        shared += part;
+        parts.push_back({groups[i].first, yen(b - badDebtTax(own)) - Currency::fromRaw(part)});
+    }
+    return parts;
 }
 
 QString simplifiedSummary(const 各消費税& v) {

@@ -127,5 +127,9 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
 // The simplified return's values: the schedule's amounts, the taxable sales cut down to whole
 // thousands and the tax on bad debts.
 各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows);
+// The simplified return's national tax of each local share: [4] of the share's own rows, less its
+// part of the deemed purchase tax (shared in proportion to [4], the last share taking what is left)
+// and the tax on its bad debts.
+std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows);
 // The six-line summary of the simplified return.
 QString simplifiedSummary(const 各消費税& values);

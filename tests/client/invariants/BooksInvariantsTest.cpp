@@ -856,17 +856,24 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     int64_t salesTax = 0, recovered = 0, returns = 0, base = 0, badDebts = 0;
     std::array<int64_t, 6> net{}, tax{};  // by business kind
     std::set<std::pair<int64_t, int64_t>> shares;
+    std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> byShare;  // share: [4], bad debts
     for (const auto& [key, c] : rows) {
         const auto& [category, rate, stored] = key;
         const int64_t n = nationalHundredths(rate);
         if (n > 0) shares.insert(localShare(rate));
+        auto& [shareBase, shareBadDebts] = byShare[localShare(rate)];
         const bool sales = category == 7 || category == 17, returned = category == 8 || category == 18;
         const auto national = [&](int64_t t) { return floorOf(t * n, int64_t(rate.first) * 100); };
         if (sales) salesTax += national(c.creditTax - c.debitTax), base += c.creditNet - c.debitNet;
-        if (returned) returns += national(c.debitTax - c.creditTax);
-        if (category == 10) recovered += national(c.creditTax - c.debitTax);
-        if (category == 9)
+        if (sales) shareBase += national(c.creditTax - c.debitTax);
+        if (returned)
+            returns += national(c.debitTax - c.creditTax), shareBase -= national(c.debitTax - c.creditTax);
+        if (category == 10)
+            recovered += national(c.creditTax - c.debitTax), shareBase += national(c.creditTax - c.debitTax);
+        if (category == 9) {
             badDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+            shareBadDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+        }
         if (sales || returned) {
             const int64_t own = sales ? c.creditGross() - c.debitGross() : c.debitGross() - c.creditGross();
             const int kind = stored - 1, sign = sales ? 1 : -1;
@@ -901,7 +908,7 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     TaxScreen screen(kStart, 1, company);
     消費税計算 run(screen);
     const QString made = run.sf消費税申告書_簡易();
-    if (refusedForTwoShares(shares, made, false)) return;
+    if (refusedForTwoShares(shares, made, true)) return;
     ASSERT_EQ(made, QString());
     const 簡易付表5& schedule = run.schedule();
     EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));
@@ -937,6 +944,26 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         expected[28] = local(vb::Currency::fromWhole(due));
         expected[33] =
             vb::Currency::fromWhole(due) + local(vb::Currency::fromWhole(due)).value_or(vb::Currency());
+    } else {
+        // A year over 2019-10-01: the deemed purchase tax shared by [4] (the last share what is left);
+        // each share of its own national tax, truncated to the yen, the sum cut down to hundreds.
+        std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
+        int64_t shared = 0, local = 0;
+        for (auto it = byShare.begin(); it != byShare.end(); ++it) {
+            const auto& [share, figures] = *it;
+            const int64_t part = std::next(it) == byShare.end()
+                                     ? deduction.raw() - shared
+                                     : int64_t(__int128(deduction.raw()) * figures.first / basis);
+            shared += part;
+            const int64_t national = (figures.first - figures.second) * vb::Currency::kScale - part;
+            local += national * share.first / share.second / vb::Currency::kScale;
+        }
+        const auto hundreds = [](int64_t v) -> std::optional<vb::Currency> {
+            return v > 0 ? std::optional<vb::Currency>(vb::Currency::fromWhole(v / 100 * 100)) : std::nullopt;
+        };
+        expected[27] = hundreds(-local);
+        expected[28] = hundreds(local);
+        expected[33] = vb::Currency::fromWhole(due) + hundreds(local).value_or(vb::Currency());
     }
     const std::vector<申告書行>& lines = run.申告書();
     ASSERT_EQ(lines.size(), 33u);

@@ -311,6 +311,29 @@ TEST_F(TaxTables, SimplifiedAnchorSet) {
     EXPECT_EQ(labels.back(), u"[30]控除対象仕入税額"_qs);
 }
 
+// The simplified method over 2019-10-01, one business kind (the fifth, 50 %): sales 1,080,000 at the
+// old 8 % and 2,200,000 at 10 %. By hand: [4] 63,000 + 156,000; deemed 109,500, shared 31,500 and
+// 78,000 by [4]; the local tax 17/63 of 31,500 and 22/78 of 78,000: 8,500 + 22,000 (22/78 of the whole
+// 109,500 would be 30,800).
+TEST(TaxReturn, TheSimplifiedMethodOverTheReducedRatesStartTakesEachLocalShare) {
+    const std::vector<消費税集計行> rows = {sales(k8, 1000000, 80000, 6), sales(k10, 2000000, 200000, 6)};
+    簡易付表5 s;
+    ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+    EXPECT_EQ(s.消費税額, Currency(219000));
+    EXPECT_EQ(s.控除対象仕入税額, Currency(109500));
+    const std::vector<地方税区分> byShare = simplifiedByShare(s, rows);
+    ASSERT_EQ(byShare.size(), 2u);
+    EXPECT_EQ(byShare[0].share.localNumerator, 17);
+    EXPECT_EQ(byShare[0].national, Currency(31500));
+    EXPECT_EQ(byShare[1].national, Currency(78000));
+    const std::vector<申告書行> r = simplifiedReturn(simplifiedValues(s, rows), 地方税基準(byShare));
+    EXPECT_EQ(line(r, 3), 3000000);
+    EXPECT_EQ(line(r, 12), 109500);
+    EXPECT_EQ(line(r, 27), std::nullopt);
+    EXPECT_EQ(line(r, 28), 30500);
+    EXPECT_EQ(line(r, 33), 140000);
+}
+
 TEST(TaxSchedule5, KindsAndShares) {
     // One kind: stored 3 is the second kind, 0.8.
     {

@@ -284,6 +284,18 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare)
     EXPECT_TRUE(summary[1].endsWith(u"= 250,200"_qs)) << summary[1].toStdString();
     EXPECT_TRUE(summary[2].endsWith(u"= 204,000"_qs)) << summary[2].toStdString();
     screenshot::save(*screen, u"tax_statement_over_2019_10"_qs);
+
+    // The simplified method, every sale of the fifth kind (50 %): [4] 250,200, deemed 125,100 shared
+    // 31,500 and 93,600 by [4]; local tax 8,500 + 26,400 (22/78 of the whole 125,100: 35,200).
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 6 WHERE ID IN (511, 512, 513)"_qs);
+    QTest::mouseClick(screen->check(2), Qt::LeftButton);
+    press(1);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    const std::pair<int, const char16_t*> simplified[] = {{4, u"250,200"},  {7, u"125,100"},
+                                                          {12, u"125,100"}, {25, u"125,100"},
+                                                          {28, u"34,900"},  {33, u"160,000"}};
+    for (const auto& [row, text] : simplified) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
+    screenshot::save(*screen, u"tax_simplified_return_over_2019_10"_qs);
 }
 
 // The printed return and schedule 5 read back: the document's own printer, the period and tax
