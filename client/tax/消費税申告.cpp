@@ -326,8 +326,7 @@ struct 簡易消費税額 {
     int64_t sales = 0, recovered = 0, returns = 0;
     int64_t base() const { return sales + recovered - returns; }
 };
-template <typename Rows>
-簡易消費税額 simplifiedTaxes(const Rows& rows) {
+簡易消費税額 simplifiedTaxes(const std::vector<消費税集計行>& rows) {
     簡易消費税額 t;
     for (const 消費税集計行& r : rows) {
         const bool credit = r.貸借 == kLend;
@@ -349,9 +348,11 @@ std::vector<消費税集計行> copied(const std::vector<const 消費税集計�
 }  // namespace
 
 各消費税& 各消費税::operator+=(const 各消費税& o) {
-    課税標準額合計 += o.課税標準額合計, 消費税額合計 += o.消費税額合計,
-        控除対象仕入税額 += o.控除対象仕入税額;
-    返還等対価に係る税額 += o.返還等対価に係る税額, 貸倒に係る税額 += o.貸倒に係る税額;
+    課税標準額合計 += o.課税標準額合計;
+    消費税額合計 += o.消費税額合計;
+    控除対象仕入税額 += o.控除対象仕入税額;
+    返還等対価に係る税額 += o.返還等対価に係る税額;
+    貸倒に係る税額 += o.貸倒に係る税額;
     貸倒回収に係る消費税額 += o.貸倒回収に係る消費税額;
     return *this;
 }
