@@ -238,7 +238,8 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare)
     addSlip(14, "2019/09/20", true, 仕入高, k課税仕入, 8, 2000000, 160000);
     addSlip(15, "2020/01/15", true, 仕入高, k課税仕入, 10, 1000000, 100000);
     gLocalConnection->execute(
-        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 = '印刷消費税申告書';"_qs);
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
+        "('印刷消費税申告書', '印刷消費税計算書');"_qs);
     screen = new frm消費税;
     screen->setDestroyOnUnload(true);
     screen->showForm();
@@ -284,6 +285,17 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare)
     EXPECT_TRUE(summary[1].endsWith(u"= 250,200"_qs)) << summary[1].toStdString();
     EXPECT_TRUE(summary[2].endsWith(u"= 204,000"_qs)) << summary[2].toStdString();
     screenshot::save(*screen, u"tax_statement_over_2019_10"_qs);
+    // Printed, each rate's row with its own national part: 6.3 % of the old 8 % (63,000), 6.24 % of
+    // the reduced (31,200).
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const PdfText statement = exportedPdf(*screen->shownReport(), u"tax_statement_over_2019_10.pdf"_qs);
+    ASSERT_GE(statement.pageCount, 1);
+    EXPECT_TRUE(statement.pages[0].contains(u"合計1,080,000税額4%63,000"_qs))
+        << statement.pages[0].toStdString();
+    EXPECT_TRUE(statement.pages[0].contains(u"合計540,000税額4%31,200"_qs))
+        << statement.pages[0].toStdString();
 
     // The simplified method, every sale of the fifth kind (50 %): [4] 250,200, deemed 125,100 shared
     // 31,500 and 93,600 by [4]; local tax 8,500 + 26,400 (22/78 of the whole 125,100: 35,200).
