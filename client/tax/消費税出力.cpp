@@ -24,8 +24,6 @@ QString 消費税計算::aggregate(bool simplified) {
     return writeWorkTable(screen_.ワーク(), rows_);
 }
 
-QString 消費税計算::refuseMixed() { return refuseMixedLocalShares(rows_); }
-
 QString 消費税計算::sf消費税額集計() { return aggregate(false); }
 
 QString 消費税計算::sfGet各売上() {
@@ -36,6 +34,7 @@ QString 消費税計算::sfGet各売上() {
 QString 消費税計算::sfGet各消費税() {
     const 消費税計算書 statement = computeStatement(rows_, ratio_.ratio, screen_.会社設定());
     totals_ = statement.totals;
+    basis_ = statement.byShare.size() > 1 ? 地方税基準(statement.byShare) : 地方税基準(share_);
     return writeStatementTable(screen_.ワーク(), statement.lines);
 }
 
@@ -53,14 +52,14 @@ QString 消費税計算::sf課税売上割合計算書() {
 }
 
 QString 消費税計算::sf消費税申告書() {
-    return inOrder([&] { return sf消費税額集計(); }, [&] { return refuseMixed(); },
+    return inOrder([&] { return sf消費税額集計(); }, [&] { return refuseMixedLocalShares(rows_, true); },
                    [&] { return sfGet各売上(); }, [&] { return sfGet各消費税(); },
                    [&] {
                        return_ = generalReturn(totals_,
                                                vb::Currency::fromWhole(ratio_.各売上[2] + ratio_.各売上[5]),
                                                vb::Currency::fromWhole(ratio_.各売上[2] + ratio_.各売上[5] +
                                                                        ratio_.各売上[6] + ratio_.各売上[7]),
-                                               share_);
+                                               basis_);
                        return writeReturnTable(screen_.ワーク(), return_);
                    });
 }
@@ -77,18 +76,20 @@ QString 消費税計算::sf消費税計算書_簡易() {
 }
 
 QString 消費税計算::sf消費税申告書_簡易() {
-    return inOrder([&] { return sf消費税額集計_簡易(); }, [&] { return refuseMixed(); },
+    return inOrder([&] { return sf消費税額集計_簡易(); }, [&] { return refuseMixedLocalShares(rows_, true); },
                    [&] { return sfSet消費税簡易付表5(); },
                    [&] {
                        totals_ = simplifiedValues(schedule_, rows_);
                        text_ = simplifiedSummary(totals_);
-                       return_ = simplifiedReturn(totals_, share_);
+                       const std::vector<地方税区分> byShare = simplifiedByShare(schedule_, rows_);
+                       basis_ = byShare.size() > 1 ? 地方税基準(byShare) : 地方税基準(share_);
+                       return_ = simplifiedReturn(totals_, basis_);
                        return writeReturnTable(screen_.ワーク(), return_);
                    });
 }
 
 QString 消費税計算::sf消費税申告書再計算(const QString& 中間納付税額, const QString& 中間納付譲渡割額) {
-    return recomputeReturnTable(screen_.ワーク(), 中間納付税額, 中間納付譲渡割額, share_);
+    return recomputeReturnTable(screen_.ワーク(), 中間納付税額, 中間納付譲渡割額, basis_);
 }
 
 QString 消費税計算::sf科目別課税対象額集計表(bool bySubAccount) {

@@ -42,7 +42,8 @@ public:
     QString sf消費税計算書();
     // Aggregation and ratio; the ratio's text in 説明().
     QString sf課税売上割合計算書();
-    // The general return into T_消費税申告書; a period mixing two local shares is refused.
+    // The general return into T_消費税申告書; a period mixing 3 % or 5 % with another local share is
+    // refused (消費税V2 computes it); a year over 2019-10-01 takes its local tax per share.
     QString sf消費税申告書();
     // The simplified aggregation into T_消費税集計 and the sales per business kind.
     QString sf消費税額集計_簡易();
@@ -50,7 +51,8 @@ public:
     QString sfSet消費税簡易付表5();
     // Aggregation and schedule 5 (控除対象仕入税額の計算書).
     QString sf消費税計算書_簡易();
-    // The simplified return into T_消費税申告書; the summary in 説明().
+    // The simplified return into T_消費税申告書; the summary in 説明(). Refused as the general return
+    // is; a year over 2019-10-01 takes its local tax per share.
     QString sf消費税申告書_簡易();
     // The interim payments typed into the return: the dependent lines recomputed in the table.
     QString sf消費税申告書再計算(const QString& 中間納付税額, const QString& 中間納付譲渡割額);
@@ -68,7 +70,6 @@ public:
 
 private:
     QString aggregate(bool simplified);
-    QString refuseMixed();
 
     I消費税画面& screen_;
     std::vector<消費税集計行> rows_;
@@ -77,6 +78,7 @@ private:
     簡易付表5 schedule_;
     std::vector<申告書行> return_;
     税率内訳 share_;
+    地方税基準 basis_;  // of the last return built
     QString text_;
     bool bySubAccount_ = false;
 };

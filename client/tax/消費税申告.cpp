@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
@@ -147,8 +148,35 @@ Currency localTax(Currency national, const 税率内訳& share) {
         100);
 }
 
+// The local tax refunded and due of a period of several shares: each share of its own national
+// tax, truncated toward zero to the yen, summed and cut down to hundreds.
+std::pair<Currency, Currency> localOfShares(const std::vector<地方税区分>& parts) {
+    int64_t sum = 0;
+    for (const 地方税区分& p : parts)
+        sum += p.national.raw() * p.share.localNumerator / p.share.localDenominator / Currency::kScale;
+    return {yen(sum < 0 ? -sum / 100 * 100 : 0), yen(sum > 0 ? sum / 100 * 100 : 0)};
+}
+
+// Lines 27 and 28 from lines 24 and 25; a line with nothing to refund or pay stays empty when
+// `keepEmpty`, else 0.
+void localLines(std::vector<申告書行>& l, const 地方税基準& basis, bool keepEmpty) {
+    auto at = [&](int no) -> std::optional<Currency>& { return l[no - 1].金額; };
+    auto put = [&](int no, Currency value, bool owed) {
+        if (owed || !keepEmpty) at(no) = value;
+    };
+    if (basis.byShare.size() > 1) {
+        const auto [refunded, due] = localOfShares(basis.byShare);
+        put(27, refunded, refunded > Currency());
+        put(28, due, due > Currency());
+        return;
+    }
+    const Currency a24 = at(24).value_or(Currency()), a25 = at(25).value_or(Currency());
+    put(27, localTax(a24, basis.share), a24 > Currency());
+    put(28, localTax(a25, basis.share), a25 > Currency());
+}
+
 // Lines 10 to 33 from lines 3 to 9 (and 17, 18 where the return has them): no interim payments.
-void computeTail(std::vector<申告書行>& l, const 税率内訳& share) {
+void computeTail(std::vector<申告書行>& l, const 地方税基準& basis) {
     auto at = [&](int no) -> std::optional<Currency>& { return l[no - 1].金額; };
     const Currency a2 = *at(4), a3 = *at(5);
     const Currency a7 = *at(7) + *at(8) + *at(9);
@@ -160,13 +188,12 @@ void computeTail(std::vector<申告書行>& l, const 税率内訳& share) {
     at(15) = Currency();
     at(24) = *at(11);
     at(25) = *at(12);
-    if (*at(24) > Currency()) at(27) = localTax(*at(24), share);
-    if (*at(25) > Currency()) at(28) = localTax(*at(25), share);
+    localLines(l, basis, true);
     at(30) = at(28).value_or(Currency());
     at(33) = *at(14) + *at(30);
 }
 
-std::vector<申告書行> returnOf(const 各消費税& t, const 税率内訳& share) {
+std::vector<申告書行> returnOf(const 各消費税& t, const 地方税基準& basis) {
     std::vector<申告書行> l = returnSkeleton();
     l[2].金額 = t.課税標準額合計;
     l[3].金額 = t.消費税額合計;
@@ -174,7 +201,7 @@ std::vector<申告書行> returnOf(const 各消費税& t, const 税率内訳& sh
     l[6].金額 = t.控除対象仕入税額;
     l[7].金額 = t.返還等対価に係る税額;
     l[8].金額 = t.貸倒に係る税額;
-    computeTail(l, share);
+    computeTail(l, basis);
     return l;
 }
 
@@ -207,24 +234,22 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
     return any ? found : std::optional<int>(0);
 }
 
-}  // namespace
-
-消費税計算書 computeStatement(const std::vector<消費税集計行>& rows, double salesRatio, 控除設定 settings) {
-    消費税計算書 out;
-    各消費税& t = out.totals;
+// The statement's six totals of a set of rows.
+各消費税 totalsOf(const std::vector<const 消費税集計行*>& rows, double salesRatio, 控除設定 settings) {
+    各消費税 t;
     Currency forTaxable, common, purchases;
     for (int s = 0; s < 7; ++s) {
         const Section& section = kSections[s];
-        for (const 消費税集計行& r : rows) {
-            if (!takes(section, r)) continue;
-            const 消費税計算書行 line = statementLine(section, r);
+        for (const 消費税集計行* r : rows) {
+            if (!takes(section, *r)) continue;
+            const 消費税計算書行 line = statementLine(section, *r);
             switch (s) {
                 case 0:
                     if (settings.売上の消費税積上計算 == 2) {
                         t.課税標準額合計 += *line.課税標準額, t.消費税額合計 += line.税額4;
                     } else {
                         t.課税標準額合計 += line.本体金額;
-                        t.消費税額合計 += yen(nationalOfTax(r.貸方税 - r.借方税, r.税率));
+                        t.消費税額合計 += yen(nationalOfTax(r->貸方税 - r->借方税, r->税率));
                     }
                     break;
                 case 1:
@@ -246,7 +271,6 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
                     t.貸倒回収に係る消費税額 += line.税額4;
                     break;
             }
-            out.lines.push_back(line);
         }
         if (s == 0) t.課税標準額合計 = floorTo(t.課税標準額合計, 1000);
         if (s == 3) {
@@ -257,6 +281,92 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
             else
                 t.控除対象仕入税額 = floorRatio(purchases, salesRatio);
         }
+    }
+    return t;
+}
+
+bool sameShare(const 税率内訳& a, const 税率内訳& b) {
+    return a.localNumerator == b.localNumerator && a.localDenominator == b.localDenominator;
+}
+
+// Rows by the local share of their rate, in the order of the rates; a row at a rate without
+// national tax goes with the rows of the last share.
+using ShareRows = std::vector<std::pair<税率内訳, std::vector<const 消費税集計行*>>>;
+template <typename Taken>
+ShareRows byLocalShare(const std::vector<消費税集計行>& rows, Taken taken) {
+    std::map<税率区分, std::vector<const 消費税集計行*>> byRate;
+    for (const 消費税集計行& r : rows)
+        if (taken(r)) byRate[r.税率].push_back(&r);
+    std::vector<const 消費税集計行*> untaxed;
+    ShareRows groups;
+    for (const auto& [rate, found] : byRate) {
+        const 税率内訳 parts = partsOf(rate);
+        if (parts.nationalHundredths == 0) {
+            untaxed.insert(untaxed.end(), found.begin(), found.end());
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return sameShare(g.first, parts); });
+        if (group == groups.end()) group = groups.insert(groups.end(), {parts, {}});
+        group->second.insert(group->second.end(), found.begin(), found.end());
+    }
+    if (groups.empty()) groups.push_back({税率内訳{}, {}});
+    groups.back().second.insert(groups.back().second.end(), untaxed.begin(), untaxed.end());
+    return groups;
+}
+
+bool inAnySection(const 消費税集計行& r) {
+    return std::any_of(std::begin(kSections), std::end(kSections),
+                       [&](const Section& s) { return takes(s, r); });
+}
+
+// The national tax of the simplified method's sales rows, recovered bad debts and returns ([1],
+// [2], [3] of schedule 5), each at its row's line rate.
+struct 簡易消費税額 {
+    int64_t sales = 0, recovered = 0, returns = 0;
+    int64_t base() const { return sales + recovered - returns; }
+};
+簡易消費税額 simplifiedTaxes(const std::vector<消費税集計行>& rows) {
+    簡易消費税額 t;
+    for (const 消費税集計行& r : rows) {
+        const bool credit = r.貸借 == kLend;
+        if (r.属性 == 2 && credit) t.sales += nationalOfTax(r.貸方税 - r.借方税, r.税率);
+        if (r.属性 == 2 && !credit) t.returns += nationalOfTax(r.借方税 - r.貸方税, r.税率);
+        if (r.属性 == 3 && credit) t.recovered += nationalOfTax(r.貸方税 - r.借方税, r.税率);
+    }
+    return t;
+}
+
+// Dereferences the rows of a share for the functions that take rows by value.
+std::vector<消費税集計行> copied(const std::vector<const 消費税集計行*>& rows) {
+    std::vector<消費税集計行> out;
+    out.reserve(rows.size());
+    for (const 消費税集計行* r : rows) out.push_back(*r);
+    return out;
+}
+
+}  // namespace
+
+各消費税& 各消費税::operator+=(const 各消費税& o) {
+    課税標準額合計 += o.課税標準額合計;
+    消費税額合計 += o.消費税額合計;
+    控除対象仕入税額 += o.控除対象仕入税額;
+    返還等対価に係る税額 += o.返還等対価に係る税額;
+    貸倒に係る税額 += o.貸倒に係る税額;
+    貸倒回収に係る消費税額 += o.貸倒回収に係る消費税額;
+    return *this;
+}
+
+消費税計算書 computeStatement(const std::vector<消費税集計行>& rows, double salesRatio, 控除設定 settings) {
+    消費税計算書 out;
+    for (const Section& section : kSections)
+        for (const 消費税集計行& r : rows)
+            if (takes(section, r)) out.lines.push_back(statementLine(section, r));
+    for (const auto& [share, lines] : byLocalShare(rows, inAnySection)) {
+        const 各消費税 t = totalsOf(lines, salesRatio, settings);
+        out.totals += t;
+        out.byShare.push_back({share, t.消費税額合計 + t.貸倒回収に係る消費税額 - t.控除対象仕入税額 -
+                                          t.返還等対価に係る税額 - t.貸倒に係る税額});
     }
     return out;
 }
@@ -298,15 +408,15 @@ QString statementSummary(const 各消費税& t) {
 }
 
 std::vector<申告書行> generalReturn(const 各消費税& totals, Currency 課税資産の譲渡等の対価の額,
-                                    Currency 資産の譲渡等の対価の額, const 税率内訳& share) {
-    std::vector<申告書行> l = returnOf(totals, share);
+                                    Currency 資産の譲渡等の対価の額, const 地方税基準& local) {
+    std::vector<申告書行> l = returnOf(totals, local);
     l[16].金額 = 課税資産の譲渡等の対価の額;
     l[17].金額 = 資産の譲渡等の対価の額;
     return l;
 }
 
-std::vector<申告書行> simplifiedReturn(const 各消費税& totals, const 税率内訳& share) {
-    std::vector<申告書行> l = returnOf(totals, share);
+std::vector<申告書行> simplifiedReturn(const 各消費税& totals, const 地方税基準& local) {
+    std::vector<申告書行> l = returnOf(totals, local);
     l[4].項目 = QStringLiteral("　貸倒回収に係る消費税額");
     l[16].項目 = QStringLiteral("　この課税期間の課税売上高");
     l[17].項目 = QStringLiteral("　基準期間の課税売上高");
@@ -338,7 +448,7 @@ Currency interimPayment(const QString& typed) {
     return floorTo(value, 100);
 }
 
-void recomputeReturn(std::vector<申告書行>& l, Currency national, Currency local, const 税率内訳& share) {
+void recomputeReturn(std::vector<申告書行>& l, Currency national, Currency local, const 地方税基準& basis) {
     auto at = [&](int no) -> std::optional<Currency>& { return l[no - 1].金額; };
     const Currency a = at(11).value_or(Currency()), b = floorTo(at(12).value_or(Currency()), 100);
     at(13) = national;
@@ -346,9 +456,8 @@ void recomputeReturn(std::vector<申告書行>& l, Currency national, Currency l
     at(15) = b < national ? national - b : Currency();
     at(24) = a;
     at(25) = b;
-    at(27) = localTax(a, share);
-    const Currency l28 = localTax(b, share);
-    at(28) = l28;
+    localLines(l, basis, false);
+    const Currency l28 = *at(28);
     at(29) = local;
     at(30) = l28 < local ? Currency() : l28 - local;
     at(31) = l28 < local ? local - l28 : Currency();
@@ -356,7 +465,7 @@ void recomputeReturn(std::vector<申告書行>& l, Currency national, Currency l
 }
 
 QString recomputeReturnTable(jet::Database& local, const QString& nationalTyped, const QString& localTyped,
-                             const 税率内訳& share) {
+                             const 地方税基準& basis) {
     return vb::trap(QStringLiteral("sf消費税申告書再計算"), [&]() -> QString {
         std::vector<申告書行> lines(33);
         for (int i = 0; i < 33; ++i) lines[i].No = static_cast<int16_t>(i + 1);
@@ -371,7 +480,7 @@ QString recomputeReturnTable(jet::Database& local, const QString& nationalTyped,
         if (found != 33)
             return QStringLiteral("消費税申告書の行がそろっていません。申告書を作り直してください");
         const std::vector<申告書行> before = lines;
-        recomputeReturn(lines, interimPayment(nationalTyped), interimPayment(localTyped), share);
+        recomputeReturn(lines, interimPayment(nationalTyped), interimPayment(localTyped), basis);
         jet::Transaction tx(local);
         for (int i = 0; i < 33; ++i) {
             if (lines[i].金額 == before[i].金額) continue;
@@ -388,14 +497,9 @@ QString recomputeReturnTable(jet::Database& local, const QString& nationalTyped,
 
 QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales) {
     out = {};
-    int64_t tax1 = 0, tax2 = 0, tax3 = 0;
-    for (const 消費税集計行& r : rows) {
-        const bool credit = r.貸借 == kLend;
-        if (r.属性 == 2 && credit) tax1 += nationalOfTax(r.貸方税 - r.借方税, r.税率);
-        if (r.属性 == 2 && !credit) tax3 += nationalOfTax(r.借方税 - r.貸方税, r.税率);
-        if (r.属性 == 3 && credit) tax2 += nationalOfTax(r.貸方税 - r.借方税, r.税率);
-    }
-    out.消費税額 = yen(tax1), out.貸倒回収に係る消費税額 = yen(tax2), out.返還等対価に係る税額 = yen(tax3);
+    const 簡易消費税額 taxes = simplifiedTaxes(rows);
+    out.消費税額 = yen(taxes.sales), out.貸倒回収に係る消費税額 = yen(taxes.recovered);
+    out.返還等対価に係る税額 = yen(taxes.returns);
     const Currency base = out.消費税額 + out.貸倒回収に係る消費税額 - out.返還等対価に係る税額;
     const double b = base.toDouble();
     out.rows = {labelled(u"[1]課税標準額に対する消費税額", out.消費税額),
@@ -494,6 +598,24 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
     v.貸倒に係る税額 = yen(badDebtTax(rows));
     v.貸倒回収に係る消費税額 = schedule.貸倒回収に係る消費税額;
     return v;
+}
+
+std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows) {
+    const ShareRows groups = byLocalShare(rows, [](const 消費税集計行&) { return true; });
+    const int64_t base = simplifiedTaxes(rows).base();
+    const int64_t deemed = schedule.控除対象仕入税額.raw();
+    std::vector<地方税区分> parts;
+    int64_t shared = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::vector<消費税集計行> own = copied(groups[i].second);
+        const int64_t b = simplifiedTaxes(own).base();
+        const int64_t part = i + 1 == groups.size() ? deemed - shared
+                             : base == 0            ? 0
+                                         : static_cast<int64_t>(static_cast<__int128>(deemed) * b / base);
+        shared += part;
+        parts.push_back({groups[i].first, yen(b - badDebtTax(own)) - Currency::fromRaw(part)});
+    }
+    return parts;
 }
 
 QString simplifiedSummary(const 各消費税& v) {

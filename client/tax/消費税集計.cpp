@@ -313,7 +313,7 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
     });
 }
 
-QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows) {
+QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows, bool byShareServes) {
     // By local share: 3 % carries no local tax, 5 % a quarter of the national tax, the 8 % before the
     // reduced rate 17/63 of it, 10 % and the reduced 8 % 22/78.
     std::set<QString> threes, fives, eights, current;
@@ -326,6 +326,7 @@ QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows) {
         if (rate == 10 || (rate == 8 && r.税率.reduced)) current.insert(r.税率.name());
     }
     if (int(!threes.empty()) + !fives.empty() + !eights.empty() + !current.empty() < 2) return {};
+    if (byShareServes && threes.empty() && fives.empty()) return {};
     std::set<QString> others(eights);
     others.insert(current.begin(), current.end());
     QStringList names(threes.begin(), threes.end());

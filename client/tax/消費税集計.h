@@ -72,8 +72,10 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
 
 // A period whose lines need two local shares (5 % beside 3 %, 8 % or 10 %; the 8 % before the reduced
 // rate beside 10 %) cannot go on one return: the text that refuses it, naming 消費税V2 where its
-// schedules serve, else asking for the period in parts; empty when one local share serves.
-QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows);
+// schedules serve, else asking for the period in parts; empty when one local share serves, and for
+// the 8 % before the reduced rate beside 10 % when `byShareServes` (a return taking its local tax
+// per share).
+QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows, bool byShareServes);
 
 // The business kind a stored 事業区分 stands for: stored 2–6 are the kinds 1–5 (2 卸売業 … 5 その他
 // the fourth, 6 サービス業等 the fifth); 0, 1 and anything else are no kind (slot 0).

@@ -696,23 +696,44 @@ std::pair<int64_t, int64_t> localShare(const RateClass& r) {
 }
 int64_t floorOf(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// A period of two local shares has no return of its own: 5 % or 3 % beside another share goes to the
-// mixed-rate schedules, the 8 % of before the reduced rate beside 10 % is computed in parts.
-bool refusedForTwoShares(const std::set<std::pair<int64_t, int64_t>>& shares, const QString& made) {
+// A period of two local shares has no return of its own when 5 % or 3 % is one of them: it goes to
+// the mixed-rate schedules. The simplified return computes the 8 % of before the reduced rate
+// beside 10 % in parts (`computedByShare` false).
+bool refusedForTwoShares(const std::set<std::pair<int64_t, int64_t>>& shares, const QString& made,
+                         bool computedByShare) {
     if (shares.size() < 2) return false;
     const bool old = shares.contains({1, 4}) || shares.contains({0, 1});
+    if (!old && computedByShare) return false;
     EXPECT_TRUE(made.endsWith(old ? u"の取引が混在しています。消費税V2 で計算してください"_qs
                                   : u"の取引が混在しています。仕訳期間を分けて計算してください"_qs))
         << qPrintable(made);
     return true;
 }
 
+// The general return's figures of the lines of one local share.
+struct ShareSums {
+    int64_t base = 0, salesTax = 0, forTaxable = 0, common = 0, purchases = 0, returns = 0, badDebts = 0,
+            recovered = 0;
+    int64_t deduction(double ratio, int method) const {
+        return ratio >= 0.95 ? purchases
+               : method == 1 ? forTaxable + int64_t(std::floor(double(common) * ratio))
+                             : int64_t(std::floor(double(purchases) * ratio));
+    }
+    // The national tax due (negative: refunded) before any rounding.
+    int64_t national(double ratio, int method) const {
+        return salesTax + recovered - deduction(ratio, method) - returns - badDebts;
+    }
+};
+
 // The general return (消費税申告書, 原則課税) for both deduction methods: its lines worked out from the
 // lines by category and rate as the statement counts them — the taxable base (credit less debit of
 // the taxable sales without tax, cut down to whole thousands), the national tax of each rate's sales
 // tax, the national tax inside each rate's purchases (debit less credit, purchase returns lowering
 // them), returns, bad debts and their recovery, the deduction by the taxable-sales ratio — and the
-// differences, refunds and the local tax of a period of one local share, each rounded down.
+// differences, refunds and the local tax, each rounded down. The lines of each local share are
+// summed apart (the base cut and the deduction rounded per share): a year over 2019-10-01 takes
+// 17/63 of the national tax of its 8 % lines before that day and 22/78 of its 10 % and reduced ones,
+// each truncated to the yen, the sum cut down to hundreds.
 TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     const auto sums = byCategoryAndRate(sides);
     // The rows the statement counts: (属性, 課税区分) of the template's categories by ID.
@@ -721,8 +742,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     const auto isForTaxable = [](int c) { return c == 3 || c == 6 || c == 15 || c == 19 || c == 21; };
     const auto isCommon = [](int c) { return c == 5 || c == 20; };
     const auto isForNonTaxable = [](int c) { return c == 4 || c == 16; };
-    int64_t base = 0, salesTax = 0, forTaxable = 0, common = 0, purchases = 0, returns = 0, badDebts = 0,
-            recovered = 0;
+    std::map<std::pair<int64_t, int64_t>, ShareSums> byShare;
     int64_t taxable = 0, exempt = 0, nonTaxable = 0, securities = 0;
     std::set<std::pair<int64_t, int64_t>> shares;
     for (const auto& [key, c] : sums) {
@@ -730,23 +750,26 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         const int64_t n = nationalHundredths(rate), gross = 100 * (100 + rate.first);
         const int64_t debit = c.debitGross() - c.creditGross();
         if (n > 0) shares.insert(localShare(rate));
+        ShareSums& h = byShare[localShare(rate)];
         if (isSales(category)) {
-            base += c.creditNet - c.debitNet;
-            salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
+            h.base += c.creditNet - c.debitNet;
+            h.salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
         }
         const int64_t inside = floorOf(debit * n, gross);
-        if (isForTaxable(category)) forTaxable += inside;
-        if (isCommon(category)) common += inside;
-        if (isForTaxable(category) || isCommon(category) || isForNonTaxable(category)) purchases += inside;
-        if (isReturn(category)) returns += inside;
-        if (category == 9) badDebts += inside;
-        if (category == 10) recovered += floorOf(-debit * n, gross);  // credit less debit
+        if (isForTaxable(category)) h.forTaxable += inside;
+        if (isCommon(category)) h.common += inside;
+        if (isForTaxable(category) || isCommon(category) || isForNonTaxable(category)) h.purchases += inside;
+        if (isReturn(category)) h.returns += inside;
+        if (category == 9) h.badDebts += inside;
+        if (category == 10) h.recovered += floorOf(-debit * n, gross);  // credit less debit
         if (isSales(category) || isReturn(category)) taxable += floorOf(-100 * debit, 100 + rate.first);
         if (category == 11 || category == 14) exempt -= debit;
         if (category == 12) nonTaxable -= debit;
         if (category == 13) securities += floorOf(-debit * 5, 100);
     }
-    base = floorOf(base, 1000) * 1000;
+    // Sides at a rate without national tax (the generator stores them on untaxed categories only) add to
+    // no share's figures.
+    std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
     const double ratio = double(taxable + exempt) / double(taxable + exempt + nonTaxable + securities);
     jet::Database company = jet::Database::open(path);
     for (const int method : {1, 2}) {
@@ -754,21 +777,26 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         TaxScreen screen(kStart, method, company);
         消費税計算 run(screen);
         const QString made = run.sf消費税申告書();
-        if (refusedForTwoShares(shares, made)) return;
+        if (refusedForTwoShares(shares, made, true)) return;
         ASSERT_EQ(made, QString());
-        const int64_t deduction = ratio >= 0.95 ? purchases
-                                  : method == 1 ? forTaxable + int64_t(std::floor(double(common) * ratio))
-                                                : int64_t(std::floor(double(purchases) * ratio));
-        const int64_t deductions = deduction + returns + badDebts;
-        const bool refund = deductions >= salesTax + recovered;
-        const int64_t refunded = refund ? deductions - salesTax - recovered : 0;
-        const int64_t due = refund ? 0 : floorOf(salesTax + recovered - deductions, 100) * 100;
-        std::map<int, std::optional<int64_t>> expected = {{3, base},
-                                                          {4, salesTax},
-                                                          {5, recovered},
+        ShareSums all;
+        int64_t deduction = 0, local = 0;
+        for (const auto& [share, h] : byShare) {
+            all.base += floorOf(h.base, 1000) * 1000, all.salesTax += h.salesTax, all.returns += h.returns;
+            all.badDebts += h.badDebts, all.recovered += h.recovered;
+            deduction += h.deduction(ratio, method);
+            local += h.national(ratio, method) * share.first / share.second;
+        }
+        const int64_t deductions = deduction + all.returns + all.badDebts;
+        const bool refund = deductions >= all.salesTax + all.recovered;
+        const int64_t refunded = refund ? deductions - all.salesTax - all.recovered : 0;
+        const int64_t due = refund ? 0 : floorOf(all.salesTax + all.recovered - deductions, 100) * 100;
+        std::map<int, std::optional<int64_t>> expected = {{3, all.base},
+                                                          {4, all.salesTax},
+                                                          {5, all.recovered},
                                                           {7, deduction},
-                                                          {8, returns},
-                                                          {9, badDebts},
+                                                          {8, all.returns},
+                                                          {9, all.badDebts},
                                                           {10, deductions},
                                                           {11, refunded},
                                                           {12, due},
@@ -780,14 +808,22 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
                                                           {25, due}};
         if (shares.size() == 1) {
             const auto [numerator, denominator] = *shares.begin();
-            const auto local = [&](int64_t national) -> std::optional<int64_t> {
+            const auto localOf = [&](int64_t national) -> std::optional<int64_t> {
                 if (national <= 0) return std::nullopt;
                 return floorOf(national * numerator, denominator * 100) * 100;
             };
-            expected[27] = local(refunded);
-            expected[28] = local(due);
-            expected[30] = local(due).value_or(0);
-            expected[33] = due + local(due).value_or(0);
+            expected[27] = localOf(refunded);
+            expected[28] = localOf(due);
+            expected[30] = localOf(due).value_or(0);
+            expected[33] = due + localOf(due).value_or(0);
+        } else {
+            const auto hundreds = [](int64_t v) -> std::optional<int64_t> {
+                return v > 0 ? std::optional<int64_t>(v / 100 * 100) : std::nullopt;
+            };
+            expected[27] = hundreds(-local);
+            expected[28] = hundreds(local);
+            expected[30] = hundreds(local).value_or(0);
+            expected[33] = due + hundreds(local).value_or(0);
         }
         const std::vector<申告書行>& lines = run.申告書();
         ASSERT_EQ(lines.size(), 33u);
@@ -820,17 +856,24 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     int64_t salesTax = 0, recovered = 0, returns = 0, base = 0, badDebts = 0;
     std::array<int64_t, 6> net{}, tax{};  // by business kind
     std::set<std::pair<int64_t, int64_t>> shares;
+    std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> byShare;  // share: [4], bad debts
     for (const auto& [key, c] : rows) {
         const auto& [category, rate, stored] = key;
         const int64_t n = nationalHundredths(rate);
         if (n > 0) shares.insert(localShare(rate));
+        auto& [shareBase, shareBadDebts] = byShare[localShare(rate)];
         const bool sales = category == 7 || category == 17, returned = category == 8 || category == 18;
         const auto national = [&](int64_t t) { return floorOf(t * n, int64_t(rate.first) * 100); };
         if (sales) salesTax += national(c.creditTax - c.debitTax), base += c.creditNet - c.debitNet;
-        if (returned) returns += national(c.debitTax - c.creditTax);
-        if (category == 10) recovered += national(c.creditTax - c.debitTax);
-        if (category == 9)
+        if (sales) shareBase += national(c.creditTax - c.debitTax);
+        if (returned)
+            returns += national(c.debitTax - c.creditTax), shareBase -= national(c.debitTax - c.creditTax);
+        if (category == 10)
+            recovered += national(c.creditTax - c.debitTax), shareBase += national(c.creditTax - c.debitTax);
+        if (category == 9) {
             badDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+            shareBadDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+        }
         if (sales || returned) {
             const int64_t own = sales ? c.creditGross() - c.debitGross() : c.debitGross() - c.creditGross();
             const int kind = stored - 1, sign = sales ? 1 : -1;
@@ -865,7 +908,7 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     TaxScreen screen(kStart, 1, company);
     消費税計算 run(screen);
     const QString made = run.sf消費税申告書_簡易();
-    if (refusedForTwoShares(shares, made)) return;
+    if (refusedForTwoShares(shares, made, true)) return;
     ASSERT_EQ(made, QString());
     const 簡易付表5& schedule = run.schedule();
     EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));
@@ -901,6 +944,26 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         expected[28] = local(vb::Currency::fromWhole(due));
         expected[33] =
             vb::Currency::fromWhole(due) + local(vb::Currency::fromWhole(due)).value_or(vb::Currency());
+    } else {
+        // A year over 2019-10-01: the deemed purchase tax shared by [4] (the last share what is left);
+        // each share of its own national tax, truncated to the yen, the sum cut down to hundreds.
+        std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
+        int64_t shared = 0, local = 0;
+        for (auto it = byShare.begin(); it != byShare.end(); ++it) {
+            const auto& [share, figures] = *it;
+            const int64_t part = std::next(it) == byShare.end()
+                                     ? deduction.raw() - shared
+                                     : int64_t(__int128(deduction.raw()) * figures.first / basis);
+            shared += part;
+            const int64_t national = (figures.first - figures.second) * vb::Currency::kScale - part;
+            local += national * share.first / share.second / vb::Currency::kScale;
+        }
+        const auto hundreds = [](int64_t v) -> std::optional<vb::Currency> {
+            return v > 0 ? std::optional<vb::Currency>(vb::Currency::fromWhole(v / 100 * 100)) : std::nullopt;
+        };
+        expected[27] = hundreds(-local);
+        expected[28] = hundreds(local);
+        expected[33] = vb::Currency::fromWhole(due) + hundreds(local).value_or(vb::Currency());
     }
     const std::vector<申告書行>& lines = run.申告書();
     ASSERT_EQ(lines.size(), 33u);

@@ -279,21 +279,39 @@ TEST(TaxSums, MixedLocalSharesAreRefused) {
         r.課税区分 = 2;
         return r;
     };
-    const auto refusal = refuseMixedLocalShares({sale({5, false}), sale({8, false}), sale({8, true})});
-    EXPECT_EQ(refusal, u"税率 5%・8%・8%(軽減) の取引が混在しています。消費税V2 で計算してください"_qs);
-    EXPECT_EQ(refuseMixedLocalShares({sale({8, true}), sale({10, false})}), QString());
-    EXPECT_EQ(refuseMixedLocalShares({sale({5, false}), sale({0, false})}), QString());
-    // 3 % carries no local tax: beside 5 % the quarter would be taken of its tax too.
-    EXPECT_EQ(refuseMixedLocalShares({sale({5, false}), sale({3, false})}),
-              u"税率 3%・5% の取引が混在しています。消費税V2 で計算してください"_qs);
-    EXPECT_EQ(refuseMixedLocalShares({sale({3, false})}), QString());
-    // The year reaching over the reduced rate's start: 17/63 of the 8 % lines' tax, 22/78 of the rest.
-    EXPECT_EQ(refuseMixedLocalShares({sale({8, false}), sale({10, false}), sale({8, true})}),
-              u"税率 10%・8%・8%(軽減) の取引が混在しています。仕訳期間を分けて計算してください"_qs);
-    EXPECT_EQ(refuseMixedLocalShares({sale({8, false}), sale({8, false})}), QString());
+    const QString toV2 = u"の取引が混在しています。消費税V2 で計算してください"_qs;
+    const QString inParts = u"の取引が混在しています。仕訳期間を分けて計算してください"_qs;
     // A securities sale (属性 1, 課税区分 0) stored at its category's 5 % carries no tax: no mix.
-    消費税集計行 securities = row(1, "貸", {5, false}, 0, 400000);
-    EXPECT_EQ(refuseMixedLocalShares({sale({10, false}), securities, sale({8, true})}), QString());
+    const 消費税集計行 securities = row(1, "貸", {5, false}, 0, 400000);
+    const struct {
+        const char* name;
+        std::vector<消費税集計行> rows;
+        QString refusedAlways, refusedByShare;  // without and with a return taking its local tax per share
+    } cases[] = {
+        {"5 % beside 8 %",
+         {sale({5, false}), sale({8, false}), sale({8, true})},
+         u"税率 5%・8%・8%(軽減) "_qs + toV2,
+         u"税率 5%・8%・8%(軽減) "_qs + toV2},
+        {"10 % and reduced", {sale({8, true}), sale({10, false})}, {}, {}},
+        {"5 % and no rate", {sale({5, false}), sale({0, false})}, {}, {}},
+        // 3 % carries no local tax: beside 5 % the quarter would be taken of its tax too.
+        {"3 % beside 5 %",
+         {sale({5, false}), sale({3, false})},
+         u"税率 3%・5% "_qs + toV2,
+         u"税率 3%・5% "_qs + toV2},
+        {"3 % alone", {sale({3, false})}, {}, {}},
+        // The year reaching over the reduced rate's start: 17/63 of the 8 % lines' tax, 22/78 of the rest.
+        {"over 2019-10-01",
+         {sale({8, false}), sale({10, false}), sale({8, true})},
+         u"税率 10%・8%・8%(軽減) "_qs + inParts,
+         {}},
+        {"8 % alone", {sale({8, false}), sale({8, false})}, {}, {}},
+        {"securities at 5 %", {sale({10, false}), securities, sale({8, true})}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refuseMixedLocalShares(c.rows, false), c.refusedAlways) << c.name;
+        EXPECT_EQ(refuseMixedLocalShares(c.rows, true), c.refusedByShare) << c.name;
+    }
 }
 
 // The work table is replaced as a whole, in one transaction.

@@ -16,7 +16,7 @@ namespace {
 
 using vb::Currency;
 
-const 税率区分 k10{10, false}, k8軽減{8, true}, k5{5, false}, k3{3, false};
+const 税率区分 k10{10, false}, k8軽減{8, true}, k8{8, false}, k5{5, false}, k3{3, false};
 
 // A row of T_消費税集計: code, 課税区分, 属性, 貸借, rate, the four sums, business kind.
 消費税集計行 row(int code, int 課税区分, int 属性, const char16_t* 貸借, 税率区分 rate, int64_t dNet,
@@ -170,6 +170,57 @@ TEST(TaxReturn, NetTaxRefundAndLocalTax) {
     }
 }
 
+// A fiscal year over 2019-10-01: sales at the old 8 % 1,080,000, at 10 % 2,200,000 and at the reduced
+// 8 % 540,000; purchases for taxable sales at 10 % 1,100,000 and at the old 8 % as the case gives.
+// Worked by hand: national tax 63,000 (old 8 %, 80,000 × 6.3/8) + 156,000 + 31,200; purchases 78,000
+// at 10 % and 6.3/108 of the old ones. The local tax is 17/63 of the old lines' national net tax
+// and 22/78 of the new ones' (109,200 → 30,800), each truncated, the sum cut down to hundreds.
+TEST(TaxReturn, AYearOverTheReducedRatesStartTakesEachLocalShareOfItsOwnLines) {
+    const struct {
+        const char* name;
+        int64_t oldNet, oldTax;  // the old 8 % purchases
+        int64_t oldNational;     // 63,000 less 6.3/108 of them
+        std::optional<int64_t> l11, l12, l27, l28;
+    } cases[] = {
+        // 31,500 → 8,500 and 30,800: 39,300 (22/78 of the whole 140,700 would be 39,600).
+        {"both due", 500000, 40000, 31500, 0, 140700, std::nullopt, 39300},
+        // −63,000 → −17,000 beside 30,800: 13,800 due on a national 46,200 (22/78: 13,000).
+        {"old refunded, new due", 2000000, 160000, -63000, 0, 46200, std::nullopt, 13800},
+        // −126,000 → −34,000 beside 30,800: 3,200 refunded with the national 16,800.
+        {"both refunded", 3000000, 240000, -126000, 16800, 0, 3200, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<消費税集計行> rows = {sales(k8, 1000000, 80000), sales(k10, 2000000, 200000),
+                                                row(31, 2, 2, u"貸", k8軽減, 0, 0, 500000, 40000),
+                                                purchases(5, k8, c.oldNet, c.oldTax),
+                                                purchases(5, k10, 1000000, 100000)};
+        const 消費税計算書 s = computeStatement(rows, 1.0, {});
+        ASSERT_EQ(s.byShare.size(), 2u);
+        EXPECT_EQ(s.byShare[0].share.localNumerator, 17);
+        EXPECT_EQ(s.byShare[0].national, Currency(c.oldNational));
+        EXPECT_EQ(s.byShare[1].share.localNumerator, 22);
+        EXPECT_EQ(s.byShare[1].national, Currency(109200));
+        EXPECT_EQ(s.totals.課税標準額合計, Currency(3500000));
+        EXPECT_EQ(s.totals.消費税額合計, Currency(250200));
+        const std::vector<申告書行> r =
+            generalReturn(s.totals, Currency(3500000), Currency(3500000), 地方税基準(s.byShare));
+        EXPECT_EQ(line(r, 11), c.l11);
+        EXPECT_EQ(line(r, 12), c.l12);
+        EXPECT_EQ(line(r, 27), c.l27);
+        EXPECT_EQ(line(r, 28), c.l28);
+        EXPECT_EQ(line(r, 33), *c.l12 + c.l28.value_or(0));
+        // An interim local tax of 10,000 typed in: the local tax stays each share's own.
+        std::vector<申告書行> typed = r;
+        recomputeReturn(typed, Currency(), Currency(10000), 地方税基準(s.byShare));
+        const int64_t due = c.l28.value_or(0);
+        EXPECT_EQ(line(typed, 27), c.l27.value_or(0));
+        EXPECT_EQ(line(typed, 28), due);
+        EXPECT_EQ(line(typed, 30), std::max<int64_t>(due - 10000, 0));
+        EXPECT_EQ(line(typed, 31), std::max<int64_t>(10000 - due, 0));
+    }
+}
+
 TEST(TaxReturn, InterimPayments) {
     EXPECT_EQ(interimPayment(u"123,456"_qs), Currency(123400));
     EXPECT_EQ(interimPayment(u"-150"_qs), Currency(-200));
@@ -258,6 +309,29 @@ TEST_F(TaxTables, SimplifiedAnchorSet) {
     ASSERT_EQ(labels.size(), 24u);
     EXPECT_EQ(labels.front(), u"[1]課税標準額に対する消費税額"_qs);
     EXPECT_EQ(labels.back(), u"[30]控除対象仕入税額"_qs);
+}
+
+// The simplified method over 2019-10-01, one business kind (the fifth, 50 %): sales 1,080,000 at the
+// old 8 % and 2,200,000 at 10 %. By hand: [4] 63,000 + 156,000; deemed 109,500, shared 31,500 and
+// 78,000 by [4]; the local tax 17/63 of 31,500 and 22/78 of 78,000: 8,500 + 22,000 (22/78 of the whole
+// 109,500 would be 30,800).
+TEST(TaxReturn, TheSimplifiedMethodOverTheReducedRatesStartTakesEachLocalShare) {
+    const std::vector<消費税集計行> rows = {sales(k8, 1000000, 80000, 6), sales(k10, 2000000, 200000, 6)};
+    簡易付表5 s;
+    ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+    EXPECT_EQ(s.消費税額, Currency(219000));
+    EXPECT_EQ(s.控除対象仕入税額, Currency(109500));
+    const std::vector<地方税区分> byShare = simplifiedByShare(s, rows);
+    ASSERT_EQ(byShare.size(), 2u);
+    EXPECT_EQ(byShare[0].share.localNumerator, 17);
+    EXPECT_EQ(byShare[0].national, Currency(31500));
+    EXPECT_EQ(byShare[1].national, Currency(78000));
+    const std::vector<申告書行> r = simplifiedReturn(simplifiedValues(s, rows), 地方税基準(byShare));
+    EXPECT_EQ(line(r, 3), 3000000);
+    EXPECT_EQ(line(r, 12), 109500);
+    EXPECT_EQ(line(r, 27), std::nullopt);
+    EXPECT_EQ(line(r, 28), 30500);
+    EXPECT_EQ(line(r, 33), 140000);
 }
 
 TEST(TaxSchedule5, KindsAndShares) {

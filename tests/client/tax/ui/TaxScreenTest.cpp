@@ -219,6 +219,97 @@ TEST_F(TaxScreenTest, JournalTypeListsAndTheRefusedCondition) {
     EXPECT_EQ(cell(33, 4), u"85,800"_qs);
 }
 
+// A fiscal year over 2019-10-01, opened afresh: sales 1,080,000 at the old 8 % (September), 2,200,000
+// at 10 % and 540,000 at the reduced 8 %; purchases 2,160,000 at the old 8 % and 1,100,000 at 10 %.
+// By hand: base 1,000,000 + 2,500,000; national tax 63,000 + 156,000 + 31,200 = 250,200; purchases
+// 126,000 + 78,000; due 46,200. Local tax: 17/63 of the old lines' −63,000 (−17,000) and 22/78 of the
+// new lines' 109,200 (30,800): 13,800 (22/78 of the whole 46,200 would be 13,000).
+TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare) {
+    screen->unload();
+    QApplication::processEvents();
+    company.execute(u"UPDATE T_会社情報 SET 会計期間開始日 = #2019/04/01#, 会計期間終了日 = #2020/03/31#"_qs);
+    ASSERT_EQ(sfSetUDT(), QString());
+    g会社.部門設定 = 2;
+    g入力期間開始日 = g会社.会計期間開始日;
+    g入力期間終了日 = g会社.会計期間終了日;
+    addSlip(11, "2019/09/10", false, 売上高, k課税売上, 8, 1000000, 80000);
+    addSlip(12, "2019/11/05", false, 売上高, k課税売上, 10, 2000000, 200000);
+    addSlip(13, "2019/12/02", false, 売上高, k課税売上軽減, 8, 500000, 40000);
+    addSlip(14, "2019/09/20", true, 仕入高, k課税仕入, 8, 2000000, 160000);
+    addSlip(15, "2020/01/15", true, 仕入高, k課税仕入, 10, 1000000, 100000);
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
+        "('印刷消費税申告書', '印刷消費税計算書');"_qs);
+    screen = new frm消費税;
+    screen->setDestroyOnUnload(true);
+    screen->showForm();
+    QApplication::processEvents();
+    screen->date(0)->MyDate(u"2019/04/01"_qs);
+    screen->date(1)->MyDate(u"2020/03/31"_qs);
+    press(1);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_EQ(screen->表名(), u"消費税申告書"_qs);
+    const std::pair<int, const char16_t*> amounts[] = {{3, u"3,500,000"}, {4, u"250,200"}, {7, u"204,000"},
+                                                       {10, u"204,000"},  {11, u"0"},      {12, u"46,200"},
+                                                       {14, u"46,200"},   {24, u"0"},      {25, u"46,200"},
+                                                       {27, u""},         {28, u"13,800"}, {33, u"60,000"}};
+    for (const auto& [row, text] : amounts) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
+    screenshot::save(*screen, u"tax_return_over_2019_10"_qs);
+
+    // An interim local tax of 5,000: 8,800 left to pay on the year's 13,800.
+    clickCell(29, 4);
+    ASSERT_TRUE(screen->box(1)->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), u"5000"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(28, 4), u"13,800"_qs);
+    EXPECT_EQ(cell(30, 4), u"8,800"_qs);
+    EXPECT_EQ(cell(33, 4), u"55,000"_qs);
+
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const PdfText pdf = exportedPdf(*screen->shownReport(), u"tax_return_over_2019_10.pdf"_qs);
+    ASSERT_EQ(pdf.pageCount, 1);
+    EXPECT_TRUE(pdf.pages[0].contains(u"自2019/04/01至2020/03/31"_qs)) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(u"課税標準額13,500,000"_qs)) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(u"2013,800"_qs)) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(u"228,800"_qs)) << pdf.pages[0].toStdString();
+
+    // The statement of the same year: its totals are the return's.
+    press(2);
+    EXPECT_EQ(screen->表名(), u"消費税計算書"_qs);
+    const QStringList summary = screen->説明().remove(u'\r').split(u'\n');
+    ASSERT_EQ(summary.size(), 3);
+    EXPECT_TRUE(summary[0].endsWith(u"= 3,500,000"_qs)) << summary[0].toStdString();
+    EXPECT_TRUE(summary[1].endsWith(u"= 250,200"_qs)) << summary[1].toStdString();
+    EXPECT_TRUE(summary[2].endsWith(u"= 204,000"_qs)) << summary[2].toStdString();
+    screenshot::save(*screen, u"tax_statement_over_2019_10"_qs);
+    // Printed, each rate's row with its own national part: 6.3 % of the old 8 % (63,000), 6.24 % of
+    // the reduced (31,200).
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const PdfText statement = exportedPdf(*screen->shownReport(), u"tax_statement_over_2019_10.pdf"_qs);
+    ASSERT_GE(statement.pageCount, 1);
+    EXPECT_TRUE(statement.pages[0].contains(u"合計1,080,000税額4%63,000"_qs))
+        << statement.pages[0].toStdString();
+    EXPECT_TRUE(statement.pages[0].contains(u"合計540,000税額4%31,200"_qs))
+        << statement.pages[0].toStdString();
+
+    // The simplified method, every sale of the fifth kind (50 %): [4] 250,200, deemed 125,100 shared
+    // 31,500 and 93,600 by [4]; local tax 8,500 + 26,400 (22/78 of the whole 125,100: 35,200).
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 6 WHERE ID IN (511, 512, 513)"_qs);
+    QTest::mouseClick(screen->check(2), Qt::LeftButton);
+    press(1);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    const std::pair<int, const char16_t*> simplified[] = {{4, u"250,200"},  {7, u"125,100"},
+                                                          {12, u"125,100"}, {25, u"125,100"},
+                                                          {28, u"34,900"},  {33, u"160,000"}};
+    for (const auto& [row, text] : simplified) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
+    screenshot::save(*screen, u"tax_simplified_return_over_2019_10"_qs);
+}
+
 // The printed return and schedule 5 read back: the document's own printer, the period and tax
 // system, amounts "#,###,###" with 0 left blank, shares "0.00%".
 TEST_F(TaxScreenTest, PrintedReturnAndSchedule5) {
