@@ -205,32 +205,83 @@ struct RowBalance {
 // A movement with the keys it is summed in the order of: its reference row, then the date, slip,
 // line order and the row's key, which no two rows of a reference row share. Once summed, its
 // amount is the sum of its reference row's movements up to it. A ledger may hold a million of
-// them at once: the reference row and the slip, each a number of 32 bits where they are stored,
-// share eight bytes (a movement of 48 bytes instead of 56).
+// them at once, so each takes 32 bytes: the reference row and the slip, each a number of 32 bits
+// where it is stored, take four bytes each; so does the row's key (a rowid, or an entry row's line
+// number with its side above it, entryKey(): the side in the top bit, the number below); the line
+// order (a whole number or a half, where a tax row follows its line) is held as twice its value in
+// four bytes; the amount's kind takes the top bit of the packed date (packedDate() gives at most
+// some 10^15). A movement any of whose keys does not fit so is none: its ledger is summed in
+// SQLite's order instead.
 struct OrderedMovement {
-    int64_t date;
-    double order;
-    int64_t row;
-    Amount amount;
-    int32_t reference, slip;
+    int64_t date : 63;
+    int64_t isWhole : 1;
+    union {
+        int64_t whole;
+        double real;
+    };
+    uint32_t packedRow;
+    int32_t reference, slip, twiceOrder;
 
-    // The movement, or nullopt when the reference row or the slip needs more than 32 bits.
+    // The movement, or nullopt when a key does not fit.
     static std::optional<OrderedMovement> of(int64_t reference, int64_t date, int64_t slip, double order,
                                              int64_t row, const Amount& amount) {
-        if (!fits(reference) || !fits(slip)) return std::nullopt;
-        return OrderedMovement{date, order, row, amount, int32_t(reference), int32_t(slip)};
+        const double twice = order * 2;
+        const std::optional<uint32_t> packed = packRow(row);
+        if (!fits(reference) || !fits(slip) || !packed || !(twice >= INT32_MIN && twice <= INT32_MAX) ||
+            twice != std::floor(twice))
+            return std::nullopt;
+        OrderedMovement m{};
+        m.date = date;
+        m.packedRow = *packed;
+        m.reference = int32_t(reference);
+        m.slip = int32_t(slip);
+        m.twiceOrder = int32_t(twice);
+        m.setAmount(amount);
+        return m;
     }
     static bool fits(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+    // The row's key as it was given.
+    int64_t row() const { return int64_t(packedRow >> 31) << kSideShift | int64_t(packedRow & kNumberMask); }
+
+    Amount amount() const {
+        Amount a;
+        a.isWhole = isWhole != 0;
+        if (a.isWhole)
+            a.whole = whole;
+        else
+            a.real = real;
+        return a;
+    }
+    void setAmount(const Amount& a) {
+        isWhole = a.isWhole ? -1 : 0;
+        if (a.isWhole)
+            whole = a.whole;
+        else
+            real = a.real;
+    }
 
     bool operator<(const OrderedMovement& o) const {
         if (reference != o.reference) return reference < o.reference;
         if (date != o.date) return date < o.date;
         if (slip != o.slip) return slip < o.slip;
-        if (order != o.order) return order < o.order;
-        return row < o.row;
+        if (twiceOrder != o.twiceOrder) return twiceOrder < o.twiceOrder;
+        return packedRow < o.packedRow;
+    }
+
+private:
+    static constexpr int kSideShift = 62;
+    static constexpr uint32_t kNumberMask = 0x7fffffff;
+
+    // A key of side 0 or 1 with a number below 2^31, in four bytes that order as the keys do.
+    static std::optional<uint32_t> packRow(int64_t row) {
+        const int64_t side = row >> kSideShift;
+        const int64_t number = row & ((int64_t{1} << kSideShift) - 1);
+        if (row < 0 || side > 1 || number > kNumberMask) return std::nullopt;
+        return uint32_t(side) << 31 | uint32_t(number);
     }
 };
-static_assert(sizeof(OrderedMovement) == 48);
+static_assert(sizeof(OrderedMovement) == 32);
 
 // The rows' balances by the row's key: the summed movements themselves, sorted by key. A ledger may
 // have a million rows: each is held once, in the room it was sorted in to be summed. A row of
@@ -242,12 +293,13 @@ public:
     RowBalances(std::deque<OrderedMovement> summed, std::unordered_map<int64_t, int> signs)
         : rows_(std::move(summed)), signs_(std::move(signs)) {
         std::sort(rows_.begin(), rows_.end(), [](const OrderedMovement& a, const OrderedMovement& b) {
-            return a.row != b.row ? a.row < b.row : a.reference > b.reference;
+            return a.packedRow != b.packedRow ? a.packedRow < b.packedRow : a.reference > b.reference;
         });
-        rows_.erase(
-            std::unique(rows_.begin(), rows_.end(),
-                        [](const OrderedMovement& a, const OrderedMovement& b) { return a.row == b.row; }),
-            rows_.end());
+        rows_.erase(std::unique(rows_.begin(), rows_.end(),
+                                [](const OrderedMovement& a, const OrderedMovement& b) {
+                                    return a.packedRow == b.packedRow;
+                                }),
+                    rows_.end());
     }
     // The number of rows with a balance.
     size_t size() const { return rows_.size(); }
@@ -260,18 +312,18 @@ public:
             } else {
                 const auto at =
                     std::lower_bound(rows_.begin(), rows_.end(), row,
-                                     [](const OrderedMovement& m, int64_t r) { return m.row < r; });
-                if (at == rows_.end() || at->row != row) return std::nullopt;
+                                     [](const OrderedMovement& m, int64_t r) { return m.row() < r; });
+                if (at == rows_.end() || at->row() != row) return std::nullopt;
                 last_ = size_t(at - rows_.begin());
             }
         }
         const OrderedMovement& m = rows_[last_];
         const auto sign = signs_.find(m.reference);
-        return RowBalance{m.reference, sign == signs_.end() ? -1 : sign->second, RunningSum::of(m.amount)};
+        return RowBalance{m.reference, sign == signs_.end() ? -1 : sign->second, RunningSum::of(m.amount())};
     }
 
 private:
-    bool holds(size_t at, int64_t row) const { return at < rows_.size() && rows_[at].row == row; }
+    bool holds(size_t at, int64_t row) const { return at < rows_.size() && rows_[at].row() == row; }
 
     std::deque<OrderedMovement> rows_;
     std::unordered_map<int64_t, int> signs_;
@@ -378,15 +430,14 @@ std::optional<int64_t> packedDate(const jet::SqlValues& v, int i) {
 // when a key is of a kind the flat order does not take.
 std::optional<OrderedMovement> orderedMovement(const jet::SqlValues& v) {
     using Kind = jet::SqlValues::Kind;
-    constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is a double
     for (int c : {0, 1, 4})
         if (v.kind(c) != Kind::Integer) return std::nullopt;
     const std::optional<int64_t> date = packedDate(v, 3);
     const Kind orderKind = v.kind(5);
     if (!date || (orderKind != Kind::Integer && orderKind != Kind::Real)) return std::nullopt;
-    const double order = v.real(5);
-    if (orderKind == Kind::Integer && std::fabs(double(v.integer(5))) >= kExact) return std::nullopt;
-    return OrderedMovement::of(v.integer(1), *date, v.integer(4), order, v.integer(0), Amount::of(v, 2));
+    // A whole order too large for four bytes twice over is refused by of(), before any rounding
+    // of it as a double could matter.
+    return OrderedMovement::of(v.integer(1), *date, v.integer(4), v.real(5), v.integer(0), Amount::of(v, 2));
 }
 
 // Sums the movements, in their order, each into its reference row's running sum and total.
@@ -399,9 +450,9 @@ public:
             reference_ = m.reference;
             running_ = {};
         }
-        running_.add(m.amount);
-        totals_[m.reference].add(m.amount);
-        m.amount = running_.value();
+        running_.add(m.amount());
+        totals_[m.reference].add(m.amount());
+        m.setAmount(running_.value());
     }
     // A row's amounts into its reference row's sums of the month of its ISO date (packedDate); a
     // row without amount on either side is left out, as step 7 removes it. Added in any order: a
@@ -458,7 +509,9 @@ Sums sumsInSqliteOrder(jet::Database& db, const QString& movements, Summing summ
         const jet::SqlValues row = q.row();
         const std::optional<OrderedMovement> m =
             OrderedMovement::of(row.integer(1), 0, 0, 0, row.integer(0), Amount::of(row, 2));
-        if (!m) throw vb::Error(vb::err::kOverflow, QStringLiteral("帳面の参照行の番号が大きすぎます"));
+        if (!m)
+            throw vb::Error(vb::err::kOverflow,
+                            QStringLiteral("帳面の参照行または表示行の番号が大きすぎます"));
         summed.push_back(*m);
         summing.add(summed.back());
     }

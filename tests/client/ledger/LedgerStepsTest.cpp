@@ -379,6 +379,11 @@ TEST_F(LedgerStepsTest, RunningBalanceFollowsDateSlipAndLineOrder) {
         {"2", {469010, 469110, 469111, 470111}},
         {"Null", {469100, 469110, 469111, 470111}},
         {"3.5", {469010, 469011, 469111, 470111}},
+        // Orders the running sums hold in four bytes (negative) and those they cannot (a quarter, a
+        // number past their range), which are summed in SQLite's order.
+        {"-1", {469100, 469110, 469111, 470111}},
+        {"2.25", {469010, 469110, 469111, 470111}},
+        {"3000000000", {469010, 469011, 469111, 470111}},
     };
     for (const Case& c : cases) {
         goldco.execute(u"UPDATE T_仕訳伝票明細 SET 順番 = %1 WHERE ID = 21 AND 借方税込金額 = 100"_qs.arg(
