@@ -334,7 +334,9 @@ QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows, bool
         if (rate == 10 || (rate == 8 && r.税率.reduced)) current.insert(r.税率.name());
     }
     if (int(!threes.empty()) + !fives.empty() + !eights.empty() + !current.empty() < 2) return {};
-    if (byShareServes && threes.empty() && fives.empty()) return {};
+    // The schedules of 消費税V2 have no column for 10 % and the reduced 8 %: a period holding them
+    // beside older rates (a bad debt of a 5 % sale written off after 2019-10-01) goes by share.
+    if (byShareServes && !current.empty()) return {};
     std::set<QString> others(eights);
     others.insert(current.begin(), current.end());
     QStringList names(threes.begin(), threes.end());

@@ -305,10 +305,17 @@ TEST(TaxSums, MixedLocalSharesAreRefused) {
         std::vector<消費税集計行> rows;
         QString refusedAlways, refusedByShare;  // without and with a return taking its local tax per share
     } cases[] = {
-        {"5 % beside 8 %",
+        // 消費税V2 has no column for the reduced 8 % or 10 %: a return by share takes each rate's own.
+        {"5 % beside 8 % and the reduced 8 %",
          {sale({5, false}), sale({8, false}), sale({8, true})},
          u"税率 5%・8%・8%(軽減) "_qs + toV2,
-         u"税率 5%・8%・8%(軽減) "_qs + toV2},
+         {}},
+        {"5 % beside 10 %", {sale({5, false}), sale({10, false})}, u"税率 5%・10% "_qs + toV2, {}},
+        {"3 % beside 10 %", {sale({3, false}), sale({10, false})}, u"税率 3%・10% "_qs + toV2, {}},
+        {"5 % beside the old 8 %",
+         {sale({5, false}), sale({8, false})},
+         u"税率 5%・8% "_qs + toV2,
+         u"税率 5%・8% "_qs + toV2},
         {"10 % and reduced", {sale({8, true}), sale({10, false})}, {}, {}},
         {"5 % and no rate", {sale({5, false}), sale({0, false})}, {}, {}},
         // 3 % carries no local tax: beside 5 % the quarter would be taken of its tax too.
