@@ -116,6 +116,14 @@ QString slipsWithoutCategory(jet::Database& company, const 消費税条件& c, c
     return ids.join(QStringLiteral(", "));
 }
 
+// The rate class of a side sum: 8 % on lines dated from 2019-10-01 is the reduced rate, except on
+// a category marked old ("旧税"), whose lines keep the 8 % before it (the lines a transitional rule
+// leaves at the old rate).
+std::optional<税率区分> lineRate(const 側合計& s, const 税区分& category) {
+    const bool reduced = s.reducedEra && !category.名.contains(QStringLiteral("旧税"));
+    return rateOf(s.storedRate, reduced ? QDate(2019, 10, 1) : QDate(2019, 9, 30));
+}
+
 QString badRate(double storedRate) {
     return QStringLiteral("税率 %1% の明細があります。扱える税率は 3%, 5%, 8%, 10% です").arg(storedRate);
 }
@@ -256,7 +264,7 @@ QString aggregateGeneral(std::vector<消費税集計行>& rows, jet::Database& c
                 continue;
             }
             if (category == known.end() || (!s.taxAccount && category->second.コード <= 0)) continue;
-            const auto rate = rateOf(s.storedRate, s.reducedEra ? QDate(2019, 10, 1) : QDate(2019, 9, 30));
+            const auto rate = lineRate(s, category->second);
             if (!rate) return badRate(s.storedRate);
             if (s.taxAccount)
                 merge.add(category->second, *s.category, *rate, 0, s.debit, 0, s.net);
@@ -279,7 +287,7 @@ QString aggregateSimplified(std::vector<消費税集計行>& rows, jet::Database
         for (const 側合計& s : sideSums(company, condition, 税勘定{})) {
             const auto category = s.category ? known.find(*s.category) : known.end();
             if (category == known.end() || category->second.課税区分 != 2) continue;
-            const auto rate = rateOf(s.storedRate, s.reducedEra ? QDate(2019, 10, 1) : QDate(2019, 9, 30));
+            const auto rate = lineRate(s, category->second);
             if (!rate) return badRate(s.storedRate);
             merge.add(category->second, *s.category, *rate, s.kind, s.debit, s.net, s.tax);
         }
@@ -326,7 +334,9 @@ QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows, bool
         if (rate == 10 || (rate == 8 && r.税率.reduced)) current.insert(r.税率.name());
     }
     if (int(!threes.empty()) + !fives.empty() + !eights.empty() + !current.empty() < 2) return {};
-    if (byShareServes && threes.empty() && fives.empty()) return {};
+    // The schedules of 消費税V2 have no column for 10 % and the reduced 8 %: a period holding them
+    // beside older rates (a bad debt of a 5 % sale written off after 2019-10-01) goes by share.
+    if (byShareServes && !current.empty()) return {};
     std::set<QString> others(eights);
     others.insert(current.begin(), current.end());
     QStringList names(threes.begin(), threes.end());
@@ -391,7 +401,7 @@ QString aggregateMixedRates(税込金額表& table, jet::Database& company, cons
             const auto kind = scheduleClassOf(c.コード);
             if (!kind) continue;
             const int64_t signed_ = (s.debit != kind->creditAdds) ? s.included : -s.included;
-            const auto rate = rateOf(s.storedRate, s.reducedEra ? QDate(2019, 10, 1) : QDate(2019, 9, 30));
+            const auto rate = lineRate(s, c);
             const auto slot = kind->byRate ? slotOf(rate) : std::optional<int>(0);
             if (!slot) {
                 if (signed_ != 0)

@@ -73,8 +73,8 @@ QString writeWorkTable(jet::Database& local, const std::vector<消費税集計�
 // A period whose lines need two local shares (5 % beside 3 %, 8 % or 10 %; the 8 % before the reduced
 // rate beside 10 %) cannot go on one return: the text that refuses it, naming 消費税V2 where its
 // schedules serve, else asking for the period in parts; empty when one local share serves, and for
-// the 8 % before the reduced rate beside 10 % when `byShareServes` (a return taking its local tax
-// per share).
+// any period holding 10 % or the reduced 8 % when `byShareServes` (a return taking its local tax
+// per share; 消費税V2 has no column for those rates).
 QString refuseMixedLocalShares(const std::vector<消費税集計行>& rows, bool byShareServes);
 
 // The business kind a stored 事業区分 stands for: stored 2–6 are the kinds 1–5 (2 卸売業 … 5 その他

@@ -696,14 +696,15 @@ std::pair<int64_t, int64_t> localShare(const RateClass& r) {
 }
 int64_t floorOf(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// A period of two local shares has no return of its own when 5 % or 3 % is one of them: it goes to
-// the mixed-rate schedules. The simplified return computes the 8 % of before the reduced rate
-// beside 10 % in parts (`computedByShare` false).
+// A period of two local shares has no return of its own when 5 % or 3 % is one of them and neither
+// 10 % nor the reduced 8 % is: it goes to the mixed-rate schedules, which have no column for those.
+// Without a return by share (`computedByShare` false) the 8 % of before the reduced rate beside 10 %
+// is asked for in parts.
 bool refusedForTwoShares(const std::set<std::pair<int64_t, int64_t>>& shares, const QString& made,
                          bool computedByShare) {
     if (shares.size() < 2) return false;
     const bool old = shares.contains({1, 4}) || shares.contains({0, 1});
-    if (!old && computedByShare) return false;
+    if ((!old || shares.contains({22, 78})) && computedByShare) return false;
     EXPECT_TRUE(made.endsWith(old ? u"の取引が混在しています。消費税V2 で計算してください"_qs
                                   : u"の取引が混在しています。仕訳期間を分けて計算してください"_qs))
         << qPrintable(made);

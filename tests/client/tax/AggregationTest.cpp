@@ -17,7 +17,8 @@ namespace {
 
 // Accounts and tax categories (IDs) of the template.
 constexpr int 仮払消費税 = 21, 仮受消費税 = 50, 売上高 = 67, 仕入高 = 70;
-constexpr int k課税仕入 = 3, k共通仕入 = 5, k課税売上 = 7, k売上返還 = 8, k輸出売上 = 11, k課税売上軽減 = 17;
+constexpr int k課税仕入 = 3, k共通仕入 = 5, k課税売上 = 7, k売上返還 = 8, k輸出売上 = 11, k課税仕入旧税 = 15,
+              k課税売上軽減 = 17;
 
 // A row as the tests compare it: code, line rate, reduced, business kind, the four sums.
 struct Sums {
@@ -147,6 +148,22 @@ TEST_F(TaxAggregationTest, RatesTaxAccountsAndSides) {
     EXPECT_EQ(sums(rows), (std::vector<Sums>{{2, 10, false, -1, 215000, 22500, 0, 0},
                                              {8, 10, false, -1, 3000, 300, 380000, 38700},
                                              {31, 8, true, -1, 0, 0, 200000, 16000}}));
+}
+
+// A year over 2019-10-01: 8 % is the rate before it up to 2019-09-30 and the reduced rate from
+// 2019-10-01, but a category marked old (課税売上対応仕入(旧税)) keeps the 8 % before it on any date.
+TEST_F(TaxAggregationTest, EightPercentByDateUnlessTheCategoryIsMarkedOld) {
+    addSlip("2019/09/30", 2, true, 仕入高, k課税仕入, 8, 100000, 8000);
+    addSlip("2019/10/01", 2, true, 仕入高, k課税仕入, 8, 50000, 4000);
+    addSlip("2019/11/20", 2, true, 仕入高, k課税仕入旧税, 8, 200000, 16000);
+    addSlip("2019/12/02", 2, false, 売上高, k課税売上, 10, 300000, 30000, 2);
+    const 消費税条件 overTheStart{QDate(2019, 4, 1), QDate(2020, 3, 31), std::nullopt};
+    std::vector<消費税集計行> rows;
+    ASSERT_EQ(general(rows, overTheStart), QString());
+    EXPECT_EQ(sums(rows), (std::vector<Sums>{{2, 8, false, -1, 100000, 8000, 0, 0},
+                                             {2, 8, true, -1, 50000, 4000, 0, 0},
+                                             {8, 10, false, -1, 0, 0, 300000, 30000},
+                                             {22, 8, false, -1, 200000, 16000, 0, 0}}));
 }
 
 TEST_F(TaxAggregationTest, RefusesWhatItCannotSum) {
@@ -288,10 +305,17 @@ TEST(TaxSums, MixedLocalSharesAreRefused) {
         std::vector<消費税集計行> rows;
         QString refusedAlways, refusedByShare;  // without and with a return taking its local tax per share
     } cases[] = {
-        {"5 % beside 8 %",
+        // 消費税V2 has no column for the reduced 8 % or 10 %: a return by share takes each rate's own.
+        {"5 % beside 8 % and the reduced 8 %",
          {sale({5, false}), sale({8, false}), sale({8, true})},
          u"税率 5%・8%・8%(軽減) "_qs + toV2,
-         u"税率 5%・8%・8%(軽減) "_qs + toV2},
+         {}},
+        {"5 % beside 10 %", {sale({5, false}), sale({10, false})}, u"税率 5%・10% "_qs + toV2, {}},
+        {"3 % beside 10 %", {sale({3, false}), sale({10, false})}, u"税率 3%・10% "_qs + toV2, {}},
+        {"5 % beside the old 8 %",
+         {sale({5, false}), sale({8, false})},
+         u"税率 5%・8% "_qs + toV2,
+         u"税率 5%・8% "_qs + toV2},
         {"10 % and reduced", {sale({8, true}), sale({10, false})}, {}, {}},
         {"5 % and no rate", {sale({5, false}), sale({0, false})}, {}, {}},
         // 3 % carries no local tax: beside 5 % the quarter would be taken of its tax too.

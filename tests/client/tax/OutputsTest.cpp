@@ -112,11 +112,12 @@ TEST_F(TaxOutputs, SimplifiedAnchorSet) {
     EXPECT_EQ(q.value(1).asCurrency(), vb::Currency(78000));
 }
 
+// 3 % beside 5 % is refused (消費税V2 takes it); the return of before stays.
 TEST_F(TaxOutputs, RefusalsLeaveTheReturn) {
-    addSlip("2025/03/03", false, 売上高, k課税売上, 10, 1100000);
+    addSlip("2025/03/03", false, 売上高, k課税売上, 5, 1050000);
     消費税計算 tax(*screen);
     ASSERT_EQ(tax.sf消費税申告書(), QString());
-    addSlip("2025/03/06", false, 売上高, k課税売上, 5, 105000);
+    addSlip("2025/03/06", false, 売上高, k課税売上, 3, 103000);
     const QString refused = tax.sf消費税申告書();
     EXPECT_TRUE(refused.contains(u"消費税V2"_qs)) << refused.toStdString();
     EXPECT_EQ(returnTable().at(3), 1000000);

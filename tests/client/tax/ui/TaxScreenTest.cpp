@@ -89,6 +89,25 @@ public:
         QApplication::processEvents();
     }
     QString cell(int row, int col) const { return screen->grid()->textMatrix(row, col); }
+    // The company's year made 2019-04-01 to 2020-03-31, the screen closed meanwhile.
+    void moveTheYearOver2019() {
+        screen->unload();
+        QApplication::processEvents();
+        company.execute(
+            u"UPDATE T_会社情報 SET 会計期間開始日 = #2019/04/01#, 会計期間終了日 = #2020/03/31#"_qs);
+        ASSERT_EQ(sfSetUDT(), QString());
+        g会社.部門設定 = 2;
+        g入力期間開始日 = g会社.会計期間開始日;
+        g入力期間終了日 = g会社.会計期間終了日;
+    }
+    void openOverTheYear() {
+        screen = new frm消費税;
+        screen->setDestroyOnUnload(true);
+        screen->showForm();
+        QApplication::processEvents();
+        screen->date(0)->MyDate(u"2019/04/01"_qs);
+        screen->date(1)->MyDate(u"2020/03/31"_qs);
+    }
 
     LocalDatabase local;
     Goldco company;
@@ -225,13 +244,7 @@ TEST_F(TaxScreenTest, JournalTypeListsAndTheRefusedCondition) {
 // 126,000 + 78,000; due 46,200. Local tax: 17/63 of the old lines' −63,000 (−17,000) and 22/78 of the
 // new lines' 109,200 (30,800): 13,800 (22/78 of the whole 46,200 would be 13,000).
 TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare) {
-    screen->unload();
-    QApplication::processEvents();
-    company.execute(u"UPDATE T_会社情報 SET 会計期間開始日 = #2019/04/01#, 会計期間終了日 = #2020/03/31#"_qs);
-    ASSERT_EQ(sfSetUDT(), QString());
-    g会社.部門設定 = 2;
-    g入力期間開始日 = g会社.会計期間開始日;
-    g入力期間終了日 = g会社.会計期間終了日;
+    ASSERT_NO_FATAL_FAILURE(moveTheYearOver2019());
     addSlip(11, "2019/09/10", false, 売上高, k課税売上, 8, 1000000, 80000);
     addSlip(12, "2019/11/05", false, 売上高, k課税売上, 10, 2000000, 200000);
     addSlip(13, "2019/12/02", false, 売上高, k課税売上軽減, 8, 500000, 40000);
@@ -240,12 +253,7 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare)
     gLocalConnection->execute(
         u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
         "('印刷消費税申告書', '印刷消費税計算書');"_qs);
-    screen = new frm消費税;
-    screen->setDestroyOnUnload(true);
-    screen->showForm();
-    QApplication::processEvents();
-    screen->date(0)->MyDate(u"2019/04/01"_qs);
-    screen->date(1)->MyDate(u"2020/03/31"_qs);
+    openOverTheYear();
     press(1);
     ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
     ASSERT_EQ(screen->表名(), u"消費税申告書"_qs);
@@ -308,6 +316,29 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare)
                                                           {28, u"34,900"},  {33, u"160,000"}};
     for (const auto& [row, text] : simplified) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
     screenshot::save(*screen, u"tax_simplified_return_over_2019_10"_qs);
+}
+
+// A year over 2019-10-01 with a bad debt of a 5 % sale written off in December (消費税V2, which it was
+// sent to, has no column for the 10 % lines): sales 1,080,000 at the old 8 % and 2,200,000 at 10 %,
+// the bad debt 105,000 at 5 %, purchases 550,000 at 10 %. By hand: base 3,000,000; tax 63,000 +
+// 156,000; deductions 39,000 + 4,000; due 176,000. Local tax by share: a quarter of the 5 % lines'
+// −4,000 (−1,000), 17/63 of 63,000 (17,000), 22/78 of 117,000 (33,000): 49,000.
+TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartWithABadDebtOfAFivePercentSale) {
+    constexpr int 貸倒損失 = 100, k貸倒損失 = 9;
+    ASSERT_NO_FATAL_FAILURE(moveTheYearOver2019());
+    addSlip(21, "2019/09/10", false, 売上高, k課税売上, 8, 1000000, 80000);
+    addSlip(22, "2019/11/05", false, 売上高, k課税売上, 10, 2000000, 200000);
+    addSlip(23, "2019/12/10", true, 貸倒損失, k貸倒損失, 5, 100000, 5000);
+    addSlip(24, "2020/01/15", true, 仕入高, k課税仕入, 10, 500000, 50000);
+    openOverTheYear();
+    press(1);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_EQ(screen->表名(), u"消費税申告書"_qs);
+    const std::pair<int, const char16_t*> amounts[] = {
+        {3, u"3,000,000"}, {4, u"219,000"},  {7, u"39,000"}, {9, u"4,000"},   {10, u"43,000"},
+        {12, u"176,000"},  {25, u"176,000"}, {27, u""},      {28, u"49,000"}, {33, u"225,000"}};
+    for (const auto& [row, text] : amounts) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
+    screenshot::save(*screen, u"tax_return_over_2019_10_with_a_5_percent_bad_debt"_qs);
 }
 
 // The printed return and schedule 5 read back: the document's own printer, the period and tax
