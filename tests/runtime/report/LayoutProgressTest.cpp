@@ -113,7 +113,7 @@ TEST_F(LayoutProgressTest, TheSecondCountsFromTheCommandThatReadTheRows) {
         SCOPED_TRACE(c.readingMs);
         told_ = {};
         told_.stopAt = 2;
-        report::LayoutCommand command;
+        report::LayoutCommand command(QStringLiteral(u"仕訳帳"));
         vb::Clock::setFixed(vb::Clock::now().addMSecs(c.readingMs));
         auto report = slowReport(100, 3);
         report->refresh();
