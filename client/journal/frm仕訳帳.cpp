@@ -97,7 +97,7 @@ frm仕訳帳::frm仕訳帳(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳::~frm仕訳帳() {
-    if (const auto report = journalReport_.lock()) report->hide();
+    if (const auto report = journalReport_.lock()) report->closePreview();
     // The printer dialog lives on by itself: its closing reaches no screen that is gone.
     if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
@@ -302,7 +302,7 @@ void frm仕訳帳::formUnload(int16_t&) {
                !saved.isEmpty()) {
         showError(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     }
-    if (const auto report = journalReport_.lock()) report->hide();
+    if (const auto report = journalReport_.lock()) report->closePreview();
     Out.raise();
 }
 

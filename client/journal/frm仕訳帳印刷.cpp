@@ -56,7 +56,7 @@ frm仕訳帳印刷::frm仕訳帳印刷(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳印刷::~frm仕訳帳印刷() {
-    if (const auto report = report_.lock()) report->hide();
+    if (const auto report = report_.lock()) report->closePreview();
 }
 
 frmプリンタの設定* frm仕訳帳印刷::printerDialog() const { return printerDialog_; }

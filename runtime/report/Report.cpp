@@ -142,6 +142,11 @@ void Report::hide() {
     if (preview_) preview_->conceal();
 }
 
+void Report::closePreview() {
+    // The window may hold the last reference: nothing of the report is touched afterwards.
+    if (PreviewWindow* window = preview_) window->dismiss();
+}
+
 PageWalk Report::outputPages(Document& paper) {
     if (laidOut_ || !source_ || !source_->readsForward()) {
         const Document& kept = document();

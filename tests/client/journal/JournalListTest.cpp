@@ -395,7 +395,18 @@ TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->journalReport(), nullptr);
+
+    // Closed while its preview is open, the list closes the preview: the report and its rows go.
+    QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
+    ASSERT_NE(form->journalReport(), nullptr);
+    const std::weak_ptr<report::Report> shown = form->journalReport()->shared_from_this();
+    const std::weak_ptr<const report::RowSource> rows = form->journalReport()->dataSource();
     form->unload();
+    form.reset();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.expired()) << "no hidden preview keeps the report";
+    EXPECT_TRUE(rows.expired());
     setPrinterCatalog(nullptr);
     report::setCurrentPrinter({});
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +119,28 @@ TEST_F(DaybookScreenTest, ClosingThePreviewLetsItsReportAndRowsGo) {
     ASSERT_NE(form.report(), nullptr);
     EXPECT_EQ(form.report()->pageCount(), 1);
     form.report()->hide();
+}
+
+// Closed by its close box while its preview is open, the screen closes the preview, and the
+// report and its rows go with them.
+TEST_F(DaybookScreenTest, ClosingTheScreenClosesItsPreviewAndLetsTheReportGo) {
+    QPointer<frm仕訳帳印刷> form = new frm仕訳帳印刷;
+    form->setDestroyOnUnload(true);
+    form->showForm();
+    QApplication::processEvents();
+    QTest::keyClick(form->commandButton(0), Qt::Key_Return);
+    ASSERT_NE(form->report(), nullptr);
+    const std::weak_ptr<report::Report> report = form->report()->shared_from_this();
+    const std::weak_ptr<const report::RowSource> rows = form->report()->dataSource();
+    const QPointer<report::PreviewWindow> preview = form->report()->previewWindow();
+    ASSERT_TRUE(preview && preview->isVisible());
+    form->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(report.expired()) << "no hidden preview keeps the report";
+    EXPECT_TRUE(rows.expired());
+    EXPECT_TRUE(preview.isNull());
 }
 
 // The month's rows read past the second show the program's progress and cancel window while they
