@@ -53,6 +53,8 @@ std::shared_ptr<LongLayoutWatch> LongLayoutWatch::forLayout(const QString& capti
 }
 
 bool LongLayoutWatch::operator()(double fraction) {
+    // A キャンセル pressed before the layout (while its rows were copied) stops it at its first row.
+    if (cancelled_) return false;
     if (++calls_ % kCallsPerLook != 0) return true;
     return look(fraction);
 }
