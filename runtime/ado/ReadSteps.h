@@ -10,7 +10,9 @@ namespace ado {
 // the read is open on the file (the step may let the program's events run), with the share of the
 // numbers read. A step answering false stops the read: it raises err::kOperationCancelled. A SHAPE
 // whose file was written to while its slices were read is read again at once, so that its levels
-// are of one state of the file. Without a command open, rows are read in one step.
+// are of one state of the file. A run that reads its sums in shares (the transition run) calls
+// step() between two shares itself, before it writes anything. Without a command open, rows are
+// read in one step.
 class ReadSteps {
 public:
     using Step = std::function<bool(double fraction)>;
