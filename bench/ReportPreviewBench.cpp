@@ -3,7 +3,8 @@
 // it has one (its run), the time from the screen's プレビュー until the preview window shows its
 // first page and until the whole preview is laid out, the peak resident size of both (VmHWM, set
 // back before them), the resident size before them, after the run, once the preview is closed and
-// once its screen is closed as well, and when the progress and cancel window was first seen after プレビュー.
+// once its screen is closed as well, and when the progress and cancel window was first seen in the run and
+// after プレビュー.
 // The 1M/100k ratio of the whole preview should stay within 12 (linear growth with some slack).
 //   journal     仕訳帳印刷, the month of the most lines, プレビュー
 //   slipsearch  the journal list's print of a slip search of that month (the search run before)
@@ -167,6 +168,28 @@ struct Figures {
     int pages = 0;
     bool progress = false;
     double progressAtMs = 0;  // when the progress window was first seen
+    bool runProgress = false;
+    double runProgressAtMs = 0;  // when the progress window was first seen in the run
+};
+
+// Watches for the progress window from now on, noting when it is first seen.
+class ProgressWatch {
+public:
+    ProgressWatch(bool& seen, double& atMs) : seen_(seen), atMs_(atMs) {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (seen_ || !progressShown()) return;
+            seen_ = true;
+            atMs_ = msSince(clock_);
+        });
+        timer_.start(50);
+    }
+
+private:
+    bool& seen_;
+    double& atMs_;
+    QElapsedTimer clock_;
+    QTimer timer_;
 };
 
 // One preview: `run`, when there is one, is the screen's step before it (its engine's run, timed
@@ -178,19 +201,18 @@ Figures measure(const std::function<void()>& run, const std::function<report::Pr
     dropClosedWindows();
     f.beforeMb = statusMb("VmRSS");
     resetPeak();
-    if (run) f.runMs = timed(run);
+    if (run) {
+        const ProgressWatch watch(f.runProgress, f.runProgressAtMs);
+        f.runMs = timed(run);
+    }
     f.loadedMb = statusMb("VmRSS");
     QElapsedTimer clock;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (f.progress || !progressShown()) return;
-        f.progress = true;
-        f.progressAtMs = msSince(clock);
-    });
-    watch.start(50);
     clock.start();
-    report::PreviewWindow* window = open();
-    watch.stop();
+    report::PreviewWindow* window = nullptr;
+    {
+        const ProgressWatch watch(f.progress, f.progressAtMs);
+        window = open();
+    }
     QApplication::processEvents();
     f.wholeMs = msSince(clock);
     if (f.firstMs == 0) f.firstMs = f.wholeMs;
@@ -498,6 +520,8 @@ Figures payReceipt(const QString& path) { return payables(path, QStringLiteral("
 Figures payLabel(const QString& path) { return payables(path, QStringLiteral("支払"), 5, 2); }
 Figures expenseSheet(const QString& path) { return payables(path, QStringLiteral("費用"), 0, 2); }
 
+QString seenAt(bool seen, double atMs) { return seen ? QString::number(qRound(atMs)) : u"none"_qs; }
+
 struct Case {
     const char* name;
     Figures (*run)(const QString& path);
@@ -537,7 +561,7 @@ int main(int argc, char** argv) {
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     std::printf("%-13s %-6s %8s %9s %9s %7s %8s %9s %9s %10s %9s %s\n", "report", "file", "run ms",
                 "first ms", "whole ms", "pages", "peak MB", "before MB", "run MB", "preview MB", "after MB",
-                "progress at ms");
+                "progress at ms (run, preview)");
     for (const Case& c : kCases) {
         if (!only.isEmpty() && only != QLatin1String(c.name)) continue;
         Figures figures[2];
@@ -549,7 +573,8 @@ int main(int argc, char** argv) {
             std::printf("%-13s %-6s %8.0f %9.0f %9.0f %7d %8.0f %9.0f %9.0f %10.0f %9.0f %s\n", c.name,
                         i == 0 ? "small" : "large", f.runMs, f.firstMs, f.wholeMs, f.pages, f.peakMb,
                         f.beforeMb, f.loadedMb, f.previewClosedMb, f.afterMb,
-                        f.progress ? qPrintable(QString::number(qRound(f.progressAtMs))) : "none");
+                        qPrintable(seenAt(f.runProgress, f.runProgressAtMs) + u", "_qs +
+                                   seenAt(f.progress, f.progressAtMs)));
             std::fflush(stdout);
         }
         std::printf("%-13s ratio large/small: whole %.1f, run and whole %.1f (target <= 12)\n", c.name,

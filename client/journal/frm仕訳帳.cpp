@@ -97,7 +97,7 @@ frm仕訳帳::frm仕訳帳(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳::~frm仕訳帳() {
-    if (const auto report = journalReport_.lock()) report->hide();
+    if (const auto report = journalReport_.lock()) report->closePreview();
     // The printer dialog lives on by itself: its closing reaches no screen that is gone.
     if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
@@ -302,7 +302,7 @@ void frm仕訳帳::formUnload(int16_t&) {
                !saved.isEmpty()) {
         showError(saved + QStringLiteral(" | Form_Unload sfSaveForm位置の呼び出しでエラー"));
     }
-    if (const auto report = journalReport_.lock()) report->hide();
+    if (const auto report = journalReport_.lock()) report->closePreview();
     Out.raise();
 }
 
@@ -349,9 +349,11 @@ void frm仕訳帳::clicked(int index) {
     switch (index) {
         case 0:
         case kPreview: {
-            // The reading of the print data counts towards the second after which the progress shows.
-            const report::LayoutCommand command;
-            if (preparePrint() && index == kPreview) preview();
+            // The reading of the print data counts towards the second after which the progress
+            // shows, and キャンセル stops it as it stops the layout.
+            const report::LayoutCommand command(journalMode() ? QStringLiteral("仕訳帳")
+                                                              : QStringLiteral("帳面"));
+            if (preparePrint(command) && index == kPreview) preview();
             return;
         }
         case 1:
@@ -368,7 +370,7 @@ void frm仕訳帳::clicked(int index) {
     }
 }
 
-bool frm仕訳帳::preparePrint() {
+bool frm仕訳帳::preparePrint(const report::LayoutCommand& command) {
     const QString document = journalMode() ? QStringLiteral("仕訳検索印刷") : QStringLiteral("帳面印刷");
     QString r = sfGetFrontEndプリンタ設定(document, printer_);
     if (r.isEmpty()) r = sfSetプリンタ(printer_);
@@ -377,6 +379,7 @@ bool frm仕訳帳::preparePrint() {
         return false;
     }
     r = journalMode() ? sfRst仕訳印刷データ設定() : sfRst帳面印刷データ設定();
+    if (command.cancelled()) return false;
     if (r == kEmpty) {
         forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
         return false;

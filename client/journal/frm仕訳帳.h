@@ -20,6 +20,9 @@ class ControlCmdButton;
 namespace repeater {
 class DataRepeater;
 }
+namespace report {
+class LayoutCommand;
+}
 namespace ado {
 class Recordset;
 }
@@ -90,7 +93,9 @@ private:
     // failure shown).
     bool loadList();
     void clicked(int index);
-    bool preparePrint();
+    // Reads the print data for the command; false when there is nothing to print, the reading
+    // failed (told) or the operator stopped it.
+    bool preparePrint(const report::LayoutCommand& command);
     void preview();
     void writeData();
     void reload();

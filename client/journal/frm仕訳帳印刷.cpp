@@ -56,7 +56,7 @@ frm仕訳帳印刷::frm仕訳帳印刷(QWidget* parent) : forms::Form(parent) {
 }
 
 frm仕訳帳印刷::~frm仕訳帳印刷() {
-    if (const auto report = report_.lock()) report->hide();
+    if (const auto report = report_.lock()) report->closePreview();
 }
 
 frmプリンタの設定* frm仕訳帳印刷::printerDialog() const { return printerDialog_; }
@@ -180,12 +180,14 @@ void frm仕訳帳印刷::sfプレビュー() {
         return;
     }
     if (vb::CDbl(to) > vb::CDbl(g会社.会計期間終了日)) to = g会社.会計期間終了日;
-    // The reading of the month's slips counts towards the second after which the progress shows.
-    const report::LayoutCommand command;
+    // The reading of the month's slips counts towards the second after which the progress shows,
+    // and キャンセル stops it as it stops the layout.
+    const report::LayoutCommand command(QStringLiteral("仕訳帳"));
     forms::setMousePointer(forms::pointer::Hourglass);
     std::shared_ptr<ado::Recordset> rst;
     const QString result = Report仕訳日記帳::sfRst印刷データ設定(from, to, rst);
     forms::setMousePointer(forms::pointer::Default);
+    if (command.cancelled()) return;
     if (result == QStringLiteral("RecordSet is Empty")) {
         forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
         return;

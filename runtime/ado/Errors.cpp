@@ -30,6 +30,8 @@ QString description(int32_t number) {
         case kConnectionUnusable:
             return u"接続を、この操作を実行するために使用することはできません。"
                    u"このコンテキストで閉じられているか無効です。"_s;
+        case kOperationCancelled:
+            return u"操作はユーザーによって取り消されました。"_s;
         case kMultipleStep:
             return u"複数ステップの操作でエラーが発生しました。各状態の値を確認してください。"_s;
         case kRowChanged:

@@ -16,6 +16,8 @@ inline constexpr int32_t kNameExists = 3367;
 inline constexpr int32_t kObjectClosed = 3704;
 inline constexpr int32_t kObjectOpen = 3705;
 inline constexpr int32_t kConnectionUnusable = 3709;
+// The operator stopped the command whose rows were being read (ReadSteps.h).
+inline constexpr int32_t kOperationCancelled = 3712;
 // A value the field cannot take (wrong type, too long, Null where Null is not allowed).
 inline constexpr int32_t kMultipleStep = -2147217887;
 // The row was changed or deleted by someone else since it was read (optimistic locking).

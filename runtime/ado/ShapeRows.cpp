@@ -6,10 +6,13 @@
 #include <unordered_set>
 
 #include "runtime/ado/ChapterSource.h"
+#include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
+#include "runtime/ado/ReadSteps.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/ado/ShapeCommand.h"
 #include "runtime/ado/SqlRows.h"
+#include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 
 using namespace Qt::StringLiterals;
@@ -149,7 +152,17 @@ std::shared_ptr<RowStore> build(const std::shared_ptr<Connection>& connection, c
 
 std::shared_ptr<RowStore> readShapeRows(const std::shared_ptr<Connection>& connection,
                                         const QString& command) {
-    return build(connection, ShapeCommand::parse(command));
+    const ShapeCommand shape = ShapeCommand::parse(command);
+    if (!ReadSteps::open()) return build(connection, shape);
+    jet::Database& db = connection->database();
+    // Read in steps, which may let the program's events write to the file; inside a transaction of
+    // the connection's own a write would not be seen, so the rows are read in one step there.
+    if (const std::optional<jet::DataStamp> before = db.dataStamp()) {
+        std::shared_ptr<RowStore> store = build(connection, shape);
+        if (db.dataStamp() == before) return store;
+    }
+    const ReadSteps::Suspended inOneStep;
+    return build(connection, shape);
 }
 
 }  // namespace ado

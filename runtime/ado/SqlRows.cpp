@@ -7,6 +7,7 @@
 
 #include "runtime/ado/Connection.h"
 #include "runtime/ado/Errors.h"
+#include "runtime/ado/ReadSteps.h"
 #include "runtime/ado/SqlTable.h"
 #include "runtime/ado/ValueCoercion.h"
 #include "runtime/jet/Catalog.h"
@@ -371,19 +372,52 @@ bool holdsWholeNumbers(const Column& column) {
     }
 }
 
-// The rows of the statement the filter can keep, asked of the file, when the filter names the whole
-// numbers its one column must hold and that column reads a whole-number table column; else none.
+// Whether the rows of the statement the filter can keep may be asked of the file: the filter names
+// the whole numbers its one column must hold and that column reads a whole-number table column.
+bool narrowable(const std::vector<Column>& columns, const std::vector<int>& tested, const RowFilter& filter) {
+    return filter.wholeNumbers && tested.size() == 1 && holdsWholeNumbers(columns[size_t(tested[0])]);
+}
+
+// The rows of the statement whose column holds one of the numbers, asked of the file; none when the
+// narrowing would not read the statement's own columns.
 std::optional<jet::Query> narrowedQuery(jet::Database& db, const jet::ParameterizedTranslation& translated,
-                                        const jet::Query& whole, const std::vector<Column>& columns,
-                                        const std::vector<int>& tested, const RowFilter& filter) {
-    if (!filter.wholeNumbers || tested.size() != 1 || !holdsWholeNumbers(columns[size_t(tested[0])]))
-        return std::nullopt;
-    jet::Query narrowed = db.queryWhereIn(translated, whole.columnName(tested[0]), *filter.wholeNumbers);
-    // The narrowing reads the statement's own columns; one that would not is not used.
-    if (narrowed.columnCount() != whole.columnCount()) return std::nullopt;
-    for (int c = 0; c < whole.columnCount(); ++c)
-        if (narrowed.columnName(c) != whole.columnName(c)) return std::nullopt;
+                                        const QStringList& names, const QString& column,
+                                        const std::vector<int64_t>& numbers) {
+    jet::Query narrowed = db.queryWhereIn(translated, column, numbers);
+    if (narrowed.columnCount() != names.size()) return std::nullopt;
+    for (int c = 0; c < names.size(); ++c)
+        if (narrowed.columnName(c) != names[c]) return std::nullopt;
     return narrowed;
+}
+
+// How many numbers one slice of a stepped narrowed read asks for: a slice of a month's journal
+// lines is read in some tens of milliseconds.
+constexpr size_t kNumbersPerSlice = 1024;
+
+// Reads (by readAll) the rows of the statement whose column holds one of the numbers: in slices
+// with the open command's steps between them (ReadSteps), else in one.
+void readNarrowed(jet::Database& db, const jet::ParameterizedTranslation& translated,
+                  const QStringList& names, int column, const std::vector<int64_t>& numbers,
+                  std::vector<std::vector<vb::Variant>>& rows,
+                  const std::function<void(jet::Query&)>& readAll) {
+    const size_t perSlice = ReadSteps::open() ? kNumbersPerSlice : numbers.size();
+    size_t from = 0;
+    do {
+        if (from > 0) ReadSteps::step(double(from) / double(numbers.size()));
+        const size_t to = std::min(from + perSlice, numbers.size());
+        const std::vector<int64_t> slice(numbers.begin() + std::ptrdiff_t(from),
+                                         numbers.begin() + std::ptrdiff_t(to));
+        std::optional<jet::Query> narrowed = narrowedQuery(db, translated, names, names[column], slice);
+        if (!narrowed) {
+            // The narrowing would not read the statement's own columns: the whole is read at once.
+            rows.clear();
+            jet::Query whole = db.query(translated);
+            return readAll(whole);
+        }
+        readAll(*narrowed);
+        from = to;
+    } while (from < numbers.size());
+    if (perSlice < numbers.size()) ReadSteps::step(1);
 }
 
 void dropFiltered(const std::vector<Column>& columns, std::vector<std::vector<vb::Variant>>& rows,
@@ -419,18 +453,25 @@ std::vector<Column> readColumnsAndRows(jet::Database& db, const QString& jetSql,
     const std::vector<int> tested = filter ? filteredColumns(columns, *filter) : std::vector<int>();
     const bool testWhileReading = filter && std::none_of(tested.begin(), tested.end(),
                                                          [&](int c) { return columns[size_t(c)].computed; });
-    if (filter)
-        if (std::optional<jet::Query> narrowed =
-                narrowedQuery(db, translated, query, columns, tested, *filter))
-            query = std::move(*narrowed);
     // A row the filter drops has only its tested columns read.
     std::vector<vb::Variant> probe(testWhileReading ? columns.size() : 0);
-    while (query.next()) {
-        if (testWhileReading) {
-            for (const int c : tested) probe[size_t(c)] = query.value(c);
-            if (!filter->keeps(probe, tested)) continue;
+    const auto readAll = [&](jet::Query& q) {
+        while (q.next()) {
+            if (testWhileReading) {
+                for (const int c : tested) probe[size_t(c)] = q.value(c);
+                if (!filter->keeps(probe, tested)) continue;
+            }
+            q.readRow(rows.emplace_back(columns.size()));
         }
-        query.readRow(rows.emplace_back(columns.size()));
+    };
+    if (!filter || !narrowable(columns, tested, *filter)) {
+        readAll(query);
+    } else {
+        QStringList names;
+        for (int c = 0; c < query.columnCount(); ++c) names << query.columnName(c);
+        // Nothing of the read stays open on the file between two slices.
+        query = jet::Query();
+        readNarrowed(db, translated, names, tested[0], *filter->wholeNumbers, rows, readAll);
     }
     typeComputedColumns(columns, rows, db, shape);
     if (filter && !testWhileReading) dropFiltered(columns, rows, *filter);
@@ -490,9 +531,10 @@ std::shared_ptr<RowStore> storeOfRows(const std::shared_ptr<Connection>& connect
 
     auto store = std::make_shared<RowStore>();
     for (Column& c : columns) store->editFields().push_back(std::move(c.def));
+    // Only rows written through to their table need the values they were read with.
     for (auto& values : rows) {
         const std::shared_ptr<Row> row = store->append(std::move(values));
-        SqlTable::remember(*row);
+        if (!table.isEmpty()) SqlTable::remember(*row);
     }
     if (!table.isEmpty())
         store->setSource(std::make_shared<SqlTable>(connection, table, std::move(keyFields)));

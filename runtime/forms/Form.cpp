@@ -12,6 +12,7 @@
 
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Forms.h"
+#include "runtime/forms/FreedMemory.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/ScreenFonts.h"
@@ -45,6 +46,8 @@ Form::Form(QWidget* parent) : QWidget(parent) {
 Form::~Form() {
     if (loaded_) detail::removeLoadedForm(this);
     if (keyPreview_ && qApp) qApp->removeEventFilter(this);
+    // What the screen held (its rows and records among it) is handed back once it is gone.
+    giveFreedMemoryBack();
 }
 
 QWidget* Form::frameWidget() const {

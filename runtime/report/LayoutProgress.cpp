@@ -1,7 +1,6 @@
 #include "runtime/report/LayoutProgress.h"
 
-#include <optional>
-
+#include "runtime/ado/ReadSteps.h"
 #include "runtime/vb/Clock.h"
 
 namespace report {
@@ -13,10 +12,10 @@ LayoutProgressMaker& maker() {
     return make;
 }
 
-// The start of the LayoutCommand open; none when there is none.
-std::optional<QDateTime>& commandStart() {
-    static std::optional<QDateTime> start;
-    return start;
+// The watch of the LayoutCommand open; none when there is none.
+std::weak_ptr<LongLayoutWatch>& commandWatch() {
+    static std::weak_ptr<LongLayoutWatch> watch;
+    return watch;
 }
 
 constexpr qint64 kQuietMs = 1000;
@@ -29,29 +28,49 @@ constexpr int kCallsPerLook = 16;
 
 void setLayoutProgress(LayoutProgressMaker make) { maker() = std::move(make); }
 
-LayoutCommand::LayoutCommand() : outermost_(!commandStart()) {
-    if (outermost_) commandStart() = vb::Clock::now();
+LayoutCommand::LayoutCommand(const QString& caption) : watch_(commandWatch().lock()) {
+    if (watch_) return;
+    watch_ = std::make_shared<LongLayoutWatch>(caption);
+    commandWatch() = watch_;
+    steps_ = std::make_unique<ado::ReadSteps>([watch = watch_](double) { return watch->look(0); });
 }
 
 LayoutCommand::~LayoutCommand() {
-    if (outermost_) commandStart().reset();
+    if (steps_) commandWatch().reset();
 }
 
-LongLayoutWatch::LongLayoutWatch(QString caption)
-    : caption_(std::move(caption)), start_(commandStart().value_or(vb::Clock::now())) {}
+bool LayoutCommand::cancelled() const { return watch_->cancelled(); }
+
+void commandStep() {
+    if (const std::shared_ptr<LongLayoutWatch> watch = commandWatch().lock()) watch->look(0);
+}
+
+LongLayoutWatch::LongLayoutWatch(QString caption) : caption_(std::move(caption)), start_(vb::Clock::now()) {}
+
+std::shared_ptr<LongLayoutWatch> LongLayoutWatch::forLayout(const QString& caption) {
+    if (std::shared_ptr<LongLayoutWatch> watch = commandWatch().lock()) return watch;
+    return std::make_shared<LongLayoutWatch>(caption);
+}
 
 bool LongLayoutWatch::operator()(double fraction) {
+    // A キャンセル pressed before the layout (while its rows were copied) stops it at its first row.
+    if (cancelled_) return false;
     if (++calls_ % kCallsPerLook != 0) return true;
+    return look(fraction);
+}
+
+bool LongLayoutWatch::look(double fraction) {
     const QDateTime now = vb::Clock::now();
     if (!progress_) {
         if (!maker() || start_.msecsTo(now) < kQuietMs) return true;
         progress_ = maker()(caption_);
         if (!progress_) return true;
     } else if (told_.msecsTo(now) < kTellMs) {
-        return true;
+        return !cancelled_;
     }
     told_ = now;
-    return progress_->advance(fraction);
+    cancelled_ = !progress_->advance(fraction);
+    return !cancelled_;
 }
 
 }  // namespace report

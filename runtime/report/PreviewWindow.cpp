@@ -184,6 +184,11 @@ void PreviewWindow::present() {
 
 void PreviewWindow::conceal() { frame()->hide(); }
 
+void PreviewWindow::dismiss() {
+    releaseReport();
+    frame()->close();
+}
+
 void PreviewWindow::print() {
     if (!report_) return;
     QString failure;

@@ -35,6 +35,8 @@ public:
     void showDocument();
     void present();
     void conceal();
+    // Lets the report go and closes the window (deleted with the next events).
+    void dismiss();
 
     // The report shown; nullptr once the window has let it go.
     Report* report() const { return report_.get(); }

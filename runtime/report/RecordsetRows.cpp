@@ -1,10 +1,19 @@
 #include "runtime/report/RecordsetRows.h"
 
 #include "runtime/ado/Recordset.h"
+#include "runtime/report/LayoutProgress.h"
 
 namespace report {
 
+namespace {
+
+// The rows copied between two steps of the command open: the clock is read at each.
+constexpr size_t kRowsPerStep = 64;
+
+}  // namespace
+
 RecordsetRows::RecordsetRows(ado::Recordset& recordset) {
+    commandStep();
     for (const auto& field : recordset.fields()) names_ << field->name();
     if (recordset.cursorType() == ado::adOpenForwardOnly) {
         readFrom(recordset);
@@ -26,6 +35,7 @@ void RecordsetRows::readFrom(ado::Recordset& recordset) {
         for (int field = 0; field < count; ++field) row.push_back(recordset.value(field));
         rows_.push_back(std::move(row));
         recordset.moveNext();
+        if (rows_.size() % kRowsPerStep == 0) commandStep();
     }
 }
 

@@ -108,7 +108,7 @@ void Report::setPrinterSetup(const PrinterSetup& setup) {
 void Report::refresh() {
     if (!printerGiven_) printer_ = currentPrinter();
     LayoutEngine engine(*this, vb::Clock::now().date());
-    auto watch = std::make_shared<LongLayoutWatch>(caption);
+    const std::shared_ptr<LongLayoutWatch> watch = LongLayoutWatch::forLayout(caption);
     engine.setProgress([watch](double fraction) { return (*watch)(fraction); });
     try {
         document_ = engine.run();
@@ -140,6 +140,11 @@ void Report::show() {
 
 void Report::hide() {
     if (preview_) preview_->conceal();
+}
+
+void Report::closePreview() {
+    // The window may hold the last reference: nothing of the report is touched afterwards.
+    if (PreviewWindow* window = preview_) window->dismiss();
 }
 
 PageWalk Report::outputPages(Document& paper) {

@@ -102,7 +102,11 @@ public:
     // has one); a report already shown shows its new pages in the same window. Closing the window lets
     // its pages go: they are laid out again when they are asked for.
     void show();
+    // Hides the preview window, which keeps the report for its next show.
     void hide();
+    // Closes the preview window as the operator does (Terminate included): the window lets its
+    // pages and its hold of the report go at once. For a screen that ends while its preview is open.
+    void closePreview();
     PreviewWindow* previewWindow() const { return preview_; }
 
     // The two outputs below write the pages of the last refresh, or, when the pages have not been laid

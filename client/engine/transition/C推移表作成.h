@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "client/engine/transition/推移期間表.h"
@@ -50,6 +51,12 @@ public:
 
 private:
     QString sf推移データ作成Sub(int16_t タイプ, int16_t 部門指定, bool 副科目);
+    // Having句 of a share of the accounts: the run reads the lines' sums a share at a time, so that
+    // the operator's command can show its progress and be stopped between two shares
+    // (ado::ReadSteps); each account is in one share, and the shares together are Having句.
+    std::vector<QString> sharesOfHaving句() const;
 
     I推移問い合わせ& screen_;
+    QString departmentTerms_;   // the department part of Having句
+    QStringList accountTerms_;  // the accounts of Having句, each once
 };

@@ -8,6 +8,7 @@
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/ado/ReadSteps.h"
 #include "runtime/jet/Collation.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
@@ -106,10 +107,14 @@ QString C推移表作成::sf推移データ作成Sub(int16_t タイプ, int16_t 
                 vb::errorLine(QStringLiteral("sfOpenRecordsetBySQL"), e.number(), e.description()), name, -2,
                 QStringLiteral("sfOpenRecordsetBySQL Err"));
         }
-        for (const bool debit : {true, false}) {
+        const std::vector<QString> shares = sharesOfHaving句();
+        const size_t steps = 2 * shares.size();
+        for (size_t step = 0; step < steps; ++step) {
+            const bool debit = step < shares.size();
             const QString sql = sideStatement(debit ? QStringLiteral("借方") : QStringLiteral("貸方"), month,
-                                              sub, 部門指定 == -1, Having句);
+                                              sub, 部門指定 == -1, shares[step % shares.size()]);
             try {
+                if (step > 0) ado::ReadSteps::step(double(step) / double(steps));
                 jet::Query q = company.query(sql);
                 const int n = sub ? 2 : 0;  // the sub-account's two columns
                 while (q.next()) {

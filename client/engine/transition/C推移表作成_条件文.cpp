@@ -1,4 +1,5 @@
 #include <QStringList>
+#include <algorithm>
 
 #include "client/context/M関数_会社.h"
 #include "client/context/ProgramGlobals.h"
@@ -77,6 +78,16 @@ QString openingSql(bool departments, const QString& d, const QString& a, bool su
 
 }  // namespace
 
+std::vector<QString> C推移表作成::sharesOfHaving句() const {
+    // About a dozen shares: each a statement of some tenths of a second at 1,000,000 lines.
+    constexpr qsizetype kShares = 12;
+    const qsizetype size = std::max<qsizetype>(1, (accountTerms_.size() + kShares - 1) / kShares);
+    std::vector<QString> shares;
+    for (qsizetype from = 0; from < accountTerms_.size(); from += size)
+        shares.push_back((departmentTerms_ + termsOf(accountTerms_.mid(from, size))).chopped(4));
+    return shares;
+}
+
 QString C推移表作成::sf条件文作成_推移(int16_t& タイプ, int16_t& 部門指定, int16_t& 副科目指定) {
     return vb::trap(QStringLiteral("sf条件文作成_推移 "), [&]() -> QString {
         部門指定 = 0;
@@ -109,6 +120,9 @@ QString C推移表作成::sf条件文作成_推移(int16_t& タイプ, int16_t& 
         }
         const QString d = termsOf(departmentTerms), a = termsOf(accountTerms);
         Having句 = (d + a).chopped(4);
+        departmentTerms_ = d;
+        accountTerms_ = accountTerms;
+        accountTerms_.removeDuplicates();
         タイプ = screen_.期間ごとに集計する() == 2 ? 1 : 2;
         期首残高SQL = openingSql(departments, withoutAnd(d), withoutAnd(a), 副科目指定 == -1);
         return QString();

@@ -193,7 +193,7 @@ std::shared_ptr<report::Report> print(frm取引& form) {
     if (!shown) return nullptr;
     // From here on (the dates asked), the reading of the rows counts towards the second after which
     // the progress shows.
-    const report::LayoutCommand command;
+    const report::LayoutCommand command(shown->caption);
     std::shared_ptr<ado::Recordset> labels;
     if (choice == 5)
         if (const QString r = sfRst宛名印刷データ設定(*named, labels); !r.isEmpty()) throw Stop{r};

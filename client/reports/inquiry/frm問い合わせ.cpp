@@ -29,6 +29,7 @@
 #include "runtime/forms/MousePointer.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TreeView.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/vb/Array.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -470,9 +471,14 @@ QString frm問い合わせ::choiceRefusal() const {
 
 void frm問い合わせ::run推移表(bool debitCredit) {
     if (const QString refusal = choiceRefusal(); !refusal.isEmpty()) return showBox(refusal);
+    // Past a second the run shows the progress and cancel window; キャンセル stops it before it
+    // writes anything, leaving the tables of the last run.
+    const report::LayoutCommand command(debitCredit ? QStringLiteral("推移表貸借")
+                                                    : QStringLiteral("推移表"));
     int16_t sub = 0;
-    if (const QString r = transition_.sf推移データ作成(sub); !r.isEmpty())
-        return showBox(r + QStringLiteral(" | sf推移データ作成 の呼び出しでエラー"));
+    const QString made = transition_.sf推移データ作成(sub);
+    if (command.cancelled()) return progress_->setValue(0);
+    if (!made.isEmpty()) return showBox(made + QStringLiteral(" | sf推移データ作成 の呼び出しでエラー"));
     if (debitCredit) {
         if (const QString r = transition_.sf推移貸借データ作成(sub); !r.isEmpty())
             return showBox(r + QStringLiteral(" | sf推移貸借データ作成 の呼び出しでエラー"));

@@ -1,19 +1,28 @@
 // The inquiry screen in both modes, driven by real key and mouse events on the golden company.
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "InquiryFixture.h"
+#include "client/context/ProgramGlobals.h"
+#include "client/context/ui/LayoutProgressWindow.h"
 #include "client/reports/transition/frm推移表.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/ado/Connection.h"
+#include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
+#include "runtime/forms/CommandButton.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/TreeView.h"
 #include "runtime/forms/Twips.h"
+#include "runtime/report/LayoutProgress.h"
+#include "runtime/vb/Clock.h"
 
 namespace {
 
@@ -204,6 +213,64 @@ TEST_F(InquiryScreenTest, TransitionShowOpensTheTransitionScreen) {
     press(screen->button(1));
     EXPECT_EQ(frm推移表::shared(), result);
     EXPECT_EQ(result->タイトル(), u"推移表貸借"_qs);
+}
+
+// Every row of a local table, in their order, as text.
+QString rowsOf(const QString& table) {
+    QStringList rows;
+    const auto rs = gLocalConnection->execute(u"SELECT * FROM "_qs + table);
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList values;
+        for (const vb::Variant& v : rs->currentValues()) values << (v.isNull() ? u"Null"_qs : vb::CStr(v));
+        rows << values.join(u',');
+    }
+    return rows.join(u'\n');
+}
+
+// A transition run of several accounts past its second shows the progress and cancel window between
+// the accounts' sums; キャンセル there stops the run: no message, the work tables and the table
+// window as the last run left them.
+TEST_F(InquiryScreenTest, TransitionRunStopsWhenItsCancelIsPressed) {
+    frm問い合わせ* screen = show(frm問い合わせ::k推移表);
+    click(screen->list(0), u"現金"_qs);
+    press(screen->button(2));
+    frm推移表* result = frm推移表::shared();
+    ASSERT_TRUE(result->isVisible());
+    const QString sums = rowsOf(u"T_推移"_qs), table = rowsOf(u"T_推移表"_qs);
+    ASSERT_TRUE(table.contains(u"現金"_qs));
+
+    click(screen->list(0), u"売掛金"_qs, Qt::ControlModifier);
+    installLayoutProgress();
+    bool pressed = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = dynamic_cast<frmキャンセル*>(widget);
+                progress && progress->isVisible() && !std::exchange(pressed, true))
+                QTest::mouseClick(progress->Command1, Qt::LeftButton);
+    });
+    cancel.start(0);
+    vb::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    {
+        // The operator's command has run its quiet second when the run begins.
+        const report::LayoutCommand command(u"推移表"_qs);
+        vb::Clock::setFixed(vb::Clock::now().addSecs(2));
+        QTest::mouseClick(screen->button(2), Qt::LeftButton);
+        EXPECT_TRUE(command.cancelled());
+    }
+    cancel.stop();
+    vb::Clock::reset();
+    report::setLayoutProgress({});
+    EXPECT_TRUE(pressed) << "the progress was shown during the run";
+    EXPECT_TRUE(services.prompts().empty()) << "a stop is no failure";
+    EXPECT_EQ(rowsOf(u"T_推移"_qs), sums);
+    EXPECT_EQ(rowsOf(u"T_推移表"_qs), table);
+    EXPECT_EQ(result->grid()->textMatrix(1, 1), u"現金"_qs);
+    EXPECT_EQ(result->grid()->textMatrix(1, 5), u"55,000"_qs);
+
+    // Run again to its end, the two accounts are in the table.
+    press(screen->button(2));
+    EXPECT_TRUE(rowsOf(u"T_推移表"_qs).contains(u"売掛金"_qs));
 }
 
 TEST_F(InquiryScreenTest, TransitionRefusalAndSubAccounts) {

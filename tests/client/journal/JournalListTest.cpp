@@ -5,7 +5,9 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
+#include "client/context/ui/LayoutProgressWindow.h"
 #include "client/context/ui/Mプリンタ.h"
 #include "client/context/ui/PrinterCatalog.h"
 #include "client/context/ui/frmCSV.h"
@@ -15,17 +17,21 @@
 #include "client/journal/frm仕訳帳.h"
 #include "client/reports/Report帳面.h"
 #include "common/ProgramFolder.h"
+#include "common/ui/frmキャンセル.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "rows/DR帳面明細.h"
 #include "rows/LabelRow.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/CommandButton.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/repeater/Records.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PreviewWindow.h"
+#include "runtime/vb/Clock.h"
 #include "support/widgets/Screenshot.h"
 #include "tests/runtime/report/PdfText.h"
 
@@ -395,9 +401,67 @@ TEST_F(JournalList, PreviewShowsTheJournalReportWithTheDocumentsMargins) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->journalReport(), nullptr);
+
+    // Closed while its preview is open, the list closes the preview: the report and its rows go.
+    QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
+    ASSERT_NE(form->journalReport(), nullptr);
+    const std::weak_ptr<report::Report> shown = form->journalReport()->shared_from_this();
+    const std::weak_ptr<const report::RowSource> rows = form->journalReport()->dataSource();
     form->unload();
+    form.reset();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.expired()) << "no hidden preview keeps the report";
+    EXPECT_TRUE(rows.expired());
     setPrinterCatalog(nullptr);
     report::setCurrentPrinter({});
+}
+
+// The slip search's rows read for its print past the second show the progress and cancel window
+// while they are read; キャンセル pressed there stops the print: no report, no preview, no message,
+// and the list prints them as before.
+TEST_F(JournalList, CancelPressedWhileTheSearchIsReadForItsPrintStopsIt) {
+    for (int i = 0; i < 1100; ++i)
+        line(slip(3, QDate(2024, 6, 20)),
+             {{u"月度"_qs, u"3"_qs}, {u"借方入力金額"_qs, u"10"_qs}, {u"貸方入力金額"_qs, u"10"_qs}});
+    udt伝票検索条件 = year();
+    udt伝票検索条件.主科目名From = u"売上"_qs;
+    udt伝票検索条件.主科目名To = u"仕入"_qs;
+    ASSERT_EQ(run(1), QString());
+    installLayoutProgress();
+    auto form = open(1, 1);
+    bool pressed = false;
+    bool readingWhenPressed = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = dynamic_cast<frmキャンセル*>(widget);
+            if (!progress || !progress->isVisible() || pressed) continue;
+            pressed = true;
+            readingWhenPressed = form->journalReport() == nullptr;  // made once the rows are read
+            QTest::mouseClick(progress->Command1, Qt::LeftButton);
+        }
+    });
+    press.start(0);
+    {
+        // The operator's command has run its quiet second when the rows' reading begins.
+        const report::LayoutCommand command(u"仕訳帳"_qs);
+        vb::Clock::setFixed(vb::Clock::now().addSecs(2));
+        QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
+        EXPECT_TRUE(command.cancelled());
+    }
+    press.stop();
+    vb::Clock::reset();
+    EXPECT_TRUE(pressed) << "the progress was shown while the rows were read";
+    EXPECT_TRUE(readingWhenPressed);
+    EXPECT_EQ(form->journalReport(), nullptr);
+    EXPECT_TRUE(services.prompts().empty()) << "a stop is no failure";
+
+    QTest::keyClick(form->button(frm仕訳帳::kPreview), Qt::Key_Return);
+    ASSERT_NE(form->journalReport(), nullptr);
+    EXPECT_GT(form->journalReport()->pageCount(), 1);
+    form->unload();
+    report::setLayoutProgress({});
 }
 
 // The ledger printed from 帳面 to PDF, on a document stored with a top margin of 1 inch.

@@ -113,7 +113,7 @@ TEST_F(LayoutProgressTest, TheSecondCountsFromTheCommandThatReadTheRows) {
         SCOPED_TRACE(c.readingMs);
         told_ = {};
         told_.stopAt = 2;
-        report::LayoutCommand command;
+        report::LayoutCommand command(QStringLiteral(u"仕訳帳"));
         vb::Clock::setFixed(vb::Clock::now().addMSecs(c.readingMs));
         auto report = slowReport(100, 3);
         report->refresh();
@@ -130,6 +130,23 @@ TEST_F(LayoutProgressTest, TheSecondCountsFromTheCommandThatReadTheRows) {
     auto report = slowReport(100, 3);
     report->refresh();
     EXPECT_TRUE(told_.captions.isEmpty());
+}
+
+// The command's progress shown while the rows were copied for the layout, and キャンセル pressed
+// there: the layout stops at its first row, however few rows it has, and shows no preview.
+TEST_F(LayoutProgressTest, ACancelPressedBeforeTheLayoutStopsItAtItsFirstRow) {
+    told_.stopAt = 1;
+    report::LayoutCommand command(QStringLiteral(u"仕訳帳"));
+    vb::Clock::setFixed(vb::Clock::now().addMSecs(1500));
+    report::commandStep();
+    ASSERT_EQ(told_.fractions.size(), 1u);
+    EXPECT_TRUE(command.cancelled());
+    auto report = slowReport(5, 1);
+    report->refresh();
+    EXPECT_TRUE(report->cancelled());
+    EXPECT_EQ(told_.fractions.size(), 1u) << "the layout asks nothing more";
+    report->show();
+    EXPECT_EQ(report->previewWindow(), nullptr);
 }
 
 TEST_F(LayoutProgressTest, ACancelledLayoutLeavesNoPagesAndShowsNoPreview) {
