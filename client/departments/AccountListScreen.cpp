@@ -46,8 +46,8 @@ AccountListScreen::AccountListScreen(const QString& name, const QString& caption
 }
 
 AccountListScreen::~AccountListScreen() {
-    if (mainReport_) mainReport_->hide();
-    if (subReport_) subReport_->hide();
+    if (mainReport_) mainReport_->closePreview();
+    if (subReport_) subReport_->closePreview();
     // The printer dialog lives on by itself: its closing reaches no screen that is gone.
     if (printerDialog_) printerDialog_->Out.disconnectAll();
 }
@@ -414,6 +414,6 @@ void AccountListScreen::formUnload(int16_t&) {
     }
     forms::setMousePointer(forms::pointer::Default);
     if (picker_) picker_->unload();
-    if (mainReport_) mainReport_->hide();
-    if (subReport_) subReport_->hide();
+    if (mainReport_) mainReport_->closePreview();
+    if (subReport_) subReport_->closePreview();
 }

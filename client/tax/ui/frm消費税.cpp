@@ -83,7 +83,7 @@ frm消費税::frm消費税(QWidget* parent) : forms::Form(parent) {
 }
 
 frm消費税::~frm消費税() {
-    if (report_) report_->hide();
+    if (report_) report_->closePreview();
 }
 
 QString frm消費税::表名() const { return label表名_->text(); }

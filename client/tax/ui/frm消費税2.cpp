@@ -77,7 +77,7 @@ frm消費税2::frm消費税2(QWidget* parent) : forms::Form(parent) {
 }
 
 frm消費税2::~frm消費税2() {
-    for (const auto& shown : reports_) shown->hide();
+    for (const auto& shown : reports_) shown->closePreview();
 }
 
 // ---- Layout -------------------------------------------------------------------------------------

@@ -158,6 +158,23 @@ TEST_F(CompanyWideList, MainAccountListWithBalances) {
     EXPECT_EQ(screen->mainReport()->leftMargin, 720);
 }
 
+// The list closed while its preview is open closes the preview: no hidden window keeps the report.
+TEST_F(CompanyWideList, ClosingTheListClosesItsPreviewAndLetsTheReportGo) {
+    storePrinter(kDocument);
+    open();
+    click(screen->button(2));
+    ASSERT_NE(screen->mainReport(), nullptr);
+    const std::weak_ptr<report::Report> report = screen->mainReport()->shared_from_this();
+    const QPointer<report::PreviewWindow> preview = screen->mainReport()->previewWindow();
+    ASSERT_TRUE(preview && preview->isVisible());
+    screen->unload(forms::unloadmode::Code);
+    screen.reset();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(report.expired()) << "no hidden preview keeps the report";
+    EXPECT_TRUE(preview.isNull());
+}
+
 TEST_F(CompanyWideList, AmountsWithDecimalsAndWithoutBalances) {
     storePrinter(kDocument);
     gドル表示 = true;

@@ -18,6 +18,7 @@
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
 #include "runtime/report/CurrentPrinter.h"
+#include "runtime/report/PreviewWindow.h"
 #include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
@@ -121,6 +122,30 @@ TEST_F(MixedRateScreenTest, WithoutPrinterSettingsComputesNothing) {
     EXPECT_EQ(services.prompts(), std::vector<QString>{u"プリンターがありません"_qs});
     EXPECT_EQ(value("T_消費税付表1", 2, "合計"), 7);
     EXPECT_TRUE(screen->shownReports().empty());
+}
+
+// A screen closed while its previews are open closes them: no hidden window keeps a report.
+TEST_F(MixedRateScreenTest, ClosingTheScreenClosesItsPreviewsAndLetsTheReportsGo) {
+    usePrinter();
+    press(1);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_FALSE(screen->shownReports().empty());
+    std::vector<std::weak_ptr<report::Report>> reports;
+    std::vector<QPointer<report::PreviewWindow>> previews;
+    for (const auto& shown : screen->shownReports()) {
+        reports.push_back(shown);
+        previews.emplace_back(shown->previewWindow());
+        ASSERT_TRUE(previews.back() && previews.back()->isVisible());
+    }
+    screen->unload();
+    // The screen goes at the next deferred deletion, the preview it closes at the one after.
+    for (int round = 0; round < 2; ++round) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(screen.isNull());
+    for (const auto& report : reports) EXPECT_TRUE(report.expired()) << "no hidden preview keeps a report";
+    for (const auto& preview : previews) EXPECT_TRUE(preview.isNull());
 }
 
 TEST_F(MixedRateScreenTest, AnchorSetComputedAndPrinted) {

@@ -16,6 +16,7 @@
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/jet/Database.h"
+#include "runtime/report/PreviewWindow.h"
 #include "runtime/report/Report.h"
 #include "support/widgets/Screenshot.h"
 #include "support/widgets/ScriptedServices.h"
@@ -339,6 +340,28 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartWithABadDebtOfAFivePercentSal
         {12, u"176,000"},  {25, u"176,000"}, {27, u""},      {28, u"49,000"}, {33, u"225,000"}};
     for (const auto& [row, text] : amounts) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
     screenshot::save(*screen, u"tax_return_over_2019_10_with_a_5_percent_bad_debt"_qs);
+}
+
+// A screen closed while its preview is open closes the preview: no hidden window keeps the report.
+TEST_F(TaxScreenTest, ClosingTheScreenClosesItsPreviewAndLetsTheReportGo) {
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ' WHERE 文書名 = '印刷消費税申告書';"_qs);
+    press(1);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const std::weak_ptr<report::Report> report = screen->shownReport();
+    const QPointer<report::PreviewWindow> preview = screen->shownReport()->previewWindow();
+    ASSERT_TRUE(preview && preview->isVisible());
+    screen->unload();
+    // The screen goes at the next deferred deletion, the preview it closes at the one after.
+    for (int round = 0; round < 2; ++round) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(report.expired()) << "no hidden preview keeps the report";
+    EXPECT_TRUE(preview.isNull());
 }
 
 // The printed return and schedule 5 read back: the document's own printer, the period and tax
