@@ -1,6 +1,7 @@
 #include "client/accounts/CB勘定科目の登録.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "Proxy/CProxy.h"
 #include "client/context/M関数_会社.h"
@@ -8,6 +9,8 @@
 #include "common/M安全なプロシージャ_Convert.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/jet/Database.h"
+#include "runtime/jet/Query.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 #include "runtime/vb/Format.h"
@@ -116,6 +119,7 @@ std::shared_ptr<ado::Recordset> CB勘定科目の登録::header() const { return
 std::shared_ptr<ado::Recordset> CB勘定科目の登録::rows() const { return Proxy勘定科目->rstSub(0); }
 
 QString CB勘定科目の登録::sfSetDBPath(int16_t mdbOrSql, const QString& path) {
+    mPath = path;
     const std::pair<IProxy*, const char16_t*> proxies[] = {{Proxy勘定科目.get(), u"Proxy勘定科目"},
                                                            {Proxy科目一覧.get(), u"Proxy科目一覧"},
                                                            {Proxy番号.get(), u"Proxy番号"},
@@ -169,6 +173,7 @@ QString CB勘定科目の登録::sf勘定科目表示(const QString& mode, const
         if (!r.isEmpty())
             return chainError(r, name, -3, QStringLiteral("Proxy勘定科目.sfDataSetLoadの呼び出しでエラー"));
         mデータ件数 = 1;
+        mLoaded = storedAccount();
         if (mHost) {
             r = mHost->sfDatasetShow(header(), kTable);
             if (!r.isEmpty())
@@ -318,6 +323,10 @@ QString CB勘定科目の登録::sfInspect_保存(int16_t 副科目設定, int32
 QString CB勘定科目の登録::sfDatasetSave(const QString& 新規編集, int16_t 副科目設定) {
     const QString name = QStringLiteral("sfDatasetSave ");
     return vb::trap(name, [&]() -> QString {
+        // Saved over a change another program made since the account was shown, the older copy would
+        // undo that change without a word.
+        if (新規編集 == u"編集" && !storedAsLoaded())
+            return QStringLiteral("他で変更されています。表示し直してから編集して下さい");
         const auto head = header();
         if (head->recordCount() == 0) head->addNew();
         head->moveFirst();
@@ -363,8 +372,36 @@ QString CB勘定科目の登録::sfDatasetSave(const QString& 新規編集, int1
             return chainError(r, name, -3, QStringLiteral("Proxy.sfDatasetSaveの呼び出しでエラー"));
         }
         g科目変更フラグ = true;
+        mLoaded = storedAccount();
         return showSaved(u"sfDatasetSave"_qs);
     });
+}
+
+std::vector<std::vector<vb::Variant>> CB勘定科目の登録::storedAccount() const {
+    std::vector<std::vector<vb::Variant>> rows;
+    const QString id = numberLiteral(header()->value(u"主科目ID"_qs));
+    jet::Database company = jet::Database::open(mPath, gDBPassword);
+    for (const QString& sql :
+         {u"SELECT * FROM T_主科目 WHERE 主科目ID = "_qs + id,
+          u"SELECT * FROM T_副科目 WHERE 主科目ID = "_qs + id + u" ORDER BY 副科目ID"_qs}) {
+        jet::Query q = company.query(sql);
+        while (q.next()) {
+            std::vector<vb::Variant>& row = rows.emplace_back();
+            for (int c = 0; c < q.columnCount(); ++c)
+                if (q.columnName(c) != u"編集中") row.push_back(q.value(c));
+        }
+    }
+    return rows;
+}
+
+bool CB勘定科目の登録::storedAsLoaded() const {
+    const std::vector<std::vector<vb::Variant>> stored = storedAccount();
+    return std::equal(stored.begin(), stored.end(), mLoaded.begin(), mLoaded.end(),
+                      [](const std::vector<vb::Variant>& a, const std::vector<vb::Variant>& b) {
+                          return std::equal(
+                              a.begin(), a.end(), b.begin(), b.end(),
+                              [](const vb::Variant& x, const vb::Variant& y) { return x.identical(y); });
+                      });
 }
 
 QString CB勘定科目の登録::showSaved(const QString& name) {

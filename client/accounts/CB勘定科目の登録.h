@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/vb/Variant.h"
 
@@ -110,6 +111,9 @@ private:
     void renumber();
     void writeDefaults(const std::shared_ptr<ado::Recordset>& row) const;
     QString showSaved(const QString& name);
+    // The account's row and its sub-accounts' rows as the file holds them now, the edit mark left out.
+    std::vector<std::vector<vb::Variant>> storedAccount() const;
+    bool storedAsLoaded() const;
 
     std::shared_ptr<IProxy> Proxy勘定科目;
     std::shared_ptr<IProxy> Proxy科目一覧;
@@ -121,4 +125,6 @@ private:
     bool m一覧Created = false;
     bool m番号Created = false;
     bool mAllCreated = false;
+    QString mPath;
+    std::vector<std::vector<vb::Variant>> mLoaded;  // storedAccount() when the account was shown
 };

@@ -284,7 +284,18 @@ void CB取引::layOutGrid() {
     }
 }
 
-void CB取引::remember() { loaded_ = payables_data::rowValues(*proxy_->rstHeader()); }
+// The record as loaded or saved: its header row, and its lines as the file holds them.
+void CB取引::remember() {
+    loaded_ = payables_data::rowValues(*proxy_->rstHeader());
+    loadedLines_ = payables_data::rowsOf(storedLinesSQL());
+}
+
+QString CB取引::storedLinesSQL() const {
+    const QString d = mode_.detail;
+    return QStringLiteral("SELECT ") + d + QStringLiteral(".* FROM ") + d + QStringLiteral(" WHERE ") + d +
+           u'.' + mode_.key + QStringLiteral(" = ") + numberLiteral(proxy_->rstHeader()->value(mode_.key)) +
+           u';';
+}
 
 QString CB取引::sf取引表示(const QString& word, const vb::Variant& number) {
     const QString name = QStringLiteral("sf取引表示 ");
@@ -430,10 +441,12 @@ QString CB取引::refusal(const QString& 新規編集) {
                numberLiteral(row.value(mode_.key));
     if (vb::CLng(dfNullToZero(payables_data::scalar(sql))) > 0) return kDuplicate;
     if (adding) return {};
-    return payables_data::staleRow(QStringLiteral("SELECT ") + h + QStringLiteral(".* FROM ") + h +
-                                       QStringLiteral(" WHERE ") + h + u'.' + mode_.key +
-                                       QStringLiteral(" = ") + numberLiteral(row.value(mode_.key)) + u';',
-                                   loaded_, QStringLiteral("編集中"));
+    const QString header = payables_data::staleRow(
+        QStringLiteral("SELECT ") + h + QStringLiteral(".* FROM ") + h + QStringLiteral(" WHERE ") + h +
+            u'.' + mode_.key + QStringLiteral(" = ") + numberLiteral(row.value(mode_.key)) + u';',
+        loaded_, QStringLiteral("編集中"));
+    // Another program's change to a line alone leaves the header as it was.
+    return header.isEmpty() ? payables_data::staleRows(storedLinesSQL(), loadedLines_) : header;
 }
 
 QString CB取引::sfDatasetSave(const QString& 新規編集) {

@@ -98,6 +98,7 @@ private:
     void remember();
     QString refusal(const QString& 新規編集);
     QString detailSQL(const QString& link) const;
+    QString storedLinesSQL() const;
 
     std::unique_ptr<IProxy> proxy_;
     std::unique_ptr<IDisplay> display_;
@@ -114,4 +115,5 @@ private:
     bool ready_ = false;
     bool 番号Ready_ = false;
     std::vector<vb::Variant> loaded_;
+    std::vector<std::vector<vb::Variant>> loadedLines_;
 };

@@ -1,5 +1,7 @@
 #include "client/payables/PayablesData.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <memory>
 
 #include "client/context/M関数_会社.h"
@@ -32,6 +34,19 @@ void query(const QString& sql, Read&& read) {
 // The in-memory header keeps a Null of the file as an empty value: values count as the same by
 // their text.
 bool same(const vb::Variant& a, const vb::Variant& b) { return dfNullToStr(a) == dfNullToStr(b); }
+
+const QString kChanged = QStringLiteral("他で変更されています。表示し直してから編集して下さい");
+
+// The rows by the text of their values, sorted, so that two reads in another order compare equal.
+std::vector<QStringList> rowTexts(const std::vector<std::vector<vb::Variant>>& rows) {
+    std::vector<QStringList> texts;
+    for (const std::vector<vb::Variant>& row : rows) {
+        QStringList& text = texts.emplace_back();
+        for (const vb::Variant& value : row) text << dfNullToStr(value);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
 
 }  // namespace
 
@@ -95,12 +110,22 @@ QString staleRow(const QString& sql, const std::vector<vb::Variant>& loaded, con
         for (size_t i = 0; i < stored.size() && i < loaded.size(); ++i) {
             if (rst.fields()[int(i)].name() == ignored) continue;
             if (!same(stored[i], loaded[i])) {
-                refused = QStringLiteral("他で変更されています。表示し直してから編集して下さい");
+                refused = kChanged;
                 return;
             }
         }
     });
     return refused;
+}
+
+std::vector<std::vector<vb::Variant>> rowsOf(const QString& sql) {
+    std::vector<std::vector<vb::Variant>> rows;
+    eachRow(sql, [&](const ado::Recordset& row) { rows.push_back(rowValues(row)); });
+    return rows;
+}
+
+QString staleRows(const QString& sql, const std::vector<std::vector<vb::Variant>>& loaded) {
+    return rowTexts(rowsOf(sql)) == rowTexts(loaded) ? QString() : kChanged;
 }
 
 }  // namespace payables_data

@@ -41,5 +41,10 @@ std::vector<vb::Variant> rowValues(const ado::Recordset& row);
 // the values loaded, "他で削除されています" when it is gone, else the text that it was changed. The
 // column `ignored` (the edit lock, which the screen itself sets) is not compared.
 QString staleRow(const QString& sql, const std::vector<vb::Variant>& loaded, const QString& ignored = {});
+// The rows a query reads, each as its values by column, in no particular order.
+std::vector<std::vector<vb::Variant>> rowsOf(const QString& sql);
+// For a save of existing lines: "" when the query still reads the rows loaded (in any order), else
+// the text that they were changed.
+QString staleRows(const QString& sql, const std::vector<std::vector<vb::Variant>>& loaded);
 
 }  // namespace payables_data

@@ -1229,7 +1229,10 @@ void frm仕訳伝票::cancelSlip() {
         const bool editing = state_ == 2;
         if (editing) lines_->hide();
         state_ = 1;
+        // The undo shows the slip as it was last loaded: what was stored then, not what is stored now.
+        const StoredSlip loaded = shownSnapshot_;
         const QString r = business_->sfDatasetUndo();
+        shownSnapshot_ = loaded;
         rebindLines();
         if (!r.isEmpty()) {
             // The edit mark goes back with a failed undo too: nothing holds the slip any more.

@@ -363,6 +363,33 @@ TEST_F(AccountScreen, SavingAnAccountDeletedElsewhereAsks) {
               1);
 }
 
+// Another program saves the account after this screen showed it: this screen's save of its older copy
+// is refused, also for a change of the sub-accounts alone, and the other change stays.
+TEST_F(AccountScreen, AnAccountChangedElsewhereIsNotOverwrittenByTheOlderCopy) {
+    for (const QString& change : {u"UPDATE T_主科目 SET 主科目名 = '他の画面' WHERE 主科目ID = 2"_qs,
+                                  u"UPDATE T_副科目 SET 副科目名 = '他の画面' WHERE 主科目ID = 2"_qs}) {
+        SCOPED_TRACE(change.toStdString());
+        file.execute(u"DELETE FROM T_副科目"_qs);
+        file.execute(u"UPDATE T_主科目 SET 主科目名 = '売掛金', 副科目設定 = 1 WHERE 主科目ID = 2"_qs);
+        file.sub(1, 2, 1, 1, u"甲社"_qs);
+        open();
+        fkey(3);
+        ASSERT_EQ(number(), u"200"_qs);
+        file.execute(change);
+        fkey(5);
+        ASSERT_EQ(screen->Form状態(), 2);
+        fkey(6);
+        EXPECT_EQ(lastPrompt(), u"他で変更されています。表示し直してから編集して下さい"_qs);
+        EXPECT_EQ(screen->Form状態(), 2);
+        EXPECT_EQ(stored(u"SELECT Count(*) FROM T_主科目 WHERE 主科目名 = '他の画面'"_qs) +
+                      stored(u"SELECT Count(*) FROM T_副科目 WHERE 副科目名 = '他の画面'"_qs),
+                  1);
+        TearDown();
+        messages->prompts.clear();
+        previous = forms::setMessageBoxService(messages);
+    }
+}
+
 TEST_F(AccountScreen, DeleteRefusalsAndTheLastAccount) {
     file.execute(
         u"INSERT INTO T_仕訳伝票明細 (明細ID, ID, 借方主科目ID, 貸方主科目ID) VALUES (1, 1, 2, 4)"_qs);

@@ -350,6 +350,25 @@ TEST_F(TransactionScreen, TheTotalCountsTheTypedAmountOnlyForTheEditedLine) {
     press(Cancel);
 }
 
+// Another program changes the lines alone while this screen edits the record, so the header reads as
+// loaded: this screen's save of its older lines is refused and the other change stays.
+TEST_F(TransactionScreen, LinesChangedElsewhereAreNotOverwrittenByTheOlderLines) {
+    open(QStringLiteral("費用"));
+    press(Edit);
+    ASSERT_EQ(screen->Form状態(), 2);
+    db.execute(QStringLiteral("UPDATE T_費用明細 SET 備考 = '他の画面' WHERE 費用ID = 10"));
+    typeCell(3, QStringLiteral("100"));
+    press(Save);
+    EXPECT_TRUE(prompts().contains(QStringLiteral("他で変更されています。表示し直してから編集して下さい")))
+        << prompts().toStdString();
+    EXPECT_EQ(screen->Form状態(), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT Count(*) FROM T_費用明細 WHERE 費用ID = 10 AND 備考 = '他の画面'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用明細 WHERE 費用ID = 10 AND 支払金額 = 100")),
+              0);
+    press(Cancel);
+}
+
 TEST_F(TransactionScreen, APaymentMethodSetsFeeAccountsBillFrameAndTransferButton) {
     open(QStringLiteral("支払"));
     press(New);

@@ -106,4 +106,30 @@ TEST_F(SlipTwoPrograms, TheSecondOfTwoEditsIsRefused) {
     fkey(7);
 }
 
+// The refused screen does as its message says, 中止 and 編集 again: 中止 shows its own older copy, so
+// the new edit starts from the slip as stored, and its save keeps the other program's change.
+TEST_F(SlipTwoPrograms, AnEditAgainAfterTheRefusalStartsFromTheSlipAsStored) {
+    addSlip();
+    frm仕訳伝票* s = open(3);
+    ASSERT_TRUE(s);
+    fkey(5);
+    runTheOtherProgram();
+    fkey(6);
+    ASSERT_EQ(lastPrompt(), u"この伝票は他で変更されました。中止してから読み直して下さい。"_qs);
+    fkey(7);
+    ASSERT_EQ(s->Form状態(), 1);
+    fkey(5);
+    ASSERT_EQ(s->Form状態(), 2) << lastPrompt().toStdString();
+    auto* row = dynamic_cast<DR仕訳明細部門別*>(s->DataRepeater1()->repeatedControl());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->MLTB摘要()->Text1()->text(), u"他の画面"_qs) << "the edit shows the slip as stored";
+    s->ControlHizuke1()->setFocus();
+    type(u"15"_qs);
+    fkey(6);
+    ASSERT_EQ(s->Form状態(), 1) << lastPrompt().toStdString();
+    EXPECT_EQ(description(1), u"他の画面"_qs) << "the other program's change is kept";
+    EXPECT_EQ(description(2), u"行2"_qs);
+    EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票 WHERE 日付 = #2019/05/15#"_qs), 1);
+}
+
 }  // namespace
