@@ -41,7 +41,7 @@ DataRepeater::DataRepeater(QWidget* parent) : QAbstractScrollArea(parent), forms
 DataRepeater::~DataRepeater() {
     disconnect(qApp, &QApplication::focusChanged, this, &DataRepeater::focusChanged);
     if (records_) records_->Changed.disconnect(recordsConnection_);
-    live_.reset();
+    releaseLiveRow();
     releasePainter();
 }
 
@@ -103,9 +103,12 @@ void DataRepeater::setRecords(std::shared_ptr<Records> records) {
 }
 
 void DataRepeater::setRepeatedControlName(const QString& progId) {
-    std::unique_ptr<RowControl> live = createRow(progId, viewport());
-    live_.reset();
+    const DrawingRowKey liveKey{progId, {}, viewport()->font(), viewport()->palette(), drawingRowValues()};
+    std::unique_ptr<RowControl> live = takeSpareRow(liveKey, viewport());
+    if (!live) live = createRow(progId, viewport());
+    releaseLiveRow();
     releasePainter();
+    liveKey_ = liveKey;
     controlName_ = progId;
     bindings_.items_.clear();
     bindings_.fields_.clear();
@@ -122,6 +125,13 @@ void DataRepeater::setRepeatedControlName(const QString& progId) {
     // After the host's bindings, which are part of the key a drawing row is kept under.
     takePainter();
     follow(false);
+}
+
+void DataRepeater::releaseLiveRow() {
+    if (!live_) return;
+    live_.reset();
+    // The next window of the same lines takes a row made meanwhile; none while the program ends.
+    if (!QCoreApplication::closingDown()) makeSpareRowSoon(liveKey_);
 }
 
 DrawingRowKey DataRepeater::painterKey() const {

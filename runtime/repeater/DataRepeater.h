@@ -27,7 +27,7 @@ class Recordset;
 // row through RepeatedControl. Only the current record has a live row control; the other visible
 // records are pictures drawn by a second instance of the row (RowPictures), so a recordset of any
 // length costs only the rows in view; that instance is kept for the next repeater of the same row
-// when this one goes (DrawingRows).
+// when this one goes, and a new live row is made ahead for it (DrawingRows).
 //
 // Binding: when the current record changes, every bound setter of the live row is called in binding
 // order with the field's value as its format shows it; when a bound field of the same record is
@@ -106,6 +106,8 @@ protected:
 private:
     friend class RepeaterBindings;
 
+    // The live row goes; a spare of its key is made for the next repeater (DrawingRows).
+    void releaseLiveRow();
     // The drawing row: one kept from an earlier repeater of the same key (DrawingRows), or a new one.
     DrawingRowKey painterKey() const;
     void takePainter();
@@ -144,6 +146,7 @@ private:
     int recordsConnection_ = 0;
     QString controlName_;
     std::unique_ptr<RowControl> live_;
+    DrawingRowKey liveKey_;  // what live_ was made from
     std::unique_ptr<RowControl> painter_;
     DrawingRowKey painterKey_;
     RepeaterBindings bindings_{*this};

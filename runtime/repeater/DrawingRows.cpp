@@ -1,7 +1,11 @@
 #include "runtime/repeater/DrawingRows.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
 #include <vector>
+
+#include "runtime/repeater/RowRegistry.h"
 
 namespace repeater {
 
@@ -19,40 +23,77 @@ std::vector<KeptRow>& keptRows() {
     return kept;
 }
 
-}  // namespace
+std::vector<KeptRow>& spareRows() {
+    static std::vector<KeptRow> spares;
+    return spares;
+}
 
-uint64_t drawingRowValues() { return g_values; }
+// Kept rows are widgets: they go before the application does.
+void dropRowsAtExit() {
+    static const bool registered = [] {
+        qAddPostRoutine(forgetDrawingRows);
+        return true;
+    }();
+    (void)registered;
+}
 
-std::unique_ptr<RowControl> takeDrawingRow(const DrawingRowKey& key, QWidget* parent) {
-    std::vector<KeptRow>& kept = keptRows();
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
+std::unique_ptr<RowControl> takeRow(std::vector<KeptRow>& rows, const DrawingRowKey& key, QWidget* parent) {
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
         if (it->key != key) continue;
         std::unique_ptr<RowControl> row = std::move(it->row);
-        kept.erase(it);
+        rows.erase(it);
         row->setParent(parent);
-        row->hide();
         return row;
     }
     return nullptr;
 }
 
-void keepDrawingRow(const DrawingRowKey& key, std::unique_ptr<RowControl> row) {
-    // Kept rows are widgets: they go before the application does.
-    static const bool dropAtExit = [] {
-        qAddPostRoutine(forgetDrawingRows);
-        return true;
-    }();
-    (void)dropAtExit;
-    if (key.values != g_values) return;
-    std::vector<KeptRow>& kept = keptRows();
-    std::erase_if(kept, [&](const KeptRow& k) { return k.key.progId == key.progId; });
+void keepRow(std::vector<KeptRow>& rows, const DrawingRowKey& key, std::unique_ptr<RowControl> row) {
+    dropRowsAtExit();
+    std::erase_if(rows, [&](const KeptRow& k) { return k.key.progId == key.progId; });
     row->setParent(nullptr);
-    kept.push_back({key, std::move(row)});
+    rows.push_back({key, std::move(row)});
+}
+
+void makeSpareRow(const DrawingRowKey& key) {
+    if (key.values != g_values || !isRowRegistered(key.progId)) return;
+    const std::vector<KeptRow>& spares = spareRows();
+    if (std::any_of(spares.begin(), spares.end(), [&](const KeptRow& k) { return k.key == key; })) return;
+    // The parent a repeater makes its live row under, as far as the row can tell: the key's font
+    // and palette.
+    QWidget parent;
+    parent.setFont(key.font);
+    parent.setPalette(key.palette);
+    keepRow(spareRows(), key, createRow(key.progId, &parent));
+}
+
+}  // namespace
+
+uint64_t drawingRowValues() { return g_values; }
+
+std::unique_ptr<RowControl> takeDrawingRow(const DrawingRowKey& key, QWidget* parent) {
+    std::unique_ptr<RowControl> row = takeRow(keptRows(), key, parent);
+    if (row) row->hide();
+    return row;
+}
+
+void keepDrawingRow(const DrawingRowKey& key, std::unique_ptr<RowControl> row) {
+    if (key.values != g_values) return;
+    keepRow(keptRows(), key, std::move(row));
 }
 
 void forgetDrawingRows() {
     ++g_values;
     keptRows().clear();
+    spareRows().clear();
+}
+
+std::unique_ptr<RowControl> takeSpareRow(const DrawingRowKey& key, QWidget* parent) {
+    return takeRow(spareRows(), key, parent);
+}
+
+void makeSpareRowSoon(const DrawingRowKey& key) {
+    QTimer::singleShot(kSpareRowDelayMs, qApp, [key] { makeSpareRow(key); });
 }
 
 }  // namespace repeater

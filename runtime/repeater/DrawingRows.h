@@ -42,4 +42,21 @@ void keepDrawingRow(const DrawingRowKey& key, std::unique_ptr<RowControl> row);
 // Drops every kept row; the rows in use, made from the values before, are not kept either.
 void forgetDrawingRows();
 
+// Live rows made ahead. A repeater's live row is the row its lines are typed into; making it is as
+// much of opening a window of lines as making its drawing row, but a used live row holds what was
+// typed and set in it, so it is never handed on. Instead, a little after a repeater's live row
+// has gone (the window closed, the screen repainted), a new row of the same key is made as a
+// hidden spare: made from its ProgID under a parent of the key's font and palette from the row
+// library's values of the key, never shown and never given a record, it is the row the next
+// repeater of that key would make, and that repeater takes it. One spare is kept for each
+// ProgID; forgetDrawingRows drops the spares too. The key's properties are left empty: a live row
+// is made before its bindings are added.
+std::unique_ptr<RowControl> takeSpareRow(const DrawingRowKey& key, QWidget* parent);
+// Makes the spare of the key a little later (kSpareRowDelayMs), unless one is kept for it then
+// or the row library's values were written since the key was taken.
+void makeSpareRowSoon(const DrawingRowKey& key);
+// After the gone row's window has closed and the screen under it been repainted, before a person
+// opens the next window.
+constexpr int kSpareRowDelayMs = 50;
+
 }  // namespace repeater

@@ -5,7 +5,9 @@
 #include "runtime/repeater/RowRegistry.h"
 
 // The drawing row a repeater leaves behind: taken by the next repeater that would have made the same
-// row, made anew for any other, and drawing that repeater's records as a new row would.
+// row, made anew for any other, and drawing that repeater's records as a new row would. The live row
+// made ahead once a repeater has gone: taken as the next such repeater's live row, and showing and
+// drawing its record as a new row would.
 
 namespace {
 
@@ -28,10 +30,17 @@ protected:
         repeater::forgetDrawingRows();
     }
 
+    // The repeater goes, and the program waits as long as a spare row takes to be made.
+    void closeAndWait() {
+        delete repeater;
+        repeater = nullptr;
+        QTest::qWait(repeater::kSpareRowDelayMs + 50);
+    }
+
     // A new repeater in place of the fixture's, prepared, then loading the counted row on the records.
     void loadAnew(std::shared_ptr<ado::Recordset> records, std::vector<Binding> bindings = defaultBindings(),
                   const std::function<void(repeater::DataRepeater&)>& prepare = {}) {
-        const QRect place = repeater->geometry();
+        if (repeater) place = repeater->geometry();
         delete repeater;
         repeater = new repeater::DataRepeater(form.get());
         repeater->setGeometry(place);
@@ -66,7 +75,14 @@ protected:
         return repeater->viewport()->grab(rest).toImage();
     }
 
+    // The live row as it shows on the screen.
+    QImage liveRowShown() const {
+        repeater->viewport()->repaint();
+        return repeater->viewport()->grab(repeater->recordRect(0)).toImage();
+    }
+
     int made = 0;
+    QRect place;
 };
 
 TEST_F(DrawingRowsTest, TheNextRepeaterOfTheSameRowTakesTheDrawingRowLeftBehind) {
@@ -130,6 +146,70 @@ TEST_F(DrawingRowsTest, ATakenRowDrawsTheRecordsAsANewRowWould) {
     EXPECT_EQ(taken, drawnRecords());
     EXPECT_NE(taken, first);
     savePng(u"drawing-row-taken"_s);
+}
+
+TEST_F(DrawingRowsTest, TheNextRepeaterOfTheSameRowTakesALiveRowMadeAfterTheLastOneWent) {
+    loadAnew(makeRecords(6));
+    closeAndWait();
+    EXPECT_EQ(made, 3);  // the first live row and drawing row, then the spare
+    loadAnew(makeRecords(6));
+    EXPECT_EQ(made, 3);  // both taken
+    ASSERT_NE(repeater->repeatedControl(), nullptr);
+    EXPECT_EQ(repeater->repeatedControl()->parentWidget(), repeater->viewport());
+    EXPECT_TRUE(repeater->repeatedControl()->isVisible());
+    EXPECT_EQ(live().memo()->text(), u"摘要 0"_s);
+    closeAndWait();
+    EXPECT_EQ(made, 4);  // one spare again, for the next
+}
+
+TEST_F(DrawingRowsTest, NoSpareIsTakenByARepeaterThatWouldMakeAnotherRowNorKeptOverNewValues) {
+    struct OtherCase {
+        const char* name;
+        std::function<void(repeater::DataRepeater&)> prepare;  // the next repeater, before its row
+        std::function<void()> afterClose;                      // before the spare is made
+        std::function<void()> afterSpare;                      // once it is made
+        int spares;                                            // made meanwhile
+    };
+    const auto forget = [] { repeater::forgetDrawingRows(); };
+    const std::vector<OtherCase> cases = {
+        {"another font", largerFont, {}, {}, 1},
+        {"another palette", yellowBase, {}, {}, 1},
+        {"the row library's values written before the spare is made", {}, forget, {}, 0},
+        {"the row library's values written after it was made", {}, {}, forget, 1},
+    };
+    for (const OtherCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        repeater::forgetDrawingRows();
+        loadAnew(makeRecords(6));
+        const int before = made;
+        delete repeater;
+        repeater = nullptr;
+        if (c.afterClose) c.afterClose();
+        QTest::qWait(repeater::kSpareRowDelayMs + 50);
+        EXPECT_EQ(made - before, c.spares);
+        if (c.afterSpare) c.afterSpare();
+        const int spareMade = made;
+        loadAnew(makeRecords(6), defaultBindings(), c.prepare);
+        EXPECT_EQ(made - spareMade, 2);  // a live row and a drawing row of its own
+    }
+}
+
+TEST_F(DrawingRowsTest, ATakenLiveRowShowsAndDrawsTheRecordsAsANewRowWould) {
+    loadAnew(recordsWithMemos(u"前の窓 %1"_s));
+    type(live().memo(), u"打った文字"_s);
+    closeAndWait();
+    const int spares = made;
+    loadAnew(recordsWithMemos(u"次の窓 %1"_s));
+    ASSERT_EQ(made, spares);
+    const QImage takenRow = liveRowShown();
+    const QImage takenRest = drawnRecords();
+    EXPECT_EQ(live().memo()->text(), u"次の窓 0"_s);
+    repeater::forgetDrawingRows();
+    loadAnew(recordsWithMemos(u"次の窓 %1"_s));
+    ASSERT_EQ(made, spares + 2);
+    EXPECT_EQ(takenRow, liveRowShown());
+    EXPECT_EQ(takenRest, drawnRecords());
+    savePng(u"live-row-taken"_s);
 }
 
 }  // namespace
