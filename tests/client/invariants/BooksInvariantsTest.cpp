@@ -1646,6 +1646,113 @@ TEST_P(BooksInvariants, TransitionTextOutputIsTheScreensFigures) {
     closeScreens();
 }
 
+// The sub-account summary (副科目集計表) of one main account over a range of dates, company-wide or
+// per department (the range of every department's order), tax included or excluded, into
+// T_副科目集計表.
+QString runSubAccountSummary(QDate from, QDate to, int order, int16_t net, int departments) {
+    g副科目集計表テーブル名.clear(), g副科目集計表仕訳データテーブル名.clear();
+    検索条件DataType r = TrialBalanceTest::record(5, from, to, net);
+    r.主科目From = order, r.主科目To = order;
+    if (departments > 0) r.部門From = 1, r.部門To = BooksGen::departmentOrder(departments);
+    udt副科目集計条件 = r;
+    CB伝票検索 engine;
+    engine.条件データ(4);
+    return engine.sfデータ作成();
+}
+
+// The figures of a summary row worked out from the opening balances and the sides in the meaning of
+// the account: the balance before the period, the period's debits and credits, their difference and
+// the balance at its end.
+struct SummaryFigures {
+    int64_t before = 0, debit = 0, credit = 0;
+    int sign = 1;  // +1 where a debit raises the balance
+    Cell cell() const {
+        const int64_t moved = sign * (debit - credit);
+        return {double(before), double(debit), double(credit), double(moved), double(before + moved)};
+    }
+};
+
+// Every sub-account row of the summary holds the sub-account's opening balance and lines (前月残高 the
+// balance before the period, 借方 and 貸方 the period's sums, 当月残高 their difference in the meaning
+// of the account, 残高 the balance at its end), and the main account's total row holds the main
+// account's own figures, worked out from its lines whatever sub-account they name: the sub-accounts
+// add up to their main account, tax included and excluded, company-wide and per department, over the
+// year and over a quarter that brings earlier lines in.
+TEST_P(BooksInvariants, SubAccountSummariesAddUpToTheirMainAccounts) {
+    const std::map<int, int> orders = accountOrders(path);
+    const QDate end = kStart.addYears(1).addDays(-1);
+    const QDate quarter = kStart.addMonths(3), quarterEnd = quarter.addMonths(3).addDays(-1);
+    std::map<int, std::map<int, int>> codeOf;  // コード by 主科目ID and 副科目ID
+    std::map<int, QString> kinds;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 副科目ID, コード FROM T_副科目"_qs);
+        while (q.next()) codeOf[vb::CLng(q.value(0))][vb::CLng(q.value(1))] = vb::CLng(q.value(2));
+        jet::Query k = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (k.next()) kinds[vb::CLng(k.value(0))] = vb::CStr(k.value(1));
+    }
+    const auto code = [](int order, int sub) {
+        return QStringLiteral("%1%2").arg(order, 4, 10, QChar(u'0')).arg(sub, 4, 10, QChar(u'0'));
+    };
+    int compared = 0;
+    for (const int account : BooksGen::accountsWithSubs()) {
+        const int order = orders.at(account), sign = BooksGen::debitSign(kinds.at(account));
+        for (const auto& [from, to] : {std::pair{kStart, end}, std::pair{quarter, quarterEnd}})
+            for (const int16_t net : {0, 1}) {
+                SCOPED_TRACE(order);
+                SCOPED_TRACE(from.toString(u"yyyy/MM/dd").toStdString());
+                SCOPED_TRACE(net);
+                // By (部門の順番 or 0, 主副コード): the sub-accounts' rows and the main account's total.
+                std::map<std::pair<int, QString>, SummaryFigures> expected;
+                const auto figures = [&](int department, const QString& key) -> SummaryFigures& {
+                    SummaryFigures& f = expected[{department, key}];
+                    f.sign = sign;
+                    return f;
+                };
+                for (int d = 1; d <= options.departments; ++d) {
+                    const int at = BooksGen::departmentOrder(d);
+                    figures(at, code(order, 9999)).before += BooksGen::openingBalance(account, d);
+                    for (const auto& [id, c] : codeOf[account])
+                        figures(at, code(order, c)).before += BooksGen::subOpeningBalance(id, d);
+                }
+                if (options.departments == 0) {
+                    figures(0, code(order, 9999)).before += BooksGen::openingBalance(account, 0);
+                    for (const auto& [id, c] : codeOf[account])
+                        figures(0, code(order, c)).before += BooksGen::subOpeningBalance(id, 0);
+                }
+                for (const BooksSide& s : sides) {
+                    if (s.account != account || s.date > to) continue;
+                    const int at = options.departments == 0 ? 0 : BooksGen::departmentOrder(s.department);
+                    const int64_t amount = net == 1 ? s.net : s.gross;
+                    for (const QString& key : {code(order, 9999), code(order, s.subCode)}) {
+                        SummaryFigures& f = figures(at, key);
+                        if (s.date < from)
+                            f.before += sign * (s.debit ? amount : -amount);
+                        else
+                            (s.debit ? f.debit : f.credit) += amount;
+                    }
+                }
+                ASSERT_EQ(runSubAccountSummary(from, to, order, net, options.departments), QString());
+                std::map<std::pair<int, QString>, Cell> found;
+                for (const auto& [key, c] : cells(u"T_副科目集計表"_qs)) {
+                    const auto& [department, rowOrder, subCode] = key;
+                    found[{department, subCode}] = c;
+                }
+                // A sub-account of no figures in a department may be left out.
+                for (const auto& [key, f] : expected) {
+                    SCOPED_TRACE(key.first);
+                    SCOPED_TRACE(key.second.toStdString());
+                    const auto it = found.find(key);
+                    EXPECT_EQ(it == found.end() ? Cell{} : it->second, f.cell());
+                    ++compared;
+                }
+                for (const auto& [key, c] : found)
+                    EXPECT_TRUE(expected.contains(key)) << key.first << " " << qPrintable(key.second);
+            }
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // The deposit transition's conditions without its screen: the period and a main account as a whole.
 class DepositConditions : public I預金推移Host {
 public:
