@@ -26,6 +26,7 @@
 #include "client/engine/帳面ページ.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
+#include "client/reports/frm副科目集計表.h"
 #include "client/reports/frm試算表.h"
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
@@ -1751,6 +1752,65 @@ TEST_P(BooksInvariants, SubAccountSummariesAddUpToTheirMainAccounts) {
             }
     }
     EXPECT_GT(compared, 0);
+}
+
+// The sub-account summary's screen against its text output (データ), company-wide over the year, tax
+// included, for each account with sub-accounts: each grid row (No, main account, code, sub-account
+// and the five amounts as the grid formats them) is a line of the file, in order; on the screen the
+// sub-accounts' rows add up to the main account's total row, and that row is the main account's
+// movement worked out from its lines.
+TEST_P(BooksInvariants, SubAccountSummaryTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    for (const int account : BooksGen::accountsWithSubs()) {
+        const int order = orders.at(account);
+        SCOPED_TRACE(order);
+        ASSERT_EQ(runSubAccountSummary(kStart, kStart.addYears(1).addDays(-1), order, 0, 0), QString());
+        auto* summary = new frm副科目集計表;
+        summary->setDestroyOnUnload(true);
+        summary->set税(u"税込"_qs);
+        summary->showForm();
+        QApplication::processEvents();
+        forms::FlexGrid* g = summary->grid();
+        std::vector<QStringList> shown;
+        std::array<int64_t, 5> subs{}, total{};
+        int subRows = 0;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= 3; ++c) cells << g->textMatrix(r, c);
+            std::array<int64_t, 5> amounts{};
+            for (int c = 4; c <= 8; ++c) {
+                amounts[size_t(c - 4)] = number(g->textMatrix(r, c));
+                cells << QString::number(amounts[size_t(c - 4)]);
+            }
+            shown.push_back(cells);
+            std::array<int64_t, 5>& into = cells[0].isEmpty() ? total : subs;
+            if (!cells[0].isEmpty()) ++subRows;
+            for (size_t i = 0; i < 5; ++i) into[i] += amounts[i];
+        }
+        EXPECT_GE(subRows, 2);
+        EXPECT_EQ(subs, total) << "the sub-accounts add up to the main account";
+        const Sums& s = sums.at({0, order});
+        EXPECT_EQ(total[1], s.debit);
+        EXPECT_EQ(total[2], s.credit);
+        QTest::mouseClick(summary->button(frm副科目集計表::kデータ), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(summary->viewer(), nullptr);
+        std::vector<QStringList> written = writtenLines(summary->viewer());
+        for (QStringList& fields : written) {
+            while (fields.size() > 9) fields.removeLast();  // the tab of a Null last field
+            for (int c = 4; c < fields.size(); ++c)
+                fields[c] =
+                    QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+        }
+        EXPECT_EQ(written, shown);
+        closeScreens();
+        openScreens();
+    }
+    closeScreens();
 }
 
 // The deposit transition's conditions without its screen: the period and a main account as a whole.
