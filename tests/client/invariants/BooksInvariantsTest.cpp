@@ -24,6 +24,7 @@
 #include "client/engine/transition/C推移表作成.h"
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
+#include "client/journal/frm仕訳帳.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
 #include "client/reports/frm副科目集計表.h"
@@ -1810,6 +1811,101 @@ TEST_P(BooksInvariants, SubAccountSummaryTextOutputIsTheScreensFigures) {
         closeScreens();
         openScreens();
     }
+    closeScreens();
+}
+
+// The journal (仕訳帳) of a search of the whole year, both sides, and its text output (データ): each
+// line of the file is a live line of a live slip as the generator wrote it, in slip and line order —
+// the slip, the date, and of each side the department, the main account and the sub-account (codes
+// and names), the amount, the tax inside it, the tax handling, the tax category's code and the
+// business kind; a side left empty has no account and no amount — and the columns' totals are the
+// sides' sums.
+TEST_P(BooksInvariants, JournalTextOutputIsTheSlipsLines) {
+    forms::ScriptedServices services;
+    openScreens();
+    std::map<int, QString> mainNames, subNames;  // by 主科目ID, 副科目ID
+    std::map<int, int> categoryCodes;            // コード by 税区分ID
+    const std::map<int, int> orders = accountOrders(path);
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query m = db.query(u"SELECT 主科目ID, 主科目名 FROM T_主科目"_qs);
+        while (m.next()) mainNames[vb::CLng(m.value(0))] = vb::CStr(m.value(1));
+        jet::Query n = db.query(u"SELECT 副科目ID, 副科目名 FROM T_副科目"_qs);
+        while (n.next()) subNames[vb::CLng(n.value(0))] = vb::CStr(n.value(1));
+        jet::Query c = db.query(u"SELECT ID, コード FROM T_税区分"_qs);
+        while (c.next()) categoryCodes[vb::CLng(c.value(0))] = vb::CLng(c.value(1));
+    }
+    // The lines by (slip, place in the slip): the debit side's fields and the credit side's.
+    std::map<std::pair<int, int>, std::array<QStringList, 2>> lines;
+    std::map<std::pair<int, int>, QDate> dates;
+    const auto amount = [](int64_t a) { return a == 0 ? QString() : QString::number(a); };
+    int64_t debit = 0, credit = 0, debitTax = 0, creditTax = 0;
+    for (const BooksSide& s : sides) {
+        const QString department =
+            options.departments == 0 ? QString() : QString::number(BooksGen::departmentOrder(s.department));
+        lines[{s.slip, s.line}][s.debit ? 0 : 1] = {department,
+                                                    QString::number(orders.at(s.account)),
+                                                    mainNames.at(s.account),
+                                                    s.sub == 0 ? QString() : QString::number(s.subCode),
+                                                    s.sub == 0 ? QString() : subNames.at(s.sub),
+                                                    QString::number(s.gross),
+                                                    amount(s.tax),
+                                                    u"3"_qs,
+                                                    QString::number(categoryCodes.at(s.category)),
+                                                    QString::number(s.kind)};
+        dates[{s.slip, s.line}] = s.date;
+        (s.debit ? debit : credit) += s.gross;
+        (s.debit ? debitTax : creditTax) += s.tax;
+    }
+    udt伝票検索条件 = {};
+    udt伝票検索条件.出力種別 = 1;
+    udt伝票検索条件.日付From = vb::Variant::date(kStart);
+    udt伝票検索条件.日付To = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    udt伝票検索条件.貸借選択 = 1;
+    {
+        CB伝票検索 engine;
+        engine.条件データ(1);
+        ASSERT_EQ(engine.sfデータ作成(), QString());
+    }
+    g仕訳帳呼出元 = 1;
+    auto* journal = new frm仕訳帳;
+    journal->setDestroyOnUnload(true);
+    journal->set仕訳帳条件データ(1);
+    journal->showForm();
+    QApplication::processEvents();
+    QTest::mouseClick(journal->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(journal->viewer(), nullptr);
+    const std::vector<QStringList> written = writtenLines(journal->viewer());
+    ASSERT_EQ(written.size(), lines.size());
+    const auto number = [](const QString& text) {
+        return text.isEmpty() ? 0 : int64_t(std::llround(text.toDouble()));
+    };
+    std::array<int64_t, 4> totals{};
+    auto expected = lines.begin();
+    for (const QStringList& fields : written) {
+        const auto& [key, sideFields] = *expected++;
+        SCOPED_TRACE(fields.join(u'|').toStdString());
+        ASSERT_GE(fields.size(), 25);
+        EXPECT_EQ(fields[0], QString::number(key.first)) << "the slip";
+        EXPECT_EQ(fields[1], QString::number(key.second + 1)) << "the line";
+        EXPECT_EQ(fields[2], dates.at(key).toString(u"yyyy/MM/dd")) << "the date";
+        for (int side = 0; side < 2; ++side) {
+            const int at = side == 0 ? 3 : 14;
+            QStringList shown = fields.mid(at, 11);
+            shown.removeAt(1);  // the department's name
+            if (options.departments == 0) shown[0] = QString();
+            if (sideFields[size_t(side)].isEmpty()) {
+                EXPECT_EQ(shown[1], QString()) << "an empty side has no account";
+                EXPECT_EQ(number(shown[5]), 0) << "an empty side has no amount";
+            } else {
+                EXPECT_EQ(shown, sideFields[size_t(side)]) << (side == 0 ? "debit" : "credit");
+            }
+        }
+        totals[0] += number(fields[9]), totals[1] += number(fields[10]);
+        totals[2] += number(fields[20]), totals[3] += number(fields[21]);
+    }
+    EXPECT_EQ(totals, (std::array<int64_t, 4>{debit, debitTax, credit, creditTax})) << "the columns' totals";
     closeScreens();
 }
 
