@@ -30,6 +30,7 @@
 #include "client/reports/frm副科目集計表.h"
 #include "client/reports/frm試算表.h"
 #include "client/reports/frm試算表問い合わせ.h"
+#include "client/reports/frm預金残高推移表.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/reports/transition/frm推移表.h"
 #include "client/tax/消費税付表.h"
@@ -47,6 +48,7 @@
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
 #include "tests/runtime/report/PdfText.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/ScriptedServices.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -1776,6 +1778,7 @@ TEST_P(BooksInvariants, SubAccountSummaryTextOutputIsTheScreensFigures) {
         summary->showForm();
         QApplication::processEvents();
         forms::FlexGrid* g = summary->grid();
+        screenshot::save(*summary, u"副科目集計表_%1_%2"_qs.arg(GetParam().name).arg(order));
         std::vector<QStringList> shown;
         std::array<int64_t, 5> subs{}, total{};
         int subRows = 0;
@@ -1909,24 +1912,120 @@ TEST_P(BooksInvariants, JournalTextOutputIsTheSlipsLines) {
     closeScreens();
 }
 
-// The deposit transition's conditions without its screen: the period and a main account as a whole.
+// The deposit transition's conditions without its screen: the period and a main account as a whole
+// or the sub-accounts picked of it.
 class DepositConditions : public I預金推移Host {
 public:
-    DepositConditions(QDate from, QDate to, int order) : from_(from), to_(to), order_(order) {}
+    DepositConditions(QDate from, QDate to, int order, std::vector<選択副科目> picked = {})
+        : from_(from), to_(to), order_(order), picked_(std::move(picked)) {}
     QString 日付から() const override { return from_.toString(u"yyyy/MM/dd"); }
     QString 日付まで() const override { return to_.toString(u"yyyy/MM/dd"); }
     QString 主科目() const override { return QString::number(order_); }
-    QString 副科目() const override { return QString(); }
+    QString 副科目() const override {
+        return picked_.empty() ? QString() : QString::number(picked_.front().code);
+    }
     QString 副科目表示リスト() const override { return QString(); }
-    QString 主科目名() const override { return QString(); }
-    std::vector<選択副科目> df選択副科目取得() override { return {}; }
+    QString 主科目名() const override { return QString::number(order_); }
+    std::vector<選択副科目> df選択副科目取得() override { return picked_; }
     void setProgressMaximum(int32_t) override {}
     void setProgressValue(int32_t) override {}
 
 private:
     QDate from_, to_;
     int order_;
+    std::vector<選択副科目> picked_;
 };
+
+// The deposit balance transition (預金残高推移表) of the year as its screen shows it and as its text
+// output (データ) writes it, for 現金 and 普通預金 as a whole and for the sub-accounts of 普通預金
+// and of 売掛金: each account's column starts (繰越金額) at its opening balance, its movements add
+// up to its lines (money in less money out) and its balance column ends at its closing balance,
+// each shown balance the one before it plus the row's movement; the file is the grid, cell by cell.
+TEST_P(BooksInvariants, DepositBalanceTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, std::vector<std::pair<int, int>>> subsOf;  // (副科目ID, コード) by 主科目ID
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 副科目ID, コード FROM T_副科目 ORDER BY コード"_qs);
+        while (q.next())
+            subsOf[vb::CLng(q.value(0))].emplace_back(vb::CLng(q.value(1)), vb::CLng(q.value(2)));
+    }
+    const QDate end = kStart.addYears(1).addDays(-1);
+    const int first = options.departments > 0 ? 1 : 0;
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    for (const auto& [account, bySub] : {std::pair{1, false}, {4, false}, {4, true}, {8, true}}) {
+        SCOPED_TRACE(account);
+        SCOPED_TRACE(bySub);
+        // Each column's account: (副科目ID or 0, opening balance, movement).
+        std::vector<std::tuple<int, int64_t, int64_t>> columns;
+        std::vector<選択副科目> picked;
+        if (bySub) {
+            for (const auto& [id, code] : subsOf.at(account)) {
+                columns.emplace_back(id, 0, 0);
+                picked.push_back({code, QString::number(code)});
+            }
+        } else {
+            columns.emplace_back(0, 0, 0);
+        }
+        for (auto& [sub, opening, moved] : columns) {
+            for (int d = first; d <= options.departments; ++d)
+                opening +=
+                    sub == 0 ? BooksGen::openingBalance(account, d) : BooksGen::subOpeningBalance(sub, d);
+            for (const BooksSide& s : sides)
+                if (s.account == account && (sub == 0 || s.sub == sub)) moved += s.debit ? s.gross : -s.gross;
+        }
+        DepositConditions host(kStart, end, orders.at(account), picked);
+        CB伝票検索 engine;
+        C預金推移データ run(host, engine);
+        ASSERT_EQ(run.sf預金推移表データ作成(), QString());
+        auto* screen = new frm預金残高推移表;
+        screen->setDestroyOnUnload(true);
+        screen->set残高(run.残高);
+        screen->set科目数(run.科目数);
+        screen->set科目名(run.科目名);
+        screen->set期間(kStart, end);
+        screen->showForm();
+        QApplication::processEvents();
+        forms::FlexGrid* g = screen->grid();
+        screenshot::save(*screen,
+                         u"預金残高推移表_%1_%2"_qs.arg(GetParam().name).arg(account * 10 + int(bySub)));
+        ASSERT_EQ(g->cols(), 6 + 2 * int(columns.size()));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& [sub, opening, moved] = columns[i];
+            const int movement = 2 * int(i) + 6, balance = movement + 1;
+            EXPECT_EQ(number(g->textMatrix(1, balance)), opening) << "繰越金額";
+            int64_t running = opening, sum = 0;
+            for (int r = 2; r < g->rows(); ++r) {
+                if (g->textMatrix(r, movement).isEmpty()) continue;
+                sum += number(g->textMatrix(r, movement));
+                running += number(g->textMatrix(r, movement));
+                EXPECT_EQ(number(g->textMatrix(r, balance)), running) << "row " << r;
+            }
+            EXPECT_EQ(sum, moved) << "the movements";
+            EXPECT_EQ(running, opening + moved) << "the closing balance";
+        }
+        std::vector<QStringList> shown;
+        for (int r = 0; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->cols(); ++c) cells << g->textMatrix(r, c);
+            if (!QString(cells.join(QString())).isEmpty()) shown.push_back(cells);
+        }
+        QTest::mouseClick(screen->dataButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(screen->viewer(), nullptr);
+        std::vector<QStringList> written = writtenLines(screen->viewer());
+        for (QStringList& fields : written)
+            if (fields.size() == g->cols() + 1 && fields.last().isEmpty())
+                fields.removeLast();  // the tab after the last cell
+        EXPECT_EQ(written, shown);
+        closeScreens();
+        openScreens();
+    }
+    closeScreens();
+}
 
 // The deposit transition of 現金 and 普通預金 month by month: each month starts at the balance the
 // opening balances and the earlier lines give, and its movements (money in less money out) end it
