@@ -997,6 +997,10 @@ TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
     for (const int account : {1, 4, 8, 9, 22, 23, 30, 41, 42, 55, 61, 66})
         for (int d = departments ? 1 : 0; d <= options.departments; ++d)
             balances[{d, account}] = BooksGen::openingBalance(account, d);
+    std::map<std::pair<int, int>, int64_t> subBalances;  // (部門ID or 0, 副科目ID)
+    for (int sub = 1; sub <= 7; ++sub)
+        for (int d = departments ? 1 : 0; d <= options.departments; ++d)
+            subBalances[{d, sub}] = BooksGen::subOpeningBalance(sub, d);
     QString file = path;
     for (int year = 1; year <= 3; ++year) {
         SCOPED_TRACE(year);
@@ -1009,10 +1013,13 @@ TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
         }
         for (const BooksSide& s : sides) {
             const int64_t amount = s.debit ? s.gross : -s.gross;  // debit minus credit
-            if (orders.at(s.account) < 500)
+            if (orders.at(s.account) < 500) {
                 balances[{s.department, s.account}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
-            else
+                if (s.sub != 0)
+                    subBalances[{s.department, s.sub}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
+            } else {
                 balances[{s.department, k前期繰越利益}] -= amount;
+            }
         }
         open(file);
         yearend::NextYearResult result;
@@ -1034,6 +1041,16 @@ TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
         std::erase_if(balances, [](const auto& b) { return b.second == 0; });
         EXPECT_EQ(carried, balances);
         EXPECT_EQ(net, 0) << "the opening balance sheet balances";
+        // The sub-accounts' opening balances: per department, or of the company without departments
+        // (as the main accounts', the company's columns stay 0 where departments hold them).
+        std::erase_if(subBalances, [](const auto& b) { return b.second == 0; });
+        std::map<std::pair<int, int>, int64_t> subsCarried;
+        jet::Query sub = next.query(departments ? u"SELECT 部門ID, 副科目ID, 期首残高 FROM T_副科目残高"_qs
+                                                : u"SELECT 0, 副科目ID, 期首残高 FROM T_副科目"_qs);
+        while (sub.next())
+            if (const auto amount = int64_t(vb::CDbl(sub.value(2))); amount != 0)
+                subsCarried[{vb::CLng(sub.value(0)), vb::CLng(sub.value(1))}] = amount;
+        EXPECT_EQ(subsCarried, subBalances) << "the sub-accounts";
         if (year == 3) break;
         BooksGen gen(file, options);
         gen.writeYear(kLines);
