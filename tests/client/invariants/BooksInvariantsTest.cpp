@@ -366,6 +366,39 @@ TEST_P(BooksInvariants, CounterTotalsAreTheAccountsOwnTotals) {
     }
 }
 
+// For sets of accounts chosen together — both sides of the same lines (現金 and 売上高), the accounts
+// with sub-accounts, every account on a line — the counter-account rows add up to the chosen
+// accounts' own movements summed, tax included and excluded: a line between two chosen accounts
+// counts once for each.
+TEST_P(BooksInvariants, CounterTotalsOfAccountSetsAreTheirOwnTotals) {
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    const std::map<int, int> orders = accountOrders(path);
+    screen.from = kStart;
+    screen.to = kStart.addYears(1).addDays(-1);
+    std::vector<int32_t> every;
+    for (const auto& [key, s] : sums) every.push_back(key.second);
+    std::vector<int32_t> withSubs;
+    for (const int account : BooksGen::accountsWithSubs()) withSubs.push_back(orders.at(account));
+    for (const std::vector<int32_t>& chosen :
+         {std::vector<int32_t>{orders.at(1), orders.at(67)}, withSubs, every}) {
+        SCOPED_TRACE(chosen.size());
+        screen.主科目_ = chosen;
+        ASSERT_EQ(run(), QString());
+        Amounts total, expected;
+        for (const auto& [row, a] : table())
+            total = {total.借方税込 + a.借方税込, total.借方税抜 + a.借方税抜, total.貸方税込 + a.貸方税込,
+                     total.貸方税抜 + a.貸方税抜};
+        for (const int32_t order : chosen) {
+            const auto it = sums.find({0, order});
+            if (it == sums.end()) continue;
+            const Sums& s = it->second;
+            expected = {expected.借方税込 + double(s.debit), expected.借方税抜 + double(s.debitNet),
+                        expected.貸方税込 + double(s.credit), expected.貸方税抜 + double(s.creditNet)};
+        }
+        EXPECT_EQ(total, expected);
+    }
+}
+
 // The general aggregation: per tax category, the amounts without tax and the taxes of each side are
 // the sums of the lines of that category; every taxed category at the rate of its dates.
 TEST_P(BooksInvariants, ConsumptionTaxSumsAreTheLinesByCategory) {
