@@ -38,6 +38,7 @@
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
+#include "client/yearend/M残高を繰越す.h"
 #include "common/ProgramFolder.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "rows/Belmoro.h"
@@ -283,6 +284,18 @@ public:
     }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
+    // The company file (named 生成) registered in the local database as the program's first company, the
+    // template the year-end makes the next file from in the program folder (the test's folder).
+    void registerForYearEnd() {
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Company,
+                                        QDir(folder.path()).filePath(orvanta::schema::kTemplateFile));
+        gLocalConnection->database().executeNative(
+            QStringLiteral("INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, DataBaseType, M_MDB_Dir_Kaimo, "
+                           "会社名, 決算期) VALUES (1, 'A', '%1', '生成', 1)")
+                .arg(path));
+        gDataBase.DataBaseNo = 1;
+        jet::Database::open(path).execute(u"UPDATE T_会社情報 SET 会社名 = '生成'"_qs);
+    }
     std::vector<int> departmentOrders() const {
         std::vector<int> orders;
         for (int d = 1; d <= options.departments; ++d) orders.push_back(BooksGen::departmentOrder(d));
@@ -1011,83 +1024,122 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     }
 }
 
+// The balances the next year opens with, worked out from the opening balances and each year's
+// sides in the meaning of each account's 貸借区分, the year's profit added to 前期繰越利益: by (部門ID
+// or 0, 主科目ID) and by (部門ID or 0, 副科目ID).
+struct CarriedBalances {
+    static constexpr int k前期繰越利益 = 61;
+    std::map<std::pair<int, int>, int64_t> mains, subs;
+
+    explicit CarriedBalances(int departments) {
+        for (int d = departments > 0 ? 1 : 0; d <= departments; ++d) {
+            for (const int account : {1, 4, 8, 9, 22, 23, 30, 41, 42, 55, 61, 66})
+                mains[{d, account}] = BooksGen::openingBalance(account, d);
+            for (int sub = 1; sub <= 7; ++sub) subs[{d, sub}] = BooksGen::subOpeningBalance(sub, d);
+        }
+    }
+    // The year of the sides, posted in the file; without tax (net) each side's tax goes to 仮払消費税
+    // on the debit and to 仮受消費税 on the credit.
+    void add(const std::vector<BooksSide>& sides, const QString& file, bool net = false) {
+        constexpr int k仮払消費税 = 21, k仮受消費税 = 50;
+        std::map<int, QString> kinds;
+        std::map<int, int> orders;
+        jet::Database db = jet::Database::open(file);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分, 主科目の順番 FROM T_主科目"_qs);
+        while (q.next()) {
+            kinds[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
+            orders[vb::CLng(q.value(0))] = vb::CLng(q.value(2));
+        }
+        for (const BooksSide& s : sides) {
+            const int64_t moved = net ? s.net : s.gross;
+            const int64_t amount = s.debit ? moved : -moved;  // debit minus credit
+            if (net && s.tax != 0) mains[{s.department, s.debit ? k仮払消費税 : k仮受消費税}] += s.tax;
+            if (orders.at(s.account) < 500) {
+                mains[{s.department, s.account}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
+                if (s.sub != 0)
+                    subs[{s.department, s.sub}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
+            } else {
+                mains[{s.department, k前期繰越利益}] -= amount;
+            }
+        }
+    }
+    // The opening balances stored in the next year's file are these, and the opening balance sheet
+    // balances. The sub-accounts' are read per department, or of the company without departments (as
+    // the main accounts', the company's columns stay 0 where departments hold them).
+    void expectOpening(const QString& file, bool departments) {
+        const auto read = [](jet::Query q, int64_t* net) {
+            std::map<std::pair<int, int>, int64_t> found;
+            while (q.next()) {
+                const auto amount = int64_t(vb::CDbl(q.value(2)));
+                if (net) *net += BooksGen::debitSign(vb::CStr(q.value(3))) * amount;
+                if (amount != 0) found[{vb::CLng(q.value(0)), vb::CLng(q.value(1))}] = amount;
+            }
+            return found;
+        };
+        jet::Database next = jet::Database::open(file);
+        int64_t net = 0;
+        const auto carried = read(
+            next.query(departments ? u"SELECT b.部門ID, b.主科目ID, b.期首残高, m.貸借区分 FROM "
+                                     u"T_主科目残高 b INNER JOIN T_主科目 m ON m.主科目ID = b.主科目ID"_qs
+                                   : u"SELECT 0, 主科目ID, 期首残高, 貸借区分 FROM T_主科目"_qs),
+            &net);
+        std::erase_if(mains, [](const auto& b) { return b.second == 0; });
+        EXPECT_EQ(carried, mains);
+        EXPECT_EQ(net, 0) << "the opening balance sheet balances";
+        std::erase_if(subs, [](const auto& b) { return b.second == 0; });
+        EXPECT_EQ(read(next.query(departments ? u"SELECT 部門ID, 副科目ID, 期首残高 FROM T_副科目残高"_qs
+                                              : u"SELECT 0, 副科目ID, 期首残高 FROM T_副科目"_qs),
+                       nullptr),
+                  subs)
+            << "the sub-accounts";
+    }
+};
+
 // Three year-ends in a row, each after a year of slips: every next year's opening balance is the
-// closing balance of its account (and department) worked out from the lines, in the meaning of the
-// account's 貸借区分, the year's profit added to 前期繰越利益; each opening balance sheet balances.
+// closing balance of its account and sub-account (and department) worked out from the lines, in the
+// meaning of the account's 貸借区分, the year's profit added to 前期繰越利益; each opening balance
+// sheet balances.
 TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
-    constexpr int k前期繰越利益 = 61;
-    const bool departments = options.departments > 0;
-    const QString program = folder.path();
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Company,
-                                    QDir(program).filePath(orvanta::schema::kTemplateFile));
-    gLocalConnection->database().executeNative(
-        QStringLiteral(
-            "INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, DataBaseType, M_MDB_Dir_Kaimo, 会社名, "
-            "決算期) VALUES (1, 'A', '%1', '生成', 1)")
-            .arg(path));
-    gDataBase.DataBaseNo = 1;
-    std::map<std::pair<int, int>, int64_t> balances;  // (部門ID or 0, 主科目ID) in each account's meaning
-    for (const int account : {1, 4, 8, 9, 22, 23, 30, 41, 42, 55, 61, 66})
-        for (int d = departments ? 1 : 0; d <= options.departments; ++d)
-            balances[{d, account}] = BooksGen::openingBalance(account, d);
-    std::map<std::pair<int, int>, int64_t> subBalances;  // (部門ID or 0, 副科目ID)
-    for (int sub = 1; sub <= 7; ++sub)
-        for (int d = departments ? 1 : 0; d <= options.departments; ++d)
-            subBalances[{d, sub}] = BooksGen::subOpeningBalance(sub, d);
+    registerForYearEnd();
+    CarriedBalances balances(options.departments);
     QString file = path;
     for (int year = 1; year <= 3; ++year) {
         SCOPED_TRACE(year);
-        std::map<int, QString> kinds;
-        std::map<int, int> orders = accountOrders(file);
-        {
-            jet::Database db = jet::Database::open(file);
-            jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
-            while (q.next()) kinds[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
-        }
-        for (const BooksSide& s : sides) {
-            const int64_t amount = s.debit ? s.gross : -s.gross;  // debit minus credit
-            if (orders.at(s.account) < 500) {
-                balances[{s.department, s.account}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
-                if (s.sub != 0)
-                    subBalances[{s.department, s.sub}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
-            } else {
-                balances[{s.department, k前期繰越利益}] -= amount;
-            }
-        }
+        balances.add(sides, file);
         open(file);
         yearend::NextYearResult result;
-        const QString made = yearend::sf年度繰越処理({program, QString::number(year + 1)}, 2, result);
+        const QString made = yearend::sf年度繰越処理({folder.path(), QString::number(year + 1)}, 2, result);
         ASSERT_EQ(made, QString()) << qPrintable(made);
         file = result.path;
-        jet::Database next = jet::Database::open(file);
-        jet::Query q =
-            next.query(departments ? u"SELECT b.部門ID, b.主科目ID, b.期首残高, m.貸借区分 FROM "
-                                     u"T_主科目残高 b INNER JOIN T_主科目 m ON m.主科目ID = b.主科目ID"_qs
-                                   : u"SELECT 0, 主科目ID, 期首残高, 貸借区分 FROM T_主科目"_qs);
-        int64_t net = 0;
-        std::map<std::pair<int, int>, int64_t> carried;
-        while (q.next()) {
-            const auto amount = int64_t(vb::CDbl(q.value(2)));
-            net += BooksGen::debitSign(vb::CStr(q.value(3))) * amount;
-            if (amount != 0) carried[{vb::CLng(q.value(0)), vb::CLng(q.value(1))}] = amount;
-        }
-        std::erase_if(balances, [](const auto& b) { return b.second == 0; });
-        EXPECT_EQ(carried, balances);
-        EXPECT_EQ(net, 0) << "the opening balance sheet balances";
-        // The sub-accounts' opening balances: per department, or of the company without departments
-        // (as the main accounts', the company's columns stay 0 where departments hold them).
-        std::erase_if(subBalances, [](const auto& b) { return b.second == 0; });
-        std::map<std::pair<int, int>, int64_t> subsCarried;
-        jet::Query sub = next.query(departments ? u"SELECT 部門ID, 副科目ID, 期首残高 FROM T_副科目残高"_qs
-                                                : u"SELECT 0, 副科目ID, 期首残高 FROM T_副科目"_qs);
-        while (sub.next())
-            if (const auto amount = int64_t(vb::CDbl(sub.value(2))); amount != 0)
-                subsCarried[{vb::CLng(sub.value(0)), vb::CLng(sub.value(1))}] = amount;
-        EXPECT_EQ(subsCarried, subBalances) << "the sub-accounts";
+        balances.expectOpening(file, options.departments > 0);
         if (year == 3) break;
         BooksGen gen(file, options);
         gen.writeYear(kLines);
         sides = gen.sides();
+    }
+}
+
+// The closed year changed after its year-end without tax (slips deleted in it) and carried again
+// (残高を繰越す, which takes the balances without tax), twice, the second time zeroing the next year's
+// balances first: the next year opens at the closing balances of what is left, contra accounts,
+// sub-accounts and the tax accounts included.
+TEST_P(BooksInvariants, RecarriedBalancesFollowTheClosedYearsChanges) {
+    registerForYearEnd();
+    open(path);
+    yearend::NextYearResult result;
+    ASSERT_EQ(yearend::sf年度繰越処理({folder.path(), u"2"_qs}, 1, result), QString());
+    {
+        jet::Database db = jet::Database::open(path);
+        db.execute(u"UPDATE T_仕訳伝票 SET 削除 = 1 WHERE ID Mod 9 = 4"_qs);
+    }
+    std::erase_if(sides, [](const BooksSide& s) { return s.slip % 9 == 4; });
+    CarriedBalances balances(options.departments);
+    balances.add(sides, path, true);
+    for (const bool resetAll : {false, true}) {
+        SCOPED_TRACE(resetAll);
+        open(path);
+        ASSERT_EQ(yearend::sf残高を繰越す(result.path, resetAll), QString());
+        balances.expectOpening(result.path, options.departments > 0);
     }
 }
 
