@@ -683,20 +683,21 @@ TEST_P(BooksInvariants, MixedRateSchedulesAreTheLinesByCategory) {
 // tax accounts of the template (仮払消費税, 仮受消費税).
 class TaxScreen : public I消費税画面 {
 public:
-    TaxScreen(QDate start, int method, jet::Database& company)
-        : start_(start), method_(method), company_(company) {}
+    // `included` 2: the tax on sales from the tax-included totals (売上の消費税積上計算 しない).
+    TaxScreen(QDate start, int method, jet::Database& company, int included = 1)
+        : start_(start), method_(method), included_(included), company_(company) {}
     QString 条件(消費税条件& out) override {
         out = {start_, start_.addYears(1).addDays(-1), std::nullopt};
         return QString();
     }
-    控除設定 会社設定() override { return {method_, 1}; }
+    控除設定 会社設定() override { return {method_, int16_t(included_)}; }
     税勘定 消費税勘定() override { return {21, 50}; }
     jet::Database& 会社データ() override { return company_; }
     jet::Database& ワーク() override { return gLocalConnection->database(); }
 
 private:
     QDate start_;
-    int method_;
+    int method_, included_;
     jet::Database& company_;
 };
 
@@ -796,6 +797,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     std::map<std::pair<int64_t, int64_t>, ShareSums> byShare;
     int64_t taxable = 0, exempt = 0, nonTaxable = 0, securities = 0;
     std::set<std::pair<int64_t, int64_t>> shares;
+    std::map<RateClass, int64_t> salesIncluded;  // taxable sales, tax included, credit less debit
     for (const auto& [key, c] : sums) {
         const auto& [category, rate] = key;
         const int64_t n = nationalHundredths(rate), gross = 100 * (100 + rate.first);
@@ -805,6 +807,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         if (isSales(category)) {
             h.base += c.creditNet - c.debitNet;
             h.salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
+            salesIncluded[rate] -= debit;
         }
         const int64_t inside = floorOf(debit * n, gross);
         if (isForTaxable(category)) h.forTaxable += inside;
@@ -821,18 +824,29 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     // Sides at a rate without national tax (the generator stores them on untaxed categories only) add to
     // no share's figures.
     std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
+    // From the tax-included totals: each rate's base (tax-included total × 100 / (100 + rate)) cut
+    // down to thousands, its tax that base's national part cut down to the yen, summed by share.
+    std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> included;  // (base, tax) by share
+    for (const auto& [rate, amount] : salesIncluded) {
+        if (nationalHundredths(rate) == 0) continue;
+        const int64_t cut = floorOf(100 * amount, (100 + rate.first) * int64_t(1000)) * 1000;
+        auto& [base, tax] = included[localShare(rate)];
+        base += cut, tax += floorOf(cut * nationalHundredths(rate), 10000);
+    }
     const double ratio = double(taxable + exempt) / double(taxable + exempt + nonTaxable + securities);
     jet::Database company = jet::Database::open(path);
-    for (const int method : {1, 2}) {
+    for (const auto& [method, fromIncluded] : {std::pair{1, false}, {2, false}, {1, true}}) {
         SCOPED_TRACE(method);
-        TaxScreen screen(kStart, method, company);
+        SCOPED_TRACE(fromIncluded ? "from the tax-included totals" : "the posted tax");
+        TaxScreen screen(kStart, method, company, fromIncluded ? 2 : 1);
         消費税計算 run(screen);
         const QString made = run.sf消費税申告書();
         if (refusedForTwoShares(shares, made, true)) return;
         ASSERT_EQ(made, QString());
         ShareSums all;
         int64_t deduction = 0, local = 0;
-        for (const auto& [share, h] : byShare) {
+        for (auto [share, h] : byShare) {
+            if (fromIncluded) std::tie(h.base, h.salesTax) = included[share];
             all.base += floorOf(h.base, 1000) * 1000, all.salesTax += h.salesTax, all.returns += h.returns;
             all.badDebts += h.badDebts, all.recovered += h.recovered;
             deduction += h.deduction(ratio, method);
