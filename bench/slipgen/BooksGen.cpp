@@ -62,6 +62,19 @@ const Opening kOpening[] = {{1, 1000000},  {4, 5000000},  {8, 2000000}, {9, 6000
                             {23, 3000000}, {30, 900000},  {22, 200000}, {41, 1500000},
                             {42, 2500000}, {55, 3000000}, {66, 100000}, {61, 3600000}};
 
+// The sub-accounts (副科目ID from 1, コード from 1 under each main account) and their share of the
+// main account's opening balance in tenths; a line of a main account takes one of its sub-accounts by
+// its amount, so that the draws stay as they were.
+struct SubAccount {
+    int id, accountId, code;
+    const char16_t* name;
+    int64_t tenths;
+};
+const SubAccount kSubAccounts[] = {{1, 4, 1, u"本店口座", 6},     {2, 4, 2, u"給与口座", 4},
+                                   {3, 8, 1, u"甲商事", 5},       {4, 8, 2, u"乙商店", 3},
+                                   {5, 8, 3, u"丙工業", 2},       {6, 67, 1, u"商品売上", 0},
+                                   {7, 67, 2, u"サービス売上", 0}};
+
 // The account put out of use in department 1 (定期預金: no opening balance, never posted).
 constexpr int kUnusedAccount = 5;
 
@@ -79,11 +92,13 @@ struct BooksGen::State {
     CB仕訳伝票 cb;
     std::mt19937 rng;
     std::vector<BooksSide> sides;
-    std::map<int, int> orders;                      // 主科目の順番 by 主科目ID
-    std::map<int, QString> categories;              // 税区分名 by ID
-    std::vector<std::vector<BooksSide>> slipSides;  // the counted sides of each slip written
+    std::map<int, int> orders;                             // 主科目の順番 by 主科目ID
+    std::map<int, QString> categories;                     // 税区分名 by ID
+    std::map<int, std::vector<std::pair<int, int>>> subs;  // (副科目ID, コード) by 主科目ID, by コード
+    std::vector<std::vector<BooksSide>> slipSides;         // the counted sides of each slip written
     QDate start;
     int lines = 0, slips = 0;
+    int lineIndex = 0;  // the place of the line being written in its slip
 
     int draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); }
 
@@ -130,7 +145,12 @@ struct BooksGen::State {
         const int rounding = draw(1, 3);
         rst->setValue(prefix + QStringLiteral("主科目ID"), account);
         rst->setValue(prefix + QStringLiteral("主科目の順番"), order);
-        rst->setValue(prefix + QStringLiteral("副科目ID"), 0);
+        const auto subsOf = subs.find(account);
+        const auto [sub, subCode] = subsOf == subs.end()
+                                        ? std::pair{0, 0}
+                                        : subsOf->second[size_t(gross / 5 % int64_t(subsOf->second.size()))];
+        rst->setValue(prefix + QStringLiteral("副科目ID"), sub);
+        if (sub != 0) rst->setValue(prefix + QStringLiteral("副科目のコード"), subCode);
         rst->setValue(prefix + QStringLiteral("部門ID"), department);
         rst->setValue(prefix + QStringLiteral("部門の順番"),
                       department == 0 ? 0 : departmentOrder(department));
@@ -148,7 +168,8 @@ struct BooksGen::State {
         const QDate date = vb::toQDate(host.date);
         const int rate = rateOn(category, date);
         const int64_t tax = taxOf(gross, rate, rounding);
-        kept.push_back({date, debit, account, department, category, rate, kind, gross, gross - tax, tax});
+        kept.push_back({date, debit, account, department, category, rate, kind, gross, gross - tax, tax, sub,
+                        subCode, 0, lineIndex});
     }
     int department() { return options.departments == 0 ? 0 : draw(1, options.departments); }
 
@@ -165,6 +186,7 @@ struct BooksGen::State {
         const bool oneDebit = draw(0, 1) == 0;  // the 諸口 counter side: the credit or the debit
         int64_t sum = 0;
         for (int i = 0; i < count; ++i) {
+            lineIndex = i;
             if (i > 0) cb.ProxyHS->sf明細AddNewLast(0);
             rst->setValue(QStringLiteral("削除"), 2);
             const Kind& k = kKinds[draw(0, kKindCount - 1)];
@@ -211,6 +233,7 @@ struct BooksGen::State {
                 db.execute(QStringLiteral("UPDATE T_仕訳伝票 SET 削除 = 1 WHERE ID = %1").arg(ids[i]));
                 continue;
             }
+            for (BooksSide& s : slipSides[i]) s.slip = ids[i];
             sides.insert(sides.end(), slipSides[i].begin(), slipSides[i].end());
         }
     }
@@ -228,6 +251,22 @@ int64_t BooksGen::openingBalance(int accountId, int department) {
     for (const Opening& o : kOpening)
         if (o.accountId == accountId) return o.amount * std::max(department, 1);
     return 0;
+}
+
+int64_t BooksGen::subOpeningBalance(int subId, int department) {
+    for (const SubAccount& s : kSubAccounts)
+        if (s.id == subId) return openingBalance(s.accountId, department) / 10 * s.tenths;
+    return 0;
+}
+
+const std::vector<int>& BooksGen::accountsWithSubs() {
+    static const std::vector<int> accounts = [] {
+        std::vector<int> ids;
+        for (const SubAccount& s : kSubAccounts)
+            if (std::find(ids.begin(), ids.end(), s.accountId) == ids.end()) ids.push_back(s.accountId);
+        return ids;
+    }();
+    return accounts;
 }
 
 void BooksGen::makeCompany(const QString& path, const BooksGenOptions& options, const QDate& start) {
@@ -252,7 +291,26 @@ void BooksGen::makeCompany(const QString& path, const BooksGenOptions& options, 
                 .arg(d)
                 .arg(departmentOrder(d))
                 .arg(d == 1 ? 0 : kGroupOrder));
+    for (const SubAccount& s : kSubAccounts) {
+        db.execute(QStringLiteral("UPDATE T_主科目 SET 副科目設定 = 1, 副科目表示 = 1 WHERE 主科目ID = %1")
+                       .arg(s.accountId));
+        jet::Query insert = db.query(
+            u"INSERT INTO T_副科目 (副科目ID, 順番, 主科目ID, コード, 主副コード, 副科目名) SELECT ?, ?, "
+            u"主科目ID, "
+            u"?, Format(主科目の順番, '0000') & Format(?, '0000'), ? FROM T_主科目 WHERE 主科目ID = ?"_qs);
+        insert.bind(1, s.id);
+        insert.bind(2, s.code);
+        insert.bind(3, s.code);
+        insert.bind(4, s.code);
+        insert.bind(5, QString::fromUtf16(s.name));
+        insert.bind(6, s.accountId);
+        insert.next();
+    }
     if (n > 0) {
+        db.execute(QStringLiteral(
+            "INSERT INTO T_副科目残高 (部門ID, 主科目ID, 副科目ID, 期首残高, 期末残高, Enabled) SELECT "
+            "T_部門.ID, T_副科目.主科目ID, T_副科目.副科目ID, 0, 0, 1 FROM T_部門, T_副科目 WHERE "
+            "T_部門.グループ = 0"));
         db.execute(QStringLiteral(
             "INSERT INTO T_主科目残高 (部門ID, 主科目ID, 期首残高, 期末残高, Enabled) SELECT "
             "T_部門.ID, T_主科目.主科目ID, 0, 0, 1 FROM T_部門, T_主科目 WHERE T_部門.グループ = 0"));
@@ -274,6 +332,19 @@ void BooksGen::makeCompany(const QString& path, const BooksGenOptions& options, 
                        .arg(total)
                        .arg(o.accountId));
     }
+    for (const SubAccount& s : kSubAccounts) {
+        int64_t total = n == 0 ? subOpeningBalance(s.id, 0) : 0;
+        for (int d = 1; d <= n; ++d) {
+            total += subOpeningBalance(s.id, d);
+            db.execute(
+                QStringLiteral("UPDATE T_副科目残高 SET 期首残高 = %1 WHERE 部門ID = %2 AND 副科目ID = %3")
+                    .arg(subOpeningBalance(s.id, d))
+                    .arg(d)
+                    .arg(s.id));
+        }
+        db.execute(
+            QStringLiteral("UPDATE T_副科目 SET 期首残高 = %1 WHERE 副科目ID = %2").arg(total).arg(s.id));
+    }
     tx.commit();
 }
 
@@ -292,6 +363,10 @@ BooksGen::BooksGen(const QString& path, const BooksGenOptions& options) : state_
         while (q.next()) s.orders[vb::CLng(q.value(0))] = vb::CLng(q.value(1));
         jet::Query c = db.query(QStringLiteral("SELECT ID, 税区分名 FROM T_税区分"));
         while (c.next()) s.categories[vb::CLng(c.value(0))] = vb::CStr(c.value(1));
+        jet::Query subs =
+            db.query(QStringLiteral("SELECT 主科目ID, 副科目ID, コード FROM T_副科目 ORDER BY コード"));
+        while (subs.next())
+            s.subs[vb::CLng(subs.value(0))].emplace_back(vb::CLng(subs.value(1)), vb::CLng(subs.value(2)));
     }
     s.start = vb::toQDate(g会社.会計期間開始日);
     s.cb.sfSetDBPath(0, path);

@@ -13,9 +13,10 @@
 // by date, 8 % reduced, non-taxable, exempt, securities, sales and purchase returns, bad debts and
 // their recovery) and every business kind, lines taxed on both sides, compound slips with the 諸口 side on
 // the debit or the credit, whole slips and single lines deleted, and an account put out of use in one
-// department. Every side that counts is kept with its amounts worked out here by the tax rule of a line
-// (税込自動: the tax inside the amount at the date's rate, rounded as the line says), apart from the
-// program's figures, so that a test can sum them by hand.
+// department. Three accounts (普通預金, 売掛金, 売上高) have sub-accounts, their opening balances
+// split among them, and every line of those accounts names one. Every side that counts is kept with its
+// amounts worked out here by the tax rule of a line (税込自動: the tax inside the amount at the date's rate,
+// rounded as the line says), apart from the program's figures, so that a test can sum them by hand.
 struct BooksGenOptions {
     int lines = 400;
     uint32_t seed = 1;
@@ -35,6 +36,10 @@ struct BooksSide {
     int rate = 0;        // the tax rate the line carries, 0 for an untaxed one
     int kind = 0;        // 事業区分 as stored: 2 to 6 for the business kinds 1 to 5
     int64_t gross = 0, net = 0, tax = 0;
+    int sub = 0;      // 副科目ID, 0 for an account without sub-accounts
+    int subCode = 0;  // the sub-account's コード
+    int slip = 0;     // T_仕訳伝票.ID
+    int line = 0;     // the line's place in its slip as written, from 0 (deleted lines counted)
 };
 
 class BooksGen {
@@ -59,6 +64,10 @@ public:
     // departments), in the meaning of its 貸借区分, and that meaning: +1 when a debit raises it
     // ('借+' and '貸-'), -1 when a credit does.
     static int64_t openingBalance(int accountId, int department);
+    // The same of a sub-account (副科目ID); its main account's opening balance is its sub-accounts'.
+    static int64_t subOpeningBalance(int subId, int department);
+    // The accounts (主科目ID) that have sub-accounts.
+    static const std::vector<int>& accountsWithSubs();
     static int debitSign(const QString& side);
     // 部門の順番 of a department ID.
     static int departmentOrder(int departmentId);

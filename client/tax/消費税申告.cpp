@@ -234,10 +234,23 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
     return any ? found : std::optional<int>(0);
 }
 
+// The taxable base and the national tax of the sales from their tax-included totals: each rate's
+// base (unrounded) cut down to thousands, the tax of that base at the rate's national part cut
+// down to the yen.
+void fromIncludedTotals(const std::map<税率区分, Currency>& bases, 各消費税& t) {
+    for (const auto& [rate, base] : bases) {
+        const Currency cut = floorTo(base, 1000);
+        t.課税標準額合計 += cut;
+        t.消費税額合計 +=
+            yen(floorDiv(cut.raw() / Currency::kScale * partsOf(rate).nationalHundredths, 10000));
+    }
+}
+
 // The statement's six totals of a set of rows.
 各消費税 totalsOf(const std::vector<const 消費税集計行*>& rows, double salesRatio, 控除設定 settings) {
     各消費税 t;
     Currency forTaxable, common, purchases;
+    std::map<税率区分, Currency> includedBases;  // by rate, with 売上の消費税積上計算 2
     for (int s = 0; s < 7; ++s) {
         const Section& section = kSections[s];
         for (const 消費税集計行* r : rows) {
@@ -246,7 +259,7 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
             switch (s) {
                 case 0:
                     if (settings.売上の消費税積上計算 == 2) {
-                        t.課税標準額合計 += *line.課税標準額, t.消費税額合計 += line.税額4;
+                        includedBases[r->税率] += *line.課税標準額;
                     } else {
                         t.課税標準額合計 += line.本体金額;
                         t.消費税額合計 += yen(nationalOfTax(r->貸方税 - r->借方税, r->税率));
@@ -272,7 +285,10 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
                     break;
             }
         }
-        if (s == 0) t.課税標準額合計 = floorTo(t.課税標準額合計, 1000);
+        if (s == 0 && settings.売上の消費税積上計算 == 2)
+            fromIncludedTotals(includedBases, t);
+        else if (s == 0)
+            t.課税標準額合計 = floorTo(t.課税標準額合計, 1000);
         if (s == 3) {
             if (salesRatio >= 0.95)
                 t.控除対象仕入税額 = purchases;

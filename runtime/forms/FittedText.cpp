@@ -3,6 +3,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <vector>
 
 namespace forms {
 
@@ -10,6 +12,30 @@ namespace {
 
 // The em box of the Japanese faces, as shares of the em above and below the baseline.
 constexpr qreal kEmAscent = 0.88;
+
+// The lines of a text broken at a width, as a label breaks them (at word boundaries, within a word
+// where it is longer than the width).
+class WrappedLines {
+public:
+    WrappedLines(const QString& text, const QFont& font, int width) : layout_(text, font) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_.setTextOption(option);
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(width);
+            lines.push_back(line);
+        }
+        layout_.endLayout();
+    }
+    bool tallerThan(const QFont& font, int height) const {
+        return qreal(lines.size()) * QFontMetricsF(font).height() > height;
+    }
+    std::vector<QTextLine> lines;
+
+private:
+    QTextLayout layout_;
+};
 
 }  // namespace
 
@@ -27,6 +53,35 @@ void drawFittedText(QPainter& painter, const QRect& area, int flags, const QStri
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     painter.drawText(line, (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, text);
+    painter.restore();
+}
+
+bool linesNeedFitting(const QFont& font, const QRect& area, const QString& text) {
+    return WrappedLines(text, font, area.width()).tallerThan(font, area.height());
+}
+
+void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QString& text) {
+    const WrappedLines wrapped(text, painter.font(), area.width());
+    if (!wrapped.tallerThan(painter.font(), area.height())) {
+        painter.drawText(area, flags | Qt::TextWordWrap, text);
+        return;
+    }
+    const std::vector<QTextLine>& lines = wrapped.lines;
+    const qreal em = QFontInfo(painter.font()).pixelSize();
+    const qreal block = qreal(lines.size()) * em;
+    const qreal top = flags & Qt::AlignTop      ? area.top()
+                      : flags & Qt::AlignBottom ? area.bottom() + 1 - block
+                                                : area.top() + (area.height() - block) / 2;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const qreal free = area.width() - lines[i].naturalTextWidth();
+        const qreal left = flags & Qt::AlignRight     ? area.left() + free
+                           : flags & Qt::AlignHCenter ? area.left() + free / 2
+                                                      : area.left();
+        const qreal baseline = top + qreal(i) * em + kEmAscent * em;
+        lines[i].draw(&painter, QPointF(left - lines[i].x(), baseline - lines[i].ascent() - lines[i].y()));
+    }
     painter.restore();
 }
 

@@ -20,4 +20,13 @@ void drawFittedText(QPainter& painter, const QRect& area, int flags, const QStri
 // em box.
 bool needsFitting(const QFont& font, int areaHeight);
 
+// Word-wrapped text, broken into lines at the area's width: when its lines at the font's line are
+// taller than the area, they are drawn one em apart, each line's em box below the one before, the
+// block placed by the vertical alignment of the flags; otherwise the text is drawn wrapped with the
+// flags as they stand.
+void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QString& text);
+
+// Whether the wrapped text's lines at the font's line are taller than the area.
+bool linesNeedFitting(const QFont& font, const QRect& area, const QString& text);
+
 }  // namespace forms

@@ -61,14 +61,20 @@ const MemberTable& Label::memberTable() const {
 
 void Label::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect();
-    if (wordWrap() || textFormat() == Qt::RichText || !forms::needsFitting(font(), area.height())) {
+    const bool fitted = wordWrap() ? forms::linesNeedFitting(font(), area, text())
+                                   : forms::needsFitting(font(), area.height());
+    if (textFormat() == Qt::RichText || !fitted) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    drawFittedText(painter, area, static_cast<int>(alignment()), text());
+    const int flags = static_cast<int>(alignment());
+    if (wordWrap())
+        drawFittedLines(painter, area, flags, text());
+    else
+        drawFittedText(painter, area, flags, text());
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

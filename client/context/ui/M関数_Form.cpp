@@ -124,6 +124,18 @@ bool hasValue(const vb::Variant& v) {
     return !v.isNull() && !v.isEmpty() && !(v.isString() && v.asString().isEmpty());
 }
 
+// Whether a date box's period (its Min and Max, where it has them) holds the date: a stored date
+// outside it, such as the closing year's that the next year's file takes over with the other
+// screen values, leaves the box on the date the screen set.
+bool withinRange(forms::Control* control, const QDate& date) {
+    const auto bound = [&](const QString& name) {
+        const QString text = control->hasMember(name) ? vb::CStr(control->getMember(name)) : QString();
+        return text.isEmpty() ? QDate() : vb::toQDate(vb::CDate(text));
+    };
+    const QDate min = bound(QStringLiteral("Min")), max = bound(QStringLiteral("Max"));
+    return (!min.isValid() || date >= min) && (!max.isValid() || date <= max);
+}
+
 void restoreValue(forms::Control* control, const QString& type, const ado::Recordset& row) {
     if (type == u"str") {
         const QString text = dfNullToStr(row.value(QStringLiteral("文字")));
@@ -156,7 +168,8 @@ void restoreValue(forms::Control* control, const QString& type, const ado::Recor
     }
     if (type == u"date") {
         const vb::Variant date = row.value(QStringLiteral("日付"));
-        if (hasValue(date)) control->setMember(QStringLiteral("MyDate"), vb::CStr(date));
+        if (hasValue(date) && withinRange(control, vb::toQDate(vb::CDate(date))))
+            control->setMember(QStringLiteral("MyDate"), vb::CStr(date));
     }
 }
 

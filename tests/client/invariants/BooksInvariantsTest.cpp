@@ -24,10 +24,13 @@
 #include "client/engine/transition/C推移表作成.h"
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
+#include "client/journal/frm仕訳帳.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
+#include "client/reports/frm副科目集計表.h"
 #include "client/reports/frm試算表.h"
 #include "client/reports/frm試算表問い合わせ.h"
+#include "client/reports/frm預金残高推移表.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
 #include "client/reports/transition/frm推移表.h"
 #include "client/tax/消費税付表.h"
@@ -35,6 +38,7 @@
 #include "client/tax/消費税集計.h"
 #include "client/tax/課税売上割合.h"
 #include "client/yearend/M次年度データベース.h"
+#include "client/yearend/M残高を繰越す.h"
 #include "common/ProgramFolder.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "rows/Belmoro.h"
@@ -45,6 +49,7 @@
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
 #include "tests/runtime/report/PdfText.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/ScriptedServices.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -279,6 +284,18 @@ public:
     }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
+    // The company file (named 生成) registered in the local database as the program's first company, the
+    // template the year-end makes the next file from in the program folder (the test's folder).
+    void registerForYearEnd() {
+        orvanta::schema::createDatabase(orvanta::schema::DataFile::Company,
+                                        QDir(folder.path()).filePath(orvanta::schema::kTemplateFile));
+        gLocalConnection->database().executeNative(
+            QStringLiteral("INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, DataBaseType, M_MDB_Dir_Kaimo, "
+                           "会社名, 決算期) VALUES (1, 'A', '%1', '生成', 1)")
+                .arg(path));
+        gDataBase.DataBaseNo = 1;
+        jet::Database::open(path).execute(u"UPDATE T_会社情報 SET 会社名 = '生成'"_qs);
+    }
     std::vector<int> departmentOrders() const {
         std::vector<int> orders;
         for (int d = 1; d <= options.departments; ++d) orders.push_back(BooksGen::departmentOrder(d));
@@ -359,6 +376,39 @@ TEST_P(BooksInvariants, CounterTotalsAreTheAccountsOwnTotals) {
                      total.貸方税抜 + a.貸方税抜};
         EXPECT_EQ(total,
                   (Amounts{double(s.debit), double(s.debitNet), double(s.credit), double(s.creditNet)}));
+    }
+}
+
+// For sets of accounts chosen together — both sides of the same lines (現金 and 売上高), the accounts
+// with sub-accounts, every account on a line — the counter-account rows add up to the chosen
+// accounts' own movements summed, tax included and excluded: a line between two chosen accounts
+// counts once for each.
+TEST_P(BooksInvariants, CounterTotalsOfAccountSetsAreTheirOwnTotals) {
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    const std::map<int, int> orders = accountOrders(path);
+    screen.from = kStart;
+    screen.to = kStart.addYears(1).addDays(-1);
+    std::vector<int32_t> every;
+    for (const auto& [key, s] : sums) every.push_back(key.second);
+    std::vector<int32_t> withSubs;
+    for (const int account : BooksGen::accountsWithSubs()) withSubs.push_back(orders.at(account));
+    for (const std::vector<int32_t>& chosen :
+         {std::vector<int32_t>{orders.at(1), orders.at(67)}, withSubs, every}) {
+        SCOPED_TRACE(chosen.size());
+        screen.主科目_ = chosen;
+        ASSERT_EQ(run(), QString());
+        Amounts total, expected;
+        for (const auto& [row, a] : table())
+            total = {total.借方税込 + a.借方税込, total.借方税抜 + a.借方税抜, total.貸方税込 + a.貸方税込,
+                     total.貸方税抜 + a.貸方税抜};
+        for (const int32_t order : chosen) {
+            const auto it = sums.find({0, order});
+            if (it == sums.end()) continue;
+            const Sums& s = it->second;
+            expected = {expected.借方税込 + double(s.debit), expected.借方税抜 + double(s.debitNet),
+                        expected.貸方税込 + double(s.credit), expected.貸方税抜 + double(s.creditNet)};
+        }
+        EXPECT_EQ(total, expected);
     }
 }
 
@@ -633,20 +683,21 @@ TEST_P(BooksInvariants, MixedRateSchedulesAreTheLinesByCategory) {
 // tax accounts of the template (仮払消費税, 仮受消費税).
 class TaxScreen : public I消費税画面 {
 public:
-    TaxScreen(QDate start, int method, jet::Database& company)
-        : start_(start), method_(method), company_(company) {}
+    // `included` 2: the tax on sales from the tax-included totals (売上の消費税積上計算 しない).
+    TaxScreen(QDate start, int method, jet::Database& company, int included = 1)
+        : start_(start), method_(method), included_(included), company_(company) {}
     QString 条件(消費税条件& out) override {
         out = {start_, start_.addYears(1).addDays(-1), std::nullopt};
         return QString();
     }
-    控除設定 会社設定() override { return {method_, 1}; }
+    控除設定 会社設定() override { return {method_, int16_t(included_)}; }
     税勘定 消費税勘定() override { return {21, 50}; }
     jet::Database& 会社データ() override { return company_; }
     jet::Database& ワーク() override { return gLocalConnection->database(); }
 
 private:
     QDate start_;
-    int method_;
+    int method_, included_;
     jet::Database& company_;
 };
 
@@ -746,6 +797,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     std::map<std::pair<int64_t, int64_t>, ShareSums> byShare;
     int64_t taxable = 0, exempt = 0, nonTaxable = 0, securities = 0;
     std::set<std::pair<int64_t, int64_t>> shares;
+    std::map<RateClass, int64_t> salesIncluded;  // taxable sales, tax included, credit less debit
     for (const auto& [key, c] : sums) {
         const auto& [category, rate] = key;
         const int64_t n = nationalHundredths(rate), gross = 100 * (100 + rate.first);
@@ -755,6 +807,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         if (isSales(category)) {
             h.base += c.creditNet - c.debitNet;
             h.salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
+            salesIncluded[rate] -= debit;
         }
         const int64_t inside = floorOf(debit * n, gross);
         if (isForTaxable(category)) h.forTaxable += inside;
@@ -771,18 +824,29 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     // Sides at a rate without national tax (the generator stores them on untaxed categories only) add to
     // no share's figures.
     std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
+    // From the tax-included totals: each rate's base (tax-included total × 100 / (100 + rate)) cut
+    // down to thousands, its tax that base's national part cut down to the yen, summed by share.
+    std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> included;  // (base, tax) by share
+    for (const auto& [rate, amount] : salesIncluded) {
+        if (nationalHundredths(rate) == 0) continue;
+        const int64_t cut = floorOf(100 * amount, (100 + rate.first) * int64_t(1000)) * 1000;
+        auto& [base, tax] = included[localShare(rate)];
+        base += cut, tax += floorOf(cut * nationalHundredths(rate), 10000);
+    }
     const double ratio = double(taxable + exempt) / double(taxable + exempt + nonTaxable + securities);
     jet::Database company = jet::Database::open(path);
-    for (const int method : {1, 2}) {
+    for (const auto& [method, fromIncluded] : {std::pair{1, false}, {2, false}, {1, true}}) {
         SCOPED_TRACE(method);
-        TaxScreen screen(kStart, method, company);
+        SCOPED_TRACE(fromIncluded ? "from the tax-included totals" : "the posted tax");
+        TaxScreen screen(kStart, method, company, fromIncluded ? 2 : 1);
         消費税計算 run(screen);
         const QString made = run.sf消費税申告書();
         if (refusedForTwoShares(shares, made, true)) return;
         ASSERT_EQ(made, QString());
         ShareSums all;
         int64_t deduction = 0, local = 0;
-        for (const auto& [share, h] : byShare) {
+        for (auto [share, h] : byShare) {
+            if (fromIncluded) std::tie(h.base, h.salesTax) = included[share];
             all.base += floorOf(h.base, 1000) * 1000, all.salesTax += h.salesTax, all.returns += h.returns;
             all.badDebts += h.badDebts, all.recovered += h.recovered;
             deduction += h.deduction(ratio, method);
@@ -974,66 +1038,122 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     }
 }
 
+// The balances the next year opens with, worked out from the opening balances and each year's
+// sides in the meaning of each account's 貸借区分, the year's profit added to 前期繰越利益: by (部門ID
+// or 0, 主科目ID) and by (部門ID or 0, 副科目ID).
+struct CarriedBalances {
+    static constexpr int k前期繰越利益 = 61;
+    std::map<std::pair<int, int>, int64_t> mains, subs;
+
+    explicit CarriedBalances(int departments) {
+        for (int d = departments > 0 ? 1 : 0; d <= departments; ++d) {
+            for (const int account : {1, 4, 8, 9, 22, 23, 30, 41, 42, 55, 61, 66})
+                mains[{d, account}] = BooksGen::openingBalance(account, d);
+            for (int sub = 1; sub <= 7; ++sub) subs[{d, sub}] = BooksGen::subOpeningBalance(sub, d);
+        }
+    }
+    // The year of the sides, posted in the file; without tax (net) each side's tax goes to 仮払消費税
+    // on the debit and to 仮受消費税 on the credit.
+    void add(const std::vector<BooksSide>& sides, const QString& file, bool net = false) {
+        constexpr int k仮払消費税 = 21, k仮受消費税 = 50;
+        std::map<int, QString> kinds;
+        std::map<int, int> orders;
+        jet::Database db = jet::Database::open(file);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分, 主科目の順番 FROM T_主科目"_qs);
+        while (q.next()) {
+            kinds[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
+            orders[vb::CLng(q.value(0))] = vb::CLng(q.value(2));
+        }
+        for (const BooksSide& s : sides) {
+            const int64_t moved = net ? s.net : s.gross;
+            const int64_t amount = s.debit ? moved : -moved;  // debit minus credit
+            if (net && s.tax != 0) mains[{s.department, s.debit ? k仮払消費税 : k仮受消費税}] += s.tax;
+            if (orders.at(s.account) < 500) {
+                mains[{s.department, s.account}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
+                if (s.sub != 0)
+                    subs[{s.department, s.sub}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
+            } else {
+                mains[{s.department, k前期繰越利益}] -= amount;
+            }
+        }
+    }
+    // The opening balances stored in the next year's file are these, and the opening balance sheet
+    // balances. The sub-accounts' are read per department, or of the company without departments (as
+    // the main accounts', the company's columns stay 0 where departments hold them).
+    void expectOpening(const QString& file, bool departments) {
+        const auto read = [](jet::Query q, int64_t* net) {
+            std::map<std::pair<int, int>, int64_t> found;
+            while (q.next()) {
+                const auto amount = int64_t(vb::CDbl(q.value(2)));
+                if (net) *net += BooksGen::debitSign(vb::CStr(q.value(3))) * amount;
+                if (amount != 0) found[{vb::CLng(q.value(0)), vb::CLng(q.value(1))}] = amount;
+            }
+            return found;
+        };
+        jet::Database next = jet::Database::open(file);
+        int64_t net = 0;
+        const auto carried = read(
+            next.query(departments ? u"SELECT b.部門ID, b.主科目ID, b.期首残高, m.貸借区分 FROM "
+                                     u"T_主科目残高 b INNER JOIN T_主科目 m ON m.主科目ID = b.主科目ID"_qs
+                                   : u"SELECT 0, 主科目ID, 期首残高, 貸借区分 FROM T_主科目"_qs),
+            &net);
+        std::erase_if(mains, [](const auto& b) { return b.second == 0; });
+        EXPECT_EQ(carried, mains);
+        EXPECT_EQ(net, 0) << "the opening balance sheet balances";
+        std::erase_if(subs, [](const auto& b) { return b.second == 0; });
+        EXPECT_EQ(read(next.query(departments ? u"SELECT 部門ID, 副科目ID, 期首残高 FROM T_副科目残高"_qs
+                                              : u"SELECT 0, 副科目ID, 期首残高 FROM T_副科目"_qs),
+                       nullptr),
+                  subs)
+            << "the sub-accounts";
+    }
+};
+
 // Three year-ends in a row, each after a year of slips: every next year's opening balance is the
-// closing balance of its account (and department) worked out from the lines, in the meaning of the
-// account's 貸借区分, the year's profit added to 前期繰越利益; each opening balance sheet balances.
+// closing balance of its account and sub-account (and department) worked out from the lines, in the
+// meaning of the account's 貸借区分, the year's profit added to 前期繰越利益; each opening balance
+// sheet balances.
 TEST_P(BooksInvariants, ThreeYearEndsCarryTheClosingBalanceSheet) {
-    constexpr int k前期繰越利益 = 61;
-    const bool departments = options.departments > 0;
-    const QString program = folder.path();
-    orvanta::schema::createDatabase(orvanta::schema::DataFile::Company,
-                                    QDir(program).filePath(orvanta::schema::kTemplateFile));
-    gLocalConnection->database().executeNative(
-        QStringLiteral(
-            "INSERT INTO T_Brelmar_KaimoDataBase (DataBaseNo, DataBaseType, M_MDB_Dir_Kaimo, 会社名, "
-            "決算期) VALUES (1, 'A', '%1', '生成', 1)")
-            .arg(path));
-    gDataBase.DataBaseNo = 1;
-    std::map<std::pair<int, int>, int64_t> balances;  // (部門ID or 0, 主科目ID) in each account's meaning
-    for (const int account : {1, 4, 8, 9, 22, 23, 30, 41, 42, 55, 61, 66})
-        for (int d = departments ? 1 : 0; d <= options.departments; ++d)
-            balances[{d, account}] = BooksGen::openingBalance(account, d);
+    registerForYearEnd();
+    CarriedBalances balances(options.departments);
     QString file = path;
     for (int year = 1; year <= 3; ++year) {
         SCOPED_TRACE(year);
-        std::map<int, QString> kinds;
-        std::map<int, int> orders = accountOrders(file);
-        {
-            jet::Database db = jet::Database::open(file);
-            jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
-            while (q.next()) kinds[vb::CLng(q.value(0))] = vb::CStr(q.value(1));
-        }
-        for (const BooksSide& s : sides) {
-            const int64_t amount = s.debit ? s.gross : -s.gross;  // debit minus credit
-            if (orders.at(s.account) < 500)
-                balances[{s.department, s.account}] += BooksGen::debitSign(kinds.at(s.account)) * amount;
-            else
-                balances[{s.department, k前期繰越利益}] -= amount;
-        }
+        balances.add(sides, file);
         open(file);
         yearend::NextYearResult result;
-        const QString made = yearend::sf年度繰越処理({program, QString::number(year + 1)}, 2, result);
+        const QString made = yearend::sf年度繰越処理({folder.path(), QString::number(year + 1)}, 2, result);
         ASSERT_EQ(made, QString()) << qPrintable(made);
         file = result.path;
-        jet::Database next = jet::Database::open(file);
-        jet::Query q =
-            next.query(departments ? u"SELECT b.部門ID, b.主科目ID, b.期首残高, m.貸借区分 FROM "
-                                     u"T_主科目残高 b INNER JOIN T_主科目 m ON m.主科目ID = b.主科目ID"_qs
-                                   : u"SELECT 0, 主科目ID, 期首残高, 貸借区分 FROM T_主科目"_qs);
-        int64_t net = 0;
-        std::map<std::pair<int, int>, int64_t> carried;
-        while (q.next()) {
-            const auto amount = int64_t(vb::CDbl(q.value(2)));
-            net += BooksGen::debitSign(vb::CStr(q.value(3))) * amount;
-            if (amount != 0) carried[{vb::CLng(q.value(0)), vb::CLng(q.value(1))}] = amount;
-        }
-        std::erase_if(balances, [](const auto& b) { return b.second == 0; });
-        EXPECT_EQ(carried, balances);
-        EXPECT_EQ(net, 0) << "the opening balance sheet balances";
+        balances.expectOpening(file, options.departments > 0);
         if (year == 3) break;
         BooksGen gen(file, options);
         gen.writeYear(kLines);
         sides = gen.sides();
+    }
+}
+
+// The closed year changed after its year-end without tax (slips deleted in it) and carried again
+// (残高を繰越す, which takes the balances without tax), twice, the second time zeroing the next year's
+// balances first: the next year opens at the closing balances of what is left, contra accounts,
+// sub-accounts and the tax accounts included.
+TEST_P(BooksInvariants, RecarriedBalancesFollowTheClosedYearsChanges) {
+    registerForYearEnd();
+    open(path);
+    yearend::NextYearResult result;
+    ASSERT_EQ(yearend::sf年度繰越処理({folder.path(), u"2"_qs}, 1, result), QString());
+    {
+        jet::Database db = jet::Database::open(path);
+        db.execute(u"UPDATE T_仕訳伝票 SET 削除 = 1 WHERE ID Mod 9 = 4"_qs);
+    }
+    std::erase_if(sides, [](const BooksSide& s) { return s.slip % 9 == 4; });
+    CarriedBalances balances(options.departments);
+    balances.add(sides, path, true);
+    for (const bool resetAll : {false, true}) {
+        SCOPED_TRACE(resetAll);
+        open(path);
+        ASSERT_EQ(yearend::sf残高を繰越す(result.path, resetAll), QString());
+        balances.expectOpening(result.path, options.departments > 0);
     }
 }
 
@@ -1646,24 +1766,382 @@ TEST_P(BooksInvariants, TransitionTextOutputIsTheScreensFigures) {
     closeScreens();
 }
 
-// The deposit transition's conditions without its screen: the period and a main account as a whole.
+// The sub-account summary (副科目集計表) of one main account over a range of dates, company-wide or
+// per department (the range of every department's order), tax included or excluded, into
+// T_副科目集計表.
+QString runSubAccountSummary(QDate from, QDate to, int order, int16_t net, int departments) {
+    g副科目集計表テーブル名.clear(), g副科目集計表仕訳データテーブル名.clear();
+    検索条件DataType r = TrialBalanceTest::record(5, from, to, net);
+    r.主科目From = order, r.主科目To = order;
+    if (departments > 0) r.部門From = 1, r.部門To = BooksGen::departmentOrder(departments);
+    udt副科目集計条件 = r;
+    CB伝票検索 engine;
+    engine.条件データ(4);
+    return engine.sfデータ作成();
+}
+
+// The figures of a summary row worked out from the opening balances and the sides in the meaning of
+// the account: the balance before the period, the period's debits and credits, their difference and
+// the balance at its end.
+struct SummaryFigures {
+    int64_t before = 0, debit = 0, credit = 0;
+    int sign = 1;  // +1 where a debit raises the balance
+    Cell cell() const {
+        const int64_t moved = sign * (debit - credit);
+        return {double(before), double(debit), double(credit), double(moved), double(before + moved)};
+    }
+};
+
+// Every sub-account row of the summary holds the sub-account's opening balance and lines (前月残高 the
+// balance before the period, 借方 and 貸方 the period's sums, 当月残高 their difference in the meaning
+// of the account, 残高 the balance at its end), and the main account's total row holds the main
+// account's own figures, worked out from its lines whatever sub-account they name: the sub-accounts
+// add up to their main account, tax included and excluded, company-wide and per department, over the
+// year and over a quarter that brings earlier lines in.
+TEST_P(BooksInvariants, SubAccountSummariesAddUpToTheirMainAccounts) {
+    const std::map<int, int> orders = accountOrders(path);
+    const QDate end = kStart.addYears(1).addDays(-1);
+    const QDate quarter = kStart.addMonths(3), quarterEnd = quarter.addMonths(3).addDays(-1);
+    std::map<int, std::map<int, int>> codeOf;  // コード by 主科目ID and 副科目ID
+    std::map<int, QString> kinds;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 副科目ID, コード FROM T_副科目"_qs);
+        while (q.next()) codeOf[vb::CLng(q.value(0))][vb::CLng(q.value(1))] = vb::CLng(q.value(2));
+        jet::Query k = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (k.next()) kinds[vb::CLng(k.value(0))] = vb::CStr(k.value(1));
+    }
+    const auto code = [](int order, int sub) {
+        return QStringLiteral("%1%2").arg(order, 4, 10, QChar(u'0')).arg(sub, 4, 10, QChar(u'0'));
+    };
+    int compared = 0;
+    for (const int account : BooksGen::accountsWithSubs()) {
+        const int order = orders.at(account), sign = BooksGen::debitSign(kinds.at(account));
+        for (const auto& [from, to] : {std::pair{kStart, end}, std::pair{quarter, quarterEnd}})
+            for (const int16_t net : {0, 1}) {
+                SCOPED_TRACE(order);
+                SCOPED_TRACE(from.toString(u"yyyy/MM/dd").toStdString());
+                SCOPED_TRACE(net);
+                // By (部門の順番 or 0, 主副コード): the sub-accounts' rows and the main account's total.
+                std::map<std::pair<int, QString>, SummaryFigures> expected;
+                const auto figures = [&](int department, const QString& key) -> SummaryFigures& {
+                    SummaryFigures& f = expected[{department, key}];
+                    f.sign = sign;
+                    return f;
+                };
+                for (int d = 1; d <= options.departments; ++d) {
+                    const int at = BooksGen::departmentOrder(d);
+                    figures(at, code(order, 9999)).before += BooksGen::openingBalance(account, d);
+                    for (const auto& [id, c] : codeOf[account])
+                        figures(at, code(order, c)).before += BooksGen::subOpeningBalance(id, d);
+                }
+                if (options.departments == 0) {
+                    figures(0, code(order, 9999)).before += BooksGen::openingBalance(account, 0);
+                    for (const auto& [id, c] : codeOf[account])
+                        figures(0, code(order, c)).before += BooksGen::subOpeningBalance(id, 0);
+                }
+                for (const BooksSide& s : sides) {
+                    if (s.account != account || s.date > to) continue;
+                    const int at = options.departments == 0 ? 0 : BooksGen::departmentOrder(s.department);
+                    const int64_t amount = net == 1 ? s.net : s.gross;
+                    for (const QString& key : {code(order, 9999), code(order, s.subCode)}) {
+                        SummaryFigures& f = figures(at, key);
+                        if (s.date < from)
+                            f.before += sign * (s.debit ? amount : -amount);
+                        else
+                            (s.debit ? f.debit : f.credit) += amount;
+                    }
+                }
+                ASSERT_EQ(runSubAccountSummary(from, to, order, net, options.departments), QString());
+                std::map<std::pair<int, QString>, Cell> found;
+                for (const auto& [key, c] : cells(u"T_副科目集計表"_qs)) {
+                    const auto& [department, rowOrder, subCode] = key;
+                    found[{department, subCode}] = c;
+                }
+                // A sub-account of no figures in a department may be left out.
+                for (const auto& [key, f] : expected) {
+                    SCOPED_TRACE(key.first);
+                    SCOPED_TRACE(key.second.toStdString());
+                    const auto it = found.find(key);
+                    EXPECT_EQ(it == found.end() ? Cell{} : it->second, f.cell());
+                    ++compared;
+                }
+                for (const auto& [key, c] : found)
+                    EXPECT_TRUE(expected.contains(key)) << key.first << " " << qPrintable(key.second);
+            }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// The sub-account summary's screen against its text output (データ), company-wide over the year, tax
+// included, for each account with sub-accounts: each grid row (No, main account, code, sub-account
+// and the five amounts as the grid formats them) is a line of the file, in order; on the screen the
+// sub-accounts' rows add up to the main account's total row, and that row is the main account's
+// movement worked out from its lines.
+TEST_P(BooksInvariants, SubAccountSummaryTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    for (const int account : BooksGen::accountsWithSubs()) {
+        const int order = orders.at(account);
+        SCOPED_TRACE(order);
+        ASSERT_EQ(runSubAccountSummary(kStart, kStart.addYears(1).addDays(-1), order, 0, 0), QString());
+        auto* summary = new frm副科目集計表;
+        summary->setDestroyOnUnload(true);
+        summary->set税(u"税込"_qs);
+        summary->showForm();
+        QApplication::processEvents();
+        forms::FlexGrid* g = summary->grid();
+        screenshot::save(*summary, u"副科目集計表_%1_%2"_qs.arg(GetParam().name).arg(order));
+        std::vector<QStringList> shown;
+        std::array<int64_t, 5> subs{}, total{};
+        int subRows = 0;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= 3; ++c) cells << g->textMatrix(r, c);
+            std::array<int64_t, 5> amounts{};
+            for (int c = 4; c <= 8; ++c) {
+                amounts[size_t(c - 4)] = number(g->textMatrix(r, c));
+                cells << QString::number(amounts[size_t(c - 4)]);
+            }
+            shown.push_back(cells);
+            std::array<int64_t, 5>& into = cells[0].isEmpty() ? total : subs;
+            if (!cells[0].isEmpty()) ++subRows;
+            for (size_t i = 0; i < 5; ++i) into[i] += amounts[i];
+        }
+        EXPECT_GE(subRows, 2);
+        EXPECT_EQ(subs, total) << "the sub-accounts add up to the main account";
+        const Sums& s = sums.at({0, order});
+        EXPECT_EQ(total[1], s.debit);
+        EXPECT_EQ(total[2], s.credit);
+        QTest::mouseClick(summary->button(frm副科目集計表::kデータ), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(summary->viewer(), nullptr);
+        std::vector<QStringList> written = writtenLines(summary->viewer());
+        for (QStringList& fields : written) {
+            while (fields.size() > 9) fields.removeLast();  // the tab of a Null last field
+            for (int c = 4; c < fields.size(); ++c)
+                fields[c] =
+                    QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+        }
+        EXPECT_EQ(written, shown);
+        closeScreens();
+        openScreens();
+    }
+    closeScreens();
+}
+
+// The journal (仕訳帳) of a search of the whole year, both sides, and its text output (データ): each
+// line of the file is a live line of a live slip as the generator wrote it, in slip and line order —
+// the slip, the date, and of each side the department, the main account and the sub-account (codes
+// and names), the amount, the tax inside it, the tax handling, the tax category's code and the
+// business kind; a side left empty has no account and no amount — and the columns' totals are the
+// sides' sums.
+TEST_P(BooksInvariants, JournalTextOutputIsTheSlipsLines) {
+    forms::ScriptedServices services;
+    openScreens();
+    std::map<int, QString> mainNames, subNames;  // by 主科目ID, 副科目ID
+    std::map<int, int> categoryCodes;            // コード by 税区分ID
+    const std::map<int, int> orders = accountOrders(path);
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query m = db.query(u"SELECT 主科目ID, 主科目名 FROM T_主科目"_qs);
+        while (m.next()) mainNames[vb::CLng(m.value(0))] = vb::CStr(m.value(1));
+        jet::Query n = db.query(u"SELECT 副科目ID, 副科目名 FROM T_副科目"_qs);
+        while (n.next()) subNames[vb::CLng(n.value(0))] = vb::CStr(n.value(1));
+        jet::Query c = db.query(u"SELECT ID, コード FROM T_税区分"_qs);
+        while (c.next()) categoryCodes[vb::CLng(c.value(0))] = vb::CLng(c.value(1));
+    }
+    // The lines by (slip, place in the slip): the debit side's fields and the credit side's.
+    std::map<std::pair<int, int>, std::array<QStringList, 2>> lines;
+    std::map<std::pair<int, int>, QDate> dates;
+    const auto amount = [](int64_t a) { return a == 0 ? QString() : QString::number(a); };
+    int64_t debit = 0, credit = 0, debitTax = 0, creditTax = 0;
+    for (const BooksSide& s : sides) {
+        const QString department =
+            options.departments == 0 ? QString() : QString::number(BooksGen::departmentOrder(s.department));
+        lines[{s.slip, s.line}][s.debit ? 0 : 1] = {department,
+                                                    QString::number(orders.at(s.account)),
+                                                    mainNames.at(s.account),
+                                                    s.sub == 0 ? QString() : QString::number(s.subCode),
+                                                    s.sub == 0 ? QString() : subNames.at(s.sub),
+                                                    QString::number(s.gross),
+                                                    amount(s.tax),
+                                                    u"3"_qs,
+                                                    QString::number(categoryCodes.at(s.category)),
+                                                    QString::number(s.kind)};
+        dates[{s.slip, s.line}] = s.date;
+        (s.debit ? debit : credit) += s.gross;
+        (s.debit ? debitTax : creditTax) += s.tax;
+    }
+    udt伝票検索条件 = {};
+    udt伝票検索条件.出力種別 = 1;
+    udt伝票検索条件.日付From = vb::Variant::date(kStart);
+    udt伝票検索条件.日付To = vb::Variant::date(kStart.addYears(1).addDays(-1));
+    udt伝票検索条件.貸借選択 = 1;
+    {
+        CB伝票検索 engine;
+        engine.条件データ(1);
+        ASSERT_EQ(engine.sfデータ作成(), QString());
+    }
+    g仕訳帳呼出元 = 1;
+    auto* journal = new frm仕訳帳;
+    journal->setDestroyOnUnload(true);
+    journal->set仕訳帳条件データ(1);
+    journal->showForm();
+    QApplication::processEvents();
+    QTest::mouseClick(journal->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(journal->viewer(), nullptr);
+    const std::vector<QStringList> written = writtenLines(journal->viewer());
+    ASSERT_EQ(written.size(), lines.size());
+    const auto number = [](const QString& text) {
+        return text.isEmpty() ? 0 : int64_t(std::llround(text.toDouble()));
+    };
+    std::array<int64_t, 4> totals{};
+    auto expected = lines.begin();
+    for (const QStringList& fields : written) {
+        const auto& [key, sideFields] = *expected++;
+        SCOPED_TRACE(fields.join(u'|').toStdString());
+        ASSERT_GE(fields.size(), 25);
+        EXPECT_EQ(fields[0], QString::number(key.first)) << "the slip";
+        EXPECT_EQ(fields[1], QString::number(key.second + 1)) << "the line";
+        EXPECT_EQ(fields[2], dates.at(key).toString(u"yyyy/MM/dd")) << "the date";
+        for (int side = 0; side < 2; ++side) {
+            const int at = side == 0 ? 3 : 14;
+            QStringList shown = fields.mid(at, 11);
+            shown.removeAt(1);  // the department's name
+            if (options.departments == 0) shown[0] = QString();
+            if (sideFields[size_t(side)].isEmpty()) {
+                EXPECT_EQ(shown[1], QString()) << "an empty side has no account";
+                EXPECT_EQ(number(shown[5]), 0) << "an empty side has no amount";
+            } else {
+                EXPECT_EQ(shown, sideFields[size_t(side)]) << (side == 0 ? "debit" : "credit");
+            }
+        }
+        totals[0] += number(fields[9]), totals[1] += number(fields[10]);
+        totals[2] += number(fields[20]), totals[3] += number(fields[21]);
+    }
+    EXPECT_EQ(totals, (std::array<int64_t, 4>{debit, debitTax, credit, creditTax})) << "the columns' totals";
+    closeScreens();
+}
+
+// The deposit transition's conditions without its screen: the period and a main account as a whole
+// or the sub-accounts picked of it.
 class DepositConditions : public I預金推移Host {
 public:
-    DepositConditions(QDate from, QDate to, int order) : from_(from), to_(to), order_(order) {}
+    DepositConditions(QDate from, QDate to, int order, std::vector<選択副科目> picked = {})
+        : from_(from), to_(to), order_(order), picked_(std::move(picked)) {}
     QString 日付から() const override { return from_.toString(u"yyyy/MM/dd"); }
     QString 日付まで() const override { return to_.toString(u"yyyy/MM/dd"); }
     QString 主科目() const override { return QString::number(order_); }
-    QString 副科目() const override { return QString(); }
+    QString 副科目() const override {
+        return picked_.empty() ? QString() : QString::number(picked_.front().code);
+    }
     QString 副科目表示リスト() const override { return QString(); }
-    QString 主科目名() const override { return QString(); }
-    std::vector<選択副科目> df選択副科目取得() override { return {}; }
+    QString 主科目名() const override { return QString::number(order_); }
+    std::vector<選択副科目> df選択副科目取得() override { return picked_; }
     void setProgressMaximum(int32_t) override {}
     void setProgressValue(int32_t) override {}
 
 private:
     QDate from_, to_;
     int order_;
+    std::vector<選択副科目> picked_;
 };
+
+// The deposit balance transition (預金残高推移表) of the year as its screen shows it and as its text
+// output (データ) writes it, for 現金 and 普通預金 as a whole and for the sub-accounts of 普通預金
+// and of 売掛金: each account's column starts (繰越金額) at its opening balance, its movements add
+// up to its lines (money in less money out) and its balance column ends at its closing balance,
+// each shown balance the one before it plus the row's movement; the file is the grid, cell by cell.
+TEST_P(BooksInvariants, DepositBalanceTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, std::vector<std::pair<int, int>>> subsOf;  // (副科目ID, コード) by 主科目ID
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 副科目ID, コード FROM T_副科目 ORDER BY コード"_qs);
+        while (q.next())
+            subsOf[vb::CLng(q.value(0))].emplace_back(vb::CLng(q.value(1)), vb::CLng(q.value(2)));
+    }
+    const QDate end = kStart.addYears(1).addDays(-1);
+    const int first = options.departments > 0 ? 1 : 0;
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    for (const auto& [account, bySub] : {std::pair{1, false}, {4, false}, {4, true}, {8, true}}) {
+        SCOPED_TRACE(account);
+        SCOPED_TRACE(bySub);
+        // Each column's account: (副科目ID or 0, opening balance, movement).
+        std::vector<std::tuple<int, int64_t, int64_t>> columns;
+        std::vector<選択副科目> picked;
+        if (bySub) {
+            for (const auto& [id, code] : subsOf.at(account)) {
+                columns.emplace_back(id, 0, 0);
+                picked.push_back({code, QString::number(code)});
+            }
+        } else {
+            columns.emplace_back(0, 0, 0);
+        }
+        for (auto& [sub, opening, moved] : columns) {
+            for (int d = first; d <= options.departments; ++d)
+                opening +=
+                    sub == 0 ? BooksGen::openingBalance(account, d) : BooksGen::subOpeningBalance(sub, d);
+            for (const BooksSide& s : sides)
+                if (s.account == account && (sub == 0 || s.sub == sub)) moved += s.debit ? s.gross : -s.gross;
+        }
+        DepositConditions host(kStart, end, orders.at(account), picked);
+        CB伝票検索 engine;
+        C預金推移データ run(host, engine);
+        ASSERT_EQ(run.sf預金推移表データ作成(), QString());
+        auto* screen = new frm預金残高推移表;
+        screen->setDestroyOnUnload(true);
+        screen->set残高(run.残高);
+        screen->set科目数(run.科目数);
+        screen->set科目名(run.科目名);
+        screen->set期間(kStart, end);
+        screen->showForm();
+        QApplication::processEvents();
+        forms::FlexGrid* g = screen->grid();
+        screenshot::save(*screen,
+                         u"預金残高推移表_%1_%2"_qs.arg(GetParam().name).arg(account * 10 + int(bySub)));
+        ASSERT_EQ(g->cols(), 6 + 2 * int(columns.size()));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& [sub, opening, moved] = columns[i];
+            const int movement = 2 * int(i) + 6, balance = movement + 1;
+            EXPECT_EQ(number(g->textMatrix(1, balance)), opening) << "繰越金額";
+            int64_t running = opening, sum = 0;
+            for (int r = 2; r < g->rows(); ++r) {
+                if (g->textMatrix(r, movement).isEmpty()) continue;
+                sum += number(g->textMatrix(r, movement));
+                running += number(g->textMatrix(r, movement));
+                EXPECT_EQ(number(g->textMatrix(r, balance)), running) << "row " << r;
+            }
+            EXPECT_EQ(sum, moved) << "the movements";
+            EXPECT_EQ(running, opening + moved) << "the closing balance";
+        }
+        std::vector<QStringList> shown;
+        for (int r = 0; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->cols(); ++c) cells << g->textMatrix(r, c);
+            if (!QString(cells.join(QString())).isEmpty()) shown.push_back(cells);
+        }
+        QTest::mouseClick(screen->dataButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(screen->viewer(), nullptr);
+        std::vector<QStringList> written = writtenLines(screen->viewer());
+        for (QStringList& fields : written)
+            if (fields.size() == g->cols() + 1 && fields.last().isEmpty())
+                fields.removeLast();  // the tab after the last cell
+        EXPECT_EQ(written, shown);
+        closeScreens();
+        openScreens();
+    }
+    closeScreens();
+}
 
 // The deposit transition of 現金 and 普通預金 month by month: each month starts at the balance the
 // opening balances and the earlier lines give, and its movements (money in less money out) end it

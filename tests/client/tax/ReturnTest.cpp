@@ -115,6 +115,18 @@ TEST(TaxStatement, TaxBaseCutToThousandsAndTaxOfThePostedLines) {
         {"posted tax 503 at 5 %", {sales(k5, 1234567, 503)}, 0, 1234000, 402},
         {"negative base", {row(8, 2, 2, u"貸", k5, 1234, 0, 0, 0)}, 0, -2000, 0},
         {"from the tax-included totals", {sales(k10, 1000000, 100000)}, 2, 1000000, 78000},
+        // From the tax-included totals the tax is that of each rate's base cut to thousands, in
+        // whole yen: 1,000,500 at 10 % is taxed as 1,000,000.
+        {"the tax of the base cut to thousands", {sales(k10, 1000500, 100050)}, 2, 1000000, 78000},
+        // A year over 2019-10-01 (two rows of the old 8 %, 10 %, reduced 8 %): 1,690,438.89 →
+        // 1,690,000 × 6.3 % = 106,470; 3,301,526.36 → 3,301,000 × 7.8 % = 257,478; 865,359.26 →
+        // 865,000 × 6.24 % = 53,976.
+        {"each rate's base cut and taxed",
+         {sales(k8, 1227280, 98183), sales(k8, 463159, 37052), sales(k10, 3301525, 330154),
+          sales(k8軽減, 865360, 69228)},
+         2,
+         5856000,
+         417924},
     };
     for (const auto& c : cases) {
         const 消費税計算書 s = computeStatement(c.rows, 1.0, {0, c.積上});

@@ -216,3 +216,30 @@ TEST_F(PeriodicPosting, AnAccountDeletedSinceRefusesTheTemplate) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 0);
     EXPECT_EQ(count(u"SELECT 今月の処理 FROM T_自動仕訳伝票 WHERE ID = 110"_qs), 2);
 }
+
+// The same for the sub-accounts: an account given sub-accounts since the template (its line names
+// none) and a line whose sub-account was deleted since are refused by the template's name and line.
+TEST_F(PeriodicPosting, ASubAccountMissingOrDeletedSinceRefusesTheTemplate) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted);
+        file.execute(u"UPDATE T_主科目 SET 副科目設定 = 1, 副科目表示 = 1 WHERE 主科目ID = 87"_qs);
+        file.execute(
+            u"INSERT INTO T_副科目 (副科目ID, 主科目ID, コード, 主副コード, 副科目名) SELECT 5, 87, 1, "
+            u"Format(主科目の順番, '0000') & '0001', '新聞' FROM T_主科目 WHERE 主科目ID = 87"_qs);
+        if (deleted) {
+            file.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方副科目ID = 5 WHERE ID = 110"_qs);
+            file.execute(u"DELETE FROM T_副科目 WHERE 副科目ID = 5"_qs);
+        }
+        reload();
+        frm自動仕訳伝票* e = openPeriodic(forms::answer::No);
+        ASSERT_TRUE(e);
+        services.messages.clear();
+        postInto(*e, 2);
+        EXPECT_EQ(lastPrompt(), u"自動仕訳 10 家賃 は記帳できません。1 行目の借方副科目が不正です"_qs);
+        EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票"_qs), 0);
+        EXPECT_EQ(count(u"SELECT 今月の処理 FROM T_自動仕訳伝票 WHERE ID = 110"_qs), 2);
+        closePeriodic();
+        file.execute(u"DELETE FROM T_副科目"_qs);
+        file.execute(u"UPDATE T_自動仕訳伝票明細 SET 借方副科目ID = 0"_qs);
+    }
+}

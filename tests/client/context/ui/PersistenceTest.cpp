@@ -140,6 +140,29 @@ TEST_F(Persistence, AStaleListValueIsSkippedAndTheOtherControlsAreRestored) {
     EXPECT_TRUE(filterCleared());
 }
 
+// A stored date outside the period the screen's date box allows (the year before, as the next
+// year's file takes its screen values over from the closing one) leaves the date the screen set;
+// one inside it is restored.
+TEST_F(Persistence, AStoredDateOutsideTheBoxsPeriodLeavesTheScreensDate) {
+    const QString caption = u"試算表問い合わせ"_qs;
+    for (const auto& [stored, shown] : {std::pair{u"2024/04/01"_qs, u"2025/04/01"_qs},
+                                        {u"2026/04/01"_qs, u"2025/04/01"_qs},
+                                        {u"2025/06/30"_qs, u"2025/06/30"_qs}}) {
+        SCOPED_TRACE(stored.toStdString());
+        {
+            Screen leaving(caption);
+            leaving.date->MyDate(stored);
+            ASSERT_EQ(sfSaveForm値(&leaving.form), QString());
+        }
+        Screen back(caption);
+        back.date->Min(u"2025/04/01"_qs);
+        back.date->Max(u"2026/03/31"_qs);
+        back.date->MyDate(u"2025/04/01"_qs);
+        ASSERT_EQ(sfSetForm値(&back.form), QString());
+        EXPECT_EQ(back.date->MyDate(), shown);
+    }
+}
+
 // A department tree keeps the key of its selected node; a node that is gone leaves the tree as built.
 TEST_F(Persistence, ATreeComesBackOnTheNodeLeftSelected) {
     const QString caption = u"帳面印刷"_qs;

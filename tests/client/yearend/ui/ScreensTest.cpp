@@ -148,6 +148,58 @@ TEST_F(ScreensTest, YearEndRunsOnceAndBringsTheWindowsBack) {
     EXPECT_TRUE(othersVisible());
 }
 
+// After a run the screen names the new file in its box of two lines until the message is answered.
+// A path that takes both lines (a company folder deeper than the test's) shows every character, the
+// underscores of its second line included: the line of the font standing in for the system face is
+// taller than half the box.
+TEST_F(ScreensTest, YearEndShowsTheNewFilesWholePath) {
+    makeTemplate();
+    QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
+    auto* label = screen->findChild<forms::Label*>(u"Labelファイル"_qs);
+    ASSERT_NE(label, nullptr);
+    QString made;
+    const auto seeing = std::make_shared<BoxesSeeingScreens>([&] {
+        made = label->text();
+        return false;
+    });
+    boxes.boxes = seeing;
+    forms::setMessageBoxService(seeing);
+    click(screen->button(1));
+    ASSERT_EQ(seeing->prompts, QStringList{u"新年度のデータベースが作成されました"_qs});
+    EXPECT_TRUE(made.endsWith(u"_8.mdb"_qs)) << qPrintable(made);
+
+    screen = show(new frm年度繰越処理(programDir.path()));
+    label = screen->findChild<forms::Label*>(u"Labelファイル"_qs);
+    const QString path = u"/home/keiri/会計データ/mdb/Brelmar_Kaimo_No2_GenCo_2.mdb"_qs;
+    label->setText(path);
+    QApplication::processEvents();
+    const QFontMetrics metrics(label->font());
+    ASSERT_GT(metrics.horizontalAdvance(path), label->contentsRect().width()) << "a path of two lines";
+    screenshot::save(*screen, u"yearend_path"_qs);
+    // The ink of the underscores: the label with them less the label with blanks in their place, in
+    // the screen's box and in one twice as high, where nothing is cut.
+    const auto ink = [](forms::Label& l) {
+        const QImage picture = l.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        int64_t sum = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) sum += 255 - qGray(picture.pixel(x, y));
+        return sum;
+    };
+    const auto underscores = [&](forms::Label& l) {
+        l.setText(path);
+        const int64_t with = ink(l);
+        l.setText(QString(path).replace(u'_', u' '));
+        return with - ink(l);
+    };
+    forms::Label tall;
+    tall.setFont(label->font());
+    tall.setWordWrap(true);
+    tall.setAlignment(label->alignment());
+    tall.resize(label->width(), 2 * label->height());
+    EXPECT_GT(double(underscores(*label)), 0.9 * double(underscores(tall)))
+        << "the underscores are drawn whole";
+}
+
 // The next period is shown, bounded to itself, in the company's date form; the option switches both
 // dates between western and era years.
 TEST_F(ScreensTest, YearEndShowsTheNextPeriodInTheChosenForm) {
