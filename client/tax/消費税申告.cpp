@@ -607,7 +607,9 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
 
 各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows) {
     各消費税 v;
-    v.課税標準額合計 = floorTo(yen(taxableSales(rows)), 1000);
+    // The taxable base is cut down to thousands for each local share, as in the general return.
+    for (const auto& share : byLocalShare(rows, [](const 消費税集計行&) { return true; }))
+        v.課税標準額合計 += floorTo(yen(taxableSales(copied(share.second))), 1000);
     v.消費税額合計 = schedule.消費税額;
     v.控除対象仕入税額 = schedule.控除対象仕入税額;
     v.返還等対価に係る税額 = schedule.返還等対価に係る税額;

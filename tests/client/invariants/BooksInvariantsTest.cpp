@@ -918,10 +918,12 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         (s.debit ? c.debitNet : c.creditNet) += s.net;
         (s.debit ? c.debitTax : c.creditTax) += s.tax;
     }
-    int64_t salesTax = 0, recovered = 0, returns = 0, base = 0, badDebts = 0;
+    int64_t salesTax = 0, recovered = 0, returns = 0, badDebts = 0;
     std::array<int64_t, 6> net{}, tax{};  // by business kind
     std::set<std::pair<int64_t, int64_t>> shares;
     std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> byShare;  // share: [4], bad debts
+    std::map<std::pair<int64_t, int64_t>, int64_t> shareSales;  // the taxable base of each local share
+    int64_t untaxedSales = 0;                                   // of rates without national tax
     for (const auto& [key, c] : rows) {
         const auto& [category, rate, stored] = key;
         const int64_t n = nationalHundredths(rate);
@@ -929,8 +931,9 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         auto& [shareBase, shareBadDebts] = byShare[localShare(rate)];
         const bool sales = category == 7 || category == 17, returned = category == 8 || category == 18;
         const auto national = [&](int64_t t) { return floorOf(t * n, int64_t(rate.first) * 100); };
-        if (sales) salesTax += national(c.creditTax - c.debitTax), base += c.creditNet - c.debitNet;
+        if (sales) salesTax += national(c.creditTax - c.debitTax);
         if (sales) shareBase += national(c.creditTax - c.debitTax);
+        if (sales) (n > 0 ? shareSales[localShare(rate)] : untaxedSales) += c.creditNet - c.debitNet;
         if (returned)
             returns += national(c.debitTax - c.creditTax), shareBase -= national(c.debitTax - c.creditTax);
         if (category == 10)
@@ -947,6 +950,12 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         }
     }
     const int64_t basis = salesTax + recovered - returns;
+    // The base is cut down to thousands for each local share; sales of a rate without national tax
+    // count with the last share.
+    if (shareSales.empty()) shareSales[{0, 0}] = 0;
+    std::prev(shareSales.end())->second += untaxedSales;
+    int64_t cutBase = 0;
+    for (const auto& [share, sales] : shareSales) cutBase += floorOf(sales, 1000) * 1000;
     constexpr double kDeemed[6] = {0, 0.9, 0.8, 0.7, 0.6, 0.5};
     const double e = double(std::accumulate(net.begin(), net.end(), int64_t(0)));
     const double k = double(std::accumulate(tax.begin() + 1, tax.end(), int64_t(0)));
@@ -985,19 +994,18 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     const bool refund = !(deductions < owed);
     const vb::Currency refunded = refund ? deductions - owed : vb::Currency();
     const int64_t due = refund ? 0 : floorOf((owed - deductions).raw(), 100 * vb::Currency::kScale) * 100;
-    std::map<int, std::optional<vb::Currency>> expected = {
-        {3, vb::Currency::fromWhole(floorOf(base, 1000) * 1000)},
-        {4, vb::Currency::fromWhole(salesTax)},
-        {5, vb::Currency::fromWhole(recovered)},
-        {7, deduction},
-        {8, vb::Currency::fromWhole(returns)},
-        {9, vb::Currency::fromWhole(badDebts)},
-        {10, deductions},
-        {11, refunded},
-        {12, vb::Currency::fromWhole(due)},
-        {14, vb::Currency::fromWhole(due)},
-        {24, refunded},
-        {25, vb::Currency::fromWhole(due)}};
+    std::map<int, std::optional<vb::Currency>> expected = {{3, vb::Currency::fromWhole(cutBase)},
+                                                           {4, vb::Currency::fromWhole(salesTax)},
+                                                           {5, vb::Currency::fromWhole(recovered)},
+                                                           {7, deduction},
+                                                           {8, vb::Currency::fromWhole(returns)},
+                                                           {9, vb::Currency::fromWhole(badDebts)},
+                                                           {10, deductions},
+                                                           {11, refunded},
+                                                           {12, vb::Currency::fromWhole(due)},
+                                                           {14, vb::Currency::fromWhole(due)},
+                                                           {24, refunded},
+                                                           {25, vb::Currency::fromWhole(due)}};
     if (shares.size() == 1) {
         const auto [numerator, denominator] = *shares.begin();
         const auto local = [&](vb::Currency national) -> std::optional<vb::Currency> {
