@@ -268,7 +268,11 @@ void RandomWalk::walk(uint32_t seed, int events) {
     boxes_ = std::make_unique<forms::ScriptedServices>();
     boxes_->onMessage = [this](const forms::MessageBoxRequest& r) { onBox(r); };
 
-    const std::vector<MenuCommand>& commands = menuCommands();
+    // ORVANTA_WALK_ONLY ("3-F1,2-F7") keeps the walk to the windows of those commands.
+    const QStringList only = qEnvironmentVariable("ORVANTA_WALK_ONLY").split(u',', Qt::SkipEmptyParts);
+    std::vector<MenuCommand> commands;
+    for (const MenuCommand& c : menuCommands())
+        if (only.isEmpty() || only.contains(commandName(c))) commands.push_back(c);
     // A quarter of the windows is opened again after the round, each with half the events.
     std::vector<MenuCommand> again;
     for (const MenuCommand& c : commands)
