@@ -211,7 +211,9 @@ private:
         const QString shown = s.business_->sf取引表示(QStringLiteral("最後"), vb::Variant());
         if (shown != kEmpty) return shown;
         vb::Variant unused;
-        return blank(unused);
+        const QString blanked = blank(unused);
+        s.setForm状態(6);
+        return blanked;
     }
 
     frm取引& s;
