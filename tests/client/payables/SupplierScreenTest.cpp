@@ -310,6 +310,7 @@ TEST_F(SupplierScreen, CancelAfterTheFormerPartnerWasDeletedElsewhereSaysSo) {
         EXPECT_EQ(screen->field(2)->Text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(screen->cmdButton(Edit)->isEnabled(), c.state == 1);
         EXPECT_TRUE(screen->cmdButton(New)->isEnabled());
+        screenshot::save(*screen, QStringLiteral("supplier_cancel_") + QString::number(c.state));
         screen->unload();
         screen.reset();
     }
