@@ -212,6 +212,8 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // A text field takes no more than its size, typed or pasted.
+            if (const int size = textSize(index.column()); size > 0) line->setMaxLength(size);
             QObject::connect(line, &QLineEdit::textEdited, &grid_, [this](const QString& text) {
                 grid_.editText_ = text;
                 grid_.Change.raise();
@@ -221,6 +223,13 @@ public:
     }
 
 private:
+    int textSize(int column) const {
+        const std::shared_ptr<ado::Recordset>& source = grid_.dataSource();
+        if (!source || column < 0 || column >= grid_.columnCount()) return 0;
+        const ado::Field& field = source->field(grid_.column(column).dataField);
+        return isTextType(field.type()) ? field.definedSize() : 0;
+    }
+
     DataGrid& grid_;
 };
 

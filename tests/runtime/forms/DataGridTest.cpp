@@ -279,6 +279,23 @@ TEST_F(DataGridTest, ANumberCellRefusesTextThatIsNoNumber) {
     }
 }
 
+// A text cell takes no more than its field holds: the rest of a long typing is not taken.
+TEST_F(DataGridTest, ATextCellTakesNoMoreThanItsFieldHolds) {
+    bind(companies(3));
+    set(QStringLiteral("会社名"), QStringLiteral("会社名"), 3000, false);
+    grid->setFocus();
+    rs->moveFirst();
+    grid->setCol(0);
+    const QString typed = QString(60, u'A');
+    QTest::keyClicks(grid, typed.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    rs->moveFirst();
+    EXPECT_EQ(vb::CStr(rs->value(QStringLiteral("会社名"))), QString(50, u'A'));
+}
+
 TEST_F(DataGridTest, KeyDownMayKeepAKeyFromTheGrid) {
     bind(companies(3));
     grid->setFocus();
