@@ -99,7 +99,9 @@ void frm伝票検索::show仕訳() {
 void frm伝票検索::journalListRerun() {
     forms::setMousePointer(forms::pointer::Hourglass);
     const QString result = search(1);
-    if (!result.isEmpty() && result != kCancel)
+    if (result == kEmpty)
+        forms::msgBox(kNone, forms::mb::OKOnly);
+    else if (!result.isEmpty() && result != kCancel)
         forms::msgBox(result, forms::mb::OKOnly);
     else if (journalList_)
         journalList_->activateWindow();

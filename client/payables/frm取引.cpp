@@ -49,6 +49,7 @@
 namespace {
 
 const QString kEmpty = QStringLiteral("Recordset is Empty");
+const QString kDeletedElsewhere = QStringLiteral("このデータは他で削除された可能性があります。");
 const QString kSupplierColumn = QStringLiteral("取引先名");
 const QString kMethodColumn = QStringLiteral("支払方法名称");
 constexpr int kDesignWidth = 9540;
@@ -185,11 +186,11 @@ public:
     QString undo() override {
         if (s.保存エラー) {
             const QString shown = s.business_->sf取引表示(QStringLiteral("GoToZero"), vb::Val(s.編集前順番));
-            if (shown == kEmpty) {
-                warn(kEmpty, s.mode_);
-                return {};
-            }
-            return shown;
+            if (shown != kEmpty) return shown;
+            // The record to go back to was deleted by another program meanwhile: its user is told,
+            // and the screen shows a stored record again (the last), or none at all.
+            warn(kDeletedElsewhere, s.mode_);
+            return showLastOrBlank();
         }
         if (s.business_->データ件数() == 0) return {};
         return s.business_->sfDatasetUndo();
@@ -206,6 +207,15 @@ public:
     }
 
 private:
+    QString showLastOrBlank() {
+        const QString shown = s.business_->sf取引表示(QStringLiteral("最後"), vb::Variant());
+        if (shown != kEmpty) return shown;
+        vb::Variant unused;
+        const QString blanked = blank(unused);
+        s.setForm状態(6);
+        return blanked;
+    }
+
     frm取引& s;
 };
 

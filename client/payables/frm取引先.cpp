@@ -40,6 +40,7 @@ namespace {
 constexpr int kWidth = 11145;
 constexpr int kHeight = 8220;
 const QString kEmpty = QStringLiteral("Recordset is Empty");
+const QString kDeletedElsewhere = QStringLiteral("このデータは他で削除された可能性があります。");
 const QString kTitle = QStringLiteral("取引先登録");
 const QString kRefused = QStringLiteral("保存できません");
 constexpr int16_t kEnter = 13;
@@ -170,12 +171,17 @@ public:
     QString undo() override {
         if (!s.reload_) return s.suppliers_->sfDatasetUndo();
         const QString shown = s.display(QStringLiteral("GoToZero"), vb::Val(s.savedNumber_), 3);
-        if (shown == kEmpty) {
-            forms::msgBox(kEmpty);
-            s.setForm状態(1);
-            return {};
-        }
-        return shown;
+        if (shown != kEmpty) return shown;
+        // The partner to go back to was deleted by another program meanwhile: its user is told, and
+        // the screen shows a stored partner again (the last), or none at all.
+        forms::msgBox(kDeletedElsewhere);
+        s.setForm状態(1);
+        const QString last = show(QStringLiteral("最後"), vb::Variant());
+        if (last != kEmpty) return last;
+        vb::Variant unused;
+        const QString blanked = blank(unused);
+        s.setForm状態(6);
+        return blanked;
     }
     QString refreshNumbers() override { return s.suppliers_->sfSet番号Rst(); }
     int32_t recordCount() const override { return s.suppliers_->データ件数(); }

@@ -34,23 +34,24 @@ struct FieldDesign {
     const char16_t* caption;
     int32_t type;  // -1: an amount, typed by the company's decimals
     const char* order;
+    int32_t length = 0;  // a text column's size: the field takes no more, typed or pasted
 };
 
 const FieldDesign kFields[34] = {
     {u"順番", u"番号", lumeno::数値, "11"},
-    {u"銀行名", u"銀行名", lumeno::文字, "21"},
-    {u"銀行コード", u"銀行コード", lumeno::文字, "21"},
-    {u"銀行名カナ", u"銀行名カナ", lumeno::銀行フリガナ, "21"},
-    {u"支店名", u"支店名", lumeno::文字, "21"},
-    {u"支店コード", u"支店コード", lumeno::文字, "21"},
-    {u"支店名カナ", u"支店名カナ", lumeno::銀行フリガナ, "21"},
-    {u"口座名義", u"名義カナ", lumeno::銀行フリガナ, "21"},
-    {u"口座番号", u"口座番号", lumeno::文字, "21"},
-    {u"銀行採番コード", u"銀行採番コード", lumeno::文字, "21"},
+    {u"銀行名", u"銀行名", lumeno::文字, "21", 255},
+    {u"銀行コード", u"銀行コード", lumeno::文字, "21", 4},
+    {u"銀行名カナ", u"銀行名カナ", lumeno::銀行フリガナ, "21", 15},
+    {u"支店名", u"支店名", lumeno::文字, "21", 255},
+    {u"支店コード", u"支店コード", lumeno::文字, "21", 3},
+    {u"支店名カナ", u"支店名カナ", lumeno::銀行フリガナ, "21", 15},
+    {u"口座名義", u"名義カナ", lumeno::銀行フリガナ, "21", 40},
+    {u"口座番号", u"口座番号", lumeno::文字, "21", 7},
+    {u"銀行採番コード", u"銀行採番コード", lumeno::文字, "21", 10},
     {u"以上1", u"", -1, ""},
     {u"以上1", u"", -1, "21"},
     {u"以上2", u"", -1, "21"},
-    {u"系列銀行コード", u"", lumeno::文字, "21"},
+    {u"系列銀行コード", u"", lumeno::文字, "21", 255},
     {u"同一支店", u"", -1, "21"},
     {u"同一支店以上1", u"", -1, "21"},
     {u"同一支店以上2", u"", -1, "21"},
@@ -66,7 +67,7 @@ const FieldDesign kFields[34] = {
     {u"部門順番", u"部門", lumeno::数値, "11"},
     {u"主科目順番", u"主科目", lumeno::数値, "11"},
     {u"副科目コード", u"副科目", lumeno::数値, "11"},
-    {u"名称", u"名称", lumeno::文字, "11"},
+    {u"名称", u"名称", lumeno::文字, "11", 255},
     {u"手数料部門", u"部門", lumeno::数値, "21"},
     {u"手数料主科目", u"主科目", lumeno::数値, "21"},
     {u"手数料副科目", u"副科目", lumeno::数値, "21"},
@@ -140,6 +141,7 @@ void frm支払方法::build() {
                      {QStringLiteral("CaptionWidth"), int16_t(captionWidth)},
                      {QStringLiteral("Alignment"), int16_t(rightAligned(index) ? 1 : 0)},
                      {QStringLiteral("ZeroToNull"), zeroAsEmpty(index)}});
+        if (d.length > 0) f->MaxLength(d.length);
         f->setName(QStringLiteral("SuperTB1"));
         f->setIndex(int16_t(index));
         f->Text(QString());

@@ -98,6 +98,7 @@ private:
 
     // The print run (frm帳面印刷_印刷.cpp).
     void printOrPreview(bool preview);
+    void printAccounts(bool perSub, bool preview, const プリンタ設定DataType& settings);
     void outputAccount(ado::Recordset& account, std::shared_ptr<const report::RowSource> rows,
                        bool byDepartment, bool preview, const プリンタ設定DataType& settings);
     void openMonthPicker();

@@ -23,6 +23,7 @@
 #include "runtime/forms/MessageBox.h"
 #include "runtime/forms/MousePointer.h"
 #include "runtime/report/QueryRows.h"
+#include "runtime/report/Report.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
 
@@ -148,27 +149,44 @@ void frm帳面印刷::printOrPreview(bool preview) {
     }
     const bool perSub = !udt帳面印刷条件.主副コードFrom.isNull();
     // A failure in the walk stops it where it is: the accounts already printed are not printed again.
+    // Paper too narrow for the ledger is the printer settings' fault, said in plain words.
+    QString tooNarrow;
     const QString walked = vb::trap(QStringLiteral("ControlCmdButton1_Click "), [&] {
-        auto departments = openDepartments();
-        auto accounts = openAccounts();
-        const bool byDepartment = departments->recordCount() > 1;
-        std::set<QString> printed;
-        for (; !departments->eof(); departments->moveNext()) {
-            if (byDepartment) accounts->setFilter(u"[部門の順番]="_qs + dfNullToStr(departments->value(0)));
-            report_ = std::make_shared<Report帳面>();
-            for (; !accounts->eof(); accounts->moveNext()) {
-                const QString where = sf帳面科目条件(*accounts, perSub, byDepartment);
-                if (!printed.insert(where).second) continue;
-                const auto rows = openAccountRows(where);
-                if (rows->rowCount() <= 1) continue;
-                outputAccount(*accounts, rows, byDepartment, preview, settings);
-                if (preview) return QString();
-            }
-            if (!byDepartment || preview) break;
+        try {
+            printAccounts(perSub, preview, settings);
+        } catch (const vb::Error& e) {
+            if (e.number() != report::kReportWiderThanPaper) throw;
+            tooNarrow = e.description();
         }
         return QString();
     });
+    if (!tooNarrow.isEmpty()) {
+        forms::msgBox(tooNarrow, forms::mb::OKOnly);
+        forms::msgBox(QStringLiteral("大きい用紙にしてみて下さい"), forms::mb::OKOnly);
+    }
     if (!walked.isEmpty()) forms::msgBox(walked, forms::mb::OKOnly | forms::mb::Exclamation);
+}
+
+// Prints (or shows) each account of the conditions, department by department; a preview shows the
+// first account with rows.
+void frm帳面印刷::printAccounts(bool perSub, bool preview, const プリンタ設定DataType& settings) {
+    auto departments = openDepartments();
+    auto accounts = openAccounts();
+    const bool byDepartment = departments->recordCount() > 1;
+    std::set<QString> printed;
+    for (; !departments->eof(); departments->moveNext()) {
+        if (byDepartment) accounts->setFilter(u"[部門の順番]="_qs + dfNullToStr(departments->value(0)));
+        report_ = std::make_shared<Report帳面>();
+        for (; !accounts->eof(); accounts->moveNext()) {
+            const QString where = sf帳面科目条件(*accounts, perSub, byDepartment);
+            if (!printed.insert(where).second) continue;
+            const auto rows = openAccountRows(where);
+            if (rows->rowCount() <= 1) continue;
+            outputAccount(*accounts, rows, byDepartment, preview, settings);
+            if (preview) return;
+        }
+        if (!byDepartment || preview) break;
+    }
 }
 
 // Prints (or shows) the account's rows on the current report. A print lays the pages out as it

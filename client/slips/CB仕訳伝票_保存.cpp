@@ -507,6 +507,11 @@ QString CB仕訳伝票::completeLine(SlipPassLine& line, const SlipLineFields& f
 
 QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& refusal) {
     const auto rst = lines();
+    // The search walks the lines to their end: a save refused afterwards (its balance) leaves the
+    // user on the lines, so the current line comes back, or the first when it was a blank one.
+    const bool onLine = !rst->eof() && !rst->bof();
+    const std::optional<vb::Variant> current =
+        onLine && !blankLine(ShownLine(rst), at, m伝票タイプ) ? std::optional(rst->bookmark()) : std::nullopt;
     for (bool again = true; again;) {
         again = false;
         for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
@@ -522,6 +527,10 @@ QString CB仕訳伝票::removeBlankLines(const SlipLineFields& at, SaveRefusal& 
             break;
         }
     }
+    if (current)
+        rst->setBookmark(*current);
+    else
+        rst->moveFirst();  // one line at least is left: the last one is never removed
     合計計算実行();
     return QString();
 }

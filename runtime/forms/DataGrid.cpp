@@ -24,6 +24,27 @@ constexpr int kForwardOnly = 7004;
 constexpr int kNoSuchColumn = 6147;
 constexpr int kInvalidRow = 6148;
 
+bool isNumberType(int32_t type) {
+    switch (type) {
+        case ado::adSmallInt:
+        case ado::adInteger:
+        case ado::adSingle:
+        case ado::adDouble:
+        case ado::adCurrency:
+        case ado::adDecimal:
+        case ado::adTinyInt:
+        case ado::adUnsignedTinyInt:
+        case ado::adUnsignedSmallInt:
+        case ado::adUnsignedInt:
+        case ado::adBigInt:
+        case ado::adUnsignedBigInt:
+        case ado::adNumeric:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isTextType(int32_t type) {
     switch (type) {
         case ado::adBSTR:
@@ -111,7 +132,8 @@ public:
     }
 
     // Writes the typed text into the field of that row (blank is Null except in a text field) unless
-    // the grid's BeforeColUpdate refuses it.
+    // the grid's BeforeColUpdate refuses it; text that is no number is refused by a number field in
+    // plain words, naming the column.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::EditRole || !index.isValid()) return false;
         const int field = fieldOf(index.column());
@@ -125,7 +147,16 @@ public:
                 cancelEdit();
                 return false;
             }
-            const bool textField = isTextType(source_->field(field).type());
+            const int32_t type = source_->field(field).type();
+            if (isNumberType(type) && !text.trimmed().isEmpty() &&
+                !vb::IsNumeric(vb::Variant(text.trimmed()))) {
+                cancelEdit();
+                msgBox(QStringLiteral("%1「%2」が数字ではありません。")
+                           .arg(columns_[index.column()].caption, text),
+                       mb::OKOnly | mb::Exclamation);
+                return false;
+            }
+            const bool textField = isTextType(type);
             source_->setValue(
                 field, textField || !text.trimmed().isEmpty() ? vb::Variant(text) : vb::Variant::null());
             source_->update();
@@ -181,6 +212,8 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // A text field takes no more than its size, typed or pasted.
+            if (const int size = textSize(index.column()); size > 0) line->setMaxLength(size);
             QObject::connect(line, &QLineEdit::textEdited, &grid_, [this](const QString& text) {
                 grid_.editText_ = text;
                 grid_.Change.raise();
@@ -190,6 +223,13 @@ public:
     }
 
 private:
+    int textSize(int column) const {
+        const std::shared_ptr<ado::Recordset>& source = grid_.dataSource();
+        if (!source || column < 0 || column >= grid_.columnCount()) return 0;
+        const ado::Field& field = source->field(grid_.column(column).dataField);
+        return isTextType(field.type()) ? field.definedSize() : 0;
+    }
+
     DataGrid& grid_;
 };
 

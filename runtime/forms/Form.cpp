@@ -239,13 +239,16 @@ void Form::placeWithin(const QRect& area, QSize designed) {
         if (keptPlacement_->width() >= designed.width() && keptPlacement_->height() >= designed.height())
             placed.setSize(keptPlacement_->size().boundedTo(area.size()).expandedTo(designed));
     }
+    // The form's own Resize may keep a size of its own (a result window holds its width): the
+    // place is found for the size the window has once resized.
+    frame->resize(placed.size());
+    placed.setSize(frame->size());
     if (!area.isEmpty()) {
         placed.moveLeft(
             std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())));
         placed.moveTop(
             std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
     }
-    frame->resize(placed.size());
     frame->move(placed.topLeft());
 }
 

@@ -25,6 +25,7 @@
 #include "client/shell/frmMain.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/supertb/SuperTB.h"
+#include "runtime/ado/Errors.h"
 #include "runtime/forms/Control.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Forms.h"
@@ -153,7 +154,14 @@ QLineEdit* dateBoxOf(QWidget* w) {
 
 bool isInternalErrorText(const QString& text) {
     static const QRegularExpression errorLine(QStringLiteral("[^\\t\\n]+\\t-?\\d+\\t"));
-    return errorLine.match(text).hasMatch();
+    if (errorLine.match(text).hasMatch()) return true;
+    // The data runtime's own description of a fault, shown without its procedure ("BOF と EOF の…").
+    for (int32_t number :
+         {ado::err::kBadArgument, ado::err::kNoCurrentRecord, ado::err::kNotAllowedInContext,
+          ado::err::kNotSupported, ado::err::kItemNotFound, ado::err::kObjectClosed, ado::err::kObjectOpen,
+          ado::err::kMultipleStep, ado::err::kRowChanged, ado::err::kDeletedRow})
+        if (text.contains(ado::err::description(number))) return true;
+    return false;
 }
 
 bool hasEnglishText(const QString& text) {
@@ -268,7 +276,11 @@ void RandomWalk::walk(uint32_t seed, int events) {
     boxes_ = std::make_unique<forms::ScriptedServices>();
     boxes_->onMessage = [this](const forms::MessageBoxRequest& r) { onBox(r); };
 
-    const std::vector<MenuCommand>& commands = menuCommands();
+    // ORVANTA_WALK_ONLY ("3-F1,2-F7") keeps the walk to the windows of those commands.
+    const QStringList only = qEnvironmentVariable("ORVANTA_WALK_ONLY").split(u',', Qt::SkipEmptyParts);
+    std::vector<MenuCommand> commands;
+    for (const MenuCommand& c : menuCommands())
+        if (only.isEmpty() || only.contains(commandName(c))) commands.push_back(c);
     // A quarter of the windows is opened again after the round, each with half the events.
     std::vector<MenuCommand> again;
     for (const MenuCommand& c : commands)

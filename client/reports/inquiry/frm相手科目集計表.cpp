@@ -349,6 +349,13 @@ void frm相手科目集計表::writeData() {
     const QString path = programFolder() + QStringLiteral("/Brelmar相手科目.csv");
     auto rst = std::make_shared<ado::Recordset>();
     rst->open(strSQL_, gLocalConnection, ado::adOpenDynamic, ado::adLockOptimistic);
+    // A run that found no line has nothing to write: no file, and the viewer is not opened on an
+    // old one.
+    if (rst->eof()) {
+        rst->close();
+        forms::msgBox(QStringLiteral("データがありません"), forms::mb::OKOnly);
+        return;
+    }
     const QString r = sfMakeTabFile(rst, path);
     rst->close();
     if (!r.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "client/reports/inquiry/Report相手科目集計表.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
+#include "runtime/forms/Forms.h"
 #include "runtime/report/Section.h"
 #include "tests/runtime/report/PdfText.h"
 
@@ -112,16 +113,21 @@ TEST_F(ResultScreenTest, AmountsRedZeroAndBlank) {
     EXPECT_FALSE(picture.isNull());
 }
 
-// A run that found no line shows the heading row alone, without a word.
+// A run that found no line shows the heading row alone, without a word; printing it or writing it
+// to a file says that there is nothing (the file's writer found no row to start from).
 TEST_F(ResultScreenTest, EmptyResultLeavesTheHeadingRow) {
     screen.from = QDate(2024, 4, 2), screen.to = QDate(2024, 4, 3);
     frm相手科目集計表* result = runCash(1);
     EXPECT_EQ(result->grid()->rows(), 1);
     EXPECT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
-    // Nothing to print.
-    services.messages.clear();
-    press(result->button(5));
-    EXPECT_EQ(services.prompts(), std::vector<QString>{u"データがありません"_qs});
+    for (int button : {5, 1}) {
+        SCOPED_TRACE(button == 5 ? "プレビュー" : "データ");
+        services.messages.clear();
+        press(result->button(button));
+        EXPECT_EQ(services.prompts(), std::vector<QString>{u"データがありません"_qs});
+    }
+    for (forms::Form* form : forms::loadedForms())
+        EXPECT_NE(form->name(), u"frmCSV"_qs) << "no viewer of an empty file";
 }
 
 TEST_F(ResultScreenTest, CompoundSlipsOpenTheSlipScreenOnce) {

@@ -370,7 +370,8 @@ TEST_F(SlipSearch, AJournalListRerunThatFindsNothingSaysSoAndTheListCloses) {
     type(*form, 9, u"99"_qs);
     QTest::keyClick(list->button(2), Qt::Key_Return);
     ASSERT_EQ(services.prompts().size(), 1u);
-    EXPECT_EQ(services.prompts()[0], u"RecordSet is Empty"_qs);
+    EXPECT_EQ(services.prompts()[0], u"対象データはありません"_qs)
+        << "the words of 仕訳表示 for nothing found";
     EXPECT_EQ(form->statusText(), QString());
     QApplication::processEvents();
     EXPECT_FALSE(form->journalListShown());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -162,6 +163,37 @@ TEST_F(PaymentMethodScreen, DeletingTheLastMethodEndsInStateSix) {
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(screen->Form状態(), 6);
     EXPECT_EQ(screen->sbStatus()->text(), QStringLiteral("新規ボタンを押してください"));
+}
+
+// A text field takes no more than its column holds, typed or pasted: a paste repeated into a code
+// field is cut at its size, and the save meets no value too long for the file.
+TEST_F(PaymentMethodScreen, AFieldTakesNoMoreTextThanItsColumnHolds) {
+    add(1, QStringLiteral("現金"), 1);
+    const struct {
+        int field;
+        int size;
+    } cases[] = {{2, 4}, {5, 3}, {8, 7}, {9, 10}, {3, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        open();
+        press(4);
+        screen->combo(2)->setListIndex(2);
+        QWidget* box = screen->field(c.field)->focusProxy() ? screen->field(c.field)->focusProxy()
+                                                            : screen->field(c.field);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1000\t500\n"));
+        for (int k = 0; k < 4; ++k)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_LE(screen->field(c.field)->Text().size(), c.size)
+            << screen->field(c.field)->Text().toStdString();
+        messages.boxes->prompts.clear();
+        press(6);
+        EXPECT_FALSE(messages.boxes->prompts.join(u'|').contains(QStringLiteral("複数ステップ")))
+            << messages.boxes->prompts.join(u'|').toStdString();
+        screen->setForm状態(1);
+        screen->unload();
+        db.execute(QStringLiteral("DELETE FROM T_支払方法 WHERE 順番 <> 1"));
+    }
 }
 
 }  // namespace

@@ -274,6 +274,48 @@ TEST_F(SupplierScreen, AUsedNumberIsWarnedRefusedAndCancelShowsThePartnerAgain) 
     EXPECT_EQ(screen->field(2)->Text(), QStringLiteral("青山商事"));
 }
 
+// 中止 after a refused save reads the partner again by its former number. When another program
+// deleted it meanwhile, the user is told so in plain words and the screen shows a stored partner
+// (the last), or a blank screen in state 6 when none is left.
+TEST_F(SupplierScreen, CancelAfterTheFormerPartnerWasDeletedElsewhereSaysSo) {
+    const struct {
+        const char* name;
+        const char* deletedMeanwhile;
+        const char* shown;  // the name shown after 中止 ("" for a blank screen)
+        int state;
+    } cases[] = {
+        {"the edited partner deleted", "順番 = 1", "川口工業", 1},
+        {"every partner deleted", "True", "", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM T_名簿"));
+        add(1, QStringLiteral("青山商事"));
+        add(2, QStringLiteral("川口工業"));
+        open();
+        press(First);
+        ASSERT_EQ(screen->field(2)->Text(), QStringLiteral("青山商事"));
+        press(Edit);
+        ASSERT_EQ(screen->Form状態(), 2);
+        screen->field(0)->Text(QStringLiteral("2"));
+        box(screen->field(0))->setFocus();
+        box(screen->field(2))->setFocus();
+        press(Save);
+        ASSERT_TRUE(prompts().contains(QStringLiteral("番号が重複しています")));
+        db.execute(QStringLiteral("DELETE FROM T_名簿 WHERE ") + QString::fromUtf8(c.deletedMeanwhile));
+        messages.boxes->prompts.clear();
+        press(Cancel);
+        EXPECT_EQ(prompts(), QStringLiteral("このデータは他で削除された可能性があります。"));
+        EXPECT_EQ(screen->Form状態(), c.state);
+        EXPECT_EQ(screen->field(2)->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(screen->cmdButton(Edit)->isEnabled(), c.state == 1);
+        EXPECT_TRUE(screen->cmdButton(New)->isEnabled());
+        screenshot::save(*screen, QStringLiteral("supplier_cancel_") + QString::number(c.state));
+        screen->unload();
+        screen.reset();
+    }
+}
+
 TEST_F(SupplierScreen, APartnerHeldElsewhereIsEditedOnlyWhenTheOperatorSaysSo) {
     add(1, QStringLiteral("青山商事"));
     open();

@@ -227,14 +227,29 @@ TEST_F(TransactionScreen, EditingARecordHeldElsewhereAsksAndNoKeepsBrowsing) {
         << "the other operator's mark stays";
 }
 
-TEST_F(TransactionScreen, AFailedNewSaveThenCancelReadsTheFormerRecordOrEndsInStateSix) {
-    for (bool gone : {false, true}) {
-        SCOPED_TRACE(gone ? "former record gone" : "former record kept");
+// 中止 after a failed save of a new record goes back to the record shown before 新規. When another
+// program deleted that record meanwhile, the user is told so in plain words and the screen shows a
+// record that is stored (the last), or a blank screen in state 6 when none is left: never the
+// unsaved entry as if it were stored.
+TEST_F(TransactionScreen, AFailedNewSaveThenCancelReadsTheFormerRecordOrTellsItIsGone) {
+    struct Case {
+        const char* name;
+        const char* deletedMeanwhile;  // the expenses another program deletes before 中止
+        const char* shown;             // the number shown after 中止 ("" for a blank screen)
+        int state;
+    };
+    const Case cases[] = {
+        {"former record kept", nullptr, "10", 1},
+        {"former record deleted, others left", "費用ID = 10", "9", 1},
+        {"every record deleted", "True", "", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         open(QStringLiteral("費用"));
         press(Last);
+        const QString former = screen->field(0)->Text();
         press(New);
         ASSERT_EQ(screen->Form状態(), 3);
-        EXPECT_EQ(screen->field(0)->Text(), gone ? QStringLiteral("10") : QStringLiteral("11"));
         typeDate(QStringLiteral("2024/05/01"));
         ASSERT_GT(grid()->dataSource()->recordCount(), 0);
         typeCell(1, QStringLiteral("999"));
@@ -243,20 +258,35 @@ TEST_F(TransactionScreen, AFailedNewSaveThenCancelReadsTheFormerRecordOrEndsInSt
         EXPECT_TRUE(prompts().contains(QStringLiteral("保存できません  /取引先エラー")))
             << prompts().toStdString();
         EXPECT_EQ(screen->Form状態(), 3);
-        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用")), gone ? 9 : 10);
-        if (gone) db.execute(QStringLiteral("DELETE FROM T_費用"));
+        if (c.deletedMeanwhile) {
+            const QString where = QString::fromUtf8(c.deletedMeanwhile);
+            db.execute(QStringLiteral("DELETE FROM T_費用明細 WHERE ") + where);
+            db.execute(QStringLiteral("DELETE FROM T_費用 WHERE ") + where);
+        }
+        messages.boxes->prompts.clear();
         press(Cancel);
-        if (gone) {
-            EXPECT_TRUE(prompts().contains(QStringLiteral("Recordset is Empty")));
-            EXPECT_EQ(screen->Form状態(), 6);
+        if (c.deletedMeanwhile) {
+            EXPECT_EQ(prompts(), QStringLiteral("このデータは他で削除された可能性があります。"));
+        } else {
+            EXPECT_EQ(prompts(), QString());
+            EXPECT_EQ(screen->field(0)->Text(), former);
+        }
+        EXPECT_EQ(screen->Form状態(), c.state);
+        const QString shown = QString::fromUtf8(c.shown);
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(screen->field(0)->Text(), shown);
+            const int total = vb::CLng(
+                scalar(QStringLiteral("SELECT Sum(支払金額) FROM T_費用明細 WHERE 費用ID = ") + shown));
+            EXPECT_EQ(screen->合計金額(), vb::Currency::fromWhole(total)) << "the stored record's lines";
+            EXPECT_TRUE(screen->cmdButton(Edit)->isEnabled());
+        } else {
             EXPECT_TRUE(screen->cmdButton(New)->isEnabled());
             EXPECT_FALSE(screen->cmdButton(Edit)->isEnabled());
-        } else {
-            EXPECT_EQ(screen->Form状態(), 1);
-            EXPECT_EQ(screen->field(0)->Text(), QStringLiteral("10"));
-            db.execute(QStringLiteral("DELETE FROM T_費用明細 WHERE 費用ID = 10"));
-            db.execute(QStringLiteral("DELETE FROM T_費用 WHERE 費用ID = 10"));
+            EXPECT_EQ(dfNullToStr(line(QStringLiteral("支払金額"))), QString())
+                << "no line of the unsaved entry is left";
+            EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM T_費用")), 0);
         }
+        screenshot::save(*screen, QStringLiteral("transaction_cancel_") + QString::number(&c - cases));
         messages.boxes->prompts.clear();
         screen->unload();
     }

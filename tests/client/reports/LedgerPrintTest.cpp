@@ -656,3 +656,25 @@ TEST_F(LedgerPrint, CompanyWithoutDepartmentsShowsNeitherTreeNorDepartmentFields
 }
 
 }  // namespace
+
+// Paper too narrow for the ledger with its margins (kept by the printer settings): the user is told
+// so, and to try a bigger paper, in plain words; nothing is printed or shown.
+TEST_F(LedgerPrint, APaperTooNarrowIsToldInPlainWords) {
+    プリンタ設定DataType stored;
+    stored.プリンタ名 = u"Kaimo's Printer"_qs;
+    stored.サイズ = 9;
+    stored.印刷の向き = 1;
+    stored.給紙方法 = 1;
+    stored.Leftマージン = 9000;
+    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
+    screen->accounts(0)->mainCode()->Text(cash);
+    screen->accounts(1)->mainCode()->Text(receivable);
+    for (int button : {frm帳面印刷::kプレビュー, frm帳面印刷::k印刷}) {
+        SCOPED_TRACE(button == frm帳面印刷::k印刷 ? "印刷" : "プレビュー");
+        services.messages.clear();
+        QTest::mouseClick(screen->button(button), Qt::LeftButton);
+        EXPECT_EQ(services.prompts(), (std::vector<QString>{u"レポートの幅が用紙の幅を超えています。"_qs,
+                                                            u"大きい用紙にしてみて下さい"_qs}));
+    }
+    EXPECT_FALSE(screen->report() && screen->report()->previewWindow());
+}

@@ -1,6 +1,10 @@
+#include <functional>
+
 #include "TemplateFixture.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/small/pallumo/MultiLineTB.h"
 #include "runtime/forms/TextBox.h"
+#include "runtime/repeater/DataRepeater.h"
 
 // The template list and the registration-mode editor, driven by keys.
 class TemplateEditor : public Templates {
@@ -303,4 +307,46 @@ TEST_F(TemplateEditor, TheLineCommandsWorkAfterACopy) {
         EXPECT_FALSE(lines->eof() || lines->bof()) << "a line stays current";
     }
     fkey(7);
+}
+
+// A save refused for its balance has first taken its blank lines out: a line stays current, so
+// that the line commands and moving on from a line need no message.
+TEST_F(TemplateEditor, TheLinesWorkOnAfterASaveRefusedForItsBalance) {
+    addTemplate(12, u"家賃"_qs, 1, {{87, 4, 1000}, {87, 4, 500}});
+    file.execute(u"UPDATE T_自動仕訳伝票明細 SET 貸方入力金額 = 400 WHERE ID = 112 AND 順番 = 2"_qs);
+    frm自動仕訳伝票* e = openOn(u"12"_qs);
+    ASSERT_TRUE(e);
+    auto lines = e->business().ProxyHS->rstSub(0);
+    const struct {
+        const char* name;
+        std::function<void()> keys;
+    } cases[] = {
+        {"F10 inserting a line", [] { fkey(10); }},
+        {"Shift+F10 on the current line", [] { fkey(10, Qt::ShiftModifier); }},
+        {"Down in the description",
+         [e] {
+             auto& row = *static_cast<DR仕訳明細部門別*>(e->DataRepeater1()->repeatedControl());
+             row.MLTB摘要()->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Down);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fkey(5);
+        ASSERT_EQ(e->Form状態(), 2);
+        fkey(10);  // a blank line
+        ASSERT_EQ(lines->recordCount(), 3);
+        services.messages.clear();
+        fkey(6);
+        EXPECT_EQ(lastPrompt(), u"貸借金額が不正です"_qs);
+        EXPECT_EQ(e->Form状態(), 2);
+        EXPECT_EQ(lines->recordCount(), 2) << "the blank line taken out";
+        EXPECT_FALSE(lines->eof() || lines->bof()) << "a line stays current";
+        services.messages.clear();
+        c.keys();
+        EXPECT_TRUE(services.messages.empty()) << lastPrompt().toStdString();
+        fkey(7);
+        ASSERT_EQ(e->Form状態(), 1);
+    }
+    EXPECT_EQ(lineCount(112), 2) << "the stored template is as it was";
 }

@@ -245,6 +245,57 @@ TEST_F(DataGridTest, TheEditEventsMayRefuseAnEditOrACommitAndSeeTheTypedText) {
     EXPECT_EQ(vb::CStr(rs->value(QStringLiteral("会社名"))), QStringLiteral("期 12"));
 }
 
+// Typed text that is no number does not go into a number cell: the user is told which column,
+// in plain words, and the cell keeps its value; a number, and blank (no value), are taken.
+TEST_F(DataGridTest, ANumberCellRefusesTextThatIsNoNumber) {
+    bind(companies(3));
+    const struct {
+        const char* typed;
+        const char* refusal;  // "" when taken
+        vb::Variant stored;
+    } cases[] = {
+        {"R", "期「R」が数字ではありません。", 2},
+        {"1a", "期「1a」が数字ではありません。", 2},
+        {"9", "", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        grid->setFocus();
+        rs->moveFirst();
+        rs->move(1);
+        grid->setCol(1);
+        const QString typed = QString::fromUtf8(c.typed);
+        QTest::keyClicks(grid, typed.left(1));  // the first key opens the cell's editor
+        QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.join(u'|'), QString::fromUtf8(c.refusal));
+        rs->moveFirst();
+        rs->move(1);
+        EXPECT_EQ(vb::CLng(rs->value(QStringLiteral("決算期"))), vb::CLng(c.stored));
+        rs->setValue(QStringLiteral("決算期"), 2);
+        rs->update();
+    }
+}
+
+// A text cell takes no more than its field holds: the rest of a long typing is not taken.
+TEST_F(DataGridTest, ATextCellTakesNoMoreThanItsFieldHolds) {
+    bind(companies(3));
+    set(QStringLiteral("会社名"), QStringLiteral("会社名"), 3000, false);
+    grid->setFocus();
+    rs->moveFirst();
+    grid->setCol(0);
+    const QString typed = QString(60, u'A');
+    QTest::keyClicks(grid, typed.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    rs->moveFirst();
+    EXPECT_EQ(vb::CStr(rs->value(QStringLiteral("会社名"))), QString(50, u'A'));
+}
+
 TEST_F(DataGridTest, KeyDownMayKeepAKeyFromTheGrid) {
     bind(companies(3));
     grid->setFocus();

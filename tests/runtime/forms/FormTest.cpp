@@ -339,6 +339,50 @@ TEST(Form, KeptPlacementIsTakenOnlyWhereItIsSane) {
     }
 }
 
+// A form that keeps its own size in its Resize (a result window holds its width whatever it is
+// given) has that size when placed: a kept place near the workspace's edge is moved in for it.
+class SelfSizedForm : public SizedForm {
+public:
+    SelfSizedForm(QSize designed, QSize own) : SizedForm(designed.width(), designed.height()), own_(own) {}
+
+protected:
+    void formResize() override {
+        if (widthTwips() != own_.width()) setWidth(own_.width());
+        if (heightTwips() != own_.height()) setHeight(own_.height());
+    }
+
+private:
+    QSize own_;  // twips
+};
+
+TEST(Form, AFormThatSizesItselfIsPlacedInsideForTheSizeItTakes) {
+    struct Case {
+        const char* name;
+        QSize own;       // twips, the size its Resize keeps
+        QRect kept;      // twips: left, top, width, height
+        QRect expected;  // pixels
+    };
+    // The form designs itself 600 x 400 pixels; the workspace is 750 x 550.
+    const Case cases[] = {
+        {"wider than designed, kept near the right edge", QSize(9900, 6000), QRect(1500, 750, 9000, 6000),
+         QRect(90, 50, 660, 400)},
+        {"taller than designed, kept near the bottom edge", QSize(9000, 7500), QRect(750, 2250, 9000, 6000),
+         QRect(50, 50, 600, 500)},
+        {"kept where its own size fits: taken as it is", QSize(9900, 6000), QRect(750, 750, 9000, 6000),
+         QRect(50, 50, 660, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace(QSize(750, 550));
+        SelfSizedForm form(QSize(9000, 6000), c.own);
+        form.load();
+        form.restorePlacement(c.kept.top(), c.kept.left(), c.kept.height(), c.kept.width());
+        form.showForm();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.subWindow()->geometry(), c.expected);
+    }
+}
+
 // A workspace larger than its screen (a frame standing out of it) shows only part of itself: a
 // window, also one kept beyond that part, opens whole in it, moved left and up.
 TEST(Form, AWindowOpensInThePartOfTheWorkspaceTheScreenShows) {
