@@ -320,8 +320,9 @@ void Form::finishUnload() {
 // The form leaves its sub-window before the sub-window closes: Qt rewrites the frame's title (with
 // the same text) at the close, the hiding and the deletion of a sub-window that holds a widget, and
 // the window manager draws the frame's title bar again at each. The form goes after the workspace
-// has repainted what its window uncovered: a deletion posted as usual comes before that repaint,
-// which a large screen's rows and controls (milliseconds to delete) would hold back.
+// has repainted what its window uncovered: Qt posts that repaint at a low priority, so a deletion
+// posted as deleteLater does comes first, and a large screen's rows and controls take milliseconds
+// to delete.
 void Form::leaveWorkspace() {
     QMdiSubWindow* window = subWindow_;
     window->setWidget(nullptr);
