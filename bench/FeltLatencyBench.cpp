@@ -26,6 +26,7 @@
 //                      [--files DIR (company files kept there, written when missing)]
 //                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
 //                      [--open-only (only the opening of the slip window)]
+//                      [--register-only (only 登録 of the ledger-entry screen)]
 // Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
 // a copy of the company file: the windows and settings of one company never meet the next one's.
 
@@ -610,13 +611,11 @@ void companyCopy(const QString& source, const QString& company, int lines) {
 }
 
 // What a run measures: everything, or one part alone.
-enum class Only { Nothing, Opening, Inquiry, Presses };
+enum class Only { Nothing, Opening, Inquiry, Presses, Register };
 
-// The slip window's and the ledger-entry screen's presses on the company (the opening alone for
-// Only::Opening).
-void measurePresses(const QString& company, const std::vector<AccountLines>& accounts, int32_t edited,
-                    int presses, Only only) {
-    std::vector<double> opening, stepping, saving, walking, registering;
+// The slip window's presses on the company (the opening alone for Only::Opening).
+void slipPresses(int32_t edited, int presses, Only only) {
+    std::vector<double> opening, stepping, saving, walking;
     frm仕訳伝票* screen = slipOpenings(presses, opening);
     emitPresses("open", opening);
     if (only == Only::Opening) {
@@ -633,6 +632,15 @@ void measurePresses(const QString& company, const std::vector<AccountLines>& acc
     emitPresses("Enter", walking);
     screen->unload();
     dropClosedWindows();
+}
+
+// The slip window's and the ledger-entry screen's presses on the company (the slip window's
+// opening alone for Only::Opening, 登録 alone for Only::Register).
+void measurePresses(const QString& company, const std::vector<AccountLines>& accounts, int32_t edited,
+                    int presses, Only only) {
+    if (only != Only::Register) slipPresses(edited, presses, only);
+    if (only == Only::Opening) return;
+    std::vector<double> registering;
     // The least busy account but 500, the counter account of the rows added: a row may not have the
     // ledger's own account on its other side.
     const auto entered =
@@ -725,6 +733,7 @@ void runFile(const QString& program, const QDir& files, int presses, Only only, 
     if (only == Only::Inquiry) arguments << u"--inquiry-only"_qs;
     if (only == Only::Opening) arguments << u"--open-only"_qs;
     if (only == Only::Presses) arguments << u"--presses-only"_qs;
+    if (only == Only::Register) arguments << u"--register-only"_qs;
     child.start(program, arguments);
     if (!child.waitForStarted()) fail("run", program);
     while (child.state() != QProcess::NotRunning || child.canReadLine()) {
@@ -861,6 +870,8 @@ int main(int argc, char** argv) {
             only = Only::Opening;
         else if (args[i] == u"--presses-only")
             only = Only::Presses;
+        else if (args[i] == u"--register-only")
+            only = Only::Register;
         else if (args[i] == u"--rounds" && i + 1 < args.size())
             rounds = std::max(args[++i].toInt(), 1);
         else if (args[i] == u"--files" && i + 1 < args.size())

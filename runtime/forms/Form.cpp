@@ -300,6 +300,10 @@ void Form::finishUnload() {
     loaded_ = false;
     active_ = false;
     detail::removeLoadedForm(this);
+    if (subWindow_ && destroyOnUnload_) {
+        leaveWorkspace();
+        return;
+    }
     if (subWindow_) {
         subWindow_->close();
     } else {
@@ -314,6 +318,22 @@ void Form::finishUnload() {
             deleteLater();
         }
     }
+}
+
+// The form leaves its sub-window before the sub-window closes: Qt rewrites the frame's title (with
+// the same text) at the close, the hiding and the deletion of a sub-window that holds a widget, and
+// the window manager draws the frame's title bar again at each. The form goes after the workspace
+// has repainted what its window uncovered: Qt posts that repaint at a low priority, so a deletion
+// posted as deleteLater does comes first, and a large screen's rows and controls take milliseconds
+// to delete.
+void Form::leaveWorkspace() {
+    QMdiSubWindow* window = subWindow_;
+    window->setWidget(nullptr);
+    window->close();
+    hide();
+    unloading_ = false;
+    window->deleteLater();
+    QCoreApplication::postEvent(this, new QDeferredDeleteEvent, Qt::LowEventPriority - 1);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

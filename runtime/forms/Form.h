@@ -143,6 +143,8 @@ private:
     void activateOnce();
     void tellControls(const QString& ambient);
     void finishUnload();
+    // The unload of a form destroyed on unload from its sub-window: both are deleted.
+    void leaveWorkspace();
 
     QString tag_;
     bool mdiChild_ = false;

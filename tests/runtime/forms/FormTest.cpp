@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -452,6 +454,100 @@ TEST(Form, KeyPreviewSeesKeysBeforeTheControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's frame: a main window with a menu bar around the workspace, as the program has it.
+struct Frame {
+    QApplication& app = testApp();
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    Frame() {
+        window.setWindowTitle(QStringLiteral("カイモ"));
+        window.menuBar()->addMenu(QStringLiteral("ファイル"));
+        window.setCentralWidget(area);
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        window.resize(1200, 800);
+        window.show();
+        forms::setMdiWorkspace(area);
+    }
+    ~Frame() { forms::setMdiWorkspace(nullptr); }
+};
+
+// What reaches the frame while a window closes: the rewrites of its title, and whether its repaint
+// came before the closed form was deleted.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget& frame, QObject& form) : frame_(frame) {
+        frame.installEventFilter(this);
+        connect(&form, &QObject::destroyed, this, [this] { paintedBeforeDeletion = repainted_; });
+    }
+    ~FrameWatch() override { frame_.removeEventFilter(this); }
+    int titleRewrites = 0;
+    bool paintedBeforeDeletion = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ModifiedChange || event->type() == QEvent::WindowTitleChange)
+            ++titleRewrites;
+        if (event->type() == QEvent::UpdateRequest) repainted_ = true;
+        return false;
+    }
+
+private:
+    QWidget& frame_;
+    bool repainted_ = false;
+};
+
+}  // namespace
+
+// A window destroyed on unload, closed by code, by its close box or while maximized: the frame keeps
+// its title, the window under it takes the activation, and the form and its sub-window
+// are deleted once the workspace has repainted what the window uncovered. The frame's title is not
+// written again (each write makes the window manager draw the frame's title bar again).
+TEST(Form, AWindowClosedForGoodRepaintsWhatItUncoveredBeforeItGoes) {
+    struct Case {
+        const char* label;
+        bool maximized;
+        std::function<void(forms::Form&)> close;
+    };
+    const std::vector<Case> cases = {
+        {"code", false, [](forms::Form& f) { f.unload(); }},
+        {"close box", false, [](forms::Form& f) { f.subWindow()->close(); }},
+        {"maximized", true, [](forms::Form& f) { f.unload(); }},
+    };
+    for (const Case& c : cases) {
+        Frame frame;
+        SizedForm under(9000, 6000);
+        under.showForm();
+        auto* closing = new SizedForm(6000, 4000);
+        closing->setCaption(QStringLiteral("帳面入力"));
+        closing->setDestroyOnUnload(true);
+        closing->showForm();
+        if (c.maximized) closing->subWindow()->showMaximized();
+        QApplication::processEvents();
+        QPointer<forms::Form> form(closing);
+        QPointer<QMdiSubWindow> window(closing->subWindow());
+        FrameWatch watch(frame.window, *closing);
+        c.close(*closing);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(form) << c.label;
+        EXPECT_FALSE(window) << c.label;
+        EXPECT_TRUE(watch.paintedBeforeDeletion) << c.label;
+        if (!c.maximized) {
+            EXPECT_EQ(watch.titleRewrites, 0) << c.label;
+        }
+        EXPECT_EQ(frame.window.windowTitle(), QStringLiteral("カイモ")) << c.label;
+        // The window under a maximized one is shown maximized in its place, its buttons in the menu bar.
+        EXPECT_EQ(under.subWindow()->isMaximized(), c.maximized) << c.label;
+        EXPECT_EQ(frame.window.menuBar()->cornerWidget(Qt::TopRightCorner) != nullptr, c.maximized)
+            << c.label;
+        EXPECT_EQ(frame.area->activeSubWindow(), under.subWindow()) << c.label;
+        EXPECT_EQ(frame.area->subWindowList(), QList<QMdiSubWindow*>{under.subWindow()}) << c.label;
+        under.unload();
+    }
+}
 
 // A form opened while the active one is maximized opens maximized, as the workspace makes it, and
 // fills the workspace; restored, it has its own size.
