@@ -945,6 +945,23 @@ bool DR仕訳明細部門別::gate(const QString& Move) {
 
 void DR仕訳明細部門別::focusBox(int index) { sfFocus(boxes_[size_t(index)]); }
 
+// A code typed in the side's department box that found no department (its ID holder stayed empty).
+bool DR仕訳明細部門別::namesNoDepartment(const Side& s) const {
+    return gDR部門設定 && !boxes_[size_t(s.department)]->Text().isEmpty() &&
+           holders_[size_t(s.departmentID)]->text().isEmpty();
+}
+
+// The cursor back in the side's department box, the code left as typed; a code that names no
+// department is told in the words the save refuses it with.
+void DR仕訳明細部門別::backToDepartment(const Side& s) {
+    if (namesNoDepartment(s)) {
+        const QString line = cells_[0]->text();
+        forms::msgBox((line.isEmpty() ? QString() : line + u" 行目の"_qs) + s.name + u"部門が不正です"_qs,
+                      forms::mb::OKOnly);
+    }
+    focusBox(s.department);
+}
+
 int DR仕訳明細部門別::moveFor(int index, int16_t key) const {
     constexpr int generic = -1, previous = -2, next = -3, unlockTax = -4;
     const bool enter = key == 13 || key == 39, left = key == 37, up = key == 38, down = key == 40;
@@ -1008,6 +1025,10 @@ void DR仕訳明細部門別::boxOut(int index, int16_t& keyCode, int16_t shift)
     try {
         repaint();
         if (slipType_ < 1 || slipType_ > 3) return;
+        if (index == 0 || index == 5) {
+            const Side& left = side(index == 0 ? 0 : 1);
+            if (slipType_ != left.cashSlip && namesNoDepartment(left)) return backToDepartment(left);
+        }
         vb::Variant retVal = 0;
         const bool withinGroup = (keyCode == 39 && (index == 0 || index == 5)) ||
                                  (keyCode == 37 && (index == 1 || index == 6)) ||
@@ -1016,12 +1037,12 @@ void DR仕訳明細部門別::boxOut(int index, int16_t& keyCode, int16_t shift)
         if ((index == 2 || index == 7) && (keyCode == 13 || keyCode == 39 || keyCode == 37)) --index;
         sfInspect_SuperTB1借方(retVal);
         const int debitFault = retVal.type() == vb::VarType::Boolean ? 0 : vb::CInt(retVal);
-        if (debitFault == 2 || debitFault == 3 || (debitFault == 1 && slipType_ != 1))
-            return focusBox(debitFault == 2 ? 1 : debitFault == 3 ? 2 : 0);
+        if (debitFault == 1 && slipType_ != 1) return backToDepartment(side(0));
+        if (debitFault == 2 || debitFault == 3) return focusBox(debitFault == 2 ? 1 : 2);
         sfInspect_SuperTB1貸方(retVal);
         const int creditFault = retVal.type() == vb::VarType::Boolean ? 0 : vb::CInt(retVal);
-        if (creditFault == 2 || creditFault == 3 || (creditFault == 1 && slipType_ != 2))
-            return focusBox(creditFault == 2 ? 6 : creditFault == 3 ? 7 : 5);
+        if (creditFault == 1 && slipType_ != 2) return backToDepartment(side(1));
+        if (creditFault == 2 || creditFault == 3) return focusBox(creditFault == 2 ? 6 : 7);
         if (shift == 1 && (keyCode == 38 || keyCode == 40)) {
             const QString move = keyCode == 38 ? u"上に行移動"_qs : u"下に行移動"_qs;
             keyCode = 0;

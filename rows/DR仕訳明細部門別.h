@@ -169,6 +169,8 @@ private:
     void descriptionOut(int16_t& keyCode, int16_t shift);
     bool gate(const QString& Move);
     void focusBox(int index);
+    bool namesNoDepartment(const Side& s) const;
+    void backToDepartment(const Side& s);
     void boxKeyDown(int index, int16_t& keyCode);
     QString rateInForce(const vb::Variant& rate, const vb::Variant& name) const;
     // The tax of one side for a pending edit of it, written into the side's tax box.

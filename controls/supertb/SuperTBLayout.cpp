@@ -1,5 +1,6 @@
 #include "controls/supertb/SuperTBLayout.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lumeno {
@@ -38,7 +39,11 @@ SuperTBLayoutResult layOutSuperTB(const SuperTBLayoutInput& in) {
     place(out.caption, {0, in.captionTop, in.captionWidth, in.innerHeight}, in.captionFit);
     const int textLeft = in.captionWidth + kCaptionGap;
     if (textLeft > std::numeric_limits<int16_t>::max()) return out;
-    place(out.text, {textLeft, 0, in.innerWidth - out.caption.width - kRightGap, in.innerHeight});
+    // The width the caption leaves would carry the box past the control's right edge whenever the
+    // caption is narrower than its column plus the gaps; the box ends at that edge instead, so that
+    // its right border shows.
+    const int width = std::min(in.innerWidth - out.caption.width - kRightGap, in.innerWidth - textLeft);
+    place(out.text, {textLeft, 0, width, in.innerHeight});
     return out;
 }
 

@@ -160,6 +160,9 @@ void Form::showForm() {
         bringForwardWhenDone(subWindow_);
         return;
     }
+    // A window of its own opened from the program's screens (a search or a picker) opens inside the
+    // workspace too, not over the frame's title bar and menu.
+    if (area && area->window() != this) placeWithin(placementArea(), QWidget::size());
     show();
     raise();
     activateWindow();
@@ -207,8 +210,9 @@ void Form::placeBottomBars() {
         if (bar) bar->setGeometry(0, QWidget::height() - bar->height(), QWidget::width(), bar->height());
 }
 
-// Where the form's window must lie: the part of the workspace the screen shows for an MDI child (a
-// frame larger than its screen, or moved partly off it, hides the rest), else the screen.
+// Where the form's window must lie: the part of the workspace the screen shows (a frame larger than
+// its screen, or moved partly off it, hides the rest), in the workspace's coordinates for an MDI child
+// and in the screen's for a window of its own; the screen where there is no workspace to open over.
 QRect Form::placementArea() const {
     if (subWindow_ && subWindow_->mdiArea()) {
         const QWidget* viewport = subWindow_->mdiArea()->viewport();
@@ -221,7 +225,13 @@ QRect Form::placementArea() const {
     }
     const QScreen* screen = frameWidget()->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QMdiArea* area = mdiWorkspace();
+    if (!area || area->window() == this || !area->isVisible()) return available;
+    const QWidget* viewport = area->viewport();
+    const QRect workspace(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    const QRect shown = available.isEmpty() ? workspace : workspace & available;
+    return shown.isEmpty() ? available : shown;
 }
 
 // A kept placement is taken when it is sane for the area as it is now: its top left inside and at

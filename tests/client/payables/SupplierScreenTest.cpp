@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +26,7 @@
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/CommandButton.h"
 #include "runtime/forms/DataGrid.h"
+#include "runtime/forms/Forms.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/ListBox.h"
 #include "runtime/forms/TextBox.h"
@@ -401,6 +405,37 @@ TEST_F(SupplierScreen, TheSearchButtonShowsThePartnerChosen) {
     EXPECT_EQ(screen->Form状態(), 4);
     press(Search);
     EXPECT_TRUE(screen->picker()->isVisible()) << "a cancelled or finished search opens again";
+}
+
+// In the program the screen stands in the frame's workspace, below the frame's title bar and menu:
+// its search dialog, a window of its own, opens inside that workspace, each time it is opened.
+TEST_F(SupplierScreen, TheSearchDialogOpensInsideTheWorkspace) {
+    add(1, QStringLiteral("青山商事"));
+    QMainWindow frame;
+    frame.menuBar()->addMenu(QStringLiteral("ファイル"));
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.setGeometry(60, 40, 1200, 760);
+    frame.show();
+    forms::setMdiWorkspace(area);
+    screen = std::make_unique<frm取引先>();
+    screen->setMdiChild(true);
+    screen->showForm();
+    const QRect workspace(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        press(Search);
+        frm検索* dialog = screen->picker();
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(workspace.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " in " << workspace.x()
+            << "," << workspace.y();
+        screenshot::save(frame, QStringLiteral("supplier_search_in_workspace"));
+        dialog->unload();
+    }
+    screen->unload();
+    screen.reset();
+    forms::setMdiWorkspace(nullptr);
 }
 
 TEST_F(SupplierScreen, TheHistoryButtonsOpenOneWindowEachClosedWithTheScreen) {

@@ -900,3 +900,24 @@ TEST_F(PaymentsTyped, TextThatIsNoNumberIsRefusedInTheCodeAndAmountCells) {
                                     "Max(支払ID) FROM T_支払)")),
               QStringList({"6:2000"}));
 }
+
+namespace {
+
+// The memo box of each mode stands whole inside its control and inside the window: its right
+// border is not cut off (in 費用 it stands at the window's right edge).
+TEST_F(TransactionScreen, TheMemoBoxStandsWholeInsideTheWindowInEachMode) {
+    for (const QString& mode : {u"費用"_qs, u"支払"_qs, u"費用事前登録"_qs}) {
+        SCOPED_TRACE(mode.toStdString());
+        open(mode);
+        lumeno::SuperTB* memo = screen->field(6);
+        QLineEdit* box = memo->Text1();
+        const QRect inControl = box->geometry();
+        const QRect inWindow(box->mapTo(screen.get(), QPoint(0, 0)), box->size());
+        EXPECT_TRUE(memo->rect().contains(inControl));
+        EXPECT_TRUE(screen->rect().contains(inWindow));
+        screenshot::save(*screen, QStringLiteral("transaction_memo_") + mode);
+        screen->unload();
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "BoxFixture.h"
 #include "Printers.h"
@@ -33,13 +34,14 @@ TEST_F(WidgetLayout, CaptionAtTheLeftAsLoadedAndAfterARunTimeCaption) {
                             {"CaptionTop", int16_t{50}}},
                            2415, 375);
     EXPECT_EQ(box->label1Twips(), (TwipsRect{0, 50, 400, 375}));
-    EXPECT_EQ(box->text1Twips(), (TwipsRect{500, 0, 1975, 375}));
+    EXPECT_EQ(box->text1Twips(), (TwipsRect{500, 0, 2415 - 500, 375})) << "ends at the control's edge";
+    EXPECT_EQ(box->Text1()->geometry().right(), box->rect().right()) << "its right border shows";
 
     box->Caption(u"摘要"_qs);
     const TwipsRect caption = box->label1Twips();
     EXPECT_EQ(caption.width, forms::pixelsToTwips(box->Label1()->sizeHint().width()));
     EXPECT_EQ(caption.top, 50);
-    EXPECT_EQ(box->text1Twips(), (TwipsRect{500, 0, 2415 - caption.width - 40, 375}));
+    EXPECT_EQ(box->text1Twips(), (TwipsRect{500, 0, std::min(2415 - caption.width - 40, 2415 - 500), 375}));
 }
 
 TEST_F(WidgetLayout, AnEmptyCaptionLeavesTheWholeControlToTheTextBox) {

@@ -402,6 +402,33 @@ TEST(Form, AWindowOpensInThePartOfTheWorkspaceTheScreenShows) {
     }
 }
 
+// A window of its own opened while the workspace shows (a search, a picker) opens inside it, from
+// its own place or from one kept for it (a kept place at the screen's corner lies over the frame's
+// title bar and menu); with no workspace it keeps the screen.
+TEST(Form, AWindowOfItsOwnOpensInsideTheWorkspace) {
+    Workspace workspace(QSize(900, 600));
+    workspace.area.move(120, 80);
+    const QRect inside(workspace.area.viewport()->mapToGlobal(QPoint(0, 0)),
+                       workspace.area.viewport()->size());
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept at the corner" : "own place");
+        forms::Form form;
+        form.resize(300, 200);
+        form.load();
+        if (kept) form.restorePlacement(0, 0, 3000, 4500);
+        form.showForm();
+        EXPECT_TRUE(inside.contains(form.frameGeometry()))
+            << form.frameGeometry().x() << "," << form.frameGeometry().y();
+        form.unload();
+    }
+    forms::setMdiWorkspace(nullptr);
+    forms::Form alone;
+    alone.resize(300, 200);
+    alone.showForm();
+    EXPECT_EQ(alone.pos(), QPoint(0, 0)) << "no workspace: where the screen has it";
+    alone.unload();
+}
+
 TEST(Form, AFormBiggerThanTheWorkspaceKeepsItsSizeAndIsReachedByScrolling) {
     Workspace workspace(QSize(800, 500));
     SizedForm form(16000, 12000);

@@ -180,3 +180,32 @@ TEST_F(SlipLineKeys, TheDescriptionShowsAgainOnceItsNumberBoxIsLeft) {
     EXPECT_GT(stack.indexOf(description), stack.indexOf(number)) << "the description in front";
     screenshot::save(*screen->DataRepeater1(), u"line_description_after_save"_qs);
 }
+
+// A department code that names no department is told as the department box is left, and the cursor
+// stays there with the code as typed; corrected, the line goes on. On either side of a transfer slip.
+TEST_F(SlipLineKeys, AnUnknownDepartmentCodeIsToldAndTheCursorStaysOnIt) {
+    withDepartments();
+    frm仕訳伝票* screen = newSlip(3);
+    ASSERT_TRUE(screen);
+    DR仕訳明細部門別& line = lineOf(*screen);
+    ASSERT_EQ(QApplication::focusWidget(), line.SuperTB1(0)->Text1()) << "the line starts at its department";
+    const size_t before = services.messages.size();
+    enter({u"100"});
+    ASSERT_EQ(services.messages.size(), before + 1) << "one message";
+    EXPECT_EQ(lastPrompt(), u"1 行目の借方部門が不正です"_qs);
+    EXPECT_EQ(QApplication::focusWidget(), line.SuperTB1(0)->Text1()) << "the cursor stays on the code";
+    EXPECT_EQ(line.SuperTB1(0)->Text(), u"100"_qs) << "the code as typed";
+    screenshot::save(*screen->DataRepeater1(), u"line_unknown_department"_qs);
+
+    enter({u"1", u"613", u"1100", u"100"});
+    ASSERT_EQ(services.messages.size(), before + 2);
+    EXPECT_EQ(lastPrompt(), u"1 行目の貸方部門が不正です"_qs);
+    EXPECT_EQ(QApplication::focusWidget(), line.SuperTB1(5)->Text1());
+    EXPECT_EQ(line.SuperTB1(5)->Text(), u"100"_qs);
+    EXPECT_EQ(line.SuperTB1(1)->Text(), u"613"_qs) << "the debit side as typed";
+    EXPECT_EQ(line.SuperTB1(3)->Text(), u"1100"_qs);
+
+    enter({u"1", u"121"});
+    EXPECT_EQ(services.messages.size(), before + 2) << "a known code goes on without a word";
+    EXPECT_EQ(QApplication::focusWidget(), line.SuperTB1(8)->Text1()) << "on to the credit amount";
+}
