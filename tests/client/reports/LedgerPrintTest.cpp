@@ -246,14 +246,14 @@ public:
         const QString test = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
         return screenshot::folder() + u"/ledger_print_%1_job%2.pdf"_qs.arg(test, QString::number(n));
     }
-    void storePrinter() {
+    void storePrinter(int16_t leftMargin = 1134) {
         プリンタ設定DataType stored;
         stored.プリンタ名 = u"Kaimo's Printer"_qs;
         stored.サイズ = 9;
         stored.印刷の向き = 1;
         stored.給紙方法 = 1;
         stored.Topマージン = 720;
-        stored.Leftマージン = 1134;
+        stored.Leftマージン = leftMargin;
         ASSERT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
     }
     void choose(int option, int16_t value) {
@@ -660,13 +660,7 @@ TEST_F(LedgerPrint, CompanyWithoutDepartmentsShowsNeitherTreeNorDepartmentFields
 // Paper too narrow for the ledger with its margins (kept by the printer settings): the user is told
 // so, and to try a bigger paper, in plain words; nothing is printed or shown.
 TEST_F(LedgerPrint, APaperTooNarrowIsToldInPlainWords) {
-    プリンタ設定DataType stored;
-    stored.プリンタ名 = u"Kaimo's Printer"_qs;
-    stored.サイズ = 9;
-    stored.印刷の向き = 1;
-    stored.給紙方法 = 1;
-    stored.Leftマージン = 9000;
-    ASSERT_EQ(sfSetFrontEndプリンタ設定(u"帳面印刷"_qs, stored), QString());
+    storePrinter(9000);
     screen->accounts(0)->mainCode()->Text(cash);
     screen->accounts(1)->mainCode()->Text(receivable);
     for (int button : {frm帳面印刷::kプレビュー, frm帳面印刷::k印刷}) {
