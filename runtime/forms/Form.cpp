@@ -334,7 +334,7 @@ void Form::finishUnload() {
 // the same text) at the close, the hiding and the deletion of a sub-window that holds a widget, and
 // the window manager draws the frame's title bar again at each. The form goes after the workspace
 // has repainted what its window uncovered: Qt posts that repaint at a low priority, so a deletion
-// posted as deleteLater does comes first, and a large screen's rows and controls take milliseconds
+// posted by deleteLater would come first, and a large screen's rows and controls take milliseconds
 // to delete.
 void Form::leaveWorkspace() {
     QMdiSubWindow* window = subWindow_;
