@@ -235,31 +235,41 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
 }
 
 // The taxable base and the national tax of the sales rows (those of the statement's first
-// section) from their tax-included totals. The rows are summed per category and rate first, so rows
-// split by business kind give the figures of the general aggregation's rows; each rate's base
-// (tax-included total × 100 / (100 + rate), unrounded) is cut down to thousands and taxed at the
-// rate's national part, cut down to the yen.
+// section), summed per category and rate first, so that rows split by business kind give the
+// figures of the general aggregation's rows. The base is cut down to thousands for each rate. Summed
+// from the posted taxes, a rate's base is its amount excluding tax, and the tax the national part of
+// each category's posted tax; from the tax-included totals (売上の消費税積上計算 2), the base is
+// the total × 100 / (100 + rate), unrounded, and the tax the cut base's national part, cut down to
+// the yen.
 struct 課税標準 {
     Currency base, tax;
 };
-課税標準 fromIncludedTotals(const std::vector<const 消費税集計行*>& rows) {
-    std::map<std::pair<int32_t, 税率区分>, int64_t> included;
-    for (const 消費税集計行* r : rows)
-        if (takes(kSections[0], *r))
-            included[{r->コード, r->税率}] += r->貸方税抜 + r->貸方税 - r->借方税抜 - r->借方税;
+課税標準 salesOf(const std::vector<const 消費税集計行*>& rows, 控除設定 settings) {
+    struct Sums {
+        int64_t net = 0, tax = 0;
+    };
+    std::map<std::pair<int32_t, 税率区分>, Sums> byCategory;
+    for (const 消費税集計行* r : rows) {
+        if (!takes(kSections[0], *r)) continue;
+        Sums& sums = byCategory[{r->コード, r->税率}];
+        sums.net += r->貸方税抜 - r->借方税抜, sums.tax += r->貸方税 - r->借方税;
+    }
+    const bool fromIncluded = settings.売上の消費税積上計算 == 2;
     std::map<税率区分, Currency> bases;
-    for (const auto& [key, amount] : included)
-        bases[key.second] += yen(amount * 100) / (100 + key.second.rate);
     課税標準 out;
+    for (const auto& [key, sums] : byCategory) {
+        const 税率区分& rate = key.second;
+        bases[rate] += fromIncluded ? yen((sums.net + sums.tax) * 100) / (100 + rate.rate) : yen(sums.net);
+        if (!fromIncluded) out.tax += yen(nationalOfTax(sums.tax, rate));
+    }
     for (const auto& [rate, base] : bases) {
         const Currency cut = floorTo(base, 1000);
         out.base += cut;
-        out.tax += yen(floorDiv(cut.raw() / Currency::kScale * partsOf(rate).nationalHundredths, 10000));
+        if (fromIncluded)
+            out.tax += yen(floorDiv(cut.raw() / Currency::kScale * partsOf(rate).nationalHundredths, 10000));
     }
     return out;
 }
-
-bool fromIncluded(控除設定 settings) { return settings.売上の消費税積上計算 == 2; }
 
 // The statement's six totals of a set of rows.
 各消費税 totalsOf(const std::vector<const 消費税集計行*>& rows, double salesRatio, 控除設定 settings) {
@@ -271,11 +281,7 @@ bool fromIncluded(控除設定 settings) { return settings.売上の消費税積
             if (!takes(section, *r)) continue;
             const 消費税計算書行 line = statementLine(section, *r);
             switch (s) {
-                case 0:
-                    if (!fromIncluded(settings)) {
-                        t.課税標準額合計 += line.本体金額;
-                        t.消費税額合計 += yen(nationalOfTax(r->貸方税 - r->借方税, r->税率));
-                    }
+                case 0:  // the sales, taken together below
                     break;
                 case 1:
                     forTaxable += line.税額4, purchases += line.税額4;
@@ -297,11 +303,9 @@ bool fromIncluded(控除設定 settings) { return settings.売上の消費税積
                     break;
             }
         }
-        if (s == 0 && fromIncluded(settings)) {
-            const 課税標準 sales = fromIncludedTotals(rows);
+        if (s == 0) {
+            const 課税標準 sales = salesOf(rows, settings);
             t.課税標準額合計 = sales.base, t.消費税額合計 = sales.tax;
-        } else if (s == 0) {
-            t.課税標準額合計 = floorTo(t.課税標準額合計, 1000);
         }
         if (s == 3) {
             if (salesRatio >= 0.95)
@@ -351,22 +355,20 @@ bool inAnySection(const 消費税集計行& r) {
 }
 
 // The national tax of the simplified method's sales rows, recovered bad debts and returns ([1],
-// [2], [3] of schedule 5). The returns and recovered bad debts, and the sales unless their tax is
-// taken from the tax-included totals as the general return takes it, at the national part of the
-// tax posted at each row's line rate.
+// [2], [3] of schedule 5): the sales' as the general return takes it under the same settings, the
+// others the national part of the tax posted at each row's line rate.
 struct 簡易消費税額 {
     int64_t sales = 0, recovered = 0, returns = 0;
     int64_t base() const { return sales + recovered - returns; }
 };
 簡易消費税額 simplifiedTaxes(const std::vector<const 消費税集計行*>& rows, 控除設定 settings) {
     簡易消費税額 t;
+    t.sales = salesOf(rows, settings).tax.raw() / Currency::kScale;
     for (const 消費税集計行* r : rows) {
         const bool credit = r->貸借 == kLend;
-        if (r->属性 == 2 && credit) t.sales += nationalOfTax(r->貸方税 - r->借方税, r->税率);
         if (r->属性 == 2 && !credit) t.returns += nationalOfTax(r->借方税 - r->貸方税, r->税率);
         if (r->属性 == 3 && credit) t.recovered += nationalOfTax(r->貸方税 - r->借方税, r->税率);
     }
-    if (fromIncluded(settings)) t.sales = fromIncludedTotals(rows).tax.raw() / Currency::kScale;
     return t;
 }
 
@@ -633,13 +635,7 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
 各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows,
                           控除設定 settings) {
     各消費税 v;
-    // The taxable base is cut down to thousands as in the general return: for each rate from the
-    // tax-included totals, else for each local share.
-    if (fromIncluded(settings))
-        v.課税標準額合計 = fromIncludedTotals(pointers(rows)).base;
-    else
-        for (const auto& share : byLocalShare(rows, [](const 消費税集計行&) { return true; }))
-            v.課税標準額合計 += floorTo(yen(taxableSales(copied(share.second))), 1000);
+    v.課税標準額合計 = salesOf(pointers(rows), settings).base;
     v.消費税額合計 = schedule.消費税額;
     v.控除対象仕入税額 = schedule.控除対象仕入税額;
     v.返還等対価に係る税額 = schedule.返還等対価に係る税額;

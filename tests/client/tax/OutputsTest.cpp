@@ -149,10 +149,16 @@ TEST_F(TaxOutputs, BothReturnsTakeTheSalesTaxFromTheTaxIncludedTotalsAlike) {
     while (q.next()) schedule.push_back(q.value(0).asCurrency().raw() / vb::Currency::kScale);
     EXPECT_EQ(schedule, (std::vector<int64_t>{250200, 0, 0, 250200, 150120}));
 
-    // Summed from the posted taxes (する) the simplified return keeps their national parts.
+    // Summed from the posted taxes (する) both take their national parts, on the same base: each
+    // rate's amount excluding tax cut down to thousands (10 % and the reduced 8 % together would give
+    // 2,501,000).
     year.settings.売上の消費税積上計算 = 1;
-    ASSERT_EQ(tax.sf消費税申告書_簡易(), QString());
-    EXPECT_EQ(returnTable().at(4), 63031 + 156070 + 31231);
+    for (const bool simplifiedMethod : {false, true}) {
+        SCOPED_TRACE(simplifiedMethod);
+        ASSERT_EQ(simplifiedMethod ? tax.sf消費税申告書_簡易() : tax.sf消費税申告書(), QString());
+        EXPECT_EQ(returnTable().at(3), 3500000);
+        EXPECT_EQ(returnTable().at(4), 63031 + 156070 + 31231);
+    }
     EXPECT_EQ(returnTable().at(7), 150199);
 }
 

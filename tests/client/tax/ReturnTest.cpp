@@ -348,9 +348,10 @@ TEST(TaxReturn, TheSimplifiedMethodOverTheReducedRatesStartTakesEachLocalShare) 
 
 // A year of one local share: sales at 10 % of 1,000,900 + 100,090 on the second kind (76.9 %) and at
 // the reduced 8 % of 300,500 + 24,040 on the fifth. Summed from the posted taxes (する) [1] is 78,070
-// + 18,751; from the tax-included totals (しない) it is the general return's tax of each rate's base
-// cut down to thousands, 78,000 + 18,720, and so is the base, 1,000,000 + 300,000. The second kind
-// qualifies: [4] × 0.8 beats the principle (96,720 × 71,831.5 / 96,821 = 71,756.57).
+// + 18,751 and the base 1,000,000 + 300,000, each rate's cut down to thousands (the two together
+// would give 1,301,000); from the tax-included totals (しない) [1] is the general return's tax of each
+// rate's base cut down to thousands, 78,000 + 18,720, on the same base. The second kind qualifies:
+// [4] × 0.8 beats the principle (96,720 × 71,831.5 / 96,821 = 71,756.57).
 TEST(TaxReturn, TheSimplifiedSalesTaxFollowsTheSettingAsTheGeneralReturnsDoes) {
     const std::vector<消費税集計行> rows = {sales(k10, 1000900, 100090, 3), sales(k8軽減, 300500, 24040, 6)};
     const struct {
@@ -358,7 +359,7 @@ TEST(TaxReturn, TheSimplifiedSalesTaxFollowsTheSettingAsTheGeneralReturnsDoes) {
         int64_t base, tax;
         Currency deemed;
     } cases[] = {
-        {1, 1301000, 96821, Currency::fromDouble(77456.8)},
+        {1, 1300000, 96821, Currency::fromDouble(77456.8)},
         {2, 1300000, 96720, Currency(77376)},
     };
     for (const auto& c : cases) {
