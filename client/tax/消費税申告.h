@@ -45,10 +45,11 @@ struct 地方税区分 {
 // The statement of the general method: the rows of the seven sections in their order and the six
 // totals. Every national part is taken at the row's line rate; the taxable base is cut down to
 // whole thousands for each rate (with 売上の消費税積上計算 2 each rate's base of its tax-included
-// total, taxed at the rate's national part); purchases count debit minus credit, so a purchase return lowers
-// the purchase tax; the deductible purchase tax follows the ratio (0.95 and above: all of it). The lines of
-// each local share are totalled apart (a row at a rate without national tax with those of the period's
-// highest rate) and the totals are their sums, so each share's national tax is its own lines'.
+// total, taxed at the rate's national part); purchases count debit minus credit, so a purchase
+// return lowers the purchase tax; the deductible purchase tax follows the ratio (0.95 and above: all
+// of it). The lines of each local share are totalled apart (a row at a rate without national tax
+// with those of the period's highest rate) and the totals are their sums, so each share's national
+// tax is its own lines'.
 struct 消費税計算書 {
     std::vector<消費税計算書行> lines;
     各消費税 totals;
