@@ -67,7 +67,8 @@ QString 消費税計算::sf消費税申告書() {
 QString 消費税計算::sf消費税額集計_簡易() { return aggregate(true); }
 
 QString 消費税計算::sfSet消費税簡易付表5() {
-    if (QString e = computeSchedule5(schedule_, rows_, salesByKind(rows_)); !e.isEmpty()) return e;
+    if (QString e = computeSchedule5(schedule_, rows_, salesByKind(rows_), screen_.会社設定()); !e.isEmpty())
+        return e;
     return writeSchedule5Table(screen_.ワーク(), schedule_.rows);
 }
 
@@ -79,9 +80,10 @@ QString 消費税計算::sf消費税申告書_簡易() {
     return inOrder([&] { return sf消費税額集計_簡易(); }, [&] { return refuseMixedLocalShares(rows_, true); },
                    [&] { return sfSet消費税簡易付表5(); },
                    [&] {
-                       totals_ = simplifiedValues(schedule_, rows_);
+                       totals_ = simplifiedValues(schedule_, rows_, screen_.会社設定());
                        text_ = simplifiedSummary(totals_);
-                       const std::vector<地方税区分> byShare = simplifiedByShare(schedule_, rows_);
+                       const std::vector<地方税区分> byShare =
+                           simplifiedByShare(schedule_, rows_, screen_.会社設定());
                        basis_ = byShare.size() > 1 ? 地方税基準(byShare) : 地方税基準(share_);
                        return_ = simplifiedReturn(totals_, basis_);
                        return writeReturnTable(screen_.ワーク(), return_);

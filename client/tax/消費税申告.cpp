@@ -234,36 +234,54 @@ std::optional<int> singleKind(const std::vector<消費税集計行>& rows) {
     return any ? found : std::optional<int>(0);
 }
 
-// The taxable base and the national tax of the sales from their tax-included totals: each rate's
-// base (unrounded) cut down to thousands, the tax of that base at the rate's national part cut
-// down to the yen.
-void fromIncludedTotals(const std::map<税率区分, Currency>& bases, 各消費税& t) {
+// The taxable base and the national tax of the sales rows (those of the statement's first
+// section), summed per category and rate first, so that rows split by business kind give the
+// figures of the general aggregation's rows. The base is cut down to thousands for each rate. Summed
+// from the posted taxes, a rate's base is its amount excluding tax, and the tax the national part of
+// each category's posted tax; from the tax-included totals (売上の消費税積上計算 2), the base is
+// the total × 100 / (100 + rate), unrounded, and the tax the cut base's national part, cut down to
+// the yen.
+struct 課税標準 {
+    Currency base, tax;
+};
+課税標準 salesOf(const std::vector<const 消費税集計行*>& rows, 控除設定 settings) {
+    struct Sums {
+        int64_t net = 0, tax = 0;
+    };
+    std::map<std::pair<int32_t, 税率区分>, Sums> byCategory;
+    for (const 消費税集計行* r : rows) {
+        if (!takes(kSections[0], *r)) continue;
+        Sums& sums = byCategory[{r->コード, r->税率}];
+        sums.net += r->貸方税抜 - r->借方税抜, sums.tax += r->貸方税 - r->借方税;
+    }
+    const bool fromIncluded = settings.売上の消費税積上計算 == 2;
+    std::map<税率区分, Currency> bases;
+    課税標準 out;
+    for (const auto& [key, sums] : byCategory) {
+        const 税率区分& rate = key.second;
+        bases[rate] += fromIncluded ? yen((sums.net + sums.tax) * 100) / (100 + rate.rate) : yen(sums.net);
+        if (!fromIncluded) out.tax += yen(nationalOfTax(sums.tax, rate));
+    }
     for (const auto& [rate, base] : bases) {
         const Currency cut = floorTo(base, 1000);
-        t.課税標準額合計 += cut;
-        t.消費税額合計 +=
-            yen(floorDiv(cut.raw() / Currency::kScale * partsOf(rate).nationalHundredths, 10000));
+        out.base += cut;
+        if (fromIncluded)
+            out.tax += yen(floorDiv(cut.raw() / Currency::kScale * partsOf(rate).nationalHundredths, 10000));
     }
+    return out;
 }
 
 // The statement's six totals of a set of rows.
 各消費税 totalsOf(const std::vector<const 消費税集計行*>& rows, double salesRatio, 控除設定 settings) {
     各消費税 t;
     Currency forTaxable, common, purchases;
-    std::map<税率区分, Currency> includedBases;  // by rate, with 売上の消費税積上計算 2
     for (int s = 0; s < 7; ++s) {
         const Section& section = kSections[s];
         for (const 消費税集計行* r : rows) {
             if (!takes(section, *r)) continue;
             const 消費税計算書行 line = statementLine(section, *r);
             switch (s) {
-                case 0:
-                    if (settings.売上の消費税積上計算 == 2) {
-                        includedBases[r->税率] += *line.課税標準額;
-                    } else {
-                        t.課税標準額合計 += line.本体金額;
-                        t.消費税額合計 += yen(nationalOfTax(r->貸方税 - r->借方税, r->税率));
-                    }
+                case 0:  // the sales, taken together below
                     break;
                 case 1:
                     forTaxable += line.税額4, purchases += line.税額4;
@@ -285,10 +303,10 @@ void fromIncludedTotals(const std::map<税率区分, Currency>& bases, 各消費
                     break;
             }
         }
-        if (s == 0 && settings.売上の消費税積上計算 == 2)
-            fromIncludedTotals(includedBases, t);
-        else if (s == 0)
-            t.課税標準額合計 = floorTo(t.課税標準額合計, 1000);
+        if (s == 0) {
+            const 課税標準 sales = salesOf(rows, settings);
+            t.課税標準額合計 = sales.base, t.消費税額合計 = sales.tax;
+        }
         if (s == 3) {
             if (salesRatio >= 0.95)
                 t.控除対象仕入税額 = purchases;
@@ -337,20 +355,28 @@ bool inAnySection(const 消費税集計行& r) {
 }
 
 // The national tax of the simplified method's sales rows, recovered bad debts and returns ([1],
-// [2], [3] of schedule 5), each at its row's line rate.
+// [2], [3] of schedule 5): the sales' as the general return takes it under the same settings, the
+// others the national part of the tax posted at each row's line rate.
 struct 簡易消費税額 {
     int64_t sales = 0, recovered = 0, returns = 0;
     int64_t base() const { return sales + recovered - returns; }
 };
-簡易消費税額 simplifiedTaxes(const std::vector<消費税集計行>& rows) {
+簡易消費税額 simplifiedTaxes(const std::vector<const 消費税集計行*>& rows, 控除設定 settings) {
     簡易消費税額 t;
-    for (const 消費税集計行& r : rows) {
-        const bool credit = r.貸借 == kLend;
-        if (r.属性 == 2 && credit) t.sales += nationalOfTax(r.貸方税 - r.借方税, r.税率);
-        if (r.属性 == 2 && !credit) t.returns += nationalOfTax(r.借方税 - r.貸方税, r.税率);
-        if (r.属性 == 3 && credit) t.recovered += nationalOfTax(r.貸方税 - r.借方税, r.税率);
+    t.sales = salesOf(rows, settings).tax.raw() / Currency::kScale;
+    for (const 消費税集計行* r : rows) {
+        const bool credit = r->貸借 == kLend;
+        if (r->属性 == 2 && !credit) t.returns += nationalOfTax(r->借方税 - r->貸方税, r->税率);
+        if (r->属性 == 3 && credit) t.recovered += nationalOfTax(r->貸方税 - r->借方税, r->税率);
     }
     return t;
+}
+
+std::vector<const 消費税集計行*> pointers(const std::vector<消費税集計行>& rows) {
+    std::vector<const 消費税集計行*> out;
+    out.reserve(rows.size());
+    for (const 消費税集計行& r : rows) out.push_back(&r);
+    return out;
 }
 
 // Dereferences the rows of a share for the functions that take rows by value.
@@ -511,9 +537,10 @@ QString recomputeReturnTable(jet::Database& local, const QString& nationalTyped,
     });
 }
 
-QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales) {
+QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales,
+                         控除設定 settings) {
     out = {};
-    const 簡易消費税額 taxes = simplifiedTaxes(rows);
+    const 簡易消費税額 taxes = simplifiedTaxes(pointers(rows), settings);
     out.消費税額 = yen(taxes.sales), out.貸倒回収に係る消費税額 = yen(taxes.recovered);
     out.返還等対価に係る税額 = yen(taxes.returns);
     const Currency base = out.消費税額 + out.貸倒回収に係る消費税額 - out.返還等対価に係る税額;
@@ -605,11 +632,10 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
     });
 }
 
-各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows) {
+各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows,
+                          控除設定 settings) {
     各消費税 v;
-    // The taxable base is cut down to thousands for each local share, as in the general return.
-    for (const auto& share : byLocalShare(rows, [](const 消費税集計行&) { return true; }))
-        v.課税標準額合計 += floorTo(yen(taxableSales(copied(share.second))), 1000);
+    v.課税標準額合計 = salesOf(pointers(rows), settings).base;
     v.消費税額合計 = schedule.消費税額;
     v.控除対象仕入税額 = schedule.控除対象仕入税額;
     v.返還等対価に係る税額 = schedule.返還等対価に係る税額;
@@ -618,15 +644,16 @@ QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表
     return v;
 }
 
-std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows) {
+std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows,
+                                          控除設定 settings) {
     const ShareRows groups = byLocalShare(rows, [](const 消費税集計行&) { return true; });
-    const int64_t base = simplifiedTaxes(rows).base();
+    const int64_t base = simplifiedTaxes(pointers(rows), settings).base();
     const int64_t deemed = schedule.控除対象仕入税額.raw();
     std::vector<地方税区分> parts;
     int64_t shared = 0;
     for (size_t i = 0; i < groups.size(); ++i) {
         const std::vector<消費税集計行> own = copied(groups[i].second);
-        const int64_t b = simplifiedTaxes(own).base();
+        const int64_t b = simplifiedTaxes(groups[i].second, settings).base();
         const int64_t part = i + 1 == groups.size() ? deemed - shared
                              : base == 0            ? 0
                                          : static_cast<int64_t>(static_cast<__int128>(deemed) * b / base);

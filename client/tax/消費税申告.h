@@ -44,10 +44,12 @@ struct 地方税区分 {
 
 // The statement of the general method: the rows of the seven sections in their order and the six
 // totals. Every national part is taken at the row's line rate; the taxable base is cut down to
-// whole thousands; purchases count debit minus credit, so a purchase return lowers the purchase
-// tax; the deductible purchase tax follows the ratio (0.95 and above: all of it). The lines of each
-// local share are totalled apart (a row at a rate without national tax with those of the period's
-// highest rate) and the totals are their sums, so each share's national tax is its own lines'.
+// whole thousands for each rate (with 売上の消費税積上計算 2 each rate's base of its tax-included
+// total, taxed at the rate's national part); purchases count debit minus credit, so a purchase
+// return lowers the purchase tax; the deductible purchase tax follows the ratio (0.95 and above: all
+// of it). The lines of each local share are totalled apart (a row at a rate without national tax
+// with those of the period's highest rate) and the totals are their sums, so each share's national
+// tax is its own lines'.
 struct 消費税計算書 {
     std::vector<消費税計算書行> lines;
     各消費税 totals;
@@ -113,23 +115,27 @@ struct 簡易付表5行 {
     std::optional<vb::Currency> 金額2;
 };
 // Schedule 5 of the simplified method: its rows in order and the amounts the return takes.
-// [1]–[3] are the national part of the posted tax at each row's line rate.
+// [1] is the general return's tax on the sales under the same settings; [2] and [3] are the
+// national part of the posted tax at each row's line rate.
 struct 簡易付表5 {
     std::vector<簡易付表5行> rows;
     vb::Currency 消費税額, 貸倒回収に係る消費税額, 控除対象仕入税額, 返還等対価に係る税額;
 };
 // Computes the schedule from the simplified aggregation and its sales per business kind. Refused
 // with a message: a single kind that has no deemed rate, and several kinds without sales or tax.
-QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales);
+QString computeSchedule5(簡易付表5& out, const std::vector<消費税集計行>& rows, const 事業区分別売上& sales,
+                         控除設定 settings);
 // Replaces the rows of T_消費税簡易付表5 in one transaction, numbered in order in 順番.
 QString writeSchedule5Table(jet::Database& local, const std::vector<簡易付表5行>& rows);
 
-// The simplified return's values: the schedule's amounts, the taxable sales cut down to whole
-// thousands and the tax on bad debts.
-各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows);
-// The simplified return's national tax of each local share: [4] of the share's own rows, less its
-// part of the deemed purchase tax (shared in proportion to [4], the last share taking what is left)
-// and the tax on its bad debts.
-std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows);
+// The simplified return's values: the schedule's amounts, the taxable base of the general return
+// under the same settings and the tax on bad debts.
+各消費税 simplifiedValues(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows,
+                          控除設定 settings);
+// The simplified return's national tax of each local share: [4] of the share's own rows (its [1] as
+// the schedule takes it under the settings), less its part of the deemed purchase tax (shared in
+// proportion to [4], the last share taking what is left) and the tax on its bad debts.
+std::vector<地方税区分> simplifiedByShare(const 簡易付表5& schedule, const std::vector<消費税集計行>& rows,
+                                          控除設定 settings);
 // The six-line summary of the simplified return.
 QString simplifiedSummary(const 各消費税& values);

@@ -367,13 +367,6 @@ int businessKind(std::optional<int16_t> stored) {
     return sales;
 }
 
-int64_t taxableSales(const std::vector<消費税集計行>& rows) {
-    int64_t sum = 0;
-    for (const 消費税集計行& r : rows)
-        if (r.属性 == 2 && r.貸借 == QStringLiteral("貸")) sum += r.貸方税抜 - r.借方税抜;
-    return sum;
-}
-
 int64_t badDebtTax(const std::vector<消費税集計行>& rows) {
     int64_t sum = 0;
     for (const 消費税集計行& r : rows)

@@ -88,8 +88,6 @@ struct 事業区分別売上 {
     int64_t net[6] = {}, tax[6] = {};
 };
 事業区分別売上 salesByKind(const std::vector<消費税集計行>& rows);
-// The plain amount excluding tax of the credit-side sales rows (課税売上額).
-int64_t taxableSales(const std::vector<消費税集計行>& rows);
 // The national tax of the bad-debt rows (属性 4, "借"), rounded down row by row.
 int64_t badDebtTax(const std::vector<消費税集計行>& rows);
 

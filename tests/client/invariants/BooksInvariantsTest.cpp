@@ -779,11 +779,11 @@ struct ShareSums {
 
 // The general return (消費税申告書, 原則課税) for both deduction methods: its lines worked out from the
 // lines by category and rate as the statement counts them — the taxable base (credit less debit of
-// the taxable sales without tax, cut down to whole thousands), the national tax of each rate's sales
-// tax, the national tax inside each rate's purchases (debit less credit, purchase returns lowering
-// them), returns, bad debts and their recovery, the deduction by the taxable-sales ratio — and the
-// differences, refunds and the local tax, each rounded down. The lines of each local share are
-// summed apart (the base cut and the deduction rounded per share): a year over 2019-10-01 takes
+// the taxable sales without tax, cut down to whole thousands for each rate), the national tax of
+// each rate's sales tax, the national tax inside each rate's purchases (debit less credit, purchase
+// returns lowering them), returns, bad debts and their recovery, the deduction by the taxable-sales
+// ratio — and the differences, refunds and the local tax, each rounded down. The lines of each local
+// share are summed apart (the deduction rounded per share): a year over 2019-10-01 takes
 // 17/63 of the national tax of its 8 % lines before that day and 22/78 of its 10 % and reduced ones,
 // each truncated to the yen, the sum cut down to hundreds.
 TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
@@ -798,6 +798,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
     int64_t taxable = 0, exempt = 0, nonTaxable = 0, securities = 0;
     std::set<std::pair<int64_t, int64_t>> shares;
     std::map<RateClass, int64_t> salesIncluded;  // taxable sales, tax included, credit less debit
+    std::map<RateClass, int64_t> salesNet;       // and without tax
     for (const auto& [key, c] : sums) {
         const auto& [category, rate] = key;
         const int64_t n = nationalHundredths(rate), gross = 100 * (100 + rate.first);
@@ -805,7 +806,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         if (n > 0) shares.insert(localShare(rate));
         ShareSums& h = byShare[localShare(rate)];
         if (isSales(category)) {
-            h.base += c.creditNet - c.debitNet;
+            salesNet[rate] += c.creditNet - c.debitNet;
             h.salesTax += floorOf((c.creditTax - c.debitTax) * n, int64_t(rate.first) * 100);
             salesIncluded[rate] -= debit;
         }
@@ -833,6 +834,9 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         auto& [base, tax] = included[localShare(rate)];
         base += cut, tax += floorOf(cut * nationalHundredths(rate), 10000);
     }
+    // Summed from the posted taxes: each rate's amount without tax cut down to thousands.
+    for (const auto& [rate, amount] : salesNet)
+        if (nationalHundredths(rate) > 0) byShare[localShare(rate)].base += floorOf(amount, 1000) * 1000;
     const double ratio = double(taxable + exempt) / double(taxable + exempt + nonTaxable + securities);
     jet::Database company = jet::Database::open(path);
     for (const auto& [method, fromIncluded] : {std::pair{1, false}, {2, false}, {1, true}}) {
@@ -847,7 +851,7 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
         int64_t deduction = 0, local = 0;
         for (auto [share, h] : byShare) {
             if (fromIncluded) std::tie(h.base, h.salesTax) = included[share];
-            all.base += floorOf(h.base, 1000) * 1000, all.salesTax += h.salesTax, all.returns += h.returns;
+            all.base += h.base, all.salesTax += h.salesTax, all.returns += h.returns;
             all.badDebts += h.badDebts, all.recovered += h.recovered;
             deduction += h.deduction(ratio, method);
             local += h.national(ratio, method) * share.first / share.second;
@@ -905,11 +909,14 @@ TEST_P(BooksInvariants, GeneralReturnIsTheLinesByCategory) {
 }
 
 // The simplified return (簡易課税) and its schedule 5: from the sales-side lines by category, rate and
-// business kind — the national tax of the sales, of the recovered bad debts and of the returns
-// (each rate's tax × national part / rate, rounded down), the sales per kind without tax and their
-// tax, the deemed purchase rates by the principle and by the kinds (or pairs of kinds) of 75 % of
-// the sales, the taxable base cut down to whole thousands, the bad debts' national tax — and the
-// return's differences and local tax of a period of one local share.
+// business kind — the national tax and the base of the sales as the general return takes them
+// (summed from the posted taxes, each category's tax at a rate × national part / rate rounded down,
+// and each rate's amount without tax cut down to thousands; or from the tax-included totals, each
+// rate's base cut down to thousands and taxed at its national part), the national tax of the
+// recovered bad debts and of the returns (from their posted taxes, by kind), the sales per kind
+// without tax and their tax, the deemed purchase rates by the principle and by the kinds (or pairs
+// of kinds) of 75 % of the sales, the bad debts' national tax — and the return's differences and
+// local tax, of a period of one local share or of two.
 TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
     std::map<std::tuple<int, RateClass, int>, CategorySums> rows;  // (税区分ID, rate, 事業区分)
     for (const BooksSide& s : sides) {
@@ -918,29 +925,43 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         (s.debit ? c.debitNet : c.creditNet) += s.net;
         (s.debit ? c.debitTax : c.creditTax) += s.tax;
     }
-    int64_t salesTax = 0, recovered = 0, returns = 0, badDebts = 0;
+    // The figures of a local share: the sales' posted national tax and their base cut for each rate,
+    // the recovered bad debts less the returns, the bad debts.
+    struct Share {
+        int64_t postedSalesTax = 0, postedBase = 0, adjustments = 0, badDebts = 0;
+    };
+    int64_t recovered = 0, returns = 0, badDebts = 0;
     std::array<int64_t, 6> net{}, tax{};  // by business kind
     std::set<std::pair<int64_t, int64_t>> shares;
-    std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> byShare;  // share: [4], bad debts
-    std::map<std::pair<int64_t, int64_t>, int64_t> shareSales;  // the taxable base of each local share
-    int64_t untaxedSales = 0;                                   // of rates without national tax
+    std::map<std::pair<int64_t, int64_t>, Share> byShare;
+    std::map<RateClass, int64_t> salesIncluded, salesNet;  // the sales, tax included and not
+    for (const auto& [key, c] : byCategoryAndRate(sides)) {
+        const auto& [category, rate] = key;
+        if ((category != 7 && category != 17) || nationalHundredths(rate) == 0) continue;
+        byShare[localShare(rate)].postedSalesTax +=
+            floorOf((c.creditTax - c.debitTax) * nationalHundredths(rate), int64_t(rate.first) * 100);
+        salesIncluded[rate] += c.creditGross() - c.debitGross();
+        salesNet[rate] += c.creditNet - c.debitNet;
+    }
     for (const auto& [key, c] : rows) {
         const auto& [category, rate, stored] = key;
         const int64_t n = nationalHundredths(rate);
         if (n > 0) shares.insert(localShare(rate));
-        auto& [shareBase, shareBadDebts] = byShare[localShare(rate)];
+        Share& share = byShare[localShare(rate)];
         const bool sales = category == 7 || category == 17, returned = category == 8 || category == 18;
         const auto national = [&](int64_t t) { return floorOf(t * n, int64_t(rate.first) * 100); };
-        if (sales) salesTax += national(c.creditTax - c.debitTax);
-        if (sales) shareBase += national(c.creditTax - c.debitTax);
-        if (sales) (n > 0 ? shareSales[localShare(rate)] : untaxedSales) += c.creditNet - c.debitNet;
-        if (returned)
-            returns += national(c.debitTax - c.creditTax), shareBase -= national(c.debitTax - c.creditTax);
-        if (category == 10)
-            recovered += national(c.creditTax - c.debitTax), shareBase += national(c.creditTax - c.debitTax);
+        if (returned) {
+            returns += national(c.debitTax - c.creditTax);
+            share.adjustments -= national(c.debitTax - c.creditTax);
+        }
+        if (category == 10) {
+            recovered += national(c.creditTax - c.debitTax);
+            share.adjustments += national(c.creditTax - c.debitTax);
+        }
         if (category == 9) {
-            badDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
-            shareBadDebts += floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+            const int64_t inside =
+                floorOf((c.debitGross() - c.creditGross()) * n, int64_t(100 + rate.first) * 100);
+            badDebts += inside, share.badDebts += inside;
         }
         if (sales || returned) {
             const int64_t own = sales ? c.creditGross() - c.debitGross() : c.debitGross() - c.creditGross();
@@ -949,13 +970,18 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
             tax[size_t(kind)] += sign * floorOf(own * n, int64_t(100 + rate.first) * 100);
         }
     }
-    const int64_t basis = salesTax + recovered - returns;
-    // The base is cut down to thousands for each local share; sales of a rate without national tax
-    // count with the last share.
-    if (shareSales.empty()) shareSales[{0, 0}] = 0;
-    std::prev(shareSales.end())->second += untaxedSales;
-    int64_t cutBase = 0;
-    for (const auto& [share, sales] : shareSales) cutBase += floorOf(sales, 1000) * 1000;
+    // Sides at a rate without national tax (the generator stores them on untaxed categories only) add
+    // to no share's figures.
+    std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
+    // Each rate's base: from the tax-included totals with its tax, and without tax.
+    std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>> included;  // (base, tax) by share
+    for (const auto& [rate, amount] : salesIncluded) {
+        if (nationalHundredths(rate) == 0) continue;
+        const int64_t cut = floorOf(100 * amount, (100 + rate.first) * int64_t(1000)) * 1000;
+        auto& [base, salesTax] = included[localShare(rate)];
+        base += cut, salesTax += floorOf(cut * nationalHundredths(rate), 10000);
+        byShare[localShare(rate)].postedBase += floorOf(salesNet[rate], 1000) * 1000;
+    }
     constexpr double kDeemed[6] = {0, 0.9, 0.8, 0.7, 0.6, 0.5};
     const double e = double(std::accumulate(net.begin(), net.end(), int64_t(0)));
     const double k = double(std::accumulate(tax.begin() + 1, tax.end(), int64_t(0)));
@@ -965,84 +991,96 @@ TEST_P(BooksInvariants, SimplifiedReturnIsTheSalesLinesByKind) {
         weighted += double(tax[size_t(i)]) * kDeemed[i];
         if (!special && double(net[size_t(i)]) / e >= 0.75) special = kDeemed[i];
     }
-    vb::Currency deduction = vb::Currency::fromDouble(double(basis) * weighted / k);
-    if (special) {
-        deduction = std::max(deduction, vb::Currency::fromDouble(double(basis) * *special));
-    } else {
-        for (int a = 1; a <= 4; ++a)
-            for (int c = a + 1; c <= 5; ++c) {
-                if (double(net[size_t(a)] + net[size_t(c)]) / e < 0.75) continue;
-                const double ta = double(tax[size_t(a)]);
-                deduction = std::max(
-                    deduction,
-                    vb::Currency::fromDouble(((k - ta) * kDeemed[c] + ta * kDeemed[a]) * double(basis) / k));
-            }
-    }
     jet::Database company = jet::Database::open(path);
-    TaxScreen screen(kStart, 1, company);
-    消費税計算 run(screen);
-    const QString made = run.sf消費税申告書_簡易();
-    if (refusedForTwoShares(shares, made, true)) return;
-    ASSERT_EQ(made, QString());
-    const 簡易付表5& schedule = run.schedule();
-    EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));
-    EXPECT_EQ(schedule.貸倒回収に係る消費税額, vb::Currency::fromWhole(recovered));
-    EXPECT_EQ(schedule.返還等対価に係る税額, vb::Currency::fromWhole(returns));
-    EXPECT_EQ(schedule.控除対象仕入税額, deduction);
-    const vb::Currency deductions = deduction + vb::Currency::fromWhole(returns + badDebts);
-    const vb::Currency owed = vb::Currency::fromWhole(salesTax + recovered);
-    const bool refund = !(deductions < owed);
-    const vb::Currency refunded = refund ? deductions - owed : vb::Currency();
-    const int64_t due = refund ? 0 : floorOf((owed - deductions).raw(), 100 * vb::Currency::kScale) * 100;
-    std::map<int, std::optional<vb::Currency>> expected = {{3, vb::Currency::fromWhole(cutBase)},
-                                                           {4, vb::Currency::fromWhole(salesTax)},
-                                                           {5, vb::Currency::fromWhole(recovered)},
-                                                           {7, deduction},
-                                                           {8, vb::Currency::fromWhole(returns)},
-                                                           {9, vb::Currency::fromWhole(badDebts)},
-                                                           {10, deductions},
-                                                           {11, refunded},
-                                                           {12, vb::Currency::fromWhole(due)},
-                                                           {14, vb::Currency::fromWhole(due)},
-                                                           {24, refunded},
-                                                           {25, vb::Currency::fromWhole(due)}};
-    if (shares.size() == 1) {
-        const auto [numerator, denominator] = *shares.begin();
-        const auto local = [&](vb::Currency national) -> std::optional<vb::Currency> {
-            if (!(national > vb::Currency())) return std::nullopt;
-            return vb::Currency::fromWhole(
-                floorOf(national.raw() * numerator, denominator * 100 * vb::Currency::kScale) * 100);
-        };
-        expected[27] = local(refunded);
-        expected[28] = local(vb::Currency::fromWhole(due));
-        expected[33] =
-            vb::Currency::fromWhole(due) + local(vb::Currency::fromWhole(due)).value_or(vb::Currency());
-    } else {
-        // A year over 2019-10-01: the deemed purchase tax shared by [4] (the last share what is left);
-        // each share of its own national tax, truncated to the yen, the sum cut down to hundreds.
-        std::erase_if(byShare, [&](const auto& entry) { return !shares.contains(entry.first); });
-        int64_t shared = 0, local = 0;
-        for (auto it = byShare.begin(); it != byShare.end(); ++it) {
-            const auto& [share, figures] = *it;
-            const int64_t part = std::next(it) == byShare.end()
-                                     ? deduction.raw() - shared
-                                     : int64_t(__int128(deduction.raw()) * figures.first / basis);
-            shared += part;
-            const int64_t national = (figures.first - figures.second) * vb::Currency::kScale - part;
-            local += national * share.first / share.second / vb::Currency::kScale;
+    for (const bool fromIncluded : {false, true}) {
+        SCOPED_TRACE(fromIncluded ? "from the tax-included totals" : "the posted tax");
+        int64_t salesTax = 0, cutBase = 0;
+        for (const auto& [share, figures] : byShare) {
+            salesTax += fromIncluded ? included[share].second : figures.postedSalesTax;
+            cutBase += fromIncluded ? included[share].first : figures.postedBase;
         }
-        const auto hundreds = [](int64_t v) -> std::optional<vb::Currency> {
-            return v > 0 ? std::optional<vb::Currency>(vb::Currency::fromWhole(v / 100 * 100)) : std::nullopt;
-        };
-        expected[27] = hundreds(-local);
-        expected[28] = hundreds(local);
-        expected[33] = vb::Currency::fromWhole(due) + hundreds(local).value_or(vb::Currency());
-    }
-    const std::vector<申告書行>& lines = run.申告書();
-    ASSERT_EQ(lines.size(), 33u);
-    for (const auto& [no, amount] : expected) {
-        SCOPED_TRACE(no);
-        EXPECT_EQ(lines[size_t(no - 1)].金額, amount);
+        const int64_t basis = salesTax + recovered - returns;
+        vb::Currency deduction = vb::Currency::fromDouble(double(basis) * weighted / k);
+        if (special) {
+            deduction = std::max(deduction, vb::Currency::fromDouble(double(basis) * *special));
+        } else {
+            for (int a = 1; a <= 4; ++a)
+                for (int c = a + 1; c <= 5; ++c) {
+                    if (double(net[size_t(a)] + net[size_t(c)]) / e < 0.75) continue;
+                    const double ta = double(tax[size_t(a)]);
+                    deduction = std::max(deduction,
+                                         vb::Currency::fromDouble(((k - ta) * kDeemed[c] + ta * kDeemed[a]) *
+                                                                  double(basis) / k));
+                }
+        }
+        TaxScreen screen(kStart, 1, company, fromIncluded ? 2 : 1);
+        消費税計算 run(screen);
+        const QString made = run.sf消費税申告書_簡易();
+        if (refusedForTwoShares(shares, made, true)) return;
+        ASSERT_EQ(made, QString());
+        const 簡易付表5& schedule = run.schedule();
+        EXPECT_EQ(schedule.消費税額, vb::Currency::fromWhole(salesTax));
+        EXPECT_EQ(schedule.貸倒回収に係る消費税額, vb::Currency::fromWhole(recovered));
+        EXPECT_EQ(schedule.返還等対価に係る税額, vb::Currency::fromWhole(returns));
+        EXPECT_EQ(schedule.控除対象仕入税額, deduction);
+        const vb::Currency deductions = deduction + vb::Currency::fromWhole(returns + badDebts);
+        const vb::Currency owed = vb::Currency::fromWhole(salesTax + recovered);
+        const bool refund = !(deductions < owed);
+        const vb::Currency refunded = refund ? deductions - owed : vb::Currency();
+        const int64_t due = refund ? 0 : floorOf((owed - deductions).raw(), 100 * vb::Currency::kScale) * 100;
+        std::map<int, std::optional<vb::Currency>> expected = {{3, vb::Currency::fromWhole(cutBase)},
+                                                               {4, vb::Currency::fromWhole(salesTax)},
+                                                               {5, vb::Currency::fromWhole(recovered)},
+                                                               {7, deduction},
+                                                               {8, vb::Currency::fromWhole(returns)},
+                                                               {9, vb::Currency::fromWhole(badDebts)},
+                                                               {10, deductions},
+                                                               {11, refunded},
+                                                               {12, vb::Currency::fromWhole(due)},
+                                                               {14, vb::Currency::fromWhole(due)},
+                                                               {24, refunded},
+                                                               {25, vb::Currency::fromWhole(due)}};
+        if (shares.size() == 1) {
+            const auto [numerator, denominator] = *shares.begin();
+            const auto local = [&](vb::Currency national) -> std::optional<vb::Currency> {
+                if (!(national > vb::Currency())) return std::nullopt;
+                return vb::Currency::fromWhole(
+                    floorOf(national.raw() * numerator, denominator * 100 * vb::Currency::kScale) * 100);
+            };
+            expected[27] = local(refunded);
+            expected[28] = local(vb::Currency::fromWhole(due));
+            expected[33] =
+                vb::Currency::fromWhole(due) + local(vb::Currency::fromWhole(due)).value_or(vb::Currency());
+        } else {
+            // A year over 2019-10-01: the deemed purchase tax shared by [4] (the last share what is
+            // left); each share of its own national tax, truncated to the yen, the sum cut down to
+            // hundreds.
+            int64_t shared = 0, local = 0;
+            for (auto it = byShare.begin(); it != byShare.end(); ++it) {
+                const auto& [share, figures] = *it;
+                const int64_t own =
+                    (fromIncluded ? included[share].second : figures.postedSalesTax) + figures.adjustments;
+                const int64_t part = std::next(it) == byShare.end()
+                                         ? deduction.raw() - shared
+                                         : int64_t(__int128(deduction.raw()) * own / basis);
+                shared += part;
+                const int64_t national = (own - figures.badDebts) * vb::Currency::kScale - part;
+                local += national * share.first / share.second / vb::Currency::kScale;
+            }
+            const auto hundreds = [](int64_t v) -> std::optional<vb::Currency> {
+                return v > 0 ? std::optional<vb::Currency>(vb::Currency::fromWhole(v / 100 * 100))
+                             : std::nullopt;
+            };
+            expected[27] = hundreds(-local);
+            expected[28] = hundreds(local);
+            expected[33] = vb::Currency::fromWhole(due) + hundreds(local).value_or(vb::Currency());
+        }
+        const std::vector<申告書行>& lines = run.申告書();
+        ASSERT_EQ(lines.size(), 33u);
+        for (const auto& [no, amount] : expected) {
+            SCOPED_TRACE(no);
+            EXPECT_EQ(lines[size_t(no - 1)].金額, amount);
+        }
     }
 }
 

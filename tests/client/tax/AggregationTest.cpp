@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "client/tax/消費税申告.h"
 #include "client/tax/消費税集計.h"
 #include "runtime/jet/Database.h"
 #include "runtime/jet/Query.h"
@@ -217,7 +218,8 @@ TEST_F(TaxAggregationTest, SimplifiedByBusinessKind) {
     // 220,000 × 7.8/110 = 15,600; 198,000 × 7.8/110 = 14,040 less 11,000 × 7.8/110 = 780.
     EXPECT_EQ(std::vector<int64_t>(byKind.tax, byKind.tax + 6),
               (std::vector<int64_t>{0, 0, 15600, 0, 13260, 0}));
-    EXPECT_EQ(taxableSales(rows), 380000);
+    // The taxable base: the credit-side sales without tax, the return not taken off.
+    EXPECT_EQ(simplifiedValues({}, rows, {}).課税標準額合計, vb::Currency(380000));
 
     std::vector<消費税集計行> firstHalf;
     ASSERT_EQ(aggregateSimplified(firstHalf, company.db(),

@@ -112,6 +112,56 @@ TEST_F(TaxOutputs, SimplifiedAnchorSet) {
     EXPECT_EQ(q.value(1).asCurrency(), vb::Currency(78000));
 }
 
+// A year over 2019-10-01, every slip tax-included: sales at the old 8 % 1,080,540, at 10 % 2,200,990
+// and at the reduced 8 % 540,540 (of the fourth business kind, 60 %); purchases at the old 8 %
+// 108,000 and at 10 % 110,000. From the tax-included totals (売上の消費税積上計算 2) both returns take
+// each rate's base cut down to thousands, 1,000,000 + 2,000,000 + 500,000, and its tax, 63,000 +
+// 156,000 + 31,200 = 250,200 (the posted taxes' national parts would give 63,031 + 156,070 + 31,231).
+// The general return deducts 6,300 + 7,800: 236,100, the local tax 17/63 of 56,700 and 22/78 of
+// 179,400. The simplified one deems 60 % of 250,200, shared by [4]: 37,800 and 112,320; the local tax
+// 17/63 of 25,200 and 22/78 of 74,880 (6,800 + 21,120).
+TEST_F(TaxOutputs, BothReturnsTakeTheSalesTaxFromTheTaxIncludedTotalsAlike) {
+    constexpr int k課税売上対応仕入旧税 = 15;
+    addSlip("2019/06/10", false, 売上高, k課税売上, 8, 1080540, 5);
+    addSlip("2019/11/10", false, 売上高, k課税売上, 10, 2200990, 5);
+    addSlip("2019/11/11", false, 売上高, k課税売上軽減, 8, 540540, 5);
+    addSlip("2019/12/01", true, 仕入高, k課税売上対応仕入旧税, 8, 108000);
+    addSlip("2019/12/02", true, 仕入高, k課税仕入, 10, 110000);
+    FakeTaxScreen year(company.db(), *local, QDate(2019, 4, 1), QDate(2020, 3, 31), {1, 2});
+    消費税計算 tax(year);
+    ASSERT_EQ(tax.sf消費税申告書(), QString());
+    const std::map<int, int64_t> general = returnTable();
+    const std::pair<int, int64_t> generalLines[] = {{3, 3500000}, {4, 250200}, {7, 14100},
+                                                    {12, 236100}, {28, 65900}, {33, 302000}};
+    for (const auto& [no, amount] : generalLines) EXPECT_EQ(general.at(no), amount) << "general No " << no;
+
+    ASSERT_EQ(tax.sf消費税申告書_簡易(), QString());
+    const std::map<int, int64_t> simplified = returnTable();
+    const std::pair<int, int64_t> simplifiedLines[] = {{3, 3500000}, {4, 250200}, {7, 150120},
+                                                       {12, 100000}, {28, 27900}, {33, 127900}};
+    for (const auto& [no, amount] : simplifiedLines)
+        EXPECT_EQ(simplified.at(no), amount) << "simplified No " << no;
+    EXPECT_TRUE(
+        tax.説明().startsWith(u"課税標準額             = 3,500,000\r\n消費税額               = 250,200"_qs))
+        << tax.説明().toStdString();
+    std::vector<int64_t> schedule;  // 金額2 of [1] to [5]
+    jet::Query q = local->queryNative(u"SELECT 金額2 FROM T_消費税簡易付表5 ORDER BY 順番"_qs);
+    while (q.next()) schedule.push_back(q.value(0).asCurrency().raw() / vb::Currency::kScale);
+    EXPECT_EQ(schedule, (std::vector<int64_t>{250200, 0, 0, 250200, 150120}));
+
+    // Summed from the posted taxes (する) both take their national parts, on the same base: each
+    // rate's amount excluding tax cut down to thousands (10 % and the reduced 8 % together would give
+    // 2,501,000).
+    year.settings.売上の消費税積上計算 = 1;
+    for (const bool simplifiedMethod : {false, true}) {
+        SCOPED_TRACE(simplifiedMethod);
+        ASSERT_EQ(simplifiedMethod ? tax.sf消費税申告書_簡易() : tax.sf消費税申告書(), QString());
+        EXPECT_EQ(returnTable().at(3), 3500000);
+        EXPECT_EQ(returnTable().at(4), 63031 + 156070 + 31231);
+    }
+    EXPECT_EQ(returnTable().at(7), 150199);
+}
+
 // 3 % beside 5 % is refused (消費税V2 takes it); the return of before stays.
 TEST_F(TaxOutputs, RefusalsLeaveTheReturn) {
     addSlip("2025/03/03", false, 売上高, k課税売上, 5, 1050000);

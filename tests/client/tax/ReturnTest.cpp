@@ -293,7 +293,7 @@ TEST_F(TaxTables, ReturnWrittenAndRecomputed) {
 TEST_F(TaxTables, SimplifiedAnchorSet) {
     const std::vector<消費税集計行> rows = {sales(k10, 700000, 70000, 5), sales(k10, 300000, 30000, 3)};
     簡易付表5 s;
-    ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+    ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows), {}), QString());
     ASSERT_EQ(s.rows.size(), 24u);
     EXPECT_EQ(s.消費税額, Currency(78000));
     EXPECT_EQ(s.rows[6].項目, u"[7]/[13]第一種事業"_qs);
@@ -305,7 +305,7 @@ TEST_F(TaxTables, SimplifiedAnchorSet) {
     EXPECT_EQ(s.rows[18].金額2, Currency(51480));  // [25]
     EXPECT_EQ(s.控除対象仕入税額, Currency(51480));
 
-    const std::vector<申告書行> r = simplifiedReturn(simplifiedValues(s, rows), k78);
+    const std::vector<申告書行> r = simplifiedReturn(simplifiedValues(s, rows, {}), k78);
     EXPECT_EQ(line(r, 3), 1000000);
     EXPECT_EQ(line(r, 7), 51480);
     EXPECT_EQ(line(r, 12), 26500);
@@ -330,15 +330,15 @@ TEST_F(TaxTables, SimplifiedAnchorSet) {
 TEST(TaxReturn, TheSimplifiedMethodOverTheReducedRatesStartTakesEachLocalShare) {
     const std::vector<消費税集計行> rows = {sales(k8, 1000000, 80000, 6), sales(k10, 2000000, 200000, 6)};
     簡易付表5 s;
-    ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+    ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows), {}), QString());
     EXPECT_EQ(s.消費税額, Currency(219000));
     EXPECT_EQ(s.控除対象仕入税額, Currency(109500));
-    const std::vector<地方税区分> byShare = simplifiedByShare(s, rows);
+    const std::vector<地方税区分> byShare = simplifiedByShare(s, rows, {});
     ASSERT_EQ(byShare.size(), 2u);
     EXPECT_EQ(byShare[0].share.localNumerator, 17);
     EXPECT_EQ(byShare[0].national, Currency(31500));
     EXPECT_EQ(byShare[1].national, Currency(78000));
-    const std::vector<申告書行> r = simplifiedReturn(simplifiedValues(s, rows), 地方税基準(byShare));
+    const std::vector<申告書行> r = simplifiedReturn(simplifiedValues(s, rows, {}), 地方税基準(byShare));
     EXPECT_EQ(line(r, 3), 3000000);
     EXPECT_EQ(line(r, 12), 109500);
     EXPECT_EQ(line(r, 27), std::nullopt);
@@ -346,12 +346,46 @@ TEST(TaxReturn, TheSimplifiedMethodOverTheReducedRatesStartTakesEachLocalShare) 
     EXPECT_EQ(line(r, 33), 140000);
 }
 
+// A year of one local share: sales at 10 % of 1,000,900 + 100,090 on the second kind (76.9 %) and at
+// the reduced 8 % of 300,500 + 24,040 on the fifth. Summed from the posted taxes (する) [1] is 78,070
+// + 18,751 and the base 1,000,000 + 300,000, each rate's cut down to thousands (the two together
+// would give 1,301,000); from the tax-included totals (しない) [1] is the general return's tax of each
+// rate's base cut down to thousands, 78,000 + 18,720, on the same base. The second kind qualifies:
+// [4] × 0.8 beats the principle (96,720 × 71,831.5 / 96,821 = 71,756.57).
+TEST(TaxReturn, TheSimplifiedSalesTaxFollowsTheSettingAsTheGeneralReturnsDoes) {
+    const std::vector<消費税集計行> rows = {sales(k10, 1000900, 100090, 3), sales(k8軽減, 300500, 24040, 6)};
+    const struct {
+        int 積上;
+        int64_t base, tax;
+        Currency deemed;
+    } cases[] = {
+        {1, 1300000, 96821, Currency::fromDouble(77456.8)},
+        {2, 1300000, 96720, Currency(77376)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.積上);
+        const 控除設定 settings{0, c.積上};
+        簡易付表5 s;
+        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows), settings), QString());
+        EXPECT_EQ(s.rows[0].金額2, Currency(c.tax));
+        EXPECT_EQ(s.控除対象仕入税額, c.deemed);
+        const 各消費税 v = simplifiedValues(s, rows, settings);
+        EXPECT_EQ(v.課税標準額合計, Currency(c.base));
+        EXPECT_EQ(v.消費税額合計, computeStatement(rows, 1.0, settings).totals.消費税額合計);
+        const std::vector<申告書行> r = simplifiedReturn(v, k78);
+        EXPECT_EQ(line(r, 4), c.tax);
+        EXPECT_EQ(line(r, 12), 19300);
+        EXPECT_EQ(line(r, 28), 5400);
+        EXPECT_EQ(line(r, 33), 24700);
+    }
+}
+
 TEST(TaxSchedule5, KindsAndShares) {
     // One kind: stored 3 is the second kind, 0.8.
     {
         const std::vector<消費税集計行> rows = {sales(k5, 246910, 12345, 3)};
         簡易付表5 s;
-        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows), {}), QString());
         EXPECT_EQ(s.rows.size(), 5u);
         EXPECT_EQ(s.消費税額, Currency(9876));
         EXPECT_EQ(s.控除対象仕入税額, Currency(7900));
@@ -360,7 +394,7 @@ TEST(TaxSchedule5, KindsAndShares) {
     {
         const std::vector<消費税集計行> rows = {sales(k10, 800000, 80000, 2), sales(k10, 200000, 20000, 6)};
         簡易付表5 s;
-        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows), {}), QString());
         ASSERT_EQ(s.rows.size(), 14u);
         EXPECT_EQ(s.rows[12].金額2, Currency::fromDouble(78000 * 0.9));
         EXPECT_EQ(s.控除対象仕入税額, Currency::fromDouble(78000 * 0.9));
@@ -370,7 +404,7 @@ TEST(TaxSchedule5, KindsAndShares) {
         const std::vector<消費税集計行> rows = {sales(k10, 600000, 60000, 2), sales(k10, 200000, 20000, 3),
                                                 sales(k10, 200000, 20000, 4)};
         簡易付表5 s;
-        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows)), QString());
+        ASSERT_EQ(computeSchedule5(s, rows, salesByKind(rows), {}), QString());
         ASSERT_EQ(s.rows.size(), 24u);
         EXPECT_TRUE(s.rows[13].金額2 && s.rows[14].金額2);
         EXPECT_FALSE(s.rows[15].金額2);
@@ -381,7 +415,7 @@ TEST(TaxSchedule5, KindsAndShares) {
     {
         const std::vector<消費税集計行> rows = {sales(k10, 1000, 100, 1)};
         簡易付表5 s;
-        EXPECT_FALSE(computeSchedule5(s, rows, salesByKind(rows)).isEmpty());
+        EXPECT_FALSE(computeSchedule5(s, rows, salesByKind(rows), {}).isEmpty());
     }
 }
 

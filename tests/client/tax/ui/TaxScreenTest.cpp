@@ -319,6 +319,60 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartIsReturnedWithEachLocalShare)
     screenshot::save(*screen, u"tax_simplified_return_over_2019_10"_qs);
 }
 
+// A company that takes the tax on its sales from the tax-included totals (売上の消費税積上計算 しない),
+// a year over 2019-10-01: sales 1,080,540 at the old 8 %, 2,200,990 at 10 % and 540,540 at the
+// reduced 8 %, all of the fourth kind (60 %). By hand: each rate's base cut down to thousands,
+// 1,000,000 + 2,000,000 + 500,000, taxed 63,000 + 156,000 + 31,200; deemed 150,120, shared 37,800 and
+// 112,320 by [4]; local tax 17/63 of 25,200 and 22/78 of 74,880: 6,800 + 21,120. The screen, the
+// schedule and the printed return show these, not the posted taxes' 250,332.
+TEST_F(TaxScreenTest, TheSimplifiedReturnTakesTheSalesTaxFromTheTaxIncludedTotals) {
+    ASSERT_NO_FATAL_FAILURE(moveTheYearOver2019());
+    company.execute(u"UPDATE T_会社情報 SET 売上の消費税積上計算 = 2"_qs);
+    ASSERT_EQ(sfSetUDT(), QString());
+    g会社.部門設定 = 2;
+    addSlip(31, "2019/06/10", false, 売上高, k課税売上, 8, 1000500, 80040);
+    addSlip(32, "2019/11/10", false, 売上高, k課税売上, 10, 2000900, 200090);
+    addSlip(33, "2019/11/11", false, 売上高, k課税売上軽減, 8, 500500, 40040);
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 5 WHERE ID IN (531, 532, 533)"_qs);
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
+        "('印刷消費税申告書', '印刷控除対象仕入税額の計算書');"_qs);
+    openOverTheYear();
+    QTest::mouseClick(screen->check(2), Qt::LeftButton);
+    press(1);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_EQ(screen->表名(), u"消費税申告書"_qs);
+    const std::pair<int, const char16_t*> amounts[] = {{3, u"3,500,000"}, {4, u"250,200"},  {7, u"150,120"},
+                                                       {12, u"100,000"},  {25, u"100,000"}, {28, u"27,900"},
+                                                       {33, u"127,900"}};
+    for (const auto& [row, text] : amounts) EXPECT_EQ(cell(row, 4), QString::fromUtf16(text)) << row;
+    screenshot::save(*screen, u"tax_simplified_return_from_included_totals"_qs);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty());
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const PdfText pdf =
+        exportedPdf(*screen->shownReport(), u"tax_simplified_return_from_included_totals.pdf"_qs);
+    ASSERT_EQ(pdf.pageCount, 1);
+    EXPECT_TRUE(pdf.pages[0].contains(u"課税標準額13,500,000"_qs)) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(u"消費税額2250,200"_qs)) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(u"127,900"_qs)) << pdf.pages[0].toStdString();
+
+    press(2);
+    ASSERT_EQ(screen->表名(), u"控除対象仕入税額の計算書"_qs);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    EXPECT_EQ(cell(1, 3), u"250,200"_qs);
+    EXPECT_EQ(cell(4, 3), u"250,200"_qs);
+    EXPECT_EQ(cell(5, 3), u"150,120"_qs);
+    screenshot::save(*screen, u"tax_schedule5_from_included_totals"_qs);
+    press(5);
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const PdfText f5 = exportedPdf(*screen->shownReport(), u"tax_schedule5_from_included_totals.pdf"_qs);
+    ASSERT_EQ(f5.pageCount, 1);
+    EXPECT_TRUE(f5.pages[0].contains(u"[1]課税標準額に対する消費税額250,200"_qs))
+        << f5.pages[0].toStdString();
+    EXPECT_TRUE(f5.pages[0].contains(u"[5]1種類の事業の専業者の場合150,120"_qs)) << f5.pages[0].toStdString();
+}
+
 // A year over 2019-10-01 with a bad debt of a 5 % sale written off in December (消費税V2, which it was
 // sent to, has no column for the 10 % lines): sales 1,080,000 at the old 8 % and 2,200,000 at 10 %,
 // the bad debt 105,000 at 5 %, purchases 550,000 at 10 %. By hand: base 3,000,000; tax 63,000 +
