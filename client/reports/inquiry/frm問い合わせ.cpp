@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
@@ -437,6 +438,9 @@ void frm問い合わせ::listKeyDown(int index, int16_t& key) {
 // ---- Commands -------------------------------------------------------------------------------------
 
 void frm問い合わせ::buttonClicked(int index) {
+    const bool run = index == 1 || index == 2;
+    if (run && running_) return;
+    const QScopedValueRollback<bool> running(running_, running_ || run);
     switch (index) {
         case 0:
             openMonthPicker();
