@@ -18,6 +18,8 @@
 //   debitcredit 推移表貸借 of every main account: 貸借 on the same inquiry, then プレビュー
 //   counter     相手科目集計表 of the account of the most lines: 表示 on the inquiry (timed apart),
 //               then プレビュー
+//   counter-compound  the same of the account of the most compound entries (諸口 sides), whose
+//               run attributes the most groups
 //   pay-sheet, pay-note, pay-stub, pay-letter, pay-receipt, pay-label, expense-sheet
 //               the payables transaction screen's 印刷 of a payment (an expense) of as many lines
 //               as the company file has lines / 10, each print choice in turn (the screen's
@@ -434,11 +436,28 @@ Figures transitionOf(bool debitCredit) {
 Figures transition(const QString&) { return transitionOf(false); }
 Figures debitCredit(const QString&) { return transitionOf(true); }
 
-// 相手科目集計表 of the account of the most lines over the year: 表示, then プレビュー.
-Figures counter(const QString& path) {
-    const int busiest = busiestAccount(path);
+// The account with the most sides without a counter account (compound entries, 諸口), whose counter
+// run attributes the most groups.
+int compoundAccount(const QString& path) {
+    bench::Bare bare(path, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(
+        bare.db,
+        "SELECT a.主科目の順番 FROM T_主科目 a ORDER BY (SELECT count(*) FROM T_仕訳伝票明細 l "
+        "WHERE l.削除 = 2 AND ((l.借方主科目ID = a.主科目ID AND NOT EXISTS (SELECT 1 FROM T_主科目 c WHERE "
+        "c.主科目ID = l.借方の相手主科目ID)) OR (l.貸方主科目ID = a.主科目ID AND NOT EXISTS (SELECT 1 FROM "
+        "T_主科目 c WHERE c.主科目ID = l.貸方の相手主科目ID)))) DESC LIMIT 1",
+        -1, &q, nullptr);
+    if (sqlite3_step(q) != SQLITE_ROW) fail("account", QString::fromUtf8(sqlite3_errmsg(bare.db)));
+    const int order = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    return order;
+}
+
+// 相手科目集計表 of the account: 表示, then プレビュー.
+Figures counterOf(int account) {
     frm問い合わせ* inquiry =
-        openInquiry(frm問い合わせ::k相手科目, [busiest](int order) { return order == busiest; });
+        openInquiry(frm問い合わせ::k相手科目, [account](int order) { return order == account; });
     frm相手科目集計表* result = nullptr;
     constexpr int kPreview = 5;
     return measure(
@@ -457,6 +476,10 @@ Figures counter(const QString& path) {
             delete inquiry;
         });
 }
+
+// Of the account of the most lines over the year, and of the account of the most compound entries.
+Figures counter(const QString& path) { return counterOf(busiestAccount(path)); }
+Figures counterCompound(const QString& path) { return counterOf(compoundAccount(path)); }
 
 // The date prompts of the notes and the letter answered with the dates proposed.
 class ProposedDates : public forms::InputBoxService {
@@ -528,11 +551,22 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"journal", journal},         {"slipsearch", slipSearch}, {"ledger", ledger},
-    {"trial", trialBalance},      {"statements", statements}, {"transition", transition},
-    {"debitcredit", debitCredit}, {"counter", counter},       {"pay-sheet", paySheet},
-    {"pay-note", payNote},        {"pay-stub", payStub},      {"pay-letter", payLetter},
-    {"pay-receipt", payReceipt},  {"pay-label", payLabel},    {"expense-sheet", expenseSheet},
+    {"journal", journal},
+    {"slipsearch", slipSearch},
+    {"ledger", ledger},
+    {"trial", trialBalance},
+    {"statements", statements},
+    {"transition", transition},
+    {"debitcredit", debitCredit},
+    {"counter", counter},
+    {"pay-sheet", paySheet},
+    {"pay-note", payNote},
+    {"pay-stub", payStub},
+    {"pay-letter", payLetter},
+    {"pay-receipt", payReceipt},
+    {"pay-label", payLabel},
+    {"expense-sheet", expenseSheet},
+    {"counter-compound", counterCompound},
 };
 
 void openCompany(const QString& path) {

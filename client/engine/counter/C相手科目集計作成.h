@@ -5,7 +5,11 @@
 #include <utility>
 #include <vector>
 
+class C相手科目集計表;
 class I相手科目問い合わせ;
+namespace jet {
+class Database;
+}
 
 // The counter-account run of the inquiry screen: for the chosen main accounts over the date range, the
 // live lines' amounts per counter account of the same side, in the local work table T_相手科目集計
@@ -21,12 +25,14 @@ public:
     // The screen (not owned) whose choices the run reads and whose bar it moves.
     explicit C相手科目集計作成(I相手科目問い合わせ& screen) : screen_(screen) {}
 
-    // The whole run: conditions, T_相手科目集計, attribution. On success 部門あり tells whether the
+    // The whole run: conditions, T_相手科目集計 built and attributed, written once at the end (a run
+    // that fails or is stopped leaves the last run's rows). On success 部門あり tells whether the
     // result is per department (col部門 then lists the chosen departments).
     QString sf相手科目データ作成();
     // Where句 and col部門 from the screen; 部門あり set when the run is per department.
     QString sf条件文作成_相手(bool& 部門あり);
-    // T_相手科目集計 rebuilt from the journal: one grouped statement per run, written in one transaction.
+    // T_相手科目集計 rebuilt from the journal: one grouped statement (or its shares while the
+    // operator's command is open), written in one transaction.
     QString sf相手科目データ作成Sub(bool 部門あり);
     // The attribution of the 諸口 rows, company-wide and per department.
     QString sf諸口伝票();
@@ -43,7 +49,16 @@ public:
     bool 部門あり = false;
 
 private:
-    QString attribute(bool departments);
+    // The slips' shares the run reads a share at a time while the operator's command is open
+    // (ado::ReadSteps), telling the command its progress between two reads: conditions on the line's
+    // slip ID, so that the lines of a slip are in one share, in the order of the slips. Without a
+    // command open (or with one slip), one share without condition.
+    static std::vector<QString> slipShares(jet::Database& company);
+    // The build's rows, in memory.
+    QString build(bool departments, C相手科目集計表& table);
+    // The attribution of the table's 諸口 rows in memory; attributeSaved of those of T_相手科目集計.
+    QString attribute(C相手科目集計表& table, bool departments);
+    QString attributeSaved(bool departments);
 
     I相手科目問い合わせ& screen_;
 };

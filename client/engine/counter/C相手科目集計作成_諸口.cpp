@@ -8,6 +8,7 @@
 #include "client/engine/counter/C相手科目集計作成.h"
 #include "client/engine/counter/C相手科目集計行.h"
 #include "common/M安全なプロシージャ_Result.h"
+#include "runtime/ado/ReadSteps.h"
 #include "runtime/jet/Database.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -43,37 +44,39 @@ QString fromS(const Pass& p, bool departments) {
     return QStringLiteral("FROM T_仕訳伝票 RIGHT JOIN (%1) ON T_仕訳伝票.ID = T_仕訳伝票明細.ID ").arg(from);
 }
 
-QString entryWhere(const QString& where) {
+// The 諸口 lines of the side that meet the run's conditions, of the share's slips when one is given.
+QString entryWhere(const QString& where, const QString& share) {
     return QStringLiteral(
-               "WHERE T_主科目_1.主科目名 Is Null AND (%1) AND T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2 ")
-        .arg(where);
+               "WHERE T_主科目_1.主科目名 Is Null AND (%1) AND T_仕訳伝票明細.削除=2 AND T_仕訳伝票.削除=2 "
+               "%2")
+        .arg(where, share.isEmpty() ? QString() : QStringLiteral("AND %1 ").arg(share));
 }
 
 // The groups of the 諸口 lines (with their departments in department mode).
-QString entryStatement(const Pass& p, const QString& where, bool departments) {
+QString entryStatement(const Pass& p, const QString& where, bool departments, const QString& share) {
     return QStringLiteral("SELECT DISTINCT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番%1 ")
                .arg(departments ? QStringLiteral(", T_部門.順番, T_部門.名") : QString()) +
-           fromS(p, departments) + entryWhere(where) +
+           fromS(p, departments) + entryWhere(where, share) +
            QStringLiteral("ORDER BY T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番;");
 }
 
 // The entry groups as a derived table Q.
-QString groupsTable(const Pass& p, const QString& where, bool departments) {
+QString groupsTable(const Pass& p, const QString& where, bool departments, const QString& share) {
     return QStringLiteral("(SELECT DISTINCT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番 ") +
-           fromS(p, departments) + entryWhere(where) + QStringLiteral(") AS Q");
+           fromS(p, departments) + entryWhere(where, share) + QStringLiteral(") AS Q");
 }
 
 const QString kOnQ =
     QStringLiteral("ON (T_仕訳伝票明細.ID = Q.ID) AND (T_仕訳伝票明細.グループ順番 = Q.グループ順番) ");
 
 // Per entry group, the number of its live lines with an S side and their S amounts.
-QString countStatement(const Pass& p, const QString& where, bool departments) {
+QString countStatement(const Pass& p, const QString& where, bool departments, const QString& share) {
     return QStringLiteral(
                "SELECT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, Count(*) AS 行数, "
                "Sum(T_仕訳伝票明細.%1税込金額) AS 税込, Sum(T_仕訳伝票明細.%1税抜金額) AS 税抜 "
                "FROM T_仕訳伝票明細 INNER JOIN ")
                .arg(p.S) +
-           groupsTable(p, where, departments) + QStringLiteral(" ") + kOnQ +
+           groupsTable(p, where, departments, share) + QStringLiteral(" ") + kOnQ +
            QStringLiteral(
                "WHERE T_仕訳伝票明細.%1主科目ID<>0 AND T_仕訳伝票明細.削除=2 "
                "GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番;")
@@ -81,7 +84,7 @@ QString countStatement(const Pass& p, const QString& where, bool departments) {
 }
 
 // Per entry group, the live O amounts per account of the O side.
-QString sumsStatement(const Pass& p, const QString& where, bool departments) {
+QString sumsStatement(const Pass& p, const QString& where, bool departments, const QString& share) {
     return QStringLiteral(
                "SELECT T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, T_主科目.主科目の順番, "
                "T_主科目.主科目名, Sum(T_仕訳伝票明細.%1税込金額) AS 税込, Sum(T_仕訳伝票明細.%1税抜金額) AS "
@@ -89,7 +92,7 @@ QString sumsStatement(const Pass& p, const QString& where, bool departments) {
                "FROM (T_仕訳伝票明細 INNER JOIN T_主科目 ON T_仕訳伝票明細.%1主科目ID = T_主科目.主科目ID) "
                "INNER JOIN ")
                .arg(p.O) +
-           groupsTable(p, where, departments) + QStringLiteral(" ") + kOnQ +
+           groupsTable(p, where, departments, share) + QStringLiteral(" ") + kOnQ +
            QStringLiteral(
                "WHERE T_仕訳伝票明細.削除=2 GROUP BY T_仕訳伝票明細.ID, T_仕訳伝票明細.グループ順番, "
                "T_主科目.主科目の順番, T_主科目.主科目名 ORDER BY T_主科目.主科目の順番;");
@@ -149,40 +152,67 @@ void takeFrom(vb::Currency& amount, vb::Currency moved) {
     if (amount < vb::Currency()) amount = vb::Currency();
 }
 
+// The pass's entries, the S lines and the O sums of their groups, read a share of the slips at a time:
+// a group's lines are in one share, and the shares come in the order of their slips, so the entries
+// come in the order of one read of all of them. The operator's command is told between two reads.
+struct PassRows {
+    std::vector<Entry> entries;
+    std::map<Group, SLines> lines;
+    std::map<Group, std::vector<Sum>> sums;
+};
+
+void readEntries(jet::Database& company, const QString& sql, bool departments, PassRows& rows) {
+    jet::Query e = company.query(sql);
+    while (e.next()) {
+        Entry entry{{vb::CLng(e.value(0)), vb::CLng(e.value(1))}, std::nullopt, QString()};
+        if (departments) entry.部門の順番 = vb::CLng(e.value(2)), entry.部門名 = vb::CStr(e.value(3));
+        rows.entries.push_back(entry);
+    }
+}
+
+void readLines(jet::Database& company, const QString& sql, PassRows& rows) {
+    jet::Query c = company.query(sql);
+    while (c.next())
+        rows.lines[{vb::CLng(c.value(0)), vb::CLng(c.value(1))}] = {
+            vb::CLng(c.value(2)), C相手科目集計行::amount(c.value(3)), C相手科目集計行::amount(c.value(4))};
+}
+
+void readSums(jet::Database& company, const QString& sql, PassRows& rows) {
+    jet::Query s = company.query(sql);
+    while (s.next())
+        rows.sums[{vb::CLng(s.value(0)), vb::CLng(s.value(1))}].push_back(
+            {vb::CLng(s.value(2)), vb::CStr(s.value(3)), C相手科目集計行::amount(s.value(4)),
+             C相手科目集計行::amount(s.value(5))});
+}
+
+PassRows readPass(jet::Database& company, const Pass& p, const QString& where, bool departments,
+                  const std::vector<QString>& shares, double from, double to) {
+    PassRows rows;
+    for (size_t i = 0; i < shares.size(); ++i) {
+        const QString& share = shares[i];
+        ado::ReadSteps::step(from + (to - from) * double(i) / double(shares.size()));
+        const size_t before = rows.entries.size();
+        readEntries(company, entryStatement(p, where, departments, share), departments, rows);
+        if (rows.entries.size() == before) continue;
+        ado::ReadSteps::step(from + (to - from) * (double(i) + 0.3) / double(shares.size()));
+        readLines(company, countStatement(p, where, departments, share), rows);
+        ado::ReadSteps::step(from + (to - from) * (double(i) + 0.6) / double(shares.size()));
+        readSums(company, sumsStatement(p, where, departments, share), rows);
+    }
+    return rows;
+}
+
 // One pass: the groups of the side's 諸口 lines; a group whose live S side is that one line moves the
 // line's own amounts from the 諸口 row to the rows of its O accounts (of the 諸口 line's department),
 // shared in proportion to the O accounts' tax-included amounts: the rows keep adding up to the chosen
 // accounts' own totals, tax included and excluded.
-std::vector<Entry> attributePass(jet::Database& company, C相手科目集計表& table, const Pass& p,
-                                 const QString& where, bool departments) {
-    std::vector<Entry> entries;
-    jet::Query e = company.query(entryStatement(p, where, departments));
-    while (e.next()) {
-        Entry entry{{vb::CLng(e.value(0)), vb::CLng(e.value(1))}, std::nullopt, QString()};
-        if (departments) entry.部門の順番 = vb::CLng(e.value(2)), entry.部門名 = vb::CStr(e.value(3));
-        entries.push_back(entry);
-    }
-    if (entries.empty()) return entries;
-
-    std::map<Group, SLines> lines;
-    jet::Query c = company.query(countStatement(p, where, departments));
-    while (c.next())
-        lines[{vb::CLng(c.value(0)), vb::CLng(c.value(1))}] = {
-            vb::CLng(c.value(2)), C相手科目集計行::amount(c.value(3)), C相手科目集計行::amount(c.value(4))};
-
-    std::map<Group, std::vector<Sum>> sums;
-    jet::Query s = company.query(sumsStatement(p, where, departments));
-    while (s.next())
-        sums[{vb::CLng(s.value(0)), vb::CLng(s.value(1))}].push_back(
-            {vb::CLng(s.value(2)), vb::CStr(s.value(3)), C相手科目集計行::amount(s.value(4)),
-             C相手科目集計行::amount(s.value(5))});
-
-    for (Entry& entry : entries) {
+std::vector<Entry> attributePass(C相手科目集計表& table, const Pass& p, PassRows rows) {
+    for (Entry& entry : rows.entries) {
         // A group with several S lines (in any department) cannot say which of them the O amounts
         // belong to: its amounts stay on 諸口.
-        const SLines& line = lines[entry.group];
+        const SLines& line = rows.lines[entry.group];
         if (line.count != 1) continue;
-        const std::vector<Sum> moved = shares(sums[entry.group], line);
+        const std::vector<Sum> moved = shares(rows.sums[entry.group], line);
         if (moved.empty()) continue;
         entry.resolved = true;
         for (const Sum& sum : moved) {
@@ -198,32 +228,41 @@ std::vector<Entry> attributePass(jet::Database& company, C相手科目集計表&
             }
         }
     }
-    return entries;
+    return std::move(rows.entries);
 }
 
 }  // namespace
 
 QString C相手科目集計作成::sf諸口伝票() {
-    return vb::trap(QStringLiteral("sf諸口伝票 "), [&]() -> QString { return attribute(false); });
+    return vb::trap(QStringLiteral("sf諸口伝票 "), [&]() -> QString { return attributeSaved(false); });
 }
 
 QString C相手科目集計作成::sf諸口伝票_部門() {
-    return vb::trap(QStringLiteral("sf諸口伝票_部門 "), [&]() -> QString { return attribute(true); });
+    return vb::trap(QStringLiteral("sf諸口伝票_部門 "), [&]() -> QString { return attributeSaved(true); });
 }
 
-QString C相手科目集計作成::attribute(bool departments) {
+QString C相手科目集計作成::attributeSaved(bool departments) {
+    C相手科目集計表 table = C相手科目集計表::load();
+    const QString r = attribute(table, departments);
+    if (r.isEmpty()) table.save();
+    return r;
+}
+
+QString C相手科目集計作成::attribute(C相手科目集計表& table, bool departments) {
     const QString name = departments ? QStringLiteral("sf諸口伝票_部門 ") : QStringLiteral("sf諸口伝票 ");
     Arry諸口伝票ID.clear();
-    C相手科目集計表 table = C相手科目集計表::load();
     if (!table.has諸口()) return QString();
 
     std::vector<Entry> debit, credit;
     try {
         jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
-        debit = attributePass(company, table, {QStringLiteral("借方"), QStringLiteral("貸方")}, Where句,
-                              departments);
-        credit = attributePass(company, table, {QStringLiteral("貸方"), QStringLiteral("借方")}, Where句,
-                               departments);
+        const std::vector<QString> shares = slipShares(company);
+        const Pass debitPass{QStringLiteral("借方"), QStringLiteral("貸方")};
+        const Pass creditPass{QStringLiteral("貸方"), QStringLiteral("借方")};
+        debit = attributePass(table, debitPass,
+                              readPass(company, debitPass, Where句, departments, shares, 0.5, 0.75));
+        credit = attributePass(table, creditPass,
+                               readPass(company, creditPass, Where句, departments, shares, 0.75, 1));
     } catch (const vb::Error& e) {
         return chainError(vb::errorLine(QStringLiteral("sfOpenRecordsetBySQL"), e.number(), e.description()),
                           name, -1, QStringLiteral("sfOpenRecordsetBySQL Err"));
@@ -233,9 +272,7 @@ QString C相手科目集計作成::attribute(bool departments) {
     std::map<int32_t, int> groupsOfSlip;
     for (const auto* pass : {&debit, &credit})
         for (const Entry& entry : *pass) ++groupsOfSlip[entry.group.first];
-    const bool left = table.drop空の諸口();
-    table.save();
-    if (!left) return QString();
+    if (!table.drop空の諸口()) return QString();
     for (const auto* pass : {&debit, &credit})
         for (const Entry& entry : *pass)
             if (!entry.resolved || groupsOfSlip[entry.group.first] > 1)

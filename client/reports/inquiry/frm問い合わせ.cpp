@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M関数_会社.h"
@@ -437,6 +438,9 @@ void frm問い合わせ::listKeyDown(int index, int16_t& key) {
 // ---- Commands -------------------------------------------------------------------------------------
 
 void frm問い合わせ::buttonClicked(int index) {
+    const bool run = index == 1 || index == 2;
+    if (run && running_) return;
+    const QScopedValueRollback<bool> running(running_, running_ || run);
     switch (index) {
         case 0:
             openMonthPicker();
@@ -502,8 +506,12 @@ void frm問い合わせ::run相手科目() {
     // The lines are chosen by their dates: a date box left without a date is refused before the run.
     if (!日付から().isValid() || !日付まで().isValid())
         return showBox(QStringLiteral("日付が正しくありません"));
-    if (const QString r = counter_.sf相手科目データ作成(); !r.isEmpty())
-        return showBox(r + QStringLiteral(" | sf相手科目データ作成 の呼び出しでエラー"));
+    // Past a second the run shows the progress and cancel window; キャンセル stops it before it
+    // writes anything, leaving T_相手科目集計 and the result window of the last run.
+    const report::LayoutCommand command(QStringLiteral("相手科目集計"));
+    const QString made = counter_.sf相手科目データ作成();
+    if (command.cancelled()) return progress_->setValue(0);
+    if (!made.isEmpty()) return showBox(made + QStringLiteral(" | sf相手科目データ作成 の呼び出しでエラー"));
     frm相手科目集計表* screen = frm相手科目集計表::shared();
     screen->set部門(counter_.部門あり ? std::optional(counter_.col部門) : std::nullopt);
     screen->setWhere句(counter_.Where句);

@@ -131,6 +131,9 @@ private:
     int32_t 展開済グループ_ = 0;
     C推移表作成 transition_{*this};
     C相手科目集計作成 counter_{*this};
+    // A run is going: the events it lets run between its reads start no other run on the same
+    // engines and work tables.
+    bool running_ = false;
     QPointer<frm月選択からまで> monthPicker_;
 
     forms::Label* labelCaption_ = nullptr;

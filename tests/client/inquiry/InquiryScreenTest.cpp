@@ -273,6 +273,111 @@ TEST_F(InquiryScreenTest, TransitionRunStopsWhenItsCancelIsPressed) {
     EXPECT_TRUE(rowsOf(u"T_推移表"_qs).contains(u"売掛金"_qs));
 }
 
+// Every cell of a grid, row by row.
+QString cellsOf(const forms::FlexGrid* grid) {
+    QStringList rows;
+    for (int r = 0; r < grid->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c) cells << grid->textMatrix(r, c);
+        rows << cells.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
+// A counter-account run past its second shows the progress and cancel window between two reads of
+// its slips; キャンセル there stops the run: no message, T_相手科目集計 and the result window as the
+// last run left them.
+TEST_F(InquiryScreenTest, CounterRunStopsWhenItsCancelIsPressed) {
+    frm問い合わせ* screen = show(frm問い合わせ::k相手科目);
+    click(screen->list(0), u"現金"_qs);
+    press(screen->button(2));
+    frm相手科目集計表* result = frm相手科目集計表::shared();
+    ASSERT_TRUE(result->isVisible());
+    const QString rows = rowsOf(u"T_相手科目集計"_qs), cells = cellsOf(result->grid());
+    ASSERT_TRUE(cells.contains(u"売上高"_qs));
+
+    click(screen->list(0), u"売掛金"_qs, Qt::ControlModifier);
+    installLayoutProgress();
+    bool pressed = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = dynamic_cast<frmキャンセル*>(widget);
+                progress && progress->isVisible() && !std::exchange(pressed, true)) {
+                screenshot::save(*progress, u"counter_run_progress"_qs);
+                QTest::mouseClick(progress->Command1, Qt::LeftButton);
+            }
+    });
+    cancel.start(0);
+    vb::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    {
+        // The operator's command has run its quiet second when the run begins.
+        const report::LayoutCommand command(u"相手科目集計"_qs);
+        vb::Clock::setFixed(vb::Clock::now().addSecs(2));
+        QTest::mouseClick(screen->button(2), Qt::LeftButton);
+        EXPECT_TRUE(command.cancelled());
+    }
+    cancel.stop();
+    vb::Clock::reset();
+    report::setLayoutProgress({});
+    EXPECT_TRUE(pressed) << "the progress was shown during the run";
+    EXPECT_TRUE(services.prompts().empty()) << "a stop is no failure";
+    EXPECT_EQ(rowsOf(u"T_相手科目集計"_qs), rows);
+    EXPECT_EQ(cellsOf(result->grid()), cells);
+    EXPECT_EQ(screen->progress()->value(), 0);
+
+    // Run again to its end: the two accounts' counter accounts are in the table.
+    press(screen->button(2));
+    EXPECT_TRUE(services.prompts().empty());
+    EXPECT_NE(rowsOf(u"T_相手科目集計"_qs), rows);
+    EXPECT_NE(cellsOf(result->grid()), cells);
+}
+
+// While a run shows its progress the screen's events run: 表示 and 貸借 pressed then start no run
+// inside the first, which goes on to its end with its own choices, without a message.
+TEST_F(InquiryScreenTest, ShowPressedDuringARunStartsNoSecondRun) {
+    for (const QString& mode : {frm問い合わせ::k相手科目, frm問い合わせ::k推移表}) {
+        SCOPED_TRACE(qPrintable(mode));
+        frm問い合わせ* screen = show(mode);
+        click(screen->list(0), u"現金"_qs);
+        click(screen->list(0), u"売掛金"_qs, Qt::ControlModifier);
+        const QString table = mode == frm問い合わせ::k相手科目 ? u"T_相手科目集計"_qs : u"T_推移表"_qs;
+        press(screen->button(2));
+        const QString alone = rowsOf(table);
+
+        installLayoutProgress();
+        bool pressedAgain = false;
+        QTimer again;
+        QObject::connect(&again, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* progress = dynamic_cast<frmキャンセル*>(widget);
+                    progress && progress->isVisible() && !std::exchange(pressedAgain, true)) {
+                    // The second press chooses one account only: a run of it would mix its choice
+                    // into the first run's.
+                    click(screen->list(0), u"売掛金"_qs);
+                    QTest::mouseClick(screen->button(2), Qt::LeftButton);
+                    if (screen->button(1)->isVisible()) QTest::mouseClick(screen->button(1), Qt::LeftButton);
+                }
+        });
+        again.start(0);
+        vb::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        {
+            const report::LayoutCommand command(mode);
+            vb::Clock::setFixed(vb::Clock::now().addSecs(2));
+            QTest::mouseClick(screen->button(2), Qt::LeftButton);
+            EXPECT_FALSE(command.cancelled());
+        }
+        again.stop();
+        vb::Clock::reset();
+        report::setLayoutProgress({});
+        EXPECT_TRUE(pressedAgain) << "pressed while the progress showed";
+        EXPECT_TRUE(services.prompts().empty()) << qPrintable(services.prompts().front());
+        EXPECT_EQ(rowsOf(table), alone);
+        screen->unload();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(InquiryScreenTest, TransitionRefusalAndSubAccounts) {
     frm問い合わせ* screen = show(frm問い合わせ::k推移表);
     // No account at either level, by either command: the choice's own refusal, nothing opens.
