@@ -28,11 +28,13 @@ constexpr int kCallsPerLook = 16;
 
 void setLayoutProgress(LayoutProgressMaker make) { maker() = std::move(make); }
 
-LayoutCommand::LayoutCommand(const QString& caption) : watch_(commandWatch().lock()) {
+LayoutCommand::LayoutCommand(const QString& caption, Reading reading) : watch_(commandWatch().lock()) {
     if (watch_) return;
     watch_ = std::make_shared<LongLayoutWatch>(caption);
     commandWatch() = watch_;
-    steps_ = std::make_unique<ado::ReadSteps>([watch = watch_](double) { return watch->look(0); });
+    const bool shown = reading == Reading::WholeWork;
+    steps_ = std::make_unique<ado::ReadSteps>(
+        [watch = watch_, shown](double fraction) { return watch->look(shown ? fraction : 0); });
 }
 
 LayoutCommand::~LayoutCommand() {

@@ -35,8 +35,12 @@ class LongLayoutWatch;
 // progress. Opened inside another, it is the outer one's.
 class LayoutCommand {
 public:
+    // What the bar shows while rows are read: a report's command keeps it at the start for the
+    // layout that follows; a command whose reading is its whole work (a run that fills its result
+    // tables in shares) shows the share read.
+    enum class Reading { BeforeLayout, WholeWork };
     // The caption is the progress's until a layout names its report.
-    explicit LayoutCommand(const QString& caption);
+    explicit LayoutCommand(const QString& caption, Reading reading = Reading::BeforeLayout);
     ~LayoutCommand();
     LayoutCommand(const LayoutCommand&) = delete;
     LayoutCommand& operator=(const LayoutCommand&) = delete;

@@ -477,8 +477,8 @@ void frm問い合わせ::run推移表(bool debitCredit) {
     if (const QString refusal = choiceRefusal(); !refusal.isEmpty()) return showBox(refusal);
     // Past a second the run shows the progress and cancel window; キャンセル stops it before it
     // writes anything, leaving the tables of the last run.
-    const report::LayoutCommand command(debitCredit ? QStringLiteral("推移表貸借")
-                                                    : QStringLiteral("推移表"));
+    const report::LayoutCommand command(debitCredit ? QStringLiteral("推移表貸借") : QStringLiteral("推移表"),
+                                        report::LayoutCommand::Reading::WholeWork);
     int16_t sub = 0;
     const QString made = transition_.sf推移データ作成(sub);
     if (command.cancelled()) return progress_->setValue(0);
@@ -508,7 +508,8 @@ void frm問い合わせ::run相手科目() {
         return showBox(QStringLiteral("日付が正しくありません"));
     // Past a second the run shows the progress and cancel window; キャンセル stops it before it
     // writes anything, leaving T_相手科目集計 and the result window of the last run.
-    const report::LayoutCommand command(QStringLiteral("相手科目集計"));
+    const report::LayoutCommand command(QStringLiteral("相手科目集計"),
+                                        report::LayoutCommand::Reading::WholeWork);
     const QString made = counter_.sf相手科目データ作成();
     if (command.cancelled()) return progress_->setValue(0);
     if (!made.isEmpty()) return showBox(made + QStringLiteral(" | sf相手科目データ作成 の呼び出しでエラー"));

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 
 #include "TableSource.h"
+#include "runtime/ado/ReadSteps.h"
 #include "runtime/report/LayoutProgress.h"
 #include "runtime/report/PreviewWindow.h"
 #include "runtime/report/Report.h"
@@ -130,6 +131,25 @@ TEST_F(LayoutProgressTest, TheSecondCountsFromTheCommandThatReadTheRows) {
     auto report = slowReport(100, 3);
     report->refresh();
     EXPECT_TRUE(told_.captions.isEmpty());
+}
+
+// The bar while rows are read in steps: a report's command keeps it at the start for its layout; a
+// run whose reading is its whole work shows the share read.
+TEST_F(LayoutProgressTest, AReadingThatIsTheWholeWorkShowsTheShareRead) {
+    const struct {
+        report::LayoutCommand::Reading reading;
+        double shown;
+    } cases[] = {{report::LayoutCommand::Reading::BeforeLayout, 0.0},
+                 {report::LayoutCommand::Reading::WholeWork, 0.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        told_ = {};
+        report::LayoutCommand command(QStringLiteral(u"推移表"), c.reading);
+        vb::Clock::setFixed(vb::Clock::now().addMSecs(1500));
+        ado::ReadSteps::step(0.4);
+        ASSERT_EQ(told_.fractions.size(), 1u);
+        EXPECT_DOUBLE_EQ(told_.fractions.front(), c.shown);
+    }
 }
 
 // The command's progress shown while the rows were copied for the layout, and キャンセル pressed
