@@ -32,7 +32,9 @@
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/frm預金残高推移表.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
+#include "client/reports/transition/I試算表の推移表.h"
 #include "client/reports/transition/frm推移表.h"
+#include "client/reports/試算表の推移表.h"
 #include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
@@ -41,10 +43,12 @@
 #include "client/yearend/M残高を繰越す.h"
 #include "common/ProgramFolder.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
 #include "rows/Belmoro.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Form.h"
+#include "runtime/forms/Label.h"
 #include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
@@ -2218,6 +2222,203 @@ TEST_P(BooksInvariants, DepositTransitionsEndAtTheBalances) {
             balance += moved;
         }
     }
+}
+
+// The debit-credit transition (推移表貸借) of the balance-sheet accounts on lines, company-wide over
+// the year's months, tax included, as its screen shows it and as its text output (データ) writes it:
+// every grid row (month, the account on its first month, the balance before, the debits, the credits
+// and the balance after, as the grid formats them) holds the lines' sums of the month and the running
+// balance from the opening balance in the meaning of the account's 貸借区分; each line of the file is
+// the grid row of its number, its account named on every month.
+TEST_P(BooksInvariants, DebitCreditTransitionTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds, names;  // by 主科目の順番
+    std::map<int, int64_t> opening;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分, 主科目名 FROM T_主科目"_qs);
+        while (q.next()) {
+            const int id = vb::CLng(q.value(0));
+            kinds[orders.at(id)] = vb::CStr(q.value(1));
+            names[orders.at(id)] = vb::CStr(q.value(2));
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                opening[orders.at(id)] += BooksGen::openingBalance(id, d);
+        }
+    }
+    std::map<int, std::array<Sums, 12>> months;  // by 主科目の順番
+    for (const BooksSide& s : sides)
+        if (orders.at(s.account) < 500)
+            months[orders.at(s.account)]
+                  [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
+                      .add(s);
+    std::vector<int32_t> chosen;
+    for (const auto& [order, m] : months) chosen.push_back(order);
+    TransitionScreen inquiry(chosen, std::nullopt);
+    C推移表作成 run(inquiry);
+    int16_t sub = 0;
+    ASSERT_EQ(run.sf推移データ作成(sub), QString());
+    ASSERT_EQ(run.sf推移貸借データ作成(sub), QString());
+    vb::Array periods({{0, 14}, {0, 1}});
+    std::map<QString, int> monthOf;
+    for (int i = 0; i < 12; ++i) {
+        periods(i, 0) = run.推移期間表[i].名前;
+        monthOf[run.推移期間表[i].名前] = i;
+    }
+    auto* screen = new frm推移表;
+    screen->setDestroyOnUnload(true);
+    screen->setFuku(false);
+    screen->showForm();
+    screen->set月の推移(vb::Variant(periods));
+    screen->set税(u"税込"_qs);
+    screen->setタイトル(u"推移表貸借"_qs);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    forms::FlexGrid* g = screen->grid();
+    screenshot::save(*screen, u"推移表貸借_%1"_qs.arg(GetParam().name));
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::vector<QStringList> shown;  // the grid rows as the file's lines read them
+    int account = 0;
+    int64_t balance = 0;
+    std::set<int> compared;
+    for (int r = 1; r < g->rows(); ++r) {
+        const QString month = g->textMatrix(r, 0);
+        SCOPED_TRACE(month.toStdString());
+        ASSERT_TRUE(monthOf.contains(month));
+        if (!g->textMatrix(r, 1).isEmpty()) {
+            EXPECT_EQ(monthOf.at(month), 0) << "an account named on its first month";
+            account = g->textMatrix(r, 1).toInt();
+            EXPECT_EQ(g->textMatrix(r, 2), names[account]);
+            balance = opening[account];
+            compared.insert(account);
+        }
+        SCOPED_TRACE(account);
+        ASSERT_TRUE(months.contains(account));
+        const Sums& s = months[account][size_t(monthOf.at(month))];
+        const int64_t before = balance;
+        balance += BooksGen::debitSign(kinds[account]) * (s.debit - s.credit);
+        const std::array<int64_t, 4> figures = {number(g->textMatrix(r, 5)), number(g->textMatrix(r, 6)),
+                                                number(g->textMatrix(r, 7)), number(g->textMatrix(r, 8))};
+        EXPECT_EQ(figures, (std::array<int64_t, 4>{before, s.debit, s.credit, balance}));
+        shown.push_back({QString::number(r), month, QString::number(account), names[account],
+                         QString::number(figures[1]), QString::number(figures[2]),
+                         QString::number(figures[0]), QString::number(figures[3])});
+    }
+    EXPECT_EQ(compared.size(), chosen.size());
+    QTest::mouseClick(screen->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(screen->viewer(), nullptr);
+    // NO, 年月, 主科目の順番, 主科目名, 副科目のコード, 副科目名, 借方金額, 貸方金額, 貸借, 前月残高,
+    // 当月残高
+    std::vector<QStringList> written;
+    for (const QStringList& fields : writtenLines(screen->viewer())) {
+        EXPECT_GE(fields.size(), 11);
+        if (fields.size() < 11) continue;
+        EXPECT_EQ(fields[4] + fields[5], QString()) << "no sub-account";
+        const auto figure = [&](int c) {
+            return QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+        };
+        written.push_back(
+            {fields[0], fields[1], fields[2], fields[3], figure(6), figure(7), figure(9), figure(10)});
+    }
+    EXPECT_EQ(written, shown);
+    closeScreens();
+}
+
+// The month-stepped trial balance (試算表の推移表) of the year, tax included and of the months'
+// movements, as the trial-balance inquiry's 推移表 button opens it and as its text output (データ)
+// writes it: every main account's month is the movement of its lines in the meaning of its 貸借区分,
+// and the lines of the file (blank rows left out) are the grid's rows in order — code (empty on a
+// total row), account and sub-account names and the months as the grid formats them.
+TEST_P(BooksInvariants, SteppedTrialBalanceTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    install試算表の推移表();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
+    }
+    std::map<int, std::array<int64_t, 12>> movement;  // debit less credit by 主科目の順番
+    for (const BooksSide& s : sides)
+        movement[orders.at(s.account)]
+                [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())] +=
+            s.debit ? s.gross : -s.gross;
+    g集計中断 = 0;
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->option(1)->Label2(1), Qt::LeftButton);  // 税込
+    QTest::mouseClick(inquiry->option(3)->Label2(0), Qt::LeftButton);  // 発生
+    ASSERT_EQ(inquiry->option(1)->Value(), 2);
+    ASSERT_EQ(inquiry->option(3)->Value(), 1);
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k推移表), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    frm推移表* result = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = dynamic_cast<frm推移表*>(w); s && s->isVisible()) result = s;
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->periodCount(), 12);
+    forms::FlexGrid* g = result->grid();
+    ASSERT_EQ(g->cols(), 19);
+    screenshot::save(*result, u"試算表の推移表_%1"_qs.arg(GetParam().name));
+    const auto figure = [](const QString& text) {
+        const QString bare = QString(text).remove(u',');
+        return bare.isEmpty() ? QString() : QString::number(int64_t(std::llround(bare.toDouble())));
+    };
+    QStringList shown;
+    std::set<int> compared;
+    for (int r = 1; r < g->rows(); ++r) {
+        QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+        for (int c = 3; c < 15; ++c) cells << figure(g->textMatrix(r, c));
+        if (QString(cells.join(QString())).isEmpty()) continue;  // a blank row
+        shown << cells.join(u'\t');
+        const int order = cells[0].toInt();
+        const bool main = !cells[0].isEmpty() && (cells[2].isEmpty() || cells[2] == u"小  計"_qs);
+        if (!main || order == 433 || order == 514) continue;
+        SCOPED_TRACE(order);
+        const int sign = kinds.at(order).startsWith(u'借') ? 1 : -1;
+        for (int m = 0; m < 12; ++m) {
+            const int64_t moved = movement.contains(order) ? movement[order][size_t(m)] : 0;
+            EXPECT_EQ(cells[3 + m], QString::number(sign * moved)) << result->periodLabel(m).toStdString();
+        }
+        compared.insert(order);
+    }
+    for (const auto& [order, moved] : movement)
+        if (order != 433 && order != 514) {
+            EXPECT_TRUE(compared.contains(order)) << order;
+        }
+    QTest::mouseClick(result->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(result->viewer(), nullptr);
+    // 部門の順番, 部門名, 主科目の順番2, 主科目名, 副科目名, the months
+    QStringList written;
+    for (const QStringList& fields : writtenLines(result->viewer())) {
+        QStringList cells = fields.mid(2, 3);
+        for (int c = 5; c < 17; ++c) cells << (c < fields.size() ? figure(fields[c]) : QString());
+        // A spacer row (no code, no names), blank on the screen, carries zeros.
+        if (QString(cells.mid(0, 3).join(QString())).isEmpty()) {
+            EXPECT_EQ(QString(cells.mid(3).join(QString())).remove(u'0'), QString()) << "a spacer row";
+            continue;
+        }
+        written << cells.join(u'\t');
+    }
+    for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+        if (written[i] != shown[i]) {
+            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+            break;
+        }
+    EXPECT_EQ(written.size(), shown.size());
+    result->unload();
+    set推移表Hook({});
+    set試算表の推移表(nullptr);
+    closeScreens();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksInvariants, ::testing::ValuesIn(kSeeds),
