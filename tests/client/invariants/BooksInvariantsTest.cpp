@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTest>
 #include <array>
@@ -45,10 +46,13 @@
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "rows/Belmoro.h"
+#include "rows/DR帳面明細.h"
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/Twips.h"
+#include "runtime/repeater/DataRepeater.h"
 #include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
@@ -2418,6 +2422,103 @@ TEST_P(BooksInvariants, SteppedTrialBalanceTextOutputIsTheScreensFigures) {
     result->unload();
     set推移表Hook({});
     set試算表の推移表(nullptr);
+    closeScreens();
+}
+
+// The ledger (帳面) of 現金 over the year, tax included, as a click on its row of the trial balance
+// opens it from the inquiry, and its text output (データ): the list's rows of a slip, read one by one
+// as the list shows them, hold the account's lines (debits and credits summed are the lines', each
+// running balance the one before plus the row's amount, the last the closing balance, the header
+// the opening balance), and the lines of the file are those rows in order — date, slip, the counter
+// department, account and sub-account (codes and names), the amounts, the balance and the
+// description, the amounts as the list formats them.
+TEST_P(BooksInvariants, LedgerTextOutputIsTheListsRows) {
+    forms::ScriptedServices services;
+    openScreens();
+    constexpr int kCash = 1;  // 現金, an account without sub-accounts
+    const int order = accountOrders(path).at(kCash);
+    int64_t balance = 0, debit = 0, credit = 0;
+    for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+        balance += BooksGen::openingBalance(kCash, d);
+    const int64_t opening = balance;
+    int lines = 0;
+    for (const BooksSide& s : sides)
+        if (s.account == kCash) (s.debit ? debit : credit) += s.gross, ++lines;
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->option(1)->Label2(1), Qt::LeftButton);  // 税込
+    ASSERT_EQ(inquiry->option(1)->Value(), 2);
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k表示), Qt::LeftButton);
+    QApplication::processEvents();
+    frm試算表* result = inquiry->result();
+    ASSERT_NE(result, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    forms::FlexGrid* sheet = result->grid(0);
+    int cashRow = -1;
+    for (int r = 1; r < sheet->rows() && cashRow < 0; ++r)
+        if (sheet->textMatrix(r, 0) == QString::number(order)) cashRow = r;
+    ASSERT_GT(cashRow, 0);
+    QTableWidgetItem* cell = sheet->item(cashRow - 1, 1);
+    ASSERT_NE(cell, nullptr);
+    sheet->scrollToItem(cell);
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, {}, sheet->visualItemRect(cell).center());
+    QApplication::processEvents();
+    frm仕訳帳* ledger = inquiry->ledger();
+    ASSERT_NE(ledger, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    EXPECT_EQ(number(ledger->label(u"Label繰越金額"_qs)->text()), opening) << "the opening balance";
+    repeater::DataRepeater* list = ledger->rows();
+    auto* row = dynamic_cast<DR帳面明細*>(list->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    screenshot::save(*ledger, u"帳面_%1"_qs.arg(GetParam().name));
+    // 日付, ID, 相手部門の順番, 相手部門, 相手主科目の順番, 相手主科目, 相手副科目のコード, 相手副科目,
+    // 借方金額, 貸方金額, 残高, 摘要: the labels of the list's row that show them.
+    constexpr int kShown[] = {18, 0, 1, 23, 2, 3, 4, 5, 6, 14, 7, 17};
+    std::vector<QStringList> shown;
+    int64_t debits = 0, credits = 0;
+    const int count = int(list->records()->count());
+    for (int record = 0; record < count; ++record) {
+        SCOPED_TRACE(record);
+        if (record < list->topRecord() || record >= list->topRecord() + list->recordsInView())
+            list->verticalScrollBar()->setValue(record);
+        const QPoint at = list->recordRect(record).topLeft() + QPoint(forms::twipsToPixels(3000), 5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (row->Label1(0)->text().isEmpty()) continue;  // a month's total
+        QStringList cells;
+        for (const int label : kShown) cells << row->Label1(label)->text().trimmed();
+        for (const int amount : {2, 4, 6, 8, 9, 10})
+            if (!cells[amount].isEmpty()) cells[amount] = QString::number(number(cells[amount]));
+        const int64_t in = number(cells[8]), out = number(cells[9]);
+        debits += in, credits += out;
+        balance += in - out;
+        EXPECT_EQ(number(cells[10]), balance) << "the running balance";
+        shown.push_back(cells);
+    }
+    EXPECT_EQ(int(shown.size()), lines);
+    EXPECT_EQ(debits, debit);
+    EXPECT_EQ(credits, credit);
+    QTest::mouseClick(ledger->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(ledger->viewer(), nullptr);
+    std::vector<QStringList> written;
+    for (QStringList fields : writtenLines(ledger->viewer())) {
+        while (fields.size() > 12) fields.removeLast();  // the tab of a Null last field
+        for (QString& f : fields) f = f.trimmed();
+        for (const int amount : {2, 4, 6, 8, 9, 10})
+            if (amount < fields.size() && !fields[amount].isEmpty())
+                fields[amount] = QString::number(std::llround(fields[amount].toDouble()));
+        written.push_back(fields);
+    }
+    ASSERT_EQ(written.size(), shown.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        if (written[i] != shown[i]) {
+            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+            break;
+        }
     closeScreens();
 }
 
