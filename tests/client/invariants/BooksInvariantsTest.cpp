@@ -26,6 +26,7 @@
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/reports/C部門コード欄.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
 #include "client/reports/frm副科目集計表.h"
@@ -45,9 +46,11 @@
 #include "common/ProgramFolder.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "rows/DR帳面明細.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Label.h"
@@ -2519,6 +2522,98 @@ TEST_P(BooksInvariants, LedgerTextOutputIsTheListsRows) {
             EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
             break;
         }
+    closeScreens();
+}
+
+// The trial balance of every department (集計対象 部門, the range of all departments typed in),
+// tax included, and its text output (データ) for each department chosen in the screen's list: the
+// rows of the department's sheets in order, blank rows left out, are the lines of the file, and the
+// year's movement of every account is the department's lines summed.
+TEST_P(BooksInvariants, DepartmentTrialBalanceTextOutputIsTheScreensFigures) {
+    if (options.departments == 0) GTEST_SKIP() << "a company without departments";
+    forms::ScriptedServices services;
+    openScreens();
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), true);
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->option(1)->Label2(1), Qt::LeftButton);  // 税込
+    QTest::mouseClick(inquiry->option(4)->Label2(1), Qt::LeftButton);  // 部門
+    ASSERT_EQ(inquiry->option(4)->Value(), 2);
+    for (const auto& [field, d] : {std::pair{0, 1}, {1, options.departments}}) {
+        lumeno::SuperTB* code = inquiry->departmentField(field).code();
+        QTest::mouseClick(code->Text1(), Qt::LeftButton);
+        QTest::keyClick(code->Text1(), Qt::Key_A, Qt::ControlModifier);  // the code it shows replaced
+        QTest::keyClicks(code->Text1(), QString::number(BooksGen::departmentOrder(d)));
+        QTest::keyClick(code->Text1(), Qt::Key_Tab);
+    }
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k表示), Qt::LeftButton);
+    QApplication::processEvents();
+    frm試算表* result = inquiry->result();
+    ASSERT_NE(result, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    result->activateWindow();
+    QApplication::processEvents();
+    forms::ComboBox* list = result->departmentList();
+    ASSERT_EQ(list->listCount(), options.departments);
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    for (int d = 1; d <= options.departments; ++d) {
+        SCOPED_TRACE(d);
+        // The department chosen from the list by its keys: the list opened, moved to, taken.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(list->view(), Qt::Key_Home);
+        for (int i = 1; i < d; ++i) QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(list->currentText(), u"部門%1"_qs.arg(d));
+        screenshot::save(*result, u"試算表_部門_%1_%2"_qs.arg(GetParam().name).arg(d));
+        const int department = BooksGen::departmentOrder(d);
+        QStringList shown;
+        std::map<QString, int64_t> moved;  // debit less credit by code, from the screen
+        for (int sheet = 0; sheet < 3; ++sheet) {
+            forms::FlexGrid* g = result->grid(sheet);
+            if (g->isHidden()) continue;
+            for (int r = 1; r < g->rows(); ++r) {
+                if (g->textMatrix(r, 1).isEmpty() && g->textMatrix(r, 7).isEmpty()) continue;
+                QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+                for (int c = 3; c <= 7; ++c) cells << QString::number(number(g->textMatrix(r, c)));
+                shown << cells.join(u'\t');
+                // A main account's row: no sub-account, or the subtotal under its sub-accounts.
+                const QString sub = QString(g->textMatrix(r, 2)).remove(u' ');
+                if (!g->textMatrix(r, 0).isEmpty() && (sub.isEmpty() || sub == u"小計"_qs))
+                    moved[g->textMatrix(r, 0)] = number(g->textMatrix(r, 4)) - number(g->textMatrix(r, 5));
+            }
+        }
+        for (const auto& [key, s] : sums) {
+            if (key.first != department) continue;
+            const QString code = QString::number(key.second);
+            EXPECT_TRUE(moved.contains(code)) << "an account on the department's lines: " << key.second;
+            EXPECT_EQ(moved[code], s.debit - s.credit) << key.second;
+        }
+        QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(result->viewer(), nullptr);
+        QStringList written;
+        for (QStringList fields : writtenLines(result->viewer())) {
+            while (fields.size() > 8) fields.removeLast();  // 貸借区分, always empty here, the line's end
+            for (int c = 3; c < fields.size(); ++c)
+                fields[c] =
+                    QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+            written << fields.join(u'\t');
+        }
+        for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+            if (written[i] != shown[i]) {
+                EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+                break;
+            }
+        EXPECT_EQ(written.size(), shown.size());
+        result->viewer()->unload();
+        result->activateWindow();
+        QApplication::processEvents();
+    }
     closeScreens();
 }
 
