@@ -55,6 +55,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/Twips.h"
+#include "runtime/jet/Database.h"
 #include "runtime/repeater/DataRepeater.h"
 #include "runtime/report/Page.h"
 #include "schema/Schema.h"
@@ -111,13 +112,33 @@ public:
         options.oldRates = seed.oldRates;
         kStart = seed.start;
         path = QDir(folder.path()).filePath(u"books.mdb"_qs);
-        BooksGen::makeCompany(path, options, kStart);
-        {
-            BooksGen gen(path, options);
-            gen.writeYear(kLines);
-            sides = gen.sides();
-        }
+        const MadeCompany& made = madeCompany(seed);
+        ASSERT_TRUE(QFile::copy(made.file, path));
+        sides = made.sides;
         open(path);
+    }
+    // The company of a seed and the sides its year holds, generated once a run: each case works on a
+    // copy of its own.
+    struct MadeCompany {
+        QString file;
+        std::vector<BooksSide> sides;
+    };
+    const MadeCompany& madeCompany(const Seed& seed) const {
+        static QTemporaryDir companies;
+        static std::map<std::string, MadeCompany> made;
+        MadeCompany& company = made[seed.name];
+        if (company.file.isEmpty()) {
+            const QString file = companies.filePath(QString::fromLatin1(seed.name) + u".mdb"_qs);
+            BooksGen::makeCompany(file, options, kStart);
+            {
+                BooksGen gen(file, options);
+                gen.writeYear(kLines);
+                company.sides = gen.sides();
+            }
+            jet::closeFile(file);  // its log folded into it, to be copied
+            company.file = file;
+        }
+        return company;
     }
     void TearDown() override {
         qunsetenv("ORVANTA_HOME");
