@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTabBar>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -55,6 +56,7 @@
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Form.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/SSTab.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/jet/Database.h"
 #include "runtime/repeater/DataRepeater.h"
@@ -317,6 +319,9 @@ public:
     }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
+    // The sub-account summary of an account (ID) that a click on its row of a department's trial
+    // balance opens, against the department's lines and against its text output.
+    void expectSummaryOfRow(frm試算表問い合わせ& inquiry, int account, int department);
     // The company file (named 生成) registered in the local database as the program's first company, the
     // template the year-end makes the next file from in the program folder (the test's folder).
     void registerForYearEnd() {
@@ -2635,8 +2640,94 @@ TEST_P(BooksInvariants, DepartmentTrialBalanceTextOutputIsTheScreensFigures) {
         result->viewer()->unload();
         result->activateWindow();
         QApplication::processEvents();
+        for (const int account : BooksGen::accountsWithSubs()) expectSummaryOfRow(*inquiry, account, d);
     }
     closeScreens();
+}
+
+// A click on the main account's row of the department's trial balance (on its sheet's tab) opens
+// its sub-account summary: each sub-account's row holds its opening balance and the department's
+// lines (前月残高, 借方, 貸方, their difference in the meaning of the account, 残高), the total row the
+// account's own; the lines of the summary's text output (データ) are its rows in order.
+void BooksInvariants::expectSummaryOfRow(frm試算表問い合わせ& inquiry, int account, int department) {
+    SCOPED_TRACE(account);
+    const int order = accountOrders(path).at(account);
+    std::map<int, int> subOf;  // 副科目ID by コード
+    int sign = 1;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 副科目ID, コード FROM T_副科目 WHERE 主科目ID = %1"_qs.arg(account));
+        while (q.next()) subOf[vb::CLng(q.value(1))] = vb::CLng(q.value(0));
+        jet::Query k = db.query(u"SELECT 貸借区分 FROM T_主科目 WHERE 主科目ID = %1"_qs.arg(account));
+        if (k.next()) sign = BooksGen::debitSign(vb::CStr(k.value(0)));
+    }
+    std::map<int, SummaryFigures> expected;  // by コード, 0 the account's total
+    for (const auto& [code, sub] : subOf)
+        expected[code].before = BooksGen::subOpeningBalance(sub, department);
+    expected[0].before = BooksGen::openingBalance(account, department);
+    for (const BooksSide& s : sides)
+        if (s.account == account && s.department == department)
+            for (const int code : {s.subCode, 0})
+                (s.debit ? expected[code].debit : expected[code].credit) += s.gross;
+    for (auto& [code, f] : expected) f.sign = sign;
+    frm試算表* result = inquiry.result();
+    forms::FlexGrid* g = nullptr;
+    int at = -1;
+    for (int sheet = 0; sheet < 3 && at < 0; ++sheet) {
+        g = result->grid(sheet);
+        for (int r = 1; r < g->rows() && at < 0; ++r)
+            if (g->textMatrix(r, 0) == QString::number(order) && g->textMatrix(r, 10).isEmpty()) at = r;
+        if (at < 0) continue;
+        QTabBar* tabs = result->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(sheet).center());
+    }
+    ASSERT_GT(at, 0);
+    QTableWidgetItem* cell = g->item(at - 1, 1);
+    g->scrollToItem(cell);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(cell).center());
+    QApplication::processEvents();
+    frm副科目集計表* summary = inquiry.summary();
+    ASSERT_NE(summary, nullptr);
+    forms::FlexGrid* rows = summary->grid();
+    screenshot::save(*summary,
+                     u"副科目集計表_部門_%1_%2_%3"_qs.arg(GetParam().name).arg(department).arg(order));
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::vector<QStringList> shown;
+    for (int r = 1; r < rows->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c <= 3; ++c) cells << rows->textMatrix(r, c);
+        Cell figures;
+        for (const auto& [c, into] : {std::pair{4, &Cell::前月残高},
+                                      {5, &Cell::借方},
+                                      {6, &Cell::貸方},
+                                      {7, &Cell::当月残高},
+                                      {8, &Cell::残高}}) {
+            figures.*into = double(number(rows->textMatrix(r, c)));
+            cells << QString::number(number(rows->textMatrix(r, c)));
+        }
+        const int code = cells[0].isEmpty() ? 0 : cells[2].toInt();
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(expected.contains(code));
+        EXPECT_EQ(figures, expected[code].cell());
+        shown.push_back(cells);
+    }
+    EXPECT_EQ(shown.size(), subOf.size() + 1) << "every sub-account and the total";
+    QTest::mouseClick(summary->button(frm副科目集計表::kデータ), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(summary->viewer(), nullptr);
+    std::vector<QStringList> written = writtenLines(summary->viewer());
+    for (QStringList& fields : written) {
+        while (fields.size() > 9) fields.removeLast();  // 貸借区分, always empty here, the line's end
+        for (int c = 4; c < fields.size(); ++c)
+            fields[c] =
+                QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+    }
+    EXPECT_EQ(written, shown);
+    summary->viewer()->unload();
+    QTest::mouseClick(summary->button(frm副科目集計表::k閉じる), Qt::LeftButton);
+    QApplication::processEvents();
+    result->activateWindow();
+    QApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksInvariants, ::testing::ValuesIn(kSeeds),
