@@ -21,6 +21,7 @@
 #include "bench/slipgen/BooksGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/engine/deposit/C預金推移データ.h"
 #include "client/engine/stepped/C試算表推移データ.h"
@@ -28,6 +29,7 @@
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/payables/frm資料せん.h"
 #include "client/reports/C部門コード欄.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
@@ -46,6 +48,7 @@
 #include "client/yearend/M次年度データベース.h"
 #include "client/yearend/M残高を繰越す.h"
 #include "common/ProgramFolder.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
 #include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
@@ -2728,6 +2731,74 @@ void BooksInvariants::expectSummaryOfRow(frm試算表問い合わせ& inquiry, i
     QApplication::processEvents();
     result->activateWindow();
     QApplication::processEvents();
+}
+
+// The supplier statement (資料せん) of 売上高's credit side over the year, each sub-account code a
+// supplier of the payables roster: its rows are the credit sides of 売上高 — the code, the date, the
+// supplier of the code, the amount without tax and the tax — and its text output (データ) is the
+// grid, heading row included, cell by cell.
+TEST_P(BooksInvariants, SupplierStatementTextOutputIsTheScreensFigures) {
+    // The statement's period boxes take dates from 2002/01/01 on (their Min, checked).
+    if (kStart < QDate(2002, 1, 1)) GTEST_SKIP() << "a year before the statement's first date";
+    forms::ScriptedServices services;
+    openScreens();
+    constexpr int kSales = 67;  // 売上高, with sub-accounts
+    const int order = accountOrders(path).at(kSales);
+    const QString payables = QDir(folder.path()).filePath(u"payables.mdb"_qs);
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, payables);
+    std::multiset<QStringList> expected;  // code, date, supplier, amount without tax, tax
+    {
+        jet::Database db = jet::Database::open(payables);
+        for (int code = 1; code <= 3; ++code)
+            db.execute(
+                u"INSERT INTO T_名簿 (順番, 取引先名, 住所1, 住所2, 削除) VALUES (%1, '取引先%1', "
+                u"'東京都', '%1丁目', 2)"_qs.arg(code));
+    }
+    g取引先MDBPath = payables;
+    for (const BooksSide& s : sides)
+        if (s.account == kSales && !s.debit)
+            expected.insert({s.sub == 0 ? QString() : QString::number(s.subCode),
+                             s.date.toString(u"yyyy/MM/dd"),
+                             s.sub == 0 ? QString() : u"取引先%1"_qs.arg(s.subCode), QString::number(s.net),
+                             QString::number(s.tax)});
+    auto* screen = new frm資料せん;
+    screen->setDestroyOnUnload(true);
+    screen->showForm();
+    QApplication::processEvents();
+    screen->date(0)->MyDate(kStart.toString(u"yyyy/MM/dd"));
+    screen->date(1)->MyDate(kStart.addYears(1).addDays(-1).toString(u"yyyy/MM/dd"));
+    lumeno::SuperTB* account = screen->field(0);
+    QTest::mouseClick(account->Text1(), Qt::LeftButton);
+    QTest::keyClick(account->Text1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(account->Text1(), QString::number(order));
+    QTest::mouseClick(screen->side()->Label2(1), Qt::LeftButton);  // 貸方
+    ASSERT_EQ(screen->side()->Value(), 2);
+    QTest::mouseClick(screen->button(0), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    forms::FlexGrid* g = screen->grid();
+    screenshot::save(*screen, u"資料せん_%1"_qs.arg(GetParam().name));
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::multiset<QStringList> listed;
+    std::vector<QStringList> cells;  // every row as the grid holds it, the heading first
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g->cols(); ++c) row << g->textMatrix(r, c).trimmed();
+        cells.push_back(row);
+        if (r == 0) continue;
+        EXPECT_EQ(row[5], QString::number(order));
+        const QString tax = row[4].isEmpty() ? u"0"_qs : QString::number(number(row[4]));
+        listed.insert({row[0], row[1], row[2], QString::number(number(row[3])), tax});
+    }
+    EXPECT_EQ(listed, expected);
+    QTest::mouseClick(screen->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(screen->viewer(), nullptr);
+    std::vector<QStringList> written = writtenLines(screen->viewer());
+    for (QStringList& fields : written)
+        if (fields.size() == g->cols() + 1 && fields.last().isEmpty()) fields.removeLast();  // the last tab
+    EXPECT_EQ(written, cells);
+    closeScreens();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksInvariants, ::testing::ValuesIn(kSeeds),
