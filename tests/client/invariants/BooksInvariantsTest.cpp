@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QStringDecoder>
+#include <QTabBar>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "bench/slipgen/BooksGen.h"
 #include "client/context/M経理定数_Collections.h"
 #include "client/context/M経理定数_システム科目.h"
+#include "client/context/M関数_会社.h"
 #include "client/context/ui/frmCSV.h"
 #include "client/engine/deposit/C預金推移データ.h"
 #include "client/engine/stepped/C試算表推移データ.h"
@@ -25,6 +29,8 @@
 #include "client/engine/transition/I推移問い合わせ.h"
 #include "client/engine/帳面ページ.h"
 #include "client/journal/frm仕訳帳.h"
+#include "client/payables/frm資料せん.h"
+#include "client/reports/C部門コード欄.h"
 #include "client/reports/Report帳面.h"
 #include "client/reports/ResultPrint.h"
 #include "client/reports/frm副科目集計表.h"
@@ -32,7 +38,9 @@
 #include "client/reports/frm試算表問い合わせ.h"
 #include "client/reports/frm預金残高推移表.h"
 #include "client/reports/inquiry/frm相手科目集計表.h"
+#include "client/reports/transition/I試算表の推移表.h"
 #include "client/reports/transition/frm推移表.h"
+#include "client/reports/試算表の推移表.h"
 #include "client/tax/消費税付表.h"
 #include "client/tax/消費税出力.h"
 #include "client/tax/消費税集計.h"
@@ -40,11 +48,21 @@
 #include "client/yearend/M次年度データベース.h"
 #include "client/yearend/M残高を繰越す.h"
 #include "common/ProgramFolder.h"
+#include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
+#include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
+#include "rows/DR帳面明細.h"
 #include "runtime/ado/Recordset.h"
+#include "runtime/forms/ComboBox.h"
 #include "runtime/forms/FlexGrid.h"
 #include "runtime/forms/Form.h"
+#include "runtime/forms/Label.h"
+#include "runtime/forms/SSTab.h"
+#include "runtime/forms/Twips.h"
+#include "runtime/jet/Database.h"
+#include "runtime/repeater/DataRepeater.h"
 #include "runtime/report/Page.h"
 #include "schema/Schema.h"
 #include "tests/client/counter/CounterFixture.h"
@@ -100,13 +118,33 @@ public:
         options.oldRates = seed.oldRates;
         kStart = seed.start;
         path = QDir(folder.path()).filePath(u"books.mdb"_qs);
-        BooksGen::makeCompany(path, options, kStart);
-        {
-            BooksGen gen(path, options);
-            gen.writeYear(kLines);
-            sides = gen.sides();
-        }
+        const MadeCompany& made = madeCompany(seed);
+        ASSERT_TRUE(QFile::copy(made.file, path));
+        sides = made.sides;
         open(path);
+    }
+    // The company of a seed and the sides its year holds, generated once a run: each case works on a
+    // copy of its own.
+    struct MadeCompany {
+        QString file;
+        std::vector<BooksSide> sides;
+    };
+    const MadeCompany& madeCompany(const Seed& seed) const {
+        static QTemporaryDir companies;
+        static std::map<std::string, MadeCompany> made;
+        MadeCompany& company = made[seed.name];
+        if (company.file.isEmpty()) {
+            const QString file = companies.filePath(QString::fromLatin1(seed.name) + u".mdb"_qs);
+            BooksGen::makeCompany(file, options, kStart);
+            {
+                BooksGen gen(file, options);
+                gen.writeYear(kLines);
+                company.sides = gen.sides();
+            }
+            jet::closeFile(file);  // its log folded into it, to be copied
+            company.file = file;
+        }
+        return company;
     }
     void TearDown() override {
         qunsetenv("ORVANTA_HOME");
@@ -284,6 +322,9 @@ public:
     }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
+    // The sub-account summary of an account (ID) that a click on its row of a department's trial
+    // balance opens, against the department's lines and against its text output.
+    void expectSummaryOfRow(frm試算表問い合わせ& inquiry, int account, int department);
     // The company file (named 生成) registered in the local database as the program's first company, the
     // template the year-end makes the next file from in the program folder (the test's folder).
     void registerForYearEnd() {
@@ -2218,6 +2259,546 @@ TEST_P(BooksInvariants, DepositTransitionsEndAtTheBalances) {
             balance += moved;
         }
     }
+}
+
+// The debit-credit transition (推移表貸借) of the balance-sheet accounts on lines, company-wide over
+// the year's months, tax included, as its screen shows it and as its text output (データ) writes it:
+// every grid row (month, the account on its first month, the balance before, the debits, the credits
+// and the balance after, as the grid formats them) holds the lines' sums of the month and the running
+// balance from the opening balance in the meaning of the account's 貸借区分; each line of the file is
+// the grid row of its number, its account named on every month.
+TEST_P(BooksInvariants, DebitCreditTransitionTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds, names;  // by 主科目の順番
+    std::map<int, int64_t> opening;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分, 主科目名 FROM T_主科目"_qs);
+        while (q.next()) {
+            const int id = vb::CLng(q.value(0));
+            kinds[orders.at(id)] = vb::CStr(q.value(1));
+            names[orders.at(id)] = vb::CStr(q.value(2));
+            for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+                opening[orders.at(id)] += BooksGen::openingBalance(id, d);
+        }
+    }
+    std::map<int, std::array<Sums, 12>> months;  // by 主科目の順番
+    for (const BooksSide& s : sides)
+        if (orders.at(s.account) < 500)
+            months[orders.at(s.account)]
+                  [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())]
+                      .add(s);
+    std::vector<int32_t> chosen;
+    for (const auto& [order, m] : months) chosen.push_back(order);
+    TransitionScreen inquiry(chosen, std::nullopt);
+    C推移表作成 run(inquiry);
+    int16_t sub = 0;
+    ASSERT_EQ(run.sf推移データ作成(sub), QString());
+    ASSERT_EQ(run.sf推移貸借データ作成(sub), QString());
+    vb::Array periods({{0, 14}, {0, 1}});
+    std::map<QString, int> monthOf;
+    for (int i = 0; i < 12; ++i) {
+        periods(i, 0) = run.推移期間表[i].名前;
+        monthOf[run.推移期間表[i].名前] = i;
+    }
+    auto* screen = new frm推移表;
+    screen->setDestroyOnUnload(true);
+    screen->setFuku(false);
+    screen->showForm();
+    screen->set月の推移(vb::Variant(periods));
+    screen->set税(u"税込"_qs);
+    screen->setタイトル(u"推移表貸借"_qs);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    forms::FlexGrid* g = screen->grid();
+    screenshot::save(*screen, u"推移表貸借_%1"_qs.arg(GetParam().name));
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::vector<QStringList> shown;  // the grid rows as the file's lines read them
+    int account = 0;
+    int64_t balance = 0;
+    std::set<int> compared;
+    for (int r = 1; r < g->rows(); ++r) {
+        const QString month = g->textMatrix(r, 0);
+        SCOPED_TRACE(month.toStdString());
+        ASSERT_TRUE(monthOf.contains(month));
+        if (!g->textMatrix(r, 1).isEmpty()) {
+            EXPECT_EQ(monthOf.at(month), 0) << "an account named on its first month";
+            account = g->textMatrix(r, 1).toInt();
+            EXPECT_EQ(g->textMatrix(r, 2), names[account]);
+            balance = opening[account];
+            compared.insert(account);
+        }
+        SCOPED_TRACE(account);
+        ASSERT_TRUE(months.contains(account));
+        const Sums& s = months[account][size_t(monthOf.at(month))];
+        const int64_t before = balance;
+        balance += BooksGen::debitSign(kinds[account]) * (s.debit - s.credit);
+        const std::array<int64_t, 4> figures = {number(g->textMatrix(r, 5)), number(g->textMatrix(r, 6)),
+                                                number(g->textMatrix(r, 7)), number(g->textMatrix(r, 8))};
+        EXPECT_EQ(figures, (std::array<int64_t, 4>{before, s.debit, s.credit, balance}));
+        shown.push_back({QString::number(r), month, QString::number(account), names[account],
+                         QString::number(figures[1]), QString::number(figures[2]),
+                         QString::number(figures[0]), QString::number(figures[3])});
+    }
+    EXPECT_EQ(compared.size(), chosen.size());
+    QTest::mouseClick(screen->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(screen->viewer(), nullptr);
+    // NO, 年月, 主科目の順番, 主科目名, 副科目のコード, 副科目名, 借方金額, 貸方金額, 貸借, 前月残高,
+    // 当月残高
+    std::vector<QStringList> written;
+    for (const QStringList& fields : writtenLines(screen->viewer())) {
+        EXPECT_GE(fields.size(), 11);
+        if (fields.size() < 11) continue;
+        EXPECT_EQ(fields[4] + fields[5], QString()) << "no sub-account";
+        const auto figure = [&](int c) {
+            return QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+        };
+        written.push_back(
+            {fields[0], fields[1], fields[2], fields[3], figure(6), figure(7), figure(9), figure(10)});
+    }
+    EXPECT_EQ(written, shown);
+    closeScreens();
+}
+
+// The month-stepped trial balance (試算表の推移表) of the year, tax included and of the months'
+// movements, as the trial-balance inquiry's 推移表 button opens it and as its text output (データ)
+// writes it: every main account's month is the movement of its lines in the meaning of its 貸借区分,
+// and the lines of the file (blank rows left out) are the grid's rows in order — code (empty on a
+// total row), account and sub-account names and the months as the grid formats them.
+TEST_P(BooksInvariants, SteppedTrialBalanceTextOutputIsTheScreensFigures) {
+    forms::ScriptedServices services;
+    openScreens();
+    install試算表の推移表();
+    const std::map<int, int> orders = accountOrders(path);
+    std::map<int, QString> kinds;  // by 主科目の順番
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 主科目ID, 貸借区分 FROM T_主科目"_qs);
+        while (q.next()) kinds[orders.at(vb::CLng(q.value(0)))] = vb::CStr(q.value(1));
+    }
+    std::map<int, std::array<int64_t, 12>> movement;  // debit less credit by 主科目の順番
+    for (const BooksSide& s : sides)
+        movement[orders.at(s.account)]
+                [size_t((s.date.year() - kStart.year()) * 12 + s.date.month() - kStart.month())] +=
+            s.debit ? s.gross : -s.gross;
+    g集計中断 = 0;
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->option(1)->Label2(1), Qt::LeftButton);  // 税込
+    QTest::mouseClick(inquiry->option(3)->Label2(0), Qt::LeftButton);  // 発生
+    ASSERT_EQ(inquiry->option(1)->Value(), 2);
+    ASSERT_EQ(inquiry->option(3)->Value(), 1);
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k推移表), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    frm推移表* result = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = dynamic_cast<frm推移表*>(w); s && s->isVisible()) result = s;
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->periodCount(), 12);
+    forms::FlexGrid* g = result->grid();
+    ASSERT_EQ(g->cols(), 19);
+    screenshot::save(*result, u"試算表の推移表_%1"_qs.arg(GetParam().name));
+    const auto figure = [](const QString& text) {
+        const QString bare = QString(text).remove(u',');
+        return bare.isEmpty() ? QString() : QString::number(int64_t(std::llround(bare.toDouble())));
+    };
+    QStringList shown;
+    std::set<int> compared;
+    for (int r = 1; r < g->rows(); ++r) {
+        QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+        for (int c = 3; c < 15; ++c) cells << figure(g->textMatrix(r, c));
+        if (QString(cells.join(QString())).isEmpty()) continue;  // a blank row
+        shown << cells.join(u'\t');
+        const int order = cells[0].toInt();
+        const bool main = !cells[0].isEmpty() && (cells[2].isEmpty() || cells[2] == u"小  計"_qs);
+        if (!main || order == 433 || order == 514) continue;
+        SCOPED_TRACE(order);
+        const int sign = kinds.at(order).startsWith(u'借') ? 1 : -1;
+        for (int m = 0; m < 12; ++m) {
+            const int64_t moved = movement.contains(order) ? movement[order][size_t(m)] : 0;
+            EXPECT_EQ(cells[3 + m], QString::number(sign * moved)) << result->periodLabel(m).toStdString();
+        }
+        compared.insert(order);
+    }
+    for (const auto& [order, moved] : movement)
+        if (order != 433 && order != 514) {
+            EXPECT_TRUE(compared.contains(order)) << order;
+        }
+    QTest::mouseClick(result->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(result->viewer(), nullptr);
+    // 部門の順番, 部門名, 主科目の順番2, 主科目名, 副科目名, the months
+    QStringList written;
+    for (const QStringList& fields : writtenLines(result->viewer())) {
+        QStringList cells = fields.mid(2, 3);
+        for (int c = 5; c < 17; ++c) cells << (c < fields.size() ? figure(fields[c]) : QString());
+        // A spacer row (no code, no names), blank on the screen, carries zeros.
+        if (QString(cells.mid(0, 3).join(QString())).isEmpty()) {
+            EXPECT_EQ(QString(cells.mid(3).join(QString())).remove(u'0'), QString()) << "a spacer row";
+            continue;
+        }
+        written << cells.join(u'\t');
+    }
+    for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+        if (written[i] != shown[i]) {
+            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+            break;
+        }
+    EXPECT_EQ(written.size(), shown.size());
+    result->unload();
+    set推移表Hook({});
+    set試算表の推移表(nullptr);
+    closeScreens();
+}
+
+// The ledger (帳面) of 現金 over the year, tax included, as a click on its row of the trial balance
+// opens it from the inquiry, and its text output (データ): the list's rows of a slip, read one by one
+// as the list shows them, hold the account's lines (debits and credits summed are the lines', each
+// running balance the one before plus the row's amount, the last the closing balance, the header
+// the opening balance), and the lines of the file are those rows in order — date, slip, the counter
+// department, account and sub-account (codes and names), the amounts, the balance and the
+// description, the amounts as the list formats them.
+TEST_P(BooksInvariants, LedgerTextOutputIsTheListsRows) {
+    forms::ScriptedServices services;
+    openScreens();
+    constexpr int kCash = 1;  // 現金, an account without sub-accounts
+    const int order = accountOrders(path).at(kCash);
+    int64_t balance = 0, debit = 0, credit = 0;
+    for (int d = options.departments > 0 ? 1 : 0; d <= options.departments; ++d)
+        balance += BooksGen::openingBalance(kCash, d);
+    const int64_t opening = balance;
+    int lines = 0;
+    for (const BooksSide& s : sides)
+        if (s.account == kCash) (s.debit ? debit : credit) += s.gross, ++lines;
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->option(1)->Label2(1), Qt::LeftButton);  // 税込
+    ASSERT_EQ(inquiry->option(1)->Value(), 2);
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k表示), Qt::LeftButton);
+    QApplication::processEvents();
+    frm試算表* result = inquiry->result();
+    ASSERT_NE(result, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    forms::FlexGrid* sheet = result->grid(0);
+    int cashRow = -1;
+    for (int r = 1; r < sheet->rows() && cashRow < 0; ++r)
+        if (sheet->textMatrix(r, 0) == QString::number(order)) cashRow = r;
+    ASSERT_GT(cashRow, 0);
+    QTableWidgetItem* cell = sheet->item(cashRow - 1, 1);
+    ASSERT_NE(cell, nullptr);
+    sheet->scrollToItem(cell);
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, {}, sheet->visualItemRect(cell).center());
+    QApplication::processEvents();
+    frm仕訳帳* ledger = inquiry->ledger();
+    ASSERT_NE(ledger, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    EXPECT_EQ(number(ledger->label(u"Label繰越金額"_qs)->text()), opening) << "the opening balance";
+    repeater::DataRepeater* list = ledger->rows();
+    auto* row = dynamic_cast<DR帳面明細*>(list->repeatedControl());
+    ASSERT_NE(row, nullptr);
+    screenshot::save(*ledger, u"帳面_%1"_qs.arg(GetParam().name));
+    // 日付, ID, 相手部門の順番, 相手部門, 相手主科目の順番, 相手主科目, 相手副科目のコード, 相手副科目,
+    // 借方金額, 貸方金額, 残高, 摘要: the labels of the list's row that show them.
+    constexpr int kShown[] = {18, 0, 1, 23, 2, 3, 4, 5, 6, 14, 7, 17};
+    std::vector<QStringList> shown;
+    int64_t debits = 0, credits = 0;
+    const int count = int(list->records()->count());
+    for (int record = 0; record < count; ++record) {
+        SCOPED_TRACE(record);
+        if (record < list->topRecord() || record >= list->topRecord() + list->recordsInView())
+            list->verticalScrollBar()->setValue(record);
+        const QPoint at = list->recordRect(record).topLeft() + QPoint(forms::twipsToPixels(3000), 5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (row->Label1(0)->text().isEmpty()) continue;  // a month's total
+        QStringList cells;
+        for (const int label : kShown) cells << row->Label1(label)->text().trimmed();
+        for (const int amount : {2, 4, 6, 8, 9, 10})
+            if (!cells[amount].isEmpty()) cells[amount] = QString::number(number(cells[amount]));
+        const int64_t in = number(cells[8]), out = number(cells[9]);
+        debits += in, credits += out;
+        balance += in - out;
+        EXPECT_EQ(number(cells[10]), balance) << "the running balance";
+        shown.push_back(cells);
+    }
+    EXPECT_EQ(int(shown.size()), lines);
+    EXPECT_EQ(debits, debit);
+    EXPECT_EQ(credits, credit);
+    QTest::mouseClick(ledger->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(ledger->viewer(), nullptr);
+    std::vector<QStringList> written;
+    for (QStringList fields : writtenLines(ledger->viewer())) {
+        while (fields.size() > 12) fields.removeLast();  // the tab of a Null last field
+        for (QString& f : fields) f = f.trimmed();
+        for (const int amount : {2, 4, 6, 8, 9, 10})
+            if (amount < fields.size() && !fields[amount].isEmpty())
+                fields[amount] = QString::number(std::llround(fields[amount].toDouble()));
+        written.push_back(fields);
+    }
+    ASSERT_EQ(written.size(), shown.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        if (written[i] != shown[i]) {
+            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+            break;
+        }
+    closeScreens();
+}
+
+// The trial balance of every department (集計対象 部門, the range of all departments typed in),
+// tax included, and its text output (データ) for each department chosen in the screen's list: the
+// rows of the department's sheets in order, blank rows left out, are the lines of the file, and the
+// year's movement of every account is the department's lines summed.
+TEST_P(BooksInvariants, DepartmentTrialBalanceTextOutputIsTheScreensFigures) {
+    if (options.departments == 0) GTEST_SKIP() << "a company without departments";
+    forms::ScriptedServices services;
+    openScreens();
+    const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), true);
+    udt試算表条件 = {};
+    open試算表問い合わせ();
+    frm試算表問い合わせ* inquiry = gfrm試算表問い合わせ();
+    ASSERT_NE(inquiry, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(inquiry->option(1)->Label2(1), Qt::LeftButton);  // 税込
+    QTest::mouseClick(inquiry->option(4)->Label2(1), Qt::LeftButton);  // 部門
+    ASSERT_EQ(inquiry->option(4)->Value(), 2);
+    for (const auto& [field, d] : {std::pair{0, 1}, {1, options.departments}}) {
+        lumeno::SuperTB* code = inquiry->departmentField(field).code();
+        QTest::mouseClick(code->Text1(), Qt::LeftButton);
+        QTest::keyClick(code->Text1(), Qt::Key_A, Qt::ControlModifier);  // the code it shows replaced
+        QTest::keyClicks(code->Text1(), QString::number(BooksGen::departmentOrder(d)));
+        QTest::keyClick(code->Text1(), Qt::Key_Tab);
+    }
+    QTest::mouseClick(inquiry->button(frm試算表問い合わせ::k表示), Qt::LeftButton);
+    QApplication::processEvents();
+    frm試算表* result = inquiry->result();
+    ASSERT_NE(result, nullptr) << (services.prompts().empty() ? std::string()
+                                                              : services.prompts().back().toStdString());
+    result->activateWindow();
+    QApplication::processEvents();
+    forms::ComboBox* list = result->departmentList();
+    ASSERT_EQ(list->listCount(), options.departments);
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    for (int d = 1; d <= options.departments; ++d) {
+        SCOPED_TRACE(d);
+        // The department chosen from the list by its keys: the list opened, moved to, taken.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(list->view(), Qt::Key_Home);
+        for (int i = 1; i < d; ++i) QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(list->currentText(), u"部門%1"_qs.arg(d));
+        screenshot::save(*result, u"試算表_部門_%1_%2"_qs.arg(GetParam().name).arg(d));
+        const int department = BooksGen::departmentOrder(d);
+        QStringList shown;
+        std::map<QString, int64_t> moved;  // debit less credit by code, from the screen
+        for (int sheet = 0; sheet < 3; ++sheet) {
+            forms::FlexGrid* g = result->grid(sheet);
+            if (g->isHidden()) continue;
+            for (int r = 1; r < g->rows(); ++r) {
+                if (g->textMatrix(r, 1).isEmpty() && g->textMatrix(r, 7).isEmpty()) continue;
+                QStringList cells = {g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2)};
+                for (int c = 3; c <= 7; ++c) cells << QString::number(number(g->textMatrix(r, c)));
+                shown << cells.join(u'\t');
+                // A main account's row: no sub-account, or the subtotal under its sub-accounts.
+                const QString sub = QString(g->textMatrix(r, 2)).remove(u' ');
+                if (!g->textMatrix(r, 0).isEmpty() && (sub.isEmpty() || sub == u"小計"_qs))
+                    moved[g->textMatrix(r, 0)] = number(g->textMatrix(r, 4)) - number(g->textMatrix(r, 5));
+            }
+        }
+        for (const auto& [key, s] : sums) {
+            if (key.first != department) continue;
+            const QString code = QString::number(key.second);
+            EXPECT_TRUE(moved.contains(code)) << "an account on the department's lines: " << key.second;
+            EXPECT_EQ(moved[code], s.debit - s.credit) << key.second;
+        }
+        QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_NE(result->viewer(), nullptr);
+        QStringList written;
+        for (QStringList fields : writtenLines(result->viewer())) {
+            while (fields.size() > 8) fields.removeLast();  // 貸借区分, always empty here, the line's end
+            for (int c = 3; c < fields.size(); ++c)
+                fields[c] =
+                    QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+            written << fields.join(u'\t');
+        }
+        for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+            if (written[i] != shown[i]) {
+                EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+                break;
+            }
+        EXPECT_EQ(written.size(), shown.size());
+        result->viewer()->unload();
+        result->activateWindow();
+        QApplication::processEvents();
+        for (const int account : BooksGen::accountsWithSubs()) expectSummaryOfRow(*inquiry, account, d);
+    }
+    closeScreens();
+}
+
+// A click on the main account's row of the department's trial balance (on its sheet's tab) opens
+// its sub-account summary: each sub-account's row holds its opening balance and the department's
+// lines (前月残高, 借方, 貸方, their difference in the meaning of the account, 残高), the total row the
+// account's own; the lines of the summary's text output (データ) are its rows in order.
+void BooksInvariants::expectSummaryOfRow(frm試算表問い合わせ& inquiry, int account, int department) {
+    SCOPED_TRACE(account);
+    const int order = accountOrders(path).at(account);
+    std::map<int, int> subOf;  // 副科目ID by コード
+    int sign = 1;
+    {
+        jet::Database db = jet::Database::open(path);
+        jet::Query q = db.query(u"SELECT 副科目ID, コード FROM T_副科目 WHERE 主科目ID = %1"_qs.arg(account));
+        while (q.next()) subOf[vb::CLng(q.value(1))] = vb::CLng(q.value(0));
+        jet::Query k = db.query(u"SELECT 貸借区分 FROM T_主科目 WHERE 主科目ID = %1"_qs.arg(account));
+        if (k.next()) sign = BooksGen::debitSign(vb::CStr(k.value(0)));
+    }
+    std::map<int, SummaryFigures> expected;  // by コード, 0 the account's total
+    for (const auto& [code, sub] : subOf)
+        expected[code].before = BooksGen::subOpeningBalance(sub, department);
+    expected[0].before = BooksGen::openingBalance(account, department);
+    for (const BooksSide& s : sides)
+        if (s.account == account && s.department == department)
+            for (const int code : {s.subCode, 0})
+                (s.debit ? expected[code].debit : expected[code].credit) += s.gross;
+    for (auto& [code, f] : expected) f.sign = sign;
+    frm試算表* result = inquiry.result();
+    forms::FlexGrid* g = nullptr;
+    int at = -1;
+    for (int sheet = 0; sheet < 3 && at < 0; ++sheet) {
+        g = result->grid(sheet);
+        for (int r = 1; r < g->rows() && at < 0; ++r)
+            if (g->textMatrix(r, 0) == QString::number(order) && g->textMatrix(r, 10).isEmpty()) at = r;
+        if (at < 0) continue;
+        QTabBar* tabs = result->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(sheet).center());
+    }
+    ASSERT_GT(at, 0);
+    QTableWidgetItem* cell = g->item(at - 1, 1);
+    g->scrollToItem(cell);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(cell).center());
+    QApplication::processEvents();
+    frm副科目集計表* summary = inquiry.summary();
+    ASSERT_NE(summary, nullptr);
+    forms::FlexGrid* rows = summary->grid();
+    screenshot::save(*summary,
+                     u"副科目集計表_部門_%1_%2_%3"_qs.arg(GetParam().name).arg(department).arg(order));
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::vector<QStringList> shown;
+    for (int r = 1; r < rows->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c <= 3; ++c) cells << rows->textMatrix(r, c);
+        Cell figures;
+        for (const auto& [c, into] : {std::pair{4, &Cell::前月残高},
+                                      {5, &Cell::借方},
+                                      {6, &Cell::貸方},
+                                      {7, &Cell::当月残高},
+                                      {8, &Cell::残高}}) {
+            figures.*into = double(number(rows->textMatrix(r, c)));
+            cells << QString::number(number(rows->textMatrix(r, c)));
+        }
+        const int code = cells[0].isEmpty() ? 0 : cells[2].toInt();
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(expected.contains(code));
+        EXPECT_EQ(figures, expected[code].cell());
+        shown.push_back(cells);
+    }
+    EXPECT_EQ(shown.size(), subOf.size() + 1) << "every sub-account and the total";
+    QTest::mouseClick(summary->button(frm副科目集計表::kデータ), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(summary->viewer(), nullptr);
+    std::vector<QStringList> written = writtenLines(summary->viewer());
+    for (QStringList& fields : written) {
+        while (fields.size() > 9) fields.removeLast();  // 貸借区分, always empty here, the line's end
+        for (int c = 4; c < fields.size(); ++c)
+            fields[c] =
+                QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+    }
+    EXPECT_EQ(written, shown);
+    summary->viewer()->unload();
+    QTest::mouseClick(summary->button(frm副科目集計表::k閉じる), Qt::LeftButton);
+    QApplication::processEvents();
+    result->activateWindow();
+    QApplication::processEvents();
+}
+
+// The supplier statement (資料せん) of 売上高's credit side over the year, each sub-account code a
+// supplier of the payables roster: its rows are the credit sides of 売上高 — the code, the date, the
+// supplier of the code, the amount without tax and the tax — and its text output (データ) is the
+// grid, heading row included, cell by cell.
+TEST_P(BooksInvariants, SupplierStatementTextOutputIsTheScreensFigures) {
+    // The statement's period boxes take dates from 2002/01/01 on (their Min, checked).
+    if (kStart < QDate(2002, 1, 1)) GTEST_SKIP() << "a year before the statement's first date";
+    forms::ScriptedServices services;
+    openScreens();
+    constexpr int kSales = 67;  // 売上高, with sub-accounts
+    const int order = accountOrders(path).at(kSales);
+    const QString payables = QDir(folder.path()).filePath(u"payables.mdb"_qs);
+    orvanta::schema::createDatabase(orvanta::schema::DataFile::Payables, payables);
+    std::multiset<QStringList> expected;  // code, date, supplier, amount without tax, tax
+    {
+        jet::Database db = jet::Database::open(payables);
+        for (int code = 1; code <= 3; ++code)
+            db.execute(
+                u"INSERT INTO T_名簿 (順番, 取引先名, 住所1, 住所2, 削除) VALUES (%1, '取引先%1', "
+                u"'東京都', '%1丁目', 2)"_qs.arg(code));
+    }
+    g取引先MDBPath = payables;
+    for (const BooksSide& s : sides)
+        if (s.account == kSales && !s.debit)
+            expected.insert({s.sub == 0 ? QString() : QString::number(s.subCode),
+                             s.date.toString(u"yyyy/MM/dd"),
+                             s.sub == 0 ? QString() : u"取引先%1"_qs.arg(s.subCode), QString::number(s.net),
+                             QString::number(s.tax)});
+    auto* screen = new frm資料せん;
+    screen->setDestroyOnUnload(true);
+    screen->showForm();
+    QApplication::processEvents();
+    screen->date(0)->MyDate(kStart.toString(u"yyyy/MM/dd"));
+    screen->date(1)->MyDate(kStart.addYears(1).addDays(-1).toString(u"yyyy/MM/dd"));
+    lumeno::SuperTB* account = screen->field(0);
+    QTest::mouseClick(account->Text1(), Qt::LeftButton);
+    QTest::keyClick(account->Text1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(account->Text1(), QString::number(order));
+    QTest::mouseClick(screen->side()->Label2(1), Qt::LeftButton);  // 貸方
+    ASSERT_EQ(screen->side()->Value(), 2);
+    QTest::mouseClick(screen->button(0), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts().front().toStdString();
+    forms::FlexGrid* g = screen->grid();
+    screenshot::save(*screen, u"資料せん_%1"_qs.arg(GetParam().name));
+    const auto number = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    std::multiset<QStringList> listed;
+    std::vector<QStringList> cells;  // every row as the grid holds it, the heading first
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g->cols(); ++c) row << g->textMatrix(r, c).trimmed();
+        cells.push_back(row);
+        if (r == 0) continue;
+        EXPECT_EQ(row[5], QString::number(order));
+        const QString tax = row[4].isEmpty() ? u"0"_qs : QString::number(number(row[4]));
+        listed.insert({row[0], row[1], row[2], QString::number(number(row[3])), tax});
+    }
+    EXPECT_EQ(listed, expected);
+    QTest::mouseClick(screen->button(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(screen->viewer(), nullptr);
+    std::vector<QStringList> written = writtenLines(screen->viewer());
+    for (QStringList& fields : written)
+        if (fields.size() == g->cols() + 1 && fields.last().isEmpty()) fields.removeLast();  // the last tab
+    EXPECT_EQ(written, cells);
+    closeScreens();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksInvariants, ::testing::ValuesIn(kSeeds),
