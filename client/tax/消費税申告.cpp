@@ -69,7 +69,7 @@ bool takes(const Section& s, const 消費税集計行& r) {
     const int64_t tax = credit ? r.貸方税 - r.借方税 : r.借方税 - r.貸方税;
     消費税計算書行 line;
     line.各タイトル = QString::fromUtf16(s.title);
-    line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率.rate;
+    line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率;
     line.本体金額 = yen(net), line.消費税額 = yen(tax), line.合計 = yen(net + tax);
     if (s.formula == Formula::Sales) {
         // Unrounded, to the four decimals that money keeps.
@@ -423,7 +423,7 @@ QString writeStatementTable(jet::Database& local, const std::vector<消費税計
                 "INSERT INTO T_消費税計算書 (各タイトル, コード, 税区分名, 税率, 本体金額, "
                 "消費税額, 合計, [税額4%], 課税標準額, 順番) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             const vb::Variant values[] = {vb::Variant(l.各タイトル), vb::Variant(l.コード),
-                                          vb::Variant(l.税区分名),   vb::Variant(l.税率),
+                                          vb::Variant(l.税区分名),   vb::Variant(l.税率.rate),
                                           vb::Variant(l.本体金額),   vb::Variant(l.消費税額),
                                           vb::Variant(l.合計),       vb::Variant(l.税額4),
                                           optional(l.課税標準額),    vb::Variant(++order)};
