@@ -12,6 +12,11 @@ namespace {
 
 // The em box of the Japanese faces, as shares of the em above and below the baseline.
 constexpr qreal kEmAscent = 0.88;
+// The smallest size wrapped lines are set at to fit their area, and the step toward it (points).
+constexpr qreal kFloorPoints = 6;
+constexpr qreal kStepPoints = 0.5;
+
+qreal emOf(const QFont& font) { return QFontInfo(font).pixelSize(); }
 
 // The lines of a text broken at a width, as a label breaks them (at word boundaries, within a word
 // where it is longer than the width).
@@ -31,11 +36,26 @@ public:
     bool tallerThan(const QFont& font, int height) const {
         return qreal(lines.size()) * QFontMetricsF(font).height() > height;
     }
+    // Whether the lines drawn one em apart are taller than the area.
+    bool tallerAtEmThan(const QFont& font, int height) const {
+        return qreal(lines.size()) * emOf(font) > height;
+    }
     std::vector<QTextLine> lines;
 
 private:
     QTextLayout layout_;
 };
+
+// The font at which the text's lines, one em apart, fit the area: the given one, else the largest
+// smaller size that does, down to the floor.
+QFont fittingFont(const QFont& given, const QRect& area, const QString& text) {
+    QFont font = given;
+    font.setPointSizeF(QFontInfo(given).pointSizeF());  // also a font given in pixels
+    while (font.pointSizeF() - kStepPoints >= kFloorPoints &&
+           WrappedLines(text, font, area.width()).tallerAtEmThan(font, area.height()))
+        font.setPointSizeF(font.pointSizeF() - kStepPoints);
+    return font;
+}
 
 }  // namespace
 
@@ -61,16 +81,18 @@ bool linesNeedFitting(const QFont& font, const QRect& area, const QString& text)
 }
 
 void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QString& text) {
-    const WrappedLines wrapped(text, painter.font(), area.width());
-    if (!wrapped.tallerThan(painter.font(), area.height())) {
+    if (!WrappedLines(text, painter.font(), area.width()).tallerThan(painter.font(), area.height())) {
         painter.drawText(area, flags | Qt::TextWordWrap, text);
         return;
     }
+    const QFont font = fittingFont(painter.font(), area, text);
+    const WrappedLines wrapped(text, font, area.width());
     const std::vector<QTextLine>& lines = wrapped.lines;
-    const qreal em = QFontInfo(painter.font()).pixelSize();
+    const qreal em = emOf(font);
     const qreal block = qreal(lines.size()) * em;
-    const qreal top = flags & Qt::AlignTop      ? area.top()
-                      : flags & Qt::AlignBottom ? area.bottom() + 1 - block
+    // A block taller than the area even at the floor keeps its start in sight.
+    const qreal top = block > area.height() || flags & Qt::AlignTop ? area.top()
+                      : flags & Qt::AlignBottom                     ? area.bottom() + 1 - block
                                                 : area.top() + (area.height() - block) / 2;
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
