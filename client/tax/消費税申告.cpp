@@ -72,10 +72,11 @@ bool takes(const Section& s, const 消費税集計行& r) {
     line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率;
     line.本体金額 = yen(net), line.消費税額 = yen(tax), line.合計 = yen(net + tax);
     if (s.formula == Formula::Sales) {
-        // Unrounded, to the four decimals that money keeps.
-        const Currency base = yen((net + tax) * 100) / (100 + r.税率.rate);
+        // Unrounded, to the four decimals that money keeps; each product exact, so that any row whose
+        // figures money holds is computed.
+        const Currency base = yen(net + tax).scaledBy(100, 100 + r.税率.rate);
         line.課税標準額 = base;
-        line.税額4 = (base * partsOf(r.税率).nationalHundredths) / 10000;
+        line.税額4 = base.scaledBy(partsOf(r.税率).nationalHundredths, 10000);
     } else {
         line.税額4 = yen(nationalTaxIncluded(net + tax, r.税率));
     }

@@ -51,7 +51,8 @@ public:
         if (screen) screen->unload();
         QApplication::processEvents();
     }
-    void addSlip(int n, const char* date, bool debit, int account, int category, int rate, int net, int tax) {
+    void addSlip(int n, const char* date, bool debit, int account, int category, int rate, int64_t net,
+                 int64_t tax) {
         const int id = 500 + n;
         company.execute(
             QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
@@ -425,6 +426,40 @@ TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartNamesTheOldAndTheReducedRate)
         << ratio.pages[0].toStdString();
     EXPECT_TRUE(ratio.pages[0].contains(u"8課税売上売上金額500,000税率8%(軽減)消費税額40,000"_qs))
         << ratio.pages[0].toStdString();
+}
+
+// Sales of trillions in March 2025 besides the company's own: the statement's row at 10 % and its
+// national part as worked out by hand (the part's product at four decimals passes the range of
+// money above 1.18 trillion), printed too; sales whose sum money cannot hold are refused by the
+// procedure that meets them, named.
+TEST_F(TaxScreenTest, SalesOfTrillionsAreStatedWhole) {
+    addSlip(41, "2025/03/10", false, 売上高, k課税売上, 10, 2'000'000'000'000, 200'000'000'000);
+    addSlip(42, "2025/03/11", false, 売上高, k課税売上, 10, 48'000'000'000'000, 4'800'000'000'000);
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 = '印刷消費税計算書'"_qs);
+    press(2);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    // 10 %: 1,000,000 of the company's own and 50,000,000,000,000 of the two; 7.8 % of them.
+    EXPECT_EQ(cell(1, 4), u"50,000,001,000,000"_qs);
+    EXPECT_EQ(cell(1, 6), u"55,000,001,100,000"_qs);
+    EXPECT_EQ(cell(1, 7), u"3,900,000,078,000"_qs);
+    EXPECT_TRUE(screen->説明().startsWith(u"課税標準額合計   = 50,000,001,200,000"_qs))
+        << screen->説明().toStdString();
+    press(5);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    const PdfText statement = exportedPdf(*screen->shownReport(), u"tax_statement_trillions.pdf"_qs);
+    EXPECT_TRUE(statement.pages[0].contains(u"合計55,000,001,100,000税額4%3,900,000,078,000"_qs))
+        << statement.pages[0].toStdString();
+
+    // 900,000,001,000,000 and its tax: sums money holds, their tax-included total beyond it.
+    addSlip(43, "2025/03/12", false, 売上高, k課税売上, 10, 425'000'000'000'000, 42'500'000'000'000);
+    addSlip(44, "2025/03/13", false, 売上高, k課税売上, 10, 425'000'000'000'000, 42'500'000'000'000);
+    press(2);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_TRUE(services.prompts()[0].contains(u"オーバーフロー"_qs)) << qPrintable(services.prompts()[0]);
+    EXPECT_TRUE(services.prompts()[0].startsWith(u"sfGet各消費税"_qs)) << services.prompts()[0].toStdString();
+    EXPECT_TRUE(services.prompts()[0].endsWith(u" | sf消費税計算書の呼び出しでエラー"_qs))
+        << services.prompts()[0].toStdString();
 }
 
 // A year over 2019-10-01 with a bad debt of a 5 % sale written off in December (消費税V2, which it was
