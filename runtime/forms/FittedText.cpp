@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <vector>
 
 namespace forms {
@@ -89,7 +90,10 @@ void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QStr
     const WrappedLines wrapped(text, font, area.width());
     const std::vector<QTextLine>& lines = wrapped.lines;
     const qreal em = emOf(font);
-    const qreal block = qreal(lines.size()) * em;
+    // As far apart as the area allows, from one em to the font's own line.
+    const qreal pitch =
+        std::clamp(area.height() / qreal(lines.size()), em, std::max(em, QFontMetricsF(font).height()));
+    const qreal block = qreal(lines.size()) * pitch;
     // A block taller than the area even at the floor keeps its start in sight.
     const qreal top = block > area.height() || flags & Qt::AlignTop ? area.top()
                       : flags & Qt::AlignBottom                     ? area.bottom() + 1 - block
@@ -101,7 +105,7 @@ void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QStr
         const qreal left = flags & Qt::AlignRight     ? area.left() + free
                            : flags & Qt::AlignHCenter ? area.left() + free / 2
                                                       : area.left();
-        const qreal baseline = top + qreal(i) * em + kEmAscent * em;
+        const qreal baseline = top + qreal(i) * pitch + (pitch - em) / 2 + kEmAscent * em;
         lines[i].draw(&painter, QPointF(left - lines[i].x(), baseline - lines[i].ascent() - lines[i].y()));
     }
     painter.restore();

@@ -21,11 +21,11 @@ void drawFittedText(QPainter& painter, const QRect& area, int flags, const QStri
 bool needsFitting(const QFont& font, int areaHeight);
 
 // Word-wrapped text, broken into lines at the area's width: when its lines at the font's line are
-// taller than the area, they are drawn one em apart, each line's em box below the one before, the
-// block placed by the vertical alignment of the flags; otherwise the text is drawn wrapped with the
-// flags as they stand. Lines that one em apart are still taller than the area are set smaller, half
-// a point at a time down to 6 points, until they fit; what does not fit even there starts at the
-// area's top, so that the text's beginning shows.
+// taller than the area, they are drawn as far apart as the area allows but at least one em, each
+// line's em box in the middle of its share, the block placed by the vertical alignment of the flags;
+// otherwise the text is drawn wrapped with the flags as they stand. Lines that one em apart are still taller
+// than the area are set smaller, half a point at a time down to 6 points, until they fit; what does not fit
+// even there starts at the area's top, so that the text's beginning shows.
 void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QString& text);
 
 // Whether the wrapped text's lines at the font's line are taller than the area.
