@@ -37,10 +37,13 @@ public:
     bool tallerThan(const QFont& font, int height) const {
         return qreal(lines.size()) * QFontMetricsF(font).height() > height;
     }
-    // Whether the lines drawn one em apart are taller than the area.
-    bool tallerAtEmThan(const QFont& font, int height) const {
-        return qreal(lines.size()) * emOf(font) > height;
+    // The height of the lines drawn `pitch` apart: the last one from its em box's top down to the
+    // font's descent (an underscore lies below the em box).
+    qreal heightAt(const QFont& font, qreal pitch) const {
+        return (qreal(lines.size()) - 1) * pitch + kEmAscent * emOf(font) + QFontMetricsF(font).descent();
     }
+    // Whether the lines drawn one em apart are taller than the area.
+    bool tallerAtEmThan(const QFont& font, int height) const { return heightAt(font, emOf(font)) > height; }
     std::vector<QTextLine> lines;
 
 private:
@@ -91,9 +94,11 @@ void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QStr
     const std::vector<QTextLine>& lines = wrapped.lines;
     const qreal em = emOf(font);
     // As far apart as the area allows, from one em to the font's own line.
-    const qreal pitch =
-        std::clamp(area.height() / qreal(lines.size()), em, std::max(em, QFontMetricsF(font).height()));
-    const qreal block = qreal(lines.size()) * pitch;
+    const qreal spare = area.height() - wrapped.heightAt(font, em);
+    const qreal pitch = lines.size() > 1 ? std::clamp(em + spare / qreal(lines.size() - 1), em,
+                                                      std::max(em, QFontMetricsF(font).height()))
+                                         : em;
+    const qreal block = wrapped.heightAt(font, pitch);
     // A block taller than the area even at the floor keeps its start in sight.
     const qreal top = block > area.height() || flags & Qt::AlignTop ? area.top()
                       : flags & Qt::AlignBottom                     ? area.bottom() + 1 - block
@@ -105,7 +110,7 @@ void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QStr
         const qreal left = flags & Qt::AlignRight     ? area.left() + free
                            : flags & Qt::AlignHCenter ? area.left() + free / 2
                                                       : area.left();
-        const qreal baseline = top + qreal(i) * pitch + (pitch - em) / 2 + kEmAscent * em;
+        const qreal baseline = top + qreal(i) * pitch + kEmAscent * em;
         lines[i].draw(&painter, QPointF(left - lines[i].x(), baseline - lines[i].ascent() - lines[i].y()));
     }
     painter.restore();

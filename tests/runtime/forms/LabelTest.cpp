@@ -81,6 +81,29 @@ TEST(Label, WrappedLinesTallerThanTheLabelShowTheirBeginningAndTheirEnd) {
     }
 }
 
+// Wrapped lines set smaller to fit keep the descent of their last line inside the label: the
+// underscores that end a caption show (against the same caption ending in blanks).
+TEST(Label, WrappedLinesSetSmallerKeepTheLastLinesUnderscores) {
+    testApp();
+    // Three lines in a label two em high, and three in one three em high: at one em apart these fill
+    // it exactly, the last line's underscores below its bottom.
+    for (const auto& [repeats, ems] : {std::pair{5, 2}, std::pair{5, 3}}) {
+        forms::Label label;
+        label.setFont(nine());
+        label.setWordWrap(true);
+        const QFontMetrics metrics(label.font());
+        label.resize(12 * 2 * metrics.horizontalAdvance(u'東') + 4,
+                     ems * QFontInfo(label.font()).pixelSize());
+        const QString caption = u"東西南北総合商事株式会社"_qs.repeated(repeats) + u"__"_qs;
+        label.setText(caption);
+        const int64_t with = inkOf(label);
+        label.setText(caption.chopped(2) + u"  "_qs);
+        const int64_t without = inkOf(label);
+        label.setText(caption);
+        EXPECT_GT(with - without, 0) << ems;
+    }
+}
+
 // A one-line caption wider than its label shows its beginning, whether it stands centred, at the
 // right or at the left, and whether the label is lower than its font's line or not.
 TEST(Label, AOneLineCaptionWiderThanTheLabelShowsItsBeginning) {
