@@ -260,7 +260,7 @@ struct 課税標準 {
     課税標準 out;
     for (const auto& [key, sums] : byCategory) {
         const 税率区分& rate = key.second;
-        bases[rate] += fromIncluded ? yen((sums.net + sums.tax) * 100) / (100 + rate.rate) : yen(sums.net);
+        bases[rate] += fromIncluded ? yen(sums.net + sums.tax).scaledBy(100, 100 + rate.rate) : yen(sums.net);
         if (!fromIncluded) out.tax += yen(nationalOfTax(sums.tax, rate));
     }
     for (const auto& [rate, base] : bases) {
