@@ -63,7 +63,8 @@ const MemberTable& Label::memberTable() const {
 // ellipsis, so that a centred or right-aligned caption does not show its middle or end alone.
 QString Label::shownCaption(const QRect& area) const {
     const QString caption = text();
-    if (wordWrap() || caption.contains(u'\n')) return caption;
+    if (wordWrap() || caption.contains(u'\n') || fontMetrics().horizontalAdvance(caption) <= area.width())
+        return caption;
     return fontMetrics().elidedText(caption, Qt::ElideRight, area.width());
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
 
@@ -28,11 +29,12 @@ int64_t inkOf(QWidget& widget) {
 }
 
 // The ink the label's caption owes to its two characters at `at`: the caption less the caption with
-// two strokes of 一 in their place, which breaks into the same lines (blanks at the end would not).
-int64_t inkOfPair(forms::Label& label, const QString& caption, qsizetype at) {
+// two others as wide in their place (two strokes of 一 for ideographs), which breaks into the same
+// lines (blanks at the end would not).
+int64_t inkOfPair(forms::Label& label, const QString& caption, qsizetype at, const QString& blank) {
     label.setText(caption);
     const int64_t with = inkOf(label);
-    label.setText(QString(caption).replace(at, 2, u"一一"_qs));
+    label.setText(QString(caption).replace(at, 2, blank));
     const int64_t without = inkOf(label);
     label.setText(caption);
     return with - without;
@@ -40,11 +42,12 @@ int64_t inkOfPair(forms::Label& label, const QString& caption, qsizetype at) {
 
 // How much of the pair at `at` of a caption made of a repeated word is drawn: its ink as a share of
 // the fullest drawing of the same pair elsewhere in the caption (1 for a pair drawn whole).
-double drawnShare(forms::Label& label, const QString& caption, qsizetype at, qsizetype word) {
+double drawnShare(forms::Label& label, const QString& caption, qsizetype at, qsizetype word,
+                  const QString& blank = u"一一"_qs) {
     int64_t fullest = 0;
     for (qsizetype other = at % word; other + 2 <= caption.size(); other += word)
-        fullest = std::max(fullest, inkOfPair(label, caption, other));
-    return fullest > 0 ? double(inkOfPair(label, caption, at)) / double(fullest) : 0;
+        fullest = std::max(fullest, inkOfPair(label, caption, other, blank));
+    return fullest > 0 ? double(inkOfPair(label, caption, at, blank)) / double(fullest) : 0;
 }
 
 QFont nine() {
@@ -102,6 +105,19 @@ TEST(Label, WrappedLinesSetSmallerKeepTheLastLinesUnderscores) {
         label.setText(caption);
         EXPECT_GT(with - without, 0) << ems;
     }
+}
+
+// A one-line caption as wide as its label stands whole, its end included.
+TEST(Label, AOneLineCaptionAsWideAsTheLabelStandsWhole) {
+    testApp();
+    forms::Label label;
+    label.setFont(nine());
+    // Its width in whole pixels, though the glyphs' advances hold fractions.
+    const QString caption = u"～2026/12/30"_qs.repeated(3);
+    label.resize(label.fontMetrics().horizontalAdvance(caption), 40);
+    label.setText(caption);
+    EXPECT_GE(drawnShare(label, caption, caption.size() - 2, 11, u"11"_qs), 0.95)
+        << QFontMetricsF(label.font()).horizontalAdvance(caption) << " in " << label.width();
 }
 
 // A one-line caption wider than its label shows its beginning, whether it stands centred, at the
