@@ -1,5 +1,7 @@
 #include "client/tax/消費税出力.h"
 
+#include "runtime/vb/Error.h"
+
 namespace {
 
 // Runs the steps in order; the first non-empty text ends the run.
@@ -28,14 +30,23 @@ QString 消費税計算::sf消費税額集計() { return aggregate(false); }
 
 QString 消費税計算::sfGet各売上() {
     if (QString e = computeSalesRatio(ratio_, rows_); !e.isEmpty()) return e;
-    return writeSalesRatioTable(screen_.ワーク(), ratio_.lines);
+    const QString r = writeSalesRatioTable(screen_.ワーク(), ratio_.lines);
+    if (r.isEmpty()) ratioLines_ = ratio_.lines;
+    return r;
 }
 
 QString 消費税計算::sfGet各消費税() {
-    const 消費税計算書 statement = computeStatement(rows_, ratio_.ratio, screen_.会社設定());
+    消費税計算書 statement;
+    const QString computed = vb::trap(QStringLiteral("sfGet各消費税 "), [&] {
+        statement = computeStatement(rows_, ratio_.ratio, screen_.会社設定());
+        return QString();
+    });
+    if (!computed.isEmpty()) return computed;
     totals_ = statement.totals;
     basis_ = statement.byShare.size() > 1 ? 地方税基準(statement.byShare) : 地方税基準(share_);
-    return writeStatementTable(screen_.ワーク(), statement.lines);
+    const QString r = writeStatementTable(screen_.ワーク(), statement.lines);
+    if (r.isEmpty()) statementLines_ = statement.lines;
+    return r;
 }
 
 QString 消費税計算::sf消費税計算書() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "client/tax/消費税申告.h"
@@ -10,6 +11,16 @@
 
 namespace jet {
 class Database;
+}
+
+// The rates of a statement's rows by their names ("10%", "8%", "8%(軽減)" ...), row by row: what the
+// screen and the print show for the rate, so that the old 8 % and the reduced 8 % of a year over
+// 2019-10-01 read apart, though the table keeps 8 for both.
+template <typename Line>
+QStringList rateNames(const std::vector<Line>& lines) {
+    QStringList names;
+    for (const Line& line : lines) names << line.税率.name();
+    return names;
 }
 
 // What the consumption-tax outputs read of their screen: the condition built from its inputs, the
@@ -63,6 +74,10 @@ public:
 
     double m課税売上割合() const { return ratio_.ratio; }
     const 各消費税& totals() const { return totals_; }
+    // The rows of T_消費税計算書 and T_課税売上割合計算 as last written, in the order of their 順番:
+    // each with its rate as the lines carry it (the old 8 % apart from the reduced).
+    const std::vector<消費税計算書行>& 計算書行() const { return statementLines_; }
+    const std::vector<課税売上割合行>& 売上割合行() const { return ratioLines_; }
     const 簡易付表5& schedule() const { return schedule_; }
     const std::vector<申告書行>& 申告書() const { return return_; }
     QString 説明() const { return text_; }
@@ -75,6 +90,8 @@ private:
     std::vector<消費税集計行> rows_;
     課税売上割合 ratio_;
     各消費税 totals_;
+    std::vector<消費税計算書行> statementLines_;
+    std::vector<課税売上割合行> ratioLines_;
     簡易付表5 schedule_;
     std::vector<申告書行> return_;
     税率内訳 share_;

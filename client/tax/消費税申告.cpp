@@ -69,13 +69,14 @@ bool takes(const Section& s, const 消費税集計行& r) {
     const int64_t tax = credit ? r.貸方税 - r.借方税 : r.借方税 - r.貸方税;
     消費税計算書行 line;
     line.各タイトル = QString::fromUtf16(s.title);
-    line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率.rate;
+    line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率;
     line.本体金額 = yen(net), line.消費税額 = yen(tax), line.合計 = yen(net + tax);
     if (s.formula == Formula::Sales) {
-        // Unrounded, to the four decimals that money keeps.
-        const Currency base = yen((net + tax) * 100) / (100 + r.税率.rate);
+        // Unrounded, to the four decimals that money keeps; each product exact, so that any row whose
+        // figures money holds is computed.
+        const Currency base = yen(net + tax).scaledBy(100, 100 + r.税率.rate);
         line.課税標準額 = base;
-        line.税額4 = (base * partsOf(r.税率).nationalHundredths) / 10000;
+        line.税額4 = base.scaledBy(partsOf(r.税率).nationalHundredths, 10000);
     } else {
         line.税額4 = yen(nationalTaxIncluded(net + tax, r.税率));
     }
@@ -259,7 +260,7 @@ struct 課税標準 {
     課税標準 out;
     for (const auto& [key, sums] : byCategory) {
         const 税率区分& rate = key.second;
-        bases[rate] += fromIncluded ? yen((sums.net + sums.tax) * 100) / (100 + rate.rate) : yen(sums.net);
+        bases[rate] += fromIncluded ? yen(sums.net + sums.tax).scaledBy(100, 100 + rate.rate) : yen(sums.net);
         if (!fromIncluded) out.tax += yen(nationalOfTax(sums.tax, rate));
     }
     for (const auto& [rate, base] : bases) {
@@ -423,7 +424,7 @@ QString writeStatementTable(jet::Database& local, const std::vector<消費税計
                 "INSERT INTO T_消費税計算書 (各タイトル, コード, 税区分名, 税率, 本体金額, "
                 "消費税額, 合計, [税額4%], 課税標準額, 順番) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             const vb::Variant values[] = {vb::Variant(l.各タイトル), vb::Variant(l.コード),
-                                          vb::Variant(l.税区分名),   vb::Variant(l.税率),
+                                          vb::Variant(l.税区分名),   vb::Variant(l.税率.rate),
                                           vb::Variant(l.本体金額),   vb::Variant(l.消費税額),
                                           vb::Variant(l.合計),       vb::Variant(l.税額4),
                                           optional(l.課税標準額),    vb::Variant(++order)};

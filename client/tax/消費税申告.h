@@ -24,7 +24,7 @@ struct 消費税計算書行 {
     QString 各タイトル;
     int32_t コード = 0;
     QString 税区分名;
-    int 税率 = 0;
+    税率区分 税率;  // the lines' rate; the table keeps its percent
     vb::Currency 本体金額, 消費税額, 合計, 税額4;
     std::optional<vb::Currency> 課税標準額;  // the sales rows only
 };

@@ -13,7 +13,7 @@ const QString kName = QStringLiteral("sfGet各売上 ");
 
 課税売上割合行 lineOf(const 消費税集計行& r, const QString& kind) {
     課税売上割合行 line;
-    line.何売上 = kind, line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率.rate;
+    line.何売上 = kind, line.コード = r.コード, line.税区分名 = r.税区分名, line.税率 = r.税率;
     line.売上金額 = r.貸方税抜 - r.借方税抜;
     line.対価の額 = line.売上金額;
     return line;
@@ -100,7 +100,7 @@ QString writeSalesRatioTable(jet::Database& local, const std::vector<課税売�
             q.bind(1, vb::Variant(l.何売上));
             q.bind(2, vb::Variant(l.コード));
             q.bind(3, vb::Variant(l.税区分名));
-            q.bind(4, vb::Variant(l.税率));
+            q.bind(4, vb::Variant(l.税率.rate));
             q.bind(5, money(l.売上金額));
             q.bind(6, l.消費税額 ? money(*l.消費税額) : vb::Variant::null());
             q.bind(7, money(l.対価の額));

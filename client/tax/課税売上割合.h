@@ -16,7 +16,7 @@ struct 課税売上割合行 {
     QString 何売上;  // "課税売上", "免税売上" or "非課税売上"
     int32_t コード = 0;
     QString 税区分名;
-    int 税率 = 0;
+    税率区分 税率;  // the lines' rate; the table keeps its percent
     int64_t 売上金額 = 0;
     std::optional<int64_t> 消費税額;
     int64_t 対価の額 = 0;

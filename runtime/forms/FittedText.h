@@ -20,10 +20,13 @@ void drawFittedText(QPainter& painter, const QRect& area, int flags, const QStri
 // em box.
 bool needsFitting(const QFont& font, int areaHeight);
 
-// Word-wrapped text, broken into lines at the area's width: when its lines at the font's line are
-// taller than the area, they are drawn one em apart, each line's em box below the one before, the
-// block placed by the vertical alignment of the flags; otherwise the text is drawn wrapped with the
-// flags as they stand.
+// Word-wrapped text, broken into lines at the area's width. When its lines at the font's line are
+// taller than the area, they are drawn as far apart as the area allows but at least one em, each
+// line's em box below the one before and the last line's descent inside the area, the block placed
+// by the vertical alignment of the flags; lines that one em apart are still taller than the area are
+// set smaller, half a point at a time down to 6 points, until they fit, and what does not fit even
+// there starts at the area's top, so that the text's beginning shows. Otherwise the text is drawn
+// wrapped with the flags as they stand.
 void drawFittedLines(QPainter& painter, const QRect& area, int flags, const QString& text);
 
 // Whether the wrapped text's lines at the font's line are taller than the area.

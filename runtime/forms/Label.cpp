@@ -59,10 +59,20 @@ const MemberTable& Label::memberTable() const {
     return table;
 }
 
+// A caption of one line wider than the label: what it shows instead, its beginning up to an
+// ellipsis, so that a centred or right-aligned caption does not show its middle or end alone.
+QString Label::shownCaption(const QRect& area) const {
+    const QString caption = text();
+    if (wordWrap() || caption.contains(u'\n') || fontMetrics().horizontalAdvance(caption) <= area.width())
+        return caption;
+    return fontMetrics().elidedText(caption, Qt::ElideRight, area.width());
+}
+
 void Label::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect();
-    const bool fitted = wordWrap() ? forms::linesNeedFitting(font(), area, text())
-                                   : forms::needsFitting(font(), area.height());
+    const QString caption = textFormat() == Qt::RichText ? text() : shownCaption(area);
+    const bool fitted = wordWrap() ? forms::linesNeedFitting(font(), area, caption)
+                                   : forms::needsFitting(font(), area.height()) || caption != text();
     if (textFormat() == Qt::RichText || !fitted) {
         QLabel::paintEvent(event);
         return;
@@ -72,9 +82,9 @@ void Label::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const int flags = static_cast<int>(alignment());
     if (wordWrap())
-        drawFittedLines(painter, area, flags, text());
+        drawFittedLines(painter, area, flags, caption);
     else
-        drawFittedText(painter, area, flags, text());
+        drawFittedText(painter, area, flags, caption);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

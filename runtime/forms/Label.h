@@ -8,7 +8,8 @@
 // The label: Caption (default member), Alignment (0 left, 1 right, 2 centre), AutoSize,
 // BackStyle (0 transparent, 1 opaque), BorderStyle (0 none, 1 single line), BackColor, ForeColor.
 // A one-line caption lower than its font's line, and wrapped lines taller than the label at their
-// font's line, are fitted into the label (see FittedText.h).
+// font's line, are fitted into the label (see FittedText.h); a one-line caption wider than the label
+// shows its beginning, up to an ellipsis.
 namespace forms {
 
 class Label : public QLabel, public Control {
@@ -28,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString shownCaption(const QRect& area) const;
+
     bool autoSize_ = false;
 };
 

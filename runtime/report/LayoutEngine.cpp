@@ -58,17 +58,18 @@ struct FittedText {
 
 // A text that needs more lines than its box holds is set smaller, step by step down to the floor,
 // until all its lines fit; one that does not fit even at the floor keeps all its lines there, for its
-// band to grow (`wraps`). A number needs one line at any size (one wider than its box prints as "#"),
-// so it keeps its size.
+// band to grow (`wraps`). A number needs one line at any size: one wider than its box is set smaller
+// in the same way until it fits, and prints as "#" only where it is wider even at the floor.
 FittedText fitInBox(TwipsFonts& fonts, const ReportFont& font, const QString& text, const TwipsRect& box) {
     FittedText fitted{font, {}};
     for (;;) {
         const QFont& face = fonts[fitted.font];
-        fitted.lines = textLines(face, displayText(fitted.font, text), box.width);
-        const QStringList shown = linesInHeight(face, fitted.lines, box.height);
-        if (shown.size() == fitted.lines.size()) return fitted;
+        const QString shownText = displayText(fitted.font, text);
+        fitted.lines = textLines(face, shownText, box.width);
+        const bool allLines = linesInHeight(face, fitted.lines, box.height).size() == fitted.lines.size();
+        if (allLines && !numberTooWide(face, shownText, box.width)) return fitted;
         if (fitted.font.size - kShrinkStepPoints < kShrinkFloorPoints) {
-            fitted.wraps = true;
+            fitted.wraps = !allLines;
             return fitted;
         }
         fitted.font.size -= kShrinkStepPoints;

@@ -121,6 +121,10 @@ bool isNumberText(const QString& text) {
     return whole.match(text).hasMatch();
 }
 
+bool numberTooWide(const QFont& font, const QString& text, int width) {
+    return isNumberText(text) && !fits(QFontMetricsF(font), text, width);
+}
+
 QStringList textLines(const QFont& font, const QString& text, int width) {
     const QFontMetricsF metrics(font);
     if (isNumberText(text)) return {fits(metrics, text, width) ? text : hashes(metrics, width)};

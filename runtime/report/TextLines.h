@@ -19,4 +19,7 @@ bool isNumberText(const QString& text);
 // than the box becomes "#". Line feeds start new lines.
 QStringList textLines(const QFont& font, const QString& text, int width);
 
+// Whether the text is a number wider than a box of the given width, which textLines prints as "#".
+bool numberTooWide(const QFont& font, const QString& text, int width);
+
 }  // namespace report

@@ -161,6 +161,17 @@ Currency operator/(Currency a, int64_t divisor) {
     return Currency::fromRaw(checked(divideHalfEven(numerator, d)));
 }
 
+Currency Currency::scaledBy(int64_t numerator, int64_t denominator) const {
+    if (denominator == 0) throw Error(err::kDivisionByZero);
+    Wide product = Wide(raw_) * numerator;
+    Wide d = denominator;
+    if (d < 0) {
+        product = -product;
+        d = -d;
+    }
+    return fromRaw(checked(divideHalfEven(product, d)));
+}
+
 double operator/(Currency a, Currency b) {
     if (b.raw_ == 0) throw Error(a.raw_ == 0 ? err::kOverflow : err::kDivisionByZero);
     return double(a.raw_) / double(b.raw_);

@@ -36,6 +36,10 @@ public:
 
     // Rounds to the given number of decimals (0..4), half to even.
     Currency rounded(int decimals) const;
+    // The amount × numerator / denominator in one exact step, rounded to four decimals half to even:
+    // error 6 only when the result is outside the range, whatever the product; error 11 for a zero
+    // denominator. 1,000,000,000,000 × 780 / 10000 is 78,000,000,000.
+    Currency scaledBy(int64_t numerator, int64_t denominator) const;
 
     Currency operator-() const;
     Currency& operator+=(Currency other);

@@ -3,6 +3,7 @@
 #include "client/tax/ui/Report消費税計算書.h"
 #include "client/tax/ui/Report課税売上割合計算書.h"
 #include "runtime/report/Section.h"
+#include "runtime/report/SectionFormat.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Format.h"
 
@@ -55,6 +56,17 @@ report::Control& addChapterBox(report::Section& detail, const QString& name, rep
     box.dataMember = member;
     if (amount) box.format = formatAmount;
     return box;
+}
+
+// The detail's rate box shows the name of the row's rate, found by the row's 順番.
+void showRateNames(report::Section& detail, const QString& box, const QStringList& rates) {
+    detail.format = [box, &rates](report::SectionFormat& f) {
+        if (rates.isEmpty()) return;
+        const vb::Variant order = f.field(QStringLiteral("順番"));
+        if (blank(order)) return;
+        const int n = vb::CInt(order);
+        if (n >= 1 && n <= rates.size()) f.setValue(box, rates[n - 1]);
+    };
 }
 
 void addHeadings(report::Report& r, int top, int itemLeft, int amountLeft, int amountWidth) {
@@ -140,7 +152,9 @@ Report課税売上割合計算書::Report課税売上割合計算書() {
     addChapterBox(row, QStringLiteral("txt売上金額"), {5102, 0, 1440, 240}, QStringLiteral("売上金額"),
                   k割合Sub, true);
     row.addLabel(QStringLiteral("Label1"), {340, 227, 570, 240}, QStringLiteral("税率"));
-    addChapterBox(row, QStringLiteral("txt税率"), {907, 227, 570, 240}, QStringLiteral("税率"), k割合Sub);
+    // Wide enough for the name of the reduced rate ("8%(軽減)").
+    addChapterBox(row, QStringLiteral("txt税率"), {907, 227, 900, 240}, QStringLiteral("税率"), k割合Sub);
+    showRateNames(row, QStringLiteral("txt税率"), rates_);
     addChapterBox(row, QStringLiteral("Text1"), {1474, 227, 1440, 240}, QStringLiteral("何売上"), k割合Sub)
         .visible = false;
     row.addLabel(QStringLiteral("Label4"), {3718, 227, 1290, 240}, QStringLiteral("消費税額"));
@@ -192,8 +206,10 @@ Report消費税計算書::Report消費税計算書() {
     addChapterBox(row, QStringLiteral("txt消費税額"), {5215, 227, 1440, 240}, QStringLiteral("消費税額"),
                   k計算書Sub, true);
     row.addLabel(QStringLiteral("Label8"), {170, 228, 465, 240}, QStringLiteral("税率"));
-    addChapterBox(row, QStringLiteral("Text4"), {624, 228, 390, 240}, QStringLiteral("税率"), k計算書Sub);
-    addChapterBox(row, QStringLiteral("txt各タイトル"), {1021, 228, 2490, 240}, QStringLiteral("各タイトル"),
+    // Wide enough for the name of the reduced rate ("8%(軽減)"); the title after it.
+    addChapterBox(row, QStringLiteral("Text4"), {624, 228, 900, 240}, QStringLiteral("税率"), k計算書Sub);
+    showRateNames(row, QStringLiteral("Text4"), rates_);
+    addChapterBox(row, QStringLiteral("txt各タイトル"), {1531, 228, 2100, 240}, QStringLiteral("各タイトル"),
                   k計算書Sub);
     row.addLine(QStringLiteral("Line4"), 3685, 454, 3005, 0);
     row.addLabel(QStringLiteral("Label6"), {3775, 510, 1290, 240}, QStringLiteral("合計"));

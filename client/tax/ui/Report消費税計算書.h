@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "runtime/report/Report.h"
 
@@ -15,4 +16,9 @@ public:
 
     void set期間(const QString& text);
     void set説明(const QString& text);
+    // The rate of the row of 順番 n printed as the n-th name; a row without one prints its percent.
+    void set税率(const QStringList& byOrder) { rates_ = byOrder; }
+
+private:
+    QStringList rates_;
 };

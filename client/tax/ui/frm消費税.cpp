@@ -433,6 +433,11 @@ void frm消費税::showTable(const QString& sql, std::initializer_list<Column> c
     text説明_->setVisible(heightTwips < 3000);
 }
 
+void frm消費税::showRateNames(const QStringList& names) {
+    for (int row = 1; row < grid_->rows() && row <= names.size(); ++row)
+        grid_->setTextMatrix(row, 3, names[row - 1]);
+}
+
 void frm消費税::display申告書() {
     m再計算中 = true;
     showTable(QStringLiteral("SELECT [No], 項目, 式, 番号, 金額 FROM T_消費税申告書 ORDER BY [No]"),
@@ -455,12 +460,13 @@ void frm消費税::show計算書() {
               {{u"各タイトル", 2500, false},
                {u"コード", 500, false},
                {u"税区分名", 2500, false},
-               {u"税率", 500, false},
+               {u"税率", 900, false},
                {u"本体金額", 1500, true},
                {u"消費税額", 1500, true},
                {u"合計", 1500, true},
                {u"税額4%", 1500, true}},
               2295);
+    showRateNames(rateNames(計算_->計算書行()));
 }
 
 void frm消費税::show付表5() {
@@ -479,11 +485,12 @@ void frm消費税::show課税売上割合() {
         {{u"何売上", 1200, false},
          {u"コード", 500, false},
          {u"税区分名", 2500, false},
-         {u"税率", 500, false},
+         {u"税率", 900, false},
          {u"売上金額", 1500, true},
          {u"消費税額", 1500, true},
          {u"対価の額", 1500, true}},
         2295);
+    showRateNames(rateNames(計算_->売上割合行()));
 }
 
 void frm消費税::show科目別() {

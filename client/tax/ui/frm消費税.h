@@ -107,6 +107,8 @@ private:
         bool amount;
     };
     void showTable(const QString& sql, std::initializer_list<Column> columns, int heightTwips);
+    // The rate column (3) of the grid's rows in the rates' own names, row n from the n-th name.
+    void showRateNames(const QStringList& names);
     void display申告書();
     void show計算書();
     void show付表5();

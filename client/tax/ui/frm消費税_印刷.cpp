@@ -119,11 +119,13 @@ void frm消費税::showReport(const 消費税条件& condition) {
         auto made = std::make_shared<Report課税売上割合計算書>();
         made->set期間(period);
         made->set説明(説明());
+        made->set税率(rateNames(計算_->売上割合行()));
         report_ = made;
     } else if (表名() == k計算書) {
         auto made = std::make_shared<Report消費税計算書>();
         made->set期間(period + QStringLiteral("   控除税額の計算方法 : ") + 控除方法名());
         made->set説明(説明());
+        made->set税率(rateNames(計算_->計算書行()));
         report_ = made;
     } else if (表名() == k申告書) {
         auto made = std::make_shared<Report消費税申告書>();

@@ -40,17 +40,20 @@ void frm年度繰越処理::build() {
     tax_ = yearendui::options(this, QStringLiteral("税処理"), QStringLiteral("税抜"), QStringLiteral("税込"),
                               3000, 1620, 600);
     tax_->setIndex(1);
-    label(this, QStringLiteral("Label4"), QStringLiteral("新年度のデータは、下記のファイルです。"), 360, 2340,
+    label(this, QStringLiteral("Label4"), QStringLiteral("新年度のデータは、下記のファイルです。"), 360, 2280,
           5000, 300);
-    file_ = label(this, QStringLiteral("Labelファイル"), QString(), 360, 2640, 5200, 420);
+    // Five lines: the path of a company name as long as a file name can hold, in the program's own
+    // folder, shows whole at the label's size.
+    file_ = label(this, QStringLiteral("Labelファイル"), QString(), 360, 2580, 5200, 900);
+    file_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 5);
     progress_->setValue(0);
-    placeTwips(progress_, 360, 3120, 5160, 240);
+    placeTwips(progress_, 360, 3570, 5160, 240);
     run_ =
-        yearendui::button(this, QStringLiteral("ControlCmdButton1"), 1, QStringLiteral("実行"), 1440, 3600);
+        yearendui::button(this, QStringLiteral("ControlCmdButton1"), 1, QStringLiteral("実行"), 1440, 3900);
     cancel_ = yearendui::button(this, QStringLiteral("ControlCmdButton1"), 2, QStringLiteral("キャンセル"),
-                                3000, 3600);
+                                3000, 3900);
     run_->Click.connect([this] { runClicked(); });
     cancel_->Click.connect([this] {
         if (!running_) unload();

@@ -44,6 +44,33 @@ std::optional<int64_t> line(const std::vector<申告書行>& l, int no) { return
 
 const 税率内訳 k78 = partsOf(k10);
 
+// Sales rows of trillions: the taxable base and the national part of each row as worked out by
+// hand, also where the national part's product at four decimals passes the range of money (above
+// 1.18 trillion at 7.8 %) or the tax-included total times 100 does (above 9.2 trillion); the
+// statement's totals follow.
+TEST(TaxReturn, SalesOfTrillionsAreComputedWhole) {
+    const struct {
+        税率区分 rate;
+        int64_t net, tax, base, national;
+    } cases[] = {
+        {k10, 2'000'000'000'000, 200'000'000'000, 2'000'000'000'000, 156'000'000'000},
+        {k10, 50'000'000'000'000, 5'000'000'000'000, 50'000'000'000'000, 3'900'000'000'000},
+        {k8軽減, 3'000'000'000'000, 240'000'000'000, 3'000'000'000'000, 187'200'000'000},
+        {k8, 1'500'000'000'000, 120'000'000'000, 1'500'000'000'000, 94'500'000'000},
+    };
+    // Both ways of taking the sales tax: from the posted taxes and from the tax-included totals.
+    for (const int 積上 : {0, 2})
+        for (const auto& c : cases) {
+            const 消費税計算書 s = computeStatement({sales(c.rate, c.net, c.tax)}, 1.0, {0, 積上});
+            ASSERT_EQ(s.lines.size(), 1u);
+            EXPECT_EQ(whole(s.lines[0].合計), c.net + c.tax) << c.net << " " << 積上;
+            EXPECT_EQ(whole(s.lines[0].課税標準額), c.base) << c.net << " " << 積上;
+            EXPECT_EQ(whole(s.lines[0].税額4), c.national) << c.net << " " << 積上;
+            EXPECT_EQ(whole(s.totals.課税標準額合計), c.base) << c.net << " " << 積上;
+            EXPECT_EQ(whole(s.totals.消費税額合計), c.national) << c.net << " " << 積上;
+        }
+}
+
 // The general anchor set: 10 % sales 1,100,000 and reduced sales 216,000 tax-included,
 // purchases 330,000 tax-included at 10 %.
 TEST(TaxReturn, GeneralAnchorSet) {

@@ -353,18 +353,21 @@ TEST(LayoutEngine, ABandThatGrowsStretchesItsRulesAndFrame) {
     EXPECT_EQ(page.boxes[0].rect.height(), grown);
 }
 
-// A spreadsheet's way: a number that does not fit shows "#" across its box, never a part of it.
+// A number wider than its box is set smaller until it fits; one that does not fit even at the
+// smallest size shows "#" across its box (a spreadsheet's way), never a part of it.
 TEST(LayoutEngine, FillsTheBoxOfANumberThatDoesNotFitWithHashes) {
     struct Case {
         const char* label;
         int width;
         bool canGrow;
         QString printed;
+        double size;  // points
     };
     const Case cases[] = {
-        {"fits", 2000, false, QStringLiteral("1,400,236")},
-        {"too narrow", 500, false, QStringLiteral("#")},
-        {"too narrow, can grow", 500, true, QStringLiteral("#")},
+        {"fits", 2000, false, QStringLiteral("1,400,236"), 9},
+        {"fits at a smaller size", 700, false, QStringLiteral("1,400,236"), 7.5},
+        {"too narrow", 500, false, QStringLiteral("#"), 6},
+        {"too narrow, can grow", 500, true, QStringLiteral("#"), 9},
     };
     for (const Case& c : cases) {
         auto report = flatReport(240);
@@ -382,6 +385,7 @@ TEST(LayoutEngine, FillsTheBoxOfANumberThatDoesNotFitWithHashes) {
         } else {
             EXPECT_EQ(text.text, c.printed) << c.label;
         }
+        EXPECT_EQ(text.font.size, c.size) << c.label;
         EXPECT_FALSE(text.text.contains(u'\n')) << c.label;
     }
 }

@@ -43,6 +43,28 @@ TEST(Currency, OverflowRaisesError6) {
     EXPECT_EQ(VB_ERROR_OF(Currency(1) / 0), 11);
 }
 
+// A product beyond the range whose quotient is inside it is computed exactly; only a result outside
+// the range raises error 6.
+TEST(Currency, ScaledByIsExactWhateverTheProduct) {
+    struct Case {
+        int64_t raw, numerator, denominator, expected;
+    } cases[] = {
+        {1'500'000'000'000'0000, 780, 10000, 117'000'000'000'0000},    // 1.5e12 × 7.8 %
+        {2'200'000'000'000'0000, 100, 110, 2'000'000'000'000'0000},    // tax-included to net
+        {9'000'000'000'000'0000, 100, 110, 8'181'818'181'818'1818},    // …1818.18 rounds down
+        {10'500'0000, 100, 105, 10'000'0000},                          // 10500 at 5 %
+        {1'0000, 1, 3, 3333},                                          // 0.33333 → 0.3333
+        {5, 1, 2, 2},                                                  // 0.00025 → 0.0002 (even)
+        {15, 1, 2, 8},                                                 // 0.00075 → 0.0008 (even)
+        {-15, 1, 2, -8},                                               // and its negative
+        {-2'200'000'000'000'0000, 100, -110, 2'000'000'000'000'0000},  // a negative divisor
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).scaledBy(c.numerator, c.denominator).raw(), c.expected) << c.raw;
+    EXPECT_EQ(VB_ERROR_OF(Currency::fromRaw(INT64_MAX).scaledBy(2, 1)), 6);
+    EXPECT_EQ(VB_ERROR_OF(Currency(1).scaledBy(1, 0)), 11);
+}
+
 TEST(Currency, ParseAndText) {
     struct Case {
         const char16_t* text;

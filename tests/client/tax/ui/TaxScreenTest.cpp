@@ -51,7 +51,8 @@ public:
         if (screen) screen->unload();
         QApplication::processEvents();
     }
-    void addSlip(int n, const char* date, bool debit, int account, int category, int rate, int net, int tax) {
+    void addSlip(int n, const char* date, bool debit, int account, int category, int rate, int64_t net,
+                 int64_t tax) {
         const int id = 500 + n;
         company.execute(
             QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
@@ -373,6 +374,94 @@ TEST_F(TaxScreenTest, TheSimplifiedReturnTakesTheSalesTaxFromTheTaxIncludedTotal
     EXPECT_TRUE(f5.pages[0].contains(u"[5]1種類の事業の専業者の場合150,120"_qs)) << f5.pages[0].toStdString();
 }
 
+// A year over 2019-10-01 whose sales at 8 % are all on 課税売上: the September lines at the old 8 %,
+// the December ones at the reduced rate, which the table keeps as 8 both. The statements on screen
+// and printed name each row's rate, so the two rows of code 8 read apart; by hand, the old rate's
+// national part 6.3 % of 1,000,000 (63,000), the reduced 6.24 % of 500,000 (31,200).
+TEST_F(TaxScreenTest, AYearOverTheReducedRatesStartNamesTheOldAndTheReducedRate) {
+    ASSERT_NO_FATAL_FAILURE(moveTheYearOver2019());
+    addSlip(31, "2019/09/10", false, 売上高, k課税売上, 8, 1000000, 80000);
+    addSlip(32, "2019/11/05", false, 売上高, k課税売上, 10, 2000000, 200000);
+    addSlip(33, "2019/12/02", false, 売上高, k課税売上, 8, 500000, 40000);
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 IN "
+        "('印刷消費税計算書', '印刷課税売上割合計算書');"_qs);
+    openOverTheYear();
+    press(2);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_EQ(screen->表名(), u"消費税計算書"_qs);
+    const char16_t* const rows[][4] = {{u"8", u"8%", u"1,000,000", u"63,000"},
+                                       {u"8", u"8%(軽減)", u"500,000", u"31,200"},
+                                       {u"8", u"10%", u"2,000,000", u"156,000"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cell(i + 1, 1), QString::fromUtf16(rows[i][0])) << i;
+        EXPECT_EQ(cell(i + 1, 3), QString::fromUtf16(rows[i][1])) << i;
+        EXPECT_EQ(cell(i + 1, 4), QString::fromUtf16(rows[i][2])) << i;
+        EXPECT_EQ(cell(i + 1, 7), QString::fromUtf16(rows[i][3])) << i;
+    }
+    screenshot::save(*screen, u"tax_statement_old_and_reduced_8"_qs);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    ASSERT_NE(screen->shownReport(), nullptr);
+    const PdfText statement = exportedPdf(*screen->shownReport(), u"tax_statement_old_and_reduced_8.pdf"_qs);
+    ASSERT_EQ(statement.pageCount, 1);
+    const QString t = statement.pages[0];
+    EXPECT_TRUE(
+        t.contains(u"8課税売上本体金額1,000,000税率8%課税売上内訳消費税額80,000合計1,080,000税額4%63,000"_qs))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(
+        u"8課税売上本体金額500,000税率8%(軽減)課税売上内訳消費税額40,000合計540,000税額4%31,200"_qs))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(u"税率10%課税売上内訳"_qs)) << t.toStdString();
+
+    press(4);
+    ASSERT_EQ(screen->表名(), u"課税売上割合計算書"_qs);
+    EXPECT_EQ(cell(1, 3), u"8%"_qs);
+    EXPECT_EQ(cell(2, 3), u"8%(軽減)"_qs);
+    press(5);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    const PdfText ratio = exportedPdf(*screen->shownReport(), u"tax_sales_ratio_old_and_reduced_8.pdf"_qs);
+    ASSERT_EQ(ratio.pageCount, 1);
+    EXPECT_TRUE(ratio.pages[0].contains(u"8課税売上売上金額1,000,000税率8%消費税額80,000"_qs))
+        << ratio.pages[0].toStdString();
+    EXPECT_TRUE(ratio.pages[0].contains(u"8課税売上売上金額500,000税率8%(軽減)消費税額40,000"_qs))
+        << ratio.pages[0].toStdString();
+}
+
+// Sales of trillions in March 2025 besides the company's own: the statement's row at 10 % and its
+// national part as worked out by hand (the part's product at four decimals passes the range of
+// money above 1.18 trillion), printed too; sales whose sum money cannot hold are refused by the
+// procedure that meets them, named.
+TEST_F(TaxScreenTest, SalesOfTrillionsAreStatedWhole) {
+    addSlip(41, "2025/03/10", false, 売上高, k課税売上, 10, 2'000'000'000'000, 200'000'000'000);
+    addSlip(42, "2025/03/11", false, 売上高, k課税売上, 10, 48'000'000'000'000, 4'800'000'000'000);
+    gLocalConnection->execute(
+        u"UPDATE T_印刷の設定 SET プリンタ名 = 'テストプリンタ', サイズ = 9 WHERE 文書名 = '印刷消費税計算書'"_qs);
+    press(2);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    // 10 %: 1,000,000 of the company's own and 50,000,000,000,000 of the two; 7.8 % of them.
+    EXPECT_EQ(cell(1, 4), u"50,000,001,000,000"_qs);
+    EXPECT_EQ(cell(1, 6), u"55,000,001,100,000"_qs);
+    EXPECT_EQ(cell(1, 7), u"3,900,000,078,000"_qs);
+    EXPECT_TRUE(screen->説明().startsWith(u"課税標準額合計   = 50,000,001,200,000"_qs))
+        << screen->説明().toStdString();
+    press(5);
+    ASSERT_TRUE(services.prompts().empty()) << services.prompts()[0].toStdString();
+    const PdfText statement = exportedPdf(*screen->shownReport(), u"tax_statement_trillions.pdf"_qs);
+    EXPECT_TRUE(statement.pages[0].contains(u"合計55,000,001,100,000税額4%3,900,000,078,000"_qs))
+        << statement.pages[0].toStdString();
+
+    // 900,000,001,000,000 and its tax: sums money holds, their tax-included total beyond it.
+    addSlip(43, "2025/03/12", false, 売上高, k課税売上, 10, 425'000'000'000'000, 42'500'000'000'000);
+    addSlip(44, "2025/03/13", false, 売上高, k課税売上, 10, 425'000'000'000'000, 42'500'000'000'000);
+    press(2);
+    ASSERT_EQ(services.prompts().size(), 1u);
+    EXPECT_TRUE(services.prompts()[0].contains(u"オーバーフロー"_qs)) << qPrintable(services.prompts()[0]);
+    EXPECT_TRUE(services.prompts()[0].startsWith(u"sfGet各消費税"_qs)) << services.prompts()[0].toStdString();
+    EXPECT_TRUE(services.prompts()[0].endsWith(u" | sf消費税計算書の呼び出しでエラー"_qs))
+        << services.prompts()[0].toStdString();
+}
+
 // A year over 2019-10-01 with a bad debt of a 5 % sale written off in December (消費税V2, which it was
 // sent to, has no column for the 10 % lines): sales 1,080,000 at the old 8 % and 2,200,000 at 10 %,
 // the bad debt 105,000 at 5 %, purchases 550,000 at 10 %. By hand: base 3,000,000; tax 63,000 +
@@ -501,10 +590,10 @@ TEST_F(TaxScreenTest, PrintedGroupedStatements) {
     const QString r = ratio.pages[0];
     EXPECT_TRUE(r.startsWith(u"課税売上割合計算書自2025/03/01至2025/03/31課税売上"_qs)) << r.toStdString();
     const char16_t* const expected[] = {
-        u"8課税売上売上金額1,000,000税率10消費税額100,000対価の額1,000,000",
-        u"31課税売上(軽減)売上金額200,000税率8消費税額16,000対価の額200,000売上合計1,200,000免税売上",
-        u"16輸出売上売上金額300,000税率0消費税額対価の額300,000売上合計300,000非課税売上",
-        u"17非課税売上売上金額100,000税率0消費税額対価の額100,000売上合計100,000",
+        u"8課税売上売上金額1,000,000税率10%消費税額100,000対価の額1,000,000",
+        u"31課税売上(軽減)売上金額200,000税率8%(軽減)消費税額16,000対価の額200,000売上合計1,200,000免税売上",
+        u"16輸出売上売上金額300,000税率0%消費税額対価の額300,000売上合計300,000非課税売上",
+        u"17非課税売上売上金額100,000税率0%消費税額対価の額100,000売上合計100,000",
         u"(1,200,000+300,000)---------------------------------(1,200,000+300,000+100,000+0)=0.9375=93.75%",
     };
     qsizetype at = 0;

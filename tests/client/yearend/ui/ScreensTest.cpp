@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -198,6 +199,67 @@ TEST_F(ScreensTest, YearEndShowsTheNewFilesWholePath) {
     tall.resize(label->width(), 2 * label->height());
     EXPECT_GT(double(underscores(*label)), 0.9 * double(underscores(tall)))
         << "the underscores are drawn whole";
+}
+
+// The ink of a label's text: the sum over its pixels of how much darker than its background (the
+// lightest grey in it) they are.
+int64_t inkOf(QWidget& widget) {
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    int background = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            background = std::max(background, qGray(picture.pixel(x, y)));
+    int64_t sum = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) sum += background - qGray(picture.pixel(x, y));
+    return sum;
+}
+
+// A company name of 62 characters makes a path of three lines and more: the run shows it whole in
+// the box, from its first line to its last (".mdb" after "_8"), nothing under the caption above it
+// or the progress bar below it.
+TEST_F(ScreensTest, YearEndShowsANewPathOfThreeLinesWhole) {
+    makeTemplate();
+    const QString name = QString(u"東西南北総合商事株式会社"_qs).repeated(5) + u"本店"_qs;
+    ASSERT_EQ(name.size(), 62);
+    company.execute(QStringLiteral("UPDATE T_会社情報 SET 会社名 = '%1'").arg(name));
+    ASSERT_NO_FATAL_FAILURE(open());
+    QPointer<frm年度繰越処理> screen = show(new frm年度繰越処理(programDir.path()));
+    auto* label = screen->findChild<forms::Label*>(u"Labelファイル"_qs);
+    ASSERT_NE(label, nullptr);
+    QString made;
+    int64_t shown = 0, whole = 0;
+    int lines = 0;
+    const auto seeing = std::make_shared<BoxesSeeingScreens>([&] {
+        made = label->text();
+        screenshot::save(*screen, u"yearend_path_three_lines"_qs);
+        shown = inkOf(*label);
+        // The same text in a label as wide and high enough for every line at the font's own line.
+        forms::Label tall;
+        tall.setFont(label->font());
+        tall.setWordWrap(true);
+        tall.setAlignment(label->alignment());
+        tall.setText(made);
+        tall.resize(label->width(), 10 * label->height());
+        whole = inkOf(tall);
+        lines = QFontMetrics(label->font())
+                    .boundingRect(QRect(0, 0, label->contentsRect().width(), 10000), Qt::TextWordWrap, made)
+                    .height() /
+                QFontMetrics(label->font()).lineSpacing();
+        return false;
+    });
+    boxes.boxes = seeing;
+    forms::setMessageBoxService(seeing);
+    click(screen->button(1));
+    ASSERT_EQ(seeing->prompts, QStringList{u"新年度のデータベースが作成されました"_qs});
+    EXPECT_TRUE(made.endsWith(name + u"_8.mdb"_qs)) << qPrintable(made);
+    EXPECT_GE(lines, 3) << qPrintable(made);
+    EXPECT_GT(double(shown), 0.97 * double(whole)) << "every line drawn whole";
+    const QWidget* caption = screen->findChild<forms::Label*>(u"Label4"_qs);
+    const QWidget* bar = screen->findChild<QProgressBar*>();
+    ASSERT_TRUE(caption && bar);
+    EXPECT_LE(caption->geometry().bottom(), label->geometry().top());
+    EXPECT_LE(label->geometry().bottom(), bar->geometry().top());
 }
 
 // The next period is shown, bounded to itself, in the company's date form; the option switches both
