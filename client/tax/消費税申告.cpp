@@ -142,19 +142,27 @@ std::vector<申告書行> returnSkeleton() {
     return lines;
 }
 
+// A national amount's local share in whole yen, rounded toward zero; the product is taken wide, as
+// a tax of trillions times the share's numerator passes 64 bits.
+int64_t localShareOf(Currency national, const 税率内訳& share) {
+    return static_cast<int64_t>(static_cast<__int128>(national.raw()) * share.localNumerator /
+                                (share.localDenominator * Currency::kScale));
+}
+
 // The local tax of a national amount at the period's share, cut down to whole hundreds.
 Currency localTax(Currency national, const 税率内訳& share) {
-    return yen(
-        floorDiv(national.raw() * share.localNumerator, share.localDenominator * 100 * Currency::kScale) *
-        100);
+    const __int128 product = static_cast<__int128>(national.raw()) * share.localNumerator;
+    const int64_t divisor = share.localDenominator * 100 * Currency::kScale;
+    __int128 hundreds = product / divisor;
+    if (product % divisor != 0 && product < 0) --hundreds;
+    return yen(static_cast<int64_t>(hundreds) * 100);
 }
 
 // The local tax refunded and due of a period of several shares: each share of its own national
 // tax, truncated toward zero to the yen, summed and cut down to hundreds.
 std::pair<Currency, Currency> localOfShares(const std::vector<地方税区分>& parts) {
     int64_t sum = 0;
-    for (const 地方税区分& p : parts)
-        sum += p.national.raw() * p.share.localNumerator / p.share.localDenominator / Currency::kScale;
+    for (const 地方税区分& p : parts) sum += localShareOf(p.national, p.share);
     return {yen(sum < 0 ? -sum / 100 * 100 : 0), yen(sum > 0 ? sum / 100 * 100 : 0)};
 }
 

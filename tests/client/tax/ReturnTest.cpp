@@ -71,6 +71,15 @@ TEST(TaxReturn, SalesOfTrillionsAreComputedWhole) {
         }
 }
 
+// The local tax of a national tax of tens of trillions: 600 trillion yen of 10 % sales owe 46.8
+// trillion national tax and 46.8 trillion × 22/78 = 13.2 trillion local tax.
+TEST(TaxReturn, TheLocalTaxOfTrillionsIsComputedWhole) {
+    const 消費税計算書 s = computeStatement({sales(k10, 600'000'000'000'000, 60'000'000'000'000)}, 1.0, {});
+    const std::vector<申告書行> r = generalReturn(s.totals, Currency(), Currency(), k78);
+    EXPECT_EQ(line(r, 25), 46'800'000'000'000);
+    EXPECT_EQ(line(r, 28), 13'200'000'000'000);
+}
+
 // The general anchor set: 10 % sales 1,100,000 and reduced sales 216,000 tax-included,
 // purchases 330,000 tax-included at 10 %.
 TEST(TaxReturn, GeneralAnchorSet) {
