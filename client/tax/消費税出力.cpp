@@ -19,7 +19,7 @@ QString 消費税計算::aggregate(bool simplified) {
     消費税条件 condition;
     if (QString e = screen_.条件(condition); !e.isEmpty()) return e;
     const QString found =
-        simplified ? aggregateSimplified(rows_, screen_.会社データ(), condition)
+        simplified ? aggregateSimplified(rows_, screen_.会社データ(), condition, screen_.消費税勘定())
                    : aggregateGeneral(rows_, screen_.会社データ(), condition, screen_.消費税勘定());
     if (!found.isEmpty()) return found;
     share_ = localShareOf(rows_);

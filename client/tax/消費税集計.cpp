@@ -279,17 +279,20 @@ QString aggregateGeneral(std::vector<消費税集計行>& rows, jet::Database& c
 }
 
 QString aggregateSimplified(std::vector<消費税集計行>& rows, jet::Database& company,
-                            const 消費税条件& condition) {
+                            const 消費税条件& condition, const 税勘定& accounts) {
     rows.clear();
     return vb::trap(QStringLiteral("sf消費税額集計_簡易 "), [&]() -> QString {
         const auto known = categories(company);
         Merge merge(true);
-        for (const 側合計& s : sideSums(company, condition, 税勘定{})) {
+        for (const 側合計& s : sideSums(company, condition, accounts)) {
             const auto category = s.category ? known.find(*s.category) : known.end();
             if (category == known.end() || category->second.課税区分 != 2) continue;
             const auto rate = lineRate(s, category->second);
             if (!rate) return badRate(s.storedRate);
-            merge.add(category->second, *s.category, *rate, s.kind, s.debit, s.net, s.tax);
+            if (s.taxAccount)
+                merge.add(category->second, *s.category, *rate, s.kind, s.debit, 0, s.net);
+            else
+                merge.add(category->second, *s.category, *rate, s.kind, s.debit, s.net, s.tax);
         }
         return resultOf(rows, merge);
     });

@@ -62,9 +62,10 @@ struct 消費税集計行 {
 QString aggregateGeneral(std::vector<消費税集計行>& rows, jet::Database& company, const 消費税条件& condition,
                          const 税勘定& accounts);
 // The simplified method: the covered lines of categories of 課税区分 2 per code, line rate and
-// business kind, each side to its own category; no account is treated apart.
+// business kind, each side to its own category; a line on one of the two tax accounts adds its amount
+// excluding tax as tax, as in the general method, so that both returns take the same sales.
 QString aggregateSimplified(std::vector<消費税集計行>& rows, jet::Database& company,
-                            const 消費税条件& condition);
+                            const 消費税条件& condition, const 税勘定& accounts);
 
 // Replaces the rows of T_消費税集計 in the local database in one transaction: on failure the table
 // keeps its previous rows.

@@ -59,6 +59,7 @@ void frmキャンセル::formLoad() {
     setWidth(kWidthTwips);
     setHeight(kHeightTwips);
     centreOnWorkspace();
+    keepAboveFrame();
     if (placementRestorer()) {
         const QString failure = placementRestorer()(*this);
         if (!failure.isEmpty())
@@ -78,6 +79,16 @@ void frmキャンセル::centreOnWorkspace() {
     QRect placed(QPoint(0, 0), QSize(forms::twipsToPixels(kWidthTwips), forms::twipsToPixels(kHeightTwips)));
     placed.moveCenter(workspace.center());
     move(placed.topLeft());
+}
+
+void frmキャンセル::keepAboveFrame() {
+    const QMdiArea* area = forms::mdiWorkspace();
+    QWindow* frame = area ? area->window()->windowHandle() : nullptr;
+    if (!frame) return;
+    // Only a dialog's transient parent reaches the window manager.
+    setWindowFlag(Qt::Dialog);
+    winId();
+    windowHandle()->setTransientParent(frame);
 }
 
 void frmキャンセル::showPainted() {

@@ -49,6 +49,9 @@ protected:
 private:
     // Over the middle of the program's workspace, when it shows: never over the frame's menu bar.
     void centreOnWorkspace();
+    // Stacked above the program's frame by the window manager: a click on a screen while the work
+    // goes on, or a screen the work brings forward, must not bury the window that stops it.
+    void keepAboveFrame();
 
     bool 非表示_ = false;
 };

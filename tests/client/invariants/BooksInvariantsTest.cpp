@@ -468,7 +468,7 @@ TEST_P(BooksInvariants, ConsumptionTaxSumsAreTheLinesByCategory) {
 TEST_P(BooksInvariants, SimplifiedTaxSumsAreTheSalesLinesByCategory) {
     std::vector<消費税集計行> rows;
     jet::Database db = jet::Database::open(path);
-    ASSERT_EQ(aggregateSimplified(rows, db, {kStart, kStart.addYears(1).addDays(-1), std::nullopt}),
+    ASSERT_EQ(aggregateSimplified(rows, db, {kStart, kStart.addYears(1).addDays(-1), std::nullopt}, {21, 50}),
               QString());
     const std::set<int> sales = {7, 8, 9, 10, 17, 18};
     expectByCategory(rows, [&](int category) { return sales.contains(category); });

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QTest>
+#include <QWindow>
 #include <vector>
 
 #include "client/journal/C進捗表示.h"
@@ -368,6 +369,35 @@ TEST(ProgressTest, TheCopyWindowShowsPaintedWholeInsideTheWorkspace) {
         EXPECT_TRUE(painted.widgets.contains(part)) << qPrintable(part->objectName()) << " not painted";
     shownPicture(*window, u"copy_window_in_workspace"_qs);
     progress.copyEnded();
+}
+
+// The progress window stays above the program's frame (the window manager keeps a window above the
+// one it is transient for): a click on the screen whose work it shows, or a screen the work brings
+// forward, raises the frame, and the キャンセル it buried could not be pressed until the work ended.
+TEST(ProgressTest, TheProgressWindowIsKeptAboveTheProgramsFrame) {
+    testApp();
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.setGeometry(40, 30, 1000, 700);
+    frame.show();
+    QApplication::processEvents();
+    forms::setMdiWorkspace(area);
+    struct Unset {
+        ~Unset() { forms::setMdiWorkspace(nullptr); }
+    } unset;
+    QPointer<frmキャンセル> window = new frmキャンセル;
+    window->setDestroyOnUnload(true);
+    window->showForm();
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    frame.raise();
+    QApplication::processEvents();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    // The window system tells the window manager the transient parent of a dialog only.
+    EXPECT_EQ(window->windowHandle()->type(), Qt::Dialog);
+    EXPECT_EQ(window->windowHandle()->transientParent(), frame.windowHandle());
+    EXPECT_TRUE(window->isVisible());
+    window->unload();
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(TaxAggregationTest, SimplifiedByBusinessKind) {
     addSlip("2024/05/06", 2, true, 仮払消費税, k課税仕入, 10, 1000, 0, 5);
     addSlip("2025/04/01", 2, false, 売上高, k課税売上, 10, 5000, 500, 5);
     std::vector<消費税集計行> rows;
-    ASSERT_EQ(aggregateSimplified(rows, company.db(), year()), QString());
+    ASSERT_EQ(aggregateSimplified(rows, company.db(), year(), {仮払消費税, 仮受消費税}), QString());
     EXPECT_EQ(sums(rows), (std::vector<Sums>{{8, 10, false, 3, 0, 0, 200000, 20000},
                                              {8, 10, false, 5, 0, 0, 180000, 18000},
                                              {9, 10, false, 5, 10000, 1000, 0, 0}}));
@@ -223,9 +223,45 @@ TEST_F(TaxAggregationTest, SimplifiedByBusinessKind) {
 
     std::vector<消費税集計行> firstHalf;
     ASSERT_EQ(aggregateSimplified(firstHalf, company.db(),
-                                  {QDate(2024, 4, 1), QDate(2025, 3, 31), 仕訳タイプ範囲{5, 6}}),
+                                  {QDate(2024, 4, 1), QDate(2025, 3, 31), 仕訳タイプ範囲{5, 6}},
+                                  {仮払消費税, 仮受消費税}),
               QString());
     EXPECT_EQ(sums(firstHalf), (std::vector<Sums>{{8, 10, false, 5, 0, 0, 100000, 10000}}));
+}
+
+// A line posted on 仮受消費税 with a sales category (a tax entered by hand; the slip screen stores
+// 10,000 without tax and 1,000 of tax on it) is tax to both methods: its amount without tax adds to the
+// sales' tax, nothing to their base, so that the two returns' lines 1 and 2 are one figure. The
+// sales: 380,000 and 38,000 of tax at 10 %, all of the fourth kind.
+TEST_F(TaxAggregationTest, ATaxAccountLineIsTaxToBothMethods) {
+    company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 5 WHERE 貸方税区分ID = 7"_qs);
+    addSlip("2024/06/30", 2, false, 仮受消費税, k課税売上, 10, 10000, 1000, 5);
+    std::vector<消費税集計行> generalRows, simplifiedRows;
+    ASSERT_EQ(general(generalRows, year()), QString());
+    ASSERT_EQ(aggregateSimplified(simplifiedRows, company.db(), year(), {仮払消費税, 仮受消費税}), QString());
+    EXPECT_EQ(sums(simplifiedRows), (std::vector<Sums>{{8, 10, false, 5, 0, 0, 380000, 48000}}));
+    const struct {
+        int16_t setting;
+        int64_t base, tax;
+    } cases[] = {
+        // Summed from the posted taxes: 380,000; 48,000 × 78 / 100 = 37,440.
+        {1, 380000, 37440},
+        // From the tax-included total: 428,000 × 100 / 110 = 389,090.9, cut to 389,000; × 7.8 % = 30,342.
+        {2, 389000, 30342},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const 控除設定 settings{2, c.setting};
+        const 各消費税 g = computeStatement(generalRows, 1.0, settings).totals;
+        簡易付表5 schedule;
+        ASSERT_EQ(computeSchedule5(schedule, simplifiedRows, salesByKind(simplifiedRows), settings),
+                  QString());
+        const 各消費税 s = simplifiedValues(schedule, simplifiedRows, settings);
+        for (const 各消費税& t : {g, s}) {
+            EXPECT_EQ(t.課税標準額合計, vb::Currency(c.base));
+            EXPECT_EQ(t.消費税額合計, vb::Currency(c.tax));
+        }
+    }
 }
 
 // The mixed-rate anchor, a period spanning 2014-04-01: sales and purchases at 5 % and 8 %,
