@@ -371,6 +371,7 @@ void frm消費税::runOutput(int index) {
                               QStringLiteral("科目別課税対象額集計表"), QStringLiteral("課税売上割合計算書")};
     set表名(names[index]);
     if (r.isEmpty()) {
+        if (index == 1) 申告書簡易_ = simplified;
         if (index == 1) display申告書();
         if (index == 2) simplified ? show付表5() : show計算書();
         if (index == 3) show科目別();

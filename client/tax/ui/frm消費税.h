@@ -130,6 +130,7 @@ private:
     int m編集欄番号 = 0;
     bool mクリック無視 = false;
     bool m再計算中 = false;
+    bool 申告書簡易_ = false;  // the return on the screen was built by the simplified method
 
     std::array<sorvik::ControlHizuke*, 2> dates_{};
     ravisco::ControlSPOption* option_ = nullptr;

@@ -131,7 +131,7 @@ void frm消費税::showReport(const 消費税条件& condition) {
         auto made = std::make_shared<Report消費税申告書>();
         made->set期間(period);
         made->set制度等(QStringLiteral("採用した課税制度: ") +
-                        (g会社.税計算方法 == 1 ? QStringLiteral("原則課税") : QStringLiteral("簡易課税")) +
+                        (申告書簡易_ ? QStringLiteral("簡易課税") : QStringLiteral("原則課税")) +
                         QStringLiteral("     控除税額の計算方法:") + 控除方法名());
         report_ = made;
     } else if (表名() == k科目別) {

@@ -357,6 +357,8 @@ TEST_F(TaxScreenTest, TheSimplifiedReturnTakesTheSalesTaxFromTheTaxIncludedTotal
     EXPECT_TRUE(pdf.pages[0].contains(u"課税標準額13,500,000"_qs)) << pdf.pages[0].toStdString();
     EXPECT_TRUE(pdf.pages[0].contains(u"消費税額2250,200"_qs)) << pdf.pages[0].toStdString();
     EXPECT_TRUE(pdf.pages[0].contains(u"127,900"_qs)) << pdf.pages[0].toStdString();
+    // The return printed names the method it was computed by, not the company's stored one.
+    EXPECT_TRUE(pdf.pages[0].contains(u"採用した課税制度:簡易課税"_qs)) << pdf.pages[0].toStdString();
 
     press(2);
     ASSERT_EQ(screen->表名(), u"控除対象仕入税額の計算書"_qs);
