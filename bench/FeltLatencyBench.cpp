@@ -27,6 +27,7 @@
 //                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
 //                      [--open-only (only the opening of the slip window)]
 //                      [--register-only (only 登録 of the ledger-entry screen)]
+//                      [--display N (the X server on display :N; default: one it finds free)]
 // Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
 // a copy of the company file: the windows and settings of one company never meet the next one's.
 
@@ -856,6 +857,7 @@ int main(int argc, char** argv) {
     Only only = Only::Nothing;
     std::optional<int> file;
     QString source, kept;
+    std::optional<int> displayNumber;
     std::vector<int> sizes;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--presses" && i + 1 < args.size())
@@ -876,6 +878,8 @@ int main(int argc, char** argv) {
             rounds = std::max(args[++i].toInt(), 1);
         else if (args[i] == u"--files" && i + 1 < args.size())
             kept = args[++i];
+        else if (args[i] == u"--display" && i + 1 < args.size())
+            displayNumber = args[++i].toInt();
         else
             sizes.push_back(args[i].toInt());
     }
@@ -884,7 +888,8 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     QString failure;
     // Static: a failed run ends by exit(), which stops the X server and window manager only so.
-    static const std::unique_ptr<TestDisplay> display = TestDisplay::openX11(scratch.path(), failure);
+    static const std::unique_ptr<TestDisplay> display =
+        TestDisplay::openX11(scratch.path(), failure, displayNumber);
     if (!display) fail("display", failure);
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
