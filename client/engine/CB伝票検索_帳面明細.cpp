@@ -9,6 +9,7 @@
 
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
+#include "client/engine/I進捗.h"
 #include "client/engine/帳面対象明細.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/vb/Error.h"
@@ -185,6 +186,9 @@ QString CB伝票検索::sf帳面_5データの取得() {
         const auto& r = 検索条件_;
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
+        // The period's lines and the tax lines after them are copied under one window, taken down
+        // before the step's writes are committed (which shows no progress).
+        const HeldCopyWindow window(progressOn_ ? progress_ : nullptr);
         local.execute(QStringLiteral("DELETE T_帳面データ.* FROM T_帳面データ;"));
         // The period's lines are found through the accounts' indexes when the accounts have fewer
         // lines than the period; through the date index otherwise.
@@ -266,8 +270,11 @@ QString CB伝票検索::sf帳面_5データの取得() {
             if (!copied.isEmpty() && copied != kEmpty)
                 return copied + QStringLiteral(" | ") + line(name, -1, QStringLiteral("sf仕訳DataCopy Err"));
         }
-        if (!sf帳面_5データの取得_消費税().isEmpty())
-            return line(name, -1, QStringLiteral("sf帳面_5データの取得_消費税 Err"));
+        const QString taxed = sf帳面_5データの取得_消費税();
+        if (taxed == kCancel) return taxed;
+        if (!taxed.isEmpty())
+            return taxed + QStringLiteral(" | ") +
+                   line(name, -1, QStringLiteral("sf帳面_5データの取得_消費税 Err"));
         return QString();
     });
 }
@@ -297,7 +304,6 @@ QString CB伝票検索::sf帳面_5データの取得_消費税() {
             {仮受消費税あり, 仮受消費税の順番, u"仮受消費税", u"貸方", u"貸", 条件文_消費税貸方部門},
         };
         jet::Database& local = ledger::localDatabase();
-        QString result;
         for (const Query& q : queries) {
             if (!q.wanted) continue;
             const QString s = QString::fromUtf16(q.side);
@@ -339,8 +345,10 @@ QString CB伝票検索::sf帳面_5データの取得_消費税() {
             const QString source = QStringLiteral("SELECT %1 FROM (%2) AS Q_仕訳データ消費税 WHERE %3")
                                        .arg(columns.join(QStringLiteral(", ")), periodLines(),
                                             where.join(QStringLiteral(" AND ")));
-            result = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
+            const QString copied = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
+            // The operator's cancel, or a failure, ends the tax lines there.
+            if (!copied.isEmpty() && copied != kEmpty) return copied;
         }
-        return result == kEmpty ? QString() : result;
+        return QString();
     });
 }

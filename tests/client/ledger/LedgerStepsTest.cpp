@@ -122,6 +122,33 @@ TEST_F(LedgerStepsTest, ConsumptionTax) {
     }
 }
 
+// The tax lines are copied under the window of the period's lines, held over the data step: the
+// run shows one window however many of its copies find rows, and none for a copy found empty. A
+// キャンセル in a copy of tax lines ends the run as cancelled, not as a failure, and no further tax
+// copy starts.
+TEST_F(LedgerStepsTest, TaxCopiesShareTheHeldWindowAndTakeTheCancel) {
+    const int input = orderOf(u"仮払消費税"_qs);
+    検索条件DataType r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), input, input);
+    r.税抜税込 = 1;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(bar.holds, 1);
+    EXPECT_FALSE(bar.held);
+    EXPECT_GT(bar.copiesStarted, 0);
+    EXPECT_EQ(bar.copiesHeld, bar.copiesStarted);
+    EXPECT_EQ(bar.copiesEnded, bar.copiesStarted);
+
+    // Of the four tax copies only the input tax on the debit side finds lines (5 July, 10 August),
+    // and the account has no lines of its own: the run copies once.
+    EXPECT_EQ(bar.copiesStarted, 1);
+
+    bar = Bar();
+    bar.cancel = true;
+    EXPECT_EQ(runLedger(r), CB伝票検索::kCancel);
+    EXPECT_EQ(bar.copiesStarted, 1);
+    EXPECT_EQ(bar.copiesEnded, 1);
+    EXPECT_FALSE(bar.held);
+}
+
 // A sub-account ledger gets no tax: a sub-account of 仮受消費税 keeps 0 before the period and no
 // taxed line of another account lands in a sub-account ledger.
 TEST_F(LedgerStepsTest, NoTaxInSubAccountRuns) {
@@ -315,8 +342,8 @@ TEST_F(LedgerStepsTest, DisplayConditions) {
 }
 
 // A period without lines of the account copies no line: the lines of the run before are gone, the
-// account shows its zero months, and the copy window opens and closes for the copy found empty as
-// for any other; so also without the window.
+// account shows its zero months, and the copy found empty shows no copy window (it would only flash
+// up and down); so also without the window.
 TEST_F(LedgerStepsTest, APeriodWithoutLinesCopiesNoLine) {
     const std::vector<帳面行> zeroMonths = {{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
                                             {1, u"05/31"_qs, u"5 月 計"_qs, 0, 0, kNull},
@@ -331,7 +358,7 @@ TEST_F(LedgerStepsTest, APeriodWithoutLinesCopiesNoLine) {
     ASSERT_EQ(runLedger(without), QString());
     EXPECT_EQ(count(u"1=1"_qs, u"T_帳面データ"_qs), 0);
     EXPECT_EQ(rows(u"1=1"_qs), zeroMonths);
-    EXPECT_GT(bar.copiesStarted, started);
+    EXPECT_EQ(bar.copiesStarted, started);
     EXPECT_EQ(bar.copiesEnded, bar.copiesStarted);
 
     ASSERT_EQ(runLedger(withLines), QString());
