@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -183,6 +184,9 @@ private:
     // date condition takes: their lines are then found through the accounts' indexes, else through
     // the date index. Both are counted through the indexes alone; nullopt when a count failed.
     std::optional<bool> accountsHaveFewerLines(const QString& dates) const;
+    // The tax amounts of the lines before the period, of the whole company: of input tax on the
+    // debit and the credit side, then of output tax on both; nullopt when they could not be read.
+    std::optional<std::array<double, 4>> taxBeforeThePeriod() const;
     // The condition text with its main-account tests made on each line's value rather than through
     // the accounts' indexes (the lines are the same), so that the date index finds the lines.
     static QString byDateIndex(const QString& condition);
