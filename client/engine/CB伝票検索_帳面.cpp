@@ -118,16 +118,17 @@ std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates)
         accountLines += int64_t(vb::CDbl(counted->item(1)(0)));
     }
     if (accountLines == 0) return true;
-    // The lines of the dates are counted only up to one more than the accounts'.
+    // The lines of the dates are counted only up to one more than half the accounts'.
+    const int64_t enough = accountLines / 2 + 1;
     vb::CollectionPtr dated;
     if (!companyRows(
             QStringLiteral("SELECT Count(*) FROM (SELECT TOP %1 T_仕訳伝票明細.日付 FROM T_仕訳伝票明細 "
                            "WHERE %2) AS T_期間;")
-                .arg(accountLines + 1)
+                .arg(enough)
                 .arg(dates),
             dated))
         return std::nullopt;
-    return accountLines < int64_t(vb::CDbl(dated->item(1)(0)));
+    return int64_t(vb::CDbl(dated->item(1)(0))) >= enough;
 }
 
 QString CB伝票検索::sf帳面_1表示() {

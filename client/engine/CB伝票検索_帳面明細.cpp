@@ -120,6 +120,23 @@ QStringList entryRowColumns(const QString& word) {
     return c;
 }
 
+// The columns the display rows of a run with one-by-one counter entries read from T_帳面データ:
+// those of a run without them, the group of the line and each side's class (which rows a line
+// gives), the counter's sub-account code (a group's rows show it as their account's), and in a
+// tax-exclusive run each side's tax amount and tax side (the tax rows of a group). The other
+// columns stay Null.
+QStringList oneByOneColumns(const QString& word) {
+    QStringList c = entryRowColumns(word);
+    c << QStringLiteral("グループ順番");
+    const bool excluded = word == QStringLiteral("税抜");
+    for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")}) {
+        c << side + QStringLiteral("相手主副コード");
+        if (!excluded) c << side + QStringLiteral("N") + word;
+        if (excluded) c << side + QStringLiteral("の税金額") << side + QStringLiteral("税貸借");
+    }
+    return c;
+}
+
 // Every live line of a live slip with the masters of both sides, with the columns named (all when
 // none are); the aliases are those the condition texts name.
 QString periodLines(const QStringList& wanted = {}) {
@@ -250,7 +267,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
                          "SELECT Q_仕訳データ.* FROM (%1 AND (%2)) AS Q_仕訳データ%3 UNION ALL SELECT "
                          "Q_仕訳データ.* FROM (%1 AND IIf(%2,0,1)=1) AS Q_仕訳データ INNER JOIN (%4) AS %5 "
                          "ON Q_仕訳データ.ID = %5.ID AND Q_仕訳データ.グループ順番 = %5.グループ順番%3")
-                         .arg(periodLines(), own, 条件文_相手, groups, alias);
+                         .arg(periodLines(oneByOneColumns(税抜税込名)), own, 条件文_相手, groups, alias);
             // The live lines the conditions find, counted through the accounts' (or the dates')
             // index alone, are about as many as the rows: the lines of the account's own and its
             // groups' lines on the account (the groups' other lines and the lines of deleted slips
