@@ -27,6 +27,8 @@
 //                      [--inquiry-only (the ledger inquiry alone, without the key presses)]
 //                      [--open-only (only the opening of the slip window)]
 //                      [--register-only (only 登録 of the ledger-entry screen)]
+//                      [--display N (the X server on display :N; default: one it finds free)]
+//                      [--inquiry-runs N (runs of each ledger inquiry, default 5)]
 // Each file is measured by a process of its own (felt_latency_bench --file LINES --source PATH) on
 // a copy of the company file: the windows and settings of one company never meet the next one's.
 
@@ -77,6 +79,7 @@
 #include "common/ui/frmキャンセル.h"
 #include "controls/hizuke/ControlHizuke.h"
 #include "controls/small/garvent/ControlCmdButton.h"
+#include "controls/spoption/ControlSPOption.h"
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "runtime/ado/Connection.h"
@@ -510,12 +513,15 @@ struct InquiryRun {
 
 // F1 (帳面) on the inquiry with the dates set and the account typed into its main-account field:
 // until the ledger window shows its first rows.
-InquiryRun inquiryLedger(int order, const QDate& from) {
+InquiryRun inquiryLedger(int order, const QDate& from, const QDate& to = kYearEnd) {
     open帳面問い合わせ();
     frm帳面問い合わせ* inquiry = gfrm帳面問い合わせ();
     toFront(*inquiry);
+    // Tax-exclusive: a ledger of the tax accounts shows the tax lines of the other accounts' lines.
+    inquiry->option(1)->Value(1);
+    inquiry->option(1)->Change.raise();
     inquiry->date(0)->MyDate(from.toString(u"yyyy/MM/dd"_qs));
-    inquiry->date(1)->MyDate(kYearEnd.toString(u"yyyy/MM/dd"_qs));
+    inquiry->date(1)->MyDate(to.toString(u"yyyy/MM/dd"_qs));
     inquiry->field(1)->setFocus();
     settle();
     QTest::keyClicks(QApplication::focusWidget(), QString::number(order));
@@ -560,6 +566,17 @@ void quietAccount(const QString& company) {
     bare.foldLog();
 }
 
+// A ledger's runs under `tag`: the account, its lines shown and the ledger's rows, the runs'
+// minimum, median, 95th percentile and maximum, the ledger's first day and the account's lines.
+void printRuns(const char* tag, int order, long long lines, int rows, const std::vector<double>& ms,
+               const QDate& from, long long accountLines) {
+    std::printf("@%s %d %lld %d %.1f %.1f %.1f %s %lld %.1f %zu\n", tag, order, lines, rows,
+                *std::min_element(ms.begin(), ms.end()), percentile(ms, 0.5),
+                *std::max_element(ms.begin(), ms.end()), qPrintable(from.toString(Qt::ISODate)), accountLines,
+                percentile(ms, 0.95), ms.size());
+    std::fflush(stdout);
+}
+
 // Runs of the ledger from the day of the account's 4,000th latest line, printed under `tag`.
 void inquiries4000(const QString& company, const AccountLines& account, const char* tag, int runs) {
     const LedgerSpan near = span4000(company, account.order);
@@ -570,10 +587,26 @@ void inquiries4000(const QString& company, const AccountLines& account, const ch
         ms.push_back(run.ms);
         rows = run.rows;
     }
-    std::printf("@%s %d %lld %d %.1f %.1f %.1f %s %lld\n", tag, near.order, near.lines, rows,
-                *std::min_element(ms.begin(), ms.end()), percentile(ms, 0.5),
-                *std::max_element(ms.begin(), ms.end()), qPrintable(near.from.toString(Qt::ISODate)),
-                account.lines);
+    printRuns(tag, near.order, near.lines, rows, ms, near.from, account.lines);
+}
+
+// 仮払消費税's ledger over the year's last month: its rows are the input tax of the month's taxed
+// lines (about 3,800 at 100,000 lines), copied after the account's own lines.
+void inquiriesTax(const QString& company, int runs) {
+    const bench::Bare bare(company);
+    sqlite3_stmt* q = bare.prepare(u"SELECT 主科目の順番 FROM T_主科目 WHERE 主科目名 = '仮払消費税'"_qs);
+    const int order = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+    sqlite3_finalize(q);
+    if (order < 0) fail("inquiry", u"no account 仮払消費税"_qs);
+    const QDate from = kYearEnd.addDays(1).addMonths(-1);
+    std::vector<double> ms;
+    int rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        const InquiryRun run = inquiryLedger(order, from);
+        ms.push_back(run.ms);
+        rows = run.rows;
+    }
+    printRuns("inquiryTax", order, rows, rows, ms, from, rows);
 }
 
 // The 4,000-line account (the one nearest 4,000 lines among those with at least as many), the next
@@ -584,6 +617,7 @@ void inquiries(const QString& company, const std::vector<AccountLines>& accounts
     if (near == accounts.end() || near + 1 == accounts.end()) fail("inquiry", u"no 4,000-line account"_qs);
     inquiries4000(company, *near, "inquiry4000", runs);
     inquiries4000(company, *(near + 1), "inquiryStretch", runs);
+    inquiriesTax(company, runs);
     const AccountLines& busiest = accounts.back();
     const InquiryRun run = inquiryLedger(busiest.order, QDate(2019, 4, 1));
     std::printf("@inquiryBusiest %d %lld %d %.1f %s %s %s %.0f %s\n", busiest.order, busiest.lines, run.rows,
@@ -595,6 +629,9 @@ void inquiries(const QString& company, const std::vector<AccountLines>& accounts
 }
 
 // ---- One company file, measured ------------------------------------------------------------------------
+
+// The runs of each ledger inquiry (--inquiry-runs).
+int gInquiryRuns = 5;
 
 // The company file at `source`, written there when missing, copied to `company`.
 void companyCopy(const QString& source, const QString& company, int lines) {
@@ -694,7 +731,7 @@ int measureFile(int lines, const QString& source, int presses, Only only) {
     if (only != Only::Inquiry) measurePresses(company, accounts, edited, presses, only);
     if (only == Only::Nothing || only == Only::Inquiry) {
         quietAccount(company);
-        inquiries(company, accountsByLines(company), 5);
+        inquiries(company, accountsByLines(company), gInquiryRuns);
     }
 
     gRstForm位置.reset();
@@ -719,7 +756,7 @@ Presses summary(const std::vector<double>& ms) {
 struct FileResult {
     int lines = 0;
     std::map<QString, std::vector<double>> presses;  // every round's
-    QStringList inquiry4000, inquiryStretch, inquiryBusiest;
+    QStringList inquiry4000, inquiryStretch, inquiryTax, inquiryBusiest;
 };
 
 // One round on a file: its presses are added to the earlier rounds'.
@@ -730,6 +767,7 @@ void runFile(const QString& program, const QDir& files, int presses, Only only, 
     const QString source = files.filePath(u"slipgen-%1.mdb"_qs.arg(lines));
     QStringList arguments = {u"--file"_qs, QString::number(lines), u"--source"_qs,
                              source,       u"--presses"_qs,        QString::number(presses)};
+    arguments << u"--inquiry-runs"_qs << QString::number(gInquiryRuns);
     if (only == Only::Inquiry) arguments << u"--inquiry-only"_qs;
     if (only == Only::Opening) arguments << u"--open-only"_qs;
     if (only == Only::Presses) arguments << u"--presses-only"_qs;
@@ -750,6 +788,8 @@ void runFile(const QString& program, const QDir& files, int presses, Only only, 
                 result.inquiry4000 = f.mid(1);
             else if (f.value(0) == u"@inquiryStretch")
                 result.inquiryStretch = f.mid(1);
+            else if (f.value(0) == u"@inquiryTax")
+                result.inquiryTax = f.mid(1);
             else if (f.value(0) == u"@inquiryBusiest")
                 result.inquiryBusiest = f.mid(1);
             else
@@ -803,18 +843,24 @@ void printInquiries(const std::vector<FileResult>& files) {
     for (const FileResult& f : files) {
         const QStringList& a = f.inquiry4000;
         const QStringList& s = f.inquiryStretch;
+        const QStringList& t = f.inquiryTax;
         const QStringList& b = f.inquiryBusiest;
-        if (a.size() < 8 || s.size() < 8 || b.size() < 9)
+        if (a.size() < 10 || s.size() < 10 || t.size() < 10 || b.size() < 9)
             fail("inquiry", u"no result for %1 lines"_qs.arg(f.lines));
         for (const QStringList* r : {&a, &s}) {
             const QStringList& c = *r;
             std::printf(
-                "%8d lines: account %s (%s lines) from %s (%s lines, %s rows): 5 runs min %s / median %s / "
-                "max %s ms (%s <= 200): %s\n",
+                "%8d lines: account %s (%s lines) from %s (%s lines, %s rows): %s runs min %s / median %s / "
+                "p95 %s / max %s ms (%s <= 200): %s\n",
                 f.lines, qPrintable(c[0]), qPrintable(c[7]), qPrintable(c[6]), qPrintable(c[1]),
-                qPrintable(c[2]), qPrintable(c[3]), qPrintable(c[4]), qPrintable(c[5]),
-                r == &a ? "target" : "beside it, against", verdict(c[5].toDouble() <= 200));
+                qPrintable(c[2]), qPrintable(c[9]), qPrintable(c[3]), qPrintable(c[4]), qPrintable(c[8]),
+                qPrintable(c[5]), r == &a ? "target" : "beside it, against", verdict(c[5].toDouble() <= 200));
         }
+        std::printf(
+            "%8d lines: tax account %s from %s, tax-exclusive (%s rows): %s runs min %s / median %s / p95 %s "
+            "/ max %s ms\n",
+            f.lines, qPrintable(t[0]), qPrintable(t[6]), qPrintable(t[2]), qPrintable(t[9]), qPrintable(t[3]),
+            qPrintable(t[4]), qPrintable(t[8]), qPrintable(t[5]));
         const double ms = b[3].toDouble();
         const bool shown = b[4] != u"never" || b[5] != u"never";
         std::printf(
@@ -856,6 +902,7 @@ int main(int argc, char** argv) {
     Only only = Only::Nothing;
     std::optional<int> file;
     QString source, kept;
+    std::optional<int> displayNumber;
     std::vector<int> sizes;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--presses" && i + 1 < args.size())
@@ -876,6 +923,10 @@ int main(int argc, char** argv) {
             rounds = std::max(args[++i].toInt(), 1);
         else if (args[i] == u"--files" && i + 1 < args.size())
             kept = args[++i];
+        else if (args[i] == u"--inquiry-runs" && i + 1 < args.size())
+            gInquiryRuns = std::max(args[++i].toInt(), 1);
+        else if (args[i] == u"--display" && i + 1 < args.size())
+            displayNumber = args[++i].toInt();
         else
             sizes.push_back(args[i].toInt());
     }
@@ -884,12 +935,13 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     QString failure;
     // Static: a failed run ends by exit(), which stops the X server and window manager only so.
-    static const std::unique_ptr<TestDisplay> display = TestDisplay::openX11(scratch.path(), failure);
+    static const std::unique_ptr<TestDisplay> display =
+        TestDisplay::openX11(scratch.path(), failure, displayNumber);
     if (!display) fail("display", failure);
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     if (!folder.exists()) fail("files", folder.path());
     std::vector<FileResult> files;
-    for (const int lines : sizes) files.push_back(FileResult{lines, {}, {}, {}, {}});
+    for (const int lines : sizes) files.push_back(FileResult{lines, {}, {}, {}, {}, {}});
     // The ledger inquiry, long and read from a cold process, is measured in the first round alone.
     const int turns = only == Only::Inquiry ? 1 : rounds;
     for (int round = 0; round < turns; ++round) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -179,10 +180,15 @@ private:
     // The select of the main-account IDs of the run's accounts (in a sub-account run, the main
     // accounts of its sub-accounts); "" for a run without accounts.
     QString accountIdsInRange() const;
-    // Whether the run's main accounts have fewer lines, on either side, than the journal lines the
-    // date condition takes: their lines are then found through the accounts' indexes, else through
-    // the date index. Both are counted through the indexes alone; nullopt when a count failed.
+    // Whether the run's lines are found sooner through the accounts' indexes than through the date
+    // index: when the main accounts have fewer lines, on either side, than twice the journal lines
+    // the date condition takes (an entry of an account's index holds what its line is tested on,
+    // while a line found by its date is read from the table to be tested: at about twice the
+    // cost). Both are counted through the indexes alone; nullopt when a count failed.
     std::optional<bool> accountsHaveFewerLines(const QString& dates) const;
+    // The tax amounts of the lines before the period, of the whole company: of input tax on the
+    // debit and the credit side, then of output tax on both; nullopt when they could not be read.
+    std::optional<std::array<double, 4>> taxBeforeThePeriod() const;
     // The condition text with its main-account tests made on each line's value rather than through
     // the accounts' indexes (the lines are the same), so that the date index finds the lines.
     static QString byDateIndex(const QString& condition);

@@ -288,16 +288,16 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         if (!摘要文パラメータ.isNull()) parameters.push_back(摘要文パラメータ);
         // A copy of few rows joins the masters as the company file keeps them; a copy the count
         // finds no row for is left out, so that the company file is not attached (its schema read
-        // and the local handle's statements prepared again) only to copy nothing.
+        // and the local handle's statements prepared again) only to copy nothing, and its window
+        // does not flash up and down.
         std::vector<std::pair<QString, QString>> masters;
         std::optional<int32_t> counted;
         if (!keyed.empty() && when == KeyedCopies::WhenMany)
             counted = companyRowCount(sourceSql, parameters, kKeyedFromRows);
+        if (counted == 0) return kEmpty;
         if (!keyed.empty() && (when == KeyedCopies::Always || *counted >= kKeyedFromRows)) masters = keyed;
-        const bool none = counted == 0;
         I進捗* progress = progressOn_ ? progress_ : nullptr;
         if (!progress) {
-            if (none) return kEmpty;
             const int copied =
                 local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, nullptr, masters);
             return copied == 0 ? kEmpty : QString();
@@ -311,7 +311,6 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
             I進捗* p;
             ~WindowClose() { p->copyEnded(); }
         } closeWindow{progress};
-        if (none) return kEmpty;
         bool cancelled = false;
         const int copied = local.copyRows(
             table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters,

@@ -1,7 +1,9 @@
 // The ledger run (output kinds 3, 6 and 11): the driver and the steps that prepare the balance
 // reference rows of T_残高参照 in the local database, one set per output kind: the accounts of the
 // run, their opening balances and the balances carried into the period.
+#include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "client/context/M経理定数_システム科目.h"
@@ -116,16 +118,17 @@ std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates)
         accountLines += int64_t(vb::CDbl(counted->item(1)(0)));
     }
     if (accountLines == 0) return true;
-    // The lines of the dates are counted only up to one more than the accounts'.
+    // The lines of the dates are counted only up to one more than half the accounts'.
+    const int64_t enough = accountLines / 2 + 1;
     vb::CollectionPtr dated;
     if (!companyRows(
             QStringLiteral("SELECT Count(*) FROM (SELECT TOP %1 T_仕訳伝票明細.日付 FROM T_仕訳伝票明細 "
                            "WHERE %2) AS T_期間;")
-                .arg(accountLines + 1)
+                .arg(enough)
                 .arg(dates),
             dated))
         return std::nullopt;
-    return accountLines < int64_t(vb::CDbl(dated->item(1)(0)));
+    return int64_t(vb::CDbl(dated->item(1)(0))) >= enough;
 }
 
 QString CB伝票検索::sf帳面_1表示() {
@@ -475,11 +478,22 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
         }
         ledger::Writes writes(local);
         const bool list = !shape.range && !条件文_部門.isEmpty();
+        // Without departments every tax row's sums are those of the whole company: they are read
+        // for both tax accounts and both sides in one pass over the lines before the period.
+        std::optional<std::array<double, 4>> companyTax;
+        if (!taxRows.empty() && !条件文_期間前.isEmpty() && !shape.range && !list) {
+            companyTax = taxBeforeThePeriod();
+            if (!companyTax) return line(name, -1, kQueryFailed);
+        }
         for (const TaxRow& row : taxRows) {
             const bool input = vb::CDbl(row.order) == vb::CDbl(仮払消費税の順番);
             if (!条件文_期間前.isEmpty()) {
                 double sums[2] = {0, 0};
                 for (int s = 0; s < 2; ++s) {
+                    if (companyTax) {
+                        sums[s] = (*companyTax)[size_t((input ? 0 : 2) + s)];
+                        continue;
+                    }
                     const QString side = s == 0 ? QStringLiteral("借方") : QStringLiteral("貸方");
                     QString department;
                     if (shape.range)
@@ -517,6 +531,35 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
         }
         return QString();
     });
+}
+
+std::optional<std::array<double, 4>> CB伝票検索::taxBeforeThePeriod() const {
+    // Each side's tax amount counts as input tax (仮払消費税) when its tax category is of the debit
+    // side, as output tax (仮受消費税) when of the credit side; a line without one counts for neither.
+    // A line without tax is passed over before its slip is looked up.
+    const ledger::CountedLines lines;
+    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("貸方");
+    const QString tax = QStringLiteral("税金額"), category = QStringLiteral("税区分ID");
+    QStringList sums;
+    for (const char16_t* taxSide : {u"借", u"貸"})
+        for (const auto& [side, categories] :
+             {std::pair{debit, QStringLiteral("T_税区分")}, std::pair{credit, QStringLiteral("T_税区分_1")}})
+            sums << QStringLiteral("Sum(IIf(%1.貸借='%2',%3,0))")
+                        .arg(categories, QString::fromUtf16(taxSide), lines.onSide(side, tax));
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1 FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2) LEFT JOIN T_税区分 ON %3 = "
+            "T_税区分.ID) LEFT JOIN T_税区分 AS T_税区分_1 ON %4 = T_税区分_1.ID WHERE %5(%6<>0 Or %7<>0) "
+            "AND %8;")
+            .arg(sums.join(QStringLiteral(", ")), lines.slipOfLine(), lines.onSide(debit, category),
+                 lines.onSide(credit, category), 条件文_期間前, lines.onSide(debit, tax),
+                 lines.onSide(credit, tax), lines.live());
+    vb::CollectionPtr rows;
+    if (!companyRows(sql, rows)) return std::nullopt;
+    std::array<double, 4> found{};
+    if (rows->count() > 0)
+        for (int i = 0; i < 4; ++i) found[size_t(i)] = vb::CDbl(zeroForNull(rows->item(1)(i)));
+    return found;
 }
 
 QString CB伝票検索::sf帳面_4集計期間までの残高の設定_3計算() {

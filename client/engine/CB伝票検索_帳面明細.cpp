@@ -9,6 +9,7 @@
 
 #include "client/engine/CB伝票検索.h"
 #include "client/engine/CB伝票検索_帳面共通.h"
+#include "client/engine/I進捗.h"
 #include "client/engine/帳面対象明細.h"
 #include "common/M安全なプロシージャ_Result.h"
 #include "runtime/vb/Error.h"
@@ -119,6 +120,23 @@ QStringList entryRowColumns(const QString& word) {
     return c;
 }
 
+// The columns the display rows of a run with one-by-one counter entries read from T_帳面データ:
+// those of a run without them, the group of the line and each side's class (which rows a line
+// gives), the counter's sub-account code (a group's rows show it as their account's), and in a
+// tax-exclusive run each side's tax amount and tax side (the tax rows of a group). The other
+// columns stay Null.
+QStringList oneByOneColumns(const QString& word) {
+    QStringList c = entryRowColumns(word);
+    c << QStringLiteral("グループ順番");
+    const bool excluded = word == QStringLiteral("税抜");
+    for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")}) {
+        c << side + QStringLiteral("相手主副コード");
+        if (!excluded) c << side + QStringLiteral("N") + word;
+        if (excluded) c << side + QStringLiteral("の税金額") << side + QStringLiteral("税貸借");
+    }
+    return c;
+}
+
 // Every live line of a live slip with the masters of both sides, with the columns named (all when
 // none are); the aliases are those the condition texts name.
 QString periodLines(const QStringList& wanted = {}) {
@@ -185,6 +203,9 @@ QString CB伝票検索::sf帳面_5データの取得() {
         const auto& r = 検索条件_;
         jet::Database& local = ledger::localDatabase();
         ledger::Writes writes(local);
+        // The period's lines and the tax lines after them are copied under one window, taken down
+        // before the step's writes are committed (which shows no progress).
+        const HeldCopyWindow window(progressOn_ ? progress_ : nullptr);
         local.execute(QStringLiteral("DELETE T_帳面データ.* FROM T_帳面データ;"));
         // The period's lines are found through the accounts' indexes when the accounts have fewer
         // lines than the period; through the date index otherwise.
@@ -246,7 +267,7 @@ QString CB伝票検索::sf帳面_5データの取得() {
                          "SELECT Q_仕訳データ.* FROM (%1 AND (%2)) AS Q_仕訳データ%3 UNION ALL SELECT "
                          "Q_仕訳データ.* FROM (%1 AND IIf(%2,0,1)=1) AS Q_仕訳データ INNER JOIN (%4) AS %5 "
                          "ON Q_仕訳データ.ID = %5.ID AND Q_仕訳データ.グループ順番 = %5.グループ順番%3")
-                         .arg(periodLines(), own, 条件文_相手, groups, alias);
+                         .arg(periodLines(oneByOneColumns(税抜税込名)), own, 条件文_相手, groups, alias);
             // The live lines the conditions find, counted through the accounts' (or the dates')
             // index alone, are about as many as the rows: the lines of the account's own and its
             // groups' lines on the account (the groups' other lines and the lines of deleted slips
@@ -266,8 +287,11 @@ QString CB伝票検索::sf帳面_5データの取得() {
             if (!copied.isEmpty() && copied != kEmpty)
                 return copied + QStringLiteral(" | ") + line(name, -1, QStringLiteral("sf仕訳DataCopy Err"));
         }
-        if (!sf帳面_5データの取得_消費税().isEmpty())
-            return line(name, -1, QStringLiteral("sf帳面_5データの取得_消費税 Err"));
+        const QString taxed = sf帳面_5データの取得_消費税();
+        if (taxed == kCancel) return taxed;
+        if (!taxed.isEmpty())
+            return taxed + QStringLiteral(" | ") +
+                   line(name, -1, QStringLiteral("sf帳面_5データの取得_消費税 Err"));
         return QString();
     });
 }
@@ -297,7 +321,6 @@ QString CB伝票検索::sf帳面_5データの取得_消費税() {
             {仮受消費税あり, 仮受消費税の順番, u"仮受消費税", u"貸方", u"貸", 条件文_消費税貸方部門},
         };
         jet::Database& local = ledger::localDatabase();
-        QString result;
         for (const Query& q : queries) {
             if (!q.wanted) continue;
             const QString s = QString::fromUtf16(q.side);
@@ -339,8 +362,10 @@ QString CB伝票検索::sf帳面_5データの取得_消費税() {
             const QString source = QStringLiteral("SELECT %1 FROM (%2) AS Q_仕訳データ消費税 WHERE %3")
                                        .arg(columns.join(QStringLiteral(", ")), periodLines(),
                                             where.join(QStringLiteral(" AND ")));
-            result = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
+            const QString copied = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
+            // The operator's cancel, or a failure, ends the tax lines there.
+            if (!copied.isEmpty() && copied != kEmpty) return copied;
         }
-        return result == kEmpty ? QString() : result;
+        return QString();
     });
 }

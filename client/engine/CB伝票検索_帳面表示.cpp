@@ -931,6 +931,17 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() 
             return sideCondition(debit ? 条件文_帳面借方 : 条件文_帳面貸方)
                 .replace(QStringLiteral("T_帳面データ."), alias + QLatin1Char('.'));
         };
+        // Whether a line of the side stands alone against several counter entries by its class of
+        // that kind (税込 or 税抜): the rows of its group are written only then.
+        auto standsAlone = [&](bool debit, const QString& kind) {
+            jet::Query any = local.query(
+                QStringLiteral("SELECT Count(*) FROM (SELECT TOP 1 M.ID FROM T_帳面データ AS M WHERE %1 AND "
+                               "M.%2N%3=3) AS Q_一件;")
+                    .arg(onSide(debit, QStringLiteral("M")),
+                         debit ? QStringLiteral("借方") : QStringLiteral("貸方"), kind));
+            any.next();
+            return vb::CLng(any.value(0)) > 0;
+        };
         for (const bool debit : {true, false}) {
             const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
             // The ledger's own entries that do not stand alone against several counter entries.
@@ -939,6 +950,7 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() 
                               .arg(kColumns, entryRow(debit, word, true), onSide(debit, QStringLiteral("L")),
                                    side, word));
             // One row per counter entry of a group in which the ledger's entry stands alone.
+            if (!standsAlone(debit, word)) continue;
             local.execute(
                 QStringLiteral(
                     "INSERT INTO T_帳面表示データ (%1) SELECT %2 FROM T_帳面データ AS R INNER JOIN (SELECT "
@@ -958,6 +970,7 @@ QString CB伝票検索::sf帳面_6表示データの作成_個別表示する() 
             "付箋青, 税区分コード, 事業区分");
         for (const bool debit : {true, false}) {
             const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+            if (!standsAlone(debit, QStringLiteral("税抜"))) continue;
             QStringList accountColumns;
             for (const QString& a : kAccount) accountColumns << QStringLiteral("M.%1%2").arg(side, a);
             local.execute(

@@ -17,6 +17,27 @@ public:
     // After the first row, then from time to time, with the number of rows copied so far: show the
     // fraction done and let pending events run. False once キャンセル is pressed: the copy ends there.
     virtual bool copyProgress(int32_t copied) = 0;
-    // The copy has ended (done, cancelled or failed): close the window.
+    // The copy has ended (done, cancelled or failed): close the window, unless it is held.
     virtual void copyEnded() = 0;
+    // The copies that follow, until releaseCopyWindow(), show one window: shown by the first of them
+    // that shows it, it stays up between them and closes on the release, so that a run of several
+    // copies does not take it down and show it again for each.
+    virtual void holdCopyWindow() {}
+    virtual void releaseCopyWindow() {}
+};
+
+// A progress's copy window held over a scope (nothing without a progress).
+class HeldCopyWindow {
+public:
+    explicit HeldCopyWindow(I進捗* progress) : progress_(progress) {
+        if (progress_) progress_->holdCopyWindow();
+    }
+    ~HeldCopyWindow() {
+        if (progress_) progress_->releaseCopyWindow();
+    }
+    HeldCopyWindow(const HeldCopyWindow&) = delete;
+    HeldCopyWindow& operator=(const HeldCopyWindow&) = delete;
+
+private:
+    I進捗* progress_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <utility>
 
 #include "common/ui/frmキャンセル.h"
 #include "runtime/forms/Yield.h"
@@ -58,7 +59,10 @@ C進捗表示::C進捗表示(QProgressBar* bar) : bar_(bar) {
     if (!keptWindow()) keepNewWindow();
 }
 
-C進捗表示::~C進捗表示() { copyEnded(); }
+C進捗表示::~C進捗表示() {
+    copyEnded();
+    closeWindow();
+}
 
 frmキャンセル* C進捗表示::windowForCopy() {
     frmキャンセル* kept = keptWindow();
@@ -90,13 +94,16 @@ void C進捗表示::copyStarted(std::function<int32_t()> count) {
     total_ = -1;
     copied_ = 0;
     shownPercent_ = 0;
-    window_ = windowForCopy();
+    // A window held up since the last copy shows this one too.
+    const bool up = shown_ && window_;
+    if (!up) window_ = windowForCopy();
     frmキャンセル* window = window_;
     window->キャンセルボタンクリック.connect([this] { cancel_ = true; });
     window->setCaption(QStringLiteral("データ読込中"));
     window->setLabel経過Caption(QStringLiteral("0%"));
     copying_ = true;  // a キャンセル while the window is being shown counts
-    window->showPainted();
+    shown_ = true;
+    if (!up) window->showPainted();
     started_ = nowMs();
     refresh();
 }
@@ -128,8 +135,19 @@ void C進捗表示::copyEnded() {
     refreshed_ = kNever;
     if (!copying_) return;
     copying_ = false;
-    if (!window_) return;
-    window_->キャンセルボタンクリック.disconnectAll();
+    if (window_) window_->キャンセルボタンクリック.disconnectAll();
+    if (!held_) closeWindow();
+}
+
+void C進捗表示::holdCopyWindow() { held_ = true; }
+
+void C進捗表示::releaseCopyWindow() {
+    held_ = false;
+    if (!copying_) closeWindow();
+}
+
+void C進捗表示::closeWindow() {
+    if (!std::exchange(shown_, false) || !window_) return;
     window_->hide();
     window_->unload();
 }

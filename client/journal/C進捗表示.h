@@ -25,6 +25,8 @@ public:
     void copyStarted(std::function<int32_t()> count) override;
     bool copyProgress(int32_t copied) override;
     void copyEnded() override;
+    void holdCopyWindow() override;
+    void releaseCopyWindow() override;
 
     // The window of the copy running now; nullptr between copies.
     frmキャンセル* window() const { return copying_ ? window_.data() : nullptr; }
@@ -41,10 +43,14 @@ private:
     // shows it, or its unload waits for the events running now to end) or gone; then a new one, kept
     // from now on.
     static frmキャンセル* windowForCopy();
+    // Takes the window down, when it is up.
+    void closeWindow();
 
     QPointer<QProgressBar> bar_;
     QPointer<frmキャンセル> window_;  // the window of the copy running now or last run
     bool copying_ = false;
+    bool held_ = false;   // between holdCopyWindow() and releaseCopyWindow()
+    bool shown_ = false;  // the window is up: during a copy, or held between copies
     bool cancel_ = false;
     std::function<int32_t()> count_;  // the copy's count, until it is asked
     int32_t total_ = -1;              // -1 until counted

@@ -400,4 +400,84 @@ TEST(ProgressTest, TheProgressWindowIsKeptAboveTheProgramsFrame) {
     window->unload();
 }
 
+// The times each copy window was shown and hidden while it lives.
+class WindowShows : public QObject {
+public:
+    WindowShows() { qApp->installEventFilter(this); }
+    ~WindowShows() override { qApp->removeEventFilter(this); }
+    WindowShows(const WindowShows&) = delete;
+    WindowShows& operator=(const WindowShows&) = delete;
+    int shown = 0, hidden = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!dynamic_cast<frmキャンセル*>(watched)) return false;
+        if (event->type() == QEvent::Show) ++shown;
+        if (event->type() == QEvent::Hide) ++hidden;
+        return false;
+    }
+};
+
+// Copies under a held window show it once: it stays up between them, and each copy starts on it
+// as a fresh window would (0%, an empty bar), takes its own キャンセル and ends without taking it
+// down; the release does. A copy after the release shows it again.
+TEST(ProgressTest, CopiesUnderAHeldWindowShowItOnceUntilItIsReleased) {
+    testApp();
+    HandClock clock;
+    WindowShows shows;
+    C進捗表示 progress;
+    progress.holdCopyWindow();
+    progress.copyStarted([] { return 4; });
+    QPointer<frmキャンセル> window = progress.window();
+    ASSERT_NE(window, nullptr);
+    const QImage fresh = shownPicture(*window, u"copy_window_held_first"_qs);
+    clock.now += 250;
+    EXPECT_TRUE(progress.copyProgress(4));
+    EXPECT_EQ(window->Label経過->text(), u"100%"_qs);
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    EXPECT_FALSE(progress.copyProgress(4));
+    progress.copyEnded();
+    EXPECT_EQ(progress.window(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    shownPicture(*window, u"copy_window_held_between"_qs);
+
+    progress.copyStarted([] { return 4; });
+    EXPECT_EQ(progress.window(), window.data());
+    EXPECT_EQ(window->Label経過->text(), u"0%"_qs);
+    EXPECT_EQ(window->ProgressBar->value(), 0);
+    EXPECT_EQ(shownPicture(*window, u"copy_window_held_second"_qs), fresh);
+    EXPECT_TRUE(progress.copyProgress(1));
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    EXPECT_FALSE(progress.copyProgress(2));
+    progress.copyEnded();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shows.shown, 1);
+    EXPECT_EQ(shows.hidden, 0);
+
+    progress.releaseCopyWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(shows.hidden, 1);
+
+    progress.copyStarted([] { return 4; });
+    EXPECT_TRUE(progress.copyProgress(1));
+    ASSERT_NE(progress.window(), nullptr);
+    EXPECT_TRUE(progress.window()->isVisible());
+    progress.copyEnded();
+    EXPECT_EQ(shows.shown, 2);
+    EXPECT_EQ(shows.hidden, 2);
+}
+
+// A hold that no copy used shows nothing, and its release takes nothing down.
+TEST(ProgressTest, AHoldWithoutACopyShowsNoWindow) {
+    testApp();
+    WindowShows shows;
+    C進捗表示 progress;
+    progress.holdCopyWindow();
+    progress.releaseCopyWindow();
+    EXPECT_EQ(shows.shown, 0);
+    EXPECT_EQ(shows.hidden, 0);
+    EXPECT_EQ(progress.window(), nullptr);
+}
+
 }  // namespace

@@ -32,20 +32,28 @@ inline std::ostream& operator<<(std::ostream& os, const 残高行& r) {
     return os << "{" << r.開始残高 << ", " << r.借方 << ", " << r.貸方 << ", " << r.残高 << "}";
 }
 
-// The bar of a run: its last value, and the copy windows opened and closed (with each copy's count
-// of rows, when asked for).
+// The bar of a run: its last value, the copy windows opened and closed (with each copy's count of
+// rows, when asked for), and the holds of the window with the copies started under one.
 class Bar : public I進捗 {
 public:
     void SetValue(int32_t step) override { value = step; }
     void copyStarted(std::function<int32_t()> count) override {
         ++copiesStarted;
+        if (held) ++copiesHeld;
         if (countRows) counts.push_back(count());
     }
     bool copyProgress(int32_t) override { return !cancel; }
     void copyEnded() override { ++copiesEnded; }
+    void holdCopyWindow() override {
+        held = true;
+        ++holds;
+    }
+    void releaseCopyWindow() override { held = false; }
     int32_t value = 0;
     bool cancel = false;
     int copiesStarted = 0, copiesEnded = 0;
+    bool held = false;
+    int holds = 0, copiesHeld = 0;
     bool countRows = false;
     std::vector<int32_t> counts;
 };

@@ -122,6 +122,93 @@ TEST_F(LedgerStepsTest, ConsumptionTax) {
     }
 }
 
+// The tax lines are copied under the window of the period's lines, held over the data step: the
+// run shows one window however many of its copies find rows, and none for a copy found empty. A
+// キャンセル in a copy of tax lines ends the run as cancelled, not as a failure, and no further tax
+// copy starts.
+TEST_F(LedgerStepsTest, TaxCopiesShareTheHeldWindowAndTakeTheCancel) {
+    const int input = orderOf(u"仮払消費税"_qs);
+    検索条件DataType r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), input, input);
+    r.税抜税込 = 1;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_EQ(bar.holds, 1);
+    EXPECT_FALSE(bar.held);
+    EXPECT_GT(bar.copiesStarted, 0);
+    EXPECT_EQ(bar.copiesHeld, bar.copiesStarted);
+    EXPECT_EQ(bar.copiesEnded, bar.copiesStarted);
+
+    // Of the four tax copies only the input tax on the debit side finds lines (5 July, 10 August),
+    // and the account has no lines of its own: the run copies once.
+    EXPECT_EQ(bar.copiesStarted, 1);
+
+    bar = Bar();
+    bar.cancel = true;
+    EXPECT_EQ(runLedger(r), CB伝票検索::kCancel);
+    EXPECT_EQ(bar.copiesStarted, 1);
+    EXPECT_EQ(bar.copiesEnded, 1);
+    EXPECT_FALSE(bar.held);
+}
+
+// The tax before the period is each side's tax amount by the side's own tax category: a purchase
+// returned on 12 June puts 400 of input tax on the credit side of 仮払消費税, a sale returned on 14
+// June 250 of output tax on the debit side of 仮受消費税; the tax of a deleted slip (13 June, 700)
+// counts for neither. The sums before July beside them are those of 10 April (10,000) and 15 May
+// (25,000).
+TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
+    const auto id = [&](const char16_t* name) {
+        return vb::CLng(goldco.scalar(QStringLiteral("SELECT 主科目ID FROM T_主科目 WHERE 主科目名 = '%1'")
+                                          .arg(QString::fromUtf16(name))));
+    };
+    struct Taxed {
+        int slip, deleted;
+        const char* date;
+        int debit, debitCategory, debitTax, credit, creditCategory, creditTax;
+    };
+    const Taxed taxed[] = {{41, 2, "2024/06/12", id(u"買掛金"), 1, 0, id(u"仕入高"), 3, 400},
+                           {42, 1, "2024/06/13", id(u"仕入高"), 3, 700, id(u"現金"), 1, 0},
+                           {43, 2, "2024/06/14", id(u"売上高"), 7, 250, id(u"売掛金"), 1, 0}};
+    for (const Taxed& t : taxed) {
+        goldco.execute(
+            QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
+                           "(%1, 3, 3, #%2#, %3)")
+                .arg(t.slip)
+                .arg(QString::fromLatin1(t.date))
+                .arg(t.deleted));
+        goldco.execute(
+            QStringLiteral(
+                "INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, "
+                "グループ順番, "
+                "借方主科目ID, 借方部門ID, 借方税区分ID, 借方入力金額, 借方税抜金額, 借方税込金額, "
+                "借方税金額, "
+                "貸方主科目ID, 貸方部門ID, 貸方税区分ID, 貸方入力金額, 貸方税抜金額, 貸方税込金額, "
+                "貸方税金額) "
+                "VALUES (%1, 1, #%2#, 202406, 3, 3, 2, 1, %3, 1, %4, 5000, 5000, 5000, %5, %6, 1, %7, 5000, "
+                "5000, 5000, %8)")
+                .arg(t.slip)
+                .arg(QString::fromLatin1(t.date))
+                .arg(t.debit)
+                .arg(t.debitCategory)
+                .arg(t.debitTax)
+                .arg(t.credit)
+                .arg(t.creditCategory)
+                .arg(t.creditTax));
+    }
+    const int input = orderOf(u"仮払消費税"_qs), output = orderOf(u"仮受消費税"_qs);
+    for (const int16_t mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        検索条件DataType r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), input, output);
+        r.税抜税込 = mode;
+        ASSERT_EQ(runLedger(r), QString());
+        const auto sides = [&](int order) {
+            const std::vector<残高行> found =
+                references(QStringLiteral("帳簿No = 3 AND 主科目の順番 = %1").arg(order));
+            return found.size() == 1 ? std::pair{found[0].借方, found[0].貸方} : std::pair{-1.0, -1.0};
+        };
+        EXPECT_EQ(sides(input), (std::pair{10000.0, 400.0}));
+        EXPECT_EQ(sides(output), (std::pair{250.0, 25000.0}));
+    }
+}
+
 // A sub-account ledger gets no tax: a sub-account of 仮受消費税 keeps 0 before the period and no
 // taxed line of another account lands in a sub-account ledger.
 TEST_F(LedgerStepsTest, NoTaxInSubAccountRuns) {
@@ -315,8 +402,8 @@ TEST_F(LedgerStepsTest, DisplayConditions) {
 }
 
 // A period without lines of the account copies no line: the lines of the run before are gone, the
-// account shows its zero months, and the copy window opens and closes for the copy found empty as
-// for any other; so also without the window.
+// account shows its zero months, and the copy found empty shows no copy window (it would only flash
+// up and down); so also without the window.
 TEST_F(LedgerStepsTest, APeriodWithoutLinesCopiesNoLine) {
     const std::vector<帳面行> zeroMonths = {{1, u"04/30"_qs, u"4 月 計"_qs, 0, 0, kNull},
                                             {1, u"05/31"_qs, u"5 月 計"_qs, 0, 0, kNull},
@@ -331,7 +418,7 @@ TEST_F(LedgerStepsTest, APeriodWithoutLinesCopiesNoLine) {
     ASSERT_EQ(runLedger(without), QString());
     EXPECT_EQ(count(u"1=1"_qs, u"T_帳面データ"_qs), 0);
     EXPECT_EQ(rows(u"1=1"_qs), zeroMonths);
-    EXPECT_GT(bar.copiesStarted, started);
+    EXPECT_EQ(bar.copiesStarted, started);
     EXPECT_EQ(bar.copiesEnded, bar.copiesStarted);
 
     ASSERT_EQ(runLedger(withLines), QString());

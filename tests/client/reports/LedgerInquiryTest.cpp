@@ -7,6 +7,7 @@
 
 #include "client/context/M経理定数_システム科目.h"
 #include "client/context/ui/frm検索.h"
+#include "client/journal/CB仕訳帳.h"
 #include "client/journal/C進捗表示.h"
 #include "client/journal/frm仕訳帳.h"
 #include "client/ledgerentry/ui/frm帳面入力.h"
@@ -26,6 +27,7 @@
 #include "runtime/forms/SSTab.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/TreeView.h"
+#include "runtime/repeater/Records.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
 #include "tests/client/reports/ReportScreenFixture.h"
@@ -463,6 +465,63 @@ TEST_F(LedgerInquiry, StepBarAndCopyWindowShow) {
     EXPECT_EQ(window->windowTitle(), u"データ読込中"_qs);
     EXPECT_EQ(window->Label経過->text(), u"0%"_qs);
     progress.copyEnded();
+}
+
+// The window データ読込中 shown and hidden while it lives.
+class CopyWindowShows : public QObject {
+public:
+    CopyWindowShows() { qApp->installEventFilter(this); }
+    ~CopyWindowShows() override { qApp->removeEventFilter(this); }
+    CopyWindowShows(const CopyWindowShows&) = delete;
+    CopyWindowShows& operator=(const CopyWindowShows&) = delete;
+    int shown = 0, hidden = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!dynamic_cast<frmキャンセル*>(watched)) return false;
+        if (event->type() == QEvent::Show) ++shown;
+        if (event->type() == QEvent::Hide) ++hidden;
+        return false;
+    }
+};
+
+// 帳面 (F1) shows the copy window once for the whole run: a tax-exclusive ledger of 仮払消費税,
+// whose period lines and tax lines are copied one after the other, shows it once, with the lines
+// one by one or not; a ledger whose counted copy finds no line shows it not at all.
+TEST_F(LedgerInquiry, ARunShowsTheCopyWindowOnceAndNoneForAnEmptyCopy) {
+    QString input;
+    for (const vb::Variant& e : *gCol主科目)
+        if (vb::CLng(e(0)) == vb::CLng(g仮払消費税ID)) input = vb::CStr(e(1));
+    ASSERT_FALSE(input.isEmpty());
+    struct Case {
+        QString account;
+        int16_t oneByOne;  // 相手科目個別表示: 1 する, 2 しない
+        QString from, to;
+        int shown;
+        int rows;  // the ledger's rows
+    };
+    // The input tax of 5 July and 10 August shows as three rows, with three month rows and the
+    // cumulative row; 305 shows its three zero months.
+    const Case cases[] = {{input, 1, u"2024/07/01"_qs, u"2024/09/30"_qs, 1, 7},
+                          {input, 2, u"2024/07/01"_qs, u"2024/09/30"_qs, 1, 7},
+                          {u"305"_qs, 2, u"2024/04/01"_qs, u"2024/06/30"_qs, 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.account + u' ' + QString::number(c.oneByOne)));
+        choose(1, 1);  // 税抜
+        choose(2, c.oneByOne);
+        screen->date(0)->MyDate(c.from);
+        screen->date(1)->MyDate(c.to);
+        screen->field(1)->Text(QString());
+        type(screen->field(1), c.account);
+        CopyWindowShows shows;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        ASSERT_NE(screen->ledger(), nullptr) << lastPrompt().toStdString();
+        EXPECT_EQ(shows.shown, c.shown);
+        EXPECT_EQ(shows.hidden, c.shown);
+        EXPECT_EQ(screen->ledger()->business()->rows()->count(), c.rows);
+        screen->ledger()->unload();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(LedgerInquiry, LooksRight) {

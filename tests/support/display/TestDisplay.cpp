@@ -94,10 +94,11 @@ std::unique_ptr<TestDisplay> TestDisplay::open(const QString& scratch, QString& 
     return openX11(scratch, failure);
 }
 
-std::unique_ptr<TestDisplay> TestDisplay::openX11(const QString& scratch, QString& failure) {
+std::unique_ptr<TestDisplay> TestDisplay::openX11(const QString& scratch, QString& failure,
+                                                  std::optional<int> number) {
     std::unique_ptr<TestDisplay> display(new TestDisplay);
     display->kind_ = QStringLiteral("x11");
-    if (!display->startX(scratch, failure) || !display->startWindowManager(scratch, failure)) return nullptr;
+    if (!display->startX(number, failure) || !display->startWindowManager(scratch, failure)) return nullptr;
     qputenv("QT_QPA_PLATFORM", "xcb");
     // A next start of the program, run by this one, shows its windows here.
     qputenv("ORVANTA_E2E_DISPLAY", "inherit");
@@ -109,8 +110,9 @@ TestDisplay::~TestDisplay() {
     stop(server_);
 }
 
-// Xvfb chooses a free display number itself and writes it to the pipe once it accepts clients.
-bool TestDisplay::startX(const QString& scratch, QString& failure) {
+// Xvfb chooses a free display number itself, unless one is given, and writes it to the pipe once it
+// accepts clients.
+bool TestDisplay::startX(std::optional<int> number, QString& failure) {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         failure = QStringLiteral("Xvfb is not installed (setup.sh installs the package xvfb)");
         return false;
@@ -120,21 +122,22 @@ bool TestDisplay::startX(const QString& scratch, QString& failure) {
         failure = QStringLiteral("no pipe for Xvfb");
         return false;
     }
-    server_ = spawn(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")},
-                    {fds[1]});
+    QStringList arguments = {
+        QStringLiteral("-displayfd"), QString::number(fds[1]),       QStringLiteral("-screen"),
+        QStringLiteral("0"),          QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+        QStringLiteral("tcp"),        QStringLiteral("-dpi"),        QStringLiteral("96")};
+    if (number) arguments.prepend(QStringLiteral(":%1").arg(*number));
+    server_ = spawn(QStringLiteral("Xvfb"), arguments, {fds[1]});
     close(fds[1]);
-    QByteArray number;
+    QByteArray shown;
     char c = 0;
-    while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number.append(c);
+    while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') shown.append(c);
     close(fds[0]);
-    if (server_ <= 0 || number.isEmpty()) {
+    if (server_ <= 0 || shown.isEmpty()) {
         failure = QStringLiteral("Xvfb did not start");
         return false;
     }
-    qputenv("DISPLAY", ":" + number);
+    qputenv("DISPLAY", ":" + shown);
     return true;
 }
 

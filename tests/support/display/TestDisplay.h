@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 // Where the suite's program shows its windows. "offscreen": Qt's offscreen platform with one
 // 1600×1000 screen ("offscreen-1280x800": with a small one). "x11": an X server of the suite's own (Xvfb,
@@ -19,15 +20,17 @@ public:
     // the application. Null, with the reason in `failure`, when it cannot be had: a missing X server
     // or window manager is a failure, never a reason to skip.
     static std::unique_ptr<TestDisplay> open(const QString& scratch, QString& failure);
-    // An X server of its own with a window manager, whatever ORVANTA_E2E_DISPLAY says (as open() for "x11").
-    static std::unique_ptr<TestDisplay> openX11(const QString& scratch, QString& failure);
+    // An X server of its own with a window manager, whatever ORVANTA_E2E_DISPLAY says (as open() for "x11"):
+    // on the display number given, or on one the server finds free.
+    static std::unique_ptr<TestDisplay> openX11(const QString& scratch, QString& failure,
+                                                std::optional<int> number = std::nullopt);
 
     // "offscreen", "offscreen-1280x800" or "x11"; the screenshots' folder is named by it.
     QString kind() const { return kind_; }
 
 private:
     TestDisplay() = default;
-    bool startX(const QString& scratch, QString& failure);
+    bool startX(std::optional<int> number, QString& failure);
     bool startWindowManager(const QString& scratch, QString& failure);
 
     QString kind_;
