@@ -60,13 +60,26 @@ int Form::top() const { return pixelsToTwips(frameWidget()->y()); }
 int Form::widthTwips() const { return pixelsToTwips(frameWidget()->QWidget::width()); }
 int Form::heightTwips() const { return pixelsToTwips(frameWidget()->QWidget::height()); }
 
-void Form::setLeft(int twips) { frameWidget()->move(twipsToPixels(twips), frameWidget()->y()); }
-void Form::setTop(int twips) { frameWidget()->move(frameWidget()->x(), twipsToPixels(twips)); }
+// A maximized or minimized window has the place its state gives it: a form that sets its size or
+// place again (in its Resize, to keep a fixed size) leaves it there. Given a size of its own, a
+// maximized window would stay marked maximized at that size, and the windows behind it would show
+// through the rest of the workspace.
+bool Form::placedByItsState() const {
+    const QWidget* frame = frameWidget();
+    return frame->isMaximized() || frame->isMinimized();
+}
+
+void Form::setLeft(int twips) {
+    if (!placedByItsState()) frameWidget()->move(twipsToPixels(twips), frameWidget()->y());
+}
+void Form::setTop(int twips) {
+    if (!placedByItsState()) frameWidget()->move(frameWidget()->x(), twipsToPixels(twips));
+}
 void Form::setWidth(int twips) {
-    frameWidget()->resize(twipsToPixels(twips), frameWidget()->QWidget::height());
+    if (!placedByItsState()) frameWidget()->resize(twipsToPixels(twips), frameWidget()->QWidget::height());
 }
 void Form::setHeight(int twips) {
-    frameWidget()->resize(frameWidget()->QWidget::width(), twipsToPixels(twips));
+    if (!placedByItsState()) frameWidget()->resize(frameWidget()->QWidget::width(), twipsToPixels(twips));
 }
 
 void Form::setBackColor(uint32_t ole) {

@@ -67,6 +67,8 @@ public:
     void setTop(int twips);
     void setWidth(int twips);
     void setHeight(int twips);
+    // A maximized or minimized window keeps the place and size of its state: the four setters leave
+    // it as it is, as they leave a window the platform sizes.
     // A placement kept from an earlier session (twips), taken where it is sane on the screen of today:
     // its top left inside the workspace (the screen, for a window of its own) and at least the size
     // the form gives itself; otherwise the form keeps its own size. An MDI child takes it when it is
@@ -135,6 +137,7 @@ protected:
 private:
     bool isTabStop(const QWidget* widget) const;
     QWidget* frameWidget() const;
+    bool placedByItsState() const;
     QSize designedSize() const;
     QRect placementArea() const;
     void placeWithin(const QRect& area, QSize designed);
