@@ -142,6 +142,7 @@ private:
     QRect placementArea() const;
     void placeWithin(const QRect& area, QSize designed);
     void placeBottomBars();
+    void placeWhenRestored();
     void subWindowActivated(QMdiSubWindow* window);
     void activateOnce();
     void tellControls(const QString& ambient);
@@ -160,6 +161,8 @@ private:
     // True from the activation that ran formActivate until another window of the program takes the
     // activation, so that each activation runs it once, whoever reports it first.
     bool active_ = false;
+    // True when the window was maximized as it was to be placed: it is placed once restored.
+    bool placeOnRestore_ = false;
     std::optional<QRect> keptPlacement_;  // pixels
     QSize designedSize_;                  // the outer size the form gave itself before it was shown
     uint32_t backColor_ = 0x8000000Fu;

@@ -609,12 +609,16 @@ protected:
 // A window maximized over the others, opened so or by its user, is its form filling the workspace,
 // also where the form sets its size again at every resize; restored, it has its own size.
 TEST(Form, AMaximizedWindowIsItsFormFillingTheWorkspaceAlsoWhereTheFormKeepsItsSize) {
-    Workspace workspace(QSize(1200, 800));
+    Frame frame;
+    QMdiArea& area = *frame.area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     struct Case {
         const char* label;
         bool firstHolds, secondHolds;
     };
     const std::vector<Case> cases = {
+        {"a screen opened over a maximized screen", false, false},
         {"a fixed dialog opened over a maximized screen", false, true},
         {"a screen opened over a maximized fixed dialog", true, false},
         {"a fixed dialog opened over a maximized fixed dialog", true, true},
@@ -627,6 +631,8 @@ TEST(Form, AMaximizedWindowIsItsFormFillingTheWorkspaceAlsoWhereTheFormKeepsItsS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        // The frame is the active window, as when the user works in it.
+        QApplication::setActiveWindow(&frame.window);
         const std::unique_ptr<SizedForm> first = make(c.firstHolds, 6000, 4000);
         first->setBackColor(kBehind);
         first->showForm();
@@ -635,7 +641,7 @@ TEST(Form, AMaximizedWindowIsItsFormFillingTheWorkspaceAlsoWhereTheFormKeepsItsS
         second->setBackColor(kInFront);
         second->showForm();
         QApplication::processEvents();
-        const QRect whole(QPoint(0, 0), workspace.area.viewport()->size());
+        const QRect whole(QPoint(0, 0), area.viewport()->size());
         QMdiSubWindow* shown = second->subWindow();
         EXPECT_TRUE(shown->isMaximized());
         EXPECT_EQ(shown->geometry(), whole);
@@ -643,10 +649,11 @@ TEST(Form, AMaximizedWindowIsItsFormFillingTheWorkspaceAlsoWhereTheFormKeepsItsS
         const int border = shown->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
         EXPECT_GE(second->geometry().right(), shown->width() - 1 - border);
         EXPECT_GE(second->geometry().bottom(), shown->height() - 1 - border);
-        const QImage picture = screenshot::save(workspace.area, QStringLiteral("maximized-over-") +
-                                                                    QString::number(c.firstHolds) +
-                                                                    QString::number(c.secondHolds));
-        const QRect farCorner(whole.right() - 80, whole.bottom() - 60, 60, 40);
+        const QImage picture =
+            screenshot::save(frame.window, QStringLiteral("maximized-over-") + QString::number(c.firstHolds) +
+                                               QString::number(c.secondHolds));
+        const QRect farCorner(area.viewport()->mapTo(&frame.window, whole.bottomRight() - QPoint(80, 60)),
+                              QSize(60, 40));
         EXPECT_GT(screenshot::share(picture, farCorner, forms::oleToQColor(kInFront)), 0.9)
             << "the workspace's far corner shows the window in front";
         shown->showNormal();
