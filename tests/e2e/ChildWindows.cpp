@@ -288,7 +288,7 @@ TEST_F(ChildWindows, WindowsOpenedOverAMaximizedOneFillTheWorkspace) {
         EXPECT_LT(restored.width(), inView.width()) << "restored";
         EXPECT_TRUE(inView.contains(restored.topLeft())) << "restored";
         if (restored.height() <= inView.height()) {
-            EXPECT_TRUE(inView.contains(restored)) << "restored at " << restored.x() << "," << restored.y();
+            EXPECT_EQ(wholenessProblems(*form).join(QStringLiteral("; ")).toStdString(), "") << "restored";
         }
         form->subWindow()->showMaximized();
         settle(200);
@@ -299,7 +299,8 @@ TEST_F(ChildWindows, WindowsOpenedOverAMaximizedOneFillTheWorkspace) {
         int page, key;
         const char* name;
     };
-    for (const Window w : {Window{3, 3, "出金伝票"}, Window{4, 6, "消費税"}, Window{7, 3, "年度繰越処理"}}) {
+    for (const Window w : {Window{3, 3, "出金伝票"}, Window{2, 2, "勘定科目登録"}, Window{4, 6, "消費税"},
+                           Window{7, 3, "年度繰越処理"}}) {
         SCOPED_TRACE(w.name);
         forms::Form* form = openMaximized(w.page, w.key);
         ASSERT_NE(form, nullptr);
