@@ -63,12 +63,12 @@ public:
     int heightTwips() const;
     int width() const = delete;
     int height() const = delete;
+    // A maximized or minimized window keeps the place and size its state gives it: the four setters leave
+    // it as it is.
     void setLeft(int twips);
     void setTop(int twips);
     void setWidth(int twips);
     void setHeight(int twips);
-    // A maximized or minimized window keeps the place and size of its state: the four setters leave
-    // it as it is, as they leave a window the platform sizes.
     // A placement kept from an earlier session (twips), taken where it is sane on the screen of today:
     // its top left inside the workspace (the screen, for a window of its own) and at least the size
     // the form gives itself; otherwise the form keeps its own size. An MDI child takes it when it is
