@@ -43,6 +43,7 @@ namespace {
 constexpr int kHeight = 9150;
 constexpr int kMaxHeight = 9255;
 constexpr int kWidth = 13740;
+constexpr int kListWidth = 5520;  // the account list's width at the window's design width
 const QString kEmpty = QStringLiteral("Recordset is Empty");
 const QString kCloseTitle = QStringLiteral("Dadozuvedu");
 const QString kBadChars =
@@ -135,7 +136,7 @@ void frm勘定科目の登録::build() {
 
     list_ = new forms::FlexGrid(this);
     list_->setName(QStringLiteral("MSFlexGrid科目一覧"));
-    placeTwips(list_, 7680, 240, 5520, 7380);
+    placeTwips(list_, 7680, 240, kListWidth, 7380);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(list_, &QTableWidget::cellClicked, this, [this](int, int) { listClicked(); });
@@ -444,7 +445,9 @@ void frm勘定科目の登録::formUnload(int16_t&) {
 
 void frm勘定科目の登録::formResize() {
     if (heightTwips() > kMaxHeight) setHeight(kMaxHeight);
-    if (widthTwips() > kWidth) placeTwips(list_, 7680, 240, widthTwips() - 7680 - 200, 7380);
+    // A window wider than its design gives the list the room; back at its design width (restored
+    // from maximized), the list has its own width again, inside the window.
+    placeTwips(list_, 7680, 240, widthTwips() > kWidth ? widthTwips() - 7680 - 200 : kListWidth, 7380);
 }
 
 // ---- States, masks and locks ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 #include "runtime/forms/Control.h"
@@ -60,13 +61,26 @@ int Form::top() const { return pixelsToTwips(frameWidget()->y()); }
 int Form::widthTwips() const { return pixelsToTwips(frameWidget()->QWidget::width()); }
 int Form::heightTwips() const { return pixelsToTwips(frameWidget()->QWidget::height()); }
 
-void Form::setLeft(int twips) { frameWidget()->move(twipsToPixels(twips), frameWidget()->y()); }
-void Form::setTop(int twips) { frameWidget()->move(frameWidget()->x(), twipsToPixels(twips)); }
+// A maximized or minimized window has the place its state gives it: a form that sets its size or
+// place again (in its Resize, to keep a fixed size) leaves it there. Given a size of its own, a
+// maximized window would stay marked maximized at that size, and the windows behind it would show
+// through the rest of the workspace.
+bool Form::placedByItsState() const {
+    const QWidget* frame = frameWidget();
+    return frame->isMaximized() || frame->isMinimized();
+}
+
+void Form::setLeft(int twips) {
+    if (!placedByItsState()) frameWidget()->move(twipsToPixels(twips), frameWidget()->y());
+}
+void Form::setTop(int twips) {
+    if (!placedByItsState()) frameWidget()->move(frameWidget()->x(), twipsToPixels(twips));
+}
 void Form::setWidth(int twips) {
-    frameWidget()->resize(twipsToPixels(twips), frameWidget()->QWidget::height());
+    if (!placedByItsState()) frameWidget()->resize(twipsToPixels(twips), frameWidget()->QWidget::height());
 }
 void Form::setHeight(int twips) {
-    frameWidget()->resize(frameWidget()->QWidget::width(), twipsToPixels(twips));
+    if (!placedByItsState()) frameWidget()->resize(frameWidget()->QWidget::width(), twipsToPixels(twips));
 }
 
 void Form::setBackColor(uint32_t ole) {
@@ -134,10 +148,24 @@ void Form::showForm() {
     if (mdiChild_ && area) {
         if (!subWindow_) {
             designedSize_ = designedSize();
-            subWindow_ = area->addSubWindow(this, subWindowFlags_);
+            // The window has its size before the workspace takes it: a workspace that shows its
+            // windows maximized maximizes it as it takes it, and restores it to that size.
+            subWindow_ = new QMdiSubWindow(nullptr, subWindowFlags_);
+            subWindow_->setAttribute(Qt::WA_DeleteOnClose);  // as the workspace makes its own
+            subWindow_->setWidget(this);
+            subWindow_->resize(designedSize_);
+            area->addSubWindow(subWindow_);
             connect(area, &QMdiArea::subWindowActivated, this,
                     [this](QMdiSubWindow* window) { subWindowActivated(window); });
-            subWindow_->resize(designedSize_);
+            // A window opened maximized was never placed: restored, it is placed as it would have
+            // been opened, inside the part of the workspace in view. One its user maximized goes
+            // back where it was.
+            connect(
+                subWindow_, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates was, Qt::WindowStates now) {
+                    if ((was & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                        placeWhenRestored();
+                });
         } else if (!area->subWindowList().contains(subWindow_)) {
             area->addSubWindow(subWindow_);  // closed by an earlier unload: the workspace let it go
         }
@@ -241,7 +269,11 @@ void Form::placeWithin(const QRect& area, QSize designed) {
     QWidget* frame = frameWidget();
     // A window the workspace opens maximized (the active one was) fills the workspace: given its
     // own size it would stay marked maximized at that size, the rest of the workspace unpainted.
-    if (frame->isMaximized()) return;
+    if (frame->isMaximized()) {
+        placeOnRestore_ = true;
+        return;
+    }
+    placeOnRestore_ = false;
     QRect placed(frame->pos(), designed);
     if (keptPlacement_ && area.contains(keptPlacement_->topLeft())) {
         placed.moveTopLeft(keptPlacement_->topLeft());
@@ -260,6 +292,15 @@ void Form::placeWithin(const QRect& area, QSize designed) {
             std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
     }
     frame->move(placed.topLeft());
+}
+
+// The sub-window tells its new state before it takes back its earlier geometry: the place is found
+// once it has.
+void Form::placeWhenRestored() {
+    if (!placeOnRestore_) return;
+    QTimer::singleShot(0, subWindow_, [this] {
+        if (subWindow_ && !placedByItsState()) placeWithin(placementArea(), subWindow_->size());
+    });
 }
 
 void Form::subWindowActivated(QMdiSubWindow* window) {

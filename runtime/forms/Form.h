@@ -63,6 +63,8 @@ public:
     int heightTwips() const;
     int width() const = delete;
     int height() const = delete;
+    // A maximized or minimized window keeps the place and size its state gives it: the four setters leave
+    // it as it is.
     void setLeft(int twips);
     void setTop(int twips);
     void setWidth(int twips);
@@ -135,10 +137,12 @@ protected:
 private:
     bool isTabStop(const QWidget* widget) const;
     QWidget* frameWidget() const;
+    bool placedByItsState() const;
     QSize designedSize() const;
     QRect placementArea() const;
     void placeWithin(const QRect& area, QSize designed);
     void placeBottomBars();
+    void placeWhenRestored();
     void subWindowActivated(QMdiSubWindow* window);
     void activateOnce();
     void tellControls(const QString& ambient);
@@ -157,6 +161,8 @@ private:
     // True from the activation that ran formActivate until another window of the program takes the
     // activation, so that each activation runs it once, whoever reports it first.
     bool active_ = false;
+    // True when the window was maximized as it was to be placed: it is placed once restored.
+    bool placeOnRestore_ = false;
     std::optional<QRect> keptPlacement_;  // pixels
     QSize designedSize_;                  // the outer size the form gave itself before it was shown
     uint32_t backColor_ = 0x8000000Fu;

@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include "E2E.h"
@@ -33,6 +34,33 @@ QString placeOf(QWidget* widget) {
     return names.join(u'<');
 }
 
+// What keeps a maximized window from being its form filling the workspace: not maximized, not over
+// the whole workspace, its form short of the window's edges, or another window seen through it.
+QString notFillingTheWorkspace(QMdiArea& area, forms::Form& form) {
+    QMdiSubWindow* sub = form.subWindow();
+    if (!sub) return QStringLiteral("not in the workspace");
+    QStringList problems;
+    if (!sub->isMaximized()) problems << QStringLiteral("not maximized");
+    const QRect whole(QPoint(0, 0), area.viewport()->size());
+    if (sub->geometry() != whole)
+        problems << QStringLiteral("the window stands at %1,%2 %3x%4")
+                        .arg(sub->x())
+                        .arg(sub->y())
+                        .arg(sub->width())
+                        .arg(sub->height());
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QRect formArea(form.mapTo(sub, QPoint(0, 0)), form.size());
+    if (formArea.right() < sub->width() - 1 - border || formArea.bottom() < sub->height() - 1 - border)
+        problems << QStringLiteral("the form is %1x%2 in it").arg(formArea.width()).arg(formArea.height());
+    for (const QPoint at : {whole.topRight(), whole.bottomLeft(), whole.bottomRight(),
+                            QPoint(whole.right(), whole.center().y())}) {
+        const QPoint inside = at + QPoint(at.x() > 0 ? -4 : 4, at.y() > 0 ? -4 : 4);
+        QWidget* seen = area.viewport()->childAt(inside);
+        if (seen != sub && !sub->isAncestorOf(seen))
+            problems << QStringLiteral("another window is seen at %1,%2").arg(inside.x()).arg(inside.y());
+    }
+    return problems.join(QStringLiteral("; "));
+}
 }  // namespace
 
 class ChildWindows : public Session {
@@ -225,6 +253,75 @@ TEST_F(ChildWindows, AWindowOpensWholeInThePartOfTheWorkspaceOnTheScreen) {
         EXPECT_TRUE(closeWindow(form));
     }
     expectNoUnexpectedBoxes(QStringLiteral("the windows opened again"));
+}
+
+// Once a window has been maximized, the windows opened from the main menu open maximized: each is its
+// form filling the workspace, fixed-size dialogs and the main menu itself included, nothing behind it
+// seen through; restored, each has its own size again.
+TEST_F(ChildWindows, WindowsOpenedOverAMaximizedOneFillTheWorkspace) {
+    firstStartToMainMenu();
+    forms::Form* slip = openFromMenu(3, 1);
+    ASSERT_NE(slip, nullptr) << "振替伝票";
+    slip->subWindow()->showMaximized();
+    settle(200);
+    // The main menu is reached by Ctrl+Tab, as the workspace passes the maximized state on.
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    settle(200);
+    ASSERT_EQ(workspace()->activeSubWindow(), menu()->subWindow()) << "the main menu";
+    EXPECT_EQ(notFillingTheWorkspace(*workspace(), *menu()).toStdString(), "") << "the main menu";
+    screenshot(QStringLiteral("menu-maximized"));
+    const auto openMaximized = [this](int page, int fKey) -> forms::Form* {
+        forms::Form* form = openFromMenu(page, fKey);
+        if (!form) return nullptr;
+        settle(200);
+        screenshot(QStringLiteral("maximized-%1-F%2").arg(page).arg(fKey));
+        EXPECT_EQ(notFillingTheWorkspace(*workspace(), *form).toStdString(), "");
+        return form;
+    };
+    // Restored, the window has its own size again, whole in the workspace; maximized again, it is
+    // closed as its user closes it.
+    const auto restoreAndClose = [this](forms::Form* form) {
+        form->subWindow()->showNormal();
+        settle(200);
+        const QRect restored = form->subWindow()->geometry();
+        const QRect inView = workspaceInView();
+        EXPECT_LT(restored.width(), inView.width()) << "restored";
+        EXPECT_TRUE(inView.contains(restored.topLeft())) << "restored";
+        if (restored.height() <= inView.height()) {
+            EXPECT_EQ(wholenessProblems(*form).join(QStringLiteral("; ")).toStdString(), "") << "restored";
+        }
+        form->subWindow()->showMaximized();
+        settle(200);
+        EXPECT_TRUE(closeWindow(form));
+        settle(200);
+    };
+    struct Window {
+        int page, key;
+        const char* name;
+    };
+    for (const Window w : {Window{3, 3, "出金伝票"}, Window{2, 2, "勘定科目登録"}, Window{4, 6, "消費税"},
+                           Window{7, 3, "年度繰越処理"}}) {
+        SCOPED_TRACE(w.name);
+        forms::Form* form = openMaximized(w.page, w.key);
+        ASSERT_NE(form, nullptr);
+        restoreAndClose(form);
+    }
+    // 会社情報 opens once no slip is open; the main menu stays maximized.
+    QPointer<forms::Form> slipShown(slip);
+    slip->subWindow()->close();  // its close box: the slip is behind the maximized main menu
+    EXPECT_TRUE(waitFor([&] { return !slipShown || !slipShown->isVisible(); }, 3000)) << "the slip closed";
+    forms::Form* company = openMaximized(1, 3);
+    ASSERT_NE(company, nullptr) << "会社情報";
+    auto before = shownForms();
+    click(byCaption(company, QStringLiteral("消費税")));
+    forms::Form* tax = waitForNewForm(before, 3000);
+    ASSERT_NE(tax, nullptr) << "消費税基本登録";
+    settle(200);
+    screenshot(QStringLiteral("maximized-tax-settings"));
+    EXPECT_EQ(notFillingTheWorkspace(*workspace(), *tax).toStdString(), "") << "消費税基本登録";
+    restoreAndClose(tax);
+    restoreAndClose(company);
+    expectNoUnexpectedBoxes(QStringLiteral("the windows opened maximized"));
 }
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -21,9 +22,11 @@
 #include "runtime/forms/Frame.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Label.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/forms/Yield.h"
+#include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -591,6 +594,79 @@ TEST(Form, MdiChildOpenedOverAMaximizedOneFillsTheWorkspace) {
     EXPECT_EQ(shown->geometry(), QRect(QPoint(0, 0), workspace.area.viewport()->size()));
     shown->showNormal();
     EXPECT_EQ(shown->size(), QSize(forms::twipsToPixels(5000), forms::twipsToPixels(3000)));
+}
+
+// A screen that keeps its size: it sets its size again at every resize, as the fixed dialogs and the
+// main menu do.
+class HeldSizeForm : public SizedForm {
+public:
+    using SizedForm::SizedForm;
+
+protected:
+    void formResize() override { formLoad(); }
+};
+
+// A window maximized over the others, opened so or by its user, is its form filling the workspace,
+// also where the form sets its size again at every resize; restored, it has its own size.
+TEST(Form, AMaximizedWindowIsItsFormFillingTheWorkspaceAlsoWhereTheFormKeepsItsSize) {
+    Frame frame;
+    QMdiArea& area = *frame.area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    struct Case {
+        const char* label;
+        bool firstHolds, secondHolds;
+    };
+    const std::vector<Case> cases = {
+        {"a screen opened over a maximized screen", false, false},
+        {"a fixed dialog opened over a maximized screen", false, true},
+        {"a screen opened over a maximized fixed dialog", true, false},
+        {"a fixed dialog opened over a maximized fixed dialog", true, true},
+    };
+    // Colours that tell the two windows apart (light blue behind, light yellow in front).
+    constexpr uint32_t kBehind = 0x00FFE0C0, kInFront = 0x00C0FFFF;
+    const auto make = [](bool holds, int width, int height) -> std::unique_ptr<SizedForm> {
+        if (holds) return std::make_unique<HeldSizeForm>(width, height);
+        return std::make_unique<SizedForm>(width, height);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The frame is the active window, as when the user works in it.
+        QApplication::setActiveWindow(&frame.window);
+        const std::unique_ptr<SizedForm> first = make(c.firstHolds, 6000, 4000);
+        first->setBackColor(kBehind);
+        first->showForm();
+        first->subWindow()->showMaximized();
+        const std::unique_ptr<SizedForm> second = make(c.secondHolds, 5000, 3000);
+        second->setBackColor(kInFront);
+        second->showForm();
+        QApplication::processEvents();
+        const QRect whole(QPoint(0, 0), area.viewport()->size());
+        QMdiSubWindow* shown = second->subWindow();
+        EXPECT_TRUE(shown->isMaximized());
+        EXPECT_EQ(shown->geometry(), whole);
+        // The form reaches the sub-window's frame on the right and at the bottom.
+        const int border = shown->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        EXPECT_GE(second->geometry().right(), shown->width() - 1 - border);
+        EXPECT_GE(second->geometry().bottom(), shown->height() - 1 - border);
+        const QImage picture =
+            screenshot::save(frame.window, QStringLiteral("maximized-over-") + QString::number(c.firstHolds) +
+                                               QString::number(c.secondHolds));
+        const QRect farCorner(area.viewport()->mapTo(&frame.window, whole.bottomRight() - QPoint(80, 60)),
+                              QSize(60, 40));
+        EXPECT_GT(screenshot::share(picture, farCorner, forms::oleToQColor(kInFront)), 0.9)
+            << "the workspace's far corner shows the window in front";
+        shown->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(shown->size(), QSize(forms::twipsToPixels(5000), forms::twipsToPixels(3000)));
+        // Maximized by its user again, it fills the workspace as it did.
+        shown->showMaximized();
+        QApplication::processEvents();
+        EXPECT_EQ(shown->geometry(), whole);
+        EXPECT_GE(second->geometry().bottom(), shown->height() - 1 - border);
+        second->unload();
+        first->unload();
+    }
 }
 
 namespace {
