@@ -18,6 +18,7 @@
 #include "runtime/forms/Label.h"
 #include "runtime/forms/Yield.h"
 #include "tests/support/widgets/Screenshot.h"
+#include "tests/support/widgets/ShowCounts.h"
 #include "tests/support/widgets/TestApp.h"
 
 namespace {
@@ -400,31 +401,13 @@ TEST(ProgressTest, TheProgressWindowIsKeptAboveTheProgramsFrame) {
     window->unload();
 }
 
-// The times each copy window was shown and hidden while it lives.
-class WindowShows : public QObject {
-public:
-    WindowShows() { qApp->installEventFilter(this); }
-    ~WindowShows() override { qApp->removeEventFilter(this); }
-    WindowShows(const WindowShows&) = delete;
-    WindowShows& operator=(const WindowShows&) = delete;
-    int shown = 0, hidden = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!dynamic_cast<frmキャンセル*>(watched)) return false;
-        if (event->type() == QEvent::Show) ++shown;
-        if (event->type() == QEvent::Hide) ++hidden;
-        return false;
-    }
-};
-
 // Copies under a held window show it once: it stays up between them, and each copy starts on it
 // as a fresh window would (0%, an empty bar), takes its own キャンセル and ends without taking it
 // down; the release does. A copy after the release shows it again.
 TEST(ProgressTest, CopiesUnderAHeldWindowShowItOnceUntilItIsReleased) {
     testApp();
     HandClock clock;
-    WindowShows shows;
+    ShowCounts<frmキャンセル> shows;
     C進捗表示 progress;
     progress.holdCopyWindow();
     progress.copyStarted([] { return 4; });
@@ -471,7 +454,7 @@ TEST(ProgressTest, CopiesUnderAHeldWindowShowItOnceUntilItIsReleased) {
 // A hold that no copy used shows nothing, and its release takes nothing down.
 TEST(ProgressTest, AHoldWithoutACopyShowsNoWindow) {
     testApp();
-    WindowShows shows;
+    ShowCounts<frmキャンセル> shows;
     C進捗表示 progress;
     progress.holdCopyWindow();
     progress.releaseCopyWindow();

@@ -30,6 +30,7 @@
 #include "runtime/repeater/Records.h"
 #include "runtime/vb/Convert.h"
 #include "support/widgets/Screenshot.h"
+#include "support/widgets/ShowCounts.h"
 #include "tests/client/reports/ReportScreenFixture.h"
 
 namespace {
@@ -467,24 +468,6 @@ TEST_F(LedgerInquiry, StepBarAndCopyWindowShow) {
     progress.copyEnded();
 }
 
-// The window データ読込中 shown and hidden while it lives.
-class CopyWindowShows : public QObject {
-public:
-    CopyWindowShows() { qApp->installEventFilter(this); }
-    ~CopyWindowShows() override { qApp->removeEventFilter(this); }
-    CopyWindowShows(const CopyWindowShows&) = delete;
-    CopyWindowShows& operator=(const CopyWindowShows&) = delete;
-    int shown = 0, hidden = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!dynamic_cast<frmキャンセル*>(watched)) return false;
-        if (event->type() == QEvent::Show) ++shown;
-        if (event->type() == QEvent::Hide) ++hidden;
-        return false;
-    }
-};
-
 // 帳面 (F1) shows the copy window once for the whole run: a tax-exclusive ledger of 仮払消費税,
 // whose period lines and tax lines are copied one after the other, shows it once, with the lines
 // one by one or not; a ledger whose counted copy finds no line shows it not at all.
@@ -513,7 +496,7 @@ TEST_F(LedgerInquiry, ARunShowsTheCopyWindowOnceAndNoneForAnEmptyCopy) {
         screen->date(1)->MyDate(c.to);
         screen->field(1)->Text(QString());
         type(screen->field(1), c.account);
-        CopyWindowShows shows;
+        ShowCounts<frmキャンセル> shows;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         ASSERT_NE(screen->ledger(), nullptr) << lastPrompt().toStdString();
         EXPECT_EQ(shows.shown, c.shown);

@@ -15,27 +15,14 @@
 
 namespace {
 
-// The darkness of the label's picture over its lightest grey (the background).
-int64_t inkOf(QWidget& widget) {
-    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
-    int background = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            background = std::max(background, qGray(picture.pixel(x, y)));
-    int64_t sum = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) sum += background - qGray(picture.pixel(x, y));
-    return sum;
-}
-
 // The ink the label's caption owes to its two characters at `at`: the caption less the caption with
 // two others as wide in their place (two strokes of 一 for ideographs), which breaks into the same
 // lines (blanks at the end would not).
 int64_t inkOfPair(forms::Label& label, const QString& caption, qsizetype at, const QString& blank) {
     label.setText(caption);
-    const int64_t with = inkOf(label);
+    const int64_t with = screenshot::inkOf(label);
     label.setText(QString(caption).replace(at, 2, blank));
-    const int64_t without = inkOf(label);
+    const int64_t without = screenshot::inkOf(label);
     label.setText(caption);
     return with - without;
 }
@@ -99,9 +86,9 @@ TEST(Label, WrappedLinesSetSmallerKeepTheLastLinesUnderscores) {
                      ems * QFontInfo(label.font()).pixelSize());
         const QString caption = u"東西南北総合商事株式会社"_qs.repeated(repeats) + u"__"_qs;
         label.setText(caption);
-        const int64_t with = inkOf(label);
+        const int64_t with = screenshot::inkOf(label);
         label.setText(caption.chopped(2) + u"  "_qs);
-        const int64_t without = inkOf(label);
+        const int64_t without = screenshot::inkOf(label);
         label.setText(caption);
         EXPECT_GT(with - without, 0) << ems;
     }

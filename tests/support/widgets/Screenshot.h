@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
 
 // Test support for what a person sees: a control or a form rendered offscreen to a PNG under the
 // build folder (beside the test program, in "screenshots"), and the pixel checks the tests make on
@@ -90,6 +92,20 @@ inline QSize uncutInkSize(const QString& text, const QFont& font) {
         painter.drawText(2 * metrics.height(), metrics.height() * 2, text);
     }
     return inkBounds(canvas, canvas.rect(), Qt::white).size();
+}
+
+// The ink of a widget's picture: the sum over its pixels of how much darker than its background
+// (the lightest grey in it) they are.
+inline int64_t inkOf(QWidget& widget) {
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    int background = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            background = std::max(background, qGray(picture.pixel(x, y)));
+    int64_t sum = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) sum += background - qGray(picture.pixel(x, y));
+    return sum;
 }
 
 }  // namespace screenshot

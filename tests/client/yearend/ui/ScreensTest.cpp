@@ -201,20 +201,6 @@ TEST_F(ScreensTest, YearEndShowsTheNewFilesWholePath) {
         << "the underscores are drawn whole";
 }
 
-// The ink of a label's text: the sum over its pixels of how much darker than its background (the
-// lightest grey in it) they are.
-int64_t inkOf(QWidget& widget) {
-    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
-    int background = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            background = std::max(background, qGray(picture.pixel(x, y)));
-    int64_t sum = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) sum += background - qGray(picture.pixel(x, y));
-    return sum;
-}
-
 // A company name of 62 characters makes a path of three lines and more: the run shows it whole in
 // the box, from its first line to its last (".mdb" after "_8"), nothing under the caption above it
 // or the progress bar below it.
@@ -233,7 +219,7 @@ TEST_F(ScreensTest, YearEndShowsANewPathOfThreeLinesWhole) {
     const auto seeing = std::make_shared<BoxesSeeingScreens>([&] {
         made = label->text();
         screenshot::save(*screen, u"yearend_path_three_lines"_qs);
-        shown = inkOf(*label);
+        shown = screenshot::inkOf(*label);
         // The same text in a label as wide and high enough for every line at the font's own line.
         forms::Label tall;
         tall.setFont(label->font());
@@ -241,7 +227,7 @@ TEST_F(ScreensTest, YearEndShowsANewPathOfThreeLinesWhole) {
         tall.setAlignment(label->alignment());
         tall.setText(made);
         tall.resize(label->width(), 10 * label->height());
-        whole = inkOf(tall);
+        whole = screenshot::inkOf(tall);
         lines = QFontMetrics(label->font())
                     .boundingRect(QRect(0, 0, label->contentsRect().width(), 10000), Qt::TextWordWrap, made)
                     .height() /
