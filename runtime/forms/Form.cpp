@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -32,6 +33,27 @@ void collectControls(const QObject* parent, std::vector<Control*>& found) {
         if (control) found.push_back(control);
         if (!control || control->isContainer()) collectControls(widget, found);
     }
+}
+
+// A workspace window repaints its title bar and frame whenever the focus moves to one of its widgets,
+// active or not: two repaints of the frame for a command that puts the focus on its button and back
+// on a field. The window's own handling runs only where it changes something: the window is not
+// the active one yet, or the focus is on the window itself, which hands it to its widget.
+void repaintFrameOnActivationOnly(QMdiSubWindow* window) {
+    const QMetaObject* meta = window->metaObject();
+    const QMetaMethod handler = meta->method(meta->indexOfSlot("_q_processFocusChanged(QWidget*,QWidget*)"));
+    // A window whose handling is not found where it is expected keeps it as it is.
+    if (!handler.isValid() ||
+        !QObject::disconnect(qApp, QMetaMethod::fromSignal(&QApplication::focusChanged), window, handler))
+        return;
+    QObject::connect(
+        qApp, &QApplication::focusChanged, window, [window, handler](QWidget* old, QWidget* now) {
+            if (!now || (now != window && !window->isAncestorOf(now))) return;
+            const bool active = window->mdiArea() && window->mdiArea()->activeSubWindow() == window &&
+                                window->windowState().testFlag(Qt::WindowActive);
+            if (active && now != window) return;
+            handler.invoke(window, Qt::DirectConnection, Q_ARG(QWidget*, old), Q_ARG(QWidget*, now));
+        });
 }
 
 }  // namespace
@@ -151,6 +173,7 @@ void Form::showForm() {
             // The window has its size before the workspace takes it: a workspace that shows its
             // windows maximized maximizes it as it takes it, and restores it to that size.
             subWindow_ = new QMdiSubWindow(nullptr, subWindowFlags_);
+            repaintFrameOnActivationOnly(subWindow_);
             subWindow_->setAttribute(Qt::WA_DeleteOnClose);  // as the workspace makes its own
             subWindow_->setWidget(this);
             subWindow_->resize(designedSize_);

@@ -633,11 +633,14 @@ void frm仕訳伝票::firstDisplay() {
             return;
         }
         date_->Locked(true);
-        sfFocus(date_);
-        CDRCTSetCol::instance().SetNotTrap消費税計算(true);
+        // The periodic mark shows for the slip shown before the window's first paint, which the
+        // focus call's event processing makes: hidden only after it, the mark was painted and then
+        // erased by a second paint.
         const bool marked = !periodicMark_->currentText().isEmpty();
         periodicMark_->setVisible(marked);
         periodicLabel_->setVisible(marked);
+        sfFocus(date_);
+        CDRCTSetCol::instance().SetNotTrap消費税計算(true);
         const QString placed = sfSetForm位置(this);
         if (!placed.isEmpty())
             warn(placed + u" | Form_Load Business.sfSetDBPathの呼び出しでエラー"_qs);

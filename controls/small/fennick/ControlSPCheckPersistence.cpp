@@ -102,13 +102,19 @@ void ControlSPCheck::WriteProperties(forms::PropertyBag& bag) {
 void ControlSPCheck::ambientChanged(const QString& property) {
     trap([&] {
         const forms::Ambient ambient = forms::ambientOf(*this);
+        const uint32_t surfaceWas = surfaceColor_;
+        const uint32_t groundWas = captionGround_;
+        const QString familyWas = captionFont_.family();
         if (property.compare(QStringLiteral("BackColor"), Qt::CaseInsensitive) == 0) {
             surfaceColor_ = ambient.backColor;
             captionGround_ = ambient.backColor;
         } else if (property.compare(QStringLiteral("Font"), Qt::CaseInsensitive) == 0) {
             captionFont_.setFamily(ambient.font.family());
         }
-        update();
+        // A form giving its colour again (as a window's stored place and colour are restored once it
+        // has been painted) draws the same box: repainted, it cost the opening window a second paint.
+        if (surfaceColor_ != surfaceWas || captionGround_ != groundWas || captionFont_.family() != familyWas)
+            update();
     });
 }
 

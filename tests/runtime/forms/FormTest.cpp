@@ -224,6 +224,61 @@ TEST(Form, MdiChildOpensAtItsDesignedSizeAndRunsItsFirstActivationOnce) {
     EXPECT_EQ(slip.activations, 3);
 }
 
+// A workspace window's title bar and frame show whether it is the active window: the focus moving
+// between its fields repaints neither (a command's button taking the focus and giving it back to a
+// field repainted the frame twice), the focus coming from another window activates it, and the
+// focus given to the window itself goes on to its field.
+TEST(Form, TheFocusMovingInsideTheActiveWindowLeavesItsFrameAsItIs) {
+    Workspace workspace(QSize(1200, 800));
+    QApplication::setActiveWindow(&workspace.area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace.area));
+    struct Window {
+        SizedForm form{4000, 3000};
+        QLineEdit* first = new QLineEdit(&form);
+        QLineEdit* second = new QLineEdit(&form);
+    } one, two;
+    one.second->move(0, 40);
+    two.second->move(0, 40);
+    one.form.showForm();
+    two.form.showForm();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } framePaints;
+    struct Case {
+        const char* name;
+        Window& window;
+        QWidget* target;
+        QWidget* focused;
+        bool framePainted;
+    } cases[] = {
+        {"into the other window", one, one.first, one.first, true},
+        {"to a field of the same window", one, one.second, one.second, false},
+        {"back to the first field", one, one.first, one.first, false},
+        // The window's own handling, which hands the focus on, repaints the frame as it always did.
+        {"to the window itself", one, one.form.subWindow(), one.first, true},
+        {"into the window before", two, two.second, two.second, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::processEvents();
+        QMdiSubWindow* frame = c.window.form.subWindow();
+        frame->installEventFilter(&framePaints);
+        framePaints.paints = 0;
+        c.target->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        frame->removeEventFilter(&framePaints);
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+        EXPECT_EQ(workspace.area.activeSubWindow(), frame);
+        EXPECT_TRUE(frame->windowState().testFlag(Qt::WindowActive));
+        EXPECT_EQ(framePaints.paints > 0, c.framePainted);
+    }
+    EXPECT_FALSE(one.form.subWindow()->windowState().testFlag(Qt::WindowActive));
+}
+
 // A screen with nothing to show unloads itself at its first activation, which comes while it is
 // being shown: the show stops there and asks nothing more of a window the workspace has let go.
 class EmptyScreen : public forms::Form {

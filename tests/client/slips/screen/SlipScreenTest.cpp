@@ -172,4 +172,29 @@ TEST_F(SlipScreen, EachListOfALineDropsDownWithItsEntries) {
     }
 }
 
+// The periodic mark of a slip without one is hidden before the opening window's first paint: hidden
+// after it, the mark was painted with the window and then erased by a second paint.
+TEST_F(SlipScreen, OpeningNeverPaintsThePeriodicMarkOfAnUnmarkedSlip) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const QString name = watched->objectName();
+            if (event->type() == QEvent::Paint && (name == u"Label定時仕訳印" || name == u"Combo定時仕訳印"))
+                ++paints;
+            return false;
+        }
+    } counter;
+    QApplication::instance()->installEventFilter(&counter);
+    frm仕訳伝票* screen = open(3);
+    QApplication::processEvents();
+    QApplication::instance()->removeEventFilter(&counter);
+    ASSERT_TRUE(screen);
+    for (const QString& name : {u"Label定時仕訳印"_qs, u"Combo定時仕訳印"_qs}) {
+        const auto* part = screen->findChild<QWidget*>(name);
+        ASSERT_TRUE(part) << qPrintable(name);
+        EXPECT_FALSE(part->isVisible()) << qPrintable(name);
+    }
+    EXPECT_EQ(counter.paints, 0);
+}
+
 }  // namespace

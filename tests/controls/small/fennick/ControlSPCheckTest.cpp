@@ -7,6 +7,7 @@
 #include "controls/small/SmallTestSupport.h"
 #include "controls/small/fennick/ControlSPCheck.h"
 #include "runtime/forms/Form.h"
+#include "runtime/forms/OleColor.h"
 #include "runtime/forms/PropertyBag.h"
 #include "tests/support/widgets/ScriptedServices.h"
 
@@ -232,6 +233,47 @@ TEST_F(SPCheck, AmbientChangesReachTheSurfaceAndTheCaptionFont) {
     form.setFormFont(formFont);
     EXPECT_EQ(check->Font().family(), "Noto Sans CJK JP");
     EXPECT_EQ(check->Font().pointSize(), 14);
+}
+
+// A form giving its colour again draws the same box and repaints nothing (a window restoring its
+// stored colour after its first paint paid a second paint for it); a new colour, or the focus ground
+// the colour overwrites, is drawn.
+TEST_F(SPCheck, AFormColourRepaintsTheBoxOnlyWhereItChangesIt) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    check->installEventFilter(&counter);
+    struct Case {
+        const char* name;
+        bool focused;
+        uint32_t colour;
+        bool repainted;
+    } cases[] = {{"the same colour", false, 0x00E0E0E0u, false},
+                 {"a new colour", false, 0x00C0C0C0u, true},
+                 {"the same colour again", false, 0x00C0C0C0u, false},
+                 {"the same colour over the focus ground", true, 0x00C0C0C0u, true}};
+    form.setBackColor(0x00E0E0E0u);
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focused) {
+            sendFocus(check, QEvent::FocusOut);
+            sendFocus(check, QEvent::FocusIn);
+            ASSERT_EQ(check->captionGround(), kYellow);
+        }
+        QApplication::processEvents();
+        counter.paints = 0;
+        form.setBackColor(c.colour);
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints > 0, c.repainted);
+        EXPECT_EQ(check->captionGround(), c.colour);
+        EXPECT_EQ(check->grab().toImage().pixelColor(kOnBlankSurface), forms::oleToQColor(c.colour));
+    }
 }
 
 TEST_F(SPCheck, ASavedScreenCarriesOnlyWhatDiffersFromTheDefaults) {
