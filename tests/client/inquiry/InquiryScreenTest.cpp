@@ -227,6 +227,36 @@ QString rowsOf(const QString& table) {
     return rows.join(u'\n');
 }
 
+// Presses 表示 inside an operator's command that has run its quiet second, and キャンセル on the
+// progress window as soon as it shows (its picture saved under the name given): true when the
+// window was shown during the run and the command stopped.
+bool runCancelledAtItsProgress(frm問い合わせ* screen, const QString& caption, const QString& picture = {}) {
+    installLayoutProgress();
+    bool pressed = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = dynamic_cast<frmキャンセル*>(widget);
+                progress && progress->isVisible() && !std::exchange(pressed, true)) {
+                if (!picture.isEmpty()) screenshot::save(*progress, picture);
+                QTest::mouseClick(progress->Command1, Qt::LeftButton);
+            }
+    });
+    cancel.start(0);
+    vb::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    bool cancelled = false;
+    {
+        const report::LayoutCommand command(caption);
+        vb::Clock::setFixed(vb::Clock::now().addSecs(2));
+        QTest::mouseClick(screen->button(2), Qt::LeftButton);
+        cancelled = command.cancelled();
+    }
+    cancel.stop();
+    vb::Clock::reset();
+    report::setLayoutProgress({});
+    return pressed && cancelled;
+}
+
 // A transition run of several accounts past its second shows the progress and cancel window between
 // the accounts' sums; キャンセル there stops the run: no message, the work tables and the table
 // window as the last run left them.
@@ -240,28 +270,7 @@ TEST_F(InquiryScreenTest, TransitionRunStopsWhenItsCancelIsPressed) {
     ASSERT_TRUE(table.contains(u"現金"_qs));
 
     click(screen->list(0), u"売掛金"_qs, Qt::ControlModifier);
-    installLayoutProgress();
-    bool pressed = false;
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* progress = dynamic_cast<frmキャンセル*>(widget);
-                progress && progress->isVisible() && !std::exchange(pressed, true))
-                QTest::mouseClick(progress->Command1, Qt::LeftButton);
-    });
-    cancel.start(0);
-    vb::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    {
-        // The operator's command has run its quiet second when the run begins.
-        const report::LayoutCommand command(u"推移表"_qs);
-        vb::Clock::setFixed(vb::Clock::now().addSecs(2));
-        QTest::mouseClick(screen->button(2), Qt::LeftButton);
-        EXPECT_TRUE(command.cancelled());
-    }
-    cancel.stop();
-    vb::Clock::reset();
-    report::setLayoutProgress({});
-    EXPECT_TRUE(pressed) << "the progress was shown during the run";
+    EXPECT_TRUE(runCancelledAtItsProgress(screen, u"推移表"_qs));
     EXPECT_TRUE(services.prompts().empty()) << "a stop is no failure";
     EXPECT_EQ(rowsOf(u"T_推移"_qs), sums);
     EXPECT_EQ(rowsOf(u"T_推移表"_qs), table);
@@ -297,30 +306,7 @@ TEST_F(InquiryScreenTest, CounterRunStopsWhenItsCancelIsPressed) {
     ASSERT_TRUE(cells.contains(u"売上高"_qs));
 
     click(screen->list(0), u"売掛金"_qs, Qt::ControlModifier);
-    installLayoutProgress();
-    bool pressed = false;
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* progress = dynamic_cast<frmキャンセル*>(widget);
-                progress && progress->isVisible() && !std::exchange(pressed, true)) {
-                screenshot::save(*progress, u"counter_run_progress"_qs);
-                QTest::mouseClick(progress->Command1, Qt::LeftButton);
-            }
-    });
-    cancel.start(0);
-    vb::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    {
-        // The operator's command has run its quiet second when the run begins.
-        const report::LayoutCommand command(u"相手科目集計"_qs);
-        vb::Clock::setFixed(vb::Clock::now().addSecs(2));
-        QTest::mouseClick(screen->button(2), Qt::LeftButton);
-        EXPECT_TRUE(command.cancelled());
-    }
-    cancel.stop();
-    vb::Clock::reset();
-    report::setLayoutProgress({});
-    EXPECT_TRUE(pressed) << "the progress was shown during the run";
+    EXPECT_TRUE(runCancelledAtItsProgress(screen, u"相手科目集計"_qs, u"counter_run_progress"_qs));
     EXPECT_TRUE(services.prompts().empty()) << "a stop is no failure";
     EXPECT_EQ(rowsOf(u"T_相手科目集計"_qs), rows);
     EXPECT_EQ(cellsOf(result->grid()), cells);
