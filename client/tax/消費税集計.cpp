@@ -267,7 +267,7 @@ QString aggregateGeneral(std::vector<消費税集計行>& rows, jet::Database& c
             const auto rate = lineRate(s, category->second);
             if (!rate) return badRate(s.storedRate);
             if (s.taxAccount)
-                merge.add(category->second, *s.category, *rate, 0, s.debit, 0, s.net);
+                merge.add(category->second, *s.category, *rate, 0, s.debit, 0, s.net + s.tax);
             else
                 merge.add(category->second, *s.category, *rate, 0, s.debit, s.net, s.tax);
         }
@@ -290,7 +290,7 @@ QString aggregateSimplified(std::vector<消費税集計行>& rows, jet::Database
             const auto rate = lineRate(s, category->second);
             if (!rate) return badRate(s.storedRate);
             if (s.taxAccount)
-                merge.add(category->second, *s.category, *rate, s.kind, s.debit, 0, s.net);
+                merge.add(category->second, *s.category, *rate, s.kind, s.debit, 0, s.net + s.tax);
             else
                 merge.add(category->second, *s.category, *rate, s.kind, s.debit, s.net, s.tax);
         }

@@ -230,24 +230,24 @@ TEST_F(TaxAggregationTest, SimplifiedByBusinessKind) {
 }
 
 // A line posted on 仮受消費税 with a sales category (a tax entered by hand; the slip screen stores
-// 10,000 without tax and 1,000 of tax on it) is tax to both methods: its amount without tax adds to the
-// sales' tax, nothing to their base, so that the two returns' lines 1 and 2 are one figure. The
-// sales: 380,000 and 38,000 of tax at 10 %, all of the fourth kind.
+// 10,000 without tax and 1,000 of tax on it) is tax to both methods: its whole 11,000, as the account
+// holds it, adds to the sales' tax, nothing to their base, so that the two returns' lines 1 and 2 are
+// one figure. The sales: 380,000 and 38,000 of tax at 10 %, all of the fourth kind.
 TEST_F(TaxAggregationTest, ATaxAccountLineIsTaxToBothMethods) {
     company.execute(u"UPDATE T_仕訳伝票明細 SET 貸方事業区分 = 5 WHERE 貸方税区分ID = 7"_qs);
     addSlip("2024/06/30", 2, false, 仮受消費税, k課税売上, 10, 10000, 1000, 5);
     std::vector<消費税集計行> generalRows, simplifiedRows;
     ASSERT_EQ(general(generalRows, year()), QString());
     ASSERT_EQ(aggregateSimplified(simplifiedRows, company.db(), year(), {仮払消費税, 仮受消費税}), QString());
-    EXPECT_EQ(sums(simplifiedRows), (std::vector<Sums>{{8, 10, false, 5, 0, 0, 380000, 48000}}));
+    EXPECT_EQ(sums(simplifiedRows), (std::vector<Sums>{{8, 10, false, 5, 0, 0, 380000, 49000}}));
     const struct {
         int16_t setting;
         int64_t base, tax;
     } cases[] = {
-        // Summed from the posted taxes: 380,000; 48,000 × 78 / 100 = 37,440.
-        {1, 380000, 37440},
-        // From the tax-included total: 428,000 × 100 / 110 = 389,090.9, cut to 389,000; × 7.8 % = 30,342.
-        {2, 389000, 30342},
+        // Summed from the posted taxes: 380,000; 49,000 × 78 / 100 = 38,220.
+        {1, 380000, 38220},
+        // From the tax-included total: 429,000 × 100 / 110 = 390,000; × 7.8 % = 30,420.
+        {2, 390000, 30420},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
