@@ -320,6 +320,25 @@ public:
             if (!QString(line).remove(u'\t').isEmpty()) lines.push_back(line.split(u'\t'));
         return lines;
     }
+    // A trial balance's text file against the sheet's lines as shown: its first eight fields, the
+    // amounts (from the fourth) in whole yen, an empty one as 0; the first line that differs named.
+    static void expectTrialBalanceWrittenAsShown(frmCSV* viewer, const QStringList& shown) {
+        QStringList written;
+        for (QStringList fields : writtenLines(viewer)) {
+            while (fields.size() > 8)
+                fields.removeLast();  // 貸借区分 of a department's sheet, the line's end
+            for (int c = 3; c < fields.size(); ++c)
+                fields[c] =
+                    QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
+            written << fields.join(u'\t');
+        }
+        for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+            if (written[i] != shown[i]) {
+                EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+                break;
+            }
+        EXPECT_EQ(written.size(), shown.size());
+    }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
     // The sub-account summary of an account (ID) that a click on its row of a department's trial
@@ -1495,20 +1514,7 @@ TEST_P(BooksInvariants, TrialBalanceTextOutputIsTheScreensFigures) {
     QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_NE(result->viewer(), nullptr);
-    QStringList written;
-    for (QStringList fields : writtenLines(result->viewer())) {
-        while (fields.size() > 8) fields.removeLast();  // 貸借区分 of a department's sheet, the line's end
-        for (int c = 3; c < fields.size(); ++c)
-            fields[c] =
-                QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
-        written << fields.join(u'\t');
-    }
-    for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
-        if (written[i] != shown[i]) {
-            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
-            break;
-        }
-    EXPECT_EQ(written.size(), shown.size());
+    expectTrialBalanceWrittenAsShown(result->viewer(), shown);
     // The screen's movements are the lines', without tax as the screen opens (the tax accounts
     // gather the sides' taxes there).
     const auto sums = handSums(kStart, kStart.addYears(1).addDays(-1), false);
@@ -2626,20 +2632,7 @@ TEST_P(BooksInvariants, DepartmentTrialBalanceTextOutputIsTheScreensFigures) {
         QTest::mouseClick(result->button(frm試算表::kデータ), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_NE(result->viewer(), nullptr);
-        QStringList written;
-        for (QStringList fields : writtenLines(result->viewer())) {
-            while (fields.size() > 8) fields.removeLast();  // 貸借区分, always empty here, the line's end
-            for (int c = 3; c < fields.size(); ++c)
-                fields[c] =
-                    QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
-            written << fields.join(u'\t');
-        }
-        for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
-            if (written[i] != shown[i]) {
-                EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
-                break;
-            }
-        EXPECT_EQ(written.size(), shown.size());
+        expectTrialBalanceWrittenAsShown(result->viewer(), shown);
         result->viewer()->unload();
         result->activateWindow();
         QApplication::processEvents();
