@@ -320,6 +320,15 @@ public:
             if (!QString(line).remove(u'\t').isEmpty()) lines.push_back(line.split(u'\t'));
         return lines;
     }
+    // A text file's lines against the screen's: the first line that differs named, then their counts.
+    static void expectSameLines(const QStringList& written, const QStringList& shown) {
+        for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
+            if (written[i] != shown[i]) {
+                EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
+                break;
+            }
+        EXPECT_EQ(written.size(), shown.size());
+    }
     // A trial balance's text file against the sheet's lines as shown: its first eight fields, the
     // amounts (from the fourth) in whole yen, an empty one as 0; the first line that differs named.
     static void expectTrialBalanceWrittenAsShown(frmCSV* viewer, const QStringList& shown) {
@@ -332,12 +341,7 @@ public:
                     QString::number(fields[c].isEmpty() ? 0 : int64_t(std::llround(fields[c].toDouble())));
             written << fields.join(u'\t');
         }
-        for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
-            if (written[i] != shown[i]) {
-                EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
-                break;
-            }
-        EXPECT_EQ(written.size(), shown.size());
+        expectSameLines(written, shown);
     }
     // The transition tables of the company or a group against the lines.
     void expectTransitions(const std::optional<std::vector<int32_t>>& group);
@@ -2452,12 +2456,7 @@ TEST_P(BooksInvariants, SteppedTrialBalanceTextOutputIsTheScreensFigures) {
         }
         written << cells.join(u'\t');
     }
-    for (qsizetype i = 0; i < std::min(written.size(), shown.size()); ++i)
-        if (written[i] != shown[i]) {
-            EXPECT_EQ(written[i], shown[i]) << "line " << i + 1 << " of the file";
-            break;
-        }
-    EXPECT_EQ(written.size(), shown.size());
+    expectSameLines(written, shown);
     result->unload();
     set推移表Hook({});
     set試算表の推移表(nullptr);
