@@ -21,6 +21,12 @@ struct CountedLines {
     QString dated(const QString& from, const QString& to) const {
         return QStringLiteral("(%1.日付 Between %2 and %3)").arg(line, from, to);
     }
+    // The lines dated() finds, found by reading the lines in the file's order: the test is on each
+    // line's value, which no index can be searched for. Reading most of the file so costs about a
+    // third of looking each line up through the date index.
+    QString datedInFileOrder(const QString& from, const QString& to) const {
+        return QStringLiteral("IIf(%1.日付 Between %2 and %3,1,0)=1").arg(line, from, to);
+    }
     // The line's column of one side ("借方" or "貸方"): its account, sub-account, department, amounts.
     QString onSide(const QString& side, const QString& column) const {
         return QStringLiteral("%1.%2%3").arg(line, side, column);
