@@ -84,6 +84,7 @@ namespace {
 
 using ledger::sqlNumber;
 using ledger::sqlText;
+using ledger::taxCategoriesOf;
 
 QString line(const QString& name, int32_t number, const QString& text) {
     return dfSemCreate(name, number, text, {});
@@ -565,23 +566,21 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
 std::optional<std::array<double, 4>> CB伝票検索::taxBeforeThePeriod(const QString& before) const {
     // Each side's tax amount counts as input tax (仮払消費税) when its tax category is of the debit
     // side, as output tax (仮受消費税) when of the credit side; a line without one counts for neither.
-    // A line without tax is passed over before its slip is looked up.
+    // The categories of each side are read once for the statement, so that a line is tested on its
+    // own values without a category looked up; a line without tax is passed over before its slip is.
     const ledger::CountedLines lines;
-    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("貸方");
     const QString tax = QStringLiteral("税金額"), category = QStringLiteral("税区分ID");
     QStringList sums;
     for (const char16_t* taxSide : {u"借", u"貸"})
-        for (const auto& [side, categories] :
-             {std::pair{debit, QStringLiteral("T_税区分")}, std::pair{credit, QStringLiteral("T_税区分_1")}})
-            sums << QStringLiteral("Sum(IIf(%1.貸借='%2',%3,0))")
-                        .arg(categories, QString::fromUtf16(taxSide), lines.onSide(side, tax));
+        for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")})
+            sums << QStringLiteral("Sum(IIf(%1 In (%2),%3,0))")
+                        .arg(lines.onSide(side, category), taxCategoriesOf(QString::fromUtf16(taxSide)),
+                             lines.onSide(side, tax));
     const QString sql =
         QStringLiteral(
-            "SELECT %1 FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2) LEFT JOIN T_税区分 ON %3 = "
-            "T_税区分.ID) LEFT JOIN T_税区分 AS T_税区分_1 ON %4 = T_税区分_1.ID WHERE %5 AND (%6<>0 Or "
-            "%7<>0) AND %8;")
-            .arg(sums.join(QStringLiteral(", ")), lines.slipOfLine(), lines.onSide(debit, category),
-                 lines.onSide(credit, category), before, lines.onSide(debit, tax), lines.onSide(credit, tax),
+            "SELECT %1 FROM T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2 WHERE %3 AND (%4<>0 Or %5<>0) AND %6;")
+            .arg(sums.join(QStringLiteral(", ")), lines.slipOfLine(), before,
+                 lines.onSide(QStringLiteral("借方"), tax), lines.onSide(QStringLiteral("貸方"), tax),
                  lines.live());
     vb::CollectionPtr rows;
     if (!companyRows(sql, rows)) return std::nullopt;

@@ -8,6 +8,13 @@
 
 namespace ledger {
 
+// The IDs of the tax categories of one side ("借" or "貸"), as a subquery whose alias no
+// statement of the lines' gives its own tables.
+inline QString taxCategoriesOf(const QString& taxSide) {
+    return QStringLiteral("SELECT T_税区分_側.ID FROM T_税区分 AS T_税区分_側 WHERE T_税区分_側.貸借='%1'")
+        .arg(taxSide);
+}
+
 struct CountedLines {
     QString line = QStringLiteral("T_仕訳伝票明細");
     QString slip = QStringLiteral("T_仕訳伝票");

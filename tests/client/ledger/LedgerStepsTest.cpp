@@ -153,7 +153,8 @@ TEST_F(LedgerStepsTest, TaxCopiesShareTheHeldWindowAndTakeTheCancel) {
 // returned on 12 June puts 400 of input tax on the credit side of 仮払消費税, a sale returned on 14
 // June 250 of output tax on the debit side of 仮受消費税; the tax of a deleted slip (13 June, 700)
 // counts for neither. The sums before July beside them are those of 10 April (10,000) and 15 May
-// (25,000). So whether the lines of those days are read in the file's order or through the date index.
+// (25,000). So whether the lines of those days are read in the file's order or through the date index;
+// in June's ledger the same tax shows as the lines of each category's account.
 TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
     const auto id = [&](const char16_t* name) {
         return vb::CLng(goldco.scalar(QStringLiteral("SELECT 主科目ID FROM T_主科目 WHERE 主科目名 = '%1'")
@@ -194,6 +195,17 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
                 .arg(t.creditTax));
     }
     const int input = orderOf(u"仮払消費税"_qs), output = orderOf(u"仮受消費税"_qs);
+    // June's tax-exclusive ledger shows each side's tax as a line of the account of its category:
+    // after 10,000 of input tax, the 400 returned; after 20,000 of output tax (15 May), the 250
+    // returned and the 5,000 of 20 June's sale.
+    {
+        検索条件DataType r = ledger(QDate(2024, 6, 1), QDate(2024, 6, 30), input, output);
+        r.税抜税込 = 1;
+        ASSERT_EQ(runLedger(r), QString());
+        EXPECT_EQ(lines(input), (std::vector<帳面行>{{0, u"06/12"_qs, {}, 0, 400, 9600}}));
+        EXPECT_EQ(lines(output), (std::vector<帳面行>{{0, u"06/14"_qs, {}, 250, 0, 19750},
+                                                      {0, u"06/20"_qs, {}, 0, 5000, 24750}}));
+    }
     const auto figuresBeforeJuly = [&] {
         for (const int16_t mode : {1, 3}) {
             SCOPED_TRACE(mode);
