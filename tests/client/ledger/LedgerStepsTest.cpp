@@ -167,7 +167,9 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
     };
     const Taxed taxed[] = {{41, 2, "2024/06/12", id(u"買掛金"), 1, 0, id(u"仕入高"), 3, 400},
                            {42, 1, "2024/06/13", id(u"仕入高"), 3, 700, id(u"現金"), 1, 0},
-                           {43, 2, "2024/06/14", id(u"売上高"), 7, 250, id(u"売掛金"), 1, 0}};
+                           {43, 2, "2024/06/14", id(u"売上高"), 7, 250, id(u"売掛金"), 1, 0},
+                           {44, 2, "2024/06/30", id(u"仕入高"), 3, 111, id(u"現金"), 1, 0},
+                           {45, 2, "2024/07/01", id(u"仕入高"), 3, 333, id(u"現金"), 1, 0}};
     for (const Taxed& t : taxed) {
         goldco.execute(
             QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
@@ -196,16 +198,19 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
     }
     const int input = orderOf(u"仮払消費税"_qs), output = orderOf(u"仮受消費税"_qs);
     // June's tax-exclusive ledger shows each side's tax as a line of the account of its category:
-    // after 10,000 of input tax, the 400 returned; after 20,000 of output tax (15 May), the 250
-    // returned and the 5,000 of 20 June's sale.
+    // after 10,000 of input tax, the 400 returned and the 111 of 30 June; after 20,000 of output tax
+    // (15 May), the 250 returned and the 5,000 of 20 June's sale.
     {
         検索条件DataType r = ledger(QDate(2024, 6, 1), QDate(2024, 6, 30), input, output);
         r.税抜税込 = 1;
         ASSERT_EQ(runLedger(r), QString());
-        EXPECT_EQ(lines(input), (std::vector<帳面行>{{0, u"06/12"_qs, {}, 0, 400, 9600}}));
+        EXPECT_EQ(lines(input), (std::vector<帳面行>{{0, u"06/12"_qs, {}, 0, 400, 9600},
+                                                     {0, u"06/30"_qs, {}, 111, 0, 9711}}));
         EXPECT_EQ(lines(output), (std::vector<帳面行>{{0, u"06/14"_qs, {}, 250, 0, 19750},
                                                       {0, u"06/20"_qs, {}, 0, 5000, 24750}}));
     }
+    // The 111 of 30 June counts before July, the 333 of 1 July does not.
+    double outputDebit = 250;
     const auto figuresBeforeJuly = [&] {
         for (const int16_t mode : {1, 3}) {
             SCOPED_TRACE(mode);
@@ -217,8 +222,8 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
                     references(QStringLiteral("帳簿No = 3 AND 主科目の順番 = %1").arg(order));
                 return found.size() == 1 ? std::pair{found[0].借方, found[0].貸方} : std::pair{-1.0, -1.0};
             };
-            EXPECT_EQ(sides(input), (std::pair{10000.0, 400.0}));
-            EXPECT_EQ(sides(output), (std::pair{250.0, 25000.0}));
+            EXPECT_EQ(sides(input), (std::pair{10111.0, 400.0}));
+            EXPECT_EQ(sides(output), (std::pair{outputDebit, 25000.0}));
         }
     };
     // Whether the days before July hold more than a third of the lines, which are then read in the
@@ -232,6 +237,19 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
     ASSERT_FALSE(beforeJulyHoldsAThird());
     {
         SCOPED_TRACE("through the date index");
+        figuresBeforeJuly();
+    }
+    // Another program adds 77 to the output tax of the sale returned on 14 June: the next run
+    // counts it.
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QStringLiteral(LOCAL_WRITER),
+                 {goldco.path(), u"UPDATE T_仕訳伝票明細 SET 借方税金額 = 借方税金額 + 77 WHERE ID = 43"_qs});
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    outputDebit += 77;
+    {
+        SCOPED_TRACE("after another program's slip");
         figuresBeforeJuly();
     }
     // Deleted lines with tax of both categories dated in May, three times as many as the file
