@@ -8,8 +8,8 @@
 
 namespace ledger {
 
-// The IDs of the tax categories of one side ("借" or "貸"), as a subquery whose alias no
-// statement of the lines' gives its own tables.
+// The IDs of the tax categories of one side ("借" or "貸"), as a subquery read once for its
+// statement, under an alias of its own beside the categories the statement joins.
 inline QString taxCategoriesOf(const QString& taxSide) {
     return QStringLiteral("SELECT T_税区分_側.ID FROM T_税区分 AS T_税区分_側 WHERE T_税区分_側.貸借='%1'")
         .arg(taxSide);
