@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "client/engine/trialbalance/試算表集計.h"
@@ -186,9 +187,17 @@ private:
     // while a line found by its date is read from the table to be tested: at about twice the
     // cost). Both are counted through the indexes alone; nullopt when a count failed.
     std::optional<bool> accountsHaveFewerLines(const QString& dates) const;
-    // The tax amounts of the lines before the period, of the whole company: of input tax on the
-    // debit and the credit side, then of output tax on both; nullopt when they could not be read.
-    std::optional<std::array<double, 4>> taxBeforeThePeriod() const;
+    // The first and the last day before the period in the year, as Jet date literals; none when
+    // the period begins with the year.
+    std::optional<std::pair<QString, QString>> daysBeforeThePeriod() const;
+    // The test that a line is dated before the period, for a sum over every line of those days:
+    // through the date index when those days hold fewer than a third of the file's lines, by
+    // reading the lines in the file's order otherwise; nullopt when the lines could not be counted.
+    std::optional<QString> linesBeforeThePeriod() const;
+    // The tax amounts of the lines `before` finds (the lines before the period), of the whole
+    // company: of input tax on the debit and the credit side, then of output tax on both; nullopt
+    // when they could not be read.
+    std::optional<std::array<double, 4>> taxBeforeThePeriod(const QString& before) const;
     // The condition text with its main-account tests made on each line's value rather than through
     // the accounts' indexes (the lines are the same), so that the date index finds the lines.
     static QString byDateIndex(const QString& condition);

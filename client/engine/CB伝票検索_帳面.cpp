@@ -84,6 +84,7 @@ namespace {
 
 using ledger::sqlNumber;
 using ledger::sqlText;
+using ledger::taxCategoriesOf;
 
 QString line(const QString& name, int32_t number, const QString& text) {
     return dfSemCreate(name, number, text, {});
@@ -129,6 +130,28 @@ std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates)
             dated))
         return std::nullopt;
     return int64_t(vb::CDbl(dated->item(1)(0))) >= enough;
+}
+
+std::optional<QString> CB伝票検索::linesBeforeThePeriod() const {
+    const auto days = daysBeforeThePeriod();
+    if (!days) return std::nullopt;
+    const ledger::CountedLines lines;
+    // The highest line number, found at the end of the table's key, is at least the number of lines.
+    vb::CollectionPtr highest;
+    if (!companyRows(QStringLiteral("SELECT Max(T_仕訳伝票明細.明細ID) FROM T_仕訳伝票明細;"), highest))
+        return std::nullopt;
+    const int64_t third = int64_t(vb::CDbl(zeroForNull(highest->item(1)(0)))) / 3 + 1;
+    // The lines of the days are counted through the date index alone, up to that third.
+    vb::CollectionPtr dated;
+    if (!companyRows(
+            QStringLiteral("SELECT Count(*) FROM (SELECT TOP %1 T_仕訳伝票明細.日付 FROM T_仕訳伝票明細 "
+                           "WHERE %2) AS T_期間前;")
+                .arg(third)
+                .arg(lines.dated(days->first, days->second)),
+            dated))
+        return std::nullopt;
+    const bool most = int64_t(vb::CDbl(dated->item(1)(0))) >= third;
+    return most ? lines.datedInFileOrder(days->first, days->second) : lines.dated(days->first, days->second);
 }
 
 QString CB伝票検索::sf帳面_1表示() {
@@ -480,14 +503,21 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
         const bool list = !shape.range && !条件文_部門.isEmpty();
         // Without departments every tax row's sums are those of the whole company: they are read
         // for both tax accounts and both sides in one pass over the lines before the period.
+        // The tax sums read every line of the days before the period: how they find those lines is
+        // chosen once for all of them.
+        std::optional<QString> before;
+        if (!taxRows.empty() && !条件文_期間前.isEmpty()) {
+            before = linesBeforeThePeriod();
+            if (!before) return line(name, -1, kQueryFailed);
+        }
         std::optional<std::array<double, 4>> companyTax;
-        if (!taxRows.empty() && !条件文_期間前.isEmpty() && !shape.range && !list) {
-            companyTax = taxBeforeThePeriod();
+        if (before && !shape.range && !list) {
+            companyTax = taxBeforeThePeriod(*before);
             if (!companyTax) return line(name, -1, kQueryFailed);
         }
         for (const TaxRow& row : taxRows) {
             const bool input = vb::CDbl(row.order) == vb::CDbl(仮払消費税の順番);
-            if (!条件文_期間前.isEmpty()) {
+            if (before) {
                 double sums[2] = {0, 0};
                 for (int s = 0; s < 2; ++s) {
                     if (companyTax) {
@@ -505,11 +535,11 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
                     const QString sql =
                         QStringLiteral(
                             "SELECT Sum(%1) FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2) INNER JOIN "
-                            "T_税区分 ON %3 = T_税区分.ID) LEFT JOIN T_部門 ON %4 = T_部門.ID WHERE %5%6 AND "
-                            "T_税区分.貸借='%7'%8;")
+                            "T_税区分 ON %3 = T_税区分.ID) LEFT JOIN T_部門 ON %4 = T_部門.ID WHERE %5 AND "
+                            "%6 AND T_税区分.貸借='%7'%8;")
                             .arg(lines.onSide(side, QStringLiteral("税金額")), lines.slipOfLine(),
                                  lines.onSide(side, QStringLiteral("税区分ID")),
-                                 lines.onSide(side, QStringLiteral("部門ID")), 条件文_期間前, lines.live(),
+                                 lines.onSide(side, QStringLiteral("部門ID")), *before, lines.live(),
                                  input ? QStringLiteral("借") : QStringLiteral("貸"), department);
                     vb::CollectionPtr rows;
                     if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
@@ -533,27 +563,25 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_消費税
     });
 }
 
-std::optional<std::array<double, 4>> CB伝票検索::taxBeforeThePeriod() const {
+std::optional<std::array<double, 4>> CB伝票検索::taxBeforeThePeriod(const QString& before) const {
     // Each side's tax amount counts as input tax (仮払消費税) when its tax category is of the debit
     // side, as output tax (仮受消費税) when of the credit side; a line without one counts for neither.
-    // A line without tax is passed over before its slip is looked up.
+    // The categories of each side are read once for the statement, so that a line is tested on its
+    // own values without a category looked up; a line without tax is passed over before its slip is.
     const ledger::CountedLines lines;
-    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("貸方");
     const QString tax = QStringLiteral("税金額"), category = QStringLiteral("税区分ID");
     QStringList sums;
     for (const char16_t* taxSide : {u"借", u"貸"})
-        for (const auto& [side, categories] :
-             {std::pair{debit, QStringLiteral("T_税区分")}, std::pair{credit, QStringLiteral("T_税区分_1")}})
-            sums << QStringLiteral("Sum(IIf(%1.貸借='%2',%3,0))")
-                        .arg(categories, QString::fromUtf16(taxSide), lines.onSide(side, tax));
+        for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")})
+            sums << QStringLiteral("Sum(IIf(%1 In (%2),%3,0))")
+                        .arg(lines.onSide(side, category), taxCategoriesOf(QString::fromUtf16(taxSide)),
+                             lines.onSide(side, tax));
     const QString sql =
         QStringLiteral(
-            "SELECT %1 FROM ((T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2) LEFT JOIN T_税区分 ON %3 = "
-            "T_税区分.ID) LEFT JOIN T_税区分 AS T_税区分_1 ON %4 = T_税区分_1.ID WHERE %5(%6<>0 Or %7<>0) "
-            "AND %8;")
-            .arg(sums.join(QStringLiteral(", ")), lines.slipOfLine(), lines.onSide(debit, category),
-                 lines.onSide(credit, category), 条件文_期間前, lines.onSide(debit, tax),
-                 lines.onSide(credit, tax), lines.live());
+            "SELECT %1 FROM T_仕訳伝票明細 INNER JOIN T_仕訳伝票 ON %2 WHERE %3 AND (%4<>0 Or %5<>0) AND %6;")
+            .arg(sums.join(QStringLiteral(", ")), lines.slipOfLine(), before,
+                 lines.onSide(QStringLiteral("借方"), tax), lines.onSide(QStringLiteral("貸方"), tax),
+                 lines.live());
     vb::CollectionPtr rows;
     if (!companyRows(sql, rows)) return std::nullopt;
     std::array<double, 4> found{};

@@ -359,8 +359,15 @@ QString CB伝票検索::sf帳面_5データの取得_消費税() {
             where
                 << QStringLiteral("Q_仕訳データ消費税.%1の税金額 > 0").arg(s)
                 << QStringLiteral("Q_仕訳データ消費税.%1税貸借 = '%2'").arg(s, QString::fromUtf16(q.taxSide));
-            const QString source = QStringLiteral("SELECT %1 FROM (%2) AS Q_仕訳データ消費税 WHERE %3")
-                                       .arg(columns.join(QStringLiteral(", ")), periodLines(),
+            // The side's tax and category are first tested on the line's own values, so that only
+            // the lines that are kept have their masters looked up.
+            const ledger::CountedLines lines;
+            const QString taxed = QStringLiteral(" AND %1 > 0 AND %2 In (%3)")
+                                      .arg(lines.onSide(s, QStringLiteral("税金額")),
+                                           lines.onSide(s, QStringLiteral("税区分ID")),
+                                           ledger::taxCategoriesOf(QString::fromUtf16(q.taxSide)));
+            const QString source = QStringLiteral("SELECT %1 FROM (%2%3) AS Q_仕訳データ消費税 WHERE %4")
+                                       .arg(columns.join(QStringLiteral(", ")), periodLines(), taxed,
                                             where.join(QStringLiteral(" AND ")));
             const QString copied = sf仕訳DataCopy(local, kDestination, source, kKeyedMasters);
             // The operator's cancel, or a failure, ends the tax lines there.

@@ -143,12 +143,15 @@ void CB伝票検索::build期間() {
     if (r.貸借選択 == 1 || r.貸借選択 == 2) 条件文_借方 = piece;
     条件文_消費税日付 = same ? QStringLiteral("(Q_仕訳データ消費税.日付 = #%1#)").arg(d1)
                              : QStringLiteral("(Q_仕訳データ消費税.日付 Between #%1# And #%2#)").arg(d1, d2);
+    if (const auto before = daysBeforeThePeriod())
+        条件文_期間前 = ledger::CountedLines{}.dated(before->first, before->second) + QStringLiteral(" and ");
+}
+
+std::optional<std::pair<QString, QString>> CB伝票検索::daysBeforeThePeriod() const {
     const vb::Variant start = g会社.会計期間開始日;
-    if (vb::CDbl(start) < vb::CDbl(r.日付From))
-        条件文_期間前 =
-            ledger::CountedLines{}.dated(u'#' + ymd(start) + u'#',
-                                         u'#' + ymd(vb::Variant::date(vb::CDbl(r.日付From) - 1)) + u'#') +
-            QStringLiteral(" and ");
+    const vb::Variant from = 検索条件_.日付From;
+    if (vb::CDbl(start) >= vb::CDbl(from)) return std::nullopt;
+    return std::pair{u'#' + ymd(start) + u'#', u'#' + ymd(vb::Variant::date(vb::CDbl(from) - 1)) + u'#'};
 }
 
 QString CB伝票検索::periodCondition() const { return periodPiece(検索条件_); }

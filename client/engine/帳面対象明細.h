@@ -8,6 +8,13 @@
 
 namespace ledger {
 
+// The IDs of the tax categories of one side ("借" or "貸"), as a subquery read once for its
+// statement, under an alias of its own beside the categories the statement joins.
+inline QString taxCategoriesOf(const QString& taxSide) {
+    return QStringLiteral("SELECT T_税区分_側.ID FROM T_税区分 AS T_税区分_側 WHERE T_税区分_側.貸借='%1'")
+        .arg(taxSide);
+}
+
 struct CountedLines {
     QString line = QStringLiteral("T_仕訳伝票明細");
     QString slip = QStringLiteral("T_仕訳伝票");
@@ -20,6 +27,12 @@ struct CountedLines {
     // A line dated from `from` to `to`, both days given as SQL values.
     QString dated(const QString& from, const QString& to) const {
         return QStringLiteral("(%1.日付 Between %2 and %3)").arg(line, from, to);
+    }
+    // The lines dated() finds, found by reading the lines in the file's order: the test is on each
+    // line's value, which no index can be searched for. Reading most of the file so costs about a
+    // third of looking each line up through the date index.
+    QString datedInFileOrder(const QString& from, const QString& to) const {
+        return QStringLiteral("IIf(%1.日付 Between %2 and %3,1,0)=1").arg(line, from, to);
     }
     // The line's column of one side ("借方" or "貸方"): its account, sub-account, department, amounts.
     QString onSide(const QString& side, const QString& column) const {

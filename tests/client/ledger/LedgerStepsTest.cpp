@@ -153,7 +153,8 @@ TEST_F(LedgerStepsTest, TaxCopiesShareTheHeldWindowAndTakeTheCancel) {
 // returned on 12 June puts 400 of input tax on the credit side of 仮払消費税, a sale returned on 14
 // June 250 of output tax on the debit side of 仮受消費税; the tax of a deleted slip (13 June, 700)
 // counts for neither. The sums before July beside them are those of 10 April (10,000) and 15 May
-// (25,000).
+// (25,000). So whether the lines of those days are read in the file's order or through the date index;
+// in June's ledger the same tax shows as the lines of each category's account.
 TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
     const auto id = [&](const char16_t* name) {
         return vb::CLng(goldco.scalar(QStringLiteral("SELECT 主科目ID FROM T_主科目 WHERE 主科目名 = '%1'")
@@ -166,7 +167,9 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
     };
     const Taxed taxed[] = {{41, 2, "2024/06/12", id(u"買掛金"), 1, 0, id(u"仕入高"), 3, 400},
                            {42, 1, "2024/06/13", id(u"仕入高"), 3, 700, id(u"現金"), 1, 0},
-                           {43, 2, "2024/06/14", id(u"売上高"), 7, 250, id(u"売掛金"), 1, 0}};
+                           {43, 2, "2024/06/14", id(u"売上高"), 7, 250, id(u"売掛金"), 1, 0},
+                           {44, 2, "2024/06/30", id(u"仕入高"), 3, 111, id(u"現金"), 1, 0},
+                           {45, 2, "2024/07/01", id(u"仕入高"), 3, 333, id(u"現金"), 1, 0}};
     for (const Taxed& t : taxed) {
         goldco.execute(
             QStringLiteral("INSERT INTO T_仕訳伝票 (ID, 伝票タイプ, 仕訳タイプ, 日付, 削除) VALUES "
@@ -194,19 +197,72 @@ TEST_F(LedgerStepsTest, TaxBeforeThePeriodIsSummedByEachSidesCategory) {
                 .arg(t.creditTax));
     }
     const int input = orderOf(u"仮払消費税"_qs), output = orderOf(u"仮受消費税"_qs);
-    for (const int16_t mode : {1, 3}) {
-        SCOPED_TRACE(mode);
-        検索条件DataType r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), input, output);
-        r.税抜税込 = mode;
+    // June's tax-exclusive ledger shows each side's tax as a line of the account of its category:
+    // after 10,000 of input tax, the 400 returned and the 111 of 30 June; after 20,000 of output tax
+    // (15 May), the 250 returned and the 5,000 of 20 June's sale.
+    {
+        検索条件DataType r = ledger(QDate(2024, 6, 1), QDate(2024, 6, 30), input, output);
+        r.税抜税込 = 1;
         ASSERT_EQ(runLedger(r), QString());
-        const auto sides = [&](int order) {
-            const std::vector<残高行> found =
-                references(QStringLiteral("帳簿No = 3 AND 主科目の順番 = %1").arg(order));
-            return found.size() == 1 ? std::pair{found[0].借方, found[0].貸方} : std::pair{-1.0, -1.0};
-        };
-        EXPECT_EQ(sides(input), (std::pair{10000.0, 400.0}));
-        EXPECT_EQ(sides(output), (std::pair{250.0, 25000.0}));
+        EXPECT_EQ(lines(input), (std::vector<帳面行>{{0, u"06/12"_qs, {}, 0, 400, 9600},
+                                                     {0, u"06/30"_qs, {}, 111, 0, 9711}}));
+        EXPECT_EQ(lines(output), (std::vector<帳面行>{{0, u"06/14"_qs, {}, 250, 0, 19750},
+                                                      {0, u"06/20"_qs, {}, 0, 5000, 24750}}));
     }
+    // The 111 of 30 June counts before July, the 333 of 1 July does not.
+    double outputDebit = 250;
+    const auto figuresBeforeJuly = [&] {
+        for (const int16_t mode : {1, 3}) {
+            SCOPED_TRACE(mode);
+            検索条件DataType r = ledger(QDate(2024, 7, 1), QDate(2024, 9, 30), input, output);
+            r.税抜税込 = mode;
+            ASSERT_EQ(runLedger(r), QString());
+            const auto sides = [&](int order) {
+                const std::vector<残高行> found =
+                    references(QStringLiteral("帳簿No = 3 AND 主科目の順番 = %1").arg(order));
+                return found.size() == 1 ? std::pair{found[0].借方, found[0].貸方} : std::pair{-1.0, -1.0};
+            };
+            EXPECT_EQ(sides(input), (std::pair{10111.0, 400.0}));
+            EXPECT_EQ(sides(output), (std::pair{outputDebit, 25000.0}));
+        }
+    };
+    // Whether the days before July hold more than a third of the lines, which are then read in the
+    // file's order rather than through the date index.
+    const auto beforeJulyHoldsAThird = [&] {
+        const int before = vb::CLng(goldco.scalar(
+            u"SELECT Count(*) FROM T_仕訳伝票明細 WHERE 日付 Between #2024/04/01# And #2024/06/30#"_qs));
+        const int highest = vb::CLng(goldco.scalar(u"SELECT Max(明細ID) FROM T_仕訳伝票明細"_qs));
+        return before >= highest / 3 + 1;
+    };
+    ASSERT_FALSE(beforeJulyHoldsAThird());
+    {
+        SCOPED_TRACE("through the date index");
+        figuresBeforeJuly();
+    }
+    // Another program adds 77 to the output tax of the sale returned on 14 June: the next run
+    // counts it.
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QStringLiteral(LOCAL_WRITER),
+                 {goldco.path(), u"UPDATE T_仕訳伝票明細 SET 借方税金額 = 借方税金額 + 77 WHERE ID = 43"_qs});
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    outputDebit += 77;
+    {
+        SCOPED_TRACE("after another program's slip");
+        figuresBeforeJuly();
+    }
+    // Deleted lines with tax of both categories dated in May, three times as many as the file
+    // held, leave those days more than a third of the lines.
+    for (int i = 0; i < 2; ++i)
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, 借方主科目ID, "
+            "貸方主科目ID, 借方税区分ID, 借方税金額, 貸方税区分ID, 貸方税金額) SELECT ID, 順番, "
+            "#2024/05/20#, "
+            "月度, 伝票タイプ, 仕訳タイプ, 1, 借方主科目ID, 貸方主科目ID, 3, 90, 7, 90 FROM T_仕訳伝票明細"_qs);
+    ASSERT_TRUE(beforeJulyHoldsAThird());
+    SCOPED_TRACE("in the file's order");
+    figuresBeforeJuly();
 }
 
 // A sub-account ledger gets no tax: a sub-account of 仮受消費税 keeps 0 before the period and no
