@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -177,7 +178,12 @@ void Form::showForm() {
             subWindow_->setAttribute(Qt::WA_DeleteOnClose);  // as the workspace makes its own
             subWindow_->setWidget(this);
             subWindow_->resize(designedSize_);
+            // The workspace raises the window it deactivates before it raises the one it
+            // activates, and a raise repaints the raised window whole: the new window waits under the
+            // active one, whose raise then changes nothing, until its own activation raises it.
+            QMdiSubWindow* front = area->activeSubWindow();
             area->addSubWindow(subWindow_);
+            if (front) subWindow_->stackUnder(front);
             connect(area, &QMdiArea::subWindowActivated, this,
                     [this](QMdiSubWindow* window) { subWindowActivated(window); });
             // A window opened maximized was never placed: restored, it is placed as it would have
@@ -192,10 +198,18 @@ void Form::showForm() {
         } else if (!area->subWindowList().contains(subWindow_)) {
             area->addSubWindow(subWindow_);  // closed by an earlier unload: the workspace let it go
         }
-        show();
-        subWindow_->show();
-        // Showing the window activates it, and a screen with nothing to show unloads itself at its
-        // first activation: the workspace has let its window go, and the show ends here.
+        {
+            showing_ = true;
+            const auto shown = qScopeGuard([this] { showing_ = false; });
+            show();
+            subWindow_->show();
+        }
+        // Showing the window activates it. The form's activation runs once the whole window is
+        // shown: run in the middle of the show, the events it processes painted the window before
+        // its frame and form had been shown, and these painted it a second time.
+        if (area->activeSubWindow() == subWindow_) activateOnce();
+        // A screen with nothing to show unloads itself at its first activation: the workspace has
+        // let its window go, and the show ends here.
         if (!loaded_) return;
         placeWithin(placementArea(), designedSize_);
         area->setActiveSubWindow(subWindow_);
@@ -331,7 +345,7 @@ void Form::subWindowActivated(QMdiSubWindow* window) {
     // their state, as they do in any desktop program.
     if (!window) return;
     if (window == subWindow_) {
-        activateOnce();
+        if (!showing_) activateOnce();
     } else {
         active_ = false;
     }

@@ -161,6 +161,8 @@ private:
     // True from the activation that ran formActivate until another window of the program takes the
     // activation, so that each activation runs it once, whoever reports it first.
     bool active_ = false;
+    // True while the window is being shown: its activation then runs formActivate once the show is done.
+    bool showing_ = false;
     // True when the window was maximized as it was to be placed: it is placed once restored.
     bool placeOnRestore_ = false;
     std::optional<QRect> keptPlacement_;  // pixels

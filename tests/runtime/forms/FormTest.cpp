@@ -634,6 +634,77 @@ TEST(Form, AWindowClosedForGoodRepaintsWhatItUncoveredBeforeItGoes) {
     }
 }
 
+namespace {
+
+// Counts the paints a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
+    ~PaintCount() override { widget_.removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+};
+
+// A form that lets events run in its first activation, as a screen that puts the focus on its first
+// field does.
+class YieldingForm : public SizedForm {
+public:
+    using SizedForm::SizedForm;
+
+protected:
+    void formActivate() override {
+        SizedForm::formActivate();
+        forms::doEvents();
+    }
+};
+
+}  // namespace
+
+// A window opened beside the active one: the active one's title bar shows that it is no longer
+// active, and its form, which nothing changed, is not painted again (the workspace raised the window
+// it deactivated, which repainted it whole, before raising the new one over it). The new window is
+// the active one, in front.
+TEST(Form, AWindowOpenedBesideTheActiveOneLeavesTheActiveOnesFormUnpainted) {
+    Frame frame;
+    QApplication::setActiveWindow(&frame.window);  // the user works in the frame
+    SizedForm menu(15000, 2500);
+    menu.showForm();
+    QApplication::processEvents();
+    ASSERT_EQ(frame.area->activeSubWindow(), menu.subWindow());
+    PaintCount menuPaints(menu);
+    YieldingForm slip(14600, 7230);
+    slip.showForm();
+    QApplication::processEvents();
+    EXPECT_FALSE(menu.subWindow()->geometry().intersects(slip.subWindow()->geometry()));
+    EXPECT_EQ(menuPaints.paints, 0);
+    EXPECT_EQ(frame.area->activeSubWindow(), slip.subWindow());
+    EXPECT_EQ(frame.area->viewport()->children().last(), slip.subWindow());
+    EXPECT_EQ(slip.activations, 1);
+}
+
+// A form whose first activation lets events run is painted once as it opens: its activation runs
+// once its window has been shown whole (run in the middle of the show, its events painted the
+// window, and the show's own repaint painted it a second time).
+TEST(Form, AFormThatLetsEventsRunInItsFirstActivationIsPaintedOnceAsItOpens) {
+    Frame frame;
+    QApplication::setActiveWindow(&frame.window);
+    YieldingForm slip(14600, 7230);
+    slip.load();
+    PaintCount slipPaints(slip);
+    slip.showForm();
+    QApplication::processEvents();
+    EXPECT_EQ(slip.activations, 1);
+    EXPECT_EQ(slipPaints.paints, 1);
+}
+
 // A form opened while the active one is maximized opens maximized, as the workspace makes it, and
 // fills the workspace; restored, it has its own size.
 TEST(Form, MdiChildOpenedOverAMaximizedOneFillsTheWorkspace) {
