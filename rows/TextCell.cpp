@@ -3,8 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "runtime/forms/FittedText.h"
-
 namespace {
 
 // The room the line edit keeps between its text and its sides.
@@ -17,17 +15,21 @@ TextCell::TextCell(QWidget* parent) : forms::TextBox(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { updateTip(); });
 }
 
-// Where the text is drawn: inside the line edit's own margins when it fits there, else over the whole
-// cell.
-QRect TextCell::textArea() const {
-    const QRect whole = contentsRect().marginsRemoved(textMargins());
-    const QRect inner = whole.adjusted(kSideMargin, 0, -kSideMargin, 0);
-    return QFontMetrics(font()).horizontalAdvance(text()) <= inner.width() ? inner : whole;
+// The text is drawn inside the line edit's own margins when it fits there, else over the whole cell;
+// a text wider than that ends in "…".
+const TextCell::Fitted& TextCell::fitted() const {
+    const QString whole = text();
+    const QRect room = contentsRect().marginsRemoved(textMargins());
+    if (fitted_ && fitted_->text == whole && fitted_->room == room && fitted_->font == font())
+        return *fitted_;
+    const QFontMetrics metrics(font());
+    const QRect inner = room.adjusted(kSideMargin, 0, -kSideMargin, 0);
+    const QRect area = metrics.horizontalAdvance(whole) <= inner.width() ? inner : room;
+    fitted_ = Fitted{whole, font(), room, area, metrics.elidedText(whole, Qt::ElideRight, area.width())};
+    return *fitted_;
 }
 
-QString TextCell::shownText() const {
-    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textArea().width());
-}
+QString TextCell::shownText() const { return fitted().shown; }
 
 void TextCell::updateTip() { setToolTip(shownText() == text() ? QString() : text()); }
 
@@ -44,6 +46,9 @@ void TextCell::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().brush(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
-    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
-    forms::drawFittedText(painter, textArea(), int(horizontal | Qt::AlignVCenter), shownText());
+    const Fitted& shown = fitted();
+    const int flags = int((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    if (!drawn_ || !drawn_->isFor(painter.font(), shown.area, flags, shown.shown))
+        drawn_ = std::make_unique<forms::FittedLine>(painter.font(), shown.area, flags, shown.shown);
+    drawn_->draw(painter);
 }

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "runtime/forms/FittedText.h"
 #include "runtime/forms/TextBox.h"
 
 // A text cell of a row: a frameless text box that shows a name or figure of the line. Out of the
@@ -19,6 +26,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QRect textArea() const;
+    // The text fitted to the cell: where it is drawn and what of it shows. A row's cells are drawn
+    // far more often than their texts change (every record a repeater draws around its live row is
+    // drawn by one row's cells), and fitting lays the text out up to three times: the fitting is kept
+    // with the text, font and room it was made for, and made again once one of them is not the
+    // cell's. So is the shown text laid out for drawing, with the painter's font and the area.
+    struct Fitted {
+        QString text;
+        QFont font;
+        QRect room;
+        QRect area;
+        QString shown;
+    };
+    const Fitted& fitted() const;
     void updateTip();
+
+    mutable std::optional<Fitted> fitted_;
+    std::unique_ptr<forms::FittedLine> drawn_;
 };

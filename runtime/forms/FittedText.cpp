@@ -65,18 +65,97 @@ QFont fittingFont(const QFont& given, const QRect& area, const QString& text) {
 
 bool needsFitting(const QFont& font, int areaHeight) { return QFontMetricsF(font).height() > areaHeight; }
 
+namespace {
+
+// The line box an em box centred in the area puts the text's line in.
+QRectF emCentredLine(const QFont& font, const QRect& area) {
+    const QFontMetricsF metrics(font);
+    const qreal em = QFontInfo(font).pixelSize();
+    const qreal baseline = area.top() + (area.height() - em) / 2 + kEmAscent * em;
+    return QRectF(area.left(), baseline - metrics.ascent(), area.width(), metrics.height());
+}
+
+int emCentredFlags(int flags) { return (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop; }
+
+// A text QPainter::drawText lays out as one line of its own, left to right, its characters as they
+// stand: no line break, tab, mnemonic or length variant to replace, no space at either end whose
+// width depends on the line's options.
+bool plainLine(const QString& text, int flags) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace() || text.isRightToLeft())
+        return false;
+    if (flags & ~int(Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVertical_Mask))
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == u'\t' || c == u'&' || c == u'\x9c' ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+}  // namespace
+
 void drawFittedText(QPainter& painter, const QRect& area, int flags, const QString& text) {
     if (!needsFitting(painter.font(), area.height())) {
         painter.drawText(area, flags, text);
         return;
     }
-    const QFontMetricsF metrics(painter.font());
-    const qreal em = QFontInfo(painter.font()).pixelSize();
-    const qreal baseline = area.top() + (area.height() - em) / 2 + kEmAscent * em;
-    const QRectF line(area.left(), baseline - metrics.ascent(), area.width(), metrics.height());
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    painter.drawText(line, (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, text);
+    painter.drawText(emCentredLine(painter.font(), area), emCentredFlags(flags), text);
+    painter.restore();
+}
+
+// Laid out as QPainter::drawText lays out one line in a box: the line at the box's top, moved down by
+// the vertical alignment and across by the horizontal one, clipped to the box where it leaves it.
+FittedLine::FittedLine(const QFont& font, const QRect& area, int flags, const QString& text)
+    : font_(font), area_(area), flags_(flags), text_(text) {
+    if (!plainLine(text, flags)) return;
+    const bool fitting = needsFitting(font, area.height());
+    box_ = fitting ? emCentredLine(font, area) : QRectF(area);
+    const int alignment = fitting ? emCentredFlags(flags) : flags;
+    layout_ = std::make_unique<QTextLayout>(text, font);
+    QTextOption option = layout_->textOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout_->endLayout();
+    const qreal height = line.ascent() + line.descent();
+    const qreal width = line.naturalTextWidth();
+    const qreal down = alignment & Qt::AlignBottom    ? box_.height() - height
+                       : alignment & Qt::AlignVCenter ? (box_.height() - height) / 2
+                                                      : 0;
+    const qreal across = alignment & Qt::AlignRight     ? box_.width() - width
+                         : alignment & Qt::AlignHCenter ? (box_.width() - width) / 2
+                                                        : 0;
+    clipToBox_ = !box_.contains(QRectF(box_.x() + across, box_.y() + down, width, height));
+    const qreal advance = line.horizontalAdvance();
+    const qreal lineAcross = alignment & Qt::AlignRight     ? box_.width() - advance
+                             : alignment & Qt::AlignHCenter ? (box_.width() - advance) / 2
+                                                            : 0;
+    origin_ = QPointF(box_.x() + lineAcross, box_.y() + down);
+    fitting_ = fitting;
+}
+
+FittedLine::~FittedLine() = default;
+
+bool FittedLine::isFor(const QFont& font, const QRect& area, int flags, const QString& text) const {
+    return text == text_ && area == area_ && flags == flags_ && font == font_;
+}
+
+void FittedLine::draw(QPainter& painter) const {
+    if (!layout_ || painter.font() != font_ || painter.layoutDirection() == Qt::RightToLeft) {
+        drawFittedText(painter, area_, flags_, text_);
+        return;
+    }
+    if (painter.pen().style() == Qt::NoPen) return;
+    painter.save();
+    if (fitting_) painter.setClipRect(area_, Qt::IntersectClip);
+    if (clipToBox_) painter.setClipRect(box_, Qt::IntersectClip);
+    layout_->lineAt(0).draw(&painter, origin_);
     painter.restore();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QFont>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QString>
+#include <memory>
 
-class QFont;
 class QPainter;
-class QRect;
+class QTextLayout;
 
 namespace forms {
 
@@ -19,6 +23,34 @@ void drawFittedText(QPainter& painter, const QRect& area, int flags, const QStri
 // Whether the font's line is taller than an area of this height, so that drawFittedText centres the
 // em box.
 bool needsFitting(const QFont& font, int areaHeight);
+
+// One line of text laid out once and drawn again and again, each time as drawFittedText draws it with
+// a painter of that font: a text that shows unchanged over many paints is not laid out anew for each.
+// A text that drawing lays out in more than one way (line breaks, tabs, "&", spaces at either end,
+// right-to-left script) is not kept laid out but handed to drawFittedText at each drawing.
+class FittedLine {
+public:
+    FittedLine(const QFont& font, const QRect& area, int flags, const QString& text);
+    ~FittedLine();
+    FittedLine(const FittedLine&) = delete;
+    FittedLine& operator=(const FittedLine&) = delete;
+
+    // Whether the line was laid out for this font, area, flags and text.
+    bool isFor(const QFont& font, const QRect& area, int flags, const QString& text) const;
+    // Draws the text with the painter, whose font is the line's and whose layout is not right to left.
+    void draw(QPainter& painter) const;
+
+private:
+    QFont font_;
+    QRect area_;
+    int flags_;
+    QString text_;
+    std::unique_ptr<QTextLayout> layout_;  // null: drawn by drawFittedText
+    QRectF box_;                           // where drawText is given the text
+    QPointF origin_;                       // where the laid-out line is drawn
+    bool fitting_ = false;                 // the em box centred in the area (needsFitting)
+    bool clipToBox_ = false;               // the line leaves the box drawText is given
+};
 
 // Word-wrapped text, broken into lines at the area's width. When its lines at the font's line are
 // taller than the area, they are drawn as far apart as the area allows but at least one em, each
