@@ -26,6 +26,7 @@
 #include "runtime/forms/TextBox.h"
 #include "runtime/forms/Twips.h"
 #include "runtime/forms/Yield.h"
+#include "tests/support/widgets/PaintCount.h"
 #include "tests/support/widgets/Screenshot.h"
 #include "tests/support/widgets/TestApp.h"
 
@@ -241,13 +242,6 @@ TEST(Form, TheFocusMovingInsideTheActiveWindowLeavesItsFrameAsItIs) {
     two.second->move(0, 40);
     one.form.showForm();
     two.form.showForm();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } framePaints;
     struct Case {
         const char* name;
         Window& window;
@@ -266,11 +260,9 @@ TEST(Form, TheFocusMovingInsideTheActiveWindowLeavesItsFrameAsItIs) {
         SCOPED_TRACE(c.name);
         QApplication::processEvents();
         QMdiSubWindow* frame = c.window.form.subWindow();
-        frame->installEventFilter(&framePaints);
-        framePaints.paints = 0;
+        PaintCount framePaints(*frame);
         c.target->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        frame->removeEventFilter(&framePaints);
         EXPECT_EQ(QApplication::focusWidget(), c.focused);
         EXPECT_EQ(workspace.area.activeSubWindow(), frame);
         EXPECT_TRUE(frame->windowState().testFlag(Qt::WindowActive));
@@ -635,23 +627,6 @@ TEST(Form, AWindowClosedForGoodRepaintsWhatItUncoveredBeforeItGoes) {
 }
 
 namespace {
-
-// Counts the paints a widget receives.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
-    ~PaintCount() override { widget_.removeEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-
-private:
-    QWidget& widget_;
-};
 
 // A form that lets events run in its first activation, as a screen that puts the focus on its first
 // field does.

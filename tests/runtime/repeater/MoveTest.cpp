@@ -5,6 +5,7 @@
 #include "RepeaterFixture.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Format.h"
+#include "tests/support/widgets/PaintCount.h"
 
 // Moves between records: the keyboard through the row's relay, clicks on drawn records, and the
 // host's appends, deletes and filters.
@@ -234,19 +235,6 @@ TEST_F(RepeaterTest, RefreshShowsTheCurrentRecordAgainThroughEverySetter) {
     EXPECT_EQ(live().log, (QStringList{u"set 摘要=摘要 0"_s, u"set コード=100"_s, u"set 金額=0"_s}));
 }
 
-namespace {
-
-struct PaintCount : QObject {
-    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
-}  // namespace
-
 // A screen's first display fills its repeater and paints at once: the bars the records need are
 // there at that paint, and nothing is painted a second time when the events queued meanwhile come.
 TEST_F(RepeaterTest, RecordsThatNeedBothBarsArePaintedOnceWithTheirBars) {
@@ -254,8 +242,8 @@ TEST_F(RepeaterTest, RecordsThatNeedBothBarsArePaintedOnceWithTheirBars) {
     repeater->resize(240, repeater->height());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const PaintCount sideways(repeater->horizontalScrollBar()), down(repeater->verticalScrollBar()),
-        view(repeater->viewport());
+    PaintCount sideways(*repeater->horizontalScrollBar()), down(*repeater->verticalScrollBar()),
+        view(*repeater->viewport());
     const int emptyHeight = repeater->viewport()->height();
 
     fill(makeRecords(20));

@@ -9,6 +9,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/OleColor.h"
 #include "runtime/forms/PropertyBag.h"
+#include "tests/support/widgets/PaintCount.h"
 #include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
@@ -239,15 +240,8 @@ TEST_F(SPCheck, AmbientChangesReachTheSurfaceAndTheCaptionFont) {
 // stored colour after its first paint paid a second paint for it); a new colour, or the focus ground
 // the colour overwrites, is drawn.
 TEST_F(SPCheck, AFormColourRepaintsTheBoxOnlyWhereItChangesIt) {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    check->installEventFilter(&counter);
+    PaintCount counter(*check);
     struct Case {
         const char* name;
         bool focused;

@@ -10,6 +10,7 @@
 #include "runtime/forms/Form.h"
 #include "runtime/forms/PropertyBag.h"
 #include "runtime/forms/TextBox.h"
+#include "tests/support/widgets/PaintCount.h"
 #include "tests/support/widgets/ScriptedServices.h"
 
 namespace {
@@ -69,34 +70,27 @@ TEST_F(CmdButton, AnotherWindowTakingTheActivationLeavesTheFocusedButtonAsItIsPa
     form.activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(button->hasFocus());
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
-    button->installEventFilter(&paints);
+    PaintCount paints(*button);
     const QImage focused = button->grab().toImage();
-    paints.count = 0;
+    paints.paints = 0;
     QWidget other;
     other.show();
     other.activateWindow();
     QApplication::processEvents();
     ASSERT_FALSE(form.isActiveWindow());
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(paints.paints, 0);
     EXPECT_EQ(button->grab().toImage(), focused);  // the focus rectangle stays
-    paints.count = 0;
+    paints.paints = 0;
     form.activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(button->hasFocus());
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(paints.paints, 0);
     // Focus moving to another control of the form takes the rectangle away at once.
     auto* field = new forms::TextBox(&form);
     field->show();
     field->setFocus();
     QApplication::processEvents();
-    EXPECT_GE(paints.count, 1);
+    EXPECT_GE(paints.paints, 1);
     EXPECT_NE(button->grab().toImage(), focused);
 }
 
