@@ -59,6 +59,25 @@ QString rectText(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// A program's frame with a workspace (and a menu when one is named), shown; the workspace is the
+// forms' own while the frame lives.
+struct WorkspaceFrame {
+    QMainWindow frame;
+    QMdiArea* area = nullptr;
+    explicit WorkspaceFrame(const QString& menu = {}) {
+        if (!menu.isEmpty()) frame.menuBar()->addMenu(menu);
+        area = new QMdiArea(&frame);
+        frame.setCentralWidget(area);
+        frame.setGeometry(40, 30, 1000, 700);
+        frame.show();
+        QApplication::processEvents();
+        forms::setMdiWorkspace(area);
+    }
+    ~WorkspaceFrame() { forms::setMdiWorkspace(nullptr); }
+    WorkspaceFrame(const WorkspaceFrame&) = delete;
+    WorkspaceFrame& operator=(const WorkspaceFrame&) = delete;
+};
+
 // A bar of nine steps on a screen that has been shown and painted.
 QProgressBar* shownBar(QWidget& screen) {
     auto* bar = new QProgressBar(&screen);
@@ -344,17 +363,8 @@ TEST(ProgressTest, ACopyStartedWhileTheLastWindowWaitsForItsUnloadKeepsItsWindow
 // that follow may leave no time for the events that would paint it.
 TEST(ProgressTest, TheCopyWindowShowsPaintedWholeInsideTheWorkspace) {
     testApp();
-    QMainWindow frame;
-    frame.menuBar()->addMenu(u"帳面"_qs);
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.setGeometry(40, 30, 1000, 700);
-    frame.show();
-    QApplication::processEvents();
-    forms::setMdiWorkspace(area);
-    struct Unset {
-        ~Unset() { forms::setMdiWorkspace(nullptr); }
-    } unset;
+    const WorkspaceFrame program(u"帳面"_qs);
+    QMdiArea* area = program.area;
     PaintedWidgets painted;
     C進捗表示 progress;
     progress.copyStarted([] { return 4; });
@@ -377,16 +387,9 @@ TEST(ProgressTest, TheCopyWindowShowsPaintedWholeInsideTheWorkspace) {
 // forward, raises the frame, and the キャンセル it buried could not be pressed until the work ended.
 TEST(ProgressTest, TheProgressWindowIsKeptAboveTheProgramsFrame) {
     testApp();
-    QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.setGeometry(40, 30, 1000, 700);
-    frame.show();
-    QApplication::processEvents();
-    forms::setMdiWorkspace(area);
-    struct Unset {
-        ~Unset() { forms::setMdiWorkspace(nullptr); }
-    } unset;
+    WorkspaceFrame program;
+    QMdiArea* area = program.area;
+    QMainWindow& frame = program.frame;
     QPointer<frmキャンセル> window = new frmキャンセル;
     window->setDestroyOnUnload(true);
     window->showForm();
