@@ -7,6 +7,7 @@
 #include <climits>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace jet {
@@ -154,8 +155,13 @@ std::optional<SlicedSums::Sums> SlicedSums::read(const QString& path, const Stat
     }
     Start start(int(readers.size()));
     std::vector<std::thread> threads;
-    for (Reader& reader : readers)
-        threads.emplace_back([&, r = &reader] { r->run(path, statements, start); });
+    for (Reader& reader : readers) {
+        try {
+            threads.emplace_back([&, r = &reader] { r->run(path, statements, start); });
+        } catch (const std::system_error&) {
+            start.done();  // a reader that never ran leaves its slice unread: no sums
+        }
+    }
     start.waitForAll();
     lock.exec("ROLLBACK");
     for (std::thread& t : threads) t.join();
