@@ -187,6 +187,12 @@ private:
     // while a line found by its date is read from the table to be tested: at about twice the
     // cost). Both are counted through the indexes alone; nullopt when a count failed.
     std::optional<bool> accountsHaveFewerLines(const QString& dates) const;
+    // The same, with the lines of the main accounts on each side as accountLinesBySide() gives them.
+    std::optional<bool> accountsHaveFewerLines(const QString& dates,
+                                               const std::array<int64_t, 2>& accountLines) const;
+    // The lines of the run's main accounts on the debit and on the credit side, counted through
+    // the accounts' indexes alone; nullopt when a count failed.
+    std::optional<std::array<int64_t, 2>> accountLinesBySide() const;
     // The first and the last day before the period in the year, as Jet date literals; none when
     // the period begins with the year.
     std::optional<std::pair<QString, QString>> daysBeforeThePeriod() const;
@@ -201,8 +207,9 @@ private:
     // The condition text with its main-account tests made on each line's value rather than through
     // the accounts' indexes (the lines are the same), so that the date index finds the lines.
     static QString byDateIndex(const QString& condition);
-    // The side's sums before the period, the lines found through the accounts' indexes or the dates'.
-    QString sf帳面_4集計期間までの残高の設定_合計(bool debit, bool byAccount);
+    // The side's sums before the period, the lines found through the accounts' indexes (the side's
+    // accounts having `sideLines` lines) or the dates'.
+    QString sf帳面_4集計期間までの残高の設定_合計(bool debit, bool byAccount, int64_t sideLines);
     QString sf帳面_4集計期間までの残高の設定_消費税();
     QString sf帳面_4集計期間までの残高の設定_3計算();
     QString sf帳面_5データの取得_消費税();

@@ -16,7 +16,9 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "common/M安全なプロシージャ_Tables.h"
 #include "runtime/ado/Connection.h"
+#include "runtime/jet/IsoDate.h"
 #include "runtime/jet/Query.h"
+#include "runtime/jet/SlicedSums.h"
 #include "runtime/vb/Collection.h"
 #include "runtime/vb/Convert.h"
 #include "runtime/vb/Error.h"
@@ -103,21 +105,61 @@ vb::Variant zeroForNull(const vb::Variant& value) {
 
 const QString kQueryFailed = QStringLiteral("sfCreateCollectionBySQL Err");
 
+// The lines of a side's accounts from which their sums before the period are read in slices.
+constexpr int64_t kSlicedFromLines = 50000;
+
+// The live lines of one side of the main accounts of the orders from `first` to `last`, dated over
+// the days given as ISO texts, summed per account order by readers of their own, each over a slice
+// of the slips' numbers (the third key of the side's account index, which finds these lines and
+// holds their dates and amounts); none when they cannot be read so.
+std::optional<jet::SlicedSums::Sums> carriedBySlices(const QString& side, const QString& amount,
+                                                     const vb::Variant& first, const vb::Variant& last,
+                                                     const std::pair<QString, QString>& days) {
+    const auto isoDay = [](QString literal) { return jet::isoFromJetDateLiteral(literal.remove(u'#')); };
+    const std::optional<QString> from = isoDay(days.first), to = isoDay(days.second);
+    if (!from || !to) return std::nullopt;
+    jet::SlicedSums::Statements statements;
+    statements.sums =
+        QStringLiteral(
+            "SELECT m.主科目の順番, Sum(l.%1%2) FROM T_主科目 AS m JOIN T_仕訳伝票明細 AS l ON "
+            "l.%1主科目ID = m.主科目ID JOIN T_仕訳伝票 AS s ON s.ID = l.ID WHERE m.主科目の順番 >= ?1 AND "
+            "m.主科目の順番 <= ?2 AND l.削除 = 2 AND s.削除 = 2 AND l.日付 BETWEEN ?3 AND ?4 AND l.ID "
+            "BETWEEN ?5 AND ?6 GROUP BY m.主科目の順番")
+            .arg(side, amount);
+    statements.range =
+        QStringLiteral("SELECT (SELECT Min(ID) FROM T_仕訳伝票), (SELECT Max(ID) FROM T_仕訳伝票)");
+    statements.values = {QVariant(vb::CDbl(first)), QVariant(vb::CDbl(last)), QVariant(*from), QVariant(*to)};
+    return jet::SlicedSums::read(gDataBase.M_MDB_Dir_Kaimo, statements, jet::SlicedSums::slicesHere());
+}
+
 }  // namespace
 
-std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates) const {
+std::optional<std::array<int64_t, 2>> CB伝票検索::accountLinesBySide() const {
     const QString ids = accountIdsInRange();
-    if (ids.isEmpty()) return false;
-    int64_t accountLines = 0;
-    for (const QString& side : {QStringLiteral("借方"), QStringLiteral("貸方")}) {
+    std::array<int64_t, 2> lines{};
+    if (ids.isEmpty()) return lines;
+    for (int s = 0; s < 2; ++s) {
         vb::CollectionPtr counted;
         if (!companyRows(
                 QStringLiteral("SELECT Count(*) FROM T_仕訳伝票明細 WHERE T_仕訳伝票明細.%1主科目ID IN (%2);")
-                    .arg(side, ids),
+                    .arg(s == 0 ? QStringLiteral("借方") : QStringLiteral("貸方"), ids),
                 counted))
             return std::nullopt;
-        accountLines += int64_t(vb::CDbl(counted->item(1)(0)));
+        lines[size_t(s)] = int64_t(vb::CDbl(counted->item(1)(0)));
     }
+    return lines;
+}
+
+std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates) const {
+    const auto lines = accountLinesBySide();
+    if (!lines) return std::nullopt;
+    return accountsHaveFewerLines(dates, *lines);
+}
+
+std::optional<bool> CB伝票検索::accountsHaveFewerLines(const QString& dates,
+                                                       const std::array<int64_t, 2>& lines) const {
+    if (accountIdsInRange().isEmpty()) return false;
+    const int64_t accountLines = lines[0] + lines[1];
     if (accountLines == 0) return true;
     // The lines of the dates are counted only up to one more than half the accounts'.
     const int64_t enough = accountLines / 2 + 1;
@@ -376,20 +418,23 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定() {
         // The lines before the period are found through the accounts' indexes when the accounts have
         // fewer lines than there are before the period; through the date index otherwise.
         bool byAccount = false;
+        std::array<int64_t, 2> sideLines{};
         if (!条件文_期間前.isEmpty()) {
             const QString dates = 条件文_期間前.trimmed().chopped(3);  // without its closing "and"
-            const std::optional<bool> fewer = accountsHaveFewerLines(dates);
+            const auto lines = accountLinesBySide();
+            const std::optional<bool> fewer = lines ? accountsHaveFewerLines(dates, *lines) : std::nullopt;
             if (!fewer) return line(name, -1, kQueryFailed);
             byAccount = *fewer;
+            sideLines = *lines;
         }
         struct Sub {
             std::function<QString()> run;
             const char16_t* label;
         };
         const Sub subs[] = {
-            {[&] { return sf帳面_4集計期間までの残高の設定_合計(true, byAccount); },
+            {[&] { return sf帳面_4集計期間までの残高の設定_合計(true, byAccount, sideLines[0]); },
              u"sf集計期間までの残高の設定_借方 Err"},
-            {[&] { return sf帳面_4集計期間までの残高の設定_合計(false, byAccount); },
+            {[&] { return sf帳面_4集計期間までの残高の設定_合計(false, byAccount, sideLines[1]); },
              u"sf集計期間までの残高の設定_貸方 Err"},
             {[&] { return sf帳面_4集計期間までの残高の設定_消費税(); },
              u"sf集計期間までの残高の設定_消費税 Err"},
@@ -405,7 +450,7 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定() {
     });
 }
 
-QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bool debit, bool byAccount) {
+QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bool debit, bool byAccount, int64_t sideLines) {
     const QString side = debit ? QStringLiteral("借方") : QStringLiteral("貸方");
     const QString name = QStringLiteral("sf帳面_4集計期間までの残高の設定_%1 ")
                              .arg(debit ? QStringLiteral("1借方") : QStringLiteral("2貸方"));
@@ -459,15 +504,27 @@ QString CB伝票検索::sf帳面_4集計期間までの残高の設定_合計(bo
             QStringLiteral("SELECT %1%2, Sum(Q_期間前.金額) FROM %3 GROUP BY %1%2 HAVING (%4)%5;")
                 .arg(shape.range ? QStringLiteral("T_部門.順番, ") : QString(), key, from, inRange,
                      shape.range ? QStringLiteral(" AND ") + 条件文_部門 : QString());
-        vb::CollectionPtr rows;
-        if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
         jet::Database& local = ledger::localDatabase();
-        ledger::Writes writes(local);
         const QString update =
             QStringLiteral("UPDATE T_残高参照 SET %1 = ? WHERE 帳簿No = %2%3 AND %4 = ?;")
                 .arg(side)
                 .arg(shape.kind)
                 .arg(shape.range ? QStringLiteral(" AND 部門の順番 = ?") : QString(), shape.keyColumn());
+        // The main accounts' sums over the whole company, where their index finds many lines, are
+        // read in slices at once (the readers take some 10 ms to begin, which the slices of fewer
+        // lines do not give back); by the one statement otherwise, or when they cannot be read so.
+        const auto days = daysBeforeThePeriod();
+        if (byAccount && sideLines >= kSlicedFromLines && days && !shape.sub && !shape.range && !list) {
+            if (const auto sums = carriedBySlices(side, amount, r.主科目From, r.主科目To, *days)) {
+                ledger::Writes writes(local);
+                for (const auto& [order, sum] : *sums)
+                    ledger::executeBound(local, update, {vb::Variant(sum.total()), vb::Variant(order)});
+                return QString();
+            }
+        }
+        vb::CollectionPtr rows;
+        if (!companyRows(sql, rows)) return line(name, -1, kQueryFailed);
+        ledger::Writes writes(local);
         for (const vb::Variant& row : *rows) {
             const int at = shape.range ? 1 : 0;
             std::vector<vb::Variant> values{zeroForNull(row(at + 1))};
