@@ -465,7 +465,7 @@ TEST(ProgressTest, AWindowIsPaintedWithoutEventsWhileTheDatabaseWorksWithoutARow
     progress.copyStarted([] { return 100; });
     frmキャンセル* window = progress.window();
     ASSERT_NE(window, nullptr);
-    QApplication::processEvents();
+    QImage shown = shownPicture(*window, u"copy_window_busy"_qs);
     const qint64 start = clock.now;
     bool clicked = false;  // an event posted before the work
     QMetaObject::invokeMethod(
@@ -482,12 +482,19 @@ TEST(ProgressTest, AWindowIsPaintedWithoutEventsWhileTheDatabaseWorksWithoutARow
         progress.copyBusy();
         EXPECT_EQ(painted.widgets.contains(window->ProgressBar), b.painted)
             << when << " at " << b.at << " ms";
+        // Painted as it stands: the picture it showed.
+        if (const QImage* buffer = screenshot::bufferOf(*window); buffer && b.painted) {
+            EXPECT_EQ(buffer->copy(window->rect()).convertToFormat(QImage::Format_RGB32), shown)
+                << when << " at " << b.at << " ms";
+        }
         EXPECT_FALSE(clicked) << when << " at " << b.at << " ms";
     };
     for (const Busy& b : copying) expectBusy(b, "copying");
     clock.now = start + 410;
     EXPECT_TRUE(progress.copyProgress(10));
     EXPECT_TRUE(clicked);
+    EXPECT_EQ(window->Label経過->text(), u"10%"_qs);
+    shown = shownPicture(*window, u"copy_window_busy_10"_qs);
     clicked = false;
     QMetaObject::invokeMethod(
         qApp, [&] { clicked = true; }, Qt::QueuedConnection);
