@@ -36,7 +36,7 @@ struct CopyRowCount {
     int copied = 0;
     bool due = true;  // the caller is asked at the next row
     bool stopped = false;
-    std::exception_ptr failed;  // thrown by whileNoRow, which interrupted the statement
+    std::exception_ptr failed;  // thrown by whileNoRow, which stopped the copy
 };
 
 namespace {
@@ -62,16 +62,17 @@ constexpr const char* kRowCountType = "jet_copy_row_count";
 
 // SQLite's progress handler while a copy is counted on the handle: the caller is to be asked at the
 // next row. A call found still due has waited kStepsPerCall steps for a row: the caller hears of
-// that too, when it asks to. The statement is interrupted only by a failure of that call: a copy
-// stops by skipping its remaining rows.
+// that too, when it asks to. It never interrupts the statement (an interrupted write rolls back the
+// whole transaction around it): a copy stops by skipping its remaining rows, also when that call
+// fails, whose failure is thrown once the statement has ended.
 int markCallDue(void* count) {
     auto* c = static_cast<CopyRowCount*>(count);
-    if (c->due && c->whileNoRow) {
+    if (c->due && c->whileNoRow && !c->failed) {
         try {
             c->whileNoRow();
         } catch (...) {
             c->failed = std::current_exception();
-            return 1;
+            c->stopped = true;
         }
     }
     c->due = true;
@@ -435,13 +436,9 @@ int Database::insertSelected(const QString& table, const QString& select, bool l
                              &count, kRowCountType, nullptr);
         counted.emplace(shared().countedCopyOn(handle()), handle(), count);
     }
-    try {
-        while (insert.next()) {
-        }
-    } catch (...) {
-        if (count.failed) std::rethrow_exception(count.failed);
-        throw;
+    while (insert.next()) {
     }
+    if (count.failed) std::rethrow_exception(count.failed);
     return changes();
 }
 
@@ -451,12 +448,9 @@ bool Query::next(const std::function<void()>& whileWorking) {
     const std::function<bool(int)> noRows;
     CopyRowCount count{noRows, whileWorking, 0, true, false, nullptr};
     const CountedCopy counted(shared_->countedCopyOn(handle), handle, count);
-    try {
-        return next();
-    } catch (...) {
-        if (count.failed) std::rethrow_exception(count.failed);
-        throw;
-    }
+    const bool row = next();
+    if (count.failed) std::rethrow_exception(count.failed);
+    return row;
 }
 
 void Database::detachSource(sqlite3* db) {

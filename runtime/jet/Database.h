@@ -107,7 +107,8 @@ public:
     // `whileNoRow`, when given with `eachRow`, is called whenever the statement has worked as long as
     // a tenth of a millisecond or so without giving a row (a sort, a grouping, the lines a condition
     // passes over): from inside SQLite's step, so it must not use any database, and it must be
-    // quick. What it throws interrupts the copy (nothing written) and is thrown again by copyRows.
+    // quick. What it throws stops the copy as a false answer of eachRow would, and is thrown again by
+    // copyRows once the statement has ended.
     int copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
                  const std::vector<vb::Variant>& parameters = {},
                  const std::function<bool(int)>& eachRow = nullptr,

@@ -77,7 +77,7 @@ public:
     bool next();
     // The same, calling `whileWorking` about every tenth of a millisecond of SQLite's work until the
     // row comes: from inside SQLite's step, so it must not use any database, and it must be quick.
-    // What it throws interrupts the statement and is thrown again here.
+    // Once it has thrown it is not called again; what it threw is thrown here once the step has ended.
     bool next(const std::function<void()>& whileWorking);
     // The column of the current row, read by its Jet type (Currency, Date, Boolean ...).
     vb::Variant value(int column) const;

@@ -301,8 +301,9 @@ TEST_F(CopyRowsTest, ACopyRunFromWithinACallCountsOnItsOwnAndLeavesTheOuterCopyC
 
 // While the source works without giving a row (a grouping over many rows before its one row), the
 // copy tells its caller so, again and again, before the row comes; rows that come one after the
-// other leave it untold. What that call throws interrupts the copy, writes nothing and comes out of
-// copyRows as it was thrown.
+// other leave it untold. What that call throws stops the copy there (before the first row of a
+// UNION, nothing is written), is not asked again and comes out of copyRows as it was thrown; a
+// transaction around the copy keeps its earlier writes and commits.
 TEST_F(CopyRowsTest, TellsOfTheWorkBeforeARowAndStopsOnWhatThatCallThrows) {
     numbersInSource(200000);
     const auto copyTold = [&](const QString& select, const std::function<void()>& whileNoRow) {
@@ -333,12 +334,26 @@ TEST_F(CopyRowsTest, TellsOfTheWorkBeforeARowAndStopsOnWhatThatCallThrows) {
     EXPECT_LE(std::count(toldPlain.begin(), toldPlain.end(), 'w'), 1);
 
     local_.execute(u"DELETE FROM 写"_qs);
+    int thrown = 0;
+    EXPECT_EQ(errorOf([&] {
+                  copyTold(u"SELECT v AS ID FROM B UNION SELECT Max(v) AS ID FROM B"_qs, [&] {
+                      ++thrown;
+                      throw vb::Error(vb::err::kOverflow);
+                  });
+              }),
+              vb::err::kOverflow);
+    EXPECT_EQ(thrown, 1);
+    EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"0"_qs});
+
+    local_.begin();
+    local_.execute(u"INSERT INTO 写 (ID) VALUES (-1)"_qs);
     EXPECT_EQ(errorOf([&] {
                   copyTold(u"SELECT v AS ID FROM B UNION SELECT Max(v) AS ID FROM B"_qs,
                            [] { throw vb::Error(vb::err::kOverflow); });
               }),
               vb::err::kOverflow);
-    EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"0"_qs});
+    local_.commit();
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"-1"_qs});
 }
 
 // A query's step tells its caller of SQLite's work until the row comes, and gives the row it gives
