@@ -264,16 +264,18 @@ namespace {
 constexpr int32_t kKeyedFromRows = 200;
 
 // The rows of the company-file query, counted on a connection of their own (whose statement is
-// kept from one count to the next), at most `limit` when one is given.
+// kept from one count to the next), at most `limit` when one is given; `whileCounting`, when given,
+// is called as a copy's whileNoRow is (jet::Query::next).
 int32_t companyRowCount(const QString& sourceSql, const std::vector<vb::Variant>& parameters,
-                        std::optional<int32_t> limit = std::nullopt) {
+                        std::optional<int32_t> limit = std::nullopt,
+                        const std::function<void()>& whileCounting = nullptr) {
     jet::Database company = jet::Database::open(gDataBase.M_MDB_Dir_Kaimo, gDBPassword);
     const QString rows =
         limit ? QStringLiteral("SELECT TOP %2 1 AS 行 FROM (%1) AS Q_行").arg(sourceSql).arg(*limit)
               : sourceSql;
     jet::Query count = company.query(QStringLiteral("SELECT Count(*) FROM (%1) AS Q_件数").arg(rows));
     for (size_t i = 0; i < parameters.size(); ++i) count.bind(int(i) + 1, parameters[i]);
-    count.next();
+    count.next(whileCounting);
     return vb::CLng(count.value(0));
 }
 
@@ -291,12 +293,16 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         // and the local handle's statements prepared again) only to copy nothing, and its window
         // does not flash up and down.
         std::vector<std::pair<QString, QString>> masters;
+        I進捗* progress = progressOn_ ? progress_ : nullptr;
+        // While the database works without a row, the progress hears of it (a window held up from
+        // the copy before included).
+        const std::function<void()> busy =
+            progress ? std::function<void()>([progress] { progress->copyBusy(); }) : nullptr;
         std::optional<int32_t> counted;
         if (!keyed.empty() && when == KeyedCopies::WhenMany)
-            counted = companyRowCount(sourceSql, parameters, kKeyedFromRows);
+            counted = companyRowCount(sourceSql, parameters, kKeyedFromRows, busy);
         if (counted == 0) return kEmpty;
         if (!keyed.empty() && (when == KeyedCopies::Always || *counted >= kKeyedFromRows)) masters = keyed;
-        I進捗* progress = progressOn_ ? progress_ : nullptr;
         if (!progress) {
             const int copied =
                 local.copyRows(table, gDataBase.M_MDB_Dir_Kaimo, sourceSql, parameters, nullptr, masters);
@@ -305,7 +311,8 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
         // With a window: the rows are counted, on a connection of their own, when the window first
         // shows the fraction done (a short copy ends before and needs no count).
         progress->copyStarted([&]() -> int32_t {
-            return companyRowCount(countedRows.isEmpty() ? sourceSql : countedRows, parameters);
+            return companyRowCount(countedRows.isEmpty() ? sourceSql : countedRows, parameters, std::nullopt,
+                                   busy);
         });
         struct WindowClose {
             I進捗* p;
@@ -318,7 +325,7 @@ QString CB伝票検索::sf仕訳DataCopy(jet::Database& local, const QString& ta
                 cancelled = !progress->copyProgress(n);
                 return !cancelled;
             },
-            masters);
+            masters, busy);
         if (cancelled) return kCancel;
         return copied == 0 ? kEmpty : QString();
     });

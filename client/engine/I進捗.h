@@ -19,6 +19,11 @@ public:
     virtual bool copyProgress(int32_t copied) = 0;
     // The copy has ended (done, cancelled or failed): close the window, unless it is held.
     virtual void copyEnded() = 0;
+    // A copy, or its count, works inside the database without a row for a while (a grouping, a
+    // sort, lines a condition passes over): called again and again, a tenth of a millisecond or so
+    // apart, until the next row. No event may run and no database be used here; the window may be
+    // painted as it stands.
+    virtual void copyBusy() {}
     // The copies that follow, until releaseCopyWindow(), show one window: shown by the first of them
     // that shows it, it stays up between them and closes on the release, so that a run of several
     // copies does not take it down and show it again for each.

@@ -21,6 +21,10 @@ constexpr qint64 kStepPaintMs = 100;
 // The fraction done is shown once the copy has run this long: the rows are counted by a query of
 // their own, which a copy that ends sooner is spared (its window shows 0% until then).
 constexpr qint64 kCountAfterMs = 200;
+// While a copy's statement works without a row, events cannot run, so the window could not be
+// drawn again should it need it: it is painted as it stands once this long has passed since events
+// last ran (any paint then due was made) or since it was last painted so.
+constexpr qint64 kBusyPaintMs = 200;
 
 C進捗表示::Clock& injectedClock() {
     static C進捗表示::Clock clock;
@@ -128,6 +132,15 @@ void C進捗表示::refresh() {
         }
     }
     window->setProgressBar値(float(shownPercent_) / 100.0F);  // lets pending events run
+    drawn_ = nowMs();
+}
+
+void C進捗表示::copyBusy() {
+    if (!shown_ || !window_ || !window_->isVisible()) return;
+    const qint64 now = nowMs();
+    if (drawn_ != kNever && now - drawn_ < kBusyPaintMs) return;
+    drawn_ = now;
+    window_->repaint();  // paints, without letting any event run
 }
 
 void C進捗表示::copyEnded() {

@@ -25,6 +25,7 @@ public:
     void copyStarted(std::function<int32_t()> count) override;
     bool copyProgress(int32_t copied) override;
     void copyEnded() override;
+    void copyBusy() override;
     void holdCopyWindow() override;
     void releaseCopyWindow() override;
 
@@ -59,5 +60,6 @@ private:
     static constexpr qint64 kNever = -1;
     qint64 started_ = kNever;     // when the copy began
     qint64 refreshed_ = kNever;   // when the window was last refreshed, during a copy
+    qint64 drawn_ = kNever;       // when events last ran, or the window was last painted, while it is up
     qint64 barPainted_ = kNever;  // when a step was last painted at once
 };

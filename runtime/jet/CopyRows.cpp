@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -30,9 +31,12 @@ namespace jet {
 // and asks its caller whether to go on when a call is due.
 struct CopyRowCount {
     const std::function<bool(int)>& eachRow;
+    // Called, when given, each time the statement has run kStepsPerCall steps without a row.
+    const std::function<void()>& whileNoRow;
     int copied = 0;
     bool due = true;  // the caller is asked at the next row
     bool stopped = false;
+    std::exception_ptr failed;  // thrown by whileNoRow, which stopped the copy
 };
 
 namespace {
@@ -57,9 +61,21 @@ constexpr int kStepsPerCall = 10000;
 constexpr const char* kRowCountType = "jet_copy_row_count";
 
 // SQLite's progress handler while a copy is counted on the handle: the caller is to be asked at the
-// next row. It never interrupts the statement: a copy stops by skipping its remaining rows.
+// next row. A call found still due has waited kStepsPerCall steps for a row: the caller hears of
+// that too, when it asks to. It never interrupts the statement (an interrupted write rolls back the
+// whole transaction around it): a copy stops by skipping its remaining rows, also when that call
+// fails, whose failure is thrown once the statement has ended.
 int markCallDue(void* count) {
-    static_cast<CopyRowCount*>(count)->due = true;
+    auto* c = static_cast<CopyRowCount*>(count);
+    if (c->due && c->whileNoRow && !c->failed) {
+        try {
+            c->whileNoRow();
+        } catch (...) {
+            c->failed = std::current_exception();
+            c->stopped = true;
+        }
+    }
+    c->due = true;
     return 0;
 }
 
@@ -336,7 +352,8 @@ QString sourceFileOf(const QString& sourcePath) {
 
 int Database::copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
                        const std::vector<vb::Variant>& parameters, const std::function<bool(int)>& eachRow,
-                       const std::vector<std::pair<QString, QString>>& keyed) {
+                       const std::vector<std::pair<QString, QString>>& keyed,
+                       const std::function<void()>& whileNoRow) {
     forgetIfEnded();
     const QString sourceFile = sourceFileOf(sourcePath);
     // A copy within the file itself reads its tables as they are.
@@ -355,7 +372,8 @@ int Database::copyRows(const QString& table, const QString& sourcePath, const QS
     if (translation.kind != Translation::Kind::Query)
         raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
     const QString select = translation.sql;  // the cached translation changes with the next one
-    return insertSelected(table, select, translation.shape.limited, parameters, literals.values, eachRow);
+    return insertSelected(table, select, translation.shape.limited, parameters, literals.values, eachRow,
+                          whileNoRow);
 }
 
 int Database::copyRowsNative(const QString& table, const QString& sourcePath, const QString& sqliteSelect,
@@ -366,12 +384,13 @@ int Database::copyRowsNative(const QString& table, const QString& sourcePath, co
     if (!selectFirst.match(sqliteSelect).hasMatch())
         raiseSyntax(u"複写元は SELECT 文でなければなりません"_qs);
     AttachedSource attached(*this, sourceFileOf(sourcePath));
-    return insertSelected(table, sqliteSelect, false, parameters, {}, nullptr);
+    return insertSelected(table, sqliteSelect, false, parameters, {}, nullptr, nullptr);
 }
 
 int Database::insertSelected(const QString& table, const QString& select, bool limited,
                              const std::vector<vb::Variant>& parameters, const LiteralValues& literals,
-                             const std::function<bool(int)>& eachRow) {
+                             const std::function<bool(int)>& eachRow,
+                             const std::function<void()>& whileNoRow) {
     // Each source column goes into the table's column of the same name.
     QStringList sourceNames, targets, values;
     {
@@ -407,7 +426,7 @@ int Database::insertSelected(const QString& table, const QString& select, bool l
                         u") SELECT "_qs + values.join(u", "_qs) + u" FROM [__jet_source]"_qs +
                         (eachRow ? u" WHERE jet_copy_row(@jet_copy_row_count)"_qs : QString());
 
-    CopyRowCount count{eachRow};
+    CopyRowCount count{eachRow, whileNoRow, 0, true, false, nullptr};
     Query insert = queryTranslated(sql);
     for (size_t i = 0; i < parameters.size(); ++i) insert.bind(int(i) + 1, parameters[i]);
     for (const auto& [name, value] : literals) insert.bindNamed(name.constData(), value);
@@ -419,7 +438,19 @@ int Database::insertSelected(const QString& table, const QString& select, bool l
     }
     while (insert.next()) {
     }
+    if (count.failed) std::rethrow_exception(count.failed);
     return changes();
+}
+
+bool Query::next(const std::function<void()>& whileWorking) {
+    if (!stmt_ || !whileWorking) return next();
+    sqlite3* handle = sqlite3_db_handle(stmt_);
+    const std::function<bool(int)> noRows;
+    CopyRowCount count{noRows, whileWorking, 0, true, false, nullptr};
+    const CountedCopy counted(shared_->countedCopyOn(handle), handle, count);
+    const bool row = next();
+    if (count.failed) std::rethrow_exception(count.failed);
+    return row;
 }
 
 void Database::detachSource(sqlite3* db) {

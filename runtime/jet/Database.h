@@ -103,10 +103,17 @@ public:
     // temp schema with the key as its rowid (one lookup a join instead of the key's index and then
     // the row); the copy's columns have the table's declared types and collations, so every value,
     // comparison and row is the same. The copy lives as long as the statement.
+    //
+    // `whileNoRow`, when given with `eachRow`, is called whenever the statement has worked as long as
+    // a tenth of a millisecond or so without giving a row (a sort, a grouping, the lines a condition
+    // passes over): from inside SQLite's step, so it must not use any database, and it must be
+    // quick. What it throws stops the copy as a false answer of eachRow would, and is thrown again by
+    // copyRows once the statement has ended.
     int copyRows(const QString& table, const QString& sourcePath, const QString& jetSelect,
                  const std::vector<vb::Variant>& parameters = {},
                  const std::function<bool(int)>& eachRow = nullptr,
-                 const std::vector<std::pair<QString, QString>>& keyed = {});
+                 const std::vector<std::pair<QString, QString>>& keyed = {},
+                 const std::function<void()>& whileNoRow = nullptr);
 
     // Copies the rows of a SELECT in SQLite's own dialect on another data file into this file's
     // table by one statement, by copyRows' rules: the file is attached as `jet_source` (also when
@@ -169,7 +176,7 @@ private:
     // each value checked against its column (jet_store): the copies' common part.
     int insertSelected(const QString& table, const QString& select, bool limited,
                        const std::vector<vb::Variant>& parameters, const LiteralValues& literals,
-                       const std::function<bool(int)>& eachRow);
+                       const std::function<bool(int)>& eachRow, const std::function<void()>& whileNoRow);
 
     std::shared_ptr<SharedConnection> shared_;
     sqlite3* transaction_ = nullptr;  // the file's transaction handle while this connection holds it

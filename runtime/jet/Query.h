@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -74,6 +75,10 @@ public:
     void bind(int index, const vb::Variant& value);
     // Moves to the next row: false after the last (the statement has then run to its end).
     bool next();
+    // The same, calling `whileWorking` about every tenth of a millisecond of SQLite's work until the
+    // row comes: from inside SQLite's step, so it must not use any database, and it must be quick.
+    // Once it has thrown it is not called again; what it threw is thrown here once the step has ended.
+    bool next(const std::function<void()>& whileWorking);
     // The column of the current row, read by its Jet type (Currency, Date, Boolean ...).
     vb::Variant value(int column) const;
     // True when the column of the current row holds exactly what a checked write (jet_store) of the

@@ -454,6 +454,61 @@ TEST(ProgressTest, CopiesUnderAHeldWindowShowItOnceUntilItIsReleased) {
     EXPECT_EQ(shows.hidden, 2);
 }
 
+// While the database works without a row, the window is painted as it stands a fifth of a second
+// after events last ran or after it was last painted so, and no event runs (a click on キャンセル
+// waits for the next row); held between copies it is painted so too, taken down it is not.
+TEST(ProgressTest, AWindowIsPaintedWithoutEventsWhileTheDatabaseWorksWithoutARow) {
+    testApp();
+    HandClock clock;
+    C進捗表示 progress;
+    progress.holdCopyWindow();
+    progress.copyStarted([] { return 100; });
+    frmキャンセル* window = progress.window();
+    ASSERT_NE(window, nullptr);
+    QImage shown = shownPicture(*window, u"copy_window_busy"_qs);
+    const qint64 start = clock.now;
+    bool clicked = false;  // an event posted before the work
+    QMetaObject::invokeMethod(
+        qApp, [&] { clicked = true; }, Qt::QueuedConnection);
+    struct Busy {
+        qint64 at;
+        bool painted;
+    };
+    // From the start's events; from each paint; from the events of a row's refresh at 410 ms.
+    const Busy copying[] = {{199, false}, {200, true}, {399, false}, {400, true}, {590, false}};
+    const auto expectBusy = [&](const Busy& b, const char* when) {
+        clock.now = start + b.at;
+        PaintedWidgets painted;
+        progress.copyBusy();
+        EXPECT_EQ(painted.widgets.contains(window->ProgressBar), b.painted)
+            << when << " at " << b.at << " ms";
+        // Painted as it stands: the picture it showed.
+        if (const QImage* buffer = screenshot::bufferOf(*window); buffer && b.painted) {
+            EXPECT_EQ(buffer->copy(window->rect()).convertToFormat(QImage::Format_RGB32), shown)
+                << when << " at " << b.at << " ms";
+        }
+        EXPECT_FALSE(clicked) << when << " at " << b.at << " ms";
+    };
+    for (const Busy& b : copying) expectBusy(b, "copying");
+    clock.now = start + 410;
+    EXPECT_TRUE(progress.copyProgress(10));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(window->Label経過->text(), u"10%"_qs);
+    shown = shownPicture(*window, u"copy_window_busy_10"_qs);
+    clicked = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { clicked = true; }, Qt::QueuedConnection);
+    expectBusy({600, false}, "after a row");
+    expectBusy({610, true}, "after a row");
+    progress.copyEnded();
+    expectBusy({810, true}, "held between copies");
+    progress.releaseCopyWindow();
+    PaintedWidgets painted;
+    clock.now = start + 2000;
+    progress.copyBusy();
+    EXPECT_TRUE(painted.widgets.isEmpty());
+}
+
 // A hold that no copy used shows nothing, and its release takes nothing down.
 TEST(ProgressTest, AHoldWithoutACopyShowsNoWindow) {
     testApp();

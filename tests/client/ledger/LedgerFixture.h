@@ -33,7 +33,8 @@ inline std::ostream& operator<<(std::ostream& os, const 残高行& r) {
 }
 
 // The bar of a run: its last value, the copy windows opened and closed (with each copy's count of
-// rows, when asked for), and the holds of the window with the copies started under one.
+// rows, when asked for), the holds of the window with the copies started under one, and the calls
+// while the database worked without a row.
 class Bar : public I進捗 {
 public:
     void SetValue(int32_t step) override { value = step; }
@@ -44,6 +45,7 @@ public:
     }
     bool copyProgress(int32_t) override { return !cancel; }
     void copyEnded() override { ++copiesEnded; }
+    void copyBusy() override { ++busy; }
     void holdCopyWindow() override {
         held = true;
         ++holds;
@@ -52,6 +54,7 @@ public:
     int32_t value = 0;
     bool cancel = false;
     int copiesStarted = 0, copiesEnded = 0;
+    int busy = 0;  // calls while a copy or its count worked without a row
     bool held = false;
     int holds = 0, copiesHeld = 0;
     bool countRows = false;

@@ -852,6 +852,33 @@ TEST_F(LedgerStepsTest, TheIndexThatFindsTheLinesLeavesTheFigures) {
     EXPECT_EQ(held(), figures);
 }
 
+// Deleted lines of 現金 in August that the copy of its groups' lines reads through the account's
+// index, without a row among them, and that its count passes over: the progress hears of that work
+// while it goes on, and the rows are those of the run without them.
+TEST_F(LedgerStepsTest, TheProgressHearsOfTheCopysWorkWithoutRows) {
+    groupSlip();
+    検索条件DataType r = august(100, 100);
+    r.個別表示 = 1;
+    bar.countRows = true;
+    ASSERT_EQ(runLedger(r), QString());
+    const QStringList figures = heldRows();
+    const std::vector<int32_t> counts = bar.counts;
+    const int 現金 = 1;
+    // Doubled twelve times over: some 4,000 times the file's lines.
+    for (int i = 0; i < 12; ++i)
+        goldco.execute(
+            u"INSERT INTO T_仕訳伝票明細 (ID, 順番, 日付, 月度, 伝票タイプ, 仕訳タイプ, 削除, グループ順番, "
+            "借方主科目ID, 貸方主科目ID, 借方N税込, 貸方N税込, 借方入力金額, 貸方入力金額) SELECT ID, 順番, "
+            "#2024/08/15#, 202408, 伝票タイプ, 仕訳タイプ, 1, 1, %1, %1, 3, 3, 7, 7 FROM T_仕訳伝票明細"_qs
+                .arg(現金));
+    bar = Bar();
+    bar.countRows = true;
+    ASSERT_EQ(runLedger(r), QString());
+    EXPECT_GT(bar.busy, 0);
+    EXPECT_EQ(bar.counts, counts);
+    EXPECT_EQ(heldRows(), figures);
+}
+
 // The balance carried into a period is the movement of the year before it: every reference row of a
 // ledger from July or from November closes at the year's balance, for one account, a range of
 // accounts, a department range and list, a sub-account and entries one by one, with a fraction of a

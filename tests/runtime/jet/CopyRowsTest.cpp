@@ -299,6 +299,91 @@ TEST_F(CopyRowsTest, ACopyRunFromWithinACallCountsOnItsOwnAndLeavesTheOuterCopyC
     }
 }
 
+// While the source works without giving a row (a grouping over many rows before its one row), the
+// copy tells its caller so, again and again, before the row comes; rows that come one after the
+// other leave it untold. What that call throws stops the copy there (before the first row of a
+// UNION, nothing is written), is not asked again and comes out of copyRows as it was thrown; a
+// transaction around the copy keeps its earlier writes and commits.
+TEST_F(CopyRowsTest, TellsOfTheWorkBeforeARowAndStopsOnWhatThatCallThrows) {
+    numbersInSource(200000);
+    const auto copyTold = [&](const QString& select, const std::function<void()>& whileNoRow) {
+        std::vector<char> told;  // 'w' for a call without a row, 'r' for a row
+        const int copied = local_.copyRows(
+            u"写"_qs, path(u"source.mdb"_qs), select, {},
+            [&](int) {
+                told.push_back('r');
+                return true;
+            },
+            {},
+            [&] {
+                told.push_back('w');
+                if (whileNoRow) whileNoRow();
+            });
+        return std::make_pair(copied, told);
+    };
+    const auto [grouped, toldGrouped] = copyTold(u"SELECT Max(v) AS ID FROM B"_qs, nullptr);
+    EXPECT_EQ(grouped, 1);
+    ASSERT_GT(std::count(toldGrouped.begin(), toldGrouped.end(), 'w'), 10);
+    EXPECT_EQ(toldGrouped.back(), 'r');
+    EXPECT_EQ(std::count(toldGrouped.begin(), toldGrouped.end(), 'r'), 1);
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"200000"_qs});
+
+    local_.execute(u"DELETE FROM 写"_qs);
+    const auto [plain, toldPlain] = copyTold(u"SELECT TOP 20000 v AS ID FROM B"_qs, nullptr);
+    EXPECT_EQ(plain, 20000);
+    EXPECT_LE(std::count(toldPlain.begin(), toldPlain.end(), 'w'), 1);
+
+    local_.execute(u"DELETE FROM 写"_qs);
+    int thrown = 0;
+    EXPECT_EQ(errorOf([&] {
+                  copyTold(u"SELECT v AS ID FROM B UNION SELECT Max(v) AS ID FROM B"_qs, [&] {
+                      ++thrown;
+                      throw vb::Error(vb::err::kOverflow);
+                  });
+              }),
+              vb::err::kOverflow);
+    EXPECT_EQ(thrown, 1);
+    EXPECT_EQ(rows(local_, u"SELECT Count(*) FROM 写"_qs), QStringList{u"0"_qs});
+
+    local_.begin();
+    local_.execute(u"INSERT INTO 写 (ID) VALUES (-1)"_qs);
+    EXPECT_EQ(errorOf([&] {
+                  copyTold(u"SELECT v AS ID FROM B UNION SELECT Max(v) AS ID FROM B"_qs,
+                           [] { throw vb::Error(vb::err::kOverflow); });
+              }),
+              vb::err::kOverflow);
+    local_.commit();
+    EXPECT_EQ(rows(local_, u"SELECT ID FROM 写"_qs), QStringList{u"-1"_qs});
+}
+
+// A query's step tells its caller of SQLite's work until the row comes, and gives the row it gives
+// without; run from within a counted copy's call on the same handle, it leaves the copy counted.
+// What the call throws comes out of the step as it was thrown.
+TEST_F(CopyRowsTest, AQuerysStepTellsOfItsWorkAndLeavesACopyOnTheHandleCounted) {
+    numbersInSource(200000);
+    // Read on the copy's own handle, which has the source attached while the copy runs.
+    const QString count = u"SELECT count(*) FROM jet_source.B WHERE v % 7 = 3"_qs;
+    int working = 0;
+    std::vector<int> outer;
+    EXPECT_EQ(copy(u"SELECT v AS ID FROM B WHERE v <= 4000"_qs, {},
+                   [&](int n) {
+                       outer.push_back(n);
+                       if (n == 1) {
+                           jet::Query q = local_.queryNative(count);
+                           EXPECT_TRUE(q.next([&] { ++working; }));
+                           EXPECT_EQ(vb::CLng(q.value(0)), 28572);
+                       }
+                       return true;
+                   }),
+              4000);
+    EXPECT_GT(working, 10);
+    EXPECT_GT(outer.size(), 1U);
+    expectCountedCalls(outer, 4000, "the copy around the query");
+    jet::Database source = jet::Database::open(path(u"source.mdb"_qs));
+    jet::Query q = source.query(u"SELECT Count(*) FROM B WHERE v Mod 7 = 3"_qs);
+    EXPECT_EQ(errorOf([&] { q.next([] { throw vb::Error(vb::err::kOverflow); }); }), vb::err::kOverflow);
+}
+
 // Tables named as keyed are joined through copies keyed by their key: the rows, values, storage
 // classes and order are those of the join on the source's own table, the copy's columns comparing
 // as the source's do (the text column under the file's collation, the number column with its
