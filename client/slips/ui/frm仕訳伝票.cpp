@@ -46,6 +46,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/CommonDialogs.h"
+#include "runtime/forms/FormsAhead.h"
 #include "runtime/forms/InputBox.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Label.h"
@@ -124,7 +125,10 @@ frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& o
         window->showForm();
         return window;
     }
-    window = new frm仕訳伝票(op, pickers);
+    // The window's widgets are made ahead, without an operator: the opening's is given to it here,
+    // before its load.
+    window = forms::formMadeAhead<frm仕訳伝票>([] { return std::make_unique<frm仕訳伝票>(SlipOperator{}); });
+    window->useOperator(op, pickers);
     window->setDestroyOnUnload(true);
     window->MyCaption(caption);
     window->伝票タイプ(伝票タイプ);
@@ -147,6 +151,11 @@ frm仕訳伝票::frm仕訳伝票(SlipOperator op, PickerFactory pickers, QWidget
 
 frm仕訳伝票::~frm仕訳伝票() {
     if (lines_) lines_->setDataSource(nullptr);
+}
+
+void frm仕訳伝票::useOperator(SlipOperator op, PickerFactory pickers) {
+    operator_ = std::move(op);
+    pickers_ = std::move(pickers);
 }
 
 void frm仕訳伝票::MyCaption(const QString& caption) {

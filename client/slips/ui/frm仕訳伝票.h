@@ -83,6 +83,10 @@ public:
     explicit frm仕訳伝票(SlipOperator op, PickerFactory pickers = {}, QWidget* parent = nullptr);
     ~frm仕訳伝票() override;
 
+    // The operator who works in the window and the template pickers of its 仕訳 command, in place of
+    // those it was made with; read from its load on.
+    void useOperator(SlipOperator op, PickerFactory pickers);
+
     // ---- The window's members ----
     void MyCaption(const QString& caption);
     int16_t 伝票タイプ() const { return type_; }
