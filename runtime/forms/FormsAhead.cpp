@@ -75,9 +75,13 @@ std::unique_ptr<Form> takeFormMadeAhead(const QString& kind, const FormMaker& ma
         kept.erase(found);
     }
     if (!form) form = make();
+    makeFormAheadSoon(kind, make);
+    return form;
+}
+
+void makeFormAheadSoon(const QString& kind, const FormMaker& make) {
     QTimer::singleShot(kFormAheadDelayMs, qApp,
                        [kind, make, drops = g_drops] { makeFormAhead(kind, make, drops); });
-    return form;
 }
 
 void dropFormsMadeAhead() {

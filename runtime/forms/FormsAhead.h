@@ -25,6 +25,10 @@ using FormMaker = std::function<std::unique_ptr<Form>()>;
 // is made ahead by `make` a little later (kFormAheadDelayMs). The caller owns the form.
 std::unique_ptr<Form> takeFormMadeAhead(const QString& kind, const FormMaker& make);
 
+// Makes a form of the kind by `make` a little later (kFormAheadDelayMs) and keeps it, unless one is
+// kept then: for the first opening of a kind, after the program has started.
+void makeFormAheadSoon(const QString& kind, const FormMaker& make);
+
 // Whether a form of the kind is kept.
 bool hasFormMadeAhead(const QString& kind);
 
@@ -35,12 +39,20 @@ void dropFormsMadeAhead();
 // the next one.
 constexpr int kFormAheadDelayMs = 50;
 
+// The kind of the forms of class F, and their maker as the functions above take it.
+template <class F>
+QString formKind() {
+    return QString::fromLatin1(typeid(F).name());
+}
+template <class F>
+FormMaker formMaker(const std::function<std::unique_ptr<F>()>& make) {
+    return [make] { return std::unique_ptr<Form>(make()); };
+}
+
 // The form of class F kept for it, or one made by `make` now (see takeFormMadeAhead).
 template <class F>
 F* formMadeAhead(const std::function<std::unique_ptr<F>()>& make) {
-    std::unique_ptr<Form> form = takeFormMadeAhead(QString::fromLatin1(typeid(F).name()),
-                                                   [make] { return std::unique_ptr<Form>(make()); });
-    return static_cast<F*>(form.release());
+    return static_cast<F*>(takeFormMadeAhead(formKind<F>(), formMaker(make)).release());
 }
 
 }  // namespace forms

@@ -114,6 +114,17 @@ QString captionOf(int16_t type) {
 
 // ---- Opening ------------------------------------------------------------------------------------------
 
+namespace {
+
+// Slip windows are made ahead without an operator: each opening gives the window its own.
+std::unique_ptr<frm仕訳伝票> slipWindowMaker() { return std::make_unique<frm仕訳伝票>(SlipOperator{}); }
+
+}  // namespace
+
+void makeSlipWindowAhead() {
+    forms::makeFormAheadSoon(forms::formKind<frm仕訳伝票>(), forms::formMaker<frm仕訳伝票>(slipWindowMaker));
+}
+
 frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& op,
                           const frm仕訳伝票::PickerFactory& pickers) {
     if (伝票タイプ < 1 || 伝票タイプ > 3) return nullptr;
@@ -125,9 +136,8 @@ frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& o
         window->showForm();
         return window;
     }
-    // The window's widgets are made ahead, without an operator: the opening's is given to it here,
-    // before its load.
-    window = forms::formMadeAhead<frm仕訳伝票>([] { return std::make_unique<frm仕訳伝票>(SlipOperator{}); });
+    // The opening's operator, given before the load.
+    window = forms::formMadeAhead<frm仕訳伝票>(slipWindowMaker);
     window->useOperator(op, pickers);
     window->setDestroyOnUnload(true);
     window->MyCaption(caption);

@@ -88,4 +88,15 @@ TEST_F(SlipMadeAhead, AWindowMadeAheadWorksForTheOperatorOfItsOpening) {
     EXPECT_EQ(window->Form状態(), 3) << "新規 with the input right: " << lastPrompt().toStdString();
 }
 
+// The first opening after the program has started takes a window made ahead at the start.
+TEST_F(SlipMadeAhead, TheFirstOpeningTakesTheWindowMadeAheadAtTheStart) {
+    makeSlipWindowAhead();
+    EXPECT_EQ(windowMadeAhead(), nullptr) << "made once the program is idle";
+    QTest::qWait(forms::kFormAheadDelayMs * 3);
+    frm仕訳伝票* ahead = windowMadeAhead();
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(open(3), ahead);
+    EXPECT_EQ(ahead->Text1()->text(), u"1"_qs);
+}
+
 }  // namespace
