@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 // Forms made ahead. Making a large screen's widgets is a good part of opening it (the slip window's
 // some hundred widgets take milliseconds), and it does not depend on what the screen will show: a
