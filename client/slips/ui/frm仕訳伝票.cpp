@@ -136,8 +136,8 @@ frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& o
         window->showForm();
         return window;
     }
-    // The opening's operator, given before the load.
     window = forms::formMadeAhead<frm仕訳伝票>(slipWindowMaker);
+    // The opening's operator, given before the load.
     window->useOperator(op, pickers);
     window->setDestroyOnUnload(true);
     window->MyCaption(caption);
