@@ -692,6 +692,7 @@ void frmMain::enterLoggedIn() {
     showForm();  // where restoreLook put it
     selectOperator(g入力者ID);
     if (dfGetメモ表示()) showMemo();
+    makeSlipWindowAhead();
 }
 
 void frmMain::selectOperator(int32_t id) {

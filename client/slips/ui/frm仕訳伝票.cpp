@@ -46,6 +46,7 @@
 #include "runtime/ado/Recordset.h"
 #include "runtime/forms/ComboBox.h"
 #include "runtime/forms/CommonDialogs.h"
+#include "runtime/forms/FormsAhead.h"
 #include "runtime/forms/InputBox.h"
 #include "runtime/forms/KeyTranslation.h"
 #include "runtime/forms/Label.h"
@@ -113,6 +114,17 @@ QString captionOf(int16_t type) {
 
 // ---- Opening ------------------------------------------------------------------------------------------
 
+namespace {
+
+// Slip windows are made ahead without an operator: each opening gives the window its own.
+std::unique_ptr<frm仕訳伝票> slipWindowMaker() { return std::make_unique<frm仕訳伝票>(SlipOperator{}); }
+
+}  // namespace
+
+void makeSlipWindowAhead() {
+    forms::makeFormAheadSoon(forms::formKind<frm仕訳伝票>(), forms::formMaker<frm仕訳伝票>(slipWindowMaker));
+}
+
 frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& op,
                           const frm仕訳伝票::PickerFactory& pickers) {
     if (伝票タイプ < 1 || 伝票タイプ > 3) return nullptr;
@@ -124,7 +136,9 @@ frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& o
         window->showForm();
         return window;
     }
-    window = new frm仕訳伝票(op, pickers);
+    window = forms::formMadeAhead<frm仕訳伝票>(slipWindowMaker);
+    // The opening's operator, given before the load.
+    window->useOperator(op, pickers);
     window->setDestroyOnUnload(true);
     window->MyCaption(caption);
     window->伝票タイプ(伝票タイプ);
@@ -147,6 +161,11 @@ frm仕訳伝票::frm仕訳伝票(SlipOperator op, PickerFactory pickers, QWidget
 
 frm仕訳伝票::~frm仕訳伝票() {
     if (lines_) lines_->setDataSource(nullptr);
+}
+
+void frm仕訳伝票::useOperator(SlipOperator op, PickerFactory pickers) {
+    operator_ = std::move(op);
+    pickers_ = std::move(pickers);
 }
 
 void frm仕訳伝票::MyCaption(const QString& caption) {

@@ -83,6 +83,10 @@ public:
     explicit frm仕訳伝票(SlipOperator op, PickerFactory pickers = {}, QWidget* parent = nullptr);
     ~frm仕訳伝票() override;
 
+    // The operator who works in the window and the template pickers of its 仕訳 command, in place of
+    // those it was made with; read from its load on.
+    void useOperator(SlipOperator op, PickerFactory pickers);
+
     // ---- The window's members ----
     void MyCaption(const QString& caption);
     int16_t 伝票タイプ() const { return type_; }
@@ -285,5 +289,9 @@ extern QPointer<frm仕訳伝票> gfrm入金伝票;
 extern std::shared_ptr<ado::Recordset> gRst伝票一覧;
 
 // Opens (or brings forward) the entry window of the slip type (1 入金伝票, 2 出金伝票, 3 振替伝票).
+// A new window is the one made ahead when there is one (forms::takeFormMadeAhead), loaded now.
 frm仕訳伝票* open仕訳伝票(int16_t 伝票タイプ, const SlipOperator& op,
                           const frm仕訳伝票::PickerFactory& pickers = {});
+// Makes the entry windows' next window ahead once the program is idle: for the first opening after
+// the program has started.
+void makeSlipWindowAhead();

@@ -16,6 +16,7 @@
 #include "controls/supertb/SuperTB.h"
 #include "rows/Belmoro.h"
 #include "rows/DR仕訳明細部門別.h"
+#include "runtime/forms/FormsAhead.h"
 #include "runtime/forms/Label.h"
 #include "runtime/forms/TextBox.h"
 #include "runtime/jet/Query.h"
@@ -84,6 +85,24 @@ protected:
         return window;
     }
     frm仕訳伝票* open(int16_t type) { return open(type, op()); }
+    // Closes the window by its 終了 (F12) and lets the program be idle, as a person takes a moment
+    // before the next command: the window is gone and the next one has been made ahead.
+    static void closeAndIdle(frm仕訳伝票* window) {
+        const QPointer<frm仕訳伝票> closed(window);
+        fkey(12);
+        for (int i = 0; i < 3 && closed; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(closed.isNull()) << "the window closed";
+        QTest::qWait(forms::kFormAheadDelayMs * 3);
+    }
+    // The slip window made ahead for the next opening: unloaded, never shown.
+    static frm仕訳伝票* windowMadeAhead() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<frm仕訳伝票*>(w); window && !window->isLoaded()) return window;
+        return nullptr;
+    }
     // A new slip of the type with the cursor in its first line: the day, then Enter through the header.
     frm仕訳伝票* newSlip(int16_t slipType) {
         frm仕訳伝票* screen = open(slipType);

@@ -88,6 +88,24 @@ TEST_F(SlipTwoPrograms, AStaleScreenEditsTheSlipAsStored) {
     EXPECT_EQ(count(u"SELECT Count(*) FROM T_仕訳伝票明細"_qs), 2);
 }
 
+// The slip window made ahead reads the file when it opens: what another program saved after the
+// window was made, before its opening, shows in it.
+TEST_F(SlipTwoPrograms, AWindowMadeAheadShowsWhatAnotherProgramSavedBeforeItsOpening) {
+    addSlip();
+    forms::dropFormsMadeAhead();
+    closeAndIdle(open(3));
+    frm仕訳伝票* ahead = windowMadeAhead();
+    ASSERT_TRUE(ahead);
+    runTheOtherProgram();
+    ASSERT_EQ(description(1), u"他の画面"_qs);
+    frm仕訳伝票* s = open(3);
+    ASSERT_EQ(s, ahead) << "the opening takes the window made ahead";
+    auto* row = dynamic_cast<DR仕訳明細部門別*>(s->DataRepeater1()->repeatedControl());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->MLTB摘要()->Text1()->text(), u"他の画面"_qs);
+    forms::dropFormsMadeAhead();
+}
+
 // Both programs editing at once: the one that saves second is refused, as before.
 TEST_F(SlipTwoPrograms, TheSecondOfTwoEditsIsRefused) {
     addSlip();
