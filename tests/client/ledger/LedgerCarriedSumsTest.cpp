@@ -10,26 +10,11 @@
 #include "common/M安全なプロシージャ_Result.h"
 #include "tests/client/ledger/LedgerFixture.h"
 #include "tests/support/Goldco.h"
+#include "tests/support/PlainHandle.h"
 
 namespace {
 
 constexpr int k現金 = 1, k雑収入 = 106;
-
-// A plain handle of another program on the company file.
-struct Other {
-    sqlite3* db = nullptr;
-    explicit Other(const QString& path) {
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_busy_timeout(db, 10000);
-    }
-    ~Other() { sqlite3_close_v2(db); }
-    Other(const Other&) = delete;
-    Other& operator=(const Other&) = delete;
-    void exec(const QString& sql) const {
-        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-    }
-};
 
 class LedgerCarriedSumsTest : public LedgerTest {
 public:
@@ -76,7 +61,7 @@ public:
     // reference row gives it: the balance carried in as its opening, and the sums before the period.
     残高行 handSum(int16_t basis) const {
         const char* amount = basis == 1 ? "税抜金額" : basis == 2 ? "税込金額" : "入力金額";
-        const Other other(goldco.path());
+        const PlainHandle other(goldco.path());
         残高行 row;
         sqlite3_stmt* q = nullptr;
         const QByteArray lines =
@@ -133,8 +118,8 @@ TEST_F(LedgerCarriedSumsTest, TheCarriedBalanceIsTheHandSumOfTheLinesBeforeThePe
 }
 
 TEST_F(LedgerCarriedSumsTest, WhileAnotherProgramHoldsTheWriteLockTheSumsAreReadAlone) {
-    const Other other(goldco.path());
-    other.exec(u"BEGIN IMMEDIATE"_qs);
+    const PlainHandle other(goldco.path());
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK) << other.error();
     for (const int16_t basis : {1, 3}) {
         SCOPED_TRACE(basis);
         EXPECT_EQ(carried(basis), handSum(basis));

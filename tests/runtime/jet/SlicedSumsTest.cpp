@@ -9,6 +9,7 @@
 
 #include "runtime/jet/SlicedSums.h"
 #include "tests/runtime/jet/JetTestSupport.h"
+#include "tests/support/PlainHandle.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ protected:
     jet::SlicedSums::Statements statements(long long lowestKey = 0) const {
         return {kSums, kRange, {QVariant(lowestKey)}};
     }
-    // A plain handle of another program on the file.
-    struct Other {
-        sqlite3* db = nullptr;
-        explicit Other(const QString& path) {
-            sqlite3_open(path.toUtf8().constData(), &db);
-            sqlite3_busy_timeout(db, 10000);
-        }
-        ~Other() { sqlite3_close_v2(db); }
-        int exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    };
 
     jet::Database db;
 };
@@ -84,7 +75,7 @@ TEST_F(SlicedSumsTest, EveryReaderReadsTheFileAsItStoodWhileAnotherProgramCommit
     std::atomic<bool> stop = false;
     std::atomic<int> commits = 0;
     std::thread writer([&] {
-        const Other other(path());
+        const PlainHandle other(path());
         const char* moves[] = {
             "BEGIN IMMEDIATE; UPDATE t SET amount = amount - 7 WHERE n = 1; UPDATE t SET amount = amount + 7 "
             "WHERE n = 400; COMMIT;",
@@ -114,7 +105,7 @@ TEST_F(SlicedSumsTest, NoSumsWhereTheyCannotBeReadSo) {
     db.execute(u"INSERT INTO t (k, n, amount) VALUES (1, 1, 10);"_qs);
     {
         // The write lock held elsewhere is not waited for.
-        const Other other(path());
+        const PlainHandle other(path());
         ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
         EXPECT_FALSE(jet::SlicedSums::read(path(), statements(), 2));
     }
