@@ -6,16 +6,9 @@
 
 namespace {
 
-class GoldcoLedgerTest : public LedgerTest {
+class GoldcoLedgerTest : public GoldcoLedgerFixture {
 public:
-    void SetUp() override {
-        LedgerTest::SetUp();
-        goldco.makeCurrent();
-        companyFile = &goldco;
-        ASSERT_EQ(sfSetUDT(), QString());
-    }
     std::vector<帳面行> account(int order) { return rows(QStringLiteral("主科目の順番 = %1").arg(order)); }
-    Goldco goldco;
 };
 
 const QDate kStart(2024, 4, 1), kEnd(2025, 3, 31);

@@ -16,13 +16,11 @@ namespace {
 
 constexpr int k現金 = 1, k雑収入 = 106;
 
-class LedgerCarriedSumsTest : public LedgerTest {
+class LedgerCarriedSumsTest : public GoldcoLedgerFixture {
 public:
     void SetUp() override {
-        LedgerTest::SetUp();
-        goldco.makeCurrent();
-        companyFile = &goldco;
-        ASSERT_EQ(sfSetUDT(), QString());
+        GoldcoLedgerFixture::SetUp();
+        if (HasFatalFailure()) return;
         busyCash();
     }
     // 60,000 lines in 15,000 slips of four (written as another program would, without the checks) from 1
@@ -103,8 +101,6 @@ public:
         if (found.size() != 1) return {-1, -1, -1, -1};
         return {found[0].開始残高, found[0].借方, found[0].貸方, 0};
     }
-
-    Goldco goldco;
 };
 
 TEST_F(LedgerCarriedSumsTest, TheCarriedBalanceIsTheHandSumOfTheLinesBeforeThePeriod) {

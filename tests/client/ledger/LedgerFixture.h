@@ -8,6 +8,7 @@
 #include "client/engine/I進捗.h"
 #include "tests/client/trialbalance/TrialBalanceFixture.h"
 #include "tests/support/CompanyFile.h"
+#include "tests/support/Goldco.h"
 
 // A ledger display row as the tests compare it: 行タイプ, date, the account's order (or code), the
 // counter account's name, debit, credit and the running balance (Null shown as -0.5).
@@ -120,4 +121,17 @@ public:
     CompanyFile* companyFile = nullptr;  // the test's company, for orderOf
 
     Bar bar;
+};
+
+// Ledger runs on the golden company (tests/support/Goldco.cpp), its settings read.
+class GoldcoLedgerFixture : public LedgerTest {
+public:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        goldco.makeCurrent();
+        companyFile = &goldco;
+        ASSERT_EQ(sfSetUDT(), QString());
+    }
+
+    Goldco goldco;
 };

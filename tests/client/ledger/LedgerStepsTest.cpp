@@ -12,14 +12,8 @@
 
 namespace {
 
-class LedgerStepsTest : public LedgerTest {
+class LedgerStepsTest : public GoldcoLedgerFixture {
 public:
-    void SetUp() override {
-        LedgerTest::SetUp();
-        goldco.makeCurrent();
-        companyFile = &goldco;
-        ASSERT_EQ(sfSetUDT(), QString());
-    }
     std::vector<帳面行> lines(int order) {
         return rows(QStringLiteral("主科目の順番 = %1 AND 行タイプ = 0").arg(order));
     }
@@ -84,7 +78,6 @@ public:
     static 検索条件DataType august(int first, int last) {
         return ledger(QDate(2024, 8, 1), QDate(2024, 8, 31), first, last);
     }
-    Goldco goldco;
 };
 
 const QDate kStart(2024, 4, 1), kEnd(2025, 3, 31);
